@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+/*
+    The engine's vector layer: elementwise routines over blocks of 32-bit floats.
+
+    Every routine takes its inputs first, then the output, then the count. The output may be the
+    same buffer as any input (in-place use is the common case); partially overlapping buffers are
+    not supported except by `move`.
+
+    Comparisons are strict and written so that a NaN compares false: the clamps and
+    threshold-replace routines therefore pass NaN through unchanged, and the reductions
+    (`minimum`, `maximum`, `minMax`, `maxAbs`) skip NaN entries (a block made only of NaN yields
+    NaN). Callers that need a finite result sanitise their inputs first.
+
+    The transcendental routines (`exp`, `ln`, `sin`, `cos`, `pow`, `tanh`) are the C library's
+    single-precision functions applied elementwise, so their accuracy is that of <cmath>. The
+    plain arithmetic loops are written so that the compiler vectorises them.
+
+    `AlignedBuffer` owns a 64-byte aligned, zero-filled float array that is never reallocated;
+    engine units use it for their 4096-float work buffers.
+*/
+namespace VornakDSP::Vec
+{
+// The largest block any engine unit processes, in frames; every work buffer holds this many floats.
+constexpr std::size_t workBufferSize = 4096;
+
+//==============================================================================
+void fill (float value, float* dst, std::size_t n) noexcept;
+void zero (float* dst, std::size_t n) noexcept;
+void copy (const float* src, float* dst, std::size_t n) noexcept;
+// Copy between buffers that may overlap in any way.
+void move (const float* src, float* dst, std::size_t n) noexcept;
+
+//==============================================================================
+// Arithmetic with a constant.
+void addC (const float* src, float c, float* dst, std::size_t n) noexcept;
+void subC (const float* src, float c, float* dst, std::size_t n) noexcept;      // src - c
+void subCRev (const float* src, float c, float* dst, std::size_t n) noexcept;   // c - src
+void mulC (const float* src, float c, float* dst, std::size_t n) noexcept;
+void divC (const float* src, float c, float* dst, std::size_t n) noexcept;      // src / c
+void divCRev (const float* src, float c, float* dst, std::size_t n) noexcept;   // c / src
+
+// Elementwise arithmetic.
+void add (const float* a, const float* b, float* dst, std::size_t n) noexcept;
+void sub (const float* a, const float* b, float* dst, std::size_t n) noexcept;  // a - b
+void mul (const float* a, const float* b, float* dst, std::size_t n) noexcept;
+void div (const float* a, const float* b, float* dst, std::size_t n) noexcept;  // a / b
+// Elementwise minimum and maximum: where either element is NaN the result is the element of b.
+void minEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept;
+void maxEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept;
+
+void abs (const float* src, float* dst, std::size_t n) noexcept;
+void sqr (const float* src, float* dst, std::size_t n) noexcept;
+// Negative inputs give NaN, as std::sqrt does.
+void sqrt (const float* src, float* dst, std::size_t n) noexcept;
+
+//==============================================================================
+// Clamps and threshold replacement. All comparisons are strict and NaN passes through.
+void clampBelow (const float* src, float level, float* dst, std::size_t n) noexcept;  // src < level → level
+void clampAbove (const float* src, float level, float* dst, std::size_t n) noexcept;  // src > level → level
+void clamp (const float* src, float low, float high, float* dst, std::size_t n) noexcept;
+void replaceBelow (const float* src, float level, float value, float* dst, std::size_t n) noexcept;  // src < level → value
+void replaceAbove (const float* src, float level, float value, float* dst, std::size_t n) noexcept;  // src > level → value
+
+// dst[i] = offset + slope * i, the product and sum formed in double precision.
+void ramp (float offset, float slope, float* dst, std::size_t n) noexcept;
+
+//==============================================================================
+// Reductions; NaN entries are skipped. With n == 0 they return 0.
+float minimum (const float* src, std::size_t n) noexcept;
+float maximum (const float* src, std::size_t n) noexcept;
+void minMax (const float* src, std::size_t n, float& minOut, float& maxOut) noexcept;
+float maxAbs (const float* src, std::size_t n) noexcept;
+
+//==============================================================================
+// Transcendentals, elementwise, with <cmath> single-precision accuracy.
+void exp (const float* src, float* dst, std::size_t n) noexcept;
+void ln (const float* src, float* dst, std::size_t n) noexcept;
+void sin (const float* src, float* dst, std::size_t n) noexcept;
+void cos (const float* src, float* dst, std::size_t n) noexcept;
+void pow (const float* base, const float* exponent, float* dst, std::size_t n) noexcept;
+void tanh (const float* src, float* dst, std::size_t n) noexcept;
+
+// Fractional part keeping the sign of the input: frac(-1.25) = -0.25; infinities give NaN.
+void frac (const float* src, float* dst, std::size_t n) noexcept;
+// Towards zero.
+void trunc (const float* src, float* dst, std::size_t n) noexcept;
+// To the nearest integer, halves away from zero: 2.5 → 3, -2.5 → -3.
+void round (const float* src, float* dst, std::size_t n) noexcept;
+
+//==============================================================================
+constexpr std::size_t bufferAlignment = 64;
+
+float* allocateAligned (std::size_t n);
+void freeAligned (float* p) noexcept;
+
+// A 64-byte aligned float array, zero-filled at construction, never reallocated.
+class AlignedBuffer
+{
+public:
+    explicit AlignedBuffer (std::size_t size = workBufferSize);
+    ~AlignedBuffer();
+
+    AlignedBuffer (const AlignedBuffer&) = delete;
+    AlignedBuffer& operator= (const AlignedBuffer&) = delete;
+
+    float* data() noexcept { return buffer; }
+    const float* data() const noexcept { return buffer; }
+    std::size_t size() const noexcept { return capacity; }
+
+    operator float*() noexcept { return buffer; }
+    operator const float*() const noexcept { return buffer; }
+
+    void clear() noexcept { zero (buffer, capacity); }
+
+private:
+    float* buffer = nullptr;
+    std::size_t capacity = 0;
+};
+} // namespace VornakDSP::Vec
