@@ -1,0 +1,3 @@
+#include "engine/NoteEvent.h"
+
+std::atomic<uint64_t> noteAgeCounter { 1 };

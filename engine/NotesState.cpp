@@ -1,0 +1,173 @@
+#include "engine/NotesState.h"
+
+bool NoteEntryList::pushBack (const NoteEvent& e) noexcept
+{
+    if (full())
+        return false;
+    items[(size_t) count++] = e;
+    return true;
+}
+
+void NoteEntryList::erase (int index) noexcept
+{
+    if (index < 0 || index >= count)
+        return;
+    for (int i = index; i + 1 < count; ++i)
+        items[(size_t) i] = items[(size_t) (i + 1)];
+    --count;
+}
+
+bool HeldKeySet::contains (int32_t key) const noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (keys[(size_t) i] == key)
+            return true;
+    return false;
+}
+
+void HeldKeySet::insert (int32_t key) noexcept
+{
+    int pos = 0;
+    while (pos < count && keys[(size_t) pos] < key)
+        ++pos;
+    if ((pos < count && keys[(size_t) pos] == key) || count == capacity)
+        return;
+    for (int i = count; i > pos; --i)
+        keys[(size_t) i] = keys[(size_t) (i - 1)];
+    keys[(size_t) pos] = key;
+    ++count;
+}
+
+void HeldKeySet::erase (int32_t key) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (keys[(size_t) i] == key)
+        {
+            for (int j = i; j + 1 < count; ++j)
+                keys[(size_t) j] = keys[(size_t) (j + 1)];
+            --count;
+            return;
+        }
+    }
+}
+
+//==============================================================================
+void NotesState::makeRoom() noexcept
+{
+    if (! entries.full())
+        return;
+
+    const auto oldest = entries[0].note;
+    entries.erase (0);
+
+    for (const auto& e : entries)
+        if (e.note == oldest)
+            return;
+    heldKeys.erase (oldest);
+}
+
+void NotesState::addNote (int32_t note, int32_t velocity, int32_t channel, int32_t offset) noexcept
+{
+    for (int i = entries.size(); --i >= 0;)
+    {
+        const auto& e = entries[i];
+        if (e.note == note && e.velocity == velocity && e.channel == channel && e.offset == offset)
+            entries.erase (i);
+    }
+
+    makeRoom();
+
+    NoteEvent e;
+    e.note = note;
+    e.velocity = velocity;
+    e.channel = channel;
+    e.keyPosition = NoteEvent::keyPositionOf (note);
+    e.auxValue = 0.0f;
+    e.offset = NoteEvent::clampOffset (offset);
+    e.stamp = takeNoteAgeStamp();
+    e.releasedBySustain = false;
+    entries.pushBack (e);
+
+    heldKeys.insert (note);
+    changed = true;
+}
+
+void NotesState::removeAllOf (int32_t note) noexcept
+{
+    for (int i = 0; i < entries.size();)
+    {
+        if (entries[i].note != note)
+        {
+            ++i;
+            continue;
+        }
+
+        const auto channel = entries[i].channel;
+        entries.erase (i);
+        if (entries.empty())
+        {
+            lastReleasedNote = note;
+            lastReleasedChannel = channel;
+        }
+    }
+
+    heldKeys.erase (note);
+    changed = true;
+}
+
+void NotesState::releaseNote (int32_t note, bool force) noexcept
+{
+    if (sustain && ! force)
+    {
+        for (auto& e : entries)
+            if (e.note == note)
+                e.releasedBySustain = true;
+        return;
+    }
+
+    removeAllOf (note);
+}
+
+void NotesState::setSustain (bool down) noexcept
+{
+    sustain = down;
+    if (down)
+        return;
+
+    // Collected first because each removal reshuffles the list.
+    std::array<int32_t, NoteEntryList::capacity> released;
+    int count = 0;
+    for (const auto& e : entries)
+        if (e.releasedBySustain)
+            released[(size_t) count++] = e.note;
+
+    for (int i = 0; i < count; ++i)
+        removeAllOf (released[(size_t) i]);
+}
+
+void NotesState::clear() noexcept
+{
+    entries.clear();
+    heldKeys.clear();
+    sustain = false;
+    changed = true;
+}
+
+void NotesState::appendEvent (const NoteEvent& e) noexcept
+{
+    makeRoom();
+
+    auto copy = e;
+    copy.offset = NoteEvent::clampOffset (e.offset);
+    entries.pushBack (copy);
+    changed = true;
+}
+
+void NotesStateArpeggiatorOut::consumeChanges() noexcept
+{
+    entries.clear();
+    heldKeys.clear();
+    sustain = false;
+    changed = false;
+}
