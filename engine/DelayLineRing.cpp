@@ -1,0 +1,49 @@
+#include "engine/DelayLineRing.h"
+
+#include <algorithm>
+#include <cmath>
+
+int32_t DelayLineRing::computeLength (float sampleRate, float maximumDelayMs) noexcept
+{
+    // The product stays in single precision so lengths match across every owner of a ring.
+    const float samples = sampleRate * maximumDelayMs * 0.001f;
+    auto m = std::isfinite (samples) ? static_cast<int64_t> (std::trunc (samples)) : int64_t { 1 };
+    m = std::clamp<int64_t> (m, 1, 1 << 28);
+    return static_cast<int32_t> (((m + 3) / 4) * 4 + 64);
+}
+
+DelayLineRing::DelayLineRing (float rate, float maximumDelayMs)
+    : sampleRate (rate),
+      maximumDelay (maximumDelayMs),
+      length (computeLength (rate, maximumDelayMs)),
+      allocatedSize (length + 4),
+      buffer (static_cast<std::size_t> (length + 4), 0.0f)
+{
+    valid = true;
+}
+
+void DelayLineRing::write (const float* data, std::size_t frames) noexcept
+{
+    frames = std::min (frames, static_cast<std::size_t> (length));
+    const auto a = static_cast<std::size_t> (writePosition);
+    const auto end = static_cast<std::size_t> (length) + 4;
+    float* ring = buffer.data();
+
+    if (a + frames <= end)
+    {
+        std::copy (data, data + frames, ring + a);
+        writePosition = static_cast<int32_t> (a + frames);
+        return;
+    }
+
+    const auto first = std::min (end - a, frames);
+    std::copy (data, data + first, ring + a);
+    std::copy (data + first, data + frames, ring + 4);
+    std::copy (ring + length, ring + length + 4, ring);
+    writePosition = static_cast<int32_t> (a + frames - static_cast<std::size_t> (length));
+}
+
+void DelayLineRing::clear() noexcept
+{
+    std::fill (buffer.begin(), buffer.end(), 0.0f);
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/DelayLineReader.h"
+#include "engine/DelayLineRing.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// Streams a signal through one ring in blocks, reading each block before writing it, the way
+// every owner of a ring does, and returns what the reader produced.
+std::vector<float> streamThrough (DelayLineRing& ring, const DelayLineReader& reader,
+                                  const std::vector<float>& input, float delaySeconds, std::size_t block)
+{
+    std::vector<float> output (input.size());
+    std::vector<float> times (block, delaySeconds);
+    for (std::size_t start = 0; start < input.size(); start += block)
+    {
+        const auto n = std::min (block, input.size() - start);
+        reader.read (times.data(), output.data() + start, ring, n);
+        ring.write (input.data() + start, n);
+    }
+    return output;
+}
+
+std::size_t indexOfPeak (const std::vector<float>& x)
+{
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < x.size(); ++i)
+        if (std::abs (x[i]) > std::abs (x[best]))
+            best = i;
+    return best;
+}
+} // namespace
+
+TEST (DelayLineRing, LengthIsMaximumDelayRoundedToFourPlusHeadroom)
+{
+    struct Case { float rate; float ms; int32_t length; };
+    const Case cases[] = {
+        { 44100.0f, 2100.0f, 92676 },   // 92610 → 92612, + 64
+        { 44100.0f, 400.0f, 17704 },    // 17640, + 64
+        { 48000.0f, 1000.0f, 48064 },
+        { 44100.0f, 0.0f, 68 },         // at least one sample
+        { 96000.0f, 0.01f, 68 },
+    };
+    for (const auto& c : cases)
+    {
+        DelayLineRing ring (c.rate, c.ms);
+        EXPECT_EQ (ring.length, c.length) << c.rate << " Hz, " << c.ms << " ms";
+        EXPECT_EQ (ring.allocatedSize, c.length + 4);
+        EXPECT_EQ (ring.buffer.size(), static_cast<std::size_t> (c.length + 4));
+        EXPECT_EQ (ring.writePosition, 4);
+    }
+}
+
+TEST (DelayLineRing, BlockEndingAtRingEndContinuesAtTheStart)
+{
+    DelayLineRing ring (48000.0f, 1.0f);   // 48 samples → L = 112
+    ASSERT_EQ (ring.length, 112);
+    std::vector<float> block (112, 1.0f);
+    ring.write (block.data(), 100);
+    ring.write (block.data(), 12);
+    EXPECT_EQ (ring.writePosition, ring.length + 4);
+
+    const float marker = 7.0f;
+    ring.write (&marker, 1);
+    EXPECT_EQ (ring.writePosition, 5);
+    EXPECT_EQ (ring.buffer[4], marker);
+    // Guards mirror the ring's last four samples after a wrap.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (ring.buffer[static_cast<std::size_t> (i)], ring.buffer[static_cast<std::size_t> (ring.length + i)]);
+}
+
+TEST (DelayLineReader, ImpulseReturnsAfterRequestPlus65Samples)
+{
+    struct Case { float seconds; std::size_t expected; };
+    const Case cases[] = {
+        { 0.010f, 545 },   // 480 samples at 48 kHz, + 65
+        { 0.0f, 129 },     // raised to the 64-sample minimum, + 65
+        { -1.0f, 129 },
+        { std::nanf (""), 129 },
+    };
+    for (const auto& c : cases)
+    {
+        for (std::size_t block : { 1u, 64u })
+        {
+            DelayLineRing ring (48000.0f, 100.0f);
+            DelayLineReader reader (48000.0f);
+            std::vector<float> input (2000, 0.0f);
+            input[0] = 1.0f;
+            const auto out = streamThrough (ring, reader, input, c.seconds, block);
+            EXPECT_EQ (indexOfPeak (out), c.expected) << c.seconds << " s, block " << block;
+            EXPECT_NEAR (out[c.expected], 1.0f, 1.0e-6f);
+        }
+    }
+}
+
+// The oldest reachable sample must come out right however short the blocks: reading at the
+// clamp with 1-sample blocks once pointed before the buffer's start.
+TEST (DelayLineReader, DelayAtTheLimitReadsTheRightSampleForAnyBlockLength)
+{
+    for (std::size_t block : { 1u, 3u, 16u, 64u, 67u, 200u })
+    {
+        DelayLineRing ring (10000.0f, 30.0f);   // 300 samples → L = 364
+        DelayLineReader reader (10000.0f);
+        std::vector<float> ramp (3000);
+        for (std::size_t k = 0; k < ramp.size(); ++k)
+            ramp[k] = static_cast<float> (k + 1);
+
+        const auto out = streamThrough (ring, reader, ramp, 10.0f, block);
+        const auto limit = static_cast<std::size_t> (ring.length - std::max<int32_t> (static_cast<int32_t> (block), 67));
+        const auto total = limit + 65;
+        for (std::size_t k = total; k < ramp.size(); ++k)
+            ASSERT_EQ (out[k], ramp[k - total]) << "block " << block << " frame " << k;
+    }
+}
+
+// Fractional delays interpolate between the two middle taps; a cubic passes through unchanged.
+TEST (DelayLineReader, FractionalDelayIsExactForACubic)
+{
+    const auto cubic = [] (double k) { return static_cast<float> (1.0e-9 * k * k * k - 2.0e-6 * k * k + 1.0e-3 * k); };
+    for (float fraction : { 0.0f, 0.25f, 0.5f, 0.75f })
+    {
+        DelayLineRing ring (1000.0f, 1000.0f);
+        DelayLineReader reader (1000.0f);
+        std::vector<float> input (1500);
+        for (std::size_t k = 0; k < input.size(); ++k)
+            input[k] = cubic (static_cast<double> (k));
+        const float request = 100.0f + fraction;   // samples at 1 kHz
+        const auto out = streamThrough (ring, reader, input, request * 0.001f, 32);
+        for (std::size_t k = 400; k < input.size(); k += 37)
+            EXPECT_NEAR (out[k], cubic (static_cast<double> (k) - 65.0 - request), 2.0e-5) << fraction << " at " << k;
+    }
+}
