@@ -1,0 +1,105 @@
+#include "engine/LinearSmoother.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+    float* allocateAlignedBlock (uint64_t frames)
+    {
+        // 64-byte alignment keeps every block on cache-line and vector boundaries.
+        void* p = nullptr;
+        if (posix_memalign (&p, 64, frames * sizeof (float)) != 0)
+            throw std::bad_alloc();
+        std::fill_n (static_cast<float*> (p), frames, 0.0f);
+        return static_cast<float*> (p);
+    }
+}
+
+void LinearSmoother::AlignedFree::operator() (float* p) const noexcept { std::free (p); }
+
+LinearSmoother::LinearSmoother (float initialValue)
+    : target (initialValue),
+      postedEnd (initialValue),
+      endValue (initialValue),
+      buffer (allocateAlignedBlock (kCapacity))
+{
+}
+
+void LinearSmoother::setTarget (float value, uint64_t frames, bool roundToInteger)
+{
+    target.store (value, std::memory_order_relaxed);
+    postedEnd.store (roundToInteger ? std::round (value) : value, std::memory_order_relaxed);
+    postedFrames.store (frames, std::memory_order_relaxed);
+    targetVersion.fetch_add (1, std::memory_order_release);
+}
+
+void LinearSmoother::beginRamp (float end, uint64_t frames)
+{
+    if (frames > 0)
+    {
+        step = (getCurrentValue() - end) / (float) frames;
+        remaining = frames;
+        endValue = end;
+    }
+    else
+    {
+        endValue = end;
+        step = 0.0f;
+        remaining = 0;
+        flat = false;
+    }
+}
+
+void LinearSmoother::startPendingRamp (uint64_t frames)
+{
+    const auto version = targetVersion.load (std::memory_order_acquire);
+    if (version == seenVersion)
+        return;
+
+    seenVersion = version;
+    beginRamp (postedEnd.load (std::memory_order_relaxed),
+               std::max (frames, postedFrames.load (std::memory_order_relaxed)));
+}
+
+void LinearSmoother::snapToTarget()
+{
+    seenVersion = targetVersion.load (std::memory_order_acquire);
+    beginRamp (postedEnd.load (std::memory_order_relaxed), 0);
+}
+
+const float* LinearSmoother::fillBlock (uint64_t n, bool& changed)
+{
+    n = std::min (n, kCapacity);
+    float* out = buffer.get();
+
+    if (remaining > 0)
+    {
+        const float start = getCurrentValue();
+        const float lo = std::min (start, endValue);
+        const float hi = std::max (start, endValue);
+        for (uint64_t i = 0; i < n; ++i)
+            out[i] = std::clamp (start - (float) i * step, lo, hi);
+
+        remaining = n < remaining ? remaining - n : 0;
+        if (remaining == 0)
+            step = 0.0f;
+        flat = false;
+        changed = true;
+    }
+    else if (! (flat && flatLength == n))
+    {
+        std::fill_n (out, n, endValue);
+        flat = true;
+        flatLength = n;
+        changed = true;
+    }
+    else
+    {
+        changed = false;
+    }
+
+    return out;
+}

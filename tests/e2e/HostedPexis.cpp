@@ -1,0 +1,41 @@
+#include "e2e/HostedPexis.h"
+
+#include <gtest/gtest.h>
+
+namespace HostedPexis
+{
+    const juce::PluginDescription& description()
+    {
+        static const juce::PluginDescription found = []
+        {
+            juce::VST3PluginFormat format;
+            juce::OwnedArray<juce::PluginDescription> types;
+            format.findAllTypesForFile (types, PEXIS_VST3_BUNDLE);
+            return types.isEmpty() ? juce::PluginDescription() : *types.getFirst();
+        }();
+        return found;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate, int blockSize)
+    {
+        const auto& desc = description();
+        EXPECT_TRUE (desc.name.isNotEmpty()) << "no plug-in class found in " << PEXIS_VST3_BUNDLE;
+        if (desc.name.isEmpty())
+            return nullptr;
+
+        juce::VST3PluginFormat format;
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (desc, sampleRate, blockSize, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& id)
+    {
+        for (auto* p : instance.getParameters())
+            if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+                if (withId->getParameterID() == id)
+                    return p;
+        return nullptr;
+    }
+}

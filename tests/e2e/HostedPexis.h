@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/*
+    Loads the built VST3 bundle the way a host does: scan the bundle with JUCE's VST3 format,
+    then instantiate the first (only) plug-in class it describes. Everything a host can see —
+    parameters, buses, state — goes through the VST3 interfaces of the real module, so these
+    tests also cover the wrapper and the factory.
+*/
+namespace HostedPexis
+{
+    /** The plug-in description found in the bundle (scanned once per test run). */
+    const juce::PluginDescription& description();
+
+    /** A fresh instance with a stereo output, not yet prepared. Fails the calling test when the
+        bundle cannot be loaded. */
+    std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate = 44100.0, int blockSize = 512);
+
+    /** The parameter with this ID among the instance's parameters, or null. */
+    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance&, const juce::String& id);
+
+    /** Our own parameters only: the wrapper appends its bypass and MIDI-controller parameters
+        after them, which tests ignore. */
+    constexpr int kOwnParameterCount = 151;
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/LinearSmoother.h"
+
+namespace
+{
+    // Renders `frames` in blocks of `blockSize` after taking over any posted target.
+    std::vector<float> render (LinearSmoother& s, uint64_t frames, uint64_t blockSize, uint64_t defaultRamp = 0)
+    {
+        std::vector<float> out;
+        s.startPendingRamp (defaultRamp);
+        while (out.size() < frames)
+        {
+            const auto n = std::min<uint64_t> (blockSize, frames - out.size());
+            bool changed = false;
+            const float* b = s.fillBlock (n, changed);
+            out.insert (out.end(), b, b + n);
+        }
+        return out;
+    }
+}
+
+TEST (LinearSmoother, RampOf881FramesSettlesExactlyAtFrame881)
+{
+    LinearSmoother s (0.0f);
+    s.setTarget (1.0f, 881, false);
+    const auto v = render (s, 2048, 512);
+
+    EXPECT_FLOAT_EQ (v[0], 0.0f);
+    EXPECT_LT (v[880], 1.0f);
+    EXPECT_NEAR (v[880], 880.0f / 881.0f, 1.0e-5f);
+    EXPECT_FLOAT_EQ (v[881], 1.0f);
+    EXPECT_FLOAT_EQ (v[2047], 1.0f);
+    for (size_t i = 1; i < v.size(); ++i)
+        ASSERT_GE (v[i], v[i - 1]) << "ramp must be monotonic, frame " << i;
+}
+
+TEST (LinearSmoother, InterruptedRampRestartsFromItsCurrentValue)
+{
+    LinearSmoother s (0.0f);
+    s.setTarget (1.0f, 1000, false);
+    const auto first = render (s, 500, 500);
+    const float reached = first.back() + 1.0f / 1000.0f; // value at frame 500
+
+    s.setTarget (-1.0f, 100, false);
+    const auto second = render (s, 200, 200);
+
+    EXPECT_NEAR (second[0], reached, 1.0e-5f) << "no jump back to the old start or on to the old end";
+    EXPECT_NEAR (second[50], reached - 50.0f * (reached + 1.0f) / 100.0f, 1.0e-4f);
+    EXPECT_FLOAT_EQ (second[100], -1.0f);
+}
+
+TEST (LinearSmoother, PostedTargetWaitsForTheNextCallAndUsesTheLongerRamp)
+{
+    LinearSmoother s (0.0f);
+    s.setTarget (2.0f, 10, false);
+    EXPECT_FLOAT_EQ (s.getTarget(), 2.0f);
+    EXPECT_FLOAT_EQ (s.getCurrentValue(), 0.0f) << "the ramp itself belongs to the audio thread";
+
+    const auto v = render (s, 100, 100, 40); // engine default ramp 40 > posted 10
+    EXPECT_LT (v[39], 2.0f);
+    EXPECT_FLOAT_EQ (v[40], 2.0f);
+}
+
+TEST (LinearSmoother, RoundedTargetEndsOnAWholeNumberButKeepsTheGivenTarget)
+{
+    LinearSmoother s (0.0f);
+    s.setTarget (2.4f, 0, true);
+    const auto v = render (s, 8, 8);
+    EXPECT_FLOAT_EQ (v[0], 2.0f);
+    EXPECT_FLOAT_EQ (s.getTarget(), 2.4f);
+}
+
+TEST (LinearSmoother, SettledBufferIsRewrittenOnlyWhenTheLengthChanges)
+{
+    LinearSmoother s (3.0f);
+    bool changed = false;
+    s.fillBlock (256, changed);
+    EXPECT_TRUE (changed);
+    s.fillBlock (256, changed);
+    EXPECT_FALSE (changed);
+    s.fillBlock (128, changed);
+    EXPECT_TRUE (changed);
+
+    s.setTarget (5.0f, 0, false);
+    s.startPendingRamp (0);
+    const float* b = s.fillBlock (128, changed);
+    EXPECT_TRUE (changed) << "a switch without ramp must still refresh the buffer";
+    EXPECT_FLOAT_EQ (b[0], 5.0f);
+}
+
+TEST (LinearSmoother, SnapTakesThePostedValueWithoutRamp)
+{
+    LinearSmoother s (0.0f);
+    s.setTarget (7.0f, 881, false);
+    s.snapToTarget();
+    EXPECT_FALSE (s.hasPendingTarget());
+    const auto v = render (s, 4, 4, 881);
+    EXPECT_FLOAT_EQ (v[0], 7.0f);
+}
