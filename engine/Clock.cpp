@@ -1,0 +1,141 @@
+#include "engine/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/SequencerMath.h"
+
+using namespace SequencerMath;
+
+namespace
+{
+// Host positions are sums of rounded doubles: a boundary at exactly 0.5 beats may arrive as
+// 0.49999999999999994. A millionth of a tick (about 5 ns at 120 BPM) absorbs that noise so the
+// trigger falls on the sample where the exact position reaches the boundary.
+constexpr double tickTolerance = 1.0e-6;
+} // namespace
+
+void Clock::prepare (int numChannels, double newSampleRate)
+{
+    channels = numChannels;
+    if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
+        sampleRate = newSampleRate;
+}
+
+void Clock::setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept
+{
+    random = generator != nullptr ? generator : &ownGenerator;
+}
+
+bool Clock::isUsableTempo (double bpm) noexcept
+{
+    return std::isfinite (bpm) && bpm > 0.0;
+}
+
+double Clock::usableTempo() noexcept
+{
+    if (isUsableTempo (tempo))
+        lastUsableTempo = tempo;
+    return lastUsableTempo;
+}
+
+bool Clock::passesProbability()
+{
+    const int r = random->next();
+    return (double) (r % 1001) <= std::round (probability * 10.0);
+}
+
+void Clock::process (float* out, uint64_t frames, uint64_t offset)
+{
+    std::fill (out, out + frames, 0.0f);
+
+    if (synced)
+        processSynced (out, frames, offset);
+    else
+        processFree (out, frames);
+}
+
+void Clock::processFree (float* out, uint64_t frames)
+{
+    // Both halves of a swung pair, in samples; a new period takes effect at once.
+    const double periodSamples = (double) (periodMs / 1000.0f) * sampleRate;
+    const int64_t firstHalf = saturateToInt64 ((1.0 + swing) * periodSamples);
+    const int64_t secondHalfLength = saturateToInt64 ((1.0 - swing) * periodSamples);
+
+    for (uint64_t i = 0; i < frames; ++i)
+    {
+        if (counter == 0)
+            out[i] = passesProbability() ? 1.0f : 0.0f;
+
+        ++counter;
+
+        if (counter >= (secondHalf ? secondHalfLength : firstHalf))
+        {
+            counter = 0;
+            secondHalf = ! secondHalf;
+        }
+    }
+}
+
+void Clock::processSynced (float* out, uint64_t frames, uint64_t offset)
+{
+    const double bpm = usableTempo();
+    const double grid = (std::isfinite (stepsPerBeat) && stepsPerBeat > 0.0) ? stepsPerBeat : 4.0;
+    const int64_t ticks = std::max<int64_t> (1, ticksPerBeat);
+
+    // A grid finer than one tick per step would give 0 ticks per step; one tick is the finest.
+    const int64_t ticksPerStep = std::max<int64_t> (1, saturateToInt64 (std::round ((double) ticks / grid)));
+
+    if (! std::isfinite (ppqPosition))
+        ppqPosition = 0.0;
+    const double startPosition = ppqPosition;
+
+    // Position after sample n of the host block: start + n × bpm / (60 × rate). Scaling the whole
+    // sample count keeps boundaries such as 11025 samples = 0.5 beats exact, where adding one
+    // rounded increment per sample drifts by a sample.
+    const double samplesPerMinute = 60.0 * sampleRate;
+
+    const double samplesPerBeatExact = samplesPerMinute / bpm;
+    const int64_t samplesPerBeat = saturateToInt64 (samplesPerBeatExact);
+    const int64_t stepSamples = saturateToInt64 (std::floor ((double) samplesPerBeat / grid));
+    const int64_t swingSamples = saturateToInt64 (std::floor (swing * (double) stepSamples));
+    const int64_t startSample = saturateToInt64 ((double) samplesPerBeat * startPosition);
+
+    for (uint64_t i = 0; i < frames; ++i)
+    {
+        const double elapsed = (double) (offset + i + 1);
+        const double position = startPosition + elapsed * bpm / samplesPerMinute;
+        const int64_t tick = saturateToInt64 (std::floor ((double) ticks * position + tickTolerance));
+
+        if (tick != lastTick)
+        {
+            if (wrap (tick - tickOffset, ticksPerStep) == 0)
+                armed = true;
+            lastTick = tick;
+        }
+
+        bool fire = false;
+        if (armed)
+        {
+            const int64_t stepIndex = floorDivide (tick, ticksPerStep);
+            bool due = wrap (stepIndex, 2) != 1 || swing <= 0.0 || stepSamples <= 0;
+            if (! due)
+            {
+                // Odd steps of a swung pair start late: within the step, from swingSamples on.
+                const int64_t p = wrap (startSample + (int64_t) (offset + i), stepSamples);
+                due = p >= swingSamples && (double) p < 0.95 * (double) stepSamples;
+            }
+            if (due)
+            {
+                armed = false;
+                fire = true;
+            }
+        }
+
+        out[i] = 0.0f;
+        if (playing && fire)
+            out[i] = passesProbability() ? 1.0f : 0.0f;
+    }
+
+    ppqPosition = startPosition + (double) (offset + frames) * bpm / samplesPerMinute;
+}

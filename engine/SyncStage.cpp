@@ -1,0 +1,47 @@
+#include "engine/SyncStage.h"
+
+#include <cmath>
+
+SyncStage::SyncStage()
+    : clock (std::make_unique<Clock>()),
+      triggers (std::make_unique<float[]> (bufferCapacity))
+{
+}
+
+SyncStage::~SyncStage() = default;
+
+void SyncStage::prepare (double sampleRate)
+{
+    clock->prepare (1, sampleRate);
+}
+
+void SyncStage::setTransport (double bpm, double ppqPosition, bool isPlaying)
+{
+    playing = isPlaying;
+    if (Clock::isUsableTempo (bpm))
+        tempo = bpm;
+
+    // After a transport start the first sample's tick is evaluated afresh, so a start exactly on
+    // a step boundary fires at once.
+    if (! clock->playing && isPlaying)
+        clock->lastTick = -1;
+
+    clock->tempo = tempo;
+    if (std::isfinite (ppqPosition))
+        clock->ppqPosition = ppqPosition;
+    clock->playing = isPlaying;
+
+    if (! isPlaying)
+        clock->armed = false;
+}
+
+void SyncStage::setRandomGenerator (VornakDSP::RandomGenerator* generator)
+{
+    clock->setRandomGenerator (generator);
+}
+
+int64_t SyncStage::settingFor (uint64_t parameterIndex) const
+{
+    const auto it = parameterMap.find (parameterIndex);
+    return it == parameterMap.end() ? -1 : (int64_t) it->second;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "engine/Clock.h"
+
+/*
+    Common base of the engine stages that own a clock (the arpeggiator stage and the motion
+    sequencer stage): the clock, the buffer its triggers go into for the current engine call, the
+    map from parameter indices to the stage's own setting numbers, and the transport values of the
+    last engine call.
+
+    The engine hands the transport over at the start of every call. A tempo the clock cannot use
+    (0, negative, not finite) is not taken over: the stage keeps the last usable one, 120 BPM until
+    the host has sent one. A position that is not finite leaves the clock running on from where it
+    stands.
+*/
+class SyncStage
+{
+public:
+    static constexpr uint64_t bufferCapacity = 4096; // frames of one engine call at most
+
+    SyncStage();
+    virtual ~SyncStage();
+
+    SyncStage (const SyncStage&) = delete;
+    SyncStage& operator= (const SyncStage&) = delete;
+
+    // Prepares the clock with one channel.
+    virtual void prepare (double sampleRate);
+
+    // tempo in BPM, position in quarter notes at the start of the host block.
+    virtual void setTransport (double bpm, double ppqPosition, bool isPlaying);
+
+    // The engine's random generator, for the clock's probability draws.
+    virtual void setRandomGenerator (VornakDSP::RandomGenerator* generator);
+
+    // Setting number for a parameter index, or −1 when the index has no effect on this stage.
+    int64_t settingFor (uint64_t parameterIndex) const;
+
+    std::map<uint64_t, uint64_t> parameterMap;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<float[]> triggers; // bufferCapacity values
+    bool playing = false;
+    double tempo = 120.0;
+};
