@@ -1,0 +1,215 @@
+#include "engine/BiquadFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr double pi = 3.141592653589793;
+constexpr double sqrt2 = 1.4142135623730951;
+
+float limitDecibels (float db) noexcept
+{
+    if (std::isnan (db))
+        return 0.0f;
+    return std::clamp (db, -BiquadLimits::maximumDecibels, BiquadLimits::maximumDecibels);
+}
+
+void setNormalised (BiquadCoefficients& c, double d, double b0, double b1, double b2, double a1, double a2) noexcept
+{
+    c.b0 = (float) (b0 * d);
+    c.b1 = (float) (b1 * d);
+    c.b2 = (float) (b2 * d);
+    c.a1 = (float) (a1 * d);
+    c.a2 = (float) (a2 * d);
+}
+} // namespace
+
+void computeBiquadCoefficients (BiquadCoefficients& c, float frequency, float resonance, float gain,
+                                std::int32_t type) noexcept
+{
+    if (type < BiquadType::lowPass || type > BiquadType::allPass || ! (c.sampleRate > 0.0f))
+        return;
+
+    const float fs = c.sampleRate;
+    const float lowest = BiquadLimits::minimumFrequencyFraction * fs;
+    const float highest = BiquadLimits::maximumFrequencyFraction * fs;
+    float f = frequency;
+    if (! (f > lowest)) // NaN lands here
+        f = lowest;
+    f = std::min (f, highest);
+
+    const float r = limitDecibels (resonance);
+    const float g = limitDecibels (gain);
+
+    const float K = std::tan ((float) ((double) f * pi / (double) fs));
+    const float Q = (float) std::pow (10.0, (double) r * 0.05);
+    const float G = type == BiquadType::peaking ? g : r;
+    const float V = (float) std::pow (10.0, (double) std::fabs (G) / 20.0);
+    const bool boost = G >= 0.0f;
+
+    const float KK = K * K;
+    const float KQ = K / Q;
+    const float common = 1.0f / (1.0f + KQ + KK);
+    const float a1 = 2.0f * (KK - 1.0f);
+    const float a2 = 1.0f - KQ + KK;
+
+    auto setSingle = [&c] (float d, float b0, float b1, float b2, float a1v, float a2v)
+    {
+        c.b0 = b0 * d;
+        c.b1 = b1 * d;
+        c.b2 = b2 * d;
+        c.a1 = a1v * d;
+        c.a2 = a2v * d;
+    };
+
+    switch (type)
+    {
+        case BiquadType::lowPass:
+            setSingle (common, KK, 2.0f * KK, KK, a1, a2);
+            break;
+        case BiquadType::highPass:
+            setSingle (common, 1.0f, -2.0f, 1.0f, a1, a2);
+            break;
+        case BiquadType::bandPass:
+            setSingle (common, KQ, 0.0f, -KQ, a1, a2);
+            break;
+        case BiquadType::notch:
+            setSingle (common, 1.0f + KK, a1, 1.0f + KK, a1, a2);
+            break;
+        case BiquadType::peaking:
+            if (boost)
+                setSingle (common, 1.0f + V * KQ + KK, a1, 1.0f - V * KQ + KK, a1, a2);
+            else
+                setSingle (1.0f / (1.0f + V * KQ + KK), 1.0f + KQ + KK, a1, 1.0f - KQ + KK, a1, 1.0f - V * KQ + KK);
+            break;
+        case BiquadType::lowShelf:
+        {
+            // The shelves ignore Q; their √2 terms are formed in double precision.
+            const double k = K, kk = (double) K * K, v = V, s2v = std::sqrt (2.0 * v);
+            if (boost)
+                setNormalised (c, 1.0 / (1.0 + sqrt2 * k + kk), 1.0 + s2v * k + v * kk, 2.0 * (v * kk - 1.0),
+                               1.0 - s2v * k + v * kk, 2.0 * (kk - 1.0), 1.0 - sqrt2 * k + kk);
+            else
+                setNormalised (c, 1.0 / (1.0 + s2v * k + v * kk), 1.0 + sqrt2 * k + kk, 2.0 * (kk - 1.0),
+                               1.0 - sqrt2 * k + kk, 2.0 * (v * kk - 1.0), 1.0 - s2v * k + v * kk);
+            break;
+        }
+        case BiquadType::highShelf:
+        {
+            const double k = K, kk = (double) K * K, v = V, s2v = std::sqrt (2.0 * v);
+            if (boost)
+                setNormalised (c, 1.0 / (1.0 + sqrt2 * k + kk), v + s2v * k + kk, 2.0 * (kk - v),
+                               v - s2v * k + kk, 2.0 * (kk - 1.0), 1.0 - sqrt2 * k + kk);
+            else
+                setNormalised (c, 1.0 / (v + s2v * k + kk), 1.0 + sqrt2 * k + kk, 2.0 * (kk - 1.0),
+                               1.0 - sqrt2 * k + kk, 2.0 * (kk - v), v - s2v * k + kk);
+            break;
+        }
+        case BiquadType::allPass:
+            setSingle (common, 1.0f - KQ + KK, a1, 1.0f + KQ + KK, a1, a2);
+            break;
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void BiquadSectionState::afterRun() noexcept
+{
+    if (! std::isfinite (x1 + x2 + y1 + y2))
+        reset();
+}
+
+void BiquadSectionState::run (const BiquadCoefficients& c, float* data, std::size_t n) noexcept
+{
+    const double b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2;
+    double px1 = x1, px2 = x2, py1 = y1, py2 = y2;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double x = data[i];
+        const double y = b0 * x + b1 * px1 + b2 * px2 - a1 * py1 - a2 * py2;
+        px2 = px1;
+        px1 = x;
+        py2 = py1;
+        py1 = y;
+        data[i] = (float) y;
+    }
+    x1 = px1;
+    x2 = px2;
+    y1 = py1;
+    y2 = py2;
+}
+
+//==============================================================================
+BiquadFilter::BiquadFilter (std::int32_t filterType)
+    : type (filterType)
+{
+}
+
+void BiquadFilter::prepare (int channels, double newSampleRate)
+{
+    ProcessBlock::prepare (channels, newSampleRate);
+    if ((float) newSampleRate != coefficients.sampleRate)
+        dirty = true;
+    coefficients.sampleRate = (float) newSampleRate;
+
+    states.clear();
+    const int count = std::max (channels, 0) * statesPerChannel;
+    for (int i = 0; i < count; ++i)
+        states.push_back (std::make_unique<BiquadSectionState>());
+}
+
+void BiquadFilter::reset()
+{
+    for (auto& s : states)
+        s->reset();
+}
+
+void BiquadFilter::process (float* data, std::size_t frames, std::size_t channel,
+                            const BiquadFilterParameters& p)
+{
+    if (channel >= (std::size_t) std::max (channelCount, 0) || states.empty())
+        return;
+
+    const bool cutoffBuffered = p.hasCutoffBuffer && p.cutoffBuffer != nullptr;
+    const bool resonanceBuffered = p.hasResonanceBuffer && p.resonanceBuffer != nullptr;
+    const bool gainBuffered = p.hasGainBuffer && p.gainBuffer != nullptr;
+
+    std::size_t step = frames;
+    if (cutoffBuffered && resonanceBuffered && subBlockLength > 0)
+        step = std::min (subBlockLength, frames);
+
+    for (std::size_t t = 0; t < frames; t += step)
+    {
+        const auto n = std::min (step, frames - t);
+        const float cutoff = cutoffBuffered ? p.cutoffBuffer[t] : p.cutoff;
+        const float resonance = resonanceBuffered ? p.resonanceBuffer[t] : p.resonance;
+        const float gain = gainBuffered ? p.gainBuffer[t] : p.gain;
+
+        // Bitwise comparison so that a NaN control value does not force a recompute every run.
+        const bool changed = std::memcmp (&cutoff, &lastCutoff, sizeof (float)) != 0
+                             || std::memcmp (&resonance, &lastResonance, sizeof (float)) != 0
+                             || std::memcmp (&gain, &lastGain, sizeof (float)) != 0;
+        if (dirty || changed || type != lastType)
+        {
+            computeBiquadCoefficients (coefficients, cutoff, resonance, gain, type);
+            lastCutoff = cutoff;
+            lastResonance = resonance;
+            lastGain = gain;
+            lastType = type;
+            dirty = false;
+        }
+
+        for (std::int32_t s = 0; s < sectionsPerRun; ++s)
+        {
+            const auto index = (std::size_t) s * (std::size_t) channelCount + channel;
+            if (index >= states.size())
+                break;
+            auto& state = *states[index];
+            state.run (coefficients, data + t, n);
+            state.afterRun();
+        }
+    }
+}

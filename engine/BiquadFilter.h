@@ -1,0 +1,134 @@
+#pragma once
+
+#include "engine/ProcessBlock.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+/*
+    The engine's one filter: a second-order section per channel.
+
+    Coefficients follow cutoff (Hz), resonance (dB; the shelf gain for the shelving types) and
+    gain (dB; peaking type only), each a constant or a per-sample buffer. They are recomputed at
+    run boundaries only when a value or the type changed: a run is the whole call, or one
+    sub-block when both cutoff and resonance come as buffers. The section's two-value memory
+    carries over unchanged across coefficient updates, so a sweeping cutoff does not click.
+
+    The section runs in direct form I with double-precision memory (the last two inputs and
+    outputs). That memory is plain signal history, so it stays valid when the coefficients change:
+    a settled low-pass moved to another cutoff goes on without a transient, where the transposed
+    form's coefficient-weighted memory would dip by a third on a DC input. A memory that becomes
+    non-finite (a NaN or infinity fed in) is cleared at the end of the run, so one bad block
+    cannot silence a filter for good; `reset` clears the memory as well.
+*/
+
+// One section's coefficients; y[n] = b0 x[n] + b1 x[n−1] + b2 x[n−2] − a1 y[n−1] − a2 y[n−2].
+struct BiquadCoefficients
+{
+    float sampleRate = 44100.0f; // Hz, set by the owner before computing
+    float a1 = 0.0f, a2 = 0.0f;
+    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
+};
+
+namespace BiquadType
+{
+enum : std::int32_t
+{
+    lowPass = 0,
+    highPass = 1,
+    bandPass = 2, // 0 dB at the centre
+    notch = 3,
+    peaking = 4,
+    lowShelf = 5,
+    highShelf = 6,
+    allPass = 7
+};
+}
+
+/*
+    Fills a1, a2, b0, b1, b2 for the record's sample rate; a type outside 0..7 (or a record with
+    no positive sample rate) leaves them unchanged.
+
+    For stability the frequency is held inside 0.0002 .. 0.49 × sample rate (above Nyquist the
+    bilinear mapping puts a pole outside the unit circle, at or below 0 Hz likewise, and below
+    about 0.0002 × fs the single-precision coefficients lose K² and leave a pole on the unit circle),
+    and resonance and gain inside ±maximumDecibels. NaN values fall to the lowest frequency and to
+    0 dB. A pure function of its arguments: the editor may call it on its own record.
+*/
+void computeBiquadCoefficients (BiquadCoefficients& coefficients, float frequency, float resonance, float gain,
+                                std::int32_t type) noexcept;
+
+namespace BiquadLimits
+{
+constexpr float minimumFrequencyFraction = 0.0002f; // of the sample rate: 8.8 Hz at 44.1 kHz
+constexpr float maximumFrequencyFraction = 0.49f;  // of the sample rate
+constexpr float maximumDecibels = 48.0f;
+} // namespace BiquadLimits
+
+struct BiquadFilterParameters
+{
+    float cutoff = 1000.0f; // Hz
+    const float* cutoffBuffer = nullptr;
+    bool hasCutoffBuffer = false;
+
+    float resonance = 0.0f; // dB; the shelf gain for the shelving types
+    const float* resonanceBuffer = nullptr;
+    bool hasResonanceBuffer = false;
+
+    float gain = 0.0f; // dB, peaking type only
+    const float* gainBuffer = nullptr;
+    bool hasGainBuffer = false;
+};
+
+// One section's memory.
+class BiquadState
+{
+public:
+    virtual ~BiquadState() = default;
+    virtual void reset() noexcept = 0;
+    virtual void afterRun() noexcept = 0;
+};
+
+// Direct form I memory: the last two inputs and outputs.
+class BiquadSectionState : public BiquadState
+{
+public:
+    void reset() noexcept override { x1 = x2 = y1 = y2 = 0.0; }
+    // Clears a memory that a non-finite input has poisoned.
+    void afterRun() noexcept override;
+
+    void run (const BiquadCoefficients& c, float* data, std::size_t n) noexcept;
+
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+};
+
+class BiquadFilter : public MultiChannelProcessBlock<BiquadFilterParameters>
+{
+public:
+    explicit BiquadFilter (std::int32_t filterType = BiquadType::lowPass);
+
+    // Creates fresh, zeroed state for every channel.
+    void prepare (int channels, double newSampleRate) override;
+    // Clears every channel's memory.
+    void reset() override;
+
+    // Channels at or beyond the prepared count are left unchanged.
+    void process (float* data, std::size_t frames, std::size_t channel,
+                  const BiquadFilterParameters& parameters) override;
+
+    void setType (std::int32_t newType) noexcept { type = newType; }
+    std::int32_t getType() const noexcept { return type; }
+
+    const BiquadCoefficients& getCoefficients() const noexcept { return coefficients; }
+
+private:
+    std::vector<std::unique_ptr<BiquadSectionState>> states;
+    std::int32_t type;
+    std::int32_t sectionsPerRun = 1;
+    std::int32_t statesPerChannel = 1;
+    float lastCutoff = 0.0f, lastResonance = 0.0f, lastGain = 0.0f;
+    bool dirty = false;
+    std::int32_t lastType = 0;
+    BiquadCoefficients coefficients;
+};

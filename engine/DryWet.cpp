@@ -1,0 +1,59 @@
+#include "engine/DryWet.h"
+
+#include <algorithm>
+
+namespace VornakDSP
+{
+namespace
+{
+float clampUnit (float x) noexcept
+{
+    if (! (x > 0.0f)) // NaN lands here
+        return 0.0f;
+    return x < 1.0f ? x : 1.0f;
+}
+} // namespace
+
+DryWet::DryWet()
+{
+    Vec::fill (1.5f, exponents.data(), exponents.size());
+}
+
+void DryWet::process (const float* dry, const float* wet, float* out, std::size_t frames, const float* amount)
+{
+    for (std::size_t start = 0; start < frames; start += Vec::workBufferSize)
+    {
+        const auto n = std::min (Vec::workBufferSize, frames - start);
+        float* w = amountBuffer.data();
+        float* dg = dryGains.data();
+        float* wg = wetGains.data();
+
+        for (std::size_t i = 0; i < n; ++i)
+            w[i] = clampUnit (amount[start + i] * 0.01f);
+
+        if (centred)
+        {
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                wg[i] = std::min (2.0f * w[i], 1.0f);
+                dg[i] = std::min (2.0f - 2.0f * w[i], 1.0f);
+            }
+            if (power)
+            {
+                Vec::pow (wg, exponents.data(), wg, n);
+                Vec::pow (dg, exponents.data(), dg, n);
+            }
+        }
+        else
+        {
+            Vec::copy (w, wg, n);
+            Vec::subCRev (w, 1.0f, dg, n);
+        }
+
+        // Both products are formed before out is written, so out may alias dry or wet.
+        Vec::mul (dry + start, dg, dg, n);
+        Vec::mul (wet + start, wg, wg, n);
+        Vec::add (dg, wg, out + start, n);
+    }
+}
+} // namespace VornakDSP

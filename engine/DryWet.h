@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/ProcessBlock.h"
+#include "engine/VectorOps.h"
+
+namespace VornakDSP
+{
+/*
+    Mixes a dry and a wet signal by a per-sample amount in percent.
+
+    Linear form: dry × (1 − w) + wet × w with w = amount / 100 clamped to 0..1.
+    Centred form: the wet signal fades in over 0..50 % and the dry signal fades out over
+    50..100 %, both at full level at 50 %; with the power curve each gain is raised to 1.5,
+    which bends the fades towards equal loudness.
+
+    Owners choose the form right after construction or in their prepare, never while processing.
+    The output may be the dry or the wet buffer. A NaN amount counts as 0 % (dry only).
+*/
+class DryWet : public ProcessBlock
+{
+public:
+    DryWet();
+
+    void setCentred (bool shouldBeCentred) noexcept { centred = shouldBeCentred; }
+    void setPower (bool shouldUsePower) noexcept { power = shouldUsePower; }
+    bool isCentred() const noexcept { return centred; }
+    bool usesPower() const noexcept { return power; }
+
+    void process (const float* dry, const float* wet, float* out, std::size_t frames, const float* amount);
+
+private:
+    Vec::AlignedBuffer amountBuffer, dryGains, wetGains, exponents;
+    bool centred = true;
+    bool power = true;
+};
+} // namespace VornakDSP

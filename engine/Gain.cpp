@@ -1,0 +1,40 @@
+#include "engine/Gain.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vec = VornakDSP::Vec;
+
+namespace
+{
+// ln(10) / 20: dB to the natural exponent of the amplitude factor.
+constexpr double dbToExponent = 0.11512925464970002;
+
+float limitDb (float db) noexcept
+{
+    if (! (db > Gain::minimumDb)) // NaN lands here and mutes
+        return Gain::minimumDb;
+    return db < Gain::maximumDb ? db : Gain::maximumDb;
+}
+} // namespace
+
+void Gain::process (float* data, std::size_t frames, const GainParameters& parameters)
+{
+    if (! parameters.hasBuffer || parameters.gainBuffer == nullptr)
+    {
+        const auto factor = (float) std::exp ((double) limitDb (parameters.gainDb) * dbToExponent);
+        Vec::mulC (data, factor, data, frames);
+        return;
+    }
+
+    for (std::size_t start = 0; start < frames; start += Vec::workBufferSize)
+    {
+        const auto n = std::min (Vec::workBufferSize, frames - start);
+        const float* db = parameters.gainBuffer + start;
+        float* f = factors.data();
+        for (std::size_t i = 0; i < n; ++i)
+            f[i] = limitDb (db[i]) * (float) dbToExponent;
+        Vec::exp (f, f, n);
+        Vec::mul (data + start, f, data + start, n);
+    }
+}
