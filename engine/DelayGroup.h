@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/DelayLine.h"
+#include "engine/ProcessBlock.h"
+#include "engine/VectorOps.h"
+
+#include <array>
+#include <memory>
+
+/*
+    Four delay lines of fixed delay times, the building block of the early reflections and of
+    the reverb network. T is DelayLine or DelayLineDamped.
+*/
+template <typename T>
+class DelayGroup : public ProcessBlock
+{
+public:
+    static constexpr int lineCount = 4;
+
+    struct LineRecord
+    {
+        std::unique_ptr<T> line;
+        float delayTime = 0.0f;                     // ms
+        VornakDSP::Vec::AlignedBuffer timesSeconds; // the delay time, once per sample, for reads
+    };
+
+    DelayGroup (float maximumDelayMs, const std::array<float, lineCount>& delayTimesMs)
+    {
+        for (int i = 0; i < lineCount; ++i)
+        {
+            auto& record = lines[static_cast<std::size_t> (i)];
+            record.line = std::make_unique<T> (maximumDelayMs);
+            record.delayTime = delayTimesMs[static_cast<std::size_t> (i)];
+            VornakDSP::Vec::fill (record.delayTime * 0.001f, record.timesSeconds, record.timesSeconds.size());
+        }
+    }
+
+    void prepare (int channels, double rate) override
+    {
+        ProcessBlock::prepare (channels, rate);
+        for (auto& record : lines)
+            record.line->prepare (channels, rate);
+    }
+
+    void reset() override
+    {
+        for (auto& record : lines)
+            record.line->reset();
+    }
+
+    // samples: the shortest delay any reader of any line will produce (before the fixed offset).
+    virtual void setMinimumDelay (float samples)
+    {
+        for (auto& record : lines)
+            record.line->setMinimumDelay (samples);
+    }
+
+    T& getLine (int index) noexcept { return *lines[static_cast<std::size_t> (index)].line; }
+
+protected:
+    std::array<LineRecord, lineCount> lines;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/DelayGroup.h"
+#include "engine/DelayLineDamped.h"
+#include "engine/EarlyReflections.h"
+
+#include <array>
+
+/*
+    The reverb core: a feedback delay network of four damped lines (58.6435, 69.4325, 74.5234
+    and 86.1244 ms) mixed through a 4 × 4 Hadamard matrix of ±1 entries.
+
+    The matrix has a gain of 2, and the feedback gain carries a factor 0.5, so a pass through
+    the network is lossless apart from the decay factor 0.001^(Tl / T), Tl being the longest
+    line's time: the longest loop falls 60 dB in T seconds, the shorter loops a little faster.
+    Hold pins the gain at 0.5 and the network keeps its content (the damping filters can only
+    take energy out, so even then nothing grows).
+
+    Every line is read for a whole chunk before the chunk is written. A chunk longer than the
+    shortest loop would read samples the same chunk has not written yet, so long blocks are
+    split into chunks of at most 2048 frames and never longer than the shortest loop; a render
+    in 4096-frame blocks therefore matches one in short blocks.
+*/
+namespace VornakDSP
+{
+class Reverb : public DelayGroup<DelayLineDamped>
+{
+public:
+    static constexpr std::size_t maximumChunk = 2048;
+
+    Reverb();
+
+    void prepare (int channels, double rate) override;
+    // Clears the four lines and the early reflections; the feedback gain ramps on from where it is.
+    void reset() override;
+    void setMinimumDelay (float samples) override;
+    virtual void writeLine (int index, const float* data, std::size_t frames);
+
+    // Replaces left (and right, unless prepared mono) with the reverb's output.
+    // decaySeconds: time for the longest loop to fall 60 dB; cutoffHz / dampingPercent: the
+    // feedback low-pass and how much of it is blended in (0 = undamped).
+    void processStereo (float* left, float* right, std::size_t frames,
+                        const float* decaySeconds, const float* cutoffHz, const float* dampingPercent);
+
+    void updateFeedbackGain (float decaySeconds, std::size_t frames);
+    float getFeedbackGain() const noexcept { return feedbackGain; }
+    std::size_t getChunkLength() const noexcept;
+
+    bool earlyReflectionsOn = true;
+    float outputScale = 0.259f;
+    bool hold = false;
+
+private:
+    void processChunk (float* left, float* right, std::size_t frames,
+                       float decaySeconds, const float* cutoffHz, const float* dampingPercent);
+    void runNetwork (std::size_t frames, const float* cutoffHz, const float* dampingPercent);
+
+    EarlyReflections earlyReflections;
+    Vec::AlignedBuffer leftScratch, rightScratch, gainRamp;
+    float feedbackGain = 0.0f;
+    Vec::AlignedBuffer inputLeft, inputRight;
+    std::array<Vec::AlignedBuffer, 4> d, e, f;
+    bool mono = false;
+};
+} // namespace VornakDSP
