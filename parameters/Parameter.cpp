@@ -10,6 +10,18 @@ namespace
 {
 const char* const degreeSign = "\xC2\xB0";
 
+// Rounded half away from zero and saturated into int: converting an out-of-range float to int is
+// undefined, and a text function must see a defined number for any value. NaN gives 0.
+int saturatedRound (float v) noexcept
+{
+    const float r = std::round (v);
+    if (!(r > -2147483520.0f))
+        return r < 0.0f ? std::numeric_limits<int>::min() : 0;
+    if (r > 2147483520.0f)
+        return std::numeric_limits<int>::max();
+    return static_cast<int> (r);
+}
+
 bool wantsRoundedTargets (ParameterType type, bool hasDiscreteValues)
 {
     return type == ParameterType::Integer && !hasDiscreteValues;
@@ -87,7 +99,7 @@ std::string Parameter::valueToText (float v) const
         return labels[clampedListIndex (v, labels.size())];
 
     if (textFunction != nullptr)
-        return textFunction (static_cast<int> (std::round (v)));
+        return textFunction (saturatedRound (v));
 
     if (!discreteValues.empty())
     {

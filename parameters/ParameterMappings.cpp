@@ -1,6 +1,11 @@
 #include "parameters/ParameterMappings.h"
 
+#include "engine/VectorOps.h"
+
+#include <algorithm>
 #include <cmath>
+
+namespace Vec = VornakDSP::Vec;
 
 namespace
 {
@@ -9,17 +14,43 @@ constexpr float inverseNoteZeroHz = 0.1223122f;
 constexpr float noteZeroHz = 8.175799f;
 constexpr float semitonesPerNeper = 17.31234f;
 constexpr float nepersPerSemitone = 0.057762265f;
-constexpr float oneThird = 1.0f / 3.0f;
+
+// Exponent vectors for the element-wise powers of the cubic pair, one work buffer long, built when
+// the module loads (so the audio thread never allocates them) and never written again.
+struct ExponentVectors
+{
+    ExponentVectors() : cube (Vec::workBufferSize), cubeRoot (Vec::workBufferSize)
+    {
+        Vec::fill (3.0f, cube, cube.size());
+        Vec::fill (1.0f / 3.0f, cubeRoot, cubeRoot.size());
+    }
+    Vec::AlignedBuffer cube;
+    Vec::AlignedBuffer cubeRoot;
+};
+
+const ExponentVectors exponentVectors;
+
+const ExponentVectors& exponents() noexcept
+{
+    return exponentVectors;
+}
 
 // Lower bound first, then upper; the strict comparisons let NaN through.
 inline void clampAll (float* values, unsigned int count, float low, float high) noexcept
 {
-    for (unsigned int i = 0; i < count; ++i)
-        if (values[i] < low)
-            values[i] = low;
-    for (unsigned int i = 0; i < count; ++i)
-        if (values[i] > high)
-            values[i] = high;
+    Vec::clampBelow (values, low, values, count);
+    Vec::clampAbove (values, high, values, count);
+}
+
+// values := values ^ exponent, element-wise, in runs of at most one exponent vector.
+void powerInPlace (float* values, unsigned int count, const Vec::AlignedBuffer& exponent) noexcept
+{
+    for (unsigned int done = 0; done < count;)
+    {
+        const auto run = static_cast<unsigned int> (std::min<std::size_t> (count - done, exponent.size()));
+        Vec::pow (values + done, exponent.data(), values + done, run);
+        done += run;
+    }
 }
 } // namespace
 
@@ -33,49 +64,53 @@ float frequencyToNoteNumber (float hz) noexcept
 void mapFrequencyFromNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
     const float lowNote = frequencyToNoteNumber (minimum);
-    const float noteSpan = frequencyToNoteNumber (maximum) - lowNote;
     clampAll (values, count, 0.0f, 1.0f);
-    for (unsigned int i = 0; i < count; ++i)
-        values[i] = std::exp ((values[i] * noteSpan + lowNote) * nepersPerSemitone) * noteZeroHz;
+    Vec::mulC (values, frequencyToNoteNumber (maximum) - lowNote, values, count);
+    Vec::addC (values, lowNote, values, count);
+    Vec::mulC (values, nepersPerSemitone, values, count);
+    Vec::exp (values, values, count);
+    Vec::mulC (values, noteZeroHz, values, count);
 }
 
 void mapFrequencyToNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
     const float lowNote = frequencyToNoteNumber (minimum);
-    const float noteSpan = frequencyToNoteNumber (maximum) - lowNote;
     clampAll (values, count, minimum, maximum);
-    for (unsigned int i = 0; i < count; ++i)
-        values[i] = (std::log (values[i] * inverseNoteZeroHz) * semitonesPerNeper - lowNote) / noteSpan;
+    Vec::mulC (values, inverseNoteZeroHz, values, count);
+    Vec::ln (values, values, count);
+    Vec::mulC (values, semitonesPerNeper, values, count);
+    Vec::addC (values, -lowNote, values, count);
+    Vec::divC (values, frequencyToNoteNumber (maximum) - lowNote, values, count);
 }
 
 void mapCubicFromNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
-    const float span = maximum - minimum;
     clampAll (values, count, 0.0f, 1.0f);
-    for (unsigned int i = 0; i < count; ++i)
-        values[i] = values[i] * values[i] * values[i] * span + minimum;
+    powerInPlace (values, count, exponents().cube);
+    Vec::mulC (values, maximum - minimum, values, count);
+    Vec::addC (values, minimum, values, count);
 }
 
 void mapCubicToNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
-    const float span = maximum - minimum;
     clampAll (values, count, minimum, maximum);
-    for (unsigned int i = 0; i < count; ++i)
-        values[i] = std::pow ((values[i] - minimum) / span, oneThird);
+    Vec::addC (values, -minimum, values, count);
+    Vec::divC (values, maximum - minimum, values, count);
+    powerInPlace (values, count, exponents().cubeRoot);
 }
 
 void mapQuadraticFromNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
-    const float span = maximum - minimum;
     clampAll (values, count, 0.0f, 1.0f);
-    for (unsigned int i = 0; i < count; ++i)
-        values[i] = values[i] * values[i] * span + minimum;
+    Vec::sqr (values, values, count);
+    Vec::mulC (values, maximum - minimum, values, count);
+    Vec::addC (values, minimum, values, count);
 }
 
 void mapQuadraticToNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
-    const float span = maximum - minimum;
     clampAll (values, count, minimum, maximum);
-    for (unsigned int i = 0; i < count; ++i)
-        values[i] = std::sqrt ((values[i] - minimum) / span);
+    Vec::addC (values, -minimum, values, count);
+    Vec::divC (values, maximum - minimum, values, count);
+    Vec::sqrt (values, values, count);
 }
