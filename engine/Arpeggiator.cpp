@@ -34,9 +34,8 @@ Arpeggiator::Arpeggiator (std::vector<ArpModeDefinition> modeList)
 
 void Arpeggiator::prepare (int numChannels, double newSampleRate)
 {
-    channels = numChannels;
-    if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
-        sampleRate = newSampleRate;
+    ProcessBlock::prepare (numChannels,
+                           std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : sampleRate);
 }
 
 void Arpeggiator::setRandomGenerator (RandomGenerator* generator) noexcept

@@ -7,6 +7,7 @@
 
 #include "engine/ArpModeDefinition.h"
 #include "engine/NotesState.h"
+#include "engine/ProcessBlock.h"
 #include "engine/RandomGenerator.h"
 
 /*
@@ -46,7 +47,7 @@ struct ArpNote
 
 namespace VornakDSP
 {
-class Arpeggiator
+class Arpeggiator : public ProcessBlock
 {
 public:
     // Held entries taken into a pattern; more keys than this are left out of it.
@@ -75,10 +76,8 @@ public:
     };
 
     explicit Arpeggiator (std::vector<ArpModeDefinition> modeList);
-    virtual ~Arpeggiator() = default;
 
-    virtual void prepare (int numChannels, double newSampleRate);
-    virtual void reset() {}
+    void prepare (int numChannels, double newSampleRate) override;
 
     // Rebuilds `pattern` from `input`, `modeIndex` and `octaveRange`. Audio thread.
     void buildPattern();
@@ -95,9 +94,6 @@ public:
 
     // The selected mode; an index outside the list selects the nearest mode.
     const ArpModeDefinition& currentMode() const noexcept;
-
-    double sampleRate = 44100.0;
-    int channels = 2;
 
     std::vector<ArpModeDefinition> modes;
     int32_t modeIndex = 0;

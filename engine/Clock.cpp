@@ -7,19 +7,10 @@
 
 using namespace SequencerMath;
 
-namespace
-{
-// Host positions are sums of rounded doubles: a boundary at exactly 0.5 beats may arrive as
-// 0.49999999999999994. A millionth of a tick (about 5 ns at 120 BPM) absorbs that noise so the
-// trigger falls on the sample where the exact position reaches the boundary.
-constexpr double tickTolerance = 1.0e-6;
-} // namespace
-
 void Clock::prepare (int numChannels, double newSampleRate)
 {
-    channels = numChannels;
-    if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
-        sampleRate = newSampleRate;
+    ProcessBlock::prepare (numChannels,
+                           std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : sampleRate);
 }
 
 void Clock::setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept
@@ -90,22 +81,16 @@ void Clock::processSynced (float* out, uint64_t frames, uint64_t offset)
         ppqPosition = 0.0;
     const double startPosition = ppqPosition;
 
-    // Position after sample n of the host block: start + n × bpm / (60 × rate). Scaling the whole
-    // sample count keeps boundaries such as 11025 samples = 0.5 beats exact, where adding one
-    // rounded increment per sample drifts by a sample.
-    const double samplesPerMinute = 60.0 * sampleRate;
-
-    const double samplesPerBeatExact = samplesPerMinute / bpm;
-    const int64_t samplesPerBeat = saturateToInt64 (samplesPerBeatExact);
+    const int64_t samplesPerBeat = saturateToInt64 (60.0 * sampleRate / bpm);
     const int64_t stepSamples = saturateToInt64 (std::floor ((double) samplesPerBeat / grid));
     const int64_t swingSamples = saturateToInt64 (std::floor (swing * (double) stepSamples));
     const int64_t startSample = saturateToInt64 ((double) samplesPerBeat * startPosition);
 
     for (uint64_t i = 0; i < frames; ++i)
     {
-        const double elapsed = (double) (offset + i + 1);
-        const double position = startPosition + elapsed * bpm / samplesPerMinute;
-        const int64_t tick = saturateToInt64 (std::floor ((double) ticks * position + tickTolerance));
+        // The position at the end of sample i of the call, counted from the host block's start.
+        const double position = positionAfter (startPosition, (double) (offset + i + 1), bpm, sampleRate);
+        const int64_t tick = saturateToInt64 (std::floor ((double) ticks * position + gridTolerance));
 
         if (tick != lastTick)
         {
@@ -137,5 +122,5 @@ void Clock::processSynced (float* out, uint64_t frames, uint64_t offset)
             out[i] = passesProbability() ? 1.0f : 0.0f;
     }
 
-    ppqPosition = startPosition + (double) (offset + frames) * bpm / samplesPerMinute;
+    ppqPosition = positionAfter (startPosition, (double) (offset + frames), bpm, sampleRate);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/ProcessBlock.h"
 #include "engine/RandomGenerator.h"
 
 /*
@@ -29,14 +30,12 @@
     All fields are the owner's to set between calls (audio thread); `process` only reads them,
     except the running state (lastTick, counter, armed, secondHalf, ppqPosition).
 */
-class Clock
+class Clock : public ProcessBlock
 {
 public:
-    Clock() = default;
-    virtual ~Clock() = default;
-
-    virtual void prepare (int numChannels, double newSampleRate);
-    virtual void reset() {}
+    // Stores the channel count and the sample rate (a rate that is not finite and positive is
+    // not taken over).
+    void prepare (int numChannels, double newSampleRate) override;
 
     // Writes `frames` trigger values to out. `offset` is the call's start inside the host block in
     // samples; the host position (ppqPosition) refers to the start of that block.
@@ -50,9 +49,6 @@ public:
 
     // True for a tempo that can divide and scale sample counts: finite and above 0 BPM.
     static bool isUsableTempo (double bpm) noexcept;
-
-    double sampleRate = 44100.0;
-    int channels = 2;
 
     bool synced = true;
     double swing = 0.0;         // fraction of a step, 0..1

@@ -9,6 +9,21 @@
 // index a table or drive a loop without undefined behaviour.
 namespace SequencerMath
 {
+// Host positions are sums of rounded doubles: a boundary at exactly 0.5 beats may arrive as
+// 0.49999999999999994. Grid positions (in ticks or steps) within this much below a boundary
+// count as on it, so a trigger falls on the sample where the exact position reaches the boundary
+// and the clock and the sequencer agree on the step there. 1e-6 of a tick is about 5 ns at
+// 120 BPM.
+constexpr double gridTolerance = 1.0e-6;
+
+// Position in quarter notes after `samples` samples from `start`, at bpm and rate. Scaling the
+// whole sample count keeps boundaries such as 11025 samples = 0.5 beats (120 BPM, 44.1 kHz) exact,
+// where adding one rounded increment per sample drifts by a sample.
+inline double positionAfter (double start, double samples, double bpm, double sampleRate) noexcept
+{
+    return start + samples * bpm / (60.0 * sampleRate);
+}
+
 // double → integer: NaN gives 0, values beyond the range saturate. The fraction is truncated.
 int64_t saturateToInt64 (double value) noexcept;
 
