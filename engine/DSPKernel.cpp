@@ -1,0 +1,302 @@
+#include "engine/DSPKernel.h"
+
+#include "engine/LinearSmoother.h"
+#include "engine/ParameterBufferList.h"
+#include "parameters/ModulationDestinationTable.h"
+#include "parameters/Parameter.h"
+#include "parameters/ParameterList.h"
+#include "parameters/SyncRateParameter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    bool isNoteScaledFrequency (const Parameter& p) noexcept
+    {
+        return p.type == ParameterType::Frequency && ! p.hasFlag (ParameterFlag::LinearFrequency);
+    }
+
+    float clampToRange (float v, float lo, float hi) noexcept
+    {
+        return std::min (std::max (v, std::min (lo, hi)), std::max (lo, hi));
+    }
+}
+
+DSPKernel::DSPKernel() = default;
+DSPKernel::~DSPKernel() = default;
+
+float DSPKernel::adjustRandomValue (const std::map<int, float>&, int, float value) { return value; }
+
+std::string DSPKernel::translateParameterId (const std::string& id) const { return id; }
+
+void DSPKernel::handleMidiEvent (const uint8_t*, int, int64_t, int64_t) {}
+
+void DSPKernel::process (uint64_t, uint64_t, int mode)
+{
+    if (resetRequested.exchange (false))
+    {
+        reset();
+        // A reset follows a preset load or a randomise: the new values start at once instead
+        // of gliding over from the sound that was just cleared.
+        snapPendingTargets();
+    }
+
+    if (mode == 0)
+    {
+        applyPendingImmediateChanges();
+        startPendingRamps();
+    }
+}
+
+//==================================================================================================
+float DSPKernel::noteToFrequency (float note) noexcept
+{
+    if (note <= -1500.0f)
+        return 0.0f;
+    return 8.175799f * std::exp (0.057762265f * std::min (note, 1499.0f));
+}
+
+float DSPKernel::frequencyToNote (float hz) noexcept
+{
+    if (! (hz > 0.0f))
+        return -1500.0f;
+    return 17.31234f * std::log (0.1223122f * hz);
+}
+
+//==================================================================================================
+void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
+{
+    if (parametersBound || list == nullptr)
+        return;
+
+    parameterList = std::move (list);
+    entryCount = parameterList->size();
+
+    outputSlots.resize ((size_t) entryCount);
+    modulatedFlags.reset (new std::atomic<uint8_t>[(size_t) entryCount]);
+    postedValues.reset (new std::atomic<float>[(size_t) entryCount]);
+    immediatePending.reset (new std::atomic<bool>[(size_t) entryCount]);
+
+    for (int i = 0; i < entryCount; ++i)
+    {
+        modulatedFlags[(size_t) i].store (0, std::memory_order_relaxed);
+        postedValues[(size_t) i].store (0.0f, std::memory_order_relaxed);
+        immediatePending[(size_t) i].store (false, std::memory_order_relaxed);
+
+        const auto& entry = parameterList->getEntry (i);
+        if (entry.outputSize > 0)
+        {
+            auto& slot = outputSlots[(size_t) i];
+            slot.size = entry.outputSize;
+            slot.values.reset (new std::atomic<float>[(size_t) entry.outputSize]);
+            for (int k = 0; k < slot.size; ++k)
+                slot.values[(size_t) k].store (0.0f, std::memory_order_relaxed);
+        }
+    }
+
+    // The destination tables are shared by every engine of the process; each row records the
+    // bound parameter by index only, which every engine finds alike.
+    for (auto* p : parameterList->getHostParameters())
+        if (p->destinationTable != nullptr)
+            p->destinationTable->bindParameterIndices (*parameterList,
+                                                        [this] (const std::string& id) { return translateParameterId (id); });
+
+    parametersBound = true;
+}
+
+//==================================================================================================
+void DSPKernel::setParameter (int index, float x, uint64_t ramp)
+{
+    if (parameterList == nullptr || index < 0 || index >= entryCount || ! std::isfinite (x))
+        return;
+
+    auto* p = parameterList->getParameter (index);
+    if (p == nullptr)
+        return;
+
+    if (p->isImmediate())
+    {
+        // The clamped value travels on, never the raw one: pattern builders and modulo
+        // arithmetic downstream must not see NaN or out-of-range choices.
+        const float engineValue = clampToRange (x * p->scale, p->minimum * p->scale, p->maximum * p->scale);
+        postedValues[(size_t) index].store (engineValue, std::memory_order_relaxed);
+        immediatePending[(size_t) index].store (true, std::memory_order_release);
+        anyImmediatePending.store (true, std::memory_order_release);
+        return;
+    }
+
+    const uint64_t frames = std::max (ramp, rampSamples.load (std::memory_order_relaxed));
+    float value;
+
+    if (! p->discreteValues.empty())
+    {
+        postedValues[(size_t) index].store (clampToRange (x, 0.0f, p->maximum), std::memory_order_relaxed);
+        const auto last = (long) std::max (0.0f, std::trunc (p->maximum));
+        const auto k = std::clamp (std::lround (x), 0L, std::min (last, (long) p->discreteValues.size() - 1));
+        value = p->discreteValues[(size_t) k];
+    }
+    else if (isNoteScaledFrequency (*p))
+    {
+        value = clampToRange (frequencyToNote (x), frequencyToNote (p->minimum), frequencyToNote (p->maximum));
+    }
+    else
+    {
+        value = clampToRange (x * p->scale, p->minimum * p->scale, p->maximum * p->scale);
+    }
+
+    if (auto& smoother = p->smoothedValue.smoother)
+        smoother->setTarget (value, frames, p->smoothedValue.roundToInteger);
+    else
+        postedValues[(size_t) index].store (value, std::memory_order_relaxed);
+}
+
+float DSPKernel::getParameter (int index) const
+{
+    if (parameterList == nullptr || index < 0 || index >= entryCount)
+        return 0.0f;
+
+    const auto* p = parameterList->getParameter (index);
+    if (p == nullptr)
+        return 0.0f;
+
+    const float posted = postedValues[(size_t) index].load (std::memory_order_relaxed);
+    if (! p->discreteValues.empty())
+        return posted;
+
+    const auto& smoother = p->smoothedValue.smoother;
+    const float v = smoother != nullptr ? smoother->getTarget() : posted;
+
+    if (isNoteScaledFrequency (*p) && ! p->isImmediate())
+        return noteToFrequency (v);
+    return p->scale != 0.0f ? v / p->scale : v;
+}
+
+//==================================================================================================
+void DSPKernel::applyPendingImmediateChanges()
+{
+    if (parameterList == nullptr || ! anyImmediatePending.exchange (false, std::memory_order_acquire))
+        return;
+
+    for (int i = 0; i < entryCount; ++i)
+    {
+        if (! immediatePending[(size_t) i].exchange (false, std::memory_order_acquire))
+            continue;
+
+        auto* p = parameterList->getParameter (i);
+        const float engineValue = postedValues[(size_t) i].load (std::memory_order_relaxed);
+        p->smoothedValue.value = engineValue;
+
+        if (auto* sync = dynamic_cast<SyncRateParameter*> (p))
+        {
+            const auto& f = sync->fractionAt (engineValue);
+            applyParameterChange ((uint64_t) i, f.denominator != 0 ? (float) f.numerator / (float) f.denominator : 0.0f, 0);
+        }
+        else
+        {
+            applyParameterChange ((uint64_t) i, p->scale != 0.0f ? engineValue / p->scale : engineValue, 0);
+        }
+    }
+}
+
+void DSPKernel::snapPendingTargets()
+{
+    if (parameterList == nullptr)
+        return;
+    for (auto* p : parameterList->getHostParameters())
+        if (auto& smoother = p->smoothedValue.smoother)
+            smoother->snapToTarget();
+}
+
+void DSPKernel::startPendingRamps()
+{
+    if (parameterList == nullptr)
+        return;
+    const auto frames = (uint64_t) std::max<int64_t> (0, parameterList->rampSamples);
+    for (auto* p : parameterList->getHostParameters())
+        if (auto& smoother = p->smoothedValue.smoother)
+            smoother->startPendingRamp (frames);
+}
+
+//==================================================================================================
+void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::vector<std::pair<int, bool>>& perVoice)
+{
+    if (! publishDisplay.load (std::memory_order_relaxed) || parameterList == nullptr)
+        return;
+
+    for (const auto& [index, isPerVoice] : perVoice)
+    {
+        if (index < 0 || index >= entryCount || outputSlots[(size_t) index].size == 0)
+            continue;
+
+        const auto* p = parameterList->getParameter (index);
+        const float* b = buffers.getBuffer (isPerVoice ? (int) buffers.displayVoice : 0, index);
+        if (p == nullptr || b == nullptr)
+            continue;
+
+        setModulated (index, p->hasFlag (ParameterFlag::AlwaysModulated));
+        const float v = b[0];
+        float c;
+        if (p->discreteValues.empty())
+        {
+            c = clampToRange (p->scale != 0.0f ? v / p->scale : v, p->minimum, p->maximum);
+            if (! p->hasFlag (ParameterFlag::PublishPlain))
+            {
+                if (p->toNormalised != nullptr)
+                    p->toNormalised (p->minimum, p->maximum, &c, 1);
+                else if (p->maximum > p->minimum)
+                    c = (c - p->minimum) / (p->maximum - p->minimum);
+            }
+        }
+        else
+        {
+            c = Parameter::nearestValueIndex (p->discreteValues, v, 0.0f);
+        }
+        writeOutput (index, 0, c);
+    }
+
+    for (auto* p : parameterList->getHostParameters())
+    {
+        if (p->destinationTable == nullptr)
+            continue;
+
+        const auto& rows = p->destinationTable->destinations;
+        const auto row = (size_t) std::max (0.0f, getParameter (p->index));
+        if (row < rows.size())
+        {
+            const int bound = rows[row].parameterIndex();
+            if (bound >= 0)
+                setModulated (bound, true);
+        }
+    }
+}
+
+//==================================================================================================
+int DSPKernel::getOutputSize (int index) const noexcept
+{
+    return index >= 0 && index < entryCount ? outputSlots[(size_t) index].size : 0;
+}
+
+float DSPKernel::readOutput (int index, int element) const noexcept
+{
+    if (element < 0 || element >= getOutputSize (index))
+        return 0.0f;
+    return outputSlots[(size_t) index].values[(size_t) element].load (std::memory_order_relaxed);
+}
+
+void DSPKernel::writeOutput (int index, int element, float value) noexcept
+{
+    if (element >= 0 && element < getOutputSize (index))
+        outputSlots[(size_t) index].values[(size_t) element].store (value, std::memory_order_relaxed);
+}
+
+bool DSPKernel::isModulated (int index) const noexcept
+{
+    return index >= 0 && index < entryCount && modulatedFlags[(size_t) index].load (std::memory_order_relaxed) != 0;
+}
+
+void DSPKernel::setModulated (int index, bool modulated) noexcept
+{
+    if (index >= 0 && index < entryCount)
+        modulatedFlags[(size_t) index].store (modulated ? 1 : 0, std::memory_order_relaxed);
+}

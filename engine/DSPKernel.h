@@ -1,0 +1,157 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ParameterList;
+class Parameter;
+class ParameterBufferList;
+
+/*
+    The engine object the processor drives, and the frame every engine builds on.
+
+    Three threads meet here without a lock:
+    - the audio thread calls process(), handleMidiEvent() and publishes the display values;
+    - host automation (audio thread) and the editor, preset loads and randomise (message thread)
+      call setParameter();
+    - the editor's controls read the output slots and modulated flags.
+
+    The hand-over works by posting. A smoothed parameter's new target is posted to its smoother
+    and taken over by the next process() call (LinearSmoother). An Immediate parameter's new value
+    is stored in an atomic and marked pending; the next process() call hands every pending one to
+    applyParameterChange() in index order, so the units it changes (voices, stages, effects) are
+    only ever touched by the audio thread. getParameter() answers the posted value at once.
+
+    Output slots and modulated flags are allocated once by bindParameterList() and never move, so
+    a control may keep their addresses; their elements are relaxed atomics.
+*/
+
+struct TempoInfo
+{
+    double tempo = 120.0;                 // BPM
+    double timeSignatureNumerator = 4.0;
+    int32_t timeSignatureDenominator = 4;
+    double positionInQuarterNotes = 0.0;
+};
+
+struct PlayState
+{
+    bool playing = false;
+    double positionInSamples = 0.0;
+    double loopStartInQuarterNotes = 0.0;
+    double loopEndInQuarterNotes = 0.0;
+};
+
+class DSPKernel
+{
+public:
+    // Every engine work buffer holds this many frames; one process() call covers at most this many.
+    static constexpr uint64_t kMaxFrames = 4096;
+
+    DSPKernel();
+    virtual ~DSPKernel();
+
+    DSPKernel (const DSPKernel&) = delete;
+    DSPKernel& operator= (const DSPKernel&) = delete;
+
+    //==============================================================================================
+    virtual void reset() = 0;
+    virtual float adjustRandomValue (const std::map<int, float>& drawnSoFar, int index, float value);
+    virtual std::string translateParameterId (const std::string& id) const;
+    virtual void prepare() {}
+    virtual void allNotesOff() {}
+
+    /** Renders `frames` (<= kMaxFrames) frames from `startFrame` of each output channel. Mode 0
+        takes over pending parameter changes first (the only mode the processor uses). */
+    virtual void process (uint64_t frames, uint64_t startFrame, int mode);
+
+    /** One MIDI message; `timeStamp` orders messages across calls, `framePosition` is unused. */
+    virtual void handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t timeStamp, int64_t framePosition);
+
+    /** The engine's immediate-change path, audio thread only (see the essay above). */
+    virtual void applyParameterChange (uint64_t index, float value, uint64_t ramp) = 0;
+
+    virtual int getLatencySamples() const { return 0; }
+
+    /** Seeds the engine's random choices from the clock; called when the host prepares. */
+    virtual void seedRandom() {}
+
+    /** Message thread: a new random sound as (parameter, plain value) pairs; none at this level. */
+    virtual std::vector<std::pair<Parameter*, float>> randomiseParameters() { return {}; }
+
+    /** Any thread. Out-of-table indices are ignored; non-finite values are ignored. */
+    virtual void setParameter (int index, float plainValue, uint64_t rampFrames);
+
+    //==============================================================================================
+    /** The plain value last set (0 for an index outside the table or a display entry). */
+    float getParameter (int index) const;
+
+    /** Takes ownership of the table, allocates slots and flags and binds the destination tables. */
+    void bindParameterList (std::unique_ptr<ParameterList> list);
+
+    ParameterList& getParameterList() const noexcept { return *parameterList; }
+
+    /** perVoice lists (index, per-voice flag) pairs; publishes only while publishDisplay is set. */
+    void publishDisplayValues (ParameterBufferList& buffers, const std::vector<std::pair<int, bool>>& perVoice);
+
+    static float noteToFrequency (float note) noexcept;
+    static float frequencyToNote (float hz) noexcept;
+
+    //==============================================================================================
+    // Display values for the controls. Out-of-range reads answer 0 and writes are dropped, so a
+    // meter channel beyond the output layout is never read or written.
+    int getOutputSize (int index) const noexcept;
+    float readOutput (int index, int element) const noexcept;
+    void writeOutput (int index, int element, float value) noexcept;
+    bool isModulated (int index) const noexcept;
+    void setModulated (int index, bool modulated) noexcept;
+
+    //==============================================================================================
+    TempoInfo tempoInfo;
+    PlayState playState;
+    float* const* outputs = nullptr;  // channel start pointers, set before every process()
+    float inverseNyquist = 0.0f;      // 1 / (sample rate / 2)
+    float nyquist = 0.0f;             // Hz
+    std::atomic<uint64_t> rampSamples { 0 };
+    double sampleRate = 44100.0;
+    int32_t channels = 2;
+
+    std::atomic<bool> publishDisplay { true };
+    std::atomic<bool> resetRequested { false };
+    bool parametersBound = false;
+    bool defaultsApplied = false;
+
+protected:
+    /** Hands pending Immediate changes to applyParameterChange(); audio thread, start of a call. */
+    void applyPendingImmediateChanges();
+
+    /** Takes over posted targets of every smoothed host parameter with the list's default ramp. */
+    void startPendingRamps();
+
+    /** Takes over posted targets at once, without a ramp. */
+    void snapPendingTargets();
+
+    std::unique_ptr<ParameterList> parameterList;
+
+private:
+    struct OutputSlot
+    {
+        int size = 0;
+        std::unique_ptr<std::atomic<float>[]> values;
+    };
+
+    std::vector<OutputSlot> outputSlots;
+    std::unique_ptr<std::atomic<uint8_t>[]> modulatedFlags;
+
+    // Per index, written by any thread: an Immediate entry's engine value (plain × scale,
+    // clamped) or a discrete entry's current plain value (clamped to 0..maximum). Sized once.
+    std::unique_ptr<std::atomic<float>[]> postedValues;
+    std::unique_ptr<std::atomic<bool>[]> immediatePending;
+    std::atomic<bool> anyImmediatePending { false };
+    int entryCount = 0;
+};

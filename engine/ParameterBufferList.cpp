@@ -1,0 +1,71 @@
+#include "engine/ParameterBufferList.h"
+
+#include <algorithm>
+
+ParameterBufferEntry& ParameterBufferList::ensureEntry (int index)
+{
+    while ((int) entries.size() <= index)
+        entries.push_back (std::make_unique<ParameterBufferEntry>());
+    return *entries[(size_t) index];
+}
+
+void ParameterBufferList::makePerVoice (int index, int voices)
+{
+    auto& e = ensureEntry (index);
+    e.voiceCount = std::max (1, voices);
+    e.voiceBuffers.reset (new std::unique_ptr<float[]>[(size_t) e.voiceCount]);
+    e.voiceFilled.reset (new bool[(size_t) e.voiceCount]);
+    for (int64_t v = 0; v < e.voiceCount; ++v)
+    {
+        e.voiceBuffers[(size_t) v].reset (new float[(size_t) kFrames]());
+        e.voiceFilled[(size_t) v] = false;
+    }
+    e.perVoice = true;
+}
+
+const ParameterBufferEntry* ParameterBufferList::getEntry (int index) const noexcept
+{
+    return index >= 0 && index < (int) entries.size() ? entries[(size_t) index].get() : nullptr;
+}
+
+float* ParameterBufferList::getBuffer (int voice, int index) noexcept
+{
+    if (index < 0 || index >= (int) entries.size())
+        return nullptr;
+
+    auto& e = *entries[(size_t) index];
+    if (! e.perVoice || e.blockBuffer == nullptr)
+        return const_cast<float*> (e.blockBuffer);
+
+    const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+    float* copy = e.voiceBuffers[k].get();
+    if (copy == nullptr)
+        return const_cast<float*> (e.blockBuffer);
+
+    if (! e.voiceFilled[k])
+    {
+        std::copy_n (e.blockBuffer, std::clamp<int64_t> (blockLength, 0, kFrames), copy);
+        e.voiceFilled[k] = true;
+    }
+    return copy;
+}
+
+void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool changedThisCall) noexcept
+{
+    if (index < 0 || index >= (int) entries.size())
+        return;
+    auto& e = *entries[(size_t) index];
+    e.blockBuffer = buffer;
+    e.changed = changedThisCall;
+}
+
+void ParameterBufferList::beginCall (int64_t frames) noexcept
+{
+    blockLength = std::clamp<int64_t> (frames, 0, kFrames);
+    for (auto& e : entries)
+    {
+        e->changed = false;
+        if (e->perVoice)
+            std::fill_n (e->voiceFilled.get(), (size_t) e->voiceCount, false);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+/*
+    The sample buffers of one engine call, by parameter index.
+
+    Most parameters have one block buffer: the smoother's own, shared by every unit. The
+    per-voice parameters also have one buffer per voice, because each voice adds its own
+    modulation to the block's values (LFOs, envelopes, sequencer). A voice asks for its buffer with
+    getBuffer(); on its first request in a call it gets a fresh copy of the block buffer.
+
+    beginCall() marks every voice copy stale at the start of *every* call, not only when the
+    knob moved: a voice adds modulation into its copy each call, and a copy kept from the last
+    call would carry last call's modulation into this one, so the sum would creep towards its
+    limit while the knob stands still.
+
+    Every entry and voice buffer is allocated by ensureEntry()/makePerVoice() before audio
+    starts; nothing here allocates on the audio thread, and an index outside the list answers null.
+*/
+struct ParameterBufferEntry
+{
+    const float* blockBuffer = nullptr; // the smoother's buffer, not owned
+    bool changed = false;               // the block buffer got new data in this call
+    bool perVoice = false;
+    int64_t voiceCount = 1;
+    std::unique_ptr<std::unique_ptr<float[]>[]> voiceBuffers; // voiceCount × kFrames floats
+    std::unique_ptr<bool[]> voiceFilled;
+};
+
+class ParameterBufferList
+{
+public:
+    static constexpr int64_t kFrames = 4096;
+
+    /** Appends default entries until `index` exists. Set-up only: this may allocate. */
+    ParameterBufferEntry& ensureEntry (int index);
+
+    /** Gives the entry `voices` zeroed buffers of kFrames floats. Set-up only. */
+    void makePerVoice (int index, int voices);
+
+    /** Audio thread: the block buffer, or voice `voice`'s copy of it for a per-voice entry (a
+        voice beyond the count uses voice 0). Null for an entry without a block buffer. */
+    float* getBuffer (int voice, int index) noexcept;
+
+    /** Audio thread, after the smoother filled its buffer: hands it over for this call. */
+    void setBlockBuffer (int index, const float* buffer, bool changedThisCall) noexcept;
+
+    /** Audio thread, at the start of every call of n frames: stale voice copies, no changes yet. */
+    void beginCall (int64_t frames) noexcept;
+
+    int size() const noexcept { return (int) entries.size(); }
+    const ParameterBufferEntry* getEntry (int index) const noexcept;
+
+    int64_t displayVoice = 0; // the voice whose values are published, set by the voice allocation
+    int64_t blockLength = 0;  // frames of the current call
+
+private:
+    std::vector<std::unique_ptr<ParameterBufferEntry>> entries;
+};

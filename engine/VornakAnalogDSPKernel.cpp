@@ -1,0 +1,190 @@
+#include "engine/VornakAnalogDSPKernel.h"
+
+#include "engine/LinearSmoother.h"
+#include "parameters/Parameter.h"
+#include "parameters/VornakAnalogParameterList.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    constexpr std::pair<const char*, const char*> parameterIdAliases[] = {
+        { "Osc1Pitch", "Osc1Tune" },    { "Osc1Wave", "Osc1Waveform" },     { "Osc1PW", "Osc1SquareDuty" },
+        { "Osc2Pitch", "Osc2Tune" },    { "Osc2Wave", "Osc2Waveform" },     { "Osc2PW", "Osc2SquareDuty" },
+        { "Lfo2Rate", "Lfo2FreeRate" }, { "Lfo1Rate", "Lfo1FreeRate" },     { "Filter1Res", "Filter1Resonance" },
+        { "Filter2Res", "Filter2Resonance" },
+    };
+
+    constexpr int kMaxNoteStampsPerCall = 256;
+}
+
+VornakAnalogDSPKernel::VornakAnalogDSPKernel()
+    : sequencerOutput (new float[(size_t) kMaxFrames]()),
+      noteTriggers (new float[(size_t) kMaxFrames]())
+{
+    newNoteStamps.reserve (kMaxNoteStampsPerCall);
+
+    bindParameterList (std::make_unique<VornakAnalogParameterList>());
+
+    // Every entry exists before audio starts, so the audio thread never grows the list.
+    bufferList.ensureEntry (parameterList->size() - 1);
+    for (int index : perVoiceParameters)
+    {
+        bufferList.makePerVoice (index, kVoices);
+        perVoicePublishList.emplace_back (index, true);
+    }
+
+    if (! defaultsApplied)
+    {
+        for (auto* p : parameterList->getHostParameters())
+        {
+            setParameter (p->index, p->defaultValue, rampSamples.load());
+            if (auto& smoother = p->smoothedValue.smoother)
+                smoother->snapToTarget();
+        }
+        applyPendingImmediateChanges();
+        defaultsApplied = true;
+    }
+}
+
+VornakAnalogDSPKernel::~VornakAnalogDSPKernel() = default;
+
+void VornakAnalogDSPKernel::reset()
+{
+    // The voices, the effect chain and the gain reset here once they are part of the engine.
+}
+
+void VornakAnalogDSPKernel::prepare()
+{
+    // Every unit is prepared here with (channels, sampleRate) once it is part of the engine;
+    // the held notes stay as they are.
+    prepared = true;
+}
+
+void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int mode)
+{
+    juce::ScopedNoDenormals noDenormals;
+    frames = std::min (frames, kMaxFrames);
+
+    MidiKernel::process (frames, startFrame, mode);
+
+    // One sample buffer per smoothed parameter for this call; every voice copy goes stale.
+    bufferList.beginCall ((int64_t) frames);
+    for (auto* p : parameterList->getHostParameters())
+    {
+        if (auto& smoother = p->smoothedValue.smoother)
+        {
+            bool changed = false;
+            const float* b = smoother->fillBlock (frames, changed);
+            bufferList.setBlockBuffer (p->index, b, changed);
+        }
+    }
+
+    // Voices, sequencers and effects render into the cleared outputs here once they are part of
+    // the engine; until then the output stays silent and the meter reads its floor.
+
+    newNoteStamps.clear();
+    std::fill_n (noteTriggers.get(), frames, 0.0f);
+    publishDisplayValues (bufferList, perVoicePublishList);
+}
+
+void VornakAnalogDSPKernel::notesChanged()
+{
+    if (! prepared)
+        return;
+    // The voice allocation and the arpeggiator take the held notes here once they are part of
+    // the engine.
+    if (notes.entries.empty())
+        restartOnNextNote = true;
+}
+
+void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, uint64_t)
+{
+    switch (index)
+    {
+        case 2:   // PolyMode: voices released and re-allocated on the next call
+        case 11:  // ArpeggiatorState: the next call rebuilds the arpeggio or returns to the voices
+            midiChanged = true;
+            break;
+        case 120: // MotionSeqDispatch
+            perNoteDispatch = std::lround (value) != 0;
+            break;
+        default:
+            break;
+    }
+}
+
+float VornakAnalogDSPKernel::adjustRandomValue (const std::map<int, float>& drawn, int index, float v)
+{
+    auto uniform = [this] (float a, float b) { return randomiseRandom.nextUnitFloat() * (b - a) + a; };
+    auto drawnAt = [&drawn] (int k) { const auto it = drawn.find (k); return it != drawn.end() ? it->second : 0.0f; };
+    auto limitCutoff = [&] (float type)
+    {
+        switch (std::lround (type))
+        {
+            case 0:  return std::clamp (v, 1500.0f, 20000.0f);
+            case 1:  return std::clamp (v, 20.0f, 300.0f);
+            default: return std::clamp (v, 400.0f, 16000.0f);
+        }
+    };
+
+    switch (index)
+    {
+        case 17: return uniform (50.0f, 100.0f);
+        case 21: case 27: return 0.0f;
+        case 39: return uniform (0.0f, 20.0f);
+        case 40: case 41: return uniform (0.0f, 10.0f);
+        case 43: case 48: return std::round (randomiseRandom.nextUnitFloat());
+        case 44: return limitCutoff (drawnAt (43));
+        case 49: return limitCutoff (drawnAt (48));
+        case 45: case 50: return uniform (-10.0f, 3.0f);
+        case 56: return uniform (2.0f, drawnAt (11) != 0.0f ? getParameter (14) * 0.5f : 2000.0f);
+        case 59: return uniform (2.0f, 2500.0f);
+        case 89: return uniform (12.0f, 16.0f);
+        case 90: return uniform (80.0f, 100.0f);
+        default: return v;
+    }
+}
+
+std::vector<std::pair<Parameter*, float>> VornakAnalogDSPKernel::randomiseParameters()
+{
+    resetRequested = true;
+    const auto skip = parameterList->randomiseSkipList();
+    std::map<int, float> drawn;
+    std::vector<std::pair<Parameter*, float>> result;
+
+    for (auto* p : parameterList->getHostParameters())
+    {
+        if (std::find (skip.begin(), skip.end(), (int64_t) p->index) != skip.end())
+            continue;
+
+        float v;
+        if (p->type == ParameterType::Switch)
+        {
+            v = randomiseRandom.next() % 1000 > 500 ? 1.0f : 0.0f;
+        }
+        else
+        {
+            const float u = randomiseRandom.nextUnitFloat();
+            v = p->hasMapping() ? p->normalisedToPlain (u) : p->minimum + (p->maximum - p->minimum) * u;
+        }
+        if (p->type == ParameterType::Integer)
+            v = std::round (v);
+
+        v = adjustRandomValue (drawn, p->index, v);
+        drawn[p->index] = v;
+        result.emplace_back (p, v);
+    }
+    return result;
+}
+
+std::string VornakAnalogDSPKernel::translateParameterId (const std::string& id) const
+{
+    for (const auto& [stored, current] : parameterIdAliases)
+        if (id == stored)
+            return current;
+    return id;
+}

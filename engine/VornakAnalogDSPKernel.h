@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/InstrumentDSPKernel.h"
+#include "engine/ParameterBufferList.h"
+#include "engine/RandomGenerator.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Parameter;
+
+/*
+    The product engine: twelve voices, the arpeggiator, the motion sequencer and the effect
+    chain behind one parameter table.
+
+    Each call (at most 4096 frames) runs in a fixed order: reset when asked, pending parameter
+    changes, held notes to the voices or the arpeggiator, one sample buffer per parameter, the
+    sequencers, the voices summed per channel, the effects, the output gain and the meter, then
+    the display values. Units that have not joined the engine yet contribute silence; the frame
+    around them (parameter buffers, per-voice copies, display slots) runs in full.
+*/
+class VornakAnalogDSPKernel : public InstrumentDSPKernel
+{
+public:
+    static constexpr int kVoices = 12;
+
+    // The parameters each voice modulates on its own: twelve buffers each.
+    static constexpr std::array<int, 26> perVoiceParameters {
+        10, 19, 20, 21, 22, 24, 25, 26, 27, 28, 30, 34, 36,
+        37, 38, 39, 44, 45, 49, 50, 63, 65, 67, 73, 75, 77
+    };
+
+    VornakAnalogDSPKernel();
+    ~VornakAnalogDSPKernel() override;
+
+    void reset() override;
+    void prepare() override;
+    void process (uint64_t frames, uint64_t startFrame, int mode) override;
+    void applyParameterChange (uint64_t index, float value, uint64_t ramp) override;
+    float adjustRandomValue (const std::map<int, float>& drawnSoFar, int index, float value) override;
+    std::string translateParameterId (const std::string& id) const override;
+    void notesChanged() override;
+
+    /** Message thread: a new random sound as (parameter, plain value) pairs for the host
+        parameters; requests a reset. The skip list's parameters are left alone. */
+    std::vector<std::pair<Parameter*, float>> randomiseParameters() override;
+
+    /** Seeds the audio thread's random choices from the clock (prepare time). */
+    void seedRandom() override { random.seedFromTime(); randomiseRandom.seedFromTime(); }
+
+    ParameterBufferList bufferList;
+    std::unique_ptr<float[]> sequencerOutput;
+    std::unique_ptr<float[]> noteTriggers;
+    uint64_t lastNoteOnStamp = 0;
+    std::vector<uint64_t> newNoteStamps; // capacity reserved once; cleared each call
+    uint64_t lastNoteStamp = 0;
+    bool perNoteDispatch = false;
+    bool prepared = false;
+    bool restartOnNextNote = true;
+
+    VornakDSP::RandomGenerator random;          // audio thread
+    VornakDSP::RandomGenerator randomiseRandom; // message thread (randomise)
+
+private:
+    std::vector<std::pair<int, bool>> perVoicePublishList;
+};

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "engine/LinearSmoother.h"
+#include "engine/VornakAnalogDSPKernel.h"
+#include "parameters/ModulationDestinationTable.h"
+#include "parameters/Parameter.h"
+#include "parameters/VornakAnalogParameterList.h"
+#include "processor/AllocationCounter.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace
+{
+    // The product engine with its immediate-change path recorded.
+    struct RecordingKernel : VornakAnalogDSPKernel
+    {
+        void applyParameterChange (uint64_t index, float value, uint64_t ramp) override
+        {
+            changes.emplace_back ((int) index, value);
+            VornakAnalogDSPKernel::applyParameterChange (index, value, ramp);
+        }
+        std::vector<std::pair<int, float>> changes;
+    };
+
+    struct KernelFixture : ::testing::Test
+    {
+        void prepare (double rate = 44100.0)
+        {
+            const auto ramp = (uint64_t) std::floor (rate * (double) 0.02f);
+            kernel.sampleRate = rate;
+            kernel.rampSamples = ramp;
+            kernel.getParameterList().rampSamples = (int64_t) ramp;
+            kernel.prepare();
+        }
+
+        void run (uint64_t frames)
+        {
+            float* channels[2] = { left.data(), right.data() };
+            kernel.outputs = channels;
+            kernel.process (frames, 0, 0);
+            kernel.outputs = nullptr;
+        }
+
+        const float* buffer (int index, int voice = 0) { return kernel.bufferList.getBuffer (voice, index); }
+
+        RecordingKernel kernel;
+        std::vector<float> left = std::vector<float> (4096, 1.0f), right = std::vector<float> (4096, 1.0f);
+    };
+
+    using namespace ParameterIndex;
+}
+
+TEST (KernelConversions, NoteAndFrequency)
+{
+    EXPECT_NEAR (DSPKernel::noteToFrequency (69.0f), 440.0f, 1.0e-3f);
+    EXPECT_NEAR (DSPKernel::frequencyToNote (1000.0f), 83.2131f, 1.0e-3f);
+    EXPECT_NEAR (DSPKernel::frequencyToNote (DSPKernel::noteToFrequency (30.5f)), 30.5f, 1.0e-3f);
+    EXPECT_EQ (DSPKernel::frequencyToNote (0.0f), -1500.0f);
+    EXPECT_EQ (DSPKernel::frequencyToNote (-5.0f), -1500.0f);
+    EXPECT_EQ (DSPKernel::noteToFrequency (-1500.0f), 0.0f);
+    EXPECT_EQ (DSPKernel::noteToFrequency (5000.0f), DSPKernel::noteToFrequency (1499.0f));
+    EXPECT_TRUE (std::isfinite (DSPKernel::noteToFrequency (1499.0f)));
+}
+
+TEST_F (KernelFixture, ConstructionLeavesEveryHostParameterAtItsDefaultAndSlotsForTheDisplays)
+{
+    const auto& list = kernel.getParameterList();
+    ASSERT_EQ (list.getHostParameters().size(), 151u);
+    for (auto* p : list.getHostParameters())
+        EXPECT_NEAR (kernel.getParameter (p->index), p->defaultValue, 1.0e-3f * std::max (1.0f, std::abs (p->defaultValue))) << p->id;
+
+    for (int i = 0; i < list.size(); ++i)
+    {
+        const int expected = i == Peak ? 2 : (i == Lfo1Oscillo || i == Lfo2Oscillo || i == MotionSeqCurrentStep) ? 1 : 0;
+        EXPECT_EQ (kernel.getOutputSize (i), expected) << i;
+    }
+
+    for (int index : VornakAnalogDSPKernel::perVoiceParameters)
+    {
+        const auto* e = kernel.bufferList.getEntry (index);
+        ASSERT_NE (e, nullptr);
+        EXPECT_TRUE (e->perVoice);
+        EXPECT_EQ (e->voiceCount, 12);
+    }
+
+    // Immediate defaults were handed over during construction, not left for the first call.
+    EXPECT_FLOAT_EQ (kernel.getParameterList().getParameter (ArpeggiatorRepeat)->smoothedValue.value, 1.0f);
+    run (16);
+    EXPECT_TRUE (kernel.changes.empty());
+}
+
+TEST_F (KernelFixture, ChangeRampsOver881FramesAfterPrepareAndSwitchesAtOnceBefore)
+{
+    kernel.setParameter (Volume, 6.0f, 0);
+    run (64);
+    EXPECT_FLOAT_EQ (buffer (Volume)[0], 6.0f) << "no ramp before the first prepare";
+
+    prepare (44100.0);
+    kernel.setParameter (Volume, -6.0f, kernel.rampSamples);
+    run (1024);
+    const float* v = buffer (Volume);
+    EXPECT_FLOAT_EQ (v[0], 6.0f);
+    EXPECT_GT (v[880], -6.0f);
+    EXPECT_FLOAT_EQ (v[881], -6.0f);
+    EXPECT_FLOAT_EQ (kernel.getParameter (Volume), -6.0f);
+}
+
+TEST_F (KernelFixture, DiscreteChoiceSelectsTheListedValueAndAnswersThePlainOne)
+{
+    kernel.setParameter (MotionSeqStepsPerBeat, 2.4f, 0);
+    run (32);
+    EXPECT_FLOAT_EQ (buffer (MotionSeqStepsPerBeat)[0], 4.0f);
+    EXPECT_FLOAT_EQ (kernel.getParameter (MotionSeqStepsPerBeat), 2.4f);
+}
+
+TEST_F (KernelFixture, FrequencyRampsOnTheNoteScaleAndReadsBackInHertz)
+{
+    kernel.setParameter (Filter1Cutoff, 1000.0f, 0);
+    run (32);
+    EXPECT_NEAR (buffer (Filter1Cutoff)[0], 83.2131f, 1.0e-3f);
+    EXPECT_NEAR (kernel.getParameter (Filter1Cutoff), 1000.0f, 0.05f);
+}
+
+TEST_F (KernelFixture, ImmediateChangePassesTheClampedValueAndBadInputIsIgnored)
+{
+    run (16);
+    kernel.changes.clear();
+
+    kernel.setParameter (ArpeggiatorRepeat, 100.0f, 0);                  // range 1..8
+    kernel.setParameter (ArpeggiatorRepeat, std::nanf (""), 0);         // ignored
+    kernel.setParameter (-1, 1.0f, 0);                                  // ignored, no throw
+    kernel.setParameter (100000, 1.0f, 0);
+    kernel.setParameter (Peak, 1.0f, 0);                                // display entry
+    EXPECT_TRUE (kernel.changes.empty()) << "immediate changes wait for the audio thread";
+    EXPECT_FLOAT_EQ (kernel.getParameter (ArpeggiatorRepeat), 8.0f);
+
+    run (16);
+    ASSERT_EQ (kernel.changes.size(), 1u);
+    EXPECT_EQ (kernel.changes[0], std::make_pair ((int) ArpeggiatorRepeat, 8.0f));
+    EXPECT_EQ (kernel.getParameter (-3), 0.0f);
+}
+
+TEST_F (KernelFixture, VoiceModulationDoesNotPileUpWhileTheKnobRests)
+{
+    // A voice adds an LFO of ±depth (note units) into its copy of the cutoff every call; the
+    // knob never moves. The copy must restart from the knob's value each call.
+    prepare (44100.0);
+    const float base = DSPKernel::frequencyToNote (3500.0f);
+    const float depth = 12.0f;
+    double phase = 0.0, sumOfMeans = 0.0;
+    float lowest = 1.0e9f, highest = -1.0e9f;
+
+    for (int block = 0; block < 200; ++block)
+    {
+        run (512);
+        float* cutoff = kernel.bufferList.getBuffer (3, Filter1Cutoff);
+        ASSERT_NE (cutoff, nullptr);
+        double mean = 0.0;
+        for (int i = 0; i < 512; ++i, phase += 2.0 * M_PI * 5.0 / 44100.0)
+        {
+            cutoff[i] += depth * (float) std::sin (phase);
+            lowest = std::min (lowest, cutoff[i]);
+            highest = std::max (highest, cutoff[i]);
+            mean += cutoff[i];
+        }
+        sumOfMeans += mean / 512.0;
+    }
+
+    EXPECT_GE (lowest, base - depth - 1.0e-3f);
+    EXPECT_LE (highest, base + depth + 1.0e-3f);
+    EXPECT_NEAR (sumOfMeans / 200.0, base, 0.5);
+    EXPECT_FLOAT_EQ (buffer (Filter1Cutoff, 0)[0], base) << "other voices see the knob value";
+}
+
+TEST_F (KernelFixture, ResetTakesNewValuesWithoutAGlide)
+{
+    prepare (48000.0);
+    kernel.setParameter (Volume, 6.0f, kernel.rampSamples);
+    kernel.resetRequested = true;
+    run (256);
+    const float* v = buffer (Volume);
+    EXPECT_FLOAT_EQ (v[0], 6.0f);
+    EXPECT_FLOAT_EQ (v[255], 6.0f);
+    EXPECT_FALSE (kernel.resetRequested.load());
+}
+
+TEST_F (KernelFixture, ChosenDestinationIsFlaggedAndStaysFlagged)
+{
+    const auto* choice = kernel.getParameterList().getParameter (Lfo1Destination1);
+    ASSERT_NE (choice, nullptr);
+    ASSERT_NE (choice->destinationTable, nullptr);
+    const int row = choice->destinationTable->indexOf ("Filter1Cutoff");
+    ASSERT_GE (row, 0);
+
+    run (32);
+    EXPECT_FALSE (kernel.isModulated (Filter1Cutoff));
+    kernel.setParameter (Lfo1Destination1, (float) row, 0);
+    run (32);
+    EXPECT_TRUE (kernel.isModulated (Filter1Cutoff));
+    kernel.setParameter (Lfo1Destination1, 0.0f, 0);
+    run (32);
+    EXPECT_TRUE (kernel.isModulated (Filter1Cutoff));
+
+    kernel.publishDisplay = false;
+    kernel.setModulated (Filter1Cutoff, false);
+    kernel.setParameter (Lfo1Destination1, (float) row, 0);
+    run (32);
+    EXPECT_FALSE (kernel.isModulated (Filter1Cutoff)) << "nothing is published while no editor is open";
+}
+
+TEST_F (KernelFixture, OutputSlotsIgnoreReadsAndWritesOutsideTheirSize)
+{
+    kernel.writeOutput (Peak, 1, 0.5f);
+    EXPECT_FLOAT_EQ (kernel.readOutput (Peak, 1), 0.5f);
+    kernel.writeOutput (Peak, 2, 9.0f);
+    kernel.writeOutput (Volume, 0, 9.0f);
+    kernel.writeOutput (-1, 0, 9.0f);
+    EXPECT_EQ (kernel.readOutput (Peak, 2), 0.0f);
+    EXPECT_EQ (kernel.readOutput (Volume, 0), 0.0f);
+    EXPECT_EQ (kernel.readOutput (10000, 0), 0.0f);
+    EXPECT_FALSE (kernel.isModulated (10000));
+}
+
+TEST_F (KernelFixture, ProcessClearsItsFramesAndNeverAllocates)
+{
+    prepare (48000.0);
+    run (4096); // warm-up
+    kernel.setParameter (Volume, 0.0f, 0);
+    kernel.setParameter (Filter1Cutoff, 800.0f, 0);
+    kernel.setParameter (ArpeggiatorState, 1.0f, 0);
+    kernel.resetRequested = true;
+    kernel.changes.reserve (16); // the recording itself must not count
+
+    std::fill (left.begin(), left.end(), 1.0f);
+    size_t allocations = 0;
+    {
+        AllocationCounter::ScopedCount count;
+        for (uint64_t n : { 4096u, 1u, 0u, 333u })
+            run (n);
+        for (int v = 0; v < 12; ++v)
+            kernel.bufferList.getBuffer (v, Filter1Cutoff);
+        allocations = count.allocations();
+    }
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_TRUE (std::all_of (left.begin(), left.begin() + 333, [] (float x) { return x == 0.0f; }));
+    EXPECT_FLOAT_EQ (left[333], 0.0f) << "the 4096-frame call cleared the rest";
+}
+
+TEST (ParameterBufferList, AnswersNullOutsideTheListAndForEntriesWithoutBuffer)
+{
+    ParameterBufferList list;
+    list.ensureEntry (3);
+    list.makePerVoice (2, 4);
+    EXPECT_EQ (list.getBuffer (0, 7), nullptr);
+    EXPECT_EQ (list.getBuffer (0, -1), nullptr);
+    EXPECT_EQ (list.getBuffer (0, 3), nullptr);
+    EXPECT_EQ (list.getBuffer (2, 2), nullptr) << "no block buffer yet";
+
+    LinearSmoother s (5.0f);
+    bool changed = false;
+    list.beginCall (16);
+    list.setBlockBuffer (2, s.fillBlock (16, changed), changed);
+    float* voice9 = list.getBuffer (9, 2); // beyond the count: voice 0
+    ASSERT_NE (voice9, nullptr);
+    EXPECT_EQ (voice9, list.getBuffer (0, 2));
+    EXPECT_NE (voice9, s.getBuffer()) << "voices get their own copy";
+    EXPECT_FLOAT_EQ (voice9[15], 5.0f);
+}

@@ -1,0 +1,33 @@
+#include "processor/AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+    thread_local size_t allocationCount = 0;
+    thread_local int countingDepth = 0;
+
+    void* allocate (std::size_t size)
+    {
+        if (countingDepth > 0)
+            ++allocationCount;
+        if (void* p = std::malloc (size == 0 ? 1 : size))
+            return p;
+        throw std::bad_alloc();
+    }
+}
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace AllocationCounter
+{
+    ScopedCount::ScopedCount() : startCount (allocationCount) { ++countingDepth; }
+    ScopedCount::~ScopedCount() { --countingDepth; }
+    size_t ScopedCount::allocations() const { return allocationCount - startCount; }
+}
