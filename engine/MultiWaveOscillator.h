@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/ProcessBlock.h"
+#include "engine/VectorOps.h"
+#include "engine/WaveOscillator.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The per-call inputs of a MultiWaveOscillator, each a buffer of the block.
+struct MultiWaveOscillatorInputs
+{
+    const float* frequency = nullptr;   // Hz per sample; required
+    const float* stereoPhase = nullptr; // cycles, added to every slot but 0; may be null
+    const float* waveform = nullptr;    // morph position 0..1, first sample only; null reads 0
+    const float* duty = nullptr;        // pulse duty fraction; may be null (square)
+};
+
+/*
+    The voice oscillator: one phase per slot (unison copy × channel), and a continuous morph
+    sine → triangle → saw → pulse under one position control (0, 1/3, 2/3, 1 give the pure
+    waveforms; in between, the two neighbours crossfade linearly).
+
+    Hard sync: given a source oscillator that has already rendered the same slot in this block,
+    the phase is the source's phase scaled by the frequency ratio, so it restarts whenever the
+    source's phase wraps. The source's phase buffer is its true phase, never waveform values.
+
+    Phases run in cycles, wrapped into [0, 1) every sample; a non-finite frequency advances
+    nothing, so a NaN never sticks in the master phase. A call renders at most 4096 frames;
+    frames beyond are left silent.
+*/
+class MultiWaveOscillator : public ProcessBlock
+{
+public:
+    MultiWaveOscillator();
+
+    // channels = the number of phase slots.
+    void prepare (int slots, double newSampleRate) override;
+    void reset() override;
+
+    void render (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
+                 const MultiWaveOscillator* syncSource);
+
+    std::size_t getNumSlots() const noexcept { return masterPhases.size(); }
+    float getMasterPhase (std::size_t slot) const noexcept { return slot < masterPhases.size() ? masterPhases[slot] : 0.0f; }
+    // The phases of the slot's last rendered block.
+    const float* getPhaseBuffer (std::size_t slot) const noexcept;
+    const float* getFrequencyCopy() const noexcept { return frequencyCopy.data(); }
+
+private:
+    static constexpr std::size_t subUnitCount = 4;
+
+    std::vector<float> masterPhases;
+    std::array<std::unique_ptr<WaveOscillator>, subUnitCount> subUnits;
+    VornakDSP::Vec::AlignedBuffer subOutput, shiftedPhase;
+    std::vector<std::unique_ptr<VornakDSP::Vec::AlignedBuffer>> phaseBuffers;
+    VornakDSP::Vec::AlignedBuffer ratio, frequencyCopy;
+};

@@ -1,0 +1,108 @@
+#include "engine/WaveOscillator.h"
+
+#include "engine/VectorRoutines.h"
+#include "engine/Wavetables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vec = VornakDSP::Vec;
+
+namespace
+{
+constexpr float twoPi = 6.2831855f;
+constexpr float rowFrequency = 22050.0f; // Hz: the highest harmonic any row may contain
+constexpr float topRow = (float) (WavetableShape::rows - 1);
+
+// The row a frequency may use. Kept in float and clamped before any conversion to an integer,
+// so a frequency ≤ 0, infinite or NaN never reaches one.
+float rowFor (float frequency) noexcept
+{
+    float harmonics = rowFrequency / frequency;
+    if (! (harmonics > 0.0f)) // NaN, negative and 22050 / inf land here: silence
+        return 0.0f;
+    harmonics = std::min (harmonics, topRow + 2.0f); // 0 Hz gives +inf: the top row
+    const float n = std::trunc (harmonics);
+    const float even = n - std::fmod (n, 2.0f);
+    return std::min (even, topRow);
+}
+
+// x − floor(x): a phase in [0, 1) whatever the sign of x.
+inline float wrap (float x) noexcept
+{
+    const float w = x - std::floor (x);
+    return w < 1.0f ? w : 0.0f;
+}
+} // namespace
+
+WaveOscillator::WaveOscillator (int waveformType)
+    : type (waveformType)
+{
+    // Built here, on the message thread, so the first audio block never computes them.
+    SawWavetable::data();
+    TriangleWavetable::data();
+}
+
+void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency,
+                                      const float* table)
+{
+    n = std::min (n, Vec::workBufferSize);
+    float* position = evenPosition.data();
+    constexpr auto rowLength = (float) WavetableShape::rowLength;
+    for (std::size_t i = 0; i < n; ++i)
+        position[i] = rowLength * rowFor (frequency[i]) + 1.0f + rowLength * phase[i];
+    interpolateTable (position, table, WavetableShape::size, out, n);
+}
+
+void WaveOscillator::render (const float* phase, float* out, std::size_t n, const float* frequency, const float* duty)
+{
+    n = std::min (n, Vec::workBufferSize);
+    switch (type)
+    {
+        case sine:
+            Vec::mulC (phase, twoPi, out, n);
+            Vec::sin (out, out, n);
+            break;
+        case cosine:
+            Vec::mulC (phase, twoPi, out, n);
+            Vec::cos (out, out, n);
+            break;
+        case triangleTable:
+            renderWavetable (phase, out, n, frequency, TriangleWavetable::data());
+            break;
+        case sawTable:
+            renderWavetable (phase, out, n, frequency, SawWavetable::data());
+            break;
+        case pulse:
+        {
+            const float* saw = SawWavetable::data();
+            float* d = dutyBuffer.data();
+            float* p2 = secondPhase.data();
+            if (duty != nullptr)
+            {
+                for (std::size_t i = 0; i < n; ++i)
+                {
+                    const float x = duty[i];
+                    d[i] = x > 0.01f ? (x < 0.99f ? x : 0.99f) : 0.01f; // NaN reads as 0.01
+                }
+                for (std::size_t i = 0; i < n; ++i)
+                    p2[i] = wrap (phase[i] + d[i]);
+            }
+            else
+                for (std::size_t i = 0; i < n; ++i)
+                    p2[i] = wrap (phase[i] + 0.5f);
+
+            renderWavetable (phase, out, n, frequency, saw);
+            renderWavetable (p2, secondRead.data(), n, frequency, saw);
+            Vec::sub (secondRead.data(), out, out, n);
+            // With the falling saw: +1 over the last duty fraction of the cycle, −1 elsewhere.
+            if (duty != nullptr)
+                for (std::size_t i = 0; i < n; ++i)
+                    out[i] += 2.0f * d[i] - 1.0f;
+            break;
+        }
+        default:
+            Vec::zero (out, n);
+            break;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/ProcessBlock.h"
+#include "engine/VectorOps.h"
+
+/*
+    One waveform generator without a phase of its own: it turns the phases (cycles, [0, 1)) that
+    its owner hands it into a waveform, writing to a separate output so the owner's phase buffer
+    stays intact for the other waveforms of a morph and for oscillators synced to it.
+
+    The triangle and saw come from the band-limited tables (Wavetables.h). The table row follows
+    the frequency so that no harmonic lies above 22050 Hz: N = trunc(22050 / f), rounded down to
+    an even row and clamped to the table. 22050 Hz is fixed, whatever the sample rate.
+    The pulse is the difference of two saw reads half a cycle (or the duty) apart, so its edges
+    are as band-limited as the saw.
+*/
+class WaveOscillator : public ProcessBlock
+{
+public:
+    enum Type
+    {
+        sine = 0,
+        cosine = 1,
+        triangleTable = 2,
+        sawTable = 3,
+        pulse = 4
+    };
+
+    explicit WaveOscillator (int waveformType = sine);
+
+    int getType() const noexcept { return type; }
+
+    // Writes n (≤ 4096) samples of this waveform for the given phases and frequencies (Hz) to out.
+    // duty (a fraction per sample, used by the pulse only) may be null for a square; it is read
+    // clamped to 0.01..0.99.
+    void render (const float* phase, float* out, std::size_t n, const float* frequency, const float* duty);
+
+    // A table read at the row the frequency allows: out[i] = table at phase[i].
+    void renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency, const float* table);
+
+private:
+    VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer, oddRead, evenPosition;
+    int type;
+};

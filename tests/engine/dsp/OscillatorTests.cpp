@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include "engine/MultiWaveOscillator.h"
+#include "engine/WaveOscillator.h"
+#include "engine/Wavetables.h"
+#include "DspTestHelpers.h"
+
+#include <complex>
+#include <thread>
+
+namespace
+{
+using WavetableShape::rowLength;
+
+const float* row (const float* table, std::size_t k)
+{
+    return table + k * rowLength;
+}
+
+// Magnitude of the component at frequency f (Hz) over the whole signal, as an amplitude.
+double componentAmplitude (const std::vector<float>& x, double f, double fs, std::size_t from = 0)
+{
+    std::complex<double> sum = 0.0;
+    for (std::size_t i = from; i < x.size(); ++i)
+        sum += (double) x[i] * std::polar (1.0, -2.0 * DspTest::pi * f * (double) (i - from) / fs);
+    return 2.0 * std::abs (sum) / (double) (x.size() - from);
+}
+
+struct Render
+{
+    MultiWaveOscillator osc;
+    std::vector<float> frequency, waveform, out;
+
+    Render (double fs, float hz, float position, std::size_t frames, int slots = 1)
+        : frequency (frames, hz), waveform (frames, position), out (frames)
+    {
+        osc.prepare (slots, fs);
+    }
+
+    std::vector<float>& run (std::size_t slot = 0, const float* duty = nullptr, const float* stereo = nullptr,
+                             const MultiWaveOscillator* sync = nullptr)
+    {
+        MultiWaveOscillatorInputs in;
+        in.frequency = frequency.data();
+        in.waveform = waveform.data();
+        in.duty = duty;
+        in.stereoPhase = stereo;
+        osc.render (out.data(), out.size(), slot, in, sync);
+        return out;
+    }
+};
+
+// Renders many blocks of one waveform into one signal.
+std::vector<float> renderLong (double fs, float hz, float position, std::size_t total, const float* duty = nullptr)
+{
+    Render r (fs, hz, position, 4096);
+    std::vector<float> signal;
+    std::vector<float> dutyBlock;
+    if (duty != nullptr)
+        dutyBlock.assign (4096, *duty);
+    while (signal.size() < total)
+    {
+        auto& block = r.run (0, duty != nullptr ? dutyBlock.data() : nullptr);
+        signal.insert (signal.end(), block.begin(), block.end());
+    }
+    signal.resize (total);
+    return signal;
+}
+} // namespace
+
+TEST (Wavetables, RowsPeakAtOneStartAtZeroAndHoldTheirHarmonicsOnly)
+{
+    const float* saw = SawWavetable::data();
+    const float* tri = TriangleWavetable::data();
+    for (const float* table : { saw, tri })
+    {
+        EXPECT_EQ (DspTest::peakAbs (row (table, 0), rowLength), 0.0f);
+        for (std::size_t k = 1; k < WavetableShape::rows; ++k)
+        {
+            ASSERT_EQ (DspTest::peakAbs (row (table, k), rowLength), 1.0f) << k;
+            ASSERT_EQ (row (table, k)[0], 0.0f) << k;
+        }
+    }
+
+    EXPECT_EQ (row (tri, 5)[256], 1.0f);
+    EXPECT_EQ (row (tri, 5)[768], -1.0f);
+    EXPECT_EQ (row (tri, 734)[256], 1.0f);
+    for (std::size_t n = 0; n < rowLength; ++n)
+        ASSERT_EQ (row (tri, 7)[n], row (tri, 8)[n]); // even harmonics add nothing
+
+    // Falling saw: near +1 just after the start, near −1 just before the end.
+    EXPECT_GT (row (saw, 734)[4], 0.9f);
+    EXPECT_LT (row (saw, 734)[1020], -0.9f);
+
+    // Row 10 of the saw: harmonics 1..10 as 1/h, nothing above.
+    std::vector<float> r10 (row (saw, 10), row (saw, 10) + rowLength);
+    const double first = componentAmplitude (r10, 1.0, (double) rowLength);
+    for (int h = 2; h <= 10; ++h)
+        EXPECT_NEAR (componentAmplitude (r10, h, (double) rowLength) / first, 1.0 / h, 1.0e-4) << h;
+    for (int h = 11; h <= 40; ++h)
+        EXPECT_LT (componentAmplitude (r10, h, (double) rowLength), 1.0e-5) << h;
+}
+
+TEST (Wavetables, CumulativeRowsMatchADirectSumAndAreSharedAcrossThreads)
+{
+    // Row 600 summed directly, in double, against the cumulative build.
+    std::vector<double> direct (rowLength);
+    double peak = 0.0;
+    for (std::size_t n = 0; n < rowLength; ++n)
+    {
+        for (int h = 1; h <= 600; ++h)
+            direct[n] += std::sin (2.0 * DspTest::pi * h * (double) n / 1024.0) / h;
+        peak = std::max (peak, std::fabs (direct[n]));
+    }
+    for (std::size_t n = 0; n < rowLength; ++n)
+        ASSERT_NEAR (row (SawWavetable::data(), 600)[n], direct[n] / peak, 2.0e-6) << n;
+
+    std::vector<const float*> seen (8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back ([&seen, t] { seen[t] = t % 2 == 0 ? SawWavetable::data() : TriangleWavetable::data(); });
+    for (auto& t : threads)
+        t.join();
+    for (std::size_t t = 0; t < seen.size(); ++t)
+        EXPECT_EQ (seen[t], t % 2 == 0 ? SawWavetable::data() : TriangleWavetable::data());
+}
+
+TEST (WaveOscillator, RowFollowsFrequencyAndBadFrequenciesStaySafe)
+{
+    WaveOscillator saw (WaveOscillator::sawTable);
+    std::vector<float> phase (64), f (64), out (64), reference (64);
+    for (std::size_t i = 0; i < phase.size(); ++i)
+        phase[i] = (float) i / 64.0f;
+
+    // 11025 Hz gives N = 2 and 7350 Hz N = 3: both read row 2.
+    auto readRow = [&] (std::size_t k)
+    {
+        for (std::size_t i = 0; i < phase.size(); ++i)
+        {
+            const float pos = 1024.0f * (float) k + 1.0f + 1024.0f * phase[i];
+            const auto j = (std::size_t) pos;
+            const float d = pos - (float) j;
+            reference[i] = SawWavetable::data()[j] * (1.0f - d) + d * SawWavetable::data()[j + 1];
+        }
+        return reference;
+    };
+    for (float hz : { 11025.0f, 7350.0f })
+    {
+        std::fill (f.begin(), f.end(), hz);
+        saw.render (phase.data(), out.data(), out.size(), f.data(), nullptr);
+        const auto expected = readRow (2);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            EXPECT_NEAR (out[i], expected[i], 1.0e-6f) << hz << " " << i;
+    }
+
+    // Above 22050 Hz: silence. 0 Hz and 10 Hz: the top row. Negative, infinite, NaN: defined output.
+    const float qnan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (float hz : { 30000.0f, 0.0f, 10.0f, -440.0f, inf, -inf, qnan })
+    {
+        std::fill (f.begin(), f.end(), hz);
+        saw.render (phase.data(), out.data(), out.size(), f.data(), nullptr);
+        EXPECT_TRUE (DspTest::allFinite (out.data(), out.size())) << hz;
+        if (hz == 30000.0f || hz < 0.0f || std::isnan (hz) || hz == inf)
+        {
+            EXPECT_EQ (DspTest::peakAbs (out.data(), out.size()), 0.0f) << hz;
+        }
+        if (hz == 0.0f || hz == 10.0f)
+        {
+            const auto expected = readRow (734);
+            EXPECT_NEAR (out[10], expected[10], 1.0e-6f) << hz;
+        }
+    }
+}
+
+TEST (MultiWaveOscillator, SawContainsOnlyTheHarmonicsItsRowAllows)
+{
+    // 1 kHz at 44.1 kHz: N = 22, harmonics 1..22 (up to 22 kHz), nothing folded back.
+    const double fs = 44100.0;
+    const auto signal = renderLong (fs, 1000.0f, 2.0f / 3.0f, 44100);
+    const double fundamental = componentAmplitude (signal, 1000.0, fs);
+    EXPECT_GT (fundamental, 0.5);
+    for (int h = 2; h <= 22; ++h)
+        EXPECT_GT (componentAmplitude (signal, 1000.0 * h, fs) / fundamental, 0.5 / h) << h;
+    // Harmonic 23 would fold to 21.1 kHz, 24 to 20.1 kHz, and so on.
+    for (int h = 23; h <= 30; ++h)
+        EXPECT_LT (componentAmplitude (signal, fs - 1000.0 * h, fs) / fundamental, 1.0e-3) << h;
+    EXPECT_LT (componentAmplitude (signal, 1500.0, fs) / fundamental, 1.0e-3);
+}
+
+TEST (MultiWaveOscillator, PitchAndLevelOfEachWaveformAt44And48kHz)
+{
+    struct Row
+    {
+        float position;
+        double rmsLow, rmsHigh;
+    };
+    // Band-limited shapes scaled to a peak of 1: sine 0.707; triangle from 0.577 up (fewer
+    // harmonics round it towards a sine); saw below 0.577 (scaling away the Gibbs overshoot);
+    // pulse near 1.
+    const Row rows[] { { 0.0f, 0.7060, 0.7080 }, { 1.0f / 3.0f, 0.570, 0.610 }, { 2.0f / 3.0f, 0.48, 0.58 },
+                       { 1.0f, 0.85, 1.0 } };
+    for (double fs : { 44100.0, 48000.0 })
+        for (float hz : { 110.0f, 440.0f, 1760.0f })
+            for (const auto& r : rows)
+            {
+                const auto signal = renderLong (fs, hz, r.position, (std::size_t) fs);
+                EXPECT_NEAR (DspTest::zeroCrossingFrequency (signal, fs), hz, hz * 1.0e-4)
+                    << fs << " " << hz << " " << r.position;
+                const double level = DspTest::rms (signal);
+                EXPECT_GT (level, r.rmsLow) << fs << " " << hz << " " << r.position;
+                EXPECT_LT (level, r.rmsHigh) << fs << " " << hz << " " << r.position;
+            }
+}
+
+TEST (MultiWaveOscillator, MorphPositionsGiveThePureShapesAndCrossfadeBetween)
+{
+    const double fs = 48000.0;
+    const float hz = 330.0f;
+    WaveOscillator sine (WaveOscillator::sine), tri (WaveOscillator::triangleTable), saw (WaveOscillator::sawTable),
+        pulse (WaveOscillator::pulse);
+    std::vector<float> a (512), b (512), f (512, hz);
+
+    struct Row
+    {
+        float position;
+        WaveOscillator* first;
+        WaveOscillator* second;
+        float secondWeight;
+    };
+    const Row rows[] { { 0.0f, &sine, nullptr, 0.0f },       { 1.0f / 3.0f, &tri, nullptr, 0.0f },
+                       { 2.0f / 3.0f, &saw, nullptr, 0.0f }, { 1.0f, &pulse, nullptr, 0.0f },
+                       { 0.5f, &tri, &saw, 0.5f },           { 1.0f / 6.0f, &sine, &tri, 0.5f },
+                       { 0.75f, &saw, &pulse, 0.25f } };
+    for (const auto& r : rows)
+    {
+        Render osc (fs, hz, r.position, 512);
+        osc.run();
+        // The oscillator's phase buffer must still hold phases after the morph rendered.
+        const float* phase = osc.osc.getPhaseBuffer (0);
+        for (std::size_t i = 1; i < 512; ++i)
+        {
+            const float step = phase[i] - phase[i - 1];
+            ASSERT_TRUE (std::fabs (step - hz / (float) fs) < 1.0e-5f || step < -0.9f) << r.position << " " << i;
+        }
+        r.first->render (phase, a.data(), a.size(), f.data(), nullptr);
+        if (r.second != nullptr)
+            r.second->render (phase, b.data(), b.size(), f.data(), nullptr);
+        for (std::size_t i = 0; i < 512; ++i)
+        {
+            const float expected = r.second != nullptr ? a[i] * (1.0f - r.secondWeight) + b[i] * r.secondWeight : a[i];
+            ASSERT_NEAR (osc.out[i], expected, 2.0e-5f) << r.position << " " << i;
+        }
+    }
+}
+
+TEST (MultiWaveOscillator, PulseDutyIsClampedAndSetsTheHighFraction)
+{
+    const double fs = 48000.0;
+    struct Row
+    {
+        float duty, expectedHigh;
+    };
+    const Row rows[] { { 0.25f, 0.25f }, { 0.5f, 0.5f }, { 0.8f, 0.8f }, { 0.0f, 0.01f }, { 1.0f, 0.99f },
+                       { -3.0f, 0.01f }, { 7.0f, 0.99f } };
+    for (const auto& r : rows)
+    {
+        // A low pitch uses the top row, so the edges are steep enough to count samples above 0.
+        float duty = r.duty;
+        const auto signal = renderLong (fs, 50.0f, 1.0f, 48000, &duty);
+        std::size_t high = 0;
+        for (float x : signal)
+            high += x > 0.0f;
+        EXPECT_NEAR ((double) high / (double) signal.size(), r.expectedHigh, 0.005) << r.duty;
+    }
+
+    // The caller's duty buffer is read, not rewritten.
+    Render osc (fs, 100.0f, 1.0f, 64);
+    std::vector<float> duty (64, 1.5f);
+    osc.run (0, duty.data());
+    EXPECT_EQ (duty[0], 1.5f);
+
+    // Without a duty input the pulse is square.
+    const auto square = renderLong (fs, 50.0f, 1.0f, 48000);
+    EXPECT_NEAR (DspTest::mean (square), 0.0, 0.01);
+}
+
+TEST (MultiWaveOscillator, HardSyncRestartsWithTheMasterPhase)
+{
+    const double fs = 44100.0;
+    Render master (fs, 200.0f, 0.5f, 1024); // a morph, so a shaped-in-place phase would show
+    Render same (fs, 200.0f, 0.0f, 1024), faster (fs, 300.0f, 0.0f, 1024);
+    master.run();
+    same.run (0, nullptr, nullptr, &master.osc);
+    faster.run (0, nullptr, nullptr, &master.osc);
+
+    const float* mp = master.osc.getPhaseBuffer (0);
+    const float* sp = same.osc.getPhaseBuffer (0);
+    const float* fp = faster.osc.getPhaseBuffer (0);
+    int wraps = 0;
+    for (std::size_t i = 0; i < 1024; ++i)
+    {
+        ASSERT_NEAR (sp[i], mp[i], 1.0e-6f) << i;
+        if (i > 0 && mp[i] < mp[i - 1])
+        {
+            ++wraps;
+            EXPECT_NEAR (fp[i], std::fmod (mp[i] * 1.5f, 1.0f), 1.0e-5f) << i; // restarted with the master
+            EXPECT_LT (fp[i], 0.02f);
+        }
+    }
+    EXPECT_GE (wraps, 4);
+}
+
+TEST (MultiWaveOscillator, StereoOffsetSkipsSlotZeroAndPhasesPersistPerSlot)
+{
+    const double fs = 48000.0;
+    Render r (fs, 500.0f, 0.0f, 256, 2);
+    std::vector<float> offset (256, 0.25f);
+    const auto slot0 = r.run (0, nullptr, offset.data());
+    const auto slot1 = r.run (1, nullptr, offset.data());
+    const float* phase1 = r.osc.getPhaseBuffer (1);
+    for (std::size_t i = 0; i < 256; ++i)
+    {
+        EXPECT_NEAR (slot0[i], std::sin (2.0 * DspTest::pi * r.osc.getPhaseBuffer (0)[i]), 1.0e-5) << i;
+        EXPECT_NEAR (slot1[i], std::sin (2.0 * DspTest::pi * (phase1[i] + 0.25)), 1.0e-5) << i;
+    }
+
+    // Two blocks of 128 continue exactly where one block of 256 goes.
+    Render whole (fs, 700.0f, 0.6f, 256), halves (fs, 700.0f, 0.6f, 128);
+    const auto w = whole.run();
+    auto first = halves.run();
+    std::vector<float> joined (first);
+    auto& second = halves.run();
+    joined.insert (joined.end(), second.begin(), second.end());
+    for (std::size_t i = 0; i < 256; ++i)
+        ASSERT_NEAR (joined[i], w[i], 1.0e-5f) << i;
+
+    // Reset returns every phase to 0; slots beyond the prepared count render silence.
+    whole.osc.reset();
+    EXPECT_EQ (whole.osc.getMasterPhase (0), 0.0f);
+    auto& beyond = whole.run (3);
+    EXPECT_EQ (DspTest::peakAbs (beyond.data(), beyond.size()), 0.0f);
+}
