@@ -1,0 +1,91 @@
+#include "presets/Preset.h"
+
+#include <algorithm>
+
+namespace
+{
+const juce::String favouritesName ("FAVOURITES");
+}
+
+Preset::Preset (const juce::String& pathIn, const juce::String& nameIn, PresetDirectory& parentIn,
+                const std::vector<juce::String>& extraMemberships, const std::vector<juce::String>& categoriesIn)
+    : PresetObject (nameIn), parent (&parentIn), categories (categoriesIn)
+{
+    objectType = presetObject;
+    path = pathIn;
+    memberships.reserve (extraMemberships.size() + 2);
+    memberships.push_back ("ALL");
+    memberships.insert (memberships.end(), extraMemberships.begin(), extraMemberships.end());
+    parent->presets.push_back (this);
+}
+
+Preset::Preset (Unlisted, const juce::String& nameIn, PresetDirectory& parentIn)
+    : PresetObject (nameIn), parent (&parentIn)
+{
+    objectType = presetObject;
+    memberships.push_back ("ALL");
+}
+
+Preset::~Preset()
+{
+    if (parent != nullptr)
+        parent->removePreset (this);
+}
+
+std::unique_ptr<Preset> Preset::makeFactoryPreset (const juce::String& name, PresetDirectory& pack,
+                                                   const std::vector<juce::String>& categories,
+                                                   int32_t archiveIndex)
+{
+    auto preset = std::make_unique<Preset> (juce::String(), name, pack, std::vector<juce::String> { pack.name },
+                                            categories);
+    preset->kind = factoryPresetKind;
+    preset->archiveIndex = archiveIndex;
+    return preset;
+}
+
+std::unique_ptr<Preset> Preset::makeDefaultPreset (PresetDirectory& allDirectory)
+{
+    std::unique_ptr<Preset> preset (new Preset (Unlisted {}, "DEFAULT", allDirectory));
+    preset->kind = defaultPresetKind;
+    return preset;
+}
+
+void Preset::setFavourite (bool on)
+{
+    favourite = on;
+
+    // A second "on" from the star button must not list the preset twice under FAVOURITES.
+    if (on)
+    {
+        if (! isMemberOf (favouritesName))
+            memberships.push_back (favouritesName);
+    }
+    else
+        memberships.erase (std::remove (memberships.begin(), memberships.end(), favouritesName), memberships.end());
+}
+
+bool Preset::isMemberOf (const juce::String& directoryName) const
+{
+    return std::find (memberships.begin(), memberships.end(), directoryName) != memberships.end();
+}
+
+std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::String& name,
+                                        PresetDirectory& userDirectory,
+                                        const std::vector<juce::String>& categories)
+{
+    auto preset = std::make_unique<Preset> (path, name, userDirectory, std::vector<juce::String> { "USER" },
+                                            categories);
+    preset->kind = userPresetKind;
+    return preset;
+}
+
+bool comparePresets (const Preset* a, const Preset* b)
+{
+    const bool aDefault = a->kind == defaultPresetKind;
+    const bool bDefault = b->kind == defaultPresetKind;
+
+    if (aDefault != bDefault)
+        return aDefault;
+
+    return a->name.compare (b->name) < 0;
+}

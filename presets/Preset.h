@@ -1,0 +1,64 @@
+#pragma once
+
+#include "presets/PresetDirectory.h"
+
+#include <memory>
+#include <vector>
+
+/** Where a preset's parameter state comes from. */
+enum PresetKind : int32_t
+{
+    userPresetKind = 1,    // the file at `path`
+    defaultPresetKind = 2, // every parameter at its default
+    factoryPresetKind = 3  // entry `archiveIndex` of the embedded factory archive
+};
+
+/*  One entry of the preset list.
+
+    `memberships` names the directories the preset is listed under: always "ALL" first, then
+    its parent's name (none for DEFAULT), then "FAVOURITES" while it is a favourite. The
+    browser's filter only asks whether a name is present, so the list is kept small and
+    ordered rather than made a set.
+
+    A preset is owned by the preset manager; its parent is a plain back-reference, and the
+    destructor takes the preset out of the parent's list so presets can be deleted before
+    their directories.
+*/
+class Preset : public PresetObject
+{
+public:
+    /** Appends the new preset to the parent's list. `kind` is left for the maker to set. */
+    Preset (const juce::String& path, const juce::String& name, PresetDirectory& parent,
+            const std::vector<juce::String>& extraMemberships, const std::vector<juce::String>& categories);
+    ~Preset() override;
+
+    /** A preset of the factory archive, listed in its pack directory. */
+    static std::unique_ptr<Preset> makeFactoryPreset (const juce::String& name, PresetDirectory& pack,
+                                                      const std::vector<juce::String>& categories,
+                                                      int32_t archiveIndex);
+
+    /** The DEFAULT preset: its parent is the ALL directory, yet no directory lists it. */
+    static std::unique_ptr<Preset> makeDefaultPreset (PresetDirectory& allDirectory);
+
+    void setFavourite (bool on);
+    bool isMemberOf (const juce::String& directoryName) const;
+
+    int32_t kind = userPresetKind;
+    PresetDirectory* parent = nullptr;
+    bool favourite = false;
+    std::vector<juce::String> memberships;
+    std::vector<juce::String> categories;
+    int32_t archiveIndex = -1;
+
+private:
+    struct Unlisted {};
+    Preset (Unlisted, const juce::String& name, PresetDirectory& parent);
+};
+
+/** A preset of the user folder, listed under USER; the caller adds it to the manager's list. */
+std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::String& name,
+                                        PresetDirectory& userDirectory,
+                                        const std::vector<juce::String>& categories);
+
+/** Strict order of the preset list: DEFAULT first, then names by code point. */
+bool comparePresets (const Preset* a, const Preset* b);

@@ -1,0 +1,42 @@
+#include "presets/PresetDirectory.h"
+
+#include "presets/Preset.h"
+
+#include <algorithm>
+
+namespace
+{
+juce::String fixedDirectoryName (int32_t kind, const juce::String& name)
+{
+    switch (kind)
+    {
+        case allDirectoryKind: return "ALL";
+        case userDirectoryKind: return "USER";
+        case favouritesDirectoryKind: return "FAVOURITES";
+        default: return name;
+    }
+}
+} // namespace
+
+PresetDirectory::PresetDirectory (int32_t kind, const juce::String& nameIn)
+    : PresetObject (fixedDirectoryName (kind, nameIn))
+{
+    objectType = directoryObject;
+    packInfo.kind = kind;
+}
+
+void PresetDirectory::removePreset (const Preset* preset)
+{
+    presets.erase (std::remove (presets.begin(), presets.end(), preset), presets.end());
+}
+
+bool compareDirectories (const PresetDirectory* a, const PresetDirectory* b)
+{
+    if (a->getKind() != b->getKind())
+        return a->getKind() < b->getKind();
+
+    if (a->packInfo.isVornakPack != b->packInfo.isVornakPack)
+        return a->packInfo.isVornakPack;
+
+    return a->name.compare (b->name) < 0;
+}
