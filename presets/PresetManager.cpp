@@ -1,0 +1,559 @@
+#include "presets/PresetManager.h"
+
+#include "PexisBinaryData.h"
+
+#include <algorithm>
+
+namespace
+{
+// The walk's naming rule: the text after the first "/", or all of it when there is none.
+juce::String afterFirstSlash (const juce::String& text)
+{
+    const auto slash = text.indexOfChar ('/');
+    return slash < 0 ? text : text.substring (slash + 1);
+}
+
+std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
+{
+    auto root = juce::parseXML (text);
+
+    // A property list without its "dict" is no preset, however well-formed the XML.
+    if (root == nullptr || root->getFirstChildElement() == nullptr)
+        return nullptr;
+
+    return root;
+}
+
+std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > PresetManager::maxInflatedEntryBytes)
+        return nullptr;
+
+    juce::MemoryBlock data;
+
+    if (! file.loadFileAsData (data))
+        return nullptr;
+
+    return parsePresetText (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+}
+} // namespace
+
+//==============================================================================
+PresetManager::PresetManager (const juce::String& extensionIn, const void* archiveDataIn, size_t archiveSizeIn,
+                              const juce::String& defaultPresetNameIn, std::unique_ptr<PresetParser> parserIn)
+    : parser (std::move (parserIn)),
+      extension (extensionIn),
+      defaultPresetName (defaultPresetNameIn),
+      archiveData (archiveDataIn),
+      archiveSize (archiveSizeIn)
+{
+    auto user = std::make_unique<PresetDirectory> (userDirectoryKind, juce::String());
+    auto all = std::make_unique<PresetDirectory> (allDirectoryKind, juce::String());
+    auto favourites = std::make_unique<PresetDirectory> (favouritesDirectoryKind, juce::String());
+
+    userDirectory = user.get();
+    directories.push_back (std::move (all));
+    directories.push_back (std::move (favourites));
+    directories.push_back (std::move (user));
+}
+
+PresetManager::~PresetManager()
+{
+    scanRunning = 0;
+    waitForCategoryScan();
+
+    {
+        const juce::ScopedLock sl (listLock);
+        loadedPreset = nullptr;
+        currentPreset = nullptr;
+        presets.clear(); // each preset unlinks itself from its directory
+    }
+
+    directories.clear();
+    parser.reset();
+    archive.reset();
+    archiveStream.reset();
+}
+
+void PresetManager::waitForCategoryScan()
+{
+    for (auto& task : scanTasks)
+        if (task.valid())
+            task.wait();
+
+    scanTasks.clear();
+}
+
+//==============================================================================
+void PresetManager::attachKernel (DSPKernel*) {}
+
+void PresetManager::presetLoaded (Preset*, PresetState) {}
+
+void PresetManager::userPresetsScanned() {}
+
+void PresetManager::initialisationFinished() {}
+
+//==============================================================================
+void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* kernel, juce::ValueTree state)
+{
+    jassert (! initialised);
+
+    if (initialised)
+        return;
+
+    initialised = true;
+    delegate = delegateIn;
+    defaultState.state = state;
+    defaultState.extras.clear();
+
+    attachKernel (kernel);
+
+    if (archiveData != nullptr && archiveSize > 0)
+    {
+        archiveStream = std::make_unique<juce::MemoryInputStream> (archiveData, archiveSize, false);
+        archive = std::make_unique<juce::ZipFile> (archiveStream.get(), false);
+        loadFactoryArchive();
+    }
+
+    addDefaultPresetAndSort();
+    rescanUserPresets();
+
+    userPresetsScanned();
+    initialisationFinished();
+
+    userDirectory->packInfo.packName = "User Presets";
+    userDirectory->packInfo.packDescription = "Your own amazing presets!";
+
+    int imageSize = 0;
+
+    if (const auto* imageData = PexisBinaryData::getNamedResource ("USER_png", imageSize))
+        userDirectory->image = juce::ImageFileFormat::loadFrom (imageData, (size_t) imageSize);
+
+    if (defaultPresetName.isNotEmpty())
+        selectPresetByName (defaultPresetName, true);
+
+    scanTasks.push_back (std::async (std::launch::async, [this] { runCategoryScan(); }));
+}
+
+//==============================================================================
+bool PresetManager::inflateArchiveEntry (int index, juce::MemoryBlock& data)
+{
+    data.reset();
+
+    if (archive == nullptr)
+        return false;
+
+    const auto* entry = archive->getEntry (index);
+
+    if (entry == nullptr || entry->uncompressedSize > maxInflatedEntryBytes)
+        return false;
+
+    std::unique_ptr<juce::InputStream> in (archive->createStreamForEntry (index));
+
+    if (in == nullptr)
+        return false;
+
+    // The size in the entry's header may lie; never inflate more than one byte past the cap.
+    juce::MemoryOutputStream out (data, false);
+    out.writeFromInputStream (*in, maxInflatedEntryBytes + 1);
+    out.flush();
+
+    if ((int64_t) data.getSize() > maxInflatedEntryBytes)
+    {
+        data.reset();
+        return false;
+    }
+
+    return true;
+}
+
+void PresetManager::loadFactoryArchive()
+{
+    PresetDirectory* lastDirectory = nullptr;
+    const auto extensionLength = extension.length();
+
+    for (int index = 0; index < archive->getNumEntries(); ++index)
+    {
+        const auto* entry = archive->getEntry (index);
+
+        if (entry == nullptr)
+            continue;
+
+        const auto& entryName = entry->filename;
+
+        if (entryName == "Presets/")
+            continue;
+
+        if (entryName.endsWithChar ('/'))
+        {
+            const auto name = afterFirstSlash (entryName.dropLastCharacters (1).toUpperCase());
+            directories.push_back (std::make_unique<PresetDirectory> (packDirectoryKind, name));
+            lastDirectory = directories.back().get();
+            continue;
+        }
+
+        // Files met before any pack folder belong to no pack.
+        if (lastDirectory == nullptr)
+            continue;
+
+        if (extension.isNotEmpty() && entryName.contains (extension))
+        {
+            const auto name = afterFirstSlash (afterFirstSlash (entryName.dropLastCharacters (extensionLength + 1)))
+                                  .toUpperCase();
+            addArchivePreset (index, name, *lastDirectory);
+        }
+        else if (entryName.contains ("packInfo.plist"))
+        {
+            juce::MemoryBlock data;
+
+            if (inflateArchiveEntry (index, data))
+            {
+                auto root = juce::parseXML (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+                lastDirectory->packInfo = parser->readPackInfo (root.get());
+            }
+        }
+        else if (entryName.contains ("packImage.png"))
+        {
+            juce::MemoryBlock data;
+
+            if (inflateArchiveEntry (index, data))
+                lastDirectory->image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+        }
+    }
+}
+
+void PresetManager::addArchivePreset (int index, const juce::String& name, PresetDirectory& pack)
+{
+    juce::MemoryBlock data;
+
+    // Over the size cap (or not inflatable at all): not a preset we will ever load, so not listed.
+    // A small entry that merely fails to parse is listed without categories, and says so when loaded.
+    if (! inflateArchiveEntry (index, data))
+        return;
+
+    auto root = juce::parseXML (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+    const auto categories = readPresetCategories (root.get());
+
+    const juce::ScopedLock sl (listLock);
+    presets.push_back (Preset::makeFactoryPreset (name, pack, categories, index));
+}
+
+void PresetManager::addDefaultPresetAndSort()
+{
+    std::sort (directories.begin(), directories.end(),
+               [] (const auto& a, const auto& b) { return compareDirectories (a.get(), b.get()); });
+
+    const juce::ScopedLock sl (listLock);
+    sortPresets();
+    presets.insert (presets.begin(), Preset::makeDefaultPreset (*directories.front()));
+}
+
+void PresetManager::sortPresets()
+{
+    const juce::ScopedLock sl (listLock);
+    std::sort (presets.begin(), presets.end(),
+               [] (const auto& a, const auto& b) { return comparePresets (a.get(), b.get()); });
+}
+
+PresetDirectory* PresetManager::findDirectoryOfKind (int32_t kind) const
+{
+    for (const auto& directory : directories)
+        if (directory->getKind() == kind)
+            return directory.get();
+
+    return nullptr;
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> PresetManager::readPresetDocument (const Preset& preset)
+{
+    if (preset.kind == userPresetKind)
+        return parsePresetFile (juce::File (preset.path));
+
+    if (preset.kind == factoryPresetKind)
+    {
+        juce::MemoryBlock data;
+
+        if (! inflateArchiveEntry (preset.archiveIndex, data))
+            return nullptr;
+
+        return parsePresetText (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+    }
+
+    return nullptr;
+}
+
+bool PresetManager::loadPreset (Preset* preset)
+{
+    if (preset == nullptr || delegate == nullptr)
+        return false;
+
+    if (preset == loadedPreset.load())
+    {
+        currentPreset = preset;
+        return false;
+    }
+
+    PresetState newState;
+    auto* parameters = delegate->getParameterList();
+
+    if (preset->kind == defaultPresetKind)
+    {
+        newState.state = defaultState.state.createCopy();
+    }
+    else
+    {
+        auto document = readPresetDocument (*preset);
+
+        // Turning the current sound into the init patch under this preset's name would lose
+        // the user's sound and mislabel it: an unreadable preset is simply not loaded.
+        if (document == nullptr)
+        {
+            juce::Logger::writeToLog ("Preset \"" + preset->name + "\" could not be read; the current sound is kept.");
+            return false;
+        }
+
+        newState = parser->parse (defaultState, document.get(), parameters);
+    }
+
+    PresetParser::sanitiseValues (newState.state, parameters);
+
+    delegate->applyState (newState.state);
+
+    presetModified = false;
+    presetNameChanged = true;
+
+    presetLoaded (preset, newState);
+
+    const juce::ScopedLock sl (listLock);
+    currentPreset = preset;
+    loadedPreset = preset;
+    return true;
+}
+
+bool PresetManager::selectPresetByName (const juce::String& name, bool load)
+{
+    const auto wanted = name.toUpperCase();
+    Preset* found = nullptr;
+
+    {
+        const juce::ScopedLock sl (listLock);
+
+        for (const auto& preset : presets)
+        {
+            if (preset->name == wanted)
+            {
+                found = preset.get();
+                break;
+            }
+        }
+
+        if (found != nullptr && ! load)
+        {
+            loadedPreset = found;
+            currentPreset = found;
+        }
+    }
+
+    // Loading calls out to the processor, which takes its own locks: never under ours.
+    if (found != nullptr && load)
+        loadPreset (found);
+
+    return found != nullptr;
+}
+
+juce::String PresetManager::getLoadedPresetName() const
+{
+    const juce::ScopedLock sl (listLock);
+    const auto* preset = loadedPreset.load();
+    return preset != nullptr ? preset->name : juce::String();
+}
+
+std::vector<Preset*> PresetManager::getFilteredPresets() const
+{
+    const juce::String directoryName = selectedDirectory != nullptr ? selectedDirectory->name : juce::String ("ALL");
+    const auto search = searchText.toLowerCase();
+    std::vector<Preset*> result;
+
+    const juce::ScopedLock sl (listLock);
+
+    for (const auto& preset : presets)
+    {
+        if (! preset->isMemberOf (directoryName))
+            continue;
+
+        if (! categoryFilter.empty())
+        {
+            const bool matches = std::any_of (categoryFilter.begin(), categoryFilter.end(), [&] (const auto& wanted)
+                                              {
+                                                  return std::find (preset->categories.begin(),
+                                                                    preset->categories.end(), wanted)
+                                                         != preset->categories.end();
+                                              });
+            if (! matches)
+                continue;
+        }
+
+        if (search.isNotEmpty() && ! preset->name.toLowerCase().contains (search))
+            continue;
+
+        result.push_back (preset.get());
+    }
+
+    return result;
+}
+
+bool PresetManager::runListHousekeeping()
+{
+    if (! presetListNeedsSort.exchange (false))
+        return false;
+
+    sortPresets();
+
+    if (delegate != nullptr)
+        delegate->readFavourites();
+
+    presetListChanged = true;
+    return true;
+}
+
+//==============================================================================
+void PresetManager::rescanUserPresets()
+{
+    {
+        const juce::ScopedLock sl (listLock);
+        ++listGeneration; // a running category scan stops writing into the old list
+
+        auto isUserPreset = [] (const auto& preset) { return preset->kind == userPresetKind; };
+
+        for (const auto& preset : presets)
+        {
+            if (isUserPreset (preset))
+            {
+                if (loadedPreset.load() == preset.get())
+                    loadedPreset = nullptr;
+                if (currentPreset.load() == preset.get())
+                    currentPreset = nullptr;
+            }
+        }
+
+        presets.erase (std::remove_if (presets.begin(), presets.end(), isUserPreset), presets.end());
+    }
+
+    if (userPresetFolder == juce::File() || ! userPresetFolder.isDirectory())
+        return;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, "*." + extension,
+                                                            juce::File::findFiles))
+    {
+        const auto& file = entry.getFile();
+        addUserPreset (file, file.getFileNameWithoutExtension().toUpperCase());
+    }
+
+    sortPresets();
+
+    if (delegate != nullptr)
+        delegate->readFavourites();
+}
+
+Preset* PresetManager::addUserPreset (const juce::File& file, const juce::String& name)
+{
+    auto root = parsePresetFile (file);
+    auto categories = readPresetCategories (root.get());
+
+    const juce::ScopedLock sl (listLock);
+    presets.push_back (makeUserPreset (file.getFullPathName(), name, *userDirectory, categories));
+    return presets.back().get();
+}
+
+//==============================================================================
+void PresetManager::saveFavourites()
+{
+    juce::String text;
+
+    {
+        const juce::ScopedLock sl (listLock);
+
+        for (const auto& preset : presets)
+            if (preset->favourite)
+                text << preset->parent->name << "/" << preset->name << "\n";
+    }
+
+    if (delegate != nullptr)
+        delegate->writeFavourites (text);
+}
+
+void PresetManager::applyFavourites (const juce::String& text)
+{
+    std::vector<std::pair<juce::String, juce::String>> pairs;
+
+    for (const auto& line : juce::StringArray::fromTokens (text, "\n", {}))
+    {
+        const auto parts = juce::StringArray::fromTokens (line, "/", {});
+
+        if (parts.size() == 2)
+            pairs.emplace_back (parts[0], parts[1]);
+    }
+
+    const juce::ScopedLock sl (listLock);
+
+    for (const auto& preset : presets)
+    {
+        preset->setFavourite (false);
+
+        for (const auto& [directoryName, presetName] : pairs)
+        {
+            if (presetName == preset->name && directoryName == preset->parent->name)
+            {
+                preset->setFavourite (true);
+                break;
+            }
+        }
+    }
+}
+
+//==============================================================================
+void PresetManager::runCategoryScan()
+{
+    struct Item
+    {
+        Preset* preset;
+        juce::String path;
+    };
+
+    // Only presets with a file can have changed since they were listed; the list itself may
+    // be rebuilt while the files are read, so work from a copy of what is needed.
+    std::vector<Item> snapshot;
+    uint64_t generation = 0;
+
+    {
+        const juce::ScopedLock sl (listLock);
+        generation = listGeneration;
+
+        for (const auto& preset : presets)
+            if (preset->kind != factoryPresetKind && preset->path.isNotEmpty())
+                snapshot.push_back ({ preset.get(), preset->path });
+    }
+
+    for (const auto& item : snapshot)
+    {
+        if (scanRunning.load() == 0)
+            return;
+
+        auto root = parsePresetFile (juce::File (item.path));
+        auto categories = readPresetCategories (root.get());
+
+        {
+            const juce::ScopedLock sl (listLock);
+
+            // A rescan has rebuilt the user presets from fresh reads of their files: the rest of
+            // the snapshot points at deleted presets, and what was just read may be stale.
+            if (listGeneration != generation)
+                return;
+
+            item.preset->categories = std::move (categories);
+        }
+
+        juce::Thread::sleep (4); // keeps the scan's share of a core small
+    }
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "presets/Preset.h"
+#include "presets/PresetManagerDelegate.h"
+#include "presets/PresetParser.h"
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <vector>
+
+class DSPKernel;
+
+/** Interface of whatever owns the preset directories; nothing beyond a virtual destructor. */
+class PresetDirectoryDelegate
+{
+public:
+    virtual ~PresetDirectoryDelegate() = default;
+};
+
+/*  The preset library of one plug-in instance.
+
+    It reads the factory packs from the zip archive embedded in the module, keeps the sorted
+    preset list and the directory list the browser shows, loads presets into the parameter
+    state (through the delegate, which the processor implements) and filters the list for the
+    browser. Nothing of the archive is ever written to disk: entry names are labels for the
+    browser and nothing more, and each entry is inflated into memory only when it is needed,
+    never beyond `maxInflatedEntryBytes`.
+
+    Threads. Everything here runs on the message thread except three things:
+    - the background category scan, which re-reads the categories of presets that have a
+      file on disk. It works from a snapshot of (preset, path) taken under `listLock`, reads
+      the files without the lock, and writes categories back under the lock only while no
+      rescan has rebuilt the user presets since the snapshot (a rescan reads every file's
+      categories afresh), so a rescan may delete and rebuild the list while the scan runs;
+    - the host's state calls, which may come on any thread: `selectPresetByName` without
+      loading and `getLoadedPresetName`, both of which take `listLock`;
+    - the flags, which the processor's parameter listener sets from any thread (the audio
+      thread for automation). They are atomics so no thread ever sees a torn or stale write.
+    The list housekeeping (`runListHousekeeping`) takes the lock and reads the settings file
+    through the delegate, so the processor runs it on the message thread, never in a block.
+    Anyone reading `presets` or a preset's categories off the message thread holds `listLock`.
+*/
+class PresetManager : public PresetDirectoryDelegate
+{
+public:
+    /** Inflated archive entries larger than this are skipped: a preset is about 10 kB and a
+        pack picture a few hundred kB, so anything bigger is damage, not content. */
+    static constexpr int64_t maxInflatedEntryBytes = 4 * 1024 * 1024;
+
+    /** `extension` without the dot ("pexset"); the archive bytes are read in place and must
+        outlive the manager; `defaultPresetName` is loaded at the end of initialise. */
+    PresetManager (const juce::String& extension, const void* archiveData, size_t archiveSize,
+                   const juce::String& defaultPresetName, std::unique_ptr<PresetParser> parser);
+    ~PresetManager() override;
+
+    /** Applies a preset. False for null, for the preset already loaded (nothing is applied
+        again) and for a preset whose document cannot be read: then the current sound, the
+        loaded and the current preset all stay as they were. */
+    virtual bool loadPreset (Preset* preset);
+
+    /** Hooks for derived managers; empty here. */
+    virtual void attachKernel (DSPKernel* kernel);
+    virtual void presetLoaded (Preset* preset, PresetState state);
+    virtual void userPresetsScanned();
+    virtual void initialisationFinished();
+
+    /** Builds the library, loads the default preset and starts the category scan. Once. */
+    void initialise (PresetManagerDelegate* delegate, DSPKernel* kernel, juce::ValueTree defaultState);
+
+    /** The first preset whose name equals `name` upper-cased. With `load` it is applied;
+        without, it only becomes the loaded and current preset (host state restore). */
+    bool selectPresetByName (const juce::String& name, bool load);
+
+    /** The presets of the selected directory that match the category filter and the search text. */
+    std::vector<Preset*> getFilteredPresets() const;
+
+    /** The loaded preset's name, or empty; safe from any thread. */
+    juce::String getLoadedPresetName() const;
+
+    /** When a sort was asked for: sort the list, re-read the favourites through the delegate and
+        tell the editor its lists changed. Message thread only. Returns whether it did anything. */
+    bool runListHousekeeping();
+
+    /** Rebuilds the user presets from `userPresetFolder`, sorts and re-reads the favourites. */
+    void rescanUserPresets();
+
+    /** Appends a user preset for the file, reading its categories. */
+    Preset* addUserPreset (const juce::File& file, const juce::String& name);
+
+    /** One "DIRECTORY/PRESET\n" line per favourite, in list order, handed to the delegate. */
+    void saveFavourites();
+
+    /** Marks exactly the presets named by the text's "DIRECTORY/PRESET" lines as favourites. */
+    void applyFavourites (const juce::String& text);
+
+    /** Lets a test or a shutdown wait for the category scan to finish. */
+    void waitForCategoryScan();
+
+    // Flags between the processor, the editor and this manager (see the flag protocol).
+    std::atomic<bool> presetModified { false };
+    std::atomic<bool> presetNameChanged { true };
+    std::atomic<bool> presetListChanged { false };
+    std::atomic<bool> presetListNeedsSort { true };
+
+    juce::String restoredPresetName;
+    PresetDirectory* userDirectory = nullptr;
+    std::vector<std::unique_ptr<PresetDirectory>> directories;
+    std::vector<std::unique_ptr<Preset>> presets;
+    std::vector<juce::String> categoryFilter;
+    juce::String searchText;
+    std::atomic<Preset*> loadedPreset { nullptr };
+    std::atomic<Preset*> currentPreset { nullptr };
+    PresetDirectory* selectedDirectory = nullptr;
+    std::unique_ptr<PresetParser> parser;
+
+    /** Where the user's own presets are listed from; empty means none. The user-folder code
+        sets it before initialise. */
+    juce::File userPresetFolder;
+
+    /** Guards `presets`, the presets' categories and favourite marks, and the two preset
+        pointers against the category scan and the host's state calls. Recursive. */
+    juce::CriticalSection listLock;
+
+protected:
+    /** The document of a preset, or null when it cannot be read as one (no such file or
+        entry, not XML, no "dict"). */
+    std::unique_ptr<juce::XmlElement> readPresetDocument (const Preset& preset);
+
+    /** An archive entry inflated into memory; false when missing or over the size cap. */
+    bool inflateArchiveEntry (int index, juce::MemoryBlock& data);
+
+private:
+    void loadFactoryArchive();
+    void addArchivePreset (int index, const juce::String& name, PresetDirectory& pack);
+    void addDefaultPresetAndSort();
+    void sortPresets();
+    void runCategoryScan();
+    PresetDirectory* findDirectoryOfKind (int32_t kind) const;
+
+    std::atomic<int> scanRunning { 1 };
+    PresetManagerDelegate* delegate = nullptr;
+    PresetState defaultState;
+    juce::String extension;
+    juce::String defaultPresetName;
+    const void* archiveData = nullptr;
+    size_t archiveSize = 0;
+    std::unique_ptr<juce::MemoryInputStream> archiveStream;
+    std::unique_ptr<juce::ZipFile> archive;
+    std::vector<std::future<void>> scanTasks;
+    uint64_t listGeneration = 0; // advanced under listLock by every rescan of the user presets
+    bool initialised = false;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetManager)
+};
