@@ -1,0 +1,111 @@
+#include "engine/Effects.h"
+
+#include "engine/ParameterBufferList.h"
+#include "parameters/VornakAnalogParameterList.h"
+
+#include <cmath>
+
+using namespace VornakDSP;
+namespace P = ParameterIndex;
+
+// The parameters' defaults as engine values ("DelayFeedback" and "DelayStereo" are scaled by 0.01).
+const std::array<Effects::Fallback, 19> Effects::fallbacks { {
+    { P::DriveGain, 6.0f },
+    { P::DriveMix, 50.0f },
+    { P::DriveHighTone, 0.0f },
+    { P::DriveLowTone, 0.0f },
+    { P::BitCrusherBitDepth, 8.0f },
+    { P::BitCrusherRate, 90.0f },
+    { P::TremoloRate, 4.0f },
+    { P::TremoloAmount, 50.0f },
+    { P::DelayFeedback, 0.2f },
+    { P::DelayMix, 50.0f },
+    { P::DelayFreeTime, 250.0f },
+    { P::DelayLowPass, 10000.0f },
+    { P::DelayHighPass, 200.0f },
+    { P::DelayStereo, 1.0f },
+    { P::ReverbPreDelay, 10.0f },
+    { P::ReverbLowCut, 200.0f },
+    { P::ReverbLength, 2.3f },
+    { P::ReverbMix, 50.0f },
+    { P::ReverbColor, 3000.0f },
+} };
+
+Effects::Effects (ParameterBufferList* list)
+    : delay (std::make_unique<SimpleDelay>()),
+      reverb (std::make_unique<SimpleReverb>()),
+      drive (std::make_unique<SimpleDrive>()),
+      crusher (std::make_unique<SimpleCrusher>()),
+      tremolo (std::make_unique<SimpleTremolo>()),
+      bufferList (list)
+{
+    for (std::size_t i = 0; i < fallbacks.size(); ++i)
+        Vec::fill (fallbacks[i].value, fallbackBuffers[i], fallbackBuffers[i].size());
+}
+
+Effects::~Effects() = default;
+
+void Effects::prepare (int channels, double rate)
+{
+    ProcessBlock::prepare (channels, rate);
+    delay->prepare (channels, rate);
+    reverb->prepare (channels, rate);
+    drive->prepare (channels, rate);
+    crusher->prepare (channels, rate);
+    tremolo->prepare (channels, rate);
+}
+
+void Effects::reset()
+{
+    delay->reset();
+    reverb->reset();
+}
+
+const float* Effects::fetch (int index) noexcept
+{
+    if (bufferList != nullptr)
+        if (const float* buffer = bufferList->getBuffer (0, index))
+            return buffer;
+    for (std::size_t i = 0; i < fallbacks.size(); ++i)
+        if (fallbacks[i].index == index)
+            return fallbackBuffers[i];
+    return fallbackBuffers[0];   // not reached: every index asked for has a fallback
+}
+
+void Effects::process (float* data, std::size_t frames, std::size_t channel)
+{
+    drive->process (data, frames, channel, fetch (P::DriveGain), fetch (P::DriveMix), fetch (P::DriveHighTone),
+                    fetch (P::DriveLowTone));
+    crusher->process (data, frames, channel, fetch (P::BitCrusherBitDepth), fetch (P::BitCrusherRate));
+    tremolo->process (data, frames, channel, fetch (P::TremoloRate), fetch (P::TremoloAmount));
+    delay->process (data, frames, channel, fetch (P::DelayFeedback), fetch (P::DelayMix), fetch (P::DelayFreeTime),
+                    fetch (P::DelayLowPass), fetch (P::DelayHighPass), fetch (P::DelayStereo));
+}
+
+void Effects::processReverb (float* left, float* right, std::size_t frames)
+{
+    reverb->process (left, right, frames, fetch (P::ReverbPreDelay), fetch (P::ReverbLowCut), fetch (P::ReverbLength),
+                     fetch (P::ReverbMix), fetch (P::ReverbColor));
+}
+
+bool Effects::setImmediateParameter (int index, float value) noexcept
+{
+    const bool isOn = value != 0.0f;
+    switch (index)
+    {
+        case P::BitCrusherState: crusher->on = isOn; return true;
+        case P::TremoloState: tremolo->on = isOn; return true;
+        case P::DriveState: drive->on = isOn; return true;
+        case P::DriveShape: drive->hardShape = isOn; return true;
+        case P::DelayState: delay->setOn (isOn); return true;
+        case P::DelayPingPong: delay->pingPong = isOn; return true;
+        case P::DelaySyncMode: delay->sync = isOn; return true;
+        case P::DelaySyncTime:
+            // A fraction that is not finite and positive would give no usable delay time.
+            if (std::isfinite (value) && value > 0.0f)
+                delay->syncFraction = value;
+            return true;
+        case P::ReverbState: reverb->setOn (isOn); return true;
+        default: return false;
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/ProcessBlock.h"
+#include "engine/SimpleCrusher.h"
+#include "engine/SimpleDelay.h"
+#include "engine/SimpleDrive.h"
+#include "engine/SimpleReverb.h"
+#include "engine/SimpleTremolo.h"
+#include "engine/VectorOps.h"
+
+#include <array>
+#include <memory>
+
+class ParameterBufferList;
+
+/*
+    The effect chain after the voice sum: per channel drive → bit crusher → tremolo → delay,
+    then the reverb once on the stereo pair. Settings come as this call's parameter buffers;
+    switches and the delay's sync settings arrive through setImmediateParameter.
+
+    A parameter without a buffer in this call (no smoother bound to it) plays at its default.
+*/
+class Effects : public ProcessBlock
+{
+public:
+    explicit Effects (ParameterBufferList* bufferList);
+    ~Effects() override;
+
+    // Prepares delay, reverb, drive, crusher and tremolo, in that order.
+    void prepare (int channels, double rate) override;
+    // Clears the delay's lines and the reverb's tails; drive, crusher and tremolo carry on.
+    void reset() override;
+
+    // Drive, crusher, tremolo and delay on one channel, in place. Run channel 0 first.
+    void process (float* data, std::size_t frames, std::size_t channel);
+    // The reverb on the pair, after process has run on every channel; right may be null when
+    // prepared with one channel.
+    void processReverb (float* left, float* right, std::size_t frames);
+
+    // Switches (on when the value is not 0), the drive shape, the delay's mode and its sync
+    // fraction (num/den of a whole note). Returns false for any other index.
+    bool setImmediateParameter (int index, float plainValue) noexcept;
+    // Host tempo in beats per minute; unusable values keep the last usable tempo.
+    void setTempo (float bpm) noexcept { delay->setTempo (bpm); }
+
+    SimpleDelay& getDelay() noexcept { return *delay; }
+    SimpleReverb& getReverb() noexcept { return *reverb; }
+    SimpleDrive& getDrive() noexcept { return *drive; }
+    SimpleCrusher& getCrusher() noexcept { return *crusher; }
+    SimpleTremolo& getTremolo() noexcept { return *tremolo; }
+
+private:
+    const float* fetch (int index) noexcept;
+
+    std::unique_ptr<SimpleDelay> delay;
+    std::unique_ptr<SimpleReverb> reverb;
+    std::unique_ptr<SimpleDrive> drive;
+    std::unique_ptr<SimpleCrusher> crusher;
+    std::unique_ptr<SimpleTremolo> tremolo;
+    ParameterBufferList* bufferList;
+
+    struct Fallback
+    {
+        int index;
+        float value;   // engine value: plain × scale
+    };
+    static const std::array<Fallback, 19> fallbacks;
+    std::array<VornakDSP::Vec::AlignedBuffer, 19> fallbackBuffers;
+};

@@ -1,0 +1,143 @@
+#include "engine/SimpleDelay.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace VornakDSP;
+
+SimpleDelay::SimpleDelay() = default;
+
+void SimpleDelay::prepare (int channels, double rate)
+{
+    ProcessBlock::prepare (channels, rate);
+    line1.prepare (channels, rate);
+    line2.prepare (channels, rate);
+    dryWet.prepare (channels, rate);
+    lowPass.prepare (channels, rate);
+    highPass.prepare (channels, rate);
+    dryWet.setCentred (true);
+    dryWet.setPower (false);
+    lowPass.setSubBlockLength (Vec::workBufferSize);
+    highPass.setSubBlockLength (Vec::workBufferSize);
+}
+
+void SimpleDelay::reset()
+{
+    line1.reset();
+    line2.reset();
+    lowPass.reset();
+    highPass.reset();
+}
+
+void SimpleDelay::setTempo (float bpm) noexcept
+{
+    if (std::isfinite (bpm) && bpm > 0.0f)
+        tempo.store (bpm, std::memory_order_relaxed);
+}
+
+void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
+{
+    constexpr float range = loopCeiling - loopKnee;
+    for (std::size_t i = 0; i < frames; ++i)
+    {
+        const float x = data[i];
+        const float magnitude = std::abs (x);
+        if (magnitude > loopKnee)   // tanh keeps the slope continuous at the knee
+            data[i] = std::copysign (loopKnee + range * std::tanh ((magnitude - loopKnee) / range), x);
+        else if (! (magnitude <= loopKnee))
+            data[i] = 0.0f;   // NaN never enters the ring
+    }
+}
+
+void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel, const float* feedback,
+                           const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
+                           const float* highPassHz, const float* stereo)
+{
+    const bool isOn = on.load (std::memory_order_relaxed);
+    const auto count = onCount.load (std::memory_order_relaxed);
+    // Any change of the switch starts from empty lines: switching off drops the tail, and
+    // switching back on never revives what was left in the lines.
+    if (isOn != previousOn || count != seenOnCount)
+        reset();
+    previousOn = isOn;
+    seenOnCount = count;
+    if (! isOn || channel >= static_cast<std::size_t> (channelCount))
+        return;
+    frames = std::min (frames, Vec::workBufferSize);
+
+    if (sync.load (std::memory_order_relaxed))
+    {
+        // ms: one beat is 60 / tempo s, a whole note four beats.
+        const float ms = (60.0f / tempo.load (std::memory_order_relaxed)) * 1000.0f * 4.0f
+                         * syncFraction.load (std::memory_order_relaxed);
+        Vec::fill (std::isfinite (ms) ? ms : maximumDelay, times, frames);
+    }
+    else
+    {
+        Vec::copy (freeTimeMs, times, frames);
+    }
+    Vec::mulC (times, 0.001f, times, frames);   // seconds
+
+    const bool twoLines = pingPong.load (std::memory_order_relaxed);
+    // Line 2 stands still while ping-pong is off; its old echoes must not come back with it.
+    if (twoLines && ! previousPingPong && channel == 0)
+        line2.reset();
+    if (channel == 0)
+        previousPingPong = twoLines;
+    if (twoLines)
+    {
+        Vec::addC (stereo, 1.0f, stereoGain, frames);
+        Vec::mulC (stereoGain, 0.5f, stereoGain, frames);
+        Vec::clamp (stereoGain, 0.0f, 1.0f, stereoGain, frames);
+    }
+
+    BiquadFilterParameters highPassSettings, lowPassSettings;
+    highPassSettings.cutoff = highPassHz[0];
+    highPassSettings.resonance = -3.0f;
+    lowPassSettings.cutoff = lowPassHz[0];
+    lowPassSettings.resonance = -3.0f;
+
+    const std::size_t step = std::min<std::size_t> (subBlockLength, 64);
+    for (std::size_t start = 0; start < frames; start += step)
+    {
+        const auto n = std::min (step, frames - start);
+        float* d1 = delayed1.data() + start;
+        float* d2 = delayed2.data() + start;
+        float* w = wet.data() + start;
+        float* in = lineInput.data() + start;
+        const float* fb = feedback + start;
+
+        line1.read (channel, times.data() + start, d1, n);
+        if (! twoLines)
+        {
+            Vec::copy (d1, w, n);
+            Vec::mul (d1, fb, d1, n);
+            Vec::add (d1, data + start, in, n);
+        }
+        else
+        {
+            line2.read (channel, times.data() + start, d2, n);
+            const float* g = stereoGain.data() + start;
+            // Channel 0 hears mostly line 1 and channel 1 mostly line 2 as g rises to 1.
+            const float* own = channel == 0 ? d1 : d2;
+            const float* other = channel == 0 ? d2 : d1;
+            for (std::size_t i = 0; i < n; ++i)
+                w[i] = own[i] * g[i] + other[i] * (1.0f - g[i]);
+            Vec::mul (d1, fb, d1, n);
+            Vec::mul (d2, fb, d2, n);
+            Vec::add (d2, data + start, in, n);
+        }
+
+        highPass.process (in, n, channel, highPassSettings);
+        lowPass.process (in, n, channel, lowPassSettings);
+        limitLoop (in, n);
+        line1.writeBlock (in, n, channel);
+        if (twoLines)
+        {
+            limitLoop (d1, n);
+            line2.writeBlock (d1, n, channel);
+        }
+    }
+
+    dryWet.process (data, wet, data, frames, mixPercent);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/BiquadFilter.h"
+#include "engine/DelayLine.h"
+#include "engine/DryWet.h"
+#include "engine/ProcessBlock.h"
+#include "engine/VectorOps.h"
+
+#include <atomic>
+
+/*
+    The echo effect: a feedback delay of up to 2100 ms, synced to the tempo or free, plain or
+    ping-pong, with a high-pass and a low-pass filter inside the loop.
+
+    Ping-pong runs two lines: line 1 hears the input plus the filtered echo of line 2, line 2
+    hears the echo of line 1, and the stereo setting pans the two echoes across the channels.
+    The feedback paths are walked in sub-blocks of 64 samples, the reader's fixed offset, so
+    every echo is read before the block that feeds it is written.
+
+    Bounded feedback: at 100 % feedback the loop gain is 1 and whatever the filters let through
+    would circulate for ever; fresh input keeps adding to it, and rounding in the filters at
+    extreme sample rates can push the gain a hair above 1. The line input therefore passes a
+    soft ceiling: untouched up to ±1 (normal levels keep their near-endless repeats), then
+    saturating smoothly towards ±2, so the loop can never run away to infinity or NaN.
+*/
+class SimpleDelay : public ProcessBlock
+{
+public:
+    static constexpr float maximumDelay = 2100.0f;   // ms
+    static constexpr float loopKnee = 1.0f;           // line-input level where saturation begins
+    static constexpr float loopCeiling = 2.0f;        // no line input ever exceeds this
+
+    SimpleDelay();
+
+    void prepare (int channels, double rate) override;
+    // Clears both lines and the loop filters.
+    void reset() override;
+
+    // feedback 0..1, mixPercent, freeTimeMs and stereo (−1..1) per sample; lowPassHz and
+    // highPassHz at the block's first sample.
+    void process (float* data, std::size_t frames, std::size_t channel, const float* feedback, const float* mixPercent,
+                  const float* freeTimeMs, const float* lowPassHz, const float* highPassHz, const float* stereo);
+
+    // Beats per minute; anything not finite and positive keeps the last usable tempo.
+    void setTempo (float bpm) noexcept;
+    float getTempo() const noexcept { return tempo.load (std::memory_order_relaxed); }
+
+    // The soft ceiling of the loop, in place.
+    static void limitLoop (float* data, std::size_t frames) noexcept;
+
+    // The switch. Every switch-on counts, so an off → on flip between two blocks still starts
+    // from empty lines.
+    void setOn (bool shouldBeOn) noexcept
+    {
+        if (shouldBeOn && ! on.exchange (true, std::memory_order_relaxed))
+            onCount.fetch_add (1, std::memory_order_relaxed);
+        else if (! shouldBeOn)
+            on.store (false, std::memory_order_relaxed);
+    }
+    bool isOn() const noexcept { return on.load (std::memory_order_relaxed); }
+    std::atomic<bool> pingPong { true };
+    std::atomic<bool> sync { true };
+    std::atomic<float> syncFraction { 0.1875f };   // of a whole note ("3/16")
+
+private:
+    std::atomic<bool> on { true };
+    std::atomic<uint32_t> onCount { 0 };
+    bool previousOn = false;
+    uint32_t seenOnCount = 0;
+    bool previousPingPong = true;
+    DelayLine line1 { maximumDelay }, line2 { maximumDelay };
+    VornakDSP::DryWet dryWet;
+    BiquadFilter lowPass { BiquadType::lowPass };
+    BiquadFilter highPass { BiquadType::highPass };
+    std::atomic<float> tempo { 120.0f };
+    VornakDSP::Vec::AlignedBuffer times, delayed1, delayed2, lineInput, wet, stereoGain;
+};

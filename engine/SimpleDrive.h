@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/BiquadFilter.h"
+#include "engine/DryWet.h"
+#include "engine/Gain.h"
+#include "engine/ProcessBlock.h"
+#include "engine/VectorOps.h"
+
+#include <atomic>
+
+/*
+    Drive: the signal is boosted (×6 and the gain in dB), shaped (hard clip to ±1, or tanh),
+    brought back down by 1/6, given a low and a high peaking tone filter, and mixed with the
+    dry signal linearly. At 0 dB gain the soft shape is tanh(6x)/6: gentle for small inputs.
+*/
+class SimpleDrive : public ProcessBlock
+{
+public:
+    SimpleDrive();
+
+    void prepare (int channels, double rate) override;
+
+    // gainDb, mixPercent: per sample; highToneDb, lowToneDb: first sample per block.
+    void process (float* data, std::size_t frames, std::size_t channel, const float* gainDb, const float* mixPercent,
+                  const float* highToneDb, const float* lowToneDb);
+
+    std::atomic<bool> on { true };
+    std::atomic<bool> hardShape { true };
+
+    float highToneFrequency = 1800.0f;   // Hz
+    float lowToneFrequency = 160.0f;     // Hz
+    float toneResonance = 3.0f;          // dB, Q ≈ 1.41
+
+private:
+    VornakDSP::DryWet dryWet;
+    Gain gain;
+    BiquadFilter highTone { BiquadType::peaking };
+    BiquadFilter lowTone { BiquadType::peaking };
+    VornakDSP::Vec::AlignedBuffer work;
+};

@@ -1,0 +1,81 @@
+#include "engine/SimpleReverb.h"
+
+#include <algorithm>
+
+using namespace VornakDSP;
+
+SimpleReverb::SimpleReverb()
+{
+    core.earlyReflectionsOn = false;
+    core.outputScale = 0.58f;
+    dryWet.setCentred (true);
+    dryWet.setPower (false);
+    Vec::fill (70.0f, damping, damping.size());   // percent of the colour low-pass blended into the tail
+}
+
+void SimpleReverb::prepare (int channels, double rate)
+{
+    ProcessBlock::prepare (channels, rate);
+    core.prepare (channels, rate);
+    dryWet.prepare (channels, rate);
+    preDelay.prepare (channels, rate);
+    lowCut.prepare (channels, rate);
+    lowCut.setSubBlockLength (Vec::workBufferSize);
+}
+
+void SimpleReverb::reset()
+{
+    lowCut.reset();
+    core.reset();
+    preDelay.reset();
+}
+
+void SimpleReverb::process (float* left, float* right, std::size_t frames, const float* preDelayMs,
+                            const float* lowCutHz, const float* lengthSeconds, const float* mixPercent,
+                            const float* colourHz)
+{
+    const bool isOn = on.load (std::memory_order_relaxed);
+    const auto count = onCount.load (std::memory_order_relaxed);
+    // Any change of the switch starts from empty lines: switching off drops the tail, and
+    // switching back on never revives what was left in the lines.
+    if (isOn != previousOn || count != seenOnCount)
+        reset();
+    previousOn = isOn;
+    seenOnCount = count;
+    if (! isOn)
+        return;
+    frames = std::min (frames, Vec::workBufferSize);
+
+    const int channels = std::clamp (channelCount, 1, 2);
+    float* outputs[2] = { left, right };
+    float* work[2] = { channel0, channel1 };
+
+    BiquadFilterParameters cut;
+    cut.cutoff = lowCutHz[0];
+    cut.resonance = -3.0f;
+    Vec::mulC (preDelayMs, 0.001f, preDelaySeconds, frames);
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto ch = static_cast<std::size_t> (c);
+        Vec::copy (outputs[c], work[c], frames);
+        lowCut.process (work[c], frames, ch, cut);
+        // 64-frame steps: each step is read before it is written, so even the shortest
+        // pre-delay (64 samples plus the reader's offset) never reaches unwritten samples.
+        for (std::size_t start = 0; start < frames; start += 64)
+        {
+            const auto n = std::min<std::size_t> (64, frames - start);
+            preDelay.read (ch, preDelaySeconds.data() + start, scratch, n);
+            preDelay.writeBlock (work[c] + start, n, ch);
+            Vec::copy (scratch, work[c] + start, n);
+        }
+    }
+
+    core.processStereo (channel0, channel1, frames, lengthSeconds, colourHz, damping);
+
+    for (int c = 0; c < channels; ++c)
+    {
+        Vec::mulC (work[c], 0.7f, work[c], frames);
+        dryWet.process (outputs[c], work[c], outputs[c], frames, mixPercent);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/BiquadFilter.h"
+#include "engine/DelayLine.h"
+#include "engine/DryWet.h"
+#include "engine/ProcessBlock.h"
+#include "engine/Reverb.h"
+#include "engine/VectorOps.h"
+
+#include <atomic>
+
+/*
+    The reverb effect on the stereo pair: low cut, pre-delay, the four-line reverb core (early
+    reflections off, output scale 0.58) with a fixed 70 % damping, then a centred dry/wet mix of
+    the core's output at 0.7.
+*/
+class SimpleReverb : public ProcessBlock
+{
+public:
+    static constexpr float maximumPreDelay = 400.0f;   // ms
+
+    SimpleReverb();
+
+    void prepare (int channels, double rate) override;
+    // Clears the low cut, the core's lines and the pre-delay.
+    void reset() override;
+
+    // preDelayMs, lengthSeconds, mixPercent and colourHz per sample (the length and colour are
+    // taken at the block's first sample by the core), lowCutHz at the first sample. right is
+    // ignored when prepared with one channel.
+    void process (float* left, float* right, std::size_t frames, const float* preDelayMs, const float* lowCutHz,
+                  const float* lengthSeconds, const float* mixPercent, const float* colourHz);
+
+    VornakDSP::Reverb& getCore() noexcept { return core; }
+
+    // The switch. Every switch-on counts, so an off → on flip between two blocks still starts
+    // from empty lines.
+    void setOn (bool shouldBeOn) noexcept
+    {
+        if (shouldBeOn && ! on.exchange (true, std::memory_order_relaxed))
+            onCount.fetch_add (1, std::memory_order_relaxed);
+        else if (! shouldBeOn)
+            on.store (false, std::memory_order_relaxed);
+    }
+    bool isOn() const noexcept { return on.load (std::memory_order_relaxed); }
+
+private:
+    std::atomic<bool> on { true };
+    std::atomic<uint32_t> onCount { 0 };
+    bool previousOn = false;
+    uint32_t seenOnCount = 0;
+    VornakDSP::Reverb core;
+    VornakDSP::DryWet dryWet;
+    DelayLine preDelay { maximumPreDelay };
+    BiquadFilter lowCut { BiquadType::highPass };
+    VornakDSP::Vec::AlignedBuffer damping, channel0, channel1, preDelaySeconds, scratch;
+};

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "engine/Effects.h"
+#include "engine/ParameterBufferList.h"
+#include "parameters/VornakAnalogParameterList.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace P = ParameterIndex;
+
+namespace
+{
+// An effect chain whose parameter buffers hold constant engine values, as the engine's
+// smoothers would after settling.
+class ChainFixture
+{
+public:
+    explicit ChainFixture (std::map<int, float> values) : effects (&buffers)
+    {
+        for (const auto& [index, value] : values)
+        {
+            auto& storage = constants[index];
+            storage.assign (4096, value);
+            buffers.ensureEntry (index);
+            buffers.setBlockBuffer (index, storage.data(), false);
+        }
+    }
+
+    void prepare (int channels, double rate) { effects.prepare (channels, rate); }
+
+    void switchAll (bool on)
+    {
+        for (int index : { P::BitCrusherState, P::TremoloState, P::DriveState, P::DelayState, P::ReverbState })
+            effects.setImmediateParameter (index, on ? 1.0f : 0.0f);
+    }
+
+    void process (float* left, float* right, std::size_t frames)
+    {
+        buffers.beginCall (static_cast<int64_t> (frames));
+        effects.process (left, frames, 0);
+        effects.process (right, frames, 1);
+        effects.processReverb (left, right, frames);
+    }
+
+    ParameterBufferList buffers;
+    Effects effects;
+
+private:
+    std::map<int, std::vector<float>> constants;
+};
+
+// Every setting at the top of its range (the crusher's top is its bypass).
+std::map<int, float> maximumSettings()
+{
+    return { { P::DriveGain, 36.0f }, { P::DriveMix, 100.0f }, { P::DriveHighTone, 12.0f }, { P::DriveLowTone, 12.0f },
+             { P::BitCrusherBitDepth, 16.0f }, { P::BitCrusherRate, 100.0f }, { P::TremoloRate, 20.0f },
+             { P::TremoloAmount, 100.0f }, { P::DelayFeedback, 1.0f }, { P::DelayMix, 100.0f },
+             { P::DelayFreeTime, 2000.0f }, { P::DelayLowPass, 20000.0f }, { P::DelayHighPass, 20000.0f },
+             { P::DelayStereo, 1.0f }, { P::ReverbPreDelay, 200.0f }, { P::ReverbLowCut, 4000.0f },
+             { P::ReverbLength, 16.0f }, { P::ReverbMix, 100.0f }, { P::ReverbColor, 18000.0f } };
+}
+
+// The loop at its most dangerous: full feedback through the widest passband at the shortest
+// time, the longest reverb with the least low cut, a crusher that adds broadband steps.
+std::map<int, float> loopStressSettings()
+{
+    auto s = maximumSettings();
+    s[P::BitCrusherBitDepth] = 4.0f;
+    s[P::BitCrusherRate] = 0.0f;
+    s[P::DelayFreeTime] = 10.0f;
+    s[P::DelayHighPass] = 20.0f;
+    s[P::DelayLowPass] = 20000.0f;
+    s[P::DelayStereo] = 0.0f;
+    s[P::ReverbPreDelay] = 10.0f;
+    s[P::ReverbLowCut] = 20.0f;
+    s[P::ReverbColor] = 800.0f;
+    return s;
+}
+} // namespace
+
+TEST (Effects, ImmediateSettingsReachTheirEffects)
+{
+    ChainFixture chain ({});
+    auto& fx = chain.effects;
+    struct Case { int index; float value; std::function<bool()> check; };
+    const Case cases[] = {
+        { P::BitCrusherState, 0.0f, [&] { return ! fx.getCrusher().on; } },
+        { P::TremoloState, 0.0f, [&] { return ! fx.getTremolo().on; } },
+        { P::DriveState, 0.0f, [&] { return ! fx.getDrive().on; } },
+        { P::DriveShape, 0.0f, [&] { return ! fx.getDrive().hardShape; } },
+        { P::DelayState, 0.0f, [&] { return ! fx.getDelay().isOn(); } },
+        { P::DelayPingPong, 0.0f, [&] { return ! fx.getDelay().pingPong; } },
+        { P::DelaySyncMode, 0.0f, [&] { return ! fx.getDelay().sync; } },
+        { P::DelaySyncTime, 0.1875f, [&] { return fx.getDelay().syncFraction == 0.1875f; } },
+        { P::ReverbState, 0.0f, [&] { return ! fx.getReverb().isOn(); } },
+        { P::DriveShape, 1.0f, [&] { return fx.getDrive().hardShape.load(); } },
+        { P::DelayState, 0.5f, [&] { return fx.getDelay().isOn(); } },   // any non-zero value is on
+        { P::DelaySyncTime, 0.25f, [&] { return fx.getDelay().syncFraction == 0.25f; } },
+        { P::DelaySyncTime, 0.0f, [&] { return fx.getDelay().syncFraction == 0.25f; } },   // unusable: kept
+        { P::DelaySyncTime, NAN, [&] { return fx.getDelay().syncFraction == 0.25f; } },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (fx.setImmediateParameter (c.index, c.value)) << c.index;
+        EXPECT_TRUE (c.check()) << c.index << " = " << c.value;
+    }
+    EXPECT_FALSE (fx.setImmediateParameter (P::ReverbMix, 1.0f));
+}
+
+TEST (Effects, AllSwitchedOffPassesTheSignalUnchanged)
+{
+    ChainFixture chain (maximumSettings());
+    chain.prepare (2, 48000.0);
+    chain.switchAll (false);
+    std::vector<float> left (512), right (512);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        left[i] = right[i] = std::sin (static_cast<float> (i) * 0.05f);
+    const auto original = left;
+    chain.process (left.data(), right.data(), left.size());
+    EXPECT_EQ (left, original);
+    EXPECT_EQ (right, original);
+}
+
+TEST (Effects, MissingParameterBuffersPlayAtTheirDefaults)
+{
+    ChainFixture chain ({});   // no buffers at all
+    chain.prepare (2, 44100.0);
+    chain.switchAll (true);
+    std::vector<float> left (4096, 0.0f), right (4096, 0.0f);
+    left[0] = right[0] = 1.0f;
+    chain.process (left.data(), right.data(), left.size());
+    for (std::size_t i = 0; i < left.size(); ++i)
+        ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i]));
+}
+
+// Thirty seconds of a loud square wave through every effect at full tilt: the output stays
+// finite and under a fixed ceiling at the low and high ends of the supported sample rates.
+TEST (Effects, SoakAtFullFeedbackStaysFiniteAndBounded)
+{
+    // About +18 dBFS: the loop saturates towards 2, the tremolo doubles at most, and the reverb
+    // adds its build-up; measured peaks stay under 2.
+    constexpr float ceiling = 8.0f;
+    for (double rate : { 22050.0, 32000.0, 96000.0, 192000.0 })
+        for (int settings : { 0, 1 })
+        {
+            ChainFixture chain (settings == 0 ? maximumSettings() : loopStressSettings());
+            chain.prepare (2, rate);
+            chain.switchAll (true);
+            chain.effects.setImmediateParameter (P::DelaySyncMode, 0.0f);
+
+            const std::size_t block = 512;
+            const auto total = static_cast<std::size_t> (rate * 30.0);
+            std::vector<float> left (block), right (block);
+            const auto period = static_cast<std::size_t> (rate / 110.0);
+            float peak = 0.0f;
+            for (std::size_t start = 0; start < total; start += block)
+            {
+                for (std::size_t i = 0; i < block; ++i)
+                {
+                    const auto k = start + i;
+                    left[i] = (k % period) < period / 2 ? 1.0f : -1.0f;
+                    right[i] = -left[i];
+                }
+                chain.process (left.data(), right.data(), block);
+                for (std::size_t i = 0; i < block; ++i)
+                {
+                    if (! std::isfinite (left[i]) || ! std::isfinite (right[i]))
+                        FAIL() << rate << " Hz, settings " << settings << ": not finite at frame " << start + i;
+                    peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
+                }
+            }
+            RecordProperty ("peak_" + std::to_string (static_cast<int> (rate)) + "_" + std::to_string (settings), std::to_string (peak));
+            EXPECT_LT (peak, ceiling) << rate << " Hz, settings " << settings;
+            // Something must come through (at the top of their ranges the filters leave little).
+            EXPECT_GT (peak, settings == 0 ? 1.0e-3f : 0.5f) << rate << " Hz, settings " << settings;
+        }
+}
