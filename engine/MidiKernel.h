@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/DSPKernel.h"
+#include "engine/MidiEventQueue.h"
+#include "engine/MidiStampClock.h"
 #include "engine/NotesState.h"
 
 #include <array>
@@ -12,6 +14,14 @@
 
     Channels are counted from 0: channel 0 is MIDI channel 1 (the master channel), 1..15 are the
     MPE member channels.
+
+    Everything here runs on the audio thread. The on-screen keyboard lives on the message thread,
+    so its messages go through a lock-free queue (postKeyboardMidi) that process() drains before
+    anything else; the keyboard thus never touches the held notes while a call reads them.
+
+    Note-ons and note-offs are stamped with the instance's running frame position (see
+    MidiStampClock) rather than the caller's time stamp, so note starts count the same in a
+    real-time session and in an offline bounce at any block size.
 */
 class MidiKernel : public DSPKernel
 {
@@ -24,7 +34,14 @@ public:
     void prepare() override;
     void allNotesOff() override;
     void process (uint64_t frames, uint64_t startFrame, int mode) override;
+    /** One host MIDI message of numBytes bytes, audio thread. The time stamp and frame position
+        are not used: notes are stamped from the frames this instance has rendered. */
     void handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t timeStamp, int64_t framePosition) override;
+
+    /** Message thread only (one producer): queues a message of 1..3 bytes from the on-screen
+        keyboard or its wheels for the start of the next process() call. False when the queue is
+        full or the message does not fit; the message is then dropped. */
+    bool postKeyboardMidi (const uint8_t* bytes, int numBytes) noexcept;
 
     //==============================================================================================
     // Notifications, audio thread; nothing at this level.
@@ -55,4 +72,15 @@ public:
     std::array<float, kChannels> channelPressure {};  // 0..1
     std::array<float, kChannels> channelTimbre {};    // 0..1
     std::array<float, kChannels> controller75 {};     // -1..+1
+
+protected:
+    /** Feeds the queued keyboard messages into handleMidiEvent(); audio thread. */
+    void handleKeyboardMidi();
+
+private:
+    void handleController (size_t channel, int controller, int value);
+    void clearHeldNotes() noexcept;
+
+    MidiStampClock midiClock;
+    MidiEventQueue keyboardQueue;
 };

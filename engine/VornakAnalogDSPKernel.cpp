@@ -101,6 +101,31 @@ void VornakAnalogDSPKernel::notesChanged()
         restartOnNextNote = true;
 }
 
+void VornakAnalogDSPKernel::noteOnReceived (int64_t timeStamp)
+{
+    // A note-on marks the first frame of the call it starts; a chord (one stamp) marks it once.
+    // While the arpeggiator plays, its own note-ons are marked by the per-call step instead,
+    // once the arpeggiator stage is part of the engine.
+    const auto stamp = (uint64_t) timeStamp;
+    if (stamp != lastNoteOnStamp)
+    {
+        noteTriggers[0] = 1.0f;
+        lastNoteOnStamp = stamp;
+    }
+
+    for (int i = notes.entries.size(); --i >= 0;)
+    {
+        const auto age = notes.entries[i].stamp;
+        if (age == 0)
+            continue;
+        // The storage is reserved once; a call with more note starts keeps the first ones.
+        if (newNoteStamps.size() < newNoteStamps.capacity())
+            newNoteStamps.push_back (age);
+        lastNoteStamp = age;
+        break;
+    }
+}
+
 void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, uint64_t)
 {
     switch (index)

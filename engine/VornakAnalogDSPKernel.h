@@ -42,6 +42,7 @@ public:
     float adjustRandomValue (const std::map<int, float>& drawnSoFar, int index, float value) override;
     std::string translateParameterId (const std::string& id) const override;
     void notesChanged() override;
+    void noteOnReceived (int64_t timeStamp) override;
 
     /** Message thread: a new random sound as (parameter, plain value) pairs for the host
         parameters; requests a reset. The skip list's parameters are left alone. */
