@@ -1,0 +1,136 @@
+#include "engine/ADSR.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace VornakDSP
+{
+namespace
+{
+constexpr float minimumTime = 0.01f; // ms
+
+inline float unitOrZero (float x) noexcept
+{
+    return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; // NaN reads as 0
+}
+
+inline float atLeastMinimumTime (float t) noexcept
+{
+    return t > minimumTime ? t : minimumTime; // NaN reads as the minimum
+}
+} // namespace
+
+void ADSR::prepare (int channels, double newSampleRate)
+{
+    ProcessBlock::prepare (channels, newSampleRate);
+    level = 0.0f;
+}
+
+void ADSR::reset()
+{
+    level = 0.0f;
+    state = release;
+    previousGate = false;
+}
+
+void ADSR::timeToRate (const ParameterSignal& time, float* rates, std::size_t n) const noexcept
+{
+    if (time.isBuffered())
+    {
+        const auto fs = (float) sampleRate;
+        for (std::size_t i = 0; i < n; ++i)
+            rates[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
+        return;
+    }
+    const float rate = time.constant == 0.0f
+                           ? 1.0f
+                           : (float) (1000.0 / ((double) atLeastMinimumTime (time.constant) * sampleRate));
+    Vec::fill (rate, rates, n);
+}
+
+void ADSR::process (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
+                    const float* trigger, const ADSRParameters& p)
+{
+    const auto n = std::min (frames, Vec::workBufferSize);
+
+    if (state == release || state == killed)
+        latchedAttack = p.attack.isBuffered() ? p.attack.buffer[0] : p.attack.constant;
+
+    ParameterSignal latched;
+    latched.constant = latchedAttack;
+    timeToRate (latched, attackRates.data(), n);
+    timeToRate (p.decay, decayRates.data(), n);
+    timeToRate (p.release, releaseRates.data(), n);
+
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const float g = gate[i];
+        const double v = unitOrZero (velocityFactor[i]);
+        double step = 0.0, lower = 0.0, upper = 1.0;
+
+        if (g == 0.0f && previousGate && state != killed)
+        {
+            releaseStartLevel = level;
+            state = release;
+        }
+        else if ((g == 1.0f && ! previousGate) || (trigger != nullptr && trigger[i] != 0.0f && retrigger))
+            state = attack;
+
+        if (state == attack)
+        {
+            if (level == v)
+                state = decay;
+            else if (v > level)
+            {
+                step = v * attackRates[i];
+                upper = v;
+            }
+        }
+
+        if (state == decay)
+        {
+            const double target = unitOrZero (p.sustain.at (i)) * v;
+            if (level > target)
+            {
+                step = -(level - target) * decayRates[i];
+                lower = target;
+            }
+            else if (level < target)
+            {
+                step = (target - level) * decayRates[i];
+                upper = target;
+            }
+            if (target < silenceLevel && level < silenceLevel)
+            {
+                level = target;
+                step = 0.0;
+            }
+        }
+        else if (state == release)
+        {
+            if (level < silenceLevel)
+                level = 0.0;
+            if (level != 0.0)
+                step = -releaseStartLevel * releaseRates[i];
+        }
+        else if (state == killed)
+            step = -std::max (v, killStartLevel) / 128.0;
+
+        if (state == release && level == 0.0)
+            out[i] = 0.0f;
+        else
+        {
+            out[i] = (float) level;
+            level = std::max (std::min (level + step, upper), lower);
+            if ((state == release || state == killed) && level < silenceLevel)
+                level = 0.0;
+        }
+
+        previousGate = g != 0.0f;
+    }
+
+    Vec::sqr (out, out, n);
+    if (frames > n)
+        Vec::fill (out[n - 1], out + n, frames - n);
+}
+} // namespace VornakDSP

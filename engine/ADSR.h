@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/ParameterSignal.h"
+#include "engine/ProcessBlock.h"
+#include "engine/VectorOps.h"
+
+namespace VornakDSP
+{
+struct ADSRParameters
+{
+    ParameterSignal attack;  // ms
+    ParameterSignal decay;   // ms, the time constant of the exponential approach
+    ParameterSignal sustain; // fraction 0..1 of the velocity factor
+    ParameterSignal release; // ms
+};
+
+/*
+    The voice envelope: a linear attack to the velocity factor, an exponential decay towards
+    sustain × velocity (each sample covers rate × the remaining distance), a linear release from
+    the level at the gate fall to 0, and a kill that fades from the velocity factor to 0 in 128
+    samples. The output is the square of the level.
+
+    Gate buffer: exactly 1.0 while the note is held, 0 otherwise; a rise starts the attack from
+    the current level. With retrigger on, a non-zero trigger sample restarts the attack as well.
+
+    While decaying towards 0 or releasing, a level below 1e-6 (−120 dB before squaring) is taken
+    as 0: an exponential approach never reaches 0 in floating point, and a release starting from
+    a denormal level would step by 0 for ever, so the voice would never fall idle.
+
+    Times are limited below by 0.01 ms, sustain and velocity to 0..1 (NaN reads as 0).
+*/
+class ADSR : public ProcessBlock
+{
+public:
+    enum State
+    {
+        attack = 0,
+        decay = 1, // decay and sustain
+        release = 2,
+        killed = 4
+    };
+
+    static constexpr float silenceLevel = 1.0e-6f;
+
+    void prepare (int channels, double newSampleRate) override;
+    void reset() override;
+
+    void process (float* out, std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
+                  const ADSRParameters& parameters);
+
+    void setRetrigger (bool shouldRetrigger) noexcept { retrigger = shouldRetrigger; }
+    // Fades out over 128 samples (from the velocity factor, or from the current level when that
+    // is higher, so a zero velocity cannot leave a killed voice sounding); a new gate rise or a
+    // retrigger restarts.
+    void kill() noexcept
+    {
+        state = killed;
+        killStartLevel = level;
+    }
+
+    State getState() const noexcept { return (State) state; }
+    float getLevel() const noexcept { return (float) level; }
+    // Released or killed and at 0: the voice may be freed.
+    bool isIdle() const noexcept { return (state == release || state == killed) && level == 0.0; }
+
+private:
+    // Per-sample increment for a time in ms.
+    void timeToRate (const ParameterSignal& time, float* rates, std::size_t n) const noexcept;
+
+    bool retrigger = false;
+    int state = release;
+    float latchedAttack = 0.0f;
+    Vec::AlignedBuffer attackRates, decayRates, releaseRates;
+    // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step
+    // rather than a few samples early or late from accumulated rounding.
+    double level = 0.0;
+    bool previousGate = false;
+    double releaseStartLevel = 1.0;
+    double killStartLevel = 0.0;
+};
+} // namespace VornakDSP

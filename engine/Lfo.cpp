@@ -1,0 +1,310 @@
+#include "engine/Lfo.h"
+
+#include "engine/VectorRoutines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vec = VornakDSP::Vec;
+
+namespace
+{
+constexpr float twoPi = 6.2831855f;
+constexpr float halfPi = 1.5707964f;
+
+inline float wrap (float x) noexcept
+{
+    const float w = x - std::floor (x);
+    return w < 1.0f ? w : 0.0f;
+}
+
+// Floored remainder: the result has the sign of the divisor, so negative positions stay in [0, p).
+inline double floorMod (double x, double p) noexcept
+{
+    const double r = x - p * std::floor (x / p);
+    return r < p ? r : 0.0;
+}
+
+inline float finiteOr (float x, float fallback) noexcept
+{
+    return std::isfinite (x) ? x : fallback;
+}
+} // namespace
+
+Lfo::Lfo()
+{
+    ownRandom.seedFromTime();
+}
+
+void Lfo::prepare (int channels, double newSampleRate)
+{
+    ProcessBlock::prepare (channels, newSampleRate);
+    reset();
+    smoothingFilter.prepare (channels, newSampleRate);
+    smoothingFilter.setSubBlockLength (4096);
+}
+
+void Lfo::reset()
+{
+    phase = 0.0f;
+}
+
+float Lfo::nextRandomValue() noexcept
+{
+    auto& generator = randomSource != nullptr ? *randomSource : ownRandom;
+    return (float) generator.next() / (float) VornakDSP::RandomGenerator::maximum * 2.0f - 1.0f;
+}
+
+void Lfo::process (float* out, std::size_t frames, std::size_t channel, const LfoParameters& p, const float* triggers)
+{
+    const auto n = std::min (frames, Vec::workBufferSize);
+    if (n == 0)
+        return;
+
+    float stereo = p.stereoPhase != nullptr ? finiteOr (p.stereoPhase[0], 0.0f) : 0.0f;
+    stereo = std::clamp (stereo, -1.0f, 1.0f);
+
+    if (syncMode == beatMode && hostPlaying)
+        renderBeat (out, n, channel, p, stereo);
+    else
+        renderBlock (out, n, channel, p, triggers, stereo);
+
+    if (p.amount != nullptr)
+    {
+        float* gains = amountGains.data();
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const float a = p.amount[i] * 0.01f;
+            gains[i] = a > -10.0f ? (a < 10.0f ? a : 10.0f) : (a <= -10.0f ? -10.0f : 0.0f); // NaN reads as 0
+        }
+        if (squareAmount)
+            Vec::sqr (gains, gains, n);
+        Vec::mul (out, gains, out, n);
+    }
+
+    if (smoothingOn)
+    {
+        BiquadFilterParameters smoothing;
+        smoothing.cutoff = 100.0f;   // Hz
+        smoothing.resonance = -3.0f; // dB: Q ≈ 0.708, no overshoot to speak of
+        smoothingFilter.process (out, n, channel, smoothing);
+    }
+
+    if (frames > n)
+        Vec::fill (out[n - 1], out + n, frames - n);
+}
+
+//==============================================================================
+namespace
+{
+float usableTempo (float tempo) noexcept
+{
+    if (std::isnan (tempo))
+        return 120.0f;
+    return std::clamp (tempo, 1.0f, 999.0f); // beats per minute
+}
+
+float usableFraction (float fraction) noexcept
+{
+    return fraction > 0.0f && std::isfinite (fraction) ? fraction : 1.0f; // of a whole note
+}
+} // namespace
+
+void Lfo::renderBeat (float* out, std::size_t n, std::size_t channel, const LfoParameters& p, float stereo)
+{
+    const std::size_t ch = std::min<std::size_t> (channel, 1);
+    const float bpm = usableTempo (tempo);
+    const double beatsPerSample = (1.0 / (double) (60.0f / bpm)) * (1.0 / sampleRate);
+    const double start = std::isfinite (beatPosition) ? beatPosition : 0.0;
+
+    double period = (double) (usableFraction (syncFraction) * beatsPerWholeNote); // beats
+    if (waveform == randomSteps)
+        period *= 0.5;
+    const double half = period * 0.5;
+
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        auto position = (float) (((double) (float) start - (double) (float) beatOffset) + (double) i * beatsPerSample);
+        if (ch == 1 && stereo >= 0.0f)
+            position = (float) (position - period * stereo);
+        else if (ch == 0 && stereo < 0.0f)
+            position = (float) (position + period * stereo);
+
+        const float offset = p.phaseOffset != nullptr ? finiteOr (p.phaseOffset[i], 0.0f) : 0.0f;
+        const double x = floorMod ((double) offset / 100.0 * period + (double) position, period);
+        const auto u = (float) (x / period);
+
+        switch (waveform)
+        {
+            case sine: out[i] = std::sin (u * twoPi); break;
+            case triangle:
+            {
+                float t = std::fmod (u + 0.25f, 1.0f);
+                if (t > 0.5f)
+                    t = 1.0f - t;
+                out[i] = 4.0f * t - 1.0f;
+                break;
+            }
+            case saw: out[i] = 2.0f * u - 1.0f; break;
+            case inverseSaw: out[i] = 2.0f * (1.0f - u) - 1.0f; break;
+            case square: out[i] = x <= half ? 1.0f : -1.0f; break;
+            case randomSteps:
+                if (x > half && ! edgeFlags[ch])
+                    edgeFlags[ch] = true;
+                else if (x <= half && edgeFlags[ch])
+                {
+                    edgeFlags[ch] = false;
+                    if (channelCount > 1)
+                    {
+                        const std::size_t drawer = stereo >= 0.0f ? 0 : 1;
+                        if (ch == drawer)
+                            heldValues[ch] = nextRandomValue();
+                        else
+                            heldValues[ch] = heldValues[drawer];
+                    }
+                    else
+                        heldValues[ch] = nextRandomValue();
+                }
+                out[i] = heldValues[ch];
+                break;
+            default: out[i] = 0.0f; break;
+        }
+    }
+}
+
+void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const LfoParameters& p,
+                       const float* triggers, float stereo)
+{
+    const std::size_t ch = std::min<std::size_t> (channel, 1);
+
+    if (ch == 0)
+    {
+        double periodMs;
+        if (syncMode == beatMode)
+            periodMs = (double) ((60.0f / usableTempo (tempo)) * 1000.0f * usableFraction (syncFraction) * beatsPerWholeNote);
+        else
+        {
+            float rate = p.rate != nullptr ? p.rate[0] : minimumRate;
+            rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
+            periodMs = (double) ((1.0f / rate) * 1000.0f);
+        }
+
+        const bool triggered = syncMode == triggerMode && triggers != nullptr;
+
+        if (randomEnabled)
+        {
+            const double halfPeriod = periodMs * 0.5;
+            const auto tick = (float) (1000.0 / sampleRate);
+            float& left = randomValues[0];
+            float& right = randomValues[1];
+
+            // A new value is due: step the timer back by half a period, or restart it when it is
+            // more than a whole period late (the first block, or after the rate jumped up).
+            auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
+
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                if (triggered && triggers[i] > 0.0f)
+                    holdTimer = (float) halfPeriod;
+                holdTimer += tick;
+
+                if (p.stereoPhase == nullptr)
+                {
+                    if (holdTimer >= halfPeriod)
+                    {
+                        left = right = nextRandomValue();
+                        holdTimer = drained (holdTimer);
+                    }
+                }
+                else if (stereo == 0.0f && left != right)
+                    left = right = nextRandomValue();
+                else if (stereo > 0.0f)
+                {
+                    if (holdTimer >= periodMs * stereo && left != right)
+                        right = left;
+                    if (holdTimer >= halfPeriod)
+                    {
+                        left = nextRandomValue();
+                        holdTimer = drained (holdTimer);
+                    }
+                }
+                else
+                {
+                    if (holdTimer >= std::fabs (stereo) * periodMs && left != right)
+                        left = right;
+                    if (holdTimer >= halfPeriod)
+                    {
+                        right = nextRandomValue();
+                        holdTimer = drained (holdTimer);
+                    }
+                }
+            }
+        }
+
+        const float increment = periodMs > 0.0 ? (float) ((1.0 / (periodMs * 0.001)) / sampleRate) : 0.0f;
+        if (triggered)
+        {
+            float k = 0.0f;
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                if (triggers[i] != 0.0f)
+                {
+                    out[i] = 0.0f;
+                    phase = 0.0f;
+                    k = 0.0f;
+                }
+                else
+                    out[i] = k * increment + phase;
+                k += 1.0f;
+            }
+        }
+        else
+            Vec::ramp (phase, increment, out, n);
+
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = wrap (out[i]);
+        phase = wrap (out[n - 1] + increment);
+        Vec::copy (out, savedRamp.data(), n);
+    }
+    else
+        Vec::copy (savedRamp.data(), out, n);
+
+    if (p.stereoPhase != nullptr && ((ch == 1 && stereo >= 0.0f) || (ch == 0 && stereo < 0.0f)))
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const float shift = std::clamp (finiteOr (p.stereoPhase[i], 0.0f), -1.0f, 1.0f);
+            out[i] = wrap (out[i] + shift + 1.0f);
+        }
+
+    switch (waveform)
+    {
+        case sine:
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = out[i] * twoPi - halfPi;
+            Vec::cos (out, out, n);
+            break;
+        case triangle:
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = 4.0f * std::min (out[i], 1.0f - out[i]) - 1.0f;
+            break;
+        case saw:
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = 2.0f * out[i] - 1.0f;
+            break;
+        case inverseSaw:
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = 1.0f - 2.0f * out[i];
+            break;
+        case square:
+            // 1 below half a cycle, −1 above, −0.5 exactly at it.
+            binariseAroundLevel (out, 0.5f, 1.0f, out, n);
+            Vec::mulC (out, -1.0f, out, n);
+            break;
+        case randomSteps:
+            Vec::fill (randomValues[ch], out, n);
+            break;
+        default:
+            Vec::zero (out, n);
+            break;
+    }
+}

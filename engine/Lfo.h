@@ -1,0 +1,112 @@
+#pragma once
+
+#include "engine/BiquadFilter.h"
+#include "engine/ProcessBlock.h"
+#include "engine/RandomGenerator.h"
+#include "engine/VectorOps.h"
+
+#include <cstdint>
+
+// The per-call buffers of an Lfo; only the rate is required (except on the beat path).
+struct LfoParameters
+{
+    const float* rate = nullptr;        // Hz, first sample only
+    const float* phaseOffset = nullptr; // percent of a period, beat path only
+    const float* stereoPhase = nullptr; // fraction of a cycle, −1..1; first sample decides the channel
+    const float* amount = nullptr;      // percent; null means 100 %
+};
+
+/*
+    The low-frequency oscillator: control values in [−1, 1] (times the amount) from six shapes
+    ("sin", "tri", "saw", "isaw", "sqr", "rand"), at a free rate (0.01..80 Hz), locked to the host
+    position ("Beat" while the host plays), or restarted by note triggers ("Trig").
+
+    Block path (free, trig, and beat while the host is stopped): a phase ramp in cycles, shaped.
+    Channel 1 reuses channel 0's ramp and random values, so run channel 0 first on each block.
+    Beat path: every sample is computed from the host position in beats, with a floored modulo
+    so that negative positions (pre-roll, count-in) stay inside the period.
+
+    "rand" holds a value per half period. The hold timer is wrapped rather than drained when a
+    value is drawn, so one value is drawn per half period from the very first block. Values come
+    from the owner's random generator (the engine's), or the LFO's own when none is given.
+
+    After the shape: the amount (percent, optionally squared; limited to ±1000 %, NaN reads as 0)
+    and optionally a 100 Hz low-pass to round the steps of "sqr", "saw" and "rand".
+
+    A call renders at most 4096 frames; frames beyond repeat the last value.
+*/
+class Lfo : public ProcessBlock
+{
+public:
+    enum Waveform
+    {
+        sine = 0,
+        triangle = 1,
+        saw = 2,
+        inverseSaw = 3,
+        square = 4,
+        randomSteps = 5
+    };
+
+    enum SyncMode
+    {
+        freeMode = 0,
+        beatMode = 1,
+        triggerMode = 2
+    };
+
+    Lfo();
+
+    void prepare (int channels, double newSampleRate) override;
+    // Clears the phase only: random values and timers carry on.
+    void reset() override;
+
+    void process (float* out, std::size_t frames, std::size_t channel, const LfoParameters& parameters,
+                  const float* triggers);
+
+    // Settings the owners store between blocks.
+    void setWaveform (int newWaveform) noexcept { waveform = newWaveform; }
+    void setSyncMode (int newMode) noexcept { syncMode = newMode; }
+    void setSyncFraction (float fractionOfWholeNote) noexcept { syncFraction = fractionOfWholeNote; }
+    void setTempo (float beatsPerMinute) noexcept { tempo = beatsPerMinute; }
+    void setBeatPosition (double beats) noexcept { beatPosition = beats; }
+    void setBeatOffset (std::int32_t beats) noexcept { beatOffset = beats; }
+    void setHostPlaying (bool playing) noexcept { hostPlaying = playing; }
+    void setSmoothing (bool on) noexcept { smoothingOn = on; }
+    void setSquareAmount (bool on) noexcept { squareAmount = on; }
+    void setRandomEnabled (bool on) noexcept { randomEnabled = on; }
+    void setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept { randomSource = generator; }
+
+    float getPhase() const noexcept { return phase; }
+
+    static constexpr float minimumRate = 0.01f; // Hz
+    static constexpr float maximumRate = 80.0f; // Hz
+
+private:
+    float nextRandomValue() noexcept;
+    void renderBeat (float* out, std::size_t n, std::size_t channel, const LfoParameters& p, float stereo);
+    void renderBlock (float* out, std::size_t n, std::size_t channel, const LfoParameters& p, const float* triggers,
+                      float stereo);
+
+    float phase = 0.0f;
+    VornakDSP::Vec::AlignedBuffer savedRamp, amountGains;
+    float holdTimer = 99999.0f; // ms
+    float randomValues[2] {};
+    double beatPosition = 0.0;
+    bool edgeFlags[2] {};
+    float heldValues[2] {};
+    bool hostPlaying = false;
+    float tempo = 120.0f;
+    float beatsPerWholeNote = 4.0f;
+    float syncFraction = 1.0f;
+    std::int32_t beatOffset = 4;
+    BiquadFilter smoothingFilter { BiquadType::lowPass };
+    int waveform = sine;
+    int syncMode = freeMode;
+    bool smoothingOn = false;
+    bool squareAmount = true;
+    bool randomEnabled = true;
+
+    VornakDSP::RandomGenerator ownRandom;
+    VornakDSP::RandomGenerator* randomSource = nullptr;
+};

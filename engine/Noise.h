@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/ProcessBlock.h"
+
+#include <cstdint>
+
+namespace VornakDSP
+{
+/*
+    The voice's white noise: a 32-bit linear congruential generator whose low 31 bits, centred,
+    give samples in [−1, 1). Every voice starts from the same seed, so voices differ only by how
+    many samples each has drawn. Prepare and reset leave the sequence where it is.
+*/
+class Noise : public ProcessBlock
+{
+public:
+    static constexpr std::uint32_t initialState = 404933;
+
+    void generate (float* out, std::size_t n) noexcept;
+
+    std::uint32_t getState() const noexcept { return state; }
+
+private:
+    std::uint32_t state = initialState;
+};
+} // namespace VornakDSP

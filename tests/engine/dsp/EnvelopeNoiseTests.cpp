@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "engine/ADSR.h"
+#include "engine/Noise.h"
+#include "DspTestHelpers.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstdint>
+
+namespace
+{
+using VornakDSP::ADSR;
+using VornakDSP::ADSRParameters;
+
+ParameterSignal constant (float v)
+{
+    ParameterSignal s;
+    s.constant = v;
+    return s;
+}
+
+// Drives an envelope block by block with a held or released gate.
+struct EnvelopeRig
+{
+    ADSR env;
+    ADSRParameters params;
+    double fs;
+    std::size_t block = 256;
+
+    EnvelopeRig (float a, float d, float s, float r, double sampleRate = 44100.0)
+        : fs (sampleRate)
+    {
+        params.attack = constant (a);
+        params.decay = constant (d);
+        params.sustain = constant (s);
+        params.release = constant (r);
+        env.prepare (1, fs);
+    }
+
+    // Runs n samples; gate 1 or 0, trigger on the first sample when asked. Returns the output.
+    std::vector<float> run (std::size_t n, float gate, float velocity = 1.0f, bool triggerFirst = false)
+    {
+        std::vector<float> out;
+        std::vector<float> g (block, gate), v (block, velocity), t (block, 0.0f), o (block);
+        if (triggerFirst)
+            t[0] = 1.0f;
+        for (std::size_t done = 0; done < n; done += block)
+        {
+            const auto m = std::min (block, n - done);
+            env.process (o.data(), m, g.data(), v.data(), t.data(), params);
+            out.insert (out.end(), o.begin(), o.begin() + (std::ptrdiff_t) m);
+            t[0] = 0.0f;
+        }
+        return out;
+    }
+};
+} // namespace
+
+TEST (ADSR, AttackIsLinearToTheVelocityAndZeroAttackTakesOneSample)
+{
+    EnvelopeRig zero (0.0f, 100.0f, 1.0f, 100.0f);
+    auto out = zero.run (4, 1.0f, 0.8f);
+    EXPECT_EQ (out[0], 0.0f);
+    EXPECT_FLOAT_EQ (out[1], 0.64f); // squared level
+    EXPECT_EQ (zero.env.getState(), ADSR::decay);
+
+    // 10 ms at 44.1 kHz: 441 samples to the top, the level (√out) rising in a straight line.
+    EnvelopeRig tenMs (10.0f, 100.0f, 1.0f, 100.0f);
+    out = tenMs.run (600, 1.0f);
+    EXPECT_NEAR (std::sqrt (out[100]), 100.0f / 441.0f, 1.0e-4f);
+    EXPECT_NEAR (std::sqrt (out[300]), 300.0f / 441.0f, 1.0e-4f);
+    EXPECT_NEAR (out[441], 1.0f, 1.0e-4f);
+
+    // A buffered time below 0.01 ms counts as 0.01 ms: still one sample at 44.1 kHz.
+    EnvelopeRig buffered (0.0f, 100.0f, 1.0f, 100.0f);
+    std::vector<float> times (256, 0.0f);
+    buffered.params.decay.buffer = times.data();
+    buffered.params.decay.useBuffer = true;
+    buffered.params.attack.buffer = times.data();
+    buffered.params.attack.useBuffer = true;
+    out = buffered.run (4, 1.0f);
+    EXPECT_FLOAT_EQ (out[1], 1.0f);
+}
+
+TEST (ADSR, DecayApproachesSustainTimesVelocity)
+{
+    EnvelopeRig rig (0.0f, 20.0f, 0.5f, 100.0f);
+    auto out = rig.run (44100, 1.0f, 0.5f);
+    EXPECT_NEAR (out.back(), 0.0625f, 1.0e-5f); // (0.5 × 0.5)²
+    // After one time constant the level has covered about 63 % of the way (20 ms = 882 samples).
+    const float levelAtTau = std::sqrt (out[1 + 882]);
+    EXPECT_NEAR ((0.5f - levelAtTau) / 0.25f, 1.0f - std::exp (-1.0f), 0.01f);
+}
+
+TEST (ADSR, ReleaseIsLinearAndEndsExactlyOnTime)
+{
+    EnvelopeRig rig (0.0f, 50.0f, 0.7f, 500.0f);
+    rig.run (20000, 1.0f);
+    const float held = rig.env.getLevel();
+    auto out = rig.run (30000, 0.0f);
+    EXPECT_FLOAT_EQ (out[0], held * held);
+    EXPECT_NEAR (std::sqrt (out[11025]), held * 0.5f, 1.0e-4f);
+    EXPECT_GT (out[22049], 0.0f);
+    EXPECT_EQ (out[22050], 0.0f); // 500 ms at 44.1 kHz
+    EXPECT_TRUE (rig.env.isIdle());
+}
+
+TEST (ADSR, FallsIdleAfterAFullDecayToZeroSustain)
+{
+    // Decay 10 ms with sustain 0, key held 2 s, release 500 ms: an exponential approach never
+    // reaches 0 on its own, and the engine flushes denormals.
+    for (bool flushDenormals : { true, false })
+    {
+        juce::ScopedNoDenormals noDenormals;
+        if (! flushDenormals)
+            juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
+        EnvelopeRig rig (5.0f, 10.0f, 0.0f, 500.0f);
+        rig.run (88200, 1.0f);
+        auto out = rig.run (22050, 0.0f);
+        EXPECT_TRUE (rig.env.isIdle()) << flushDenormals << " level " << rig.env.getLevel();
+        EXPECT_EQ (out.back(), 0.0f);
+    }
+}
+
+TEST (ADSR, KillRetriggerAndGateFallDuringAttack)
+{
+    // Kill fades out in 128 samples from the velocity level, even with a zero velocity.
+    for (float velocity : { 1.0f, 0.0f })
+    {
+        EnvelopeRig rig (0.0f, 100.0f, 1.0f, 1000.0f);
+        rig.run (100, 1.0f);
+        rig.env.kill();
+        auto out = rig.run (200, 1.0f, velocity);
+        EXPECT_GT (out[127], 0.0f) << velocity;
+        EXPECT_EQ (out[128], 0.0f) << velocity;
+        EXPECT_TRUE (rig.env.isIdle()) << velocity;
+    }
+
+    // Retrigger restarts the attack from the current level only when the flag is set.
+    for (bool retrigger : { false, true })
+    {
+        EnvelopeRig rig (10.0f, 5.0f, 0.25f, 100.0f);
+        rig.env.setRetrigger (retrigger);
+        rig.run (4410, 1.0f);
+        const float sustained = rig.env.getLevel();
+        EXPECT_NEAR (sustained, 0.25f, 1.0e-4f);
+        auto out = rig.run (100, 1.0f, 1.0f, true);
+        if (retrigger)
+        {
+            EXPECT_NEAR (std::sqrt (out[1]), sustained + 1.0f / 441.0f, 1.0e-4f); // rising from where it was
+            EXPECT_EQ (rig.env.getState(), ADSR::attack);
+        }
+        else
+        {
+            EXPECT_NEAR (rig.env.getLevel(), sustained, 1.0e-4f);
+        }
+    }
+
+    // The gate falling mid-attack releases from the level reached so far.
+    EnvelopeRig rig (100.0f, 100.0f, 1.0f, 100.0f);
+    rig.run (2205, 1.0f); // half the attack
+    auto out = rig.run (4411, 0.0f);
+    EXPECT_NEAR (std::sqrt (out[0]), 0.5f, 1.0e-3f);
+    EXPECT_NEAR (std::sqrt (out[2205]), 0.25f, 1.0e-3f); // linear over 100 ms from 0.5
+    EXPECT_GT (out[4409], 0.0f);
+    EXPECT_EQ (out[4410], 0.0f);
+
+    // A quieter note during the attack holds the level until the gate falls.
+    EnvelopeRig legato (10.0f, 100.0f, 1.0f, 100.0f);
+    legato.run (300, 1.0f, 1.0f);
+    const float reached = legato.env.getLevel();
+    legato.run (300, 1.0f, 0.2f);
+    EXPECT_FLOAT_EQ (legato.env.getLevel(), reached);
+}
+
+TEST (Noise, FollowsItsGeneratorExactlyAndKeepsItsPlaceAcrossPrepare)
+{
+    // The generator spelled out: low 31 bits, centred, × 2^−30; then s = s × 435898247 + 382842987.
+    std::uint32_t s = 404933;
+    std::vector<float> expected;
+    for (int i = 0; i < 1000; ++i)
+    {
+        expected.push_back ((float) ((double) ((std::int64_t) (s & 0x7fffffff) - (1LL << 30)) / 1073741824.0));
+        s = (std::uint32_t) ((std::uint64_t) s * 435898247ULL + 382842987ULL);
+    }
+
+    VornakDSP::Noise noise;
+    std::vector<float> out (1000);
+    noise.generate (out.data(), 300);
+    noise.prepare (1, 48000.0);
+    noise.reset();
+    noise.generate (out.data() + 300, 700);
+    EXPECT_NEAR (out[0], -0.999623f, 1.0e-6f);
+    EXPECT_EQ (out, expected);
+    EXPECT_GE (*std::min_element (out.begin(), out.end()), -1.0f);
+    EXPECT_LT (*std::max_element (out.begin(), out.end()), 1.0f);
+    EXPECT_NEAR (DspTest::mean (out), 0.0, 0.05);
+}

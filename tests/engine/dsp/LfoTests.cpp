@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "engine/Lfo.h"
+#include "DspTestHelpers.h"
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+struct LfoRig
+{
+    Lfo lfo;
+    std::vector<float> rate, amount, stereo, offset, out;
+    LfoParameters params;
+
+    LfoRig (double fs, int waveform, float hz, int channels = 1, std::size_t block = 512)
+        : rate (block, hz), amount (block, 100.0f), stereo (block, 0.0f), offset (block, 0.0f), out (block)
+    {
+        lfo.prepare (channels, fs);
+        lfo.setWaveform (waveform);
+        params.rate = rate.data();
+    }
+
+    // Renders total samples of one channel, block by block.
+    std::vector<float> render (std::size_t total, const float* triggers = nullptr)
+    {
+        std::vector<float> all;
+        while (all.size() < total)
+        {
+            lfo.process (out.data(), out.size(), 0, params, triggers);
+            all.insert (all.end(), out.begin(), out.end());
+        }
+        all.resize (total);
+        return all;
+    }
+};
+
+std::size_t argMax (const std::vector<float>& v)
+{
+    return (std::size_t) (std::max_element (v.begin(), v.end()) - v.begin());
+}
+
+// Distance in samples between the first two upward wraps of a saw.
+std::size_t sawPeriod (const std::vector<float>& v)
+{
+    std::vector<std::size_t> wraps;
+    for (std::size_t i = 1; i < v.size() && wraps.size() < 2; ++i)
+        if (v[i] < v[i - 1] - 1.0f)
+            wraps.push_back (i);
+    return wraps.size() == 2 ? wraps[1] - wraps[0] : 0;
+}
+} // namespace
+
+TEST (Lfo, FreeSineStartsAtZeroAndPeaksAQuarterPeriodLater)
+{
+    LfoRig rig (48000.0, Lfo::sine, 1.0f);
+    const auto v = rig.render (48000);
+    EXPECT_NEAR (v[0], 0.0f, 1.0e-6f);
+    EXPECT_NEAR ((double) argMax (v), 12000.0, 1.0);
+    EXPECT_NEAR (v[12000], 1.0f, 1.0e-6f);
+    EXPECT_NEAR (v[36000], -1.0f, 1.0e-6f);
+}
+
+TEST (Lfo, ShapesOnTheBlockPath)
+{
+    struct Row
+    {
+        int waveform;
+        float atZero, atQuarter, atHalfMinus, atThreeQuarters;
+    };
+    // 1 Hz at 48 kHz, sampled at phases 0, 1/4, just under 1/2, 3/4.
+    const Row rows[] { { Lfo::sine, 0.0f, 1.0f, 0.0f, -1.0f }, { Lfo::triangle, -1.0f, 0.0f, 1.0f, 0.0f },
+                       { Lfo::saw, -1.0f, -0.5f, 0.0f, 0.5f },  { Lfo::inverseSaw, 1.0f, 0.5f, 0.0f, -0.5f },
+                       { Lfo::square, 1.0f, 1.0f, 1.0f, -1.0f } };
+    for (const auto& r : rows)
+    {
+        LfoRig rig (48000.0, r.waveform, 1.0f);
+        const auto v = rig.render (48000);
+        EXPECT_NEAR (v[0], r.atZero, 1.0e-3f) << r.waveform;
+        EXPECT_NEAR (v[12000], r.atQuarter, 1.0e-3f) << r.waveform;
+        EXPECT_NEAR (v[23999], r.atHalfMinus, 1.0e-3f) << r.waveform;
+        EXPECT_NEAR (v[36000], r.atThreeQuarters, 1.0e-3f) << r.waveform;
+    }
+}
+
+TEST (Lfo, RatesAreClampedAndBeatModeRunsFreeWhileStopped)
+{
+    struct Row
+    {
+        float hz;
+        std::size_t period; // samples at 48 kHz
+    };
+    const Row rows[] { { 200.0f, 600 }, { 80.0f, 600 }, { 10.0f, 4800 } };
+    for (const auto& r : rows)
+    {
+        LfoRig rig (48000.0, Lfo::saw, r.hz);
+        EXPECT_NEAR ((double) sawPeriod (rig.render (20000)), (double) r.period, 1.0) << r.hz;
+    }
+
+    // 0.001 Hz reads as 0.01 Hz: the saw climbs 2 / (100 s × 48000) per sample.
+    LfoRig slow (48000.0, Lfo::saw, 0.001f);
+    const auto v = slow.render (48000);
+    EXPECT_NEAR (v[48000 - 1] - v[0], 2.0f * 47999.0f / 4.8e6f, 1.0e-5f);
+
+    // Beat mode with the host stopped: 120 BPM and "1/4" give 500 ms.
+    LfoRig beat (48000.0, Lfo::saw, 3.0f);
+    beat.lfo.setSyncMode (Lfo::beatMode);
+    beat.lfo.setTempo (120.0f);
+    beat.lfo.setSyncFraction (0.25f);
+    EXPECT_EQ (sawPeriod (beat.render (60000)), 24000u);
+}
+
+TEST (Lfo, BeatPathFollowsTheHostPositionIncludingNegativeOnes)
+{
+    auto beatLfo = [] (int waveform, double position)
+    {
+        auto rig = std::make_unique<LfoRig> (48000.0, waveform, 1.0f);
+        rig->lfo.setSyncMode (Lfo::beatMode);
+        rig->lfo.setHostPlaying (true);
+        rig->lfo.setTempo (120.0f);
+        rig->lfo.setSyncFraction (1.0f); // one bar: 4 beats
+        rig->lfo.setBeatOffset (4);
+        rig->lfo.setBeatPosition (position + 4.0); // the owner adds the offset
+        return rig;
+    };
+
+    // Position 1.5 beats of a 4-beat period: u = 0.375, saw −0.25.
+    auto rig = beatLfo (Lfo::saw, 1.5);
+    rig->lfo.process (rig->out.data(), 64, 0, rig->params, nullptr);
+    EXPECT_NEAR (rig->out[0], -0.25f, 1.0e-5f);
+    // 120 BPM at 48 kHz: 1/24000 beat per sample, so u advances 1/96000 per sample.
+    EXPECT_NEAR (rig->out[48] - rig->out[0], 2.0f * 48.0f / 96000.0f, 1.0e-5f);
+
+    // Pre-roll: a negative position stays inside the period (−1.5 beats is u = 0.625).
+    for (int waveform = 0; waveform <= Lfo::randomSteps; ++waveform)
+    {
+        auto neg = beatLfo (waveform, -1.5);
+        neg->lfo.process (neg->out.data(), 512, 0, neg->params, nullptr);
+        for (std::size_t i = 0; i < 512; ++i)
+            ASSERT_TRUE (neg->out[i] >= -1.0f && neg->out[i] <= 1.0f) << waveform << " " << neg->out[i];
+        if (waveform == Lfo::saw)
+        {
+            EXPECT_NEAR (neg->out[0], 0.25f, 1.0e-5f);
+        }
+    }
+
+    // A phase offset of 25 % shifts by a quarter period.
+    auto shifted = beatLfo (Lfo::saw, 0.0);
+    std::fill (shifted->offset.begin(), shifted->offset.end(), 25.0f);
+    shifted->params.phaseOffset = shifted->offset.data();
+    shifted->lfo.process (shifted->out.data(), 16, 0, shifted->params, nullptr);
+    EXPECT_NEAR (shifted->out[0], -0.5f, 1.0e-5f);
+}
+
+TEST (Lfo, TriggerRestartsTheRamp)
+{
+    LfoRig rig (48000.0, Lfo::saw, 5.0f);
+    rig.lfo.setSyncMode (Lfo::triggerMode);
+    std::vector<float> triggers (512, 0.0f);
+    triggers[100] = 1.0f;
+    rig.lfo.process (rig.out.data(), 512, 0, rig.params, triggers.data());
+    EXPECT_GT (rig.out[99], -1.0f + 1.0e-3f);
+    EXPECT_EQ (rig.out[100], -1.0f);
+    EXPECT_NEAR (rig.out[101], -1.0f + 2.0f * 5.0f / 48000.0f, 1.0e-6f);
+    EXPECT_NEAR (rig.out[511], -1.0f + 2.0f * 411.0f * 5.0f / 48000.0f, 1.0e-5f);
+
+    // Outside trigger mode the same buffer changes nothing.
+    LfoRig free (48000.0, Lfo::saw, 5.0f);
+    free.lfo.process (free.out.data(), 512, 0, free.params, triggers.data());
+    EXPECT_GT (free.out[100], free.out[99]);
+}
+
+TEST (Lfo, RandomHoldsAValuePerHalfPeriodFromTheStart)
+{
+    VornakDSP::RandomGenerator generator (11);
+    LfoRig rig (48000.0, Lfo::randomSteps, 10.0f); // half period 50 ms = 2400 samples
+    rig.lfo.setRandomGenerator (&generator);
+    const auto v = rig.render (48000);
+
+    // The block path holds the newest value for a whole block, so changes land on block starts
+    // (512 samples): spaced 2048 or 2560 samples, 2400 on average, about 20 in one second.
+    std::vector<std::size_t> changes;
+    for (std::size_t i = 1; i < v.size(); ++i)
+        if (v[i] != v[i - 1])
+            changes.push_back (i);
+    ASSERT_GE (changes.size(), 17u);
+    EXPECT_LE (changes.size(), 20u);
+    EXPECT_GE (changes.front(), 2048u);
+    for (std::size_t k = 1; k < changes.size(); ++k)
+    {
+        EXPECT_EQ (changes[k] % 512, 0u);
+        EXPECT_GE (changes[k] - changes[k - 1], 2048u);
+        EXPECT_LE (changes[k] - changes[k - 1], 2560u);
+    }
+    std::set<float> distinct (v.begin(), v.end());
+    EXPECT_GE (distinct.size(), 15u);
+    for (float x : v)
+        ASSERT_TRUE (x >= -1.0f && x <= 1.0f);
+
+    // One draw per half period from the very start: about 21 draws in one second, not thousands
+    // while a large initial hold time drains. Count them by finding the generator's position.
+    const int nextValue = generator.next();
+    VornakDSP::RandomGenerator replay (11);
+    int draws = 0;
+    while (replay.next() != nextValue && draws < 100000)
+        ++draws;
+    EXPECT_GE (draws, 19);
+    EXPECT_LE (draws, 22);
+
+    // The values come from the generator it was given: two LFOs on equal seeds agree.
+    VornakDSP::RandomGenerator g1 (5), g2 (5);
+    LfoRig a (48000.0, Lfo::randomSteps, 20.0f), b (48000.0, Lfo::randomSteps, 20.0f);
+    a.lfo.setRandomGenerator (&g1);
+    b.lfo.setRandomGenerator (&g2);
+    EXPECT_EQ (a.render (10000), b.render (10000));
+}
+
+TEST (Lfo, RandomStereoSecondChannelFollowsLater)
+{
+    VornakDSP::RandomGenerator generator (3);
+    LfoRig rig (48000.0, Lfo::randomSteps, 10.0f, 2);
+    rig.lfo.setRandomGenerator (&generator);
+    std::fill (rig.stereo.begin(), rig.stereo.end(), 0.25f);
+    rig.params.stereoPhase = rig.stereo.data();
+
+    std::vector<float> left, right, block (512);
+    for (int b = 0; b < 60; ++b)
+    {
+        rig.lfo.process (block.data(), 512, 0, rig.params, nullptr);
+        left.insert (left.end(), block.begin(), block.end());
+        rig.lfo.process (block.data(), 512, 1, rig.params, nullptr);
+        right.insert (right.end(), block.begin(), block.end());
+    }
+    // The right channel takes the left channel's value a quarter period (25 ms, 1200 samples)
+    // after the left one changed, at block resolution.
+    int followed = 0;
+    for (std::size_t i = 5000; i + 1800 < left.size(); ++i)
+        if (left[i] != left[i - 1])
+        {
+            EXPECT_NE (right[i], left[i]);
+            EXPECT_EQ (right[i + 1800], left[i]) << i;
+            ++followed;
+        }
+    EXPECT_GE (followed, 5);
+}
+
+TEST (Lfo, AmountIsOptionallySquaredAndSmoothingRoundsSteps)
+{
+    for (bool squared : { true, false })
+    {
+        LfoRig rig (48000.0, Lfo::square, 2.0f);
+        rig.lfo.setSquareAmount (squared);
+        std::fill (rig.amount.begin(), rig.amount.end(), 50.0f);
+        rig.params.amount = rig.amount.data();
+        const auto v = rig.render (512);
+        EXPECT_FLOAT_EQ (v[10], squared ? 0.25f : 0.5f);
+    }
+
+    // 100 Hz smoothing: a square's jumps become ramps of several milliseconds.
+    LfoRig rig (48000.0, Lfo::square, 20.0f);
+    rig.lfo.setSmoothing (true);
+    const auto v = rig.render (9600);
+    float largestStep = 0.0f;
+    for (std::size_t i = 1; i < v.size(); ++i)
+        largestStep = std::max (largestStep, std::fabs (v[i] - v[i - 1]));
+    EXPECT_LT (largestStep, 0.05f);
+    EXPECT_GT (*std::max_element (v.begin() + 4800, v.end()), 0.9f);
+}
