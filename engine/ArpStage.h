@@ -32,6 +32,7 @@ public:
     ~ArpStage() override;
 
     void prepare (double sampleRate) override;
+    using SyncStage::setTransport;
     void setTransport (double bpm, double ppqPosition, bool isPlaying) override;
     void setRandomGenerator (VornakDSP::RandomGenerator* generator) override;
 

@@ -26,6 +26,7 @@ public:
         sequencer->prepare (1, sampleRate);
     }
 
+    using SyncStage::setTransport;
     void setTransport (double bpm, double ppqPosition, bool isPlaying) override
     {
         SyncStage::setTransport (bpm, ppqPosition, isPlaying);

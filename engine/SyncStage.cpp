@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/DSPKernel.h"
+
 SyncStage::SyncStage()
     : clock (std::make_unique<Clock>()),
       triggers (std::make_unique<float[]> (bufferCapacity))
@@ -13,6 +15,11 @@ SyncStage::~SyncStage() = default;
 void SyncStage::prepare (double sampleRate)
 {
     clock->prepare (1, sampleRate);
+}
+
+void SyncStage::setTransport (const TempoInfo& tempoInfo, const PlayState& playState)
+{
+    setTransport (tempoInfo.tempo, tempoInfo.positionInQuarterNotes, playState.playing);
 }
 
 void SyncStage::setTransport (double bpm, double ppqPosition, bool isPlaying)

@@ -6,6 +6,9 @@
 
 #include "engine/Clock.h"
 
+struct TempoInfo;
+struct PlayState;
+
 /*
     Common base of the engine stages that own a clock (the arpeggiator stage and the motion
     sequencer stage): the clock, the buffer its triggers go into for the current engine call, the
@@ -30,6 +33,10 @@ public:
 
     // Prepares the clock with one channel.
     virtual void prepare (double sampleRate);
+
+    // The host transport of this engine call: reads the tempo and the position in quarter notes
+    // of the tempo record and the playing flag of the play record.
+    void setTransport (const TempoInfo& tempoInfo, const PlayState& playState);
 
     // tempo in BPM, position in quarter notes at the start of the host block.
     virtual void setTransport (double bpm, double ppqPosition, bool isPlaying);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/DSPKernel.h"
 #include "engine/SyncStage.h"
 
 namespace
@@ -281,4 +282,26 @@ TEST (ClockMend, GridFinerThanTicksStillStepsOncePerTick)
     const auto fired = runSynced (clock, 120.0, 44100.0, 22049, 512);
     EXPECT_EQ (fired.size(), 96u);
     EXPECT_EQ (firstOf (fired, 3), (std::vector<int64_t> { 0, 229, 459 }));
+}
+
+TEST (SyncStage, TakesTheTransportRecords)
+{
+    SyncStage stage;
+    TempoInfo tempo;
+    tempo.tempo = 90.0;
+    tempo.positionInQuarterNotes = 3.5;
+    PlayState play;
+    play.playing = true;
+    stage.clock->lastTick = 40;
+    stage.setTransport (tempo, play);
+    EXPECT_EQ (stage.tempo, 90.0);
+    EXPECT_TRUE (stage.playing);
+    EXPECT_EQ (stage.clock->tempo, 90.0);
+    EXPECT_EQ (stage.clock->ppqPosition, 3.5);
+    EXPECT_EQ (stage.clock->lastTick, -1); // a transport start evaluates the first tick afresh
+
+    stage.clock->armed = true;
+    play.playing = false;
+    stage.setTransport (tempo, play);
+    EXPECT_FALSE (stage.clock->armed);
 }
