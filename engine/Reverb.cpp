@@ -103,7 +103,14 @@ void Reverb::runNetwork (std::size_t n, const float* cutoffHz, const float* damp
     Vec::sub (e[0], e[2], f[2], n);
     Vec::sub (e[1], e[3], f[3], n);
     for (int j = 0; j < 4; ++j)
-        writeLine (j, f[static_cast<std::size_t> (j)], n);
+    {
+        // A NaN or infinity fed in once would circulate for ever; it never enters a line.
+        float* x = f[static_cast<std::size_t> (j)];
+        for (std::size_t i = 0; i < n; ++i)
+            if (! std::isfinite (x[i]))
+                x[i] = 0.0f;
+        writeLine (j, x, n);
+    }
 }
 
 void Reverb::processChunk (float* left, float* right, std::size_t n, float decaySeconds,

@@ -86,9 +86,11 @@ void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel,
         previousPingPong = twoLines;
     if (twoLines)
     {
-        Vec::addC (stereo, 1.0f, stereoGain, frames);
-        Vec::mulC (stereoGain, 0.5f, stereoGain, frames);
-        Vec::clamp (stereoGain, 0.0f, 1.0f, stereoGain, frames);
+        for (std::size_t i = 0; i < frames; ++i)
+        {
+            const float g = (stereo[i] + 1.0f) * 0.5f;
+            stereoGain[i] = g >= 0.0f ? std::min (g, 1.0f) : (g < 0.0f ? 0.0f : 1.0f);   // NaN: full stereo
+        }
     }
 
     BiquadFilterParameters highPassSettings, lowPassSettings;

@@ -12,7 +12,7 @@ void SimpleTremolo::SineOscillator::process (float* out, std::size_t frames, std
         return;
     if (channel == 0)
     {
-        const float rate = std::max (std::min (rateHz, 80.0f), 0.01f);   // NaN ends at 0.01 Hz
+        const float rate = rateHz >= 0.01f ? std::min (rateHz, 80.0f) : 0.01f;   // NaN ends at 0.01 Hz
         const float period = (1.0f / rate) * 1000.0f;                     // ms
         const float increment = static_cast<float> ((1.0 / (period * 0.001)) / sampleRate);
         Vec::ramp (phase, increment, savedRamp, frames);

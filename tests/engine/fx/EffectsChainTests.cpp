@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Effects.h"
+#include "processor/AllocationCounter.h"
 #include "engine/ParameterBufferList.h"
 #include "parameters/VornakAnalogParameterList.h"
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace P = ParameterIndex;
@@ -178,4 +180,71 @@ TEST (Effects, SoakAtFullFeedbackStaysFiniteAndBounded)
             // Something must come through (at the top of their ranges the filters leave little).
             EXPECT_GT (peak, settings == 0 ? 1.0e-3f : 0.5f) << rate << " Hz, settings " << settings;
         }
+}
+
+// Extreme, out-of-range and non-finite settings, changed every block: the chain's output stays
+// finite. A NaN from upstream may pass through for a moment but never settles in a loop.
+TEST (Effects, HostileSettingsAndInputsNeverProduceNonFiniteOutput)
+{
+    std::mt19937 random (1234);
+    const float hostile[] = { -1.0e6f, -1.0f, 0.0f, 0.5f, 1.0f, 16.0f, 100.0f, 20000.0f, 1.0e6f, NAN, INFINITY, -INFINITY };
+    const auto pick = [&] { return hostile[std::uniform_int_distribution<std::size_t> (0, std::size (hostile) - 1) (random)]; };
+
+    for (double rate : { 22050.0, 192000.0 })
+    {
+        auto settings = maximumSettings();
+        ChainFixture chain (settings);
+        chain.prepare (2, rate);
+        std::vector<float*> knobs;
+        for (auto& [index, value] : settings)
+            knobs.push_back (const_cast<float*> (chain.buffers.getBuffer (0, index)));
+
+        const std::size_t block = 256;
+        // The pre-delay (at most 200 ms) and the crusher's hold pass a NaN on once, later.
+        const auto poisoned = 100;
+        const auto clean = poisoned + static_cast<int> (rate * 0.25 / block) + 1;
+        std::vector<float> left (block), right (block);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        for (int b = 0; b < clean + 200; ++b)
+        {
+            for (float* knob : knobs)
+                std::fill (knob, knob + 4096, pick());
+            for (int index : { P::BitCrusherState, P::TremoloState, P::DriveState, P::DriveShape, P::DelayState,
+                               P::DelayPingPong, P::DelaySyncMode, P::DelaySyncTime, P::ReverbState })
+                chain.effects.setImmediateParameter (index, pick());
+            chain.effects.setTempo (pick());
+
+            for (std::size_t i = 0; i < block; ++i)
+                left[i] = right[i] = noise (random);
+            if (b == poisoned)
+                left[17] = NAN;
+            chain.process (left.data(), right.data(), block);
+            if (b >= poisoned && b < clean)
+                continue;
+            for (std::size_t i = 0; i < block; ++i)
+                ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i])) << rate << " Hz, block " << b << ", frame " << i;
+        }
+    }
+}
+
+// Processing, switching and resetting after the first blocks never touch the heap.
+TEST (Effects, ProcessingDoesNotAllocate)
+{
+    ChainFixture chain (loopStressSettings());
+    chain.prepare (2, 44100.0);
+    chain.switchAll (true);
+    std::vector<float> left (4096, 0.25f), right (4096, -0.25f);
+    chain.process (left.data(), right.data(), left.size());
+
+    AllocationCounter::ScopedCount count;
+    for (int block = 0; block < 20; ++block)
+    {
+        chain.effects.setImmediateParameter (P::DelayState, block % 3 == 0 ? 0.0f : 1.0f);
+        chain.effects.setImmediateParameter (P::ReverbState, block % 4 == 0 ? 0.0f : 1.0f);
+        chain.effects.setImmediateParameter (P::DelayPingPong, block % 2 == 0 ? 0.0f : 1.0f);
+        if (block == 10)
+            chain.effects.reset();
+        chain.process (left.data(), right.data(), left.size() - static_cast<std::size_t> (block));
+    }
+    EXPECT_EQ (count.allocations(), 0u);
 }

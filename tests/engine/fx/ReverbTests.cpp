@@ -226,3 +226,28 @@ TEST (EarlyReflections, RunningSignalCollectsOneEchoPerCascadeTap)
     for (std::size_t i = 1; i < 429; ++i)
         ASSERT_EQ (x[i], 0.0f) << i;
 }
+
+// One NaN sample from upstream passes straight through to the output, but never enters the
+// lines, where it would circulate for ever.
+TEST (Reverb, NonFiniteInputDoesNotSettleInTheNetwork)
+{
+    VornakDSP::Reverb reverb;
+    reverb.earlyReflectionsOn = false;
+    reverb.prepare (2, 44100.0);
+    std::vector<float> l (256, 0.0f), r (256, 0.0f), decay (256, 16.0f), cutoff (256, 3000.0f), amount (256, 70.0f);
+    for (int block = 0; block < 200; ++block)
+    {
+        std::fill (l.begin(), l.end(), 0.1f);
+        std::fill (r.begin(), r.end(), 0.0f);
+        if (block == 10)
+        {
+            l[5] = std::nanf ("");
+            r[9] = INFINITY;
+        }
+        reverb.processStereo (l.data(), r.data(), l.size(), decay.data(), cutoff.data(), amount.data());
+        if (block == 10)
+            continue;
+        for (std::size_t i = 0; i < l.size(); ++i)
+            ASSERT_TRUE (std::isfinite (l[i]) && std::isfinite (r[i])) << "block " << block << " frame " << i;
+    }
+}
