@@ -32,10 +32,10 @@ namespace HostedPexis
 
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& id)
     {
+        // Through VST3 the parameter IDs are numbers; the module names each parameter by its ID.
         for (auto* p : instance.getParameters())
-            if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
-                if (withId->getParameterID() == id)
-                    return p;
+            if (p->getName (1024) == id)
+                return p;
         return nullptr;
     }
 }

@@ -19,7 +19,7 @@ namespace HostedPexis
         bundle cannot be loaded. */
     std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate = 44100.0, int blockSize = 512);
 
-    /** The parameter with this ID among the instance's parameters, or null. */
+    /** The parameter named by this ID (the module names each parameter by its ID), or null. */
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance&, const juce::String& id);
 
     /** Our own parameters only: the wrapper appends its bypass and MIDI-controller parameters

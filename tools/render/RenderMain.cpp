@@ -156,10 +156,10 @@ namespace
     {
         auto find = [&] (const juce::String& id) -> juce::AudioProcessorParameter*
         {
+            // A VST3 host sees numeric parameter IDs; the module names each parameter by its ID.
             for (auto* p : plugin.getParameters())
-                if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
-                    if (hosted->getParameterID() == id)
-                        return p;
+                if (p->getName (1024) == id)
+                    return p;
             throw std::runtime_error (("no parameter with the ID " + id).toStdString());
         };
 

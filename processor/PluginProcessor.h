@@ -1,0 +1,138 @@
+#pragma once
+
+#include "engine/DSPKernel.h"
+#include "engine/MidiStampClock.h"
+#include "presets/PresetManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class ParameterList;
+
+/*
+    The generic half of the instrument's processor: it owns the engine, the host parameters
+    (a tree state built from the engine's parameter table), the undo history, the preset manager
+    and the settings file, and it cuts host blocks into parts at note events.
+
+    Audio thread. processBlock() never allocates, locks or touches a file. The parts of a block
+    are kept in storage reserved at construction and refer to the host's own MIDI buffer, so no
+    message is copied. A note event opens a new part, because the engine starts each note at the
+    first frame of the part it receives; a part longer than the engine's 4096-frame buffers is
+    rendered in successive pieces, its MIDI going with the first piece.
+
+    Message thread. The 16 ms timer flushes queued host updates and runs the preset list's
+    housekeeping (sorting, re-reading the favourites from disk), which must never run inside a
+    block.
+
+    Preset manager: the processor works without one (tests, and builds that carry no presets);
+    every preset operation is then skipped and the saved preset name is "Default".
+*/
+class PluginProcessor : public juce::AudioProcessor,
+                        public PresetManagerDelegate,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::Timer
+{
+public:
+    PluginProcessor (std::unique_ptr<DSPKernel> kernel, const juce::String& productIdentifier,
+                     std::unique_ptr<PresetManager> presetManager, const BusesProperties& buses);
+    ~PluginProcessor() override;
+
+    //==============================================================================================
+    const juce::String getName() const override { return "VORNAK Pexis"; }
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool supportsMPE() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
+
+    //==============================================================================================
+    virtual bool hasKeyboard() const { return false; }
+
+    /** Message thread: one undo step that gives every host parameter outside the skip list a
+        random value. */
+    virtual void randomiseParameters();
+
+    /** Hands every message of [first, last) to the engine, in order. */
+    virtual void processMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last);
+
+    /** Renders `frames` (<= 4096) frames from `startFrame` of the buffer's channels. */
+    virtual void renderBlock (juce::AudioBuffer<float>& buffer, uint64_t frames, uint64_t startFrame) = 0;
+
+    virtual void allNotesOff();
+    virtual void fillMidiOutput (juce::MidiBuffer&) {}
+
+    //==============================================================================================
+    void applyState (juce::ValueTree state) override;
+    void writeFavourites (const juce::String& text) override;
+    void readFavourites() override;
+    ParameterList* getParameterList() override;
+    juce::ValueTree copyState() override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback() override;
+
+    /** The plain value the tree state holds for the table entry at `index` (0 for a display entry). */
+    float getParameterValue (int index) const;
+    bool parameterHasId (const juce::String& id, int index) const;
+
+    /** Frames over which a parameter change ramps: floor(rate × 0.02f), 881 at 44.1 kHz. */
+    static uint64_t rampLengthFor (double sampleRate) noexcept;
+
+    DSPKernel& getKernel() const noexcept { return *kernel; }
+    PresetManager* getPresetManager() const noexcept { return presetManager.get(); }
+
+    //==============================================================================================
+    // Declared in this order so the tree state (whose ranges and texts read the engine's table)
+    // goes before the engine.
+    std::unique_ptr<DSPKernel> kernel;
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameters;
+    std::unique_ptr<PresetManager> presetManager;
+    juce::String productIdentifier;
+    int32_t lastPageIndex = 0;
+    bool hasSavedEditorSize = false;
+    float savedEditorWidth = -1.0f, savedEditorHeight = -1.0f;
+    juce::String helpAddress, latestVersion;
+    std::map<int32_t, float> pendingHostUpdates; // message thread only
+    std::unique_ptr<juce::PropertiesFile> settings;
+
+protected:
+    void updateTransport();
+
+private:
+    struct SubBlock
+    {
+        uint64_t start = 0, end = 0;
+        juce::MidiBufferIterator firstEvent, endEvent;
+    };
+
+    static constexpr size_t kMaxParts = 1024;
+
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    int indexOfHostId (const juce::String& id) const noexcept;
+    void sanitiseState (juce::ValueTree& state) const;
+
+    std::vector<SubBlock> parts;                       // capacity kMaxParts, reserved once
+    std::vector<std::pair<juce::String, int>> idToIndex; // sorted by ID, built once
+    MidiStampClock stampClock;
+    int reportedLatency = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "parameters/ParameterList.h"
+#include "processor/AllocationCounter.h"
+#include "processor/ProcessorTestSupport.h"
+
+#include <thread>
+
+namespace
+{
+    struct Event { int frame; juce::MidiMessage message; };
+
+    juce::MidiMessage on (int note, int velocity = 100) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity); }
+    juce::MidiMessage off (int note) { return juce::MidiMessage::noteOff (1, note); }
+    juce::MidiMessage cc (int number, int value, int channel = 1) { return juce::MidiMessage::controllerEvent (channel, number, value); }
+
+    std::string renderBlock (TestProcessor& p, int frames, const std::vector<Event>& events)
+    {
+        juce::AudioBuffer<float> buffer (2, std::max (frames, 1));
+        juce::MidiBuffer midi;
+        for (const auto& e : events)
+            midi.addEvent (e.message, e.frame);
+        p.recorder().clearLog();
+        buffer.setSize (2, frames, false, false, true);
+        p.processBlock (buffer, midi);
+        EXPECT_TRUE (midi.isEmpty()) << "the input events are consumed";
+        return p.recorder().describe();
+    }
+
+    struct SplitCase
+    {
+        const char* name;
+        int frames;
+        std::vector<Event> events;
+        const char* expected;
+    };
+}
+
+TEST (BlockProcessing, BlocksSplitAtNoteEventsAndLongPartsGoInPieces)
+{
+    const SplitCase cases[] = {
+        { "no MIDI", 512, {}, "R0+512" },
+        { "note-on at 100", 512, { { 100, on (60) } }, "R0+100 M90 R100+412" },
+        { "CC stays in the part of the note before it", 512,
+          { { 10, on (60) }, { 50, cc (7, 64) }, { 300, on (64) } }, "R0+10 M90 MB0 R10+290 M90 R300+212" },
+        { "note-on at frame 0 joins the first part", 512, { { 0, on (60) } }, "M90 R0+512" },
+        { "two notes at one frame share a part", 512, { { 64, on (60) }, { 64, on (64) } }, "R0+64 M90 M90 R64+448" },
+        { "velocity 0 splits like a note-off", 256, { { 20, on (60, 0) }, { 40, off (62) } }, "R0+20 M90 R20+20 M80 R40+216" },
+        { "event past the end lands on the last frame", 512, { { 600, on (60) } }, "R0+511 M90 R511+1" },
+        { "zero-length block still hands over its MIDI", 0, { { 0, on (60) } }, "M90 R0+0" },
+        { "10,000 frames in pieces of at most 4096", 10000, {}, "R0+4096 R4096+4096 R8192+1808" },
+        { "MIDI goes with the first piece", 10000, { { 5000, on (60) } }, "R0+4096 R4096+904 M90 R5000+4096 R9096+904" },
+    };
+
+    TestProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    for (const auto& c : cases)
+        EXPECT_EQ (renderBlock (p, c.frames, c.events), c.expected) << c.name;
+}
+
+TEST (BlockProcessing, EventsOfOnePartShareAStampAndLaterPartsGetLaterOnes)
+{
+    TestProcessor p;
+    p.prepareToPlay (44100.0, 512);
+    renderBlock (p, 512, { { 0, on (60) }, { 0, on (64) }, { 200, on (67) } });
+    const auto& log = p.recorder().log;
+    ASSERT_EQ (log[0].kind, RecordingKernel::Entry::Midi);
+    ASSERT_EQ (log[1].kind, RecordingKernel::Entry::Midi);
+    ASSERT_EQ (log[3].kind, RecordingKernel::Entry::Midi);
+    EXPECT_EQ (log[0].stamp, log[1].stamp);
+    EXPECT_GT (log[3].stamp, log[1].stamp);
+}
+
+TEST (BlockProcessing, RampLengthFollowsTheSampleRate)
+{
+    const std::pair<double, uint64_t> table[] = { { 44100.0, 881 }, { 48000.0, 959 }, { 22050.0, 440 }, { 88200.0, 1763 }, { 96000.0, 1919 } };
+    TestProcessor p;
+    for (const auto& [rate, frames] : table)
+    {
+        EXPECT_EQ (PluginProcessor::rampLengthFor (rate), frames) << rate;
+        p.prepareToPlay (rate, 256);
+        EXPECT_EQ (p.getKernel().rampSamples.load(), frames);
+        EXPECT_EQ (p.getKernel().getParameterList().rampSamples, (int64_t) frames);
+        EXPECT_EQ (p.getKernel().sampleRate, rate);
+        EXPECT_FLOAT_EQ (p.getKernel().nyquist, (float) rate * 0.5f);
+    }
+    EXPECT_EQ (p.getKernel().channels, 2);
+}
+
+namespace
+{
+    struct RecordingKeyboard : InstrumentProcessorDelegate
+    {
+        ~RecordingKeyboard() override { alive = false; }
+        void noteOn (int note, bool) override { check(); calls.push_back ("on " + std::to_string (note)); }
+        void noteOff (int note, bool) override { check(); ++offs; lastOff = note; }
+        void pitchWheelMoved (float v) override { check(); calls.push_back ("bend " + std::to_string (v)); }
+        void modWheelMoved (float v) override { check(); calls.push_back ("mod " + std::to_string (v)); }
+        void check() { if (! alive) usedAfterRemoval = true; }
+
+        std::vector<std::string> calls;
+        int offs = 0, lastOff = -1;
+        std::atomic<bool> alive { true };
+        static inline std::atomic<bool> usedAfterRemoval { false };
+    };
+}
+
+TEST (BlockProcessing, KeyboardMirrorsNotesAndMasterChannelWheels)
+{
+    TestProcessor p;
+    p.prepareToPlay (44100.0, 512);
+    RecordingKeyboard keyboard;
+    keyboard.calls.reserve (16);
+    p.setPerformanceDelegate (&keyboard);
+
+    renderBlock (p, 256, {
+        { 0, on (60) }, { 1, on (62, 0) }, { 2, juce::MidiMessage::pitchWheel (2, 0) }, { 3, juce::MidiMessage::pitchWheel (1, 16383) },
+        { 4, cc (1, 127) }, { 5, cc (1, 10, 3) }, { 6, off (60) } });
+
+    EXPECT_EQ (keyboard.calls, (std::vector<std::string> { "on 60", "bend 1.000000", "mod 1.000000" }));
+    EXPECT_EQ (keyboard.offs, 2);
+    EXPECT_NE (p.recorder().describe().find ("ME1"), std::string::npos) << "channel-2 bend still reaches the engine";
+
+    p.allNotesOff();
+    EXPECT_EQ (keyboard.offs, 2 + 128);
+    p.setPerformanceDelegate (nullptr);
+}
+
+TEST (BlockProcessing, KeyboardCanBeRemovedWhileTheAudioThreadMirrors)
+{
+    TestProcessor p;
+    p.prepareToPlay (44100.0, 64);
+    std::atomic<bool> running { true };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        while (running)
+        {
+            midi.addEvent (on (60), 0);
+            midi.addEvent (off (60), 32);
+            p.processBlock (buffer, midi);
+            p.recorder().clearLog();
+        }
+    });
+
+    for (int i = 0; i < 300; ++i)
+    {
+        auto keyboard = std::make_unique<RecordingKeyboard>();
+        keyboard->calls.reserve (1 << 16);
+        p.setPerformanceDelegate (keyboard.get());
+        std::this_thread::yield();
+        p.setPerformanceDelegate (nullptr);
+        keyboard.reset(); // the editor deletes its keyboard right after clearing the pointer
+    }
+    running = false;
+    audio.join();
+    EXPECT_FALSE (RecordingKeyboard::usedAfterRemoval.load());
+}
+
+TEST (BlockProcessing, NothingOnTheAudioPathAllocates)
+{
+    TestProcessor p;
+    p.prepareToPlay (48000.0, 10000);
+    RecordingKeyboard keyboard;
+    keyboard.calls.reserve (1024);
+    p.setPerformanceDelegate (&keyboard);
+
+    juce::AudioBuffer<float> small (2, 512), large (2, 10000);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    auto fill = [&midi]
+    {
+        midi.addEvent (on (60), 0);
+        midi.addEvent (cc (1, 64), 10);
+        midi.addEvent (on (64), 100);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, 9000), 200);
+        midi.addEvent (off (60), 300);
+    };
+
+    // Warm-up: first calls may set up whatever the host's buffers need.
+    fill();
+    p.processBlock (small, midi);
+    p.getKernel().setParameter (0, 3.0f, 0);
+
+    size_t allocations = 0;
+    {
+        AllocationCounter::ScopedCount count;
+        for (int i = 0; i < 20; ++i)
+        {
+            fill();
+            p.recorder().clearLog();
+            p.processBlock (i % 2 == 0 ? small : large, midi);
+        }
+        allocations = count.allocations();
+    }
+    EXPECT_EQ (allocations, 0u);
+    p.setPerformanceDelegate (nullptr);
+}
+
+TEST (BlockProcessing, TransportIsCopiedAndKeptWhereTheHostSaysNothing)
+{
+    struct Head : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            if (! reports)
+                return {};
+            PositionInfo info;
+            info.setIsPlaying (true);
+            if (withTempo)
+            {
+                info.setBpm (96.0);
+                info.setTimeSignature (TimeSignature { 7, 8 });
+                info.setPpqPosition (12.5);
+                info.setTimeInSamples (4410);
+                info.setLoopPoints (LoopPoints { 4.0, 8.0 });
+            }
+            return info;
+        }
+        bool reports = true, withTempo = true;
+    } head;
+
+    TestProcessor p;
+    p.prepareToPlay (44100.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (p.getKernel().tempoInfo.tempo, 120.0) << "no play head: defaults stay";
+
+    p.setPlayHead (&head);
+    p.processBlock (buffer, midi);
+    const auto& t = p.getKernel().tempoInfo;
+    const auto& s = p.getKernel().playState;
+    EXPECT_EQ (t.tempo, 96.0);
+    EXPECT_EQ (t.timeSignatureNumerator, 7.0);
+    EXPECT_EQ (t.timeSignatureDenominator, 8);
+    EXPECT_EQ (t.positionInQuarterNotes, 12.5);
+    EXPECT_EQ (s.positionInSamples, 4410.0);
+    EXPECT_EQ (s.loopStartInQuarterNotes, 4.0);
+    EXPECT_EQ (s.loopEndInQuarterNotes, 8.0);
+    EXPECT_TRUE (s.playing);
+
+    head.withTempo = false;
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (t.tempo, 96.0) << "a value the host stops supplying keeps its last value";
+    p.setPlayHead (nullptr);
+}
