@@ -1,0 +1,185 @@
+// pexis_make_factory_archive: writes the factory sounds as preset files.
+//
+//   pexis_make_factory_archive <resources/presets>
+//
+// Each sound of FactorySounds.cpp becomes <Pack>/<Name>.pexset, written by the product's own
+// preset writer from the default state plus the sound's settings, exactly as a user preset
+// would be saved. Preset files in the pack folders that no sound produces are removed. Every
+// setting is checked against the parameter table first: an unknown ID, a value outside its
+// range or a choice text no entry carries stops the tool before anything is written.
+
+#include "FactorySounds.h"
+
+#include "parameters/VornakAnalogParameterList.h"
+#include "presets/PexisPresetParser.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <set>
+
+namespace
+{
+const std::set<std::string> knownCategories { "arpeggiator", "bass", "drum",   "experimental", "fxs",
+                                              "keys",        "lead", "mpe",    "pads",         "sequence" };
+
+juce::ValueTree makeDefaultState (const ParameterList& parameters)
+{
+    std::vector<const Parameter*> sorted (parameters.getHostParameters().begin(), parameters.getHostParameters().end());
+    std::sort (sorted.begin(), sorted.end(), [] (auto* a, auto* b) { return a->id < b->id; });
+
+    juce::ValueTree state ("Parameters");
+
+    for (const auto* parameter : sorted)
+    {
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", juce::String (parameter->id), nullptr);
+        child.setProperty ("value", (double) parameter->defaultValue, nullptr);
+        state.appendChild (child, nullptr);
+    }
+
+    return state;
+}
+
+// The plain value a setting stands for; throws with a readable reason when it is not legal.
+double resolve (const ParameterList& parameters, const FactorySound& sound, const FactorySetting& setting)
+{
+    auto fail = [&] (const std::string& why)
+    { throw std::runtime_error (sound.pack + "/" + sound.name + ": " + setting.id + " " + why); };
+
+    const auto* parameter = parameters.findParameter (setting.id);
+
+    if (parameter == nullptr)
+        fail ("is no host parameter");
+
+    if (! setting.text.empty())
+    {
+        if (parameter->destinationTable != nullptr)
+        {
+            const auto& labels = parameter->labels;
+            const auto found = std::find (labels.begin(), labels.end(), setting.text);
+            if (found == labels.end())
+                fail ("has no destination \"" + setting.text + "\"");
+            return (double) (found - labels.begin());
+        }
+
+        if (parameter->hasFlag (ParameterFlag::SyncList))
+        {
+            const auto position = parameter->findValueForText (setting.text);
+            if (! position.has_value())
+                fail ("has no note length \"" + setting.text + "\"");
+            return (double) *position;
+        }
+
+        fail ("takes a number, not \"" + setting.text + "\"");
+    }
+
+    if (parameter->destinationTable != nullptr || parameter->hasFlag (ParameterFlag::SyncList))
+        fail ("is a choice stored by name: give its text");
+
+    if (! std::isfinite (setting.value) || setting.value < parameter->minimum || setting.value > parameter->maximum)
+        fail ("value " + std::to_string (setting.value) + " is outside its range");
+
+    return setting.value;
+}
+
+void writeSounds (const juce::File& root)
+{
+    VornakAnalogParameterList parameters;
+    PexisPresetParser parser;
+    const auto defaults = makeDefaultState (parameters);
+
+    std::set<juce::String> names;
+    std::set<juce::String> written;
+
+    // Check everything before touching a file.
+    std::vector<std::pair<juce::File, std::unique_ptr<juce::XmlElement>>> documents;
+
+    for (const auto& sound : getFactorySounds())
+    {
+        const auto upper = juce::String (sound.name).toUpperCase();
+
+        if (upper == "DEFAULT" || ! names.insert (upper).second)
+            throw std::runtime_error ("preset name \"" + sound.name + "\" is reserved or used twice");
+
+        std::vector<juce::String> categories;
+
+        for (const auto& category : sound.categories)
+        {
+            if (knownCategories.count (category) == 0)
+                throw std::runtime_error (sound.name + ": unknown category " + category);
+            categories.push_back (category);
+        }
+
+        const auto folder = root.getChildFile (sound.pack);
+
+        if (! folder.getChildFile ("packInfo.plist").existsAsFile())
+            throw std::runtime_error (sound.name + ": pack folder " + sound.pack + " has no packInfo.plist");
+
+        auto state = defaults.createCopy();
+        std::set<std::string> seen;
+
+        for (const auto& setting : sound.settings)
+        {
+            if (! seen.insert (setting.id).second)
+                throw std::runtime_error (sound.name + ": " + setting.id + " set twice");
+
+            state.getChildWithProperty ("id", juce::String (setting.id))
+                .setProperty ("value", resolve (parameters, sound, setting), nullptr);
+        }
+
+        const auto file = folder.getChildFile (juce::String (sound.name) + ".pexset");
+        written.insert (file.getFullPathName());
+        documents.emplace_back (file, parser.write (state, &parameters, categories));
+    }
+
+    for (auto& [file, document] : documents)
+    {
+        if (! document->writeTo (file))
+            throw std::runtime_error ("cannot write " + file.getFullPathName().toStdString());
+        std::cout << "wrote " << file.getFullPathName() << "\n";
+    }
+
+    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*.pexset", juce::File::findFiles))
+    {
+        if (written.count (entry.getFile().getFullPathName()) == 0)
+        {
+            entry.getFile().deleteFile();
+            std::cout << "removed " << entry.getFile().getFullPathName() << "\n";
+        }
+    }
+
+    std::cout << documents.size() << " factory presets\n";
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: pexis_make_factory_archive <resources/presets folder>\n";
+        return 2;
+    }
+
+    const juce::File root (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+
+    if (! root.isDirectory())
+    {
+        std::cerr << root.getFullPathName() << " is not a folder\n";
+        return 2;
+    }
+
+    try
+    {
+        writeSounds (root);
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "error: " << e.what() << "\n";
+        return 1;
+    }
+
+    return 0;
+}
