@@ -1,0 +1,237 @@
+#include "PresetTestSupport.h"
+
+#include "PexisBinaryData.h"
+#include "presets/PexisPresetParser.h"
+
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <map>
+#include <set>
+
+using namespace presettest;
+
+namespace
+{
+const std::set<juce::String> knownCategories { "arpeggiator", "bass", "drum",   "experimental", "fxs",
+                                               "keys",        "lead", "mpe",    "pads",         "sequence" };
+
+struct ShippedArchive : ::testing::Test
+{
+    juce::MemoryInputStream stream { PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize, false };
+    juce::ZipFile zip { stream };
+    VornakAnalogParameterList parameters;
+    PexisPresetParser parser;
+
+    juce::String text (int index)
+    {
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
+        return in != nullptr ? in->readEntireStreamAsString() : juce::String();
+    }
+
+    std::vector<int> presetEntries()
+    {
+        std::vector<int> entries;
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+            if (zip.getEntry (i)->filename.endsWith (".pexset"))
+                entries.push_back (i);
+        return entries;
+    }
+};
+} // namespace
+
+TEST_F (ShippedArchive, LayoutFollowsTheWalksRules)
+{
+    ASSERT_GT (zip.getNumEntries(), 0);
+    std::set<juce::String> directoriesSeen;
+    std::map<juce::String, std::set<juce::String>> filesPerPack;
+
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto name = zip.getEntry (i)->filename;
+        const auto parts = juce::StringArray::fromTokens (name, "/", {});
+
+        ASSERT_TRUE (name.startsWith ("Presets/")) << name;
+
+        if (name.endsWithChar ('/'))
+        {
+            // "Presets/" or "Presets/<Pack>/": one folder level, nothing deeper.
+            EXPECT_LE (parts.size(), 3) << name;
+            directoriesSeen.insert (name);
+            continue;
+        }
+
+        ASSERT_EQ (parts.size(), 3) << name; // Presets, pack, file
+        const auto folder = "Presets/" + parts[1] + "/";
+        EXPECT_EQ (directoriesSeen.count (folder), 1u) << name << " comes before its folder's entry";
+        filesPerPack[parts[1]].insert (parts[2]);
+    }
+
+    EXPECT_GE (filesPerPack.size(), 6u);
+
+    for (const auto& [pack, files] : filesPerPack)
+    {
+        EXPECT_EQ (files.count ("packInfo.plist"), 1u) << pack;
+        EXPECT_EQ (files.count ("packImage.png"), 1u) << pack;
+        EXPECT_TRUE (std::any_of (files.begin(), files.end(), [] (auto& f) { return f.endsWith (".pexset"); }))
+            << pack << " has no presets";
+    }
+}
+
+TEST_F (ShippedArchive, PackFilesAndPictures)
+{
+    std::map<juce::String, PackInfo> packs;
+
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto name = zip.getEntry (i)->filename;
+        const auto pack = name.fromFirstOccurrenceOf ("/", false, false).upToFirstOccurrenceOf ("/", false, false);
+
+        if (name.endsWith ("packInfo.plist"))
+        {
+            auto root = juce::parseXML (text (i));
+            ASSERT_NE (root, nullptr) << name;
+            packs[pack] = parser.readPackInfo (root.get());
+            EXPECT_TRUE (packs[pack].packName.isNotEmpty()) << name;
+            EXPECT_TRUE (packs[pack].packDescription.isNotEmpty()) << name;
+        }
+        else if (name.endsWith ("packImage.png"))
+        {
+            std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
+            juce::MemoryBlock data;
+            in->readIntoMemoryBlock (data);
+            EXPECT_TRUE (juce::ImageFileFormat::loadFrom (data.getData(), data.getSize()).isValid()) << name;
+        }
+    }
+
+    for (const char* maker : { "BANK A", "BANK B", "MPE", "TEMPLATES" })
+        EXPECT_TRUE (packs[maker].isVornakPack) << maker;
+
+    int others = 0, withWebPage = 0;
+    for (const auto& [pack, info] : packs)
+    {
+        others += info.isVornakPack ? 0 : 1;
+        withWebPage += info.webURL.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GE (others, 2);
+    EXPECT_GE (withWebPage, 1);
+}
+
+TEST_F (ShippedArchive, EveryPresetIsCompleteAndLegal)
+{
+    std::set<juce::String> names;
+    std::set<juce::String> categoriesUsed;
+    const auto entries = presetEntries();
+    ASSERT_FALSE (entries.empty());
+
+    for (const auto index : entries)
+    {
+        const auto entryName = zip.getEntry (index)->filename;
+        const auto presetName = entryName.fromLastOccurrenceOf ("/", false, false).dropLastCharacters (7).toUpperCase();
+        EXPECT_NE (presetName, "DEFAULT");
+        EXPECT_TRUE (names.insert (presetName).second) << presetName << " is used twice";
+
+        auto root = juce::parseXML (text (index));
+        ASSERT_NE (root, nullptr) << entryName;
+
+        for (const auto& category : readPresetCategories (root.get()))
+        {
+            EXPECT_EQ (knownCategories.count (category), 1u) << entryName << ": " << category;
+            categoriesUsed.insert (category);
+        }
+
+        // Every key but "Categories" names a host parameter; each appears once; all are there.
+        std::set<std::string> keys;
+        juce::String key;
+        for (const auto* element : root->getFirstChildElement()->getChildIterator())
+        {
+            if (element->hasTagName ("key"))
+            {
+                key = element->getAllSubText();
+                continue;
+            }
+            if (key == "Categories")
+                continue;
+
+            const auto* parameter = parameters.findParameter (key.toStdString());
+            ASSERT_NE (parameter, nullptr) << entryName << ": " << key;
+            EXPECT_TRUE (keys.insert (parameter->id).second) << entryName << ": " << key;
+
+            const auto value = element->getAllSubText();
+
+            if (parameter->destinationTable != nullptr)
+            {
+                EXPECT_TRUE (element->hasTagName ("string")) << key;
+                EXPECT_NE (std::find (parameter->labels.begin(), parameter->labels.end(), value.toStdString()),
+                           parameter->labels.end())
+                    << entryName << ": " << key << " = " << value;
+            }
+            else if (parameter->hasFlag (ParameterFlag::SyncList))
+            {
+                EXPECT_TRUE (element->hasTagName ("string")) << key;
+                EXPECT_TRUE (parameter->findValueForText (value.toStdString()).has_value())
+                    << entryName << ": " << key << " = " << value;
+            }
+            else
+            {
+                EXPECT_TRUE (element->hasTagName ("real")) << key;
+                double number = 0.0;
+                ASSERT_TRUE (PresetParser::readNumber (value, number)) << entryName << ": " << key;
+                EXPECT_GE (number, parameter->minimum) << entryName << ": " << key;
+                EXPECT_LE (number, parameter->maximum) << entryName << ": " << key;
+            }
+        }
+
+        EXPECT_EQ (keys.size(), parameters.getHostParameters().size()) << entryName;
+    }
+
+    EXPECT_EQ (categoriesUsed, knownCategories); // every category has at least one sound
+}
+
+TEST_F (ShippedArchive, DefaultPresetIsAMotionSequencedBass)
+{
+    const auto* entry = zip.getEntry ("Presets/BANK A/Bass sequence.pexset");
+    ASSERT_NE (entry, nullptr);
+
+    auto root = juce::parseXML (text (zip.getIndexOfFileName ("Presets/BANK A/Bass sequence.pexset")));
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (readPresetCategories (root.get()), (std::vector<juce::String> { "bass", "sequence" }));
+
+    const auto state = parser.parse (PresetState { makeDefaultState (parameters), {} }, root.get(), &parameters).state;
+    EXPECT_EQ (valueOf (state, "MotionSeqState"), 1.0);
+    EXPECT_NE (valueOf (state, "MotionSeqDestination1"), 0.0);
+    EXPECT_NE (valueOf (state, "MotionSeqAmount1"), 0.0);
+
+    std::set<double> steps;
+    for (int step = 1; step <= (int) valueOf (state, "MotionSeqLength"); ++step)
+        steps.insert (valueOf (state, "MotionSeqStep" + juce::String (step).paddedLeft ('0', 2)));
+    EXPECT_GE (steps.size(), 4u); // a pattern, not a constant offset
+}
+
+TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
+{
+    RecordingDelegate delegate;
+    PresetManager manager ("pexset", PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize,
+                           "Bass Sequence", std::make_unique<PexisPresetParser>());
+    delegate.manager = &manager;
+    manager.initialise (&delegate, nullptr, makeDefaultState (delegate.parameters));
+
+    std::vector<juce::String> directoryNames;
+    for (auto& d : manager.directories)
+        directoryNames.push_back (d->name);
+    EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "BANK A", "BANK B", "MPE",
+                                                            "TEMPLATES", "NIGHT CIRCUITS", "TAPE GARDEN" }));
+
+    EXPECT_EQ (manager.getLoadedPresetName(), "BASS SEQUENCE");
+    ASSERT_EQ (delegate.applied.size(), 1u);
+    EXPECT_EQ (manager.presets.size(), presetEntries().size() + 1); // and DEFAULT
+
+    // Every shipped preset loads.
+    for (auto& preset : manager.presets)
+    {
+        if (preset->kind == factoryPresetKind)
+        {
+            EXPECT_TRUE (manager.loadPreset (preset.get()) || preset.get() == manager.loadedPreset.load()) << preset->name;
+        }
+    }
+}
