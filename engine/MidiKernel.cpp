@@ -61,6 +61,14 @@ void MidiKernel::handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t, i
 
     const int status = bytes[0] & 0xf0;
     const auto ch = (size_t) (bytes[0] & 0x0f);
+
+    // Polyphonic pressure, program change and system messages are not used. A message cut
+    // short would read as value 0 (a release, pedal up); it is dropped instead.
+    if (status != 0x80 && status != 0x90 && status != 0xb0 && status != 0xd0 && status != 0xe0)
+        return;
+    if (numBytes < (status == 0xd0 ? 2 : 3))
+        return;
+
     const int d1 = numBytes > 1 ? bytes[1] : 0;
     const int d2 = numBytes > 2 ? bytes[2] : 0;
 

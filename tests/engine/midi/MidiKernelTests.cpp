@@ -316,12 +316,23 @@ TEST (MidiKernel, OtherMessagesAreIgnored)
         EXPECT_FALSE (k.midiChanged);
     }
 
-    // Truncated messages never read past their bytes.
+    // Messages cut short are dropped rather than read as value 0 (a release, pedal up).
     RecordingKernel k;
-    const uint8_t noteOn[1] = { 0x90 };
-    k.handleMidiEvent (noteOn, 1, 0, 0);
+    k.send ({ 0x90, 60, 100 });
+    k.send ({ 0xb0, 64, 127 });
+    k.midiChanged = false;
+    const Snapshot before (k);
+    const auto callsBefore = k.calls;
+    for (const auto& m : std::vector<std::vector<int>> { { 0x90 }, { 0x90, 60 }, { 0x80, 60 }, { 0xb0, 64 },
+                                                         { 0xe0, 0 }, { 0xd0 } })
+    {
+        std::vector<uint8_t> bytes (m.begin(), m.end());
+        k.handleMidiEvent (bytes.data(), (int) bytes.size(), 0, 0);
+    }
     k.handleMidiEvent (nullptr, 3, 0, 0);
-    EXPECT_TRUE (k.notes.entries.empty());
+    EXPECT_TRUE (Snapshot (k) == before);
+    EXPECT_TRUE (k.calls == callsBefore);
+    EXPECT_FALSE (k.midiChanged);
 }
 
 TEST (MidiKernel, AllNotesOffEmptiesNotesAndResetsButKeepsExpression)
