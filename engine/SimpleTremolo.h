@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DryWet.h"
+#include "engine/Lfo.h"
 #include "engine/ProcessBlock.h"
 #include "engine/VectorOps.h"
 
@@ -25,20 +26,7 @@ public:
     std::atomic<bool> on { true };
 
 private:
-    // A sine oscillator standing in for the shared LFO unit until it is available: block-wise
-    // phase ramp on channel 0, reused by channel 1.
-    class SineOscillator
-    {
-    public:
-        void reset() noexcept { phase = 0.0f; }
-        void process (float* out, std::size_t frames, std::size_t channel, float rateHz, double sampleRate) noexcept;
-
-    private:
-        float phase = 0.0f;   // cycles, 0..1
-        VornakDSP::Vec::AlignedBuffer savedRamp;
-    };
-
     VornakDSP::DryWet dryWet;
-    SineOscillator lfo;
+    Lfo lfo;
     VornakDSP::Vec::AlignedBuffer lfoBuffer, wetBuffer;
 };

@@ -372,3 +372,35 @@ TEST (SimpleReverb, MonoInstanceTouchesOnlyTheFirstChannel)
     EXPECT_EQ (l[0], 1.0f);   // centred mix at 50 %: the dry signal at full level
     EXPECT_GT (std::abs (*std::max_element (l.begin() + 1, l.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); })), 0.0f);
 }
+
+// The loop filters accept cutoffs up to 20 kHz at every supported rate; even where that lies
+// above Nyquist the echoes must die away rather than ring up.
+TEST (SimpleDelay, LoopFiltersStayStableFrom22050To192000Hz)
+{
+    struct Cutoffs { float highPass; float lowPass; };
+    const Cutoffs cutoffs[] = { { 20.0f, 20000.0f }, { 20000.0f, 20000.0f }, { 20.0f, 20.0f }, { 10000.0f, 20000.0f } };
+    for (double rate : { 22050.0, 32000.0, 44100.0, 96000.0, 192000.0 })
+        for (const auto& c : cutoffs)
+        {
+            SimpleDelay delay;
+            delay.prepare (2, rate);
+            delay.sync = false;
+            DelaySettings s;
+            s.feedback = 0.5f;
+            s.freeTime = 10.0f;
+            s.highPass = c.highPass;
+            s.lowPass = c.lowPass;
+            const auto frames = static_cast<std::size_t> (rate * 2.0);
+            std::vector<float> left (frames, 0.0f), right (frames, 0.0f);
+            left[0] = right[0] = 1.0f;
+            runDelay (delay, left, right, s);
+            float tail = 0.0f;
+            for (std::size_t i = 0; i < frames; ++i)
+            {
+                ASSERT_TRUE (std::isfinite (left[i])) << rate << " Hz, " << c.highPass << "/" << c.lowPass;
+                if (i > frames / 2)
+                    tail = std::max (tail, std::abs (left[i]));
+            }
+            EXPECT_LT (tail, 1.0e-4f) << rate << " Hz, high-pass " << c.highPass << ", low-pass " << c.lowPass;
+        }
+}
