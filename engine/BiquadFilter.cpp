@@ -7,6 +7,12 @@
 namespace
 {
 constexpr double pi = 3.141592653589793;
+
+// Fixed coefficients are stable (they are clamped), but switching a resonant section between
+// extreme settings every sub-block can pump energy into it. No legitimate signal comes near
+// 80 dB above full scale: the output is held inside that, and a memory that reached it is
+// cleared after the run.
+constexpr double runawayLevel = 1.0e4;
 constexpr double sqrt2 = 1.4142135623730951;
 
 float limitDecibels (float db) noexcept
@@ -118,7 +124,8 @@ void computeBiquadCoefficients (BiquadCoefficients& c, float frequency, float re
 //==============================================================================
 void BiquadSectionState::afterRun() noexcept
 {
-    if (! std::isfinite (x1 + x2 + y1 + y2))
+    if (! (std::fabs (y1) < runawayLevel && std::fabs (y2) < runawayLevel && std::fabs (x1) < runawayLevel
+           && std::fabs (x2) < runawayLevel))
         reset();
 }
 
@@ -129,7 +136,8 @@ void BiquadSectionState::run (const BiquadCoefficients& c, float* data, std::siz
     for (std::size_t i = 0; i < n; ++i)
     {
         const double x = data[i];
-        const double y = b0 * x + b1 * px1 + b2 * px2 - a1 * py1 - a2 * py2;
+        double y = b0 * x + b1 * px1 + b2 * px2 - a1 * py1 - a2 * py2;
+        y = y > runawayLevel ? runawayLevel : (y < -runawayLevel ? -runawayLevel : y);
         px2 = px1;
         px1 = x;
         py2 = py1;

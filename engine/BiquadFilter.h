@@ -12,15 +12,18 @@
     Coefficients follow cutoff (Hz), resonance (dB; the shelf gain for the shelving types) and
     gain (dB; peaking type only), each a constant or a per-sample buffer. They are recomputed at
     run boundaries only when a value or the type changed: a run is the whole call, or one
-    sub-block when both cutoff and resonance come as buffers. The section's two-value memory
-    carries over unchanged across coefficient updates, so a sweeping cutoff does not click.
+    sub-block when both cutoff and resonance come as buffers. The section's memory carries over
+    unchanged across coefficient updates, so a sweeping cutoff does not click.
 
     The section runs in direct form I with double-precision memory (the last two inputs and
     outputs). That memory is plain signal history, so it stays valid when the coefficients change:
     a settled low-pass moved to another cutoff goes on without a transient, where the transposed
-    form's coefficient-weighted memory would dip by a third on a DC input. A memory that becomes
-    non-finite (a NaN or infinity fed in) is cleared at the end of the run, so one bad block
-    cannot silence a filter for good; `reset` clears the memory as well.
+    form's coefficient-weighted memory would dip by a third on a DC input.
+
+    The output is held within ±1e4 (80 dB above full scale: chaotic switching of a high-Q section
+    between extreme settings can pump energy in), and a memory that becomes non-finite (a NaN or
+    infinity fed in) or reaches that level is cleared at the end of the run, so one bad block can
+    neither silence the filter for good nor grow without end; `reset` clears it as well.
 */
 
 // One section's coefficients; y[n] = b0 x[n] + b1 x[n−1] + b2 x[n−2] − a1 y[n−1] − a2 y[n−2].
@@ -95,7 +98,7 @@ class BiquadSectionState : public BiquadState
 {
 public:
     void reset() noexcept override { x1 = x2 = y1 = y2 = 0.0; }
-    // Clears a memory that a non-finite input has poisoned.
+    // Clears a memory that a non-finite input has poisoned or that has run away.
     void afterRun() noexcept override;
 
     void run (const BiquadCoefficients& c, float* data, std::size_t n) noexcept;
