@@ -1,0 +1,131 @@
+#include "engine/ModulationSlot.h"
+
+#include "engine/ParameterBufferList.h"
+#include "engine/VectorOps.h"
+#include "parameters/ModulationDestinationTable.h"
+#include "parameters/Parameter.h"
+#include "parameters/ParameterList.h"
+
+#include <cmath>
+
+namespace Vec = VornakDSP::Vec;
+
+namespace ModulationMath
+{
+void notesToFrequencies (float* x, std::size_t n) noexcept
+{
+    Vec::mulC (x, 0.0577622652f, x, n);
+    Vec::exp (x, x, n);
+    Vec::mulC (x, 8.175799f, x, n);
+}
+
+void frequenciesToNotes (float* x, std::size_t n) noexcept
+{
+    Vec::mulC (x, 0.1223122f, x, n);
+    Vec::ln (x, x, n);
+    Vec::mulC (x, 17.31234f, x, n);
+}
+
+bool isConstantBuffer (const float* x, std::size_t n) noexcept
+{
+    float lo = 0.0f, hi = 0.0f;
+    Vec::minMax (x, n, lo, hi);
+    return lo == hi;
+}
+
+bool isZeroBuffer (const float* x, std::size_t n) noexcept
+{
+    return n == 0 || (x[0] == 0.0f && isConstantBuffer (x, n));
+}
+} // namespace ModulationMath
+
+ModulationDestination* ModulationSlot::row (const ModulationSlot& slot, ModulationDestinationTable& table) noexcept
+{
+    if (slot.destination < 0 || slot.destination >= table.size())
+        return nullptr;
+    return &table.destinations[(std::size_t) slot.destination];
+}
+
+float* ModulationSlot::destinationBuffer (ModulationDestination& row) noexcept
+{
+    if (row.buffer != nullptr)
+        return row.buffer;
+    if (row.bufferList == nullptr || ! row.hasParameter() || ! row.perVoice)
+        return nullptr;
+    return row.bufferList->getBuffer ((int) row.voiceIndex, row.parameterIndex());
+}
+
+void ModulationSlot::apply (ModulationSlot& slot, std::size_t n, const float* source, float* work,
+                            ModulationDestinationTable& table, float multiplier, const ParameterList* parameters)
+{
+    using namespace ModulationMath;
+
+    auto* d = row (slot, table);
+    if (d == nullptr || n == 0)
+        return;
+    float* dest = destinationBuffer (*d);
+    if (dest == nullptr || source == nullptr || slot.amount == nullptr)
+        return;
+    if (isZeroBuffer (slot.amount, n) || isZeroBuffer (source, n))
+        return;
+
+    float m = multiplier * d->amountScale;
+
+    if (d->frequency)
+        notesToFrequencies (dest, n);
+    else if (d->noteScale)
+        frequenciesToNotes (dest, n);
+
+    const bool mapped = d->toNormalised != nullptr && d->fromNormalised != nullptr;
+    if (mapped)
+    {
+        d->toNormalised (d->minimum, d->maximum, dest, (unsigned int) n);
+        m = 0.01f;
+    }
+
+    Parameter* p = (parameters != nullptr && d->hasParameter()) ? parameters->getParameter (d->parameterIndex()) : nullptr;
+    const bool snapToValues = d->discrete && p != nullptr && ! p->discreteValues.empty();
+    if (snapToValues)
+    {
+        float hint = (float) p->lastNearestIndex;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            hint = Parameter::nearestValueIndex (p->discreteValues, dest[i], hint);
+            dest[i] = hint;
+        }
+        p->lastNearestIndex = (int32_t) hint;
+    }
+
+    Vec::mul (source, slot.amount, work, n);
+    Vec::mulC (work, m, work, n);
+    Vec::add (dest, work, dest, n);
+
+    if (mapped)
+        d->fromNormalised (d->minimum, d->maximum, dest, (unsigned int) n);
+
+    if (d->frequency)
+    {
+        // The row's range is the parameter's, in Hz: clamp before returning to note numbers.
+        Vec::clamp (dest, d->minimum, d->maximum, dest, n);
+        frequenciesToNotes (dest, n);
+        return;
+    }
+    if (d->noteScale)
+        notesToFrequencies (dest, n);
+
+    if (d->discrete)
+    {
+        Vec::round (dest, dest, n);
+        if (snapToValues)
+        {
+            const float last = (float) (p->discreteValues.size() - 1);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                const float k = std::round (std::fmin (std::fmax (dest[i], 0.0f), last));
+                dest[i] = p->discreteValues[(std::size_t) k];
+            }
+        }
+    }
+
+    Vec::clamp (dest, d->minimum, d->maximum, dest, n);
+}

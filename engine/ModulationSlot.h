@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+
+class ModulationDestinationTable;
+struct ModulationDestination;
+class ParameterList;
+
+/*
+    One modulation routing of a voice: a row of one of the five destination-table variants (the
+    voice's own bound copy) and the block buffer of the routing's amount parameter.
+
+    Every block a routing adds source × amount × scale into the destination's sample buffer of
+    that voice and clamps the result to the row's range. The buffers it adds to are refilled
+    every block (per-voice parameter copies from their shared buffers, the pitch from the glide,
+    level and balance from their rest values), so nothing carries over from one block to the next.
+
+    Rows backed by a parameter of the table take their clamp range and amount scale from it;
+    voice inputs without a parameter ("Pitch", "Volume", "Pan", the cutoffs, LFO rates and
+    amounts) keep the values they were built with.
+*/
+struct ModulationSlot
+{
+    int destination = 0;          // row of the slot's table variant; 0 ("None") until applied
+    const float* amount = nullptr; // the amount parameter's buffer of this block
+
+    // An LFO routing: nothing at all (not even the clamp) when the amount or the source is zero
+    // throughout the block. `work` is a 4096-float scratch buffer of the voice; `parameters` lets
+    // a routing onto a parameter with discrete values snap to them (may be null).
+    static void apply (ModulationSlot& slot, std::size_t n, const float* source, float* work,
+                       ModulationDestinationTable& table, float multiplier, const ParameterList* parameters = nullptr);
+
+    // The row the slot points at, or null for an index outside the table.
+    static ModulationDestination* row (const ModulationSlot& slot, ModulationDestinationTable& table) noexcept;
+
+    // The buffer a row modulates in this block: its direct buffer, or the voice's copy of its
+    // parameter's buffer. Null when the row is unbound or its parameter has no per-voice copy
+    // (a shared block buffer belongs to every voice and to the smoother; no voice may add to it).
+    static float* destinationBuffer (ModulationDestination& row) noexcept;
+};
+
+namespace ModulationMath
+{
+// x := 8.175799 × e^(0.0577622652 × x): note numbers to Hz, in place.
+void notesToFrequencies (float* x, std::size_t n) noexcept;
+// x := 17.31234 × ln(0.1223122 × x): Hz to note numbers, in place.
+void frequenciesToNotes (float* x, std::size_t n) noexcept;
+// The block's minimum equals its maximum.
+bool isConstantBuffer (const float* x, std::size_t n) noexcept;
+// Every sample is zero.
+bool isZeroBuffer (const float* x, std::size_t n) noexcept;
+} // namespace ModulationMath

@@ -1,0 +1,667 @@
+#include "engine/MonoAnalog.h"
+
+#include "engine/DSPKernel.h"
+#include "engine/ParameterBufferList.h"
+#include "engine/VectorRoutines.h"
+#include "parameters/ModulationDestinationTable.h"
+#include "parameters/VornakAnalogParameterList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace Vec = VornakDSP::Vec;
+namespace P = ParameterIndex;
+
+const std::array<MonoAnalog::FilterParameterSet, 2> MonoAnalog::filterParameters { {
+    { P::PreFilter1Drive, P::Filter1Cutoff, P::Filter1Resonance, P::Filter1Envelope },
+    { P::PreFilter2Drive, P::Filter2Cutoff, P::Filter2Resonance, P::Filter2Envelope },
+} };
+
+namespace
+{
+constexpr float semitonesPerCrossModUnit = 0.24f; // per unit of osc 1 output and percent of "OscXMod"
+constexpr float osc3Gain = 0.707f;
+constexpr float noiseGain = 0.501f;
+constexpr float envelopeCutoffRange = 0.97f; // semitones per percent of envelope amount
+constexpr float lowestCutoffNote = 22.0f;    // about 29.1 Hz
+constexpr float highestCutoffFraction = 0.97f; // of the Nyquist frequency
+
+float unisonGain (int copies) noexcept
+{
+    // −3 dB for one copy, 1.5 dB less for each further copy.
+    const float db = (float) (97.0 - 1.5 * (double) (copies - 1)) - 100.0f;
+    return (float) std::exp ((double) db * 0.11512925464970002);
+}
+
+// Detune of unison copy u in units of "UnisonDetune": +0.5, −0.5, +0.25, −0.25, +0.1667.
+float unisonDetuneFactor (int u, float spread) noexcept
+{
+    if (u <= 0)
+        return 0.0f;
+    const int k = (u + 1) / 2;
+    return (u % 2 == 1 ? spread : -spread) / (float) k;
+}
+
+float roundHalfAway (float x) noexcept { return std::round (x); }
+} // namespace
+
+int MonoAnalog::tableVariantOf (Slot slot) noexcept
+{
+    switch (slot)
+    {
+        case lfo1Slot1:
+        case lfo1Slot2: return 1;
+        case lfo2Slot1:
+        case lfo2Slot2: return 0;
+        case envSlot1:
+        case envSlot2: return 2;
+        case sequencerSlot1:
+        case sequencerSlot2: return 3;
+        case modWheelSlot:
+        case timbreSlot:
+        case pressureSlot:
+        case slotCount: break;
+    }
+    return 4;
+}
+
+MonoAnalog::MonoAnalog()
+{
+    for (auto& b : lfoOutputs)
+        b = std::make_unique<Buffer>();
+    for (auto& b : velocityFactors)
+        b = std::make_unique<Buffer>();
+    for (auto& b : cutoffs)
+        b = std::make_unique<Buffer>();
+    for (auto& l : lfos)
+        l = std::make_unique<Lfo>();
+    filters[0] = std::make_unique<BiquadFilter> (BiquadType::lowPass);
+    filters[1] = std::make_unique<BiquadFilter> (BiquadType::highPass);
+
+    for (int v = 0; v < ModulationDestinationTable::variantCount; ++v)
+    {
+        tables[(std::size_t) v] = std::make_unique<ModulationDestinationTable>();
+        buildModulationDestinationTable (*tables[(std::size_t) v], v);
+    }
+}
+
+MonoAnalog::~MonoAnalog() = default;
+
+void MonoAnalog::setParameterList (const VornakAnalogParameterList* list, IdTranslator translator)
+{
+    parameterList = list;
+    translateId = std::move (translator);
+}
+
+//==============================================================================
+void MonoAnalog::prepare (int channels, double newSampleRate)
+{
+    MonoSynth::prepare (channels, newSampleRate);
+    channels = std::clamp (channels, 1, 2);
+    channelCount = channels;
+
+    for (auto& f : filters)
+    {
+        f->prepare (channels, newSampleRate);
+        f->setSubBlockLength (32); // coefficients follow cutoff and resonance every 32 samples
+    }
+    osc1.prepare (channels * maximumUnison, newSampleRate);
+    osc2.prepare (channels * maximumUnison, newSampleRate);
+    osc3.prepare (1, newSampleRate);
+    filterEnvelope.prepare (1, newSampleRate);
+    ampEnvelope.prepare (1, newSampleRate);
+    modEnvelope.prepare (1, newSampleRate);
+    mixer.prepare (1, newSampleRate);
+    mixer.setCentred (true);
+    mixer.setPower (false);
+    noise.prepare (1, newSampleRate);
+    drive.prepare (1, newSampleRate);
+    for (auto& l : lfos)
+    {
+        l->prepare (1, newSampleRate);
+        l->setSmoothing (true);
+        l->setSquareAmount (false);
+    }
+
+    bindModulationDestinations();
+}
+
+void MonoAnalog::reset()
+{
+    ampEnvelope.reset();
+    filterEnvelope.reset();
+    modEnvelope.reset();
+    for (auto& f : filters)
+        f->reset();
+    clearNoteState();
+    active = updateActive();
+}
+
+bool MonoAnalog::isSilent() const
+{
+    return ampEnvelope.getLevel() == 0.0f;
+}
+
+void MonoAnalog::kill()
+{
+    ampEnvelope.kill();
+}
+
+void MonoAnalog::setRetrigger()
+{
+    filterEnvelope.setRetrigger (retrigger);
+    ampEnvelope.setRetrigger (retrigger);
+    modEnvelope.setRetrigger (retrigger);
+}
+
+void MonoAnalog::setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset)
+{
+    const float bpm = (float) tempo.tempo;
+    const int beatOffset = (int) tempo.timeSignatureNumerator;
+    const float secondsPerBeat = 60.0f / bpm;
+    for (auto& l : lfos)
+    {
+        l->setTempo (bpm);
+        l->setBeatOffset (beatOffset);
+        l->setHostPlaying (position.playing);
+        double beats = (double) offset / sampleRate * (1.0 / (double) secondsPerBeat) + tempo.positionInQuarterNotes
+                       + (double) beatOffset;
+        if (! std::isfinite (beats))
+            beats = 0.0;
+        l->setBeatPosition (beats);
+    }
+}
+
+bool MonoAnalog::updateActive()
+{
+    const bool silent = currentNote.velocity == 0 && ampEnvelope.getLevel() == 0.0f && signals.gate.buffer[0] == 0.0f
+                        && pendingCount == 0;
+    if (! silent)
+    {
+        sounding = true;
+        return true;
+    }
+
+    sounding = false;
+    if (active)
+    {
+        // Just fell silent: the next note starts from phase 0, empty filters and its own pitch.
+        filterEnvelope.reset();
+        ampEnvelope.reset();
+        modEnvelope.reset();
+        osc1.reset();
+        osc2.reset();
+        osc3.reset();
+        for (auto& f : filters)
+            f->reset();
+        glideFromRest = true;
+    }
+    return false;
+}
+
+//==============================================================================
+void MonoAnalog::setUnisonCount (int count) noexcept
+{
+    unisonCount = std::clamp (count, 1, maximumUnison);
+}
+
+void MonoAnalog::setFilterEnabled (int filter, bool on)
+{
+    auto k = (std::size_t) (filter & 1);
+    if (on)
+        filters[k]->reset();
+    filterEnabled[k] = on;
+}
+
+void MonoAnalog::setFilterType (int filter, int type)
+{
+    auto& f = *filters[(std::size_t) (filter & 1)];
+    const int t = (type >= 1 && type <= 3) ? type : 0;
+    f.reset();
+    if (t != f.getType())
+    {
+        f.setType (t);
+        f.reset();
+    }
+}
+
+void MonoAnalog::setVelocityLevel (int which, float percent) noexcept
+{
+    if (which >= 0 && which < 3)
+        velocityLevels[(std::size_t) which] = std::isfinite (percent) ? std::clamp (percent, 0.0f, 100.0f) : 0.0f;
+}
+
+void MonoAnalog::setDestination (Slot slot, float value) noexcept
+{
+    if (slot < 0 || slot >= slotCount)
+        return;
+    const int rows = tables[(std::size_t) tableVariantOf (slot)]->size();
+    const float r = std::isfinite (value) ? roundHalfAway (value) : 0.0f;
+    slots[(std::size_t) slot].destination = (int) std::clamp (r, 0.0f, (float) (rows - 1));
+}
+
+//==============================================================================
+float* MonoAnalog::parameterBuffer (int index) noexcept
+{
+    return bufferList != nullptr ? bufferList->getBuffer (voiceIndex, index) : nullptr;
+}
+
+const float* MonoAnalog::readParameter (int index) noexcept
+{
+    if (const float* b = parameterBuffer (index))
+        return b;
+    return fallback.data(); // stays zero: only ever read through this path
+}
+
+void MonoAnalog::bindModulationDestinations()
+{
+    if (bound)
+        return;
+
+    // Voice inputs that no parameter backs, and per-voice parameters the routings reach directly.
+    auto voiceCopy = [this] (int index) -> float* {
+        if (bufferList == nullptr)
+            return nullptr;
+        bufferList->ensureEntry (index);
+        const auto* e = bufferList->getEntry (index);
+        if (e == nullptr || ! e->perVoice || e->voiceBuffers == nullptr)
+            return nullptr;
+        const auto k = (std::size_t) (voiceIndex < e->voiceCount ? voiceIndex : 0);
+        return e->voiceBuffers[k].get();
+    };
+
+    const std::map<std::string, float*> internal {
+        { "None", nullptr },
+        { "Pitch", signals.pitch.data() },
+        { "Osc1Pitch", voiceCopy (P::Osc1Tune) },
+        { "Osc2Pitch", voiceCopy (P::Osc2Tune) },
+        { "Volume", level.data() },
+        { "Pan", balance.data() },
+        { "Lfo1Amount1", voiceCopy (P::Lfo1Amount1) },
+        { "Lfo1Amount2", voiceCopy (P::Lfo1Amount2) },
+        { "Lfo2Amount1", voiceCopy (P::Lfo2Amount1) },
+        { "Lfo2Amount2", voiceCopy (P::Lfo2Amount2) },
+        { "Lfo1Rate", voiceCopy (P::Lfo1FreeRate) },
+        { "Lfo2Rate", voiceCopy (P::Lfo2FreeRate) },
+        { "Filter1Res", voiceCopy (P::Filter1Resonance) },
+        { "Filter1Cutoff", voiceCopy (P::Filter1Cutoff) },
+        { "Filter2Cutoff", voiceCopy (P::Filter2Cutoff) },
+    };
+
+    for (auto& table : tables)
+    {
+        for (std::size_t r = 0; r < table->destinations.size(); ++r)
+        {
+            const std::string name = table->destinations[r].name;
+            const auto found = internal.find (name);
+            if (found != internal.end())
+            {
+                for (auto& row : table->destinations)
+                {
+                    if (row.name == name)
+                    {
+                        row.buffer = found->second;
+                        row.perVoice = true;
+                    }
+                }
+                continue;
+            }
+
+            if (parameterList == nullptr || bufferList == nullptr)
+                continue;
+            const std::string id = translateId ? translateId (name) : name;
+            const Parameter* parameter = nullptr;
+            for (const Parameter* p : parameterList->getHostParameters())
+            {
+                if (p->id == id)
+                {
+                    parameter = p;
+                    break;
+                }
+            }
+            if (parameter == nullptr)
+                continue;
+
+            const auto& entry = bufferList->ensureEntry (parameter->index);
+            for (auto& row : table->destinations)
+            {
+                if (row.name == name)
+                {
+                    row.bufferList = bufferList;
+                    row.voiceIndex = (uint64_t) voiceIndex;
+                    row.perVoice = entry.perVoice;
+                }
+            }
+            table->bindParameter (*parameter, name);
+        }
+
+        // A resonance routed through the drive must stay inside the parameter's own range
+        // (±24 dB): at +48 dB the resonant peak exceeds full scale by some 30 dB.
+        if (parameterList != nullptr)
+        {
+            if (const Parameter* res = parameterList->getParameter (P::Filter1Resonance))
+            {
+                for (auto& row : table->destinations)
+                {
+                    if (row.name == "Filter1Res")
+                    {
+                        row.minimum = res->minimum * res->scale;
+                        row.maximum = res->maximum * res->scale;
+                    }
+                }
+            }
+        }
+    }
+
+    bound = true;
+}
+
+//==============================================================================
+void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain,
+                                         int release) noexcept
+{
+    auto signal = [this] (int index) {
+        ParameterSignal s;
+        s.buffer = readParameter (index);
+        s.useBuffer = true;
+        return s;
+    };
+    p.attack = signal (attack);
+    p.decay = signal (decay);
+    p.sustain = signal (sustain);
+    p.release = signal (release);
+}
+
+void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const float* source,
+                                  ModulationDestinationTable& table, bool allowCentring, bool doubleScale)
+{
+    auto* row = ModulationSlot::row (slot, table);
+    if (row == nullptr)
+        return;
+    float* dest = ModulationSlot::destinationBuffer (*row);
+    if (dest == nullptr)
+        return;
+
+    float scale = 2.0f * row->amountScale;
+    if (doubleScale)
+        scale *= 2.0f;
+
+    if (source != nullptr && slot.amount != nullptr)
+    {
+        float* work = modulationWork.data();
+        if (allowCentring && row->centred)
+            Vec::subC (source, 0.5f, work, n);
+        else
+            Vec::copy (source, work, n);
+        Vec::mul (work, slot.amount, work, n);
+
+        const bool noteScaled = doubleScale && row->noteScale;
+        if (noteScaled)
+            ModulationMath::frequenciesToNotes (dest, n);
+        multiplyScalarAdd (work, scale, dest, dest, n);
+        if (noteScaled)
+            ModulationMath::notesToFrequencies (dest, n);
+    }
+
+    Vec::clamp (dest, row->minimum, row->maximum, dest, n);
+}
+
+void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source, int variant)
+{
+    auto& slot = slots[(std::size_t) s];
+    auto* row = ModulationSlot::row (slot, *tables[(std::size_t) variant]);
+    if (row == nullptr)
+        return;
+    float* dest = ModulationSlot::destinationBuffer (*row);
+    if (dest == nullptr)
+        return;
+    if (source != nullptr && slot.amount != nullptr)
+    {
+        Vec::mul (source, slot.amount, modulationWork, n);
+        multiplyScalarAdd (modulationWork, 2.0f * row->amountScale, dest, dest, n);
+    }
+    Vec::clamp (dest, row->minimum, row->maximum, dest, n);
+}
+
+void MonoAnalog::applyModulation (std::size_t n)
+{
+    n = std::min (n, blockCapacity);
+
+    // Fill this voice's copies before any routing adds to them through a direct pointer.
+    for (int index : { P::Osc1Tune, P::Osc2Tune, P::Lfo1Amount1, P::Lfo1Amount2, P::Lfo1FreeRate, P::Lfo2Amount1,
+                       P::Lfo2Amount2, P::Lfo2FreeRate, P::Filter1Resonance, P::Filter1Cutoff, P::Filter2Cutoff })
+        parameterBuffer (index);
+
+    Vec::fill (1.0f, level, n);
+    Vec::zero (balance, n);
+
+    // Velocity factors: level L % of the velocity's effect; 0 % ignores velocity, 100 % uses it as is.
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        const float c = 127.0f - 1.27f * velocityLevels[k];
+        float* f = velocityFactors[k]->data();
+        Vec::mulC (signals.velocity.buffer, 127.0f - c, f, n);
+        Vec::addC (f, c, f, n);
+        Vec::mulC (f, 1.0f / 127.0f, f, n);
+    }
+
+    auto& table4 = *tables[4];
+    slots[modWheelSlot].amount = parameterBuffer (P::ModWheelAmount);
+    applyExpression (n, slots[modWheelSlot], modWheelBuffer, table4, true, false);
+    slots[timbreSlot].amount = parameterBuffer (P::TimbreAmount);
+    applyExpression (n, slots[timbreSlot], timbre, table4, false, true);
+    slots[pressureSlot].amount = parameterBuffer (P::PressureAmount);
+    applyExpression (n, slots[pressureSlot], pressure, table4, true, true);
+
+    const float* sequencer = sharedSequencer;
+    if (perNoteSequencer)
+    {
+        Vec::fill (perNoteSequencerValue, perNoteSequencerBuffer, n);
+        sequencer = perNoteSequencerBuffer.data();
+    }
+    slots[sequencerSlot1].amount = parameterBuffer (P::MotionSeqAmount1);
+    slots[sequencerSlot2].amount = parameterBuffer (P::MotionSeqAmount2);
+    addEnvelopeRouting (sequencerSlot1, n, sequencer, 3);
+    addEnvelopeRouting (sequencerSlot2, n, sequencer, 3);
+
+    VornakDSP::ADSRParameters envelope;
+    fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease);
+    modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, *velocityFactors[2], signals.trigger, envelope);
+
+    slots[envSlot1].amount = parameterBuffer (P::EnvAmount1);
+    slots[envSlot2].amount = parameterBuffer (P::EnvAmount2);
+    addEnvelopeRouting (envSlot1, n, modEnvelopeOut, 2);
+    addEnvelopeRouting (envSlot2, n, modEnvelopeOut, 2);
+}
+
+//==============================================================================
+void MonoAnalog::runLfo (int lfo, std::size_t n)
+{
+    const int j = lfo & 1;
+    LfoParameters p;
+    p.rate = readParameter (j == 0 ? P::Lfo1FreeRate : P::Lfo2FreeRate);
+    p.phaseOffset = readParameter (j == 0 ? P::Lfo1SyncOffset : P::Lfo2SyncOffset);
+    lfos[(std::size_t) j]->process (lfoOutputs[(std::size_t) j]->data(), n, 0, p, signals.trigger);
+}
+
+void MonoAnalog::copyLfo (int lfo, const float* shared, std::size_t n)
+{
+    if (shared != nullptr)
+        Vec::copy (shared, lfoOutputs[(std::size_t) (lfo & 1)]->data(), n);
+}
+
+void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
+{
+    const int j = lfo & 1;
+    const Slot first = j == 0 ? lfo1Slot1 : lfo2Slot1;
+    const Slot second = j == 0 ? lfo1Slot2 : lfo2Slot2;
+    slots[first].amount = parameterBuffer (j == 0 ? P::Lfo1Amount1 : P::Lfo2Amount1);
+    slots[second].amount = parameterBuffer (j == 0 ? P::Lfo1Amount2 : P::Lfo2Amount2);
+
+    auto& table = *tables[(std::size_t) tableVariantOf (first)];
+    const float* source = lfoOutputs[(std::size_t) j]->data();
+    ModulationSlot::apply (slots[first], n, source, modulationWork, table, 1.0f, parameterList);
+    ModulationSlot::apply (slots[second], n, source, modulationWork, table, 1.0f, parameterList);
+}
+
+//==============================================================================
+void MonoAnalog::processSources (std::size_t n)
+{
+    if (! sounding)
+        return;
+    n = std::min (n, blockCapacity);
+    float* pitch = signals.pitch.data();
+
+    // Vibrato: the shared vibrato LFO (±1) times the voice's amount, in semitones.
+    if (vibratoBuffer != nullptr)
+    {
+        if (float* amount = parameterBuffer (P::VibratoAmount))
+        {
+            Vec::clamp (amount, 0.0f, 10.0f, amount, n);
+            multiplyAdd (vibratoBuffer, amount, pitch, pitch, n);
+        }
+    }
+
+    // Oscillator 3: one phase, no unison, no stereo spread.
+    Vec::addC (pitch, 12.0f * roundHalfAway (readParameter (P::Osc3Octave)[0]), frequencyWork, n);
+    ModulationMath::notesToFrequencies (frequencyWork, n);
+    MultiWaveOscillatorInputs in3;
+    in3.frequency = frequencyWork.data();
+    in3.waveform = readParameter (P::Osc3Waveform);
+    in3.duty = readParameter (P::Osc3SquareDuty);
+    osc3.render (osc3Out, n, 0, in3, nullptr);
+    Vec::mulC (osc3Out, osc3Gain, osc3Out, n);
+
+    noise.generate (noiseOut, n);
+    Vec::mulC (noiseOut, noiseGain, noiseOut, n);
+
+    VornakDSP::ADSRParameters envelope;
+    fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease);
+    filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, *velocityFactors[1], signals.trigger,
+                            envelope);
+
+    const float highestNote = 17.31234f * std::log (0.1223122f * (float) (sampleRate * 0.5 * highestCutoffFraction));
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        const auto& fp = filterParameters[k];
+        float* cutoff = cutoffs[k]->data();
+        float* voiceCutoff = parameterBuffer (fp.cutoff);
+        if (voiceCutoff == nullptr)
+        {
+            voiceCutoff = modulationWork.data();
+            Vec::zero (voiceCutoff, n);
+        }
+        Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), cutoff, n);
+        Vec::mulC (cutoff, envelopeCutoffRange, cutoff, n);
+        Vec::add (voiceCutoff, cutoff, voiceCutoff, n);
+        Vec::clamp (voiceCutoff, lowestCutoffNote, highestNote, cutoff, n);
+        // A NaN note (a broken modulation) would pass the clamp; hold it at the lowest cutoff.
+        for (std::size_t i = 0; i < n; ++i)
+            if (! (cutoff[i] == cutoff[i]))
+                cutoff[i] = lowestCutoffNote;
+        ModulationMath::notesToFrequencies (cutoff, n);
+    }
+
+    fillEnvelopeParameters (envelope, P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease);
+    ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, *velocityFactors[0], signals.trigger, envelope);
+}
+
+void MonoAnalog::renderOscillatorPitch (float* pitchOut, std::size_t n, float detuneOffset, const float* detune)
+{
+    if (detuneOffset == 0.0f)
+        Vec::copy (signals.pitch, pitchOut, n);
+    else
+        multiplyScalarAdd (detune, detuneOffset, signals.pitch, pitchOut, n);
+}
+
+void MonoAnalog::render (float* out, std::size_t frames, int channel)
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    channel = std::clamp (channel, 0, channelCount - 1);
+
+    Vec::zero (unisonSum, n);
+    const int copies = std::clamp (unisonCount, 1, maximumUnison);
+    const float g = unisonGain (copies);
+
+    const float* detune = readParameter (P::UnisonDetune);
+    const float osc1Offset = 12.0f * roundHalfAway (readParameter (P::Osc1Octave)[0]) + readParameter (P::Osc1Fine)[0] / 100.0f;
+    const float osc2Offset = 12.0f * roundHalfAway (readParameter (P::Osc2Octave)[0]) + readParameter (P::Osc2Fine)[0] / 100.0f;
+    const float* tune1 = readParameter (P::Osc1Tune);
+    const float* tune2 = readParameter (P::Osc2Tune);
+    const float* crossMod = readParameter (P::OscXMod);
+
+    MultiWaveOscillatorInputs in1, in2;
+    in1.stereoPhase = readParameter (P::Osc1StereoPhase);
+    in1.waveform = readParameter (P::Osc1Waveform);
+    in1.duty = readParameter (P::Osc1SquareDuty);
+    in2.stereoPhase = readParameter (P::Osc2StereoPhase);
+    in2.waveform = readParameter (P::Osc2Waveform);
+    in2.duty = readParameter (P::Osc2SquareDuty);
+    in1.frequency = in2.frequency = frequencyWork.data();
+
+    const float* ringLevel = readParameter (P::RingLevel);
+    const float* oscMix = readParameter (P::OscMix);
+
+    for (int u = 0; u < copies; ++u)
+    {
+        const std::size_t slot = (std::size_t) (u * channelCount + channel);
+        const float s = unisonDetuneFactor (u, unisonSpread);
+
+        renderOscillatorPitch (frequencyWork, n, s, detune);
+        Vec::addC (frequencyWork, osc1Offset, frequencyWork, n);
+        Vec::add (frequencyWork, tune1, frequencyWork, n);
+        ModulationMath::notesToFrequencies (frequencyWork, n);
+        osc1.render (out, n, slot, in1, nullptr);
+
+        renderOscillatorPitch (frequencyWork, n, s, detune);
+        Vec::mul (out, crossMod, crossModWork, n);
+        multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, frequencyWork, frequencyWork, n);
+        Vec::addC (frequencyWork, osc2Offset, frequencyWork, n);
+        Vec::add (frequencyWork, tune2, frequencyWork, n);
+        ModulationMath::notesToFrequencies (frequencyWork, n);
+        osc2.render (osc2Out, n, slot, in2, hardSync ? &osc1 : nullptr);
+
+        Vec::mul (out, osc2Out, ringProduct, n);
+        Vec::mulC (osc2Out, g, osc2Out, n);
+        Vec::mulC (out, g, out, n);
+        mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
+        mixer.process (out, osc2Out, out, n, oscMix);
+        Vec::add (unisonSum, out, unisonSum, n);
+    }
+
+    mixer.process (unisonSum, osc3Out, out, n, readParameter (P::Osc3Level));
+    mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
+
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        if (! filterEnabled[k])
+            continue;
+        const auto& fp = filterParameters[k];
+
+        GainParameters gain;
+        gain.gainBuffer = readParameter (fp.drive);
+        gain.hasBuffer = true;
+        drive.process (out, n, gain);
+        Vec::tanh (out, out, n);
+
+        BiquadFilterParameters fparams;
+        fparams.cutoffBuffer = cutoffs[k]->data();
+        fparams.hasCutoffBuffer = true;
+        fparams.resonanceBuffer = readParameter (fp.resonance);
+        fparams.hasResonanceBuffer = true;
+        filters[k]->process (out, n, (std::size_t) channel, fparams);
+    }
+
+    Vec::mul (out, ampEnvelopeOut, out, n);
+
+    Vec::clamp (level, 0.0f, 2.0f, level, n);
+    float* balanceGain = modulationWork.data();
+    if (channel == 0)
+        Vec::subCRev (balance, 1.0f, balanceGain, n);
+    else
+        Vec::addC (balance, 1.0f, balanceGain, n);
+    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, n);
+    Vec::mul (out, balanceGain, out, n);
+    Vec::mul (out, level, out, n);
+}

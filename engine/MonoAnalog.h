@@ -1,0 +1,198 @@
+#pragma once
+
+#include "engine/ADSR.h"
+#include "engine/BiquadFilter.h"
+#include "engine/DryWet.h"
+#include "engine/Gain.h"
+#include "engine/Lfo.h"
+#include "engine/ModulationSlot.h"
+#include "engine/MonoSynth.h"
+#include "engine/MultiWaveOscillator.h"
+#include "engine/Noise.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class ModulationDestinationTable;
+class VornakAnalogParameterList;
+
+/*
+    The analog-style voice.
+
+    Signal path, per output channel:
+
+        osc1 ──┬──────────────── × g ─────────────────────────┐
+               │ (pitch mod: xmod)                            ├─ mix "OscMix" ─ Σ unison ─┐
+        osc2 ──┴─ × g ─ mix "RingLevel" with osc1 × osc2 ─────┘                            │
+                                                                                           │
+        mix "Osc3Level" with osc3, mix "NoiseLevel" with noise  ←─────────────────────────┘
+        → [drive dB → tanh → filter 1] → [drive dB → tanh → filter 2] → × amp envelope
+        → × balance → × level
+
+    Unison runs 1..6 copies of oscillators 1 and 2, each with its own phase per channel, detuned
+    by ±0.5, ±0.25, ±0.1667 × "UnisonDetune" semitones and scaled by g = −3 dB − 1.5 dB per extra
+    copy (0.708 for one copy, 0.298 for six). The ring product stays unscaled.
+
+    The mixes are the centred dry/wet form: 50 % passes both inputs at full level, 0 % only the
+    first, 100 % only the second, so "Osc3Level" or "NoiseLevel" at 100 % replace what came before.
+
+    Pitches are note numbers throughout (69 = 440 Hz) until the oscillators convert them to Hz.
+    Cutoff buffers carry note numbers too; the filter envelope adds up to ±97 semitones
+    ("Filter1Envelope" × 0.97) and the result is held between note 22 (29.1 Hz) and 0.97 × Nyquist.
+
+    Control work happens once per block in a fixed order set by the voice set: note events,
+    modulation (`applyModulation`), the LFO routings, then `processSources` (vibrato, oscillator 3,
+    noise, envelopes, cutoffs); `render` then runs once per output channel.
+
+    A voice that falls silent resets its envelopes, oscillator phases and filter memories, so its
+    next note starts exactly as a fresh voice's would.
+*/
+class MonoAnalog : public MonoSynth
+{
+public:
+    // The eleven routings of a voice.
+    enum Slot
+    {
+        lfo1Slot1,
+        lfo1Slot2,
+        lfo2Slot1,
+        lfo2Slot2,
+        envSlot1,
+        envSlot2,
+        sequencerSlot1,
+        sequencerSlot2,
+        modWheelSlot,
+        timbreSlot,
+        pressureSlot,
+        slotCount
+    };
+
+    // Which destination-table variant each routing chooses from.
+    static int tableVariantOf (Slot slot) noexcept;
+
+    static constexpr int maximumUnison = 6;
+    using IdTranslator = std::function<std::string (const std::string&)>;
+
+    MonoAnalog();
+    ~MonoAnalog() override;
+
+    // The parameter table whose entries the destinations bind to, and the engine's translation of
+    // older parameter IDs (set once, before the first prepare).
+    void setParameterList (const VornakAnalogParameterList* list, IdTranslator translator);
+
+    void prepare (int channels, double newSampleRate) override;
+    void reset() override;
+    bool isSilent() const override;
+    void render (float* out, std::size_t frames, int channel) override;
+    void setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset) override;
+    void setRetrigger() override;
+    bool updateActive() override;
+    void kill() override;
+
+    // Velocity factors and the envelope, sequencer, mod-wheel, timbre and pressure routings.
+    void applyModulation (std::size_t n);
+    void applyExpression (std::size_t n, ModulationSlot& slot, const float* source, ModulationDestinationTable& table,
+                          bool allowCentring, bool doubleScale);
+    void processSources (std::size_t n);
+    // Binds every row of the voice's five tables to the buffer it modulates; first call only.
+    void bindModulationDestinations();
+
+    // LFO j (0 or 1): run the voice's own LFO into its buffer, or take a shared block.
+    void runLfo (int lfo, std::size_t n);
+    void copyLfo (int lfo, const float* shared, std::size_t n);
+    const float* getLfoOutput (int lfo) const noexcept { return lfoOutputs[(std::size_t) (lfo & 1)]->data(); }
+    // Refreshes the amounts of LFO j's two routings and applies them.
+    void applyLfoModulation (int lfo, std::size_t n);
+
+    // Shared buffers of the voice set for this block (each may be null).
+    void setSharedInputs (const float* sequencer, const float* vibrato, const float* modWheel) noexcept
+    {
+        sharedSequencer = sequencer;
+        vibratoBuffer = vibrato;
+        modWheelBuffer = modWheel;
+    }
+    void setPerNoteSequencer (bool on) noexcept { perNoteSequencer = on; }
+    void setPerNoteSequencerValue (float value) noexcept { perNoteSequencerValue = value; }
+
+    // Settings of the voice set's setters.
+    void setHardSync (bool on) noexcept { hardSync = on; }
+    void setUnisonCount (int count) noexcept;
+    void setFilterEnabled (int filter, bool on);
+    void setFilterType (int filter, int type);
+    void setVelocityLevel (int which, float percent) noexcept; // 0 amp, 1 filters, 2 mod envelope
+    void setDestination (Slot slot, float value) noexcept;
+    int getDestination (Slot slot) const noexcept { return slots[(std::size_t) slot].destination; }
+    Lfo& getLfo (int lfo) noexcept { return *lfos[(std::size_t) (lfo & 1)]; }
+
+    int getUnisonCount() const noexcept { return unisonCount; }
+    bool isFilterEnabled (int filter) const noexcept { return filterEnabled[(std::size_t) (filter & 1)]; }
+    bool isSounding() const noexcept { return sounding; }
+    bool isBound() const noexcept { return bound; }
+    ModulationDestinationTable& getTable (int variant) noexcept { return *tables[(std::size_t) variant]; }
+    ModulationSlot& getSlot (Slot slot) noexcept { return slots[(std::size_t) slot]; }
+
+    const float* getLevel() const noexcept { return level.data(); }
+    const float* getBalance() const noexcept { return balance.data(); }
+    const float* getAmpEnvelope() const noexcept { return ampEnvelopeOut.data(); }
+    const float* getCutoff (int filter) const noexcept { return cutoffs[(std::size_t) (filter & 1)]->data(); }
+    const float* getVelocityFactor (int which) const noexcept { return velocityFactors[(std::size_t) which]->data(); }
+
+private:
+    using Buffer = VornakDSP::Vec::AlignedBuffer;
+
+    // The voice's copy (or the shared buffer) of a parameter for this block; null when missing.
+    float* parameterBuffer (int index) noexcept;
+    // As parameterBuffer, but never null: a missing buffer reads as zeros.
+    const float* readParameter (int index) noexcept;
+    void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release) noexcept;
+    void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
+    void renderOscillatorPitch (float* pitchOut, std::size_t n, float detuneOffset, const float* detune);
+
+    const VornakAnalogParameterList* parameterList = nullptr;
+    IdTranslator translateId;
+
+    std::array<std::unique_ptr<Buffer>, 2> lfoOutputs;
+    bool hardSync = false;
+    const float* vibratoBuffer = nullptr;
+    const float* modWheelBuffer = nullptr;
+    const float* sharedSequencer = nullptr;
+    float perNoteSequencerValue = 0.0f;
+    Buffer perNoteSequencerBuffer;
+
+    std::array<float, 3> velocityLevels { 100.0f, 100.0f, 0.0f };
+    std::array<std::unique_ptr<Buffer>, 3> velocityFactors;
+
+    int unisonCount = 1;
+    float unisonSpread = 0.5f;
+    bool perNoteSequencer = false;
+
+    std::array<ModulationSlot, slotCount> slots {};
+
+    MultiWaveOscillator osc1, osc2, osc3;
+    VornakDSP::DryWet mixer;
+    VornakDSP::Noise noise;
+    std::array<std::unique_ptr<Lfo>, 2> lfos;
+    Gain drive;
+    std::array<std::unique_ptr<BiquadFilter>, 2> filters;
+    std::array<bool, 2> filterEnabled { true, false };
+
+    VornakDSP::ADSR filterEnvelope, ampEnvelope, modEnvelope;
+
+    struct FilterParameterSet
+    {
+        int drive, cutoff, resonance, envelope;
+    };
+    static const std::array<FilterParameterSet, 2> filterParameters;
+
+    Buffer ampEnvelopeOut, modEnvelopeOut, filterEnvelopeOut;
+    std::array<std::unique_ptr<Buffer>, 2> cutoffs; // Hz, per filter
+    Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out, detuneOffsets,
+        noiseOut, level, balance, fallback;
+
+    bool bound = false;
+    bool sounding = false;
+
+    std::array<std::unique_ptr<ModulationDestinationTable>, 5> tables;
+};

@@ -1,0 +1,164 @@
+#include "engine/MonoSynth.h"
+
+#include "engine/MpeChannelBank.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vec = VornakDSP::Vec;
+
+MonoSynth::MonoSynth() = default;
+
+void MonoSynth::attach (int newVoiceIndex, ParameterBufferList* list)
+{
+    voiceIndex = newVoiceIndex;
+    bufferList = list;
+}
+
+void MonoSynth::takeNoteEvents (const NoteEvent* events, int count) noexcept
+{
+    if (events == nullptr || count <= 0)
+        return;
+
+    currentNote = events[count - 1];
+    midiChannel = currentNote.channel;
+
+    // Only the newest events fit when a list is longer than the whole store.
+    if (count > pendingCapacity)
+    {
+        events += count - pendingCapacity;
+        count = pendingCapacity;
+    }
+    if (pendingCount + count > pendingCapacity)
+        removeFirstPending (pendingCount + count - pendingCapacity);
+
+    std::copy (events, events + count, pending.begin() + pendingCount);
+    pendingCount += count;
+}
+
+void MonoSynth::removeFirstPending (int count) noexcept
+{
+    count = std::clamp (count, 0, pendingCount);
+    if (count == 0)
+        return;
+    std::copy (pending.begin() + count, pending.begin() + pendingCount, pending.begin());
+    pendingCount -= count;
+}
+
+void MonoSynth::clearNoteState() noexcept
+{
+    pendingCount = 0;
+    Vec::zero (signals.pitch, blockCapacity);
+    Vec::zero (signals.trigger, blockCapacity);
+    Vec::zero (signals.gate.buffer, blockCapacity);
+    Vec::zero (signals.velocity.buffer, blockCapacity);
+    signals.gate.current = 0.0f;
+    signals.velocity.current = 0.0f;
+    currentNote.velocity = 0;
+    glideFromRest = true;
+}
+
+void MonoSynth::copyExpression (int channel, std::size_t from, std::size_t n) noexcept
+{
+    if (from >= n)
+        return;
+    const std::size_t count = n - from;
+    if (mpeBank == nullptr)
+    {
+        Vec::zero (pitchBend + from, count);
+        Vec::zero (pressure + from, count);
+        Vec::zero (timbre + from, count);
+        return;
+    }
+    Vec::copy (mpeBank->pitchBendBlock (channel, n) + from, pitchBend + from, count);
+    Vec::copy (mpeBank->pressureBlock (channel, n) + from, pressure + from, count);
+    Vec::copy (mpeBank->timbreBlock (channel, n) + from, timbre + from, count);
+}
+
+void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept
+{
+    if (offset >= blockCapacity)
+        return;
+    count = std::min (count, blockCapacity - offset);
+
+    uint64_t rampFrames = 0;
+    if (glideTime != nullptr)
+    {
+        const double frames = (double) glideTime[0] * sampleRate * 0.001;
+        if (frames > 0.0) // NaN and negative times jump
+            rampFrames = (uint64_t) std::min (frames, 1.0e12);
+    }
+    glide.startPendingRamp (rampFrames);
+
+    bool changed = false;
+    const float* g = glide.fillBlock (count, changed);
+    Vec::add (g, pitchBend + offset, signals.pitch + offset, count);
+}
+
+void MonoSynth::fillSignal (StepSignal& s, const StepEvent* events, int count, std::size_t n) noexcept
+{
+    Vec::fill (s.current, s.buffer, n);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& e = events[i];
+        if (e.offset < n)
+            Vec::fill (e.value, s.buffer + e.offset, n - e.offset);
+        s.current = e.value;
+    }
+}
+
+void MonoSynth::processNoteEvents (std::size_t n) noexcept
+{
+    n = std::min (n, blockCapacity);
+    copyExpression (midiChannel, 0, n);
+
+    int eventCount = 0;
+    std::size_t previous = 0;
+    int consumed = 0;
+
+    for (; consumed < pendingCount; ++consumed)
+    {
+        NoteEvent& e = pending[(std::size_t) consumed];
+        const std::size_t o = (std::size_t) std::max (e.offset, 0);
+        if (o > n)
+            break;
+
+        const float v = e.velocity != 0 ? (float) e.velocity / 127.0f : lastVelocity;
+
+        copyExpression (e.channel, o, n);
+
+        gateEvents[(std::size_t) eventCount] = { e.velocity != 0 ? 1.0f : 0.0f, o };
+        if (e.velocity != 0 && e.stamp != triggerStamp)
+        {
+            if (o < n)
+                signals.trigger[o] = 1.0f;
+            triggerStamp = e.stamp;
+        }
+        velocityEvents[(std::size_t) eventCount] = { v, o };
+        ++eventCount;
+
+        // The glide up to this event follows the previous target.
+        fillGlide (o - previous, previous);
+        previous = o;
+
+        const float note = (float) e.note;
+        if (note != glide.getTarget())
+            glide.setTarget (note, 0, false);
+        if (glideFromRest && e.velocity != 0)
+        {
+            glide.snapToTarget();
+            glideFromRest = false;
+        }
+
+        lastVelocity = v;
+    }
+
+    // Events beyond this block wait, their offsets now counted from the next block.
+    for (int i = consumed; i < pendingCount; ++i)
+        pending[(std::size_t) i].offset -= (int32_t) n;
+    removeFirstPending (consumed);
+
+    fillGlide (n - previous, previous);
+    fillSignal (signals.gate, gateEvents.data(), eventCount, n);
+    fillSignal (signals.velocity, velocityEvents.data(), eventCount, n);
+}

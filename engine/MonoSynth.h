@@ -1,0 +1,138 @@
+#pragma once
+
+#include "engine/LinearSmoother.h"
+#include "engine/NoteEvent.h"
+#include "engine/ProcessBlock.h"
+#include "engine/VectorOps.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+class ParameterBufferList;
+class MpeChannelBank;
+struct TempoInfo;
+struct PlayState;
+
+/*
+    The note-handling half of a voice: what every voice type shares, whatever it sounds like.
+
+    The voice allocation hands a voice lists of note events; they wait in the pending list until
+    the block that contains their offset. Each block turns them into per-sample signals:
+      - gate: 1 while the note is held, 0 from the release event's frame on;
+      - velocity: velocity / 127 of the latest note start, kept through its release;
+      - trigger: 1.0 at the frame where a new note (a new age stamp) starts, else 0;
+      - pitch: the glide towards the latest note in note numbers (69 = 440 Hz), plus the pitch
+        bend of the voice's MIDI channel, per sample.
+
+    The glide is linear in note numbers and lasts the "Glide" time (ms) from the frame where the
+    new note is played; 0 ms jumps. A voice that has no note sounding (fresh, reset, or fallen
+    silent) starts its next note at that note's own pitch: there is nothing to glide from, and a
+    glide from the smoother's rest value would sweep up from note 0 (8 Hz).
+
+    Pending events live in fixed storage reserved at construction, so taking events never
+    allocates on the audio thread. Should a list ever overflow it (hundreds of unplayed events),
+    the oldest pending events give way: the newest event decides the voice's final state.
+*/
+class MonoSynth : public ProcessBlock
+{
+public:
+    static constexpr int pendingCapacity = 512;
+    static constexpr std::size_t blockCapacity = VornakDSP::Vec::workBufferSize;
+
+    // A control signal that holds its value between blocks and steps at event frames.
+    struct StepSignal
+    {
+        float current = 0.0f;
+        VornakDSP::Vec::AlignedBuffer buffer;
+    };
+
+    struct NoteSignals
+    {
+        StepSignal gate;
+        StepSignal velocity;
+        VornakDSP::Vec::AlignedBuffer pitch;   // note numbers, per sample
+        VornakDSP::Vec::AlignedBuffer trigger; // 1.0 where a new note starts
+    };
+
+    MonoSynth();
+    ~MonoSynth() override = default;
+
+    virtual void attach (int newVoiceIndex, ParameterBufferList* list);
+    virtual bool isSilent() const = 0;
+    virtual void render (float* out, std::size_t frames, int channel) = 0;
+    virtual void setTransport (const TempoInfo&, const PlayState&, uint64_t /*offset*/) {}
+    virtual void setRetrigger() {}
+    virtual bool updateActive() = 0;
+    virtual void kill() {}
+
+    // The allocation's events for this voice, in order. The current note becomes the last one.
+    void takeNoteEvents (const NoteEvent* events, int count) noexcept;
+    void takeNoteEvent (const NoteEvent& e) noexcept { takeNoteEvents (&e, 1); }
+
+    // Turns the events due in this block of n frames into gate, velocity, trigger and pitch.
+    void processNoteEvents (std::size_t n) noexcept;
+
+    // Glide plus pitch bend over `count` frames from `offset`.
+    void fillGlide (std::size_t count, std::size_t offset) noexcept;
+
+    void setMpeChannelBank (MpeChannelBank* bank) noexcept { mpeBank = bank; }
+    void setGlideTimeBuffer (const float* milliseconds) noexcept { glideTime = milliseconds; }
+
+    // Drops pending events and clears the signals; the next note starts at its own pitch.
+    void clearNoteState() noexcept;
+
+    int getVoiceIndex() const noexcept { return voiceIndex; }
+    int getMidiChannel() const noexcept { return midiChannel; }
+    int getPendingCount() const noexcept { return pendingCount; }
+    const NoteEvent& getPendingEvent (int i) const noexcept { return pending[(std::size_t) i]; }
+
+    const float* getPitch() const noexcept { return signals.pitch.data(); }
+    float* getPitch() noexcept { return signals.pitch.data(); }
+    const float* getGate() const noexcept { return signals.gate.buffer.data(); }
+    const float* getVelocity() const noexcept { return signals.velocity.buffer.data(); }
+    const float* getTrigger() const noexcept { return signals.trigger.data(); }
+    float* getTrigger() noexcept { return signals.trigger.data(); }
+    const float* getPressure() const noexcept { return pressure.data(); }
+    const float* getTimbre() const noexcept { return timbre.data(); }
+
+    // Allocation bookkeeping (the voice set's allocation reads and writes these).
+    NoteEvent currentNote;
+    uint32_t releaseNumber = 0;
+    uint64_t triggerStamp = 0;
+    bool retrigger = false;
+    bool active = true;
+
+protected:
+    void removeFirstPending (int count) noexcept;
+    void copyExpression (int channel, std::size_t from, std::size_t n) noexcept;
+
+    VornakDSP::Vec::AlignedBuffer pitchBend; // semitones, the voice's MIDI channel
+    ParameterBufferList* bufferList = nullptr;
+    float lastVelocity = 0.0f;
+
+    std::array<NoteEvent, pendingCapacity> pending {};
+    int pendingCount = 0;
+
+    VornakDSP::Vec::AlignedBuffer pressure, timbre;
+    int voiceIndex = 0;
+    NoteSignals signals;
+    MpeChannelBank* mpeBank = nullptr;
+    int midiChannel = 0;
+    const float* glideTime = nullptr;
+    LinearSmoother glide { 0.0f };
+
+    // Set while no note has sounded since construction, reset or silence: the next note jumps.
+    bool glideFromRest = true;
+
+private:
+    struct StepEvent
+    {
+        float value;
+        std::size_t offset;
+    };
+
+    static void fillSignal (StepSignal& s, const StepEvent* events, int count, std::size_t n) noexcept;
+
+    std::array<StepEvent, pendingCapacity> gateEvents {}, velocityEvents {};
+};

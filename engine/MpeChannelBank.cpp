@@ -1,0 +1,61 @@
+#include "engine/MpeChannelBank.h"
+
+#include <algorithm>
+
+MpeChannelBank::MpeChannelBank()
+{
+    for (auto& kind : channels)
+        for (auto& c : kind)
+            c.smoother = std::make_unique<LinearSmoother> (0.0f);
+}
+
+void MpeChannelBank::post (Kind kind, const float* values) noexcept
+{
+    if (values == nullptr)
+        return;
+    for (int ch = 0; ch < channelCount; ++ch)
+    {
+        auto& s = *channels[(size_t) kind][(size_t) ch].smoother;
+        if (values[ch] != s.getTarget())
+            s.setTarget (values[ch], 0, false);
+    }
+}
+
+void MpeChannelBank::postPitchBends (const float* values) noexcept { post (pitchBend, values); }
+void MpeChannelBank::postPressures (const float* values) noexcept { post (pressure, values); }
+void MpeChannelBank::postTimbres (const float* values) noexcept { post (timbre, values); }
+
+void MpeChannelBank::beginCall() noexcept
+{
+    for (auto& kind : channels)
+        for (auto& c : kind)
+            c.filled = false;
+}
+
+uint64_t MpeChannelBank::rampFrames (Kind kind) const noexcept
+{
+    switch (kind)
+    {
+        case pitchBend: return pitchBendRampFrames();
+        case pressure: return pressureRampFrames();
+        case timbre:
+        case kindCount: break;
+    }
+    return timbreRampFrames();
+}
+
+const float* MpeChannelBank::block (Kind kind, int channel, std::size_t n) noexcept
+{
+    if (channel < 0 || channel >= channelCount)
+        channel = 0;
+
+    auto& c = channels[(size_t) kind][(size_t) channel];
+    if (! c.filled)
+    {
+        c.smoother->startPendingRamp (rampFrames (kind));
+        bool changed = false;
+        c.smoother->fillBlock (std::min<uint64_t> (n, LinearSmoother::kCapacity), changed);
+        c.filled = true;
+    }
+    return c.smoother->getBuffer();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/LinearSmoother.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+/*
+    Per-MIDI-channel expression of the voice set: pitch bend (semitones), pressure and timbre
+    (CC74), each ramped by its own smoother so that a jump in the controller never clicks.
+    Ramp lengths are fixed fractions of the sample rate: 12.5 ms for pitch bend, 80 ms for
+    pressure, 24.5 ms for timbre.
+
+    Every voice playing on a channel reads that channel's block. The block is rendered once per
+    engine call, on its first request, and every later request in the same call (another voice on
+    the channel, a note event inside the block) reads the same samples: the ramp advances by the
+    call's length exactly once, however many voices share the channel.
+
+    The MIDI intake posts targets (audio thread, before the call); the block functions take them
+    over at the start of the ramp. Nothing here allocates after construction.
+*/
+class MpeChannelBank
+{
+public:
+    static constexpr int channelCount = 16;
+
+    MpeChannelBank();
+
+    void setSampleRate (double newSampleRate) noexcept { sampleRate = newSampleRate; }
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    // The sixteen per-channel values; a channel whose value equals its posted target is left alone.
+    void postPitchBends (const float* values) noexcept;
+    void postPressures (const float* values) noexcept;
+    void postTimbres (const float* values) noexcept;
+
+    // Start of an engine call: every channel's block is rendered afresh on its first request.
+    void beginCall() noexcept;
+
+    // The channel's block of the current call, n (<= 4096) frames; the first request in a call
+    // renders it, later ones read the same samples. A channel outside 0..15 reads channel 0.
+    const float* pitchBendBlock (int channel, std::size_t n) noexcept { return block (pitchBend, channel, n); }
+    const float* pressureBlock (int channel, std::size_t n) noexcept { return block (pressure, channel, n); }
+    const float* timbreBlock (int channel, std::size_t n) noexcept { return block (timbre, channel, n); }
+
+    // Ramp lengths in frames at the current sample rate.
+    uint64_t pitchBendRampFrames() const noexcept { return (uint64_t) (sampleRate * 0.0125); }
+    uint64_t pressureRampFrames() const noexcept { return (uint64_t) (sampleRate * 0.08); }
+    uint64_t timbreRampFrames() const noexcept { return (uint64_t) (sampleRate * 0.0245); }
+
+private:
+    enum Kind
+    {
+        pitchBend,
+        pressure,
+        timbre,
+        kindCount
+    };
+
+    struct Channel
+    {
+        std::unique_ptr<LinearSmoother> smoother;
+        bool filled = false;
+    };
+
+    const float* block (Kind kind, int channel, std::size_t n) noexcept;
+    void post (Kind kind, const float* values) noexcept;
+    uint64_t rampFrames (Kind kind) const noexcept;
+
+    double sampleRate = 44100.0;
+    std::array<std::array<Channel, channelCount>, kindCount> channels;
+};

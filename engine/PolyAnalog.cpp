@@ -1,0 +1,160 @@
+#include "engine/PolyAnalog.h"
+
+#include "parameters/VornakAnalogParameterList.h"
+
+#include <cmath>
+
+namespace Vec = VornakDSP::Vec;
+namespace P = ParameterIndex;
+
+namespace
+{
+constexpr int trigSyncMode = 2; // "Trig": every voice runs its own LFO, restarted by its notes
+
+bool isOn (float value) noexcept { return value != 0.0f; } // NaN counts as on
+
+int roundToInt (float value) noexcept { return std::isfinite (value) ? (int) std::round (value) : 0; }
+} // namespace
+
+PolyAnalog::PolyAnalog (ParameterBufferList* list, const VornakAnalogParameterList* parameters,
+                        MonoAnalog::IdTranslator translator)
+    : PolySynth<MonoAnalog> (list)
+{
+    for (auto& v : voices)
+        v->setParameterList (parameters, translator);
+}
+
+void PolyAnalog::prepare (int channels, double newSampleRate)
+{
+    PolySynth<MonoAnalog>::prepare (channels, newSampleRate);
+    vibratoLfo.prepare (1, newSampleRate);
+}
+
+void PolyAnalog::process (std::size_t n)
+{
+    n = std::min (n, Vec::workBufferSize);
+    bank.beginCall();
+
+    bool changed = false;
+    modWheel.startPendingRamp ((uint64_t) (sampleRate * 0.02));
+    modWheelBuffer = modWheel.fillBlock (n, changed);
+
+    masterBend.startPendingRamp ((uint64_t) (sampleRate * 0.045));
+    Vec::mulC (masterBend.fillBlock (n, changed), bendRange, masterPitch, n);
+
+    LfoParameters vibratoParameters;
+    const float* speed = bufferList != nullptr ? bufferList->getBuffer (0, P::VibratoSpeed) : nullptr;
+    if (speed != nullptr)
+    {
+        vibratoParameters.rate = speed;
+        vibratoLfo.process (vibrato, n, 0, vibratoParameters, nullptr);
+    }
+    else
+        Vec::zero (vibrato, n);
+    if (const float* detune = bufferList != nullptr ? bufferList->getBuffer (0, P::MasterDetune) : nullptr)
+        Vec::add (masterPitch, detune, masterPitch, n);
+
+    processVoiceNotes (n);
+
+    for (int i = 0; i < kVoices; ++i)
+    {
+        auto& v = *voices[(std::size_t) i];
+        if (! v.active && i != 0)
+            continue;
+
+        v.setSharedInputs (sharedSequencer, vibrato.data(), modWheelBuffer);
+        v.applyModulation (n);
+
+        for (int j = 0; j < 2; ++j)
+        {
+            auto& shared = j == 0 ? sharedLfo1 : sharedLfo2;
+            if (lfoSyncModes[(std::size_t) j] == trigSyncMode)
+                v.runLfo (j, n);
+            else if (i == 0)
+            {
+                v.runLfo (j, n);
+                Vec::copy (v.getLfoOutput (j), shared, n);
+            }
+            else
+                v.copyLfo (j, shared, n);
+
+            lfoDisplay[(std::size_t) j] = v.getLfoOutput (j)[0];
+            v.applyLfoModulation (j, n);
+        }
+
+        v.processSources (n);
+    }
+}
+
+void PolyAnalog::setPerNoteSequencerFlags (bool on) noexcept
+{
+    for (auto& v : voices)
+        v->setPerNoteSequencer (on);
+}
+
+bool PolyAnalog::applyParameter (int index, float value)
+{
+    auto forEachVoice = [this] (auto&& f) {
+        for (auto& v : voices)
+            f (*v);
+    };
+
+    switch (index)
+    {
+        case P::PolyMode: setPolyMode (isOn (value)); return true;
+        case P::PitchBend: setPitchBendRange (value); return true;
+        case P::Retrigger: setRetriggerSetting (isOn (value)); return true;
+        case P::UnisonVoiceCount: forEachVoice ([&] (MonoAnalog& v) { v.setUnisonCount (roundToInt (value)); }); return true;
+        case P::OscHardSync: forEachVoice ([&] (MonoAnalog& v) { v.setHardSync (isOn (value)); }); return true;
+        case P::Filter1State: forEachVoice ([&] (MonoAnalog& v) { v.setFilterEnabled (0, isOn (value)); }); return true;
+        case P::Filter2State: forEachVoice ([&] (MonoAnalog& v) { v.setFilterEnabled (1, isOn (value)); }); return true;
+        case P::Filter1Type: forEachVoice ([&] (MonoAnalog& v) { v.setFilterType (0, roundToInt (value)); }); return true;
+        case P::Filter2Type: forEachVoice ([&] (MonoAnalog& v) { v.setFilterType (1, roundToInt (value)); }); return true;
+        case P::Lfo1SyncMode:
+        case P::Lfo2SyncMode:
+        {
+            const int j = index == P::Lfo1SyncMode ? 0 : 1;
+            lfoSyncModes[(std::size_t) j] = std::clamp (roundToInt (value), 0, 2);
+            forEachVoice ([&] (MonoAnalog& v) { v.getLfo (j).setSyncMode (lfoSyncModes[(std::size_t) j]); });
+            return true;
+        }
+        case P::Lfo1SyncRate:
+        case P::Lfo2SyncRate:
+        {
+            const int j = index == P::Lfo1SyncRate ? 0 : 1;
+            forEachVoice ([&] (MonoAnalog& v) { v.getLfo (j).setSyncFraction (value); });
+            return true;
+        }
+        case P::Lfo1Waveform:
+        case P::Lfo2Waveform:
+        {
+            const int j = index == P::Lfo1Waveform ? 0 : 1;
+            const int w = std::isfinite (value) ? (int) value : 0;
+            forEachVoice ([&] (MonoAnalog& v) { v.getLfo (j).setWaveform (w >= 1 && w <= 5 ? w : 0); });
+            return true;
+        }
+        case P::VelocityAmpLevel: forEachVoice ([&] (MonoAnalog& v) { v.setVelocityLevel (0, value); }); return true;
+        case P::VelocityFiltersLevel: forEachVoice ([&] (MonoAnalog& v) { v.setVelocityLevel (1, value); }); return true;
+        case P::VelocityModEnvLevel: forEachVoice ([&] (MonoAnalog& v) { v.setVelocityLevel (2, value); }); return true;
+        default: break;
+    }
+
+    MonoAnalog::Slot slot = MonoAnalog::slotCount;
+    switch (index)
+    {
+        case P::Lfo1Destination1: slot = MonoAnalog::lfo1Slot1; break;
+        case P::Lfo1Destination2: slot = MonoAnalog::lfo1Slot2; break;
+        case P::Lfo2Destination1: slot = MonoAnalog::lfo2Slot1; break;
+        case P::Lfo2Destination2: slot = MonoAnalog::lfo2Slot2; break;
+        case P::EnvDestination1: slot = MonoAnalog::envSlot1; break;
+        case P::EnvDestination2: slot = MonoAnalog::envSlot2; break;
+        case P::MotionSeqDestination1: slot = MonoAnalog::sequencerSlot1; break;
+        case P::MotionSeqDestination2: slot = MonoAnalog::sequencerSlot2; break;
+        case P::ModWheelDestination: slot = MonoAnalog::modWheelSlot; break;
+        case P::TimbreDestination: slot = MonoAnalog::timbreSlot; break;
+        case P::PressureDestination: slot = MonoAnalog::pressureSlot; break;
+        default: return false;
+    }
+    forEachVoice ([&] (MonoAnalog& v) { v.setDestination (slot, value); });
+    return true;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/Lfo.h"
+#include "engine/MonoAnalog.h"
+#include "engine/PolySynth.h"
+
+#include <array>
+
+class VornakAnalogParameterList;
+
+/*
+    The engine's twelve analog voices and what they share.
+
+    Per block (`process`): the mod wheel ramps over 20 ms and the master bend over 45 ms; the
+    master pitch (bend × range + "MasterDetune") and the vibrato LFO ("VibratoSpeed", ±1) are
+    computed once; then each voice takes its note events, and each active voice (voice 0 always,
+    since it runs the shared LFOs) applies its modulation, runs or copies its two LFOs and their
+    routings, and computes its sources. `renderChannel` then sums the voices per output channel.
+
+    LFOs in "Free" or "Beat" mode are shared: voice 0 runs them and every other voice copies its
+    block, so all voices move together. In "Trig" mode each voice runs its own, restarted by its
+    own notes.
+
+    The parameter setters apply a change to the voice set and every voice at once; they must be
+    called on the audio thread (the engine hands message-thread changes over before the block).
+*/
+class PolyAnalog : public PolySynth<MonoAnalog>
+{
+public:
+    PolyAnalog (ParameterBufferList* list, const VornakAnalogParameterList* parameters,
+                MonoAnalog::IdTranslator translator);
+
+    void prepare (int channels, double newSampleRate) override;
+    void process (std::size_t n) override;
+
+    // The immediate-change setters of the voice set, by parameter index; false for a parameter
+    // the voice set does not handle.
+    bool applyParameter (int index, float value);
+
+    void setSharedSequencer (const float* buffer) noexcept { sharedSequencer = buffer; }
+    void setPerNoteSequencerFlags (bool on) noexcept;
+
+    float getLfoDisplayValue (int lfo) const noexcept { return lfoDisplay[(std::size_t) (lfo & 1)]; }
+    int getLfoSyncMode (int lfo) const noexcept { return lfoSyncModes[(std::size_t) (lfo & 1)]; }
+    const float* getVibrato() const noexcept { return vibrato.data(); }
+    Lfo& getVibratoLfo() noexcept { return vibratoLfo; }
+
+private:
+    VornakDSP::Vec::AlignedBuffer sharedLfo1, sharedLfo2;
+    std::array<float, 2> lfoDisplay {};
+    Lfo vibratoLfo;
+    std::array<int, 2> lfoSyncModes {};
+    VornakDSP::Vec::AlignedBuffer vibrato;
+    const float* sharedSequencer = nullptr;
+};

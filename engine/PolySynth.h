@@ -1,0 +1,318 @@
+#pragma once
+
+#include "engine/LinearSmoother.h"
+#include "engine/MpeChannelBank.h"
+#include "engine/NotesState.h"
+#include "engine/ParameterBufferList.h"
+#include "engine/ProcessBlock.h"
+#include "engine/VectorOps.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+struct TempoInfo;
+struct PlayState;
+
+/*
+    A set of twelve voices and what they share: the smoothed mod wheel, the master pitch bend
+    (× the bend range, in semitones), the per-channel expression bank and the glide time.
+
+    Voice allocation (`allocateVoices`) turns the held notes into note events:
+      - poly: each held key keeps the voice already playing that note number (also in its
+        release, so a repeated key returns to its voice), else takes the first silent voice, else
+        the voice released longest ago. When nine or more voices sound, the one whose note started
+        earliest is stolen: released, faded out over about 128 samples, and its key dropped from
+        the held notes even under the sustain pedal. A voice given a new key in the same pass
+        counts with that key's age, not with the note it played before, so a steal never takes
+        the key just pressed. Voices whose key is no longer held are released.
+      - mono: voice 0 plays the newest held key (last-note priority) and glides back to the
+        newest remaining key when it is released; the last release reaches it as a release event.
+    Release numbers come from a counter of this voice set; only their order matters.
+
+    The voice type provides MonoSynth's interface (note events, signals, silence, kill).
+*/
+template <typename Voice>
+class PolySynth : public ProcessBlock
+{
+public:
+    static constexpr int kVoices = 12;
+    static constexpr int kStealThreshold = kVoices - 3;
+
+    explicit PolySynth (ParameterBufferList* list) : bufferList (list)
+    {
+        for (int i = 0; i < kVoices; ++i)
+        {
+            voices[(std::size_t) i] = std::make_unique<Voice>();
+            voices[(std::size_t) i]->attach (i, list);
+        }
+    }
+
+    void prepare (int channels, double newSampleRate) override
+    {
+        ProcessBlock::prepare (channels, newSampleRate);
+        for (auto& v : voices)
+        {
+            v->prepare (channels, newSampleRate);
+            v->setMpeChannelBank (&bank);
+        }
+        bank.setSampleRate (newSampleRate);
+    }
+
+    void reset() override
+    {
+        for (auto& v : voices)
+            v->reset();
+    }
+
+    virtual void setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset)
+    {
+        for (auto& v : voices)
+            v->setTransport (tempo, position, offset);
+    }
+
+    // The note work of one block: glide time, activity, note events and the master pitch.
+    virtual void process (std::size_t n)
+    {
+        n = std::min (n, VornakDSP::Vec::workBufferSize);
+        bank.beginCall();
+        processVoiceNotes (n);
+    }
+
+    // Renders every active voice for one output channel and sums them, × 0.501.
+    void renderChannel (float* out, std::size_t n, int channel)
+    {
+        namespace Vec = VornakDSP::Vec;
+        n = std::min (n, Vec::workBufferSize);
+        Vec::zero (out, n);
+        for (auto& v : voices)
+        {
+            if (! v->active)
+                continue;
+            v->render (voiceOutput, n, channel);
+            Vec::add (out, voiceOutput, out, n);
+        }
+        Vec::mulC (out, voiceSumGain, out, n);
+    }
+
+    void allocateVoices (NotesState& state)
+    {
+        if (! state.changed)
+            return;
+
+        if (poly)
+            allocatePoly (state);
+        else
+            allocateMono (state);
+
+        updateDisplayVoice();
+        state.consumeChanges();
+    }
+
+    void updateRetrigger()
+    {
+        for (auto& v : voices)
+        {
+            v->retrigger = retriggerSetting && ! poly;
+            v->setRetrigger();
+        }
+    }
+
+    // "PolyMode": leaving or entering poly releases voices 1..11.
+    void setPolyMode (bool on)
+    {
+        if (on != poly && kVoices > 1)
+            for (int i = 1; i < kVoices; ++i)
+                releaseVoice (*voices[(std::size_t) i]);
+        poly = on;
+        updateRetrigger();
+    }
+
+    void setRetriggerSetting (bool on)
+    {
+        retriggerSetting = on;
+        updateRetrigger();
+    }
+
+    void setPitchBendRange (float semitones) noexcept { bendRange = std::isfinite (semitones) ? std::round (semitones) : 0.0f; }
+
+    // MIDI hooks (audio thread, before the block): mod wheel 0..1, master bend −1..1.
+    void postModWheel (float value) noexcept
+    {
+        if (value != modWheel.getTarget())
+            modWheel.setTarget (value, 0, false);
+    }
+    void postMasterBend (float value) noexcept
+    {
+        if (value != masterBend.getTarget())
+            masterBend.setTarget (value, 0, false);
+    }
+
+    Voice& getVoice (int i) noexcept { return *voices[(std::size_t) i]; }
+    const Voice& getVoice (int i) const noexcept { return *voices[(std::size_t) i]; }
+    MpeChannelBank& getMpeChannelBank() noexcept { return bank; }
+    bool isPoly() const noexcept { return poly; }
+    float getBendRange() const noexcept { return bendRange; }
+    float getVoiceSumGain() const noexcept { return voiceSumGain; }
+    const float* getMasterPitch() const noexcept { return masterPitch.data(); }
+    uint32_t getReleaseCounter() const noexcept { return releaseCounter; }
+
+protected:
+    void processVoiceNotes (std::size_t n)
+    {
+        namespace Vec = VornakDSP::Vec;
+        glideTimeBuffer = bufferList != nullptr ? bufferList->getBuffer (0, 3 /* Glide */) : nullptr;
+        for (auto& v : voices)
+        {
+            v->setGlideTimeBuffer (glideTimeBuffer);
+            v->active = v->updateActive();
+            Vec::zero (v->getTrigger(), n);
+            if (v->active)
+            {
+                v->processNoteEvents (n);
+                Vec::add (v->getPitch(), masterPitch, v->getPitch(), n);
+            }
+        }
+    }
+
+    void releaseVoice (Voice& v) noexcept
+    {
+        if (v.currentNote.velocity == 0)
+            return;
+        v.currentNote.velocity = 0;
+        v.takeNoteEvent (v.currentNote);
+        v.releaseNumber = releaseCounter++;
+    }
+
+    void allocatePoly (NotesState& state)
+    {
+        std::array<bool, kVoices> taken {};
+
+        for (const int32_t key : state.heldKeys)
+        {
+            int count = 0;
+            for (const auto& e : state.entries)
+                if (e.note == key)
+                    keyEvents[(std::size_t) count++] = e;
+            if (count == 0)
+                continue;
+
+            int chosen = -1;
+            for (int i = 0; i < kVoices && chosen < 0; ++i)
+                if (! taken[(std::size_t) i] && voices[(std::size_t) i]->currentNote.note == key)
+                    chosen = i;
+            for (int i = 0; i < kVoices && chosen < 0; ++i)
+                if (! taken[(std::size_t) i] && voices[(std::size_t) i]->isSilent())
+                    chosen = i;
+            if (chosen < 0)
+            {
+                for (int i = 0; i < kVoices; ++i)
+                {
+                    if (taken[(std::size_t) i])
+                        continue;
+                    if (chosen < 0 || voices[(std::size_t) i]->releaseNumber < voices[(std::size_t) chosen]->releaseNumber)
+                        chosen = i;
+                }
+            }
+            if (chosen < 0)
+                continue; // more keys than voices: the rest wait for a voice
+
+            voices[(std::size_t) chosen]->takeNoteEvents (keyEvents.data(), count);
+            taken[(std::size_t) chosen] = true;
+        }
+
+        int sounding = 0;
+        for (auto& v : voices)
+            if (! v->isSilent())
+                ++sounding;
+
+        if (sounding >= kStealThreshold)
+        {
+            // A voice taken in this pass has not started its new note yet and still carries the
+            // old note's trigger stamp; it counts with the new note's age.
+            int victim = -1;
+            uint64_t oldest = 0;
+            for (int i = 0; i < kVoices; ++i)
+            {
+                auto& v = *voices[(std::size_t) i];
+                if (v.isSilent())
+                    continue;
+                const uint64_t age = taken[(std::size_t) i] ? std::max (v.currentNote.stamp, v.triggerStamp) : v.triggerStamp;
+                if (victim < 0 || age < oldest)
+                {
+                    victim = i;
+                    oldest = age;
+                }
+            }
+            if (victim >= 0)
+            {
+                auto& v = *voices[(std::size_t) victim];
+                const int32_t note = v.currentNote.note;
+                releaseVoice (v);
+                v.kill();
+                taken[(std::size_t) victim] = true; // released already
+                state.releaseNote (note, true);
+            }
+        }
+
+        for (int i = 0; i < kVoices; ++i)
+            if (! taken[(std::size_t) i])
+                releaseVoice (*voices[(std::size_t) i]);
+    }
+
+    void allocateMono (NotesState& state)
+    {
+        auto& v = *voices[0];
+        if (state.entries.empty())
+        {
+            NoteEvent release;
+            release.note = state.lastReleasedNote;
+            release.velocity = 0;
+            release.channel = state.lastReleasedChannel;
+            v.takeNoteEvent (release);
+            return;
+        }
+
+        const int32_t newest = state.entries.back().note;
+        int count = 0;
+        for (const auto& e : state.entries)
+            if (e.note == newest)
+                keyEvents[(std::size_t) count++] = e;
+        v.takeNoteEvents (keyEvents.data(), count);
+    }
+
+    void updateDisplayVoice() noexcept
+    {
+        int display = -1;
+        uint64_t newest = 0;
+        for (int i = 0; i < kVoices; ++i)
+        {
+            const auto& note = voices[(std::size_t) i]->currentNote;
+            if (note.velocity != 0 && note.stamp > newest)
+            {
+                newest = note.stamp;
+                display = i;
+            }
+        }
+        if (display >= 0 && bufferList != nullptr)
+            bufferList->displayVoice = display;
+    }
+
+    LinearSmoother modWheel { 0.0f }, masterBend { 0.0f };
+    MpeChannelBank bank;
+    bool retriggerSetting = false;
+    float bendRange = 2.0f;
+    VornakDSP::Vec::AlignedBuffer masterPitch, voiceOutput;
+    const float* modWheelBuffer = nullptr;
+    ParameterBufferList* bufferList = nullptr;
+    bool poly = true;
+    std::array<std::unique_ptr<Voice>, kVoices> voices;
+    float voiceSumGain = 0.501f;
+    const float* glideTimeBuffer = nullptr;
+    uint32_t releaseCounter = 0;
+
+private:
+    std::array<NoteEvent, NoteEntryList::capacity> keyEvents {};
+};

@@ -1,0 +1,299 @@
+#include "VoiceRig.h"
+
+#include "parameters/ModulationDestinationTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace VoiceTest;
+namespace P = ParameterIndex;
+
+namespace
+{
+constexpr int note220 = 57; // 220 Hz
+
+float dbRatio (float a, float b) { return 20.0f * std::log10 (a / b); }
+} // namespace
+
+TEST (AnalogVoice, HeldNoteSoundsAtItsPitchWithTheDerivedSteadyPeak)
+{
+    // Defaults: two sines at 220 Hz, each × 0.708 (one unison copy), mixed at 50 % (both at full
+    // level): 1.416 × sine; tanh gives a peak of tanh(1.416) = 0.889; the 3500 Hz low-pass
+    // passes 220 Hz and its odd harmonics almost unchanged; the amp envelope settles at
+    // sustain² = 0.85² = 0.7225 (velocity 127 → factor 1): 0.642 per voice. The voice sum
+    // × 0.501 and the −3 dB "Volume" give 0.642 × 0.501 × 0.708 = 0.228.
+    VoiceRig rig;
+    rig.noteOn (note220, 127);
+    const auto out = rig.render (44100);
+
+    const double hz = zeroCrossingFrequency (out, 22050, 44100, rig.sampleRate);
+    EXPECT_NEAR (hz, 220.0, 0.2);
+
+    const float volume = std::pow (10.0f, -3.0f / 20.0f);
+    const float steadyPeak = peak (out, 33075, 44100) * volume;
+    EXPECT_NEAR (steadyPeak, 0.228f, 0.004f);
+}
+
+TEST (AnalogVoice, NoteSoundsFromItsOwnFrameAndNotBefore)
+{
+    VoiceRig rig;
+    rig.noteOn (69, 100, 100);
+    const auto out = rig.render (512, 512);
+    for (std::size_t i = 0; i <= 100; ++i)
+        ASSERT_EQ (out[i], 0.0f) << "frame " << i;
+    EXPECT_NE (out[101], 0.0f);
+    EXPECT_TRUE (rig.voice (0).active);
+    EXPECT_FALSE (rig.voice (1).active);
+}
+
+TEST (AnalogVoice, PitchFollowsOctaveTuneAndFineAt48k)
+{
+    struct Case
+    {
+        int octave;
+        float tune, fine;
+        double expectedHz;
+    };
+    for (const Case c : { Case { 0, 0, 0, 440.0 }, Case { 1, 0, 0, 880.0 }, Case { -1, 7, 0, 329.63 },
+                          Case { 0, 0, 50, 452.89 } })
+    {
+        VoiceRig rig (48000.0);
+        rig.set (P::OscMix, 0); // oscillator 1 only
+        rig.set (P::Filter1State, 0);
+        rig.set (P::Osc1Octave, (float) c.octave);
+        rig.set (P::Osc1Tune, c.tune);
+        rig.set (P::Osc1Fine, c.fine);
+        rig.noteOn (69);
+        const auto out = rig.render (24000);
+        EXPECT_NEAR (zeroCrossingFrequency (out, 4800, 24000, 48000.0), c.expectedHz, c.expectedHz * 5e-4)
+            << c.octave << " " << c.tune << " " << c.fine;
+    }
+}
+
+TEST (AnalogVoice, UnisonCopiesAreEachScaledByTheirCountGain)
+{
+    // Filter and drive off, oscillator 1 only: the voice output is the plain sum of the copies.
+    auto render = [] (int copies, float detune) {
+        VoiceRig rig;
+        rig.set (P::Filter1State, 0);
+        rig.set (P::OscMix, 0);
+        rig.set (P::UnisonVoiceCount, (float) copies);
+        rig.set (P::UnisonDetune, detune);
+        rig.noteOn (note220);
+        const auto out = rig.render (22050);
+        return rms (out, 11025, 22050);
+    };
+
+    const float one = render (1, 0.0f);
+    const float six = render (6, 0.0f);
+    // Six coherent copies at −10.5 dB each against one at −3 dB: each copy is 7.5 dB quieter.
+    EXPECT_NEAR (dbRatio (six / 6.0f, one), -7.5f, 0.05f);
+    // With a single copy the detune has nothing to act on.
+    EXPECT_FLOAT_EQ (render (1, 100.0f), one);
+    // Detuned copies no longer add coherently.
+    EXPECT_LT (render (6, 100.0f), six * 0.8f);
+}
+
+TEST (AnalogVoice, GlideIsLinearInSemitonesAndArrivesOnTime)
+{
+    VoiceRig rig;
+    rig.set (P::PolyMode, 0);
+    rig.set (P::Glide, 100);
+    rig.noteOn (60);
+    rig.render (1024);
+    EXPECT_FLOAT_EQ (rig.voice().getPitch()[255], 60.0f) << "the first note starts at its own pitch";
+
+    rig.noteOn (72);
+    std::vector<float> pitch;
+    for (int b = 0; b < 20; ++b)
+    {
+        rig.render (256, 256);
+        pitch.insert (pitch.end(), rig.voice().getPitch(), rig.voice().getPitch() + 256);
+    }
+    for (std::size_t k : { 0u, 1000u, 2205u, 4000u })
+        EXPECT_NEAR (pitch[k], 60.0f + 12.0f * (float) k / 4410.0f, 1e-3f) << k;
+    EXPECT_LT (pitch[4409], 72.0f);
+    EXPECT_FLOAT_EQ (pitch[4410], 72.0f);
+    EXPECT_FLOAT_EQ (pitch.back(), 72.0f);
+}
+
+TEST (AnalogVoice, NoteAfterSilenceStartsAtItsOwnPitchNotAGlideFromTheLastOne)
+{
+    VoiceRig rig;
+    rig.set (P::PolyMode, 0);
+    rig.set (P::Glide, 500);
+    rig.set (P::AmpRelease, 10);
+    rig.noteOn (48);
+    rig.render (4096);
+    rig.noteOff (48);
+    rig.render (4096);
+    ASSERT_FALSE (rig.voice().active);
+
+    rig.noteOn (84);
+    rig.render (256, 256);
+    EXPECT_FLOAT_EQ (rig.voice().getPitch()[0], 84.0f);
+    EXPECT_FLOAT_EQ (rig.voice().getPitch()[255], 84.0f);
+}
+
+TEST (AnalogVoice, SilentVoiceStartsItsNextNoteExactlyLikeAFreshVoice)
+{
+    auto configure = [] (VoiceRig& rig) {
+        rig.set (P::Filter1Cutoff, 300);
+        rig.set (P::Filter1Resonance, 24);
+        rig.set (P::Osc1Waveform, 0.66f);
+        rig.set (P::AmpRelease, 5);
+    };
+
+    VoiceRig fresh;
+    configure (fresh);
+    fresh.noteOn (45);
+    const auto expected = fresh.render (2048);
+
+    VoiceRig reused;
+    configure (reused);
+    reused.noteOn (45);
+    reused.render (3000);
+    reused.noteOff (45);
+    reused.render (4096);
+    ASSERT_FALSE (reused.voice().active);
+
+    reused.noteOn (45);
+    const auto again = reused.render (2048);
+    ASSERT_TRUE (reused.voice().active);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_NEAR (again[i], expected[i], 1e-6f) << "frame " << i;
+}
+
+TEST (AnalogVoice, FilterEnvelopeCutoffIsHeldBetween29HzAnd97PercentOfNyquist)
+{
+    struct Case
+    {
+        float cutoff, envelope;
+        double rate, expectedHz;
+    };
+    for (const Case c : { Case { 20000, 100, 44100, 0.97 * 22050 }, Case { 20000, 100, 48000, 0.97 * 24000 },
+                          Case { 20, -100, 44100, 29.135 } })
+    {
+        VoiceRig rig (c.rate);
+        rig.set (P::Filter1Cutoff, c.cutoff);
+        rig.set (P::Filter1Envelope, c.envelope);
+        rig.set (P::FilterAttack, 0);
+        rig.set (P::FilterSustain, 1);
+        rig.set (P::VelocityFiltersLevel, 0);
+        rig.noteOn (60);
+        const auto out = rig.render (2048);
+        EXPECT_NEAR (rig.voice().getCutoff (0)[255], c.expectedHz, c.expectedHz * 1e-3) << c.cutoff << " " << c.rate;
+        for (float x : out)
+            ASSERT_TRUE (std::isfinite (x));
+    }
+}
+
+TEST (AnalogVoice, VelocityLevelDecidesHowMuchVelocityChangesLoudness)
+{
+    auto loudness = [] (float level, int velocity) {
+        VoiceRig rig;
+        rig.set (P::VelocityAmpLevel, level);
+        rig.noteOn (60, velocity);
+        const auto out = rig.render (8192);
+        return rms (out, 4096, 8192);
+    };
+    EXPECT_FLOAT_EQ (loudness (0, 1), loudness (0, 127));
+    // At 100 % the envelope peaks at the velocity itself and the output is its square.
+    EXPECT_NEAR (loudness (100, 64) / loudness (100, 127), (64.0f / 127.0f) * (64.0f / 127.0f), 1e-3f);
+    // At 50 % the factor is (v + 1) / 2.
+    const float half = (64.0f / 127.0f + 1.0f) / 2.0f;
+    EXPECT_NEAR (loudness (50, 64) / loudness (50, 127), half * half, 1e-3f);
+}
+
+TEST (AnalogVoice, Osc3AndNoiseAtFullLevelReplaceTheMainOscillators)
+{
+    // Oscillator 3 an octave up: at 100 % only its pitch remains.
+    VoiceRig osc3;
+    osc3.set (P::Osc3Level, 100);
+    osc3.set (P::Osc3Octave, 1);
+    osc3.noteOn (note220);
+    const auto out3 = osc3.render (22050);
+    EXPECT_NEAR (zeroCrossingFrequency (out3, 11025, 22050, 44100.0), 440.0, 0.5);
+
+    // Noise at 100 %: the output no longer depends on the note played.
+    auto noiseOnly = [] (int note) {
+        VoiceRig rig;
+        rig.set (P::NoiseLevel, 100);
+        rig.noteOn (note);
+        return rig.render (4096);
+    };
+    const auto a = noiseOnly (40), b = noiseOnly (90);
+    EXPECT_GT (rms (a, 2048, 4096), 0.01f);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ (a[i], b[i]) << i;
+}
+
+TEST (AnalogVoice, SecondFilterIsBypassedUntilSwitchedOn)
+{
+    auto render = [] (bool on) {
+        VoiceRig rig;
+        rig.set (P::Filter2Cutoff, 2000); // high-pass well above the note
+        rig.set (P::Filter2State, on ? 1.0f : 0.0f);
+        rig.noteOn (note220);
+        const auto out = rig.render (8192);
+        return rms (out, 4096, 8192);
+    };
+    EXPECT_LT (render (true), 0.2f * render (false));
+}
+
+TEST (AnalogVoice, NoteEventsAtAndBeyondTheBlockEnd)
+{
+    VoiceRig rig;
+    auto& v = rig.voice();
+    NoteEvent e;
+    e.note = 60;
+    e.velocity = 100;
+    e.stamp = 7;
+    e.offset = 300;
+    v.takeNoteEvent (e);
+
+    rig.render (256, 256);
+    ASSERT_EQ (v.getPendingCount(), 1);
+    EXPECT_EQ (v.getPendingEvent (0).offset, 44);
+    EXPECT_EQ (v.getGate()[255], 0.0f);
+
+    rig.render (256, 256);
+    EXPECT_EQ (v.getPendingCount(), 0);
+    EXPECT_EQ (v.getGate()[43], 0.0f);
+    EXPECT_EQ (v.getGate()[44], 1.0f);
+    EXPECT_EQ (v.getTrigger()[44], 1.0f);
+
+    // An event exactly at the block length is taken now and acts from the next block.
+    e.velocity = 0;
+    e.offset = 256;
+    v.takeNoteEvent (e);
+    rig.render (256, 256);
+    EXPECT_EQ (v.getPendingCount(), 0);
+    EXPECT_EQ (v.getGate()[255], 1.0f);
+    rig.render (256, 256);
+    EXPECT_EQ (v.getGate()[0], 0.0f);
+    EXPECT_FLOAT_EQ (v.getVelocity()[0], 100.0f / 127.0f) << "a release keeps the last velocity";
+}
+
+TEST (AnalogVoice, PanRoutingMovesTheVoiceBetweenChannels)
+{
+    // The mod wheel on "Pan" (a centred row): at rest −1 (left only), at full +1 (right only).
+    for (const float wheel : { 0.0f, 1.0f })
+    {
+        VoiceRig rig (44100.0, 2);
+        rig.set (P::ModWheelDestination, (float) getModulationDestinationTable (4).indexOf ("Pan"));
+        rig.voices.postModWheel (wheel);
+        rig.noteOn (60);
+        const auto out = rig.renderChannels (8192);
+        const float left = rms (out[0], 4096, 8192), right = rms (out[1], 4096, 8192);
+        if (wheel == 0.0f)
+        {
+            EXPECT_GT (left, 0.05f);
+            EXPECT_EQ (right, 0.0f);
+        }
+        else
+        {
+            EXPECT_EQ (left, 0.0f);
+            EXPECT_GT (right, 0.05f);
+        }
+    }
+}

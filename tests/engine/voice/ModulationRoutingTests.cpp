@@ -1,0 +1,247 @@
+#include "VoiceRig.h"
+
+#include "parameters/ModulationDestinationTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace VoiceTest;
+namespace P = ParameterIndex;
+
+namespace
+{
+int row (int variant, const char* name) { return getModulationDestinationTable (variant).indexOf (name); }
+
+float noteOfHz (float hz) { return 17.31234f * std::log (0.1223122f * hz); }
+
+// A rig whose modulation envelope sits at 1.0 (attack 0, sustain 1, velocity ignored), so an
+// envelope routing adds exactly amount × its scale.
+void steadyEnvelope (VoiceRig& rig)
+{
+    rig.set (P::EnvAttack, 0);
+    rig.set (P::EnvSustain, 1);
+    rig.set (P::VelocityModEnvLevel, 0);
+}
+} // namespace
+
+TEST (ModulationRouting, EnvelopeRoutingsAddAmountTimesScaleAndClamp)
+{
+    struct Case
+    {
+        const char* destination;
+        float amount;
+        int parameter; // -1: a voice input read through its accessor
+        float expected;
+    };
+    const Case cases[] = {
+        { "Pitch", 50, -1, 60.0f + 12.0f },                 // 50 × 2 × 0.12 semitones
+        { "Osc1Pitch", 100, P::Osc1Tune, 24.0f },          // into the voice's own tune copy
+        { "OscMix", 10, P::OscMix, 50.0f + 12.0f },        // bound to the parameter: 100 × 0.006 per unit
+        { "OscMix", 100, P::OscMix, 100.0f },              // clamped to the parameter's range
+        { "Lfo1Rate", 10, P::Lfo1FreeRate, 1.0f + 6.4f },  // Hz, 2 × 0.32 per unit
+        { "Lfo2Amount2", -100, P::Lfo2Amount2, 0.0f },     // clamped at 0
+        { "None", 100, P::OscMix, 50.0f },                 // nothing moves
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        steadyEnvelope (rig);
+        rig.set (P::EnvDestination1, (float) row (2, c.destination));
+        rig.set (P::EnvAmount1, c.amount);
+        rig.noteOn (60);
+        rig.render (2048);
+        const float got = c.parameter < 0 ? rig.voice().getPitch()[255] : rig.voiceBuffer (0, c.parameter)[255];
+        EXPECT_NEAR (got, c.expected, 1e-3f) << c.destination << " " << c.amount;
+    }
+}
+
+TEST (ModulationRouting, ModWheelAtHalfGivesSixTenthsOfASemitoneOfVibrato)
+{
+    VoiceRig rig;
+    rig.voices.postModWheel (0.5f);
+    rig.noteOn (60);
+    rig.render (4096);
+    EXPECT_NEAR (rig.voiceBuffer (0, P::VibratoAmount)[100], 0.6f, 1e-5f);
+
+    // Over a second of the 8 Hz vibrato the pitch swings ±0.6 semitones around the note.
+    float lo = 1000.0f, hi = -1000.0f;
+    for (int b = 0; b < 172; ++b)
+    {
+        rig.render (256, 256);
+        for (int i = 0; i < 256; ++i)
+        {
+            lo = std::min (lo, rig.voice().getPitch()[i]);
+            hi = std::max (hi, rig.voice().getPitch()[i]);
+        }
+    }
+    EXPECT_NEAR (hi, 60.6f, 2e-3f);
+    EXPECT_NEAR (lo, 59.4f, 2e-3f);
+}
+
+TEST (ModulationRouting, ExpressionCentringAndScale)
+{
+    // Mod wheel (single scale, centred where the row is), timbre (double scale, never centred).
+    struct Case
+    {
+        int destinationParameter, amountParameter;
+        float wheel, timbre;
+        float expectedPan;
+    };
+    const Case cases[] = {
+        { P::ModWheelDestination, P::ModWheelAmount, 0.0f, 0.0f, -1.0f },  // rest: −0.5 × 100 × 0.02
+        { P::ModWheelDestination, P::ModWheelAmount, 1.0f, 0.0f, 1.0f },   // full: +0.5 × 100 × 0.02
+        { P::ModWheelDestination, P::ModWheelAmount, 0.75f, 0.0f, 0.5f },
+        { P::TimbreDestination, P::TimbreAmount, 0.0f, 0.25f, 1.0f },      // 0.25 × 100 × 0.04
+        { P::TimbreDestination, P::TimbreAmount, 0.0f, 0.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        rig.set (P::ModWheelDestination, 0);
+        rig.set (c.destinationParameter, (float) row (4, "Pan"));
+        rig.set (c.amountParameter, 100);
+        rig.voices.postModWheel (c.wheel);
+        float timbre[16] {};
+        timbre[0] = c.timbre;
+        rig.voices.getMpeChannelBank().postTimbres (timbre);
+        rig.noteOn (60);
+        rig.render (8192);
+        EXPECT_NEAR (rig.voice().getBalance()[100], c.expectedPan, 1e-4f) << c.wheel << " " << c.timbre;
+    }
+}
+
+TEST (ModulationRouting, LfoOnCutoffSwingsSixtySemitonesInsideTheRowRange)
+{
+    VoiceRig rig;
+    rig.set (P::Lfo1Waveform, 0); // sine: the 100 Hz smoothing leaves its ±1 peaks alone
+    rig.set (P::Lfo1FreeRate, 2);
+    rig.set (P::Lfo1Destination1, (float) row (1, "Filter1Cutoff"));
+    rig.set (P::Lfo1Amount1, 100);
+    rig.set (P::Filter1Cutoff, 622.254f); // note 75: ±60 spans exactly 15..135
+    rig.noteOn (60);
+
+    float lo = 1000.0f, hi = -1000.0f;
+    for (int b = 0; b < 172 * 2; ++b)
+    {
+        rig.render (256, 256);
+        const float* cutoff = rig.voiceBuffer (0, P::Filter1Cutoff);
+        for (int i = 0; i < 256; ++i)
+        {
+            lo = std::min (lo, cutoff[i]);
+            hi = std::max (hi, cutoff[i]);
+        }
+    }
+    EXPECT_NEAR (lo, 15.0f, 0.05f);
+    EXPECT_NEAR (hi, 135.0f, 0.05f);
+
+    // The same routing at a high cutoff is held at note 135.
+    VoiceRig high;
+    high.set (P::Lfo1FreeRate, 2);
+    high.set (P::Lfo1Destination1, (float) row (1, "Filter1Cutoff"));
+    high.set (P::Lfo1Amount1, 100);
+    high.set (P::Filter1Cutoff, 15000);
+    high.noteOn (60);
+    float highest = 0.0f;
+    for (int b = 0; b < 172; ++b)
+    {
+        high.render (256, 256);
+        highest = std::max (highest, high.voiceBuffer (0, P::Filter1Cutoff)[128]);
+    }
+    EXPECT_FLOAT_EQ (highest, 135.0f);
+}
+
+TEST (ModulationRouting, ZeroAmountOrNoneLeavesTheTargetUnclamped)
+{
+    // 20 kHz is note 135.08, just outside the cutoff row's 15..135: any routing that runs clamps it.
+    const float top = noteOfHz (20000);
+    ASSERT_GT (top, 135.0f);
+    struct Case
+    {
+        const char* destination;
+        float amount;
+    };
+    for (const Case c : { Case { "Filter1Cutoff", 0 }, Case { "None", 100 } })
+    {
+        VoiceRig rig;
+        rig.set (P::Lfo1Destination1, (float) row (1, c.destination));
+        rig.set (P::Lfo1Amount1, c.amount);
+        rig.set (P::Filter1Cutoff, 20000);
+        rig.noteOn (60);
+        rig.render (1024);
+        EXPECT_FLOAT_EQ (rig.voiceBuffer (0, P::Filter1Cutoff)[10], top) << c.destination;
+    }
+}
+
+TEST (ModulationRouting, Filter1ResonanceModulationStaysInsideTwentyFourDecibels)
+{
+    // The sequencer at 1.0 routed with amount 100 adds 1 × 100 × 2 × 0.18 = 36 dB: −3 + 36 = 33,
+    // held at the resonance parameter's own +24 dB. "Filter2Res" is bound to its parameter.
+    std::vector<float> ones (4096, 1.0f);
+    for (const char* name : { "Filter1Res", "Filter2Res" })
+    {
+        VoiceRig rig;
+        rig.voices.setSharedSequencer (ones.data());
+        rig.set (P::MotionSeqDestination1, (float) row (3, name));
+        rig.set (P::MotionSeqAmount1, 100);
+        rig.noteOn (60);
+        const auto out = rig.render (8192);
+        const int parameter = name[6] == '1' ? P::Filter1Resonance : P::Filter2Resonance;
+        EXPECT_FLOAT_EQ (rig.voiceBuffer (0, parameter)[0], 24.0f) << name;
+        EXPECT_LT (peak (out, 4096, 8192), 1.0f) << name;
+    }
+
+    // An LFO moves "Filter1Res" by 0.18 dB and "Filter2Res" by 48 × 0.006 = 0.288 dB per unit.
+    for (const auto& [name, perUnit] : { std::pair { "Filter1Res", 0.18f }, std::pair { "Filter2Res", 0.288f } })
+    {
+        VoiceRig rig;
+        rig.set (P::Lfo2FreeRate, 2);
+        rig.set (P::Lfo2Destination1, (float) row (0, name));
+        rig.set (P::Lfo2Amount1, 10);
+        rig.set (P::Filter1Resonance, 0);
+        rig.set (P::Filter2Resonance, 0);
+        rig.noteOn (60);
+        float hi = -100.0f;
+        for (int b = 0; b < 86; ++b)
+        {
+            rig.render (256, 256);
+            const int parameter = name[6] == '1' ? P::Filter1Resonance : P::Filter2Resonance;
+            hi = std::max (hi, rig.voiceBuffer (0, parameter)[128]);
+        }
+        EXPECT_NEAR (hi, 10.0f * perUnit, 2e-3f) << name;
+    }
+}
+
+TEST (ModulationRouting, DestinationIndicesAreClampedToTheTable)
+{
+    VoiceRig rig;
+    rig.set (P::Lfo2Destination1, 1000.0f);
+    EXPECT_EQ (rig.voice().getDestination (MonoAnalog::lfo2Slot1), getModulationDestinationTable (0).size() - 1);
+    rig.voice().setDestination (MonoAnalog::lfo2Slot1, -5.0f);
+    EXPECT_EQ (rig.voice().getDestination (MonoAnalog::lfo2Slot1), 0);
+    rig.voice().setDestination (MonoAnalog::lfo2Slot1, std::nanf (""));
+    EXPECT_EQ (rig.voice().getDestination (MonoAnalog::lfo2Slot1), 0);
+    rig.set (P::UnisonVoiceCount, 40);
+    EXPECT_EQ (rig.voice().getUnisonCount(), 6);
+    rig.set (P::UnisonVoiceCount, -3);
+    EXPECT_EQ (rig.voice().getUnisonCount(), 1);
+}
+
+TEST (ModulationRouting, EveryVoiceBindsItsOwnBuffersOnce)
+{
+    VoiceRig rig;
+    auto& v3 = rig.voice (3);
+    ASSERT_TRUE (v3.isBound());
+    auto& table = v3.getTable (1);
+    auto& pitch = table.destinations[(std::size_t) table.indexOf ("Pitch")];
+    EXPECT_EQ (pitch.buffer, v3.getPitch());
+    auto& mix = table.destinations[(std::size_t) table.indexOf ("OscMix")];
+    EXPECT_EQ (mix.voiceIndex, 3u);
+    EXPECT_EQ (mix.parameterIndex(), P::OscMix);
+    EXPECT_NEAR (mix.amountScale, 0.6f, 1e-6f);
+    // "Filter1Res" keeps its own scale but the parameter's ±24 dB range.
+    auto& res = table.destinations[(std::size_t) table.indexOf ("Filter1Res")];
+    EXPECT_FLOAT_EQ (res.amountScale, 0.18f);
+    EXPECT_FLOAT_EQ (res.maximum, 24.0f);
+    EXPECT_FLOAT_EQ (res.minimum, -24.0f);
+    // The shared tables are untouched by a voice's binding.
+    EXPECT_EQ (getModulationDestinationTable (1).destinations[(std::size_t) table.indexOf ("Pitch")].buffer, nullptr);
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "engine/NotesState.h"
+#include "engine/ParameterBufferList.h"
+#include "engine/PolyAnalog.h"
+#include "parameters/VornakAnalogParameterList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace VoiceTest
+{
+// The parameter buffers the engine would fill, held constant at chosen plain values: each host
+// parameter's block buffer carries its engine value (plain × scale, the discrete value, or the
+// note number of a logarithmic frequency); immediate parameters go through the voice set's setters.
+class VoiceRig
+{
+public:
+    static constexpr int kFrames = 4096;
+
+    explicit VoiceRig (double rate = 44100.0, int channelCount = 1)
+        : voices (&buffers, &parameters, translate), sampleRate (rate), channels (channelCount)
+    {
+        values.resize ((std::size_t) parameters.size());
+        buffers.ensureEntry (parameters.size() - 1);
+        for (int index : { 10, 19, 20, 21, 22, 24, 25, 26, 27, 28, 30, 34, 36, 37, 38, 39, 44, 45, 49, 50, 63, 65, 67, 73, 75, 77 })
+            buffers.makePerVoice (index, PolyAnalog::kVoices);
+
+        for (auto* p : parameters.getHostParameters())
+            set (p->index, p->defaultValue);
+
+        voices.prepare (channels, sampleRate);
+    }
+
+    static std::string translate (const std::string& id)
+    {
+        static const std::map<std::string, std::string> aliases {
+            { "Osc1Pitch", "Osc1Tune" },    { "Osc1Wave", "Osc1Waveform" }, { "Osc1PW", "Osc1SquareDuty" },
+            { "Osc2Pitch", "Osc2Tune" },    { "Osc2Wave", "Osc2Waveform" }, { "Osc2PW", "Osc2SquareDuty" },
+            { "Lfo2Rate", "Lfo2FreeRate" }, { "Lfo1Rate", "Lfo1FreeRate" }, { "Filter1Res", "Filter1Resonance" },
+            { "Filter2Res", "Filter2Resonance" },
+        };
+        const auto found = aliases.find (id);
+        return found != aliases.end() ? found->second : id;
+    }
+
+    static float engineValue (const Parameter& p, float x)
+    {
+        if (! p.discreteValues.empty())
+        {
+            const auto k = (std::size_t) std::clamp (std::round (x), 0.0f, (float) p.discreteValues.size() - 1);
+            return p.discreteValues[k];
+        }
+        if (p.type == ParameterType::Frequency && ! p.hasFlag (ParameterFlag::LinearFrequency))
+            return 17.31234f * std::log (0.1223122f * std::clamp (x, p.minimum, p.maximum));
+        return std::clamp (x * p.scale, p.minimum * p.scale, p.maximum * p.scale);
+    }
+
+    // A plain value, as the host would set it.
+    void set (int index, float plain)
+    {
+        auto* p = parameters.getParameter (index);
+        if (p == nullptr)
+            return;
+        if (p->isImmediate())
+        {
+            voices.applyParameter (index, plain);
+            return;
+        }
+        values[(std::size_t) index].assign (kFrames, engineValue (*p, plain));
+    }
+
+    void noteOn (int note, int velocity = 127, int offset = 0, int channel = 0)
+    {
+        notes.addNote (note, velocity, channel, offset);
+    }
+    void noteOff (int note) { notes.releaseNote (note, false); }
+
+    // One engine call of n frames: allocation, parameter buffers, voice work, per-channel sum.
+    void block (std::size_t n, float* const* out)
+    {
+        buffers.beginCall ((int64_t) n);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (! values[i].empty())
+                buffers.setBlockBuffer ((int) i, values[i].data(), true);
+        voices.allocateVoices (notes);
+        voices.process (n);
+        for (int c = 0; c < channels; ++c)
+            voices.renderChannel (out[c], n, c);
+    }
+
+    // Renders `frames` frames of channel 0 in calls of `blockSize`.
+    std::vector<float> render (std::size_t frames, std::size_t blockSize = 256)
+    {
+        return renderChannels (frames, blockSize)[0];
+    }
+
+    std::vector<std::vector<float>> renderChannels (std::size_t frames, std::size_t blockSize = 256)
+    {
+        std::vector<std::vector<float>> result ((std::size_t) channels, std::vector<float> (frames));
+        std::vector<float*> out ((std::size_t) channels);
+        for (std::size_t pos = 0; pos < frames; pos += blockSize)
+        {
+            const std::size_t n = std::min (blockSize, frames - pos);
+            for (int c = 0; c < channels; ++c)
+                out[(std::size_t) c] = result[(std::size_t) c].data() + pos;
+            block (n, out.data());
+        }
+        return result;
+    }
+
+    MonoAnalog& voice (int i = 0) { return voices.getVoice (i); }
+    // The voice's copy of a per-voice parameter in the last call (or the shared buffer).
+    const float* voiceBuffer (int voiceIndex, int parameter) { return buffers.getBuffer (voiceIndex, parameter); }
+
+    int soundingVoices()
+    {
+        int count = 0;
+        for (int i = 0; i < PolyAnalog::kVoices; ++i)
+            if (! voices.getVoice (i).isSilent())
+                ++count;
+        return count;
+    }
+
+    VornakAnalogParameterList parameters;
+    ParameterBufferList buffers;
+    PolyAnalog voices;
+    NotesState notes;
+    double sampleRate;
+    int channels;
+
+private:
+    std::vector<std::vector<float>> values;
+};
+
+inline float rms (const std::vector<float>& x, std::size_t from, std::size_t to)
+{
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i)
+        sum += (double) x[i] * x[i];
+    return (float) std::sqrt (sum / (double) std::max<std::size_t> (1, to - from));
+}
+
+inline float peak (const std::vector<float>& x, std::size_t from, std::size_t to)
+{
+    float p = 0.0f;
+    for (std::size_t i = from; i < to; ++i)
+        p = std::max (p, std::abs (x[i]));
+    return p;
+}
+
+// Frequency from rising zero crossings, interpolated between samples.
+inline double zeroCrossingFrequency (const std::vector<float>& x, std::size_t from, std::size_t to, double rate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (std::size_t i = from + 1; i < to; ++i)
+    {
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double t = (double) (i - 1) + (double) -x[i - 1] / (double) (x[i] - x[i - 1]);
+            if (first < 0.0)
+                first = t;
+            else
+                ++crossings;
+            last = t;
+        }
+    }
+    return crossings > 0 ? rate * crossings / (last - first) : 0.0;
+}
+} // namespace VoiceTest
