@@ -438,6 +438,46 @@ TEST_F (PresetManagerTest, OversizedEntriesAreSkipped)
     EXPECT_FALSE (big->packInfo.isVornakPack);
 }
 
+// An entry whose header declares a small size but holds more never inflates past what it declares or the cap.
+TEST_F (PresetManagerTest, EntriesThatLieAboutTheirSizeAreStillCapped)
+{
+    buildStandardArchive();
+    const auto padding = juce::String::repeatedString (" ", (int) PresetManager::maxInflatedEntryBytes + 16);
+    archive.add ("Presets/Z/Liar.pexset", "<plist><dict>" + padding + "</dict></plist>");
+    archiveData = archive.build();
+
+    // Rewrite the central directory's uncompressed size of that entry to a harmless 100 bytes.
+    auto* bytes = static_cast<uint8_t*> (archiveData.getData());
+    bool patched = false;
+    for (size_t i = 0; i + 46 < archiveData.getSize(); ++i)
+    {
+        if (juce::ByteOrder::littleEndianInt (bytes + i) != 0x02014b50)
+            continue;
+        const auto nameLength = juce::ByteOrder::littleEndianShort (bytes + i + 28);
+        if (juce::String::fromUTF8 ((const char*) bytes + i + 46, nameLength) == "Presets/Z/Liar.pexset")
+        {
+            bytes[i + 24] = 100;
+            bytes[i + 25] = bytes[i + 26] = bytes[i + 27] = 0;
+            patched = true;
+        }
+    }
+    ASSERT_TRUE (patched);
+
+    manager = std::make_unique<PresetManager> ("pexset", archiveData.getData(), archiveData.getSize(), "Bass Sequence",
+                                               std::make_unique<PexisPresetParser>());
+    delegate.manager = manager.get();
+    manager->initialise (&delegate, nullptr, defaults.createCopy());
+
+    // Whatever was inflated stayed small: the entry reads as a truncated, unreadable document,
+    // listed without categories, and loading it keeps the current sound.
+    auto* liar = find ("LIAR");
+    ASSERT_NE (liar, nullptr);
+    EXPECT_TRUE (liar->categories.empty());
+    LogCapture log;
+    EXPECT_FALSE (manager->loadPreset (liar));
+    EXPECT_EQ (manager->loadedPreset.load(), find ("BASS SEQUENCE"));
+}
+
 // The scan never walks a list a rescan is changing, and never leaves stale categories behind.
 TEST_F (PresetManagerTest, CategoryScanAndRescansDoNotTrip)
 {
