@@ -94,7 +94,7 @@ void Clock::processSynced (float* out, uint64_t frames, uint64_t offset)
 
         if (tick != lastTick)
         {
-            if (wrap (tick - tickOffset, ticksPerStep) == 0)
+            if (wrap (tick, ticksPerStep) == wrap (tickOffset, ticksPerStep))
                 armed = true;
             lastTick = tick;
         }
@@ -107,7 +107,9 @@ void Clock::processSynced (float* out, uint64_t frames, uint64_t offset)
             if (! due)
             {
                 // Odd steps of a swung pair start late: within the step, from swingSamples on.
-                const int64_t p = wrap (startSample + (int64_t) (offset + i), stepSamples);
+                // Summed as remainders: a saturated start position must not overflow.
+                const int64_t p = wrap (wrap (startSample, stepSamples) + wrap ((int64_t) (offset + i), stepSamples),
+                                        stepSamples);
                 due = p >= swingSamples && (double) p < 0.95 * (double) stepSamples;
             }
             if (due)

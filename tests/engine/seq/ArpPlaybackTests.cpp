@@ -471,3 +471,28 @@ TEST (ArpStageMend, OutOfRangeSettingsStayInside)
     for (const auto& e : f.events)
         EXPECT_TRUE (e.note >= 0 && e.note <= 127);
 }
+
+TEST (ArpStageMend, ExtremeRatesAndTransportStayDefined)
+{
+    // Run under the sanitizers: step lengths and clock periods from extreme rates and tempos
+    // saturate instead of overflowing, and every event stays inside the call.
+    const float freeRates[] = { 1.0e-30f, 0.5f, 1.0e30f, std::numeric_limits<float>::infinity() };
+    const float ratios[] = { 1.0e-30f, 1.0f / 64.0f, 4.0f, 1.0e30f };
+    const double tempos[] = { 1.0e-300, 120.0, 1.0e300 };
+    for (float freeRate : freeRates)
+        for (float ratio : ratios)
+            for (double bpm : tempos)
+                for (float mode : { 0.0f, 1.0f, 2.0f })
+                {
+                    ArpFixture f;
+                    f.set (ParameterIndex::ArpeggiatorSyncMode, mode);
+                    f.set (ParameterIndex::ArpeggiatorSyncRate, ratio);
+                    f.freeRate.assign (4096, freeRate);
+                    f.bpm = f.reportedBpm = bpm;
+                    f.playing = true;
+                    f.press ({ 60, 64 });
+                    f.render (1024, 512);
+                    for (const auto& e : f.events)
+                        ASSERT_TRUE (e.sample >= 0 && e.sample < 1024);
+                }
+}

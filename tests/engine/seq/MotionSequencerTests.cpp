@@ -280,3 +280,25 @@ TEST (MotionSequencerMend, OutOfRangeSettingsKeepIndicesInside)
     f.call (4, 0);
     EXPECT_EQ (f.stage.sequencer->currentStep, 0);
 }
+
+TEST (MotionSequencerMend, ExtremeTransportStaysDefined)
+{
+    // Run under the sanitizers: no tempo or position may overflow a conversion or a sum.
+    const double tempos[] = { 0.0, -1.0, 1.0e-300, 1.0e300, std::numeric_limits<double>::quiet_NaN() };
+    const double positions[] = { -1.0e300, -7.3, 1.0e18, 1.0e300, std::numeric_limits<double>::infinity() };
+    for (double t : tempos)
+        for (double p : positions)
+            for (float mode : { 0.0f, 1.0f })
+            {
+                MotionFixture f;
+                f.stage.applyParameter (ParameterIndex::MotionSeqMode, mode);
+                f.stage.applyParameter (ParameterIndex::MotionSeqLength, 5.0f);
+                for (int call = 0; call < 3; ++call)
+                {
+                    f.call (300, 7, t, p, true);
+                    ASSERT_GE (f.stage.sequencer->currentStep, -1); // −1: no trigger yet
+                    ASSERT_LT (f.stage.sequencer->currentStep, 5);
+                    ASSERT_TRUE (std::isfinite (f.out[299]));
+                }
+            }
+}
