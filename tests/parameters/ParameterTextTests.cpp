@@ -319,3 +319,19 @@ TEST (ParameterRegistration, BadEntriesAreRejected)
     EXPECT_EQ (list.getHostParameters()[0]->id, "Second"); // registration order, not index order
     EXPECT_EQ (list.indexOfId ("First"), 0);
 }
+
+// Presets store choices as text: every whole value of every choice-like entry must read back to
+// itself, which also proves that no two values of an entry share a text.
+TEST_F (ParameterText, EveryWholeValueOfEveryChoiceReadsBack)
+{
+    for (const Parameter* p : list.getHostParameters())
+    {
+        if (p->type != ParameterType::Integer && p->type != ParameterType::Switch)
+            continue;
+        for (int i = static_cast<int> (p->minimum); i <= static_cast<int> (p->maximum); ++i)
+        {
+            const std::string text = p->valueToText (static_cast<float> (i));
+            EXPECT_EQ (p->findValueForText (text), std::optional<int> (i)) << p->id << " " << text;
+        }
+    }
+}
