@@ -30,6 +30,26 @@ namespace HostedPexis
         return instance;
     }
 
+    juce::MemoryBlock componentState (juce::AudioPluginInstance& instance)
+    {
+        // JUCE's VST3 host wraps the component and controller states as base64 in its own XML.
+        juce::MemoryBlock outer, component;
+        instance.getStateInformation (outer);
+        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (outer.getData(), (int) outer.getSize()))
+            if (const auto* child = xml->getChildByName ("IComponent"))
+                component.fromBase64Encoding (child->getAllSubText());
+        return component;
+    }
+
+    void restoreComponentState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& block)
+    {
+        juce::XmlElement outer ("VST3PluginState");
+        outer.createNewChildElement ("IComponent")->addTextElement (block.toBase64Encoding());
+        juce::MemoryBlock wrapped;
+        juce::AudioProcessor::copyXmlToBinary (outer, wrapped);
+        instance.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+    }
+
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& id)
     {
         // Through VST3 the parameter IDs are numbers; the module names each parameter by its ID.

@@ -22,6 +22,12 @@ namespace HostedPexis
     /** The parameter named by this ID (the module names each parameter by its ID), or null. */
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance&, const juce::String& id);
 
+    /** The module's own state block as the host stores it (the VST3 component state). */
+    juce::MemoryBlock componentState (juce::AudioPluginInstance&);
+
+    /** Hands a state block to the module as a host restoring a project would. */
+    void restoreComponentState (juce::AudioPluginInstance&, const juce::MemoryBlock&);
+
     /** Our own parameters only: the wrapper appends its bypass and MIDI-controller parameters
         after them, which tests ignore. */
     constexpr int kOwnParameterCount = 151;

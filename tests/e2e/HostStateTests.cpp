@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "e2e/HostedPexis.h"
+
+#include <random>
+
+namespace
+{
+    std::vector<float> values (juce::AudioPluginInstance& p)
+    {
+        std::vector<float> v;
+        for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
+            v.push_back (p.getParameters()[i]->getValue());
+        return v;
+    }
+
+    void set (juce::AudioPluginInstance& p, const char* id, float normalised)
+    {
+        auto* parameter = HostedPexis::findParameter (p, id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (normalised);
+    }
+
+    std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+    {
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    }
+}
+
+TEST (HostState, SavedBlockHasTheMagicTheLengthAndOneParamPerHostParameter)
+{
+    auto plugin = HostedPexis::create();
+    ASSERT_NE (plugin, nullptr);
+    const auto block = HostedPexis::componentState (*plugin);
+    ASSERT_GT (block.getSize(), 9u);
+
+    const auto* bytes = static_cast<const char*> (block.getData());
+    EXPECT_EQ (std::string (bytes, 4), "VC2!");
+    const auto length = juce::ByteOrder::littleEndianInt (bytes + 4);
+    // Magic, length, text, one zero byte; the VST3 wrapper appends its own private data after.
+    ASSERT_LE ((size_t) length + 9, block.getSize());
+    EXPECT_EQ (bytes[8 + length], 0);
+
+    const juce::String text = juce::String::fromUTF8 (bytes + 8, (int) length);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters"));
+    EXPECT_FALSE (text.containsChar ('\n'));
+
+    const auto xml = xmlOf (block);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("Parameters"));
+    EXPECT_EQ (xml->getNumChildElements(), HostedPexis::kOwnParameterCount);
+    int params = 0;
+    for (auto* child : xml->getChildIterator())
+        params += child->hasTagName ("PARAM") && child->hasAttribute ("id") && child->hasAttribute ("value");
+    EXPECT_EQ (params, HostedPexis::kOwnParameterCount);
+    EXPECT_TRUE (xml->getStringAttribute ("PresetName").isNotEmpty());
+    EXPECT_EQ (xml->getStringAttribute ("HasPresetBeenModified"), "0");
+}
+
+TEST (HostState, RestoringIntoASecondInstanceReproducesEveryValueAndThePresetName)
+{
+    auto first = HostedPexis::create();
+    auto second = HostedPexis::create();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    set (*first, "Filter1Cutoff", 0.25f);
+    set (*first, "Volume", 0.8f);
+    set (*first, "Osc1Octave", 1.0f);
+    set (*first, "PolyMode", 1.0f);
+    set (*first, "Lfo1SyncRate", 0.5f);
+
+    const auto saved = HostedPexis::componentState (*first);
+    const auto savedXml = xmlOf (saved);
+    ASSERT_NE (savedXml, nullptr);
+    EXPECT_EQ (savedXml->getStringAttribute ("HasPresetBeenModified"), "1");
+
+    HostedPexis::restoreComponentState (*second, saved);
+    const auto a = values (*first), b = values (*second);
+    for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
+        EXPECT_NEAR (a[(size_t) i], b[(size_t) i], 1.0e-5f) << first->getParameters()[i]->getName (64);
+
+    const auto again = xmlOf (HostedPexis::componentState (*second));
+    ASSERT_NE (again, nullptr);
+    EXPECT_TRUE (again->getStringAttribute ("PresetName").equalsIgnoreCase (savedXml->getStringAttribute ("PresetName")));
+    EXPECT_EQ (again->getStringAttribute ("HasPresetBeenModified"), "1");
+}
+
+TEST (HostState, BrokenBlocksLeaveTheInstanceUnchanged)
+{
+    auto plugin = HostedPexis::create();
+    ASSERT_NE (plugin, nullptr);
+    set (*plugin, "Volume", 0.3f);
+    const auto before = values (*plugin);
+
+    std::vector<juce::MemoryBlock> blocks;
+    const char nine[] = { 'V', 'C', '2', '!', 1, 0, 0, 0, '<' };
+    blocks.emplace_back (nine, sizeof (nine));
+
+    juce::MemoryBlock otherRoot;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("Settings"), otherRoot);
+    blocks.push_back (otherRoot);
+
+    std::mt19937 random (1234);
+    for (int n : { 0, 3, 8, 64, 5000 })
+    {
+        juce::MemoryBlock noise ((size_t) n);
+        for (size_t i = 0; i < noise.getSize(); ++i)
+            noise[i] = (char) random();
+        blocks.push_back (noise);
+    }
+
+    for (const auto& b : blocks)
+    {
+        HostedPexis::restoreComponentState (*plugin, b);
+        const auto after = values (*plugin);
+        for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
+            EXPECT_NEAR (after[(size_t) i], before[(size_t) i], 1.0e-6f)
+                << plugin->getParameters()[i]->getName (64) << ", block of " << b.getSize() << " bytes";
+    }
+}
