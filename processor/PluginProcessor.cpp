@@ -338,6 +338,11 @@ void PluginProcessor::randomiseParameters()
         if (! juce::approximatelyEqual (current, value))
             hostParameter->setValueNotifyingHost (hostParameter->convertTo0to1 (hostParameter->getNormalisableRange().snapToLegalValue (value)));
     }
+
+    // The tree state writes parameter values into its tree (and so into the undo history) on
+    // its own timer; writing them now keeps this randomisation inside its own transaction even
+    // when the next one follows before that timer fires.
+    parameters.copyState();
 }
 
 float PluginProcessor::getParameterValue (int index) const

@@ -53,7 +53,7 @@ TEST (HostState, SavedBlockHasTheMagicTheLengthAndOneParamPerHostParameter)
     for (auto* child : xml->getChildIterator())
         params += child->hasTagName ("PARAM") && child->hasAttribute ("id") && child->hasAttribute ("value");
     EXPECT_EQ (params, HostedPexis::kOwnParameterCount);
-    EXPECT_TRUE (xml->getStringAttribute ("PresetName").isNotEmpty());
+    EXPECT_EQ (xml->getStringAttribute ("PresetName"), "BASS SEQUENCE") << "the default preset, as the library names it";
     EXPECT_EQ (xml->getStringAttribute ("HasPresetBeenModified"), "0");
 }
 

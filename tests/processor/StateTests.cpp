@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "parameters/VornakAnalogParameterList.h"
+#include "processor/ProcessorTestSupport.h"
+
+namespace
+{
+    using namespace ParameterIndex;
+
+    juce::ValueTree withValue (juce::ValueTree state, const char* id, const juce::String& value)
+    {
+        auto child = state.getChildWithProperty ("id", id);
+        EXPECT_TRUE (child.isValid()) << id;
+        child.setProperty ("value", value, nullptr);
+        return state;
+    }
+
+    juce::MemoryBlock blockOf (const juce::XmlElement& xml)
+    {
+        juce::MemoryBlock b;
+        juce::AudioProcessor::copyXmlToBinary (xml, b);
+        return b;
+    }
+}
+
+TEST (ProcessorState, ValuesThatAreNotNumbersKeepTheirDefaults)
+{
+    TestProcessor p;
+    auto state = p.copyState();
+    withValue (state, "Volume", "nan");
+    withValue (state, "Filter1Cutoff", "inf");
+    withValue (state, "Glide", "fast");
+    withValue (state, "Osc1Octave", "1");
+
+    p.applyState (state);
+    EXPECT_FLOAT_EQ (p.getParameterValue (Volume), -3.0f);
+    auto* cutoff = p.parameters.getParameter ("Filter1Cutoff");
+    EXPECT_FLOAT_EQ (p.getParameterValue (Filter1Cutoff), cutoff->convertFrom0to1 (cutoff->convertTo0to1 (3500.0f)))
+        << "the default, on the host's 0.001 grid";
+    EXPECT_FLOAT_EQ (p.getParameterValue (Glide), 0.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (Osc1Octave), 1.0f);
+    EXPECT_TRUE (std::isfinite (p.getKernel().getParameter (Volume)));
+}
+
+TEST (ProcessorState, ResetIsRequestedOnlyAfterTheNewValuesAreIn)
+{
+    TestProcessor p;
+    p.prepareToPlay (44100.0, 512);
+    auto state = p.copyState();
+    withValue (state, "Volume", "6");
+    withValue (state, "Osc1Octave", "2");
+    p.undoManager.beginNewTransaction();
+    p.parameters.getParameter ("Glide")->setValueNotifyingHost (0.5f);
+
+    const int before = p.recorder().setParameterCalls;
+    p.applyState (state);
+
+    EXPECT_GT (p.recorder().setParameterCalls, before);
+    EXPECT_EQ (p.recorder().setParameterCallsAfterResetRequest, 0);
+    EXPECT_TRUE (p.getKernel().resetRequested.load());
+    EXPECT_FALSE (p.undoManager.canUndo()) << "a restored state starts a fresh history";
+
+    // The next block starts at the new values without a glide.
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+    const float* volume = p.recorder().bufferList.getBuffer (0, Volume);
+    ASSERT_NE (volume, nullptr);
+    EXPECT_FLOAT_EQ (volume[0], 6.0f);
+}
+
+TEST (ProcessorState, BlocksThatAreNotOurStateChangeNothing)
+{
+    TestProcessor p;
+    p.parameters.getParameter ("Volume")->setValueNotifyingHost (0.25f);
+    const float volume = p.getParameterValue (Volume);
+    const int before = p.recorder().setParameterCalls;
+
+    const char nine[] = { 'V', 'C', '2', '!', 1, 0, 0, 0, '<' };
+    const char negative[] = { 'V', 'C', '2', '!', (char) 0xff, (char) 0xff, (char) 0xff, (char) 0xff, '<', 'a', '/', '>' };
+    juce::XmlElement other ("Preset");
+    other.createNewChildElement ("PARAM")->setAttribute ("id", "Volume");
+    const auto otherRoot = blockOf (other);
+
+    p.setStateInformation (nine, sizeof (nine));
+    p.setStateInformation (negative, sizeof (negative));
+    p.setStateInformation (otherRoot.getData(), (int) otherRoot.getSize());
+    p.setStateInformation (nullptr, 0);
+    p.setStateInformation ("VC2!", 4);
+
+    EXPECT_FLOAT_EQ (p.getParameterValue (Volume), volume);
+    EXPECT_EQ (p.recorder().setParameterCalls, before);
+    EXPECT_FALSE (p.getKernel().resetRequested.load());
+}
+
+TEST (ProcessorState, SaveAndRestoreRoundTripsValuesNameAndModifiedMark)
+{
+    PexisProcessor a, b;
+    auto* managerA = a.getPresetManager();
+    auto* managerB = b.getPresetManager();
+    ASSERT_NE (managerA, nullptr);
+
+    a.parameters.getParameter ("Osc1Tune")->setValueNotifyingHost (0.75f);
+    a.parameters.getParameter ("Filter1Cutoff")->setValueNotifyingHost (0.3f);
+    juce::MemoryBlock saved;
+    a.getStateInformation (saved);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("PresetName"), managerA->getLoadedPresetName().isEmpty() ? juce::String ("Default") : managerA->getLoadedPresetName());
+    EXPECT_EQ (xml->getStringAttribute ("HasPresetBeenModified"), "1");
+
+    b.setStateInformation (saved.getData(), (int) saved.getSize());
+    b.setStateInformation (saved.getData(), (int) saved.getSize()); // twice: same values
+    for (int i = 0; i < a.getKernel().getParameterList().size(); ++i)
+        EXPECT_FLOAT_EQ (b.getParameterValue (i), a.getParameterValue (i)) << i;
+    EXPECT_TRUE (managerB->presetModified.load());
+    EXPECT_EQ (managerB->restoredPresetName, xml->getStringAttribute ("PresetName"));
+    EXPECT_FALSE (b.undoManager.canUndo());
+}
