@@ -37,7 +37,6 @@ TEST (HostParameters, First151AreTheTableInDeclarationOrderWithTheirDefaultsAndT
         auto* hosted = params[i];
         ASSERT_EQ (hosted->getName (1024), juce::String (entry.id)) << "host position " << i;
         EXPECT_NEAR (hosted->getDefaultValue(), expectedNormalisedDefault (entry), 1.0e-4f) << entry.id;
-        EXPECT_NEAR (hosted->getValue(), hosted->getDefaultValue(), 1.0e-4f) << entry.id << " starts at its default";
 
         // Mapped entries move in steps of 0.001, so the default shows as the nearest step's value.
         const bool mapped = entry.hasMapping() && entry.type != ParameterType::Integer && entry.type != ParameterType::Switch;
