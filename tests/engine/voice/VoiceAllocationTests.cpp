@@ -1,0 +1,266 @@
+#include "VoiceRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace VoiceTest;
+namespace P = ParameterIndex;
+
+namespace
+{
+// The product starts in mono; these rigs play polyphonically.
+struct PolyRig : VoiceRig
+{
+    PolyRig() { set (P::PolyMode, 1); }
+};
+
+// The voice currently holding `note` with its key down, or -1.
+int voiceHolding (VoiceRig& rig, int note)
+{
+    for (int i = 0; i < PolyAnalog::kVoices; ++i)
+    {
+        const auto& v = rig.voice (i);
+        if (v.currentNote.note == note && v.currentNote.velocity != 0)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+TEST (VoiceAllocation, ChordOverNineSoundingVoicesSoundsEveryNewNote)
+{
+    // Five ringing tails and four held keys: nine voices sound. A four-note chord then fills the
+    // three free voices and takes the oldest tail for its fourth note; that voice must not be
+    // the one stolen, although it still carries the old note's trigger stamp.
+    PolyRig rig;
+    rig.set (P::AmpRelease, 16000);
+    for (int key = 40; key < 45; ++key)
+        rig.noteOn (key);
+    rig.render (512);
+    for (int key = 40; key < 45; ++key)
+        rig.noteOff (key);
+    rig.render (512);
+    for (int key = 50; key < 54; ++key)
+        rig.noteOn (key);
+    rig.render (512);
+    ASSERT_EQ (rig.soundingVoices(), 9);
+
+    const int chord[] = { 60, 64, 67, 71 };
+    for (int key : chord)
+        rig.noteOn (key);
+    rig.render (2048);
+
+    for (int key : chord)
+    {
+        EXPECT_TRUE (rig.notes.heldKeys.contains (key)) << key;
+        const int v = voiceHolding (rig, key);
+        ASSERT_GE (v, 0) << key;
+        EXPECT_EQ (rig.voice (v).getGate()[255], 1.0f) << key;
+        EXPECT_FALSE (rig.voice (v).isSilent()) << key;
+    }
+    for (int key = 50; key < 54; ++key)
+        EXPECT_GE (voiceHolding (rig, key), 0) << key;
+}
+
+TEST (VoiceAllocation, TwelveHeldKeysKeepAtMostTenSoundingAndDropTheOldestForGood)
+{
+    PolyRig rig;
+    rig.notes.setSustain (true);
+    int mostSounding = 0;
+    for (int k = 0; k < 12; ++k)
+    {
+        rig.noteOn (50 + k);
+        for (int b = 0; b < 4; ++b)
+        {
+            rig.render (64, 64);
+            mostSounding = std::max (mostSounding, rig.soundingVoices());
+        }
+    }
+    // Nine sounding voices trigger a steal on the next key: nine plus the new one at most.
+    EXPECT_LE (mostSounding, 10);
+    EXPECT_EQ (rig.notes.heldKeys.size(), 9);
+    for (int stolen : { 50, 51, 52 })
+        EXPECT_FALSE (rig.notes.heldKeys.contains (stolen)) << stolen;
+
+    // Lifting the pedal does not bring the stolen keys back.
+    rig.notes.setSustain (false);
+    rig.render (256);
+    for (int stolen : { 50, 51, 52 })
+        EXPECT_EQ (voiceHolding (rig, stolen), -1) << stolen;
+    for (int kept = 53; kept < 62; ++kept)
+        EXPECT_GE (voiceHolding (rig, kept), 0) << kept;
+}
+
+TEST (VoiceAllocation, KeyPressedAgainInItsReleaseReturnsToItsVoice)
+{
+    PolyRig rig;
+    rig.noteOn (60);
+    rig.render (512);
+    rig.noteOff (60);
+    rig.render (512);
+    rig.noteOn (62);
+    rig.render (512);
+    ASSERT_EQ (voiceHolding (rig, 62), 1);
+    ASSERT_FALSE (rig.voice (0).isSilent());
+
+    rig.noteOn (60);
+    rig.render (512);
+    EXPECT_EQ (voiceHolding (rig, 60), 0);
+    EXPECT_EQ (rig.buffers.displayVoice, 0) << "the newest note is the display voice";
+}
+
+TEST (VoiceAllocation, ReleasingOneKeyReleasesOnlyItsVoice)
+{
+    PolyRig rig;
+    rig.noteOn (60);
+    rig.noteOn (64);
+    rig.render (512);
+    const int v60 = voiceHolding (rig, 60), v64 = voiceHolding (rig, 64);
+    ASSERT_GE (v60, 0);
+    ASSERT_GE (v64, 0);
+
+    rig.noteOff (60);
+    rig.render (512);
+    EXPECT_EQ (rig.voice (v60).getGate()[511 % 256], 0.0f);
+    EXPECT_EQ (rig.voice (v64).getGate()[255], 1.0f);
+    EXPECT_GT (rig.voice (v64).releaseNumber + 1, 0u);
+    EXPECT_EQ (rig.voice (v60).releaseNumber, 0u) << "the first release of this voice set takes number 0";
+}
+
+TEST (VoiceAllocation, MonoFallsBackToTheHeldKeyWithAGlideAndNoNewAttack)
+{
+    VoiceRig rig;
+    rig.set (P::PolyMode, 0);
+    rig.set (P::Glide, 20);
+    rig.noteOn (60);
+    rig.render (44100); // the decay (a 100 ms time constant) has settled on the sustain level
+    rig.noteOn (64);
+    rig.render (4096);
+    EXPECT_FLOAT_EQ (rig.voice (0).getPitch()[255], 64.0f);
+    EXPECT_EQ (voiceHolding (rig, 64), 0);
+    for (int i = 1; i < PolyAnalog::kVoices; ++i)
+        EXPECT_FALSE (rig.voice (i).active) << i;
+
+    // Release 64: back to 60 over 20 ms (882 frames), gate held, envelope not restarted.
+    rig.noteOff (64);
+    const float sustainOut = 0.85f * 0.85f;
+    std::vector<float> pitch, amp, gate;
+    for (int b = 0; b < 8; ++b)
+    {
+        rig.render (256, 256);
+        pitch.insert (pitch.end(), rig.voice (0).getPitch(), rig.voice (0).getPitch() + 256);
+        amp.insert (amp.end(), rig.voice (0).getAmpEnvelope(), rig.voice (0).getAmpEnvelope() + 256);
+        gate.insert (gate.end(), rig.voice (0).getGate(), rig.voice (0).getGate() + 256);
+    }
+    EXPECT_NEAR (pitch[441], 62.0f, 0.01f);
+    EXPECT_FLOAT_EQ (pitch.back(), 60.0f);
+    for (std::size_t i = 0; i < amp.size(); ++i)
+    {
+        ASSERT_EQ (gate[i], 1.0f) << i;
+        ASSERT_LE (amp[i], sustainOut + 1e-4f) << i;
+    }
+
+    // Releasing the last key sends its release.
+    rig.noteOff (60);
+    rig.render (256, 256);
+    EXPECT_EQ (rig.voice (0).getGate()[255], 0.0f);
+    EXPECT_EQ (rig.voice (0).currentNote.note, 60);
+    EXPECT_EQ (rig.voice (0).currentNote.velocity, 0);
+}
+
+TEST (VoiceAllocation, LeavingPolyModeReleasesVoicesOneToEleven)
+{
+    PolyRig rig;
+    rig.noteOn (60);
+    rig.noteOn (64);
+    rig.noteOn (67);
+    rig.render (512);
+    rig.set (P::PolyMode, 0);
+    rig.render (512);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ (rig.voice (i).currentNote.velocity, 0) << i;
+}
+
+TEST (VoiceSet, MasterBendReachesTheBendRangeAfter45Milliseconds)
+{
+    VoiceRig rig;
+    rig.set (P::PitchBend, 12);
+    rig.noteOn (60);
+    rig.render (1024);
+    rig.voices.postMasterBend (1.0f);
+    std::vector<float> pitch;
+    for (int b = 0; b < 10; ++b)
+    {
+        rig.render (256, 256);
+        pitch.insert (pitch.end(), rig.voice().getPitch(), rig.voice().getPitch() + 256);
+    }
+    const std::size_t ramp = (std::size_t) (44100 * 0.045); // 1984 frames
+    EXPECT_NEAR (pitch[ramp / 2], 66.0f, 0.01f);
+    EXPECT_LT (pitch[ramp - 2], 72.0f);
+    EXPECT_FLOAT_EQ (pitch[ramp], 72.0f);
+}
+
+TEST (VoiceSet, ChannelBendMovesOnlyItsChannelOncePerCall)
+{
+    // Two voices on channel 3 and one on channel 0: the channel-3 ramp (12.5 ms = 551 frames)
+    // advances once per call however many voices read it.
+    PolyRig rig;
+    rig.noteOn (60, 100, 0, 3);
+    rig.noteOn (64, 100, 0, 3);
+    rig.noteOn (67, 100, 0, 0);
+    rig.render (512);
+    float bends[16] {};
+    bends[3] = 2.0f;
+    rig.voices.getMpeChannelBank().postPitchBends (bends);
+
+    rig.render (256, 256);
+    const float expected = 2.0f * 255.0f / 551.0f;
+    EXPECT_NEAR (rig.voice (voiceHolding (rig, 60)).getPitch()[255], 60.0f + expected, 1e-3f);
+    EXPECT_NEAR (rig.voice (voiceHolding (rig, 64)).getPitch()[255], 64.0f + expected, 1e-3f);
+    EXPECT_FLOAT_EQ (rig.voice (voiceHolding (rig, 67)).getPitch()[255], 67.0f);
+
+    rig.render (512, 256);
+    EXPECT_FLOAT_EQ (rig.voice (voiceHolding (rig, 60)).getPitch()[255], 62.0f);
+    EXPECT_FLOAT_EQ (rig.voice (voiceHolding (rig, 67)).getPitch()[255], 67.0f);
+}
+
+TEST (VoiceSet, TwoIdenticalVoicesSumToTwiceTheScaledVoice)
+{
+    auto render = [] (int voiceCount) {
+        VoiceRig rig;
+        NoteEvent e;
+        e.note = 57;
+        e.velocity = 127;
+        e.stamp = 5;
+        for (int i = 0; i < voiceCount; ++i)
+            rig.voice (i).takeNoteEvent (e);
+        return rig.render (4096);
+    };
+    const auto one = render (1), two = render (2);
+    ASSERT_GT (peak (one, 2048, 4096), 0.1f);
+    for (std::size_t i = 0; i < one.size(); ++i)
+        ASSERT_FLOAT_EQ (two[i], 2.0f * one[i]) << i;
+}
+
+TEST (VoiceSet, LfoSharingFollowsTheSyncMode)
+{
+    // Free: every voice copies voice 0's LFO; Trig: each restarts with its own note.
+    for (const float mode : { 0.0f, 2.0f })
+    {
+        PolyRig rig;
+        rig.set (P::Lfo1SyncMode, mode);
+        rig.set (P::Lfo1FreeRate, 3);
+        rig.noteOn (60);
+        rig.render (5000);
+        rig.noteOn (64);
+        rig.render (1000);
+        const float* a = rig.voice (0).getLfoOutput (0);
+        const float* b = rig.voice (1).getLfoOutput (0);
+        float largestDifference = 0.0f;
+        for (int i = 0; i < 256; ++i)
+            largestDifference = std::max (largestDifference, std::abs (a[i] - b[i]));
+        if (mode == 0.0f)
+            EXPECT_EQ (largestDifference, 0.0f);
+        else
+            EXPECT_GT (largestDifference, 0.1f);
+    }
+}
