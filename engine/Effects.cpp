@@ -8,7 +8,8 @@
 using namespace VornakDSP;
 namespace P = ParameterIndex;
 
-// The parameters' defaults as engine values ("DelayFeedback" and "DelayStereo" are scaled by 0.01).
+// The parameters' defaults as engine values: plain × scale in single precision, as the smoothers
+// produce them ("DelayFeedback" and "DelayStereo" are scaled by 0.01).
 const std::array<Effects::Fallback, 19> Effects::fallbacks { {
     { P::DriveGain, 6.0f },
     { P::DriveMix, 50.0f },
@@ -18,12 +19,12 @@ const std::array<Effects::Fallback, 19> Effects::fallbacks { {
     { P::BitCrusherRate, 90.0f },
     { P::TremoloRate, 4.0f },
     { P::TremoloAmount, 50.0f },
-    { P::DelayFeedback, 0.2f },
+    { P::DelayFeedback, 20.0f * 0.01f },
     { P::DelayMix, 50.0f },
     { P::DelayFreeTime, 250.0f },
     { P::DelayLowPass, 10000.0f },
     { P::DelayHighPass, 200.0f },
-    { P::DelayStereo, 1.0f },
+    { P::DelayStereo, 100.0f * 0.01f },
     { P::ReverbPreDelay, 10.0f },
     { P::ReverbLowCut, 200.0f },
     { P::ReverbLength, 2.3f },

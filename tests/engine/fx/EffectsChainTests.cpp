@@ -248,3 +248,36 @@ TEST (Effects, ProcessingDoesNotAllocate)
     }
     EXPECT_EQ (count.allocations(), 0u);
 }
+
+// Without buffers the chain must sound exactly as with the table's defaults.
+TEST (Effects, MissingBuffersMatchTheParameterTableDefaults)
+{
+    VornakAnalogParameterList table;
+    std::map<int, float> defaults;
+    for (const auto& [index, value] : maximumSettings())
+    {
+        const auto* parameter = table.getParameter (index);
+        ASSERT_NE (parameter, nullptr);
+        defaults[index] = parameter->defaultValue * parameter->scale;
+    }
+
+    ChainFixture withDefaults (defaults), withoutBuffers ({});
+    std::vector<float> outputs[2][2];
+    ChainFixture* chains[] = { &withDefaults, &withoutBuffers };
+    for (int k = 0; k < 2; ++k)
+    {
+        chains[k]->prepare (2, 48000.0);
+        chains[k]->switchAll (true);
+        auto& left = outputs[k][0];
+        auto& right = outputs[k][1];
+        left.assign (48000, 0.0f);
+        right.assign (48000, 0.0f);
+        for (std::size_t i = 0; i < 4800; ++i)
+            left[i] = right[i] = std::sin (static_cast<float> (i) * 0.03f) * 0.8f;
+        for (std::size_t start = 0; start < left.size(); start += 480)
+            chains[k]->process (left.data() + start, right.data() + start, 480);
+    }
+    for (int c = 0; c < 2; ++c)
+        for (std::size_t i = 0; i < outputs[0][c].size(); ++i)
+            ASSERT_EQ (outputs[0][c][i], outputs[1][c][i]) << "channel " << c << " frame " << i;
+}
