@@ -22,9 +22,8 @@ float rowFor (float frequency) noexcept
     if (! (harmonics > 0.0f)) // NaN, negative and 22050 / inf land here: silence
         return 0.0f;
     harmonics = std::min (harmonics, topRow + 2.0f); // 0 Hz gives +inf: the top row
-    const float n = std::trunc (harmonics);
-    const float even = n - std::fmod (n, 2.0f);
-    return std::min (even, topRow);
+    const int even = (int) harmonics & ~1;            // safe: 0 < harmonics ≤ 736
+    return std::min ((float) even, topRow);
 }
 
 // x − floor(x): a phase in [0, 1) whatever the sign of x.

@@ -1,0 +1,89 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/ADSR.h"
+#include "engine/BiquadFilter.h"
+#include "engine/Lfo.h"
+#include "engine/MultiWaveOscillator.h"
+
+#include <vector>
+
+// Costs of the per-voice sound sources and filter for one 512-frame block at 48 kHz.
+namespace
+{
+constexpr std::size_t frames = 512;
+}
+
+static void oscillatorMorphBlock (benchmark::State& state)
+{
+    MultiWaveOscillator osc;
+    osc.prepare (1, 48000.0);
+    std::vector<float> frequency (frames, 220.0f), waveform (frames, 0.5f), out (frames);
+    MultiWaveOscillatorInputs in;
+    in.frequency = frequency.data();
+    in.waveform = waveform.data();
+    for (auto _ : state)
+    {
+        osc.render (out.data(), frames, 0, in, nullptr);
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
+}
+BENCHMARK (oscillatorMorphBlock);
+
+static void biquadModulatedBlock (benchmark::State& state)
+{
+    BiquadFilter filter (BiquadType::lowPass);
+    filter.prepare (1, 48000.0);
+    filter.setSubBlockLength (32);
+    std::vector<float> audio (frames, 0.25f), cutoff (frames), resonance (frames, 6.0f);
+    for (std::size_t i = 0; i < frames; ++i)
+        cutoff[i] = 500.0f + 4.0f * (float) i;
+    BiquadFilterParameters p;
+    p.cutoffBuffer = cutoff.data();
+    p.hasCutoffBuffer = true;
+    p.resonanceBuffer = resonance.data();
+    p.hasResonanceBuffer = true;
+    for (auto _ : state)
+    {
+        filter.process (audio.data(), frames, 0, p);
+        benchmark::DoNotOptimize (audio.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
+}
+BENCHMARK (biquadModulatedBlock);
+
+static void envelopeBlock (benchmark::State& state)
+{
+    VornakDSP::ADSR env;
+    env.prepare (1, 48000.0);
+    std::vector<float> gate (frames, 1.0f), velocity (frames, 1.0f), out (frames);
+    VornakDSP::ADSRParameters p;
+    p.attack.constant = 5.0f;
+    p.decay.constant = 200.0f;
+    p.sustain.constant = 0.5f;
+    p.release.constant = 300.0f;
+    for (auto _ : state)
+    {
+        env.process (out.data(), frames, gate.data(), velocity.data(), nullptr, p);
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
+}
+BENCHMARK (envelopeBlock);
+
+static void lfoSmoothedBlock (benchmark::State& state)
+{
+    Lfo lfo;
+    lfo.prepare (1, 48000.0);
+    lfo.setSmoothing (true);
+    std::vector<float> rate (frames, 3.0f), out (frames);
+    LfoParameters p;
+    p.rate = rate.data();
+    for (auto _ : state)
+    {
+        lfo.process (out.data(), frames, 0, p, nullptr);
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
+}
+BENCHMARK (lfoSmoothedBlock);
