@@ -1,6 +1,10 @@
 #include "engine/VornakAnalogDSPKernel.h"
 
+#include "engine/Effects.h"
+#include "engine/Gain.h"
 #include "engine/LinearSmoother.h"
+#include "engine/PeakMeter.h"
+#include "engine/PolyAnalog.h"
 #include "parameters/Parameter.h"
 #include "parameters/VornakAnalogParameterList.h"
 
@@ -27,7 +31,15 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
 {
     newNoteStamps.reserve (kMaxNoteStampsPerCall);
 
+    peakMeter = std::make_unique<PeakMeter>();
+    peakMeter->setOffset (true);
+    effects = std::make_unique<Effects> (&bufferList);
+    gain = std::make_unique<Gain>();
+
     bindParameterList (std::make_unique<VornakAnalogParameterList>());
+
+    voices = std::make_unique<PolyAnalog> (&bufferList, static_cast<const VornakAnalogParameterList*> (parameterList.get()),
+                                           [this] (const std::string& id) { return translateParameterId (id); });
 
     // Every entry exists before audio starts, so the audio thread never grows the list.
     bufferList.ensureEntry (parameterList->size() - 1);
@@ -54,13 +66,18 @@ VornakAnalogDSPKernel::~VornakAnalogDSPKernel() = default;
 
 void VornakAnalogDSPKernel::reset()
 {
-    // The voices, the effect chain and the gain reset here once they are part of the engine.
+    voices->reset();
+    effects->reset();
+    gain->reset();
 }
 
 void VornakAnalogDSPKernel::prepare()
 {
-    // Every unit is prepared here with (channels, sampleRate) once it is part of the engine;
-    // the held notes stay as they are.
+    // The held notes stay as they are.
+    voices->prepare (channels, sampleRate);
+    effects->prepare (channels, sampleRate);
+    gain->prepare (channels, sampleRate);
+    peakMeter->prepare (channels, sampleRate);
     prepared = true;
 }
 
@@ -83,8 +100,53 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
         }
     }
 
-    // Voices, sequencers and effects render into the cleared outputs here once they are part of
-    // the engine; until then the output stays silent and the meter reads its floor.
+    // A voice whose note starts in this call takes the sequencer's value at the note's frame.
+    for (int i = 0; i < kVoices; ++i)
+    {
+        auto& v = voices->getVoice (i);
+        for (const auto stamp : newNoteStamps)
+            if (v.currentNote.stamp == stamp)
+                v.setPerNoteSequencerValue (sequencerOutput[(size_t) std::clamp<int32_t> (v.currentNote.offset, 0, (int32_t) frames - 1)]);
+    }
+    voices->setSharedSequencer (sequencerOutput.get());
+
+    voices->setTransport (tempoInfo, playState, startFrame);
+    effects->setTempo ((float) tempoInfo.tempo);
+    voices->process ((size_t) frames);
+
+    writeOutput (ParameterIndex::Lfo1Oscillo, 0, voices->getLfoDisplayValue (0));
+    writeOutput (ParameterIndex::Lfo2Oscillo, 0, voices->getLfoDisplayValue (1));
+
+    if (outputs != nullptr)
+    {
+        const int outputChannels = std::clamp (channels, 0, 2);
+        float* channelData[2] {};
+        for (int c = 0; c < outputChannels; ++c)
+            channelData[c] = outputs[c] != nullptr ? outputs[c] + startFrame : nullptr;
+
+        for (int c = 0; c < outputChannels; ++c)
+        {
+            if (channelData[c] == nullptr)
+                continue;
+            voices->renderChannel (channelData[c], (size_t) frames, c);
+            effects->process (channelData[c], (size_t) frames, (size_t) c);
+        }
+
+        if (channelData[0] != nullptr)
+            effects->processReverb (channelData[0], outputChannels > 1 ? channelData[1] : nullptr, (size_t) frames);
+
+        GainParameters volume;
+        volume.gainBuffer = bufferList.getBuffer (0, ParameterIndex::Volume);
+        volume.hasBuffer = volume.gainBuffer != nullptr;
+        for (int c = 0; c < outputChannels; ++c)
+        {
+            if (channelData[c] == nullptr)
+                continue;
+            gain->process (channelData[c], (size_t) frames, volume);
+            peakMeter->process (channelData[c], (size_t) frames, (size_t) c, ProcessBlockParameters {});
+            writeOutput (ParameterIndex::Peak, c, peakMeter->getReading ((size_t) c));
+        }
+    }
 
     newNoteStamps.clear();
     std::fill_n (noteTriggers.get(), frames, 0.0f);
@@ -95,8 +157,8 @@ void VornakAnalogDSPKernel::notesChanged()
 {
     if (! prepared)
         return;
-    // The voice allocation and the arpeggiator take the held notes here once they are part of
-    // the engine.
+    // The arpeggiator takes the held notes here once it is part of the engine.
+    voices->allocateVoices (notes);
     if (notes.entries.empty())
         restartOnNextNote = true;
 }
@@ -126,16 +188,41 @@ void VornakAnalogDSPKernel::noteOnReceived (int64_t timeStamp)
     }
 }
 
+void VornakAnalogDSPKernel::masterPitchBendChanged() { voices->postMasterBend (masterPitchBend); }
+void VornakAnalogDSPKernel::modWheelChanged() { voices->postModWheel (modWheel); }
+void VornakAnalogDSPKernel::channelPitchBendChanged() { voices->getMpeChannelBank().postPitchBends (channelPitchBend.data()); }
+void VornakAnalogDSPKernel::timbreChanged() { voices->getMpeChannelBank().postTimbres (channelTimbre.data()); }
+void VornakAnalogDSPKernel::pressureChanged() { voices->getMpeChannelBank().postPressures (channelPressure.data()); }
+
+void VornakAnalogDSPKernel::updatePerNoteSequencerFlags()
+{
+    const bool triggerMode = std::lround (getParameter (ParameterIndex::MotionSeqMode)) == 0;
+    voices->setPerNoteSequencerFlags (perNoteDispatch && triggerMode && voices->isPoly());
+}
+
 void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, uint64_t)
 {
+    if (index < (uint64_t) ParameterIndex::count)
+    {
+        voices->applyParameter ((int) index, value);
+        effects->setImmediateParameter ((int) index, value);
+    }
+
     switch (index)
     {
         case 2:   // PolyMode: voices released and re-allocated on the next call
+            midiChanged = true;
+            updatePerNoteSequencerFlags();
+            break;
         case 11:  // ArpeggiatorState: the next call rebuilds the arpeggio or returns to the voices
             midiChanged = true;
             break;
+        case 117: // MotionSeqMode
+            updatePerNoteSequencerFlags();
+            break;
         case 120: // MotionSeqDispatch
             perNoteDispatch = std::lround (value) != 0;
+            updatePerNoteSequencerFlags();
             break;
         default:
             break;

@@ -4,6 +4,11 @@
 #include "engine/ParameterBufferList.h"
 #include "engine/RandomGenerator.h"
 
+class Effects;
+class Gain;
+class PeakMeter;
+class PolyAnalog;
+
 #include <array>
 #include <memory>
 #include <utility>
@@ -43,6 +48,11 @@ public:
     std::string translateParameterId (const std::string& id) const override;
     void notesChanged() override;
     void noteOnReceived (int64_t timeStamp) override;
+    void masterPitchBendChanged() override;
+    void channelPitchBendChanged() override;
+    void timbreChanged() override;
+    void pressureChanged() override;
+    void modWheelChanged() override;
 
     /** Message thread: a new random sound as (parameter, plain value) pairs for the host
         parameters; requests a reset. The skip list's parameters are left alone. */
@@ -52,6 +62,10 @@ public:
     void seedRandom() override { random.seedFromTime(); randomiseRandom.seedFromTime(); }
 
     ParameterBufferList bufferList;
+    std::unique_ptr<PolyAnalog> voices;
+    std::unique_ptr<Effects> effects;
+    std::unique_ptr<Gain> gain;
+    std::unique_ptr<PeakMeter> peakMeter;
     std::unique_ptr<float[]> sequencerOutput;
     std::unique_ptr<float[]> noteTriggers;
     uint64_t lastNoteOnStamp = 0;
@@ -65,5 +79,8 @@ public:
     VornakDSP::RandomGenerator randomiseRandom; // message thread (randomise)
 
 private:
+    // Every voice's per-note sequencer flag: dispatch "Notes", mode "Trig" and poly mode.
+    void updatePerNoteSequencerFlags();
+
     std::vector<std::pair<int, bool>> perVoicePublishList;
 };

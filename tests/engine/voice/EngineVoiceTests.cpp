@@ -1,0 +1,185 @@
+#include "engine/PolyAnalog.h"
+#include "engine/VornakAnalogDSPKernel.h"
+#include "parameters/VornakAnalogParameterList.h"
+#include "tests/processor/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace P = ParameterIndex;
+
+namespace
+{
+// The product engine rendering into its own channel buffers, as the processor drives it.
+struct Engine
+{
+    explicit Engine (int channelCount = 2, double rate = 44100.0)
+    {
+        const auto ramp = (uint64_t) std::floor (rate * (double) 0.02f);
+        kernel.sampleRate = rate;
+        kernel.channels = channelCount;
+        kernel.rampSamples = ramp;
+        kernel.getParameterList().rampSamples = (int64_t) ramp;
+        kernel.prepare();
+        for (int c = 0; c < channelCount; ++c)
+            data.emplace_back (4096, 1.0f);
+        // Exactly as many channel pointers as channels, so a read past them is a fault.
+        pointers = std::make_unique<float*[]> ((std::size_t) channelCount);
+        for (int c = 0; c < channelCount; ++c)
+            pointers[(std::size_t) c] = data[(std::size_t) c].data();
+    }
+
+    void midi (int status, int d1, int d2)
+    {
+        const uint8_t b[3] = { (uint8_t) status, (uint8_t) d1, (uint8_t) d2 };
+        kernel.handleMidiEvent (b, 3, 0, 0);
+    }
+
+    // Renders n frames into the channel buffers.
+    void process (uint64_t n)
+    {
+        kernel.outputs = pointers.get();
+        kernel.process (n, 0, 0);
+        kernel.outputs = nullptr;
+    }
+
+    // Renders n frames; returns channel c of the call.
+    std::vector<float> run (uint64_t n, int c = 0)
+    {
+        process (n);
+        return { data[(std::size_t) c].begin(), data[(std::size_t) c].begin() + (long) n };
+    }
+
+    VornakAnalogDSPKernel kernel;
+    std::vector<std::vector<float>> data;
+    std::unique_ptr<float*[]> pointers;
+};
+
+float peakOf (const std::vector<float>& x)
+{
+    float p = 0.0f;
+    for (float v : x)
+        p = std::max (p, std::abs (v));
+    return p;
+}
+} // namespace
+
+TEST (EngineVoices, FreshEngineOutputsExactZerosAndAFloorPeak)
+{
+    Engine e;
+    for (int b = 0; b < 8; ++b)
+    {
+        const auto left = e.run (512, 0), right = e.run (512, 1);
+        for (std::size_t i = 0; i < left.size(); ++i)
+        {
+            ASSERT_EQ (left[i], 0.0f);
+            ASSERT_EQ (right[i], 0.0f);
+        }
+    }
+    EXPECT_EQ (e.kernel.readOutput (P::Peak, 0), 0.0f);
+    EXPECT_EQ (e.kernel.readOutput (P::Peak, 1), 0.0f);
+}
+
+TEST (EngineVoices, NoteOnSoundsFromTheFirstFramesOfItsCall)
+{
+    Engine e;
+    e.run (512);
+    e.midi (0x90, 69, 100);
+    const auto out = e.run (512);
+    EXPECT_EQ (out[0], 0.0f); // the envelope's first value is its start level
+    EXPECT_NE (out[1], 0.0f);
+    EXPECT_GT (e.kernel.readOutput (P::Peak, 0), 0.0f);
+
+    e.midi (0x80, 69, 0);
+    for (int b = 0; b < 200; ++b)
+        e.run (512);
+    EXPECT_EQ (peakOf (e.run (512)), 0.0f) << "the release ends in silence";
+}
+
+TEST (EngineVoices, HeldNoteReachesTheDerivedSteadyPeak)
+{
+    // Two sines × 0.708 mixed at full level, tanh, the 3500 Hz low-pass, sustain 0.85² and
+    // velocity 127: 0.642 per voice; × 0.501 for the voice sum and −3 dB "Volume": 0.228.
+    Engine e (1);
+    e.midi (0x90, 57, 127);
+    float steady = 0.0f;
+    for (int b = 0; b < 100; ++b)
+    {
+        const auto out = e.run (441);
+        if (b >= 80)
+            steady = std::max (steady, peakOf (out));
+    }
+    EXPECT_NEAR (steady, 0.228f, 0.004f);
+}
+
+TEST (EngineVoices, MasterBendAndChannelBendReachTheVoices)
+{
+    Engine e;
+    e.kernel.setParameter (P::PitchBend, 12, 0);
+    e.kernel.setParameter (P::PolyMode, 1, 0);
+    e.run (64);
+    e.midi (0x90, 60, 100);     // channel 1 (engine channel 0)
+    e.midi (0x93, 67, 100);     // channel 4 (engine channel 3)
+    e.run (512);
+    auto pitchOf = [&e] (int note) {
+        for (int i = 0; i < PolyAnalog::kVoices; ++i)
+            if (e.kernel.voices->getVoice (i).currentNote.note == note)
+                return e.kernel.voices->getVoice (i).getPitch()[255];
+        return -1.0f;
+    };
+    ASSERT_FLOAT_EQ (pitchOf (60), 60.0f);
+
+    // An MPE bend of +2 semitones on engine channel 3 (14-bit value for +2 of ±48).
+    const int value = (int) std::lround ((2.0 / 96.0 + 0.5) * 16384.0);
+    e.midi (0xe3, value & 127, value >> 7);
+    for (int b = 0; b < 4; ++b)
+        e.run (256);
+    EXPECT_NEAR (pitchOf (67), 69.0f, 0.01f);
+    EXPECT_FLOAT_EQ (pitchOf (60), 60.0f);
+
+    // Full master bend at a range of 12: +12 semitones on every voice after 45 ms.
+    e.midi (0xe0, 0, 127);
+    for (int b = 0; b < 8; ++b)
+        e.run (256);
+    const float full = 12.0f * (2.0f * 127.0f / 127.0f - 1.0f);
+    EXPECT_NEAR (pitchOf (60), 60.0f + full, 1e-3f);
+}
+
+TEST (EngineVoices, MonoLayoutWritesOneChannel)
+{
+    Engine e (1);
+    e.midi (0x90, 64, 100);
+    float loudest = 0.0f;
+    for (int b = 0; b < 20; ++b)
+        loudest = std::max (loudest, peakOf (e.run (512)));
+    EXPECT_GT (loudest, 0.05f);
+    EXPECT_GT (e.kernel.readOutput (P::Peak, 0), 0.0f);
+}
+
+TEST (EngineVoices, PlayingAllocatesNothingAfterWarmUp)
+{
+    Engine e;
+    e.kernel.setParameter (P::PolyMode, 1, 0);
+    e.kernel.setParameter (P::UnisonVoiceCount, 6, 0);
+    e.kernel.setParameter (P::Lfo1SyncMode, 2, 0);
+    e.kernel.setParameter (P::Lfo1Destination1, 16, 0);
+    e.kernel.setParameter (P::Lfo1Amount1, 50, 0);
+    e.run (512);
+
+    AllocationCounter::ScopedCount count;
+    for (int round = 0; round < 20; ++round)
+    {
+        for (int k = 0; k < 6; ++k)
+            e.midi (0x90 | (k % 3), 48 + 7 * k + round % 5, 90);
+        e.midi (0xb0, 1, round * 6);
+        e.midi (0xd1, round * 5, 0);
+        e.process (512);
+        for (int k = 0; k < 6; k += 2)
+            e.midi (0x80 | (k % 3), 48 + 7 * k + round % 5, 0);
+        e.process (300);
+    }
+    EXPECT_EQ (count.allocations(), 0u);
+}
