@@ -1,6 +1,8 @@
 #include "engine/VornakAnalogDSPKernel.h"
 
+#include "engine/ArpStage.h"
 #include "engine/Effects.h"
+#include "engine/MotionSequencerStage.h"
 #include "engine/Gain.h"
 #include "engine/LinearSmoother.h"
 #include "engine/PeakMeter.h"
@@ -31,6 +33,10 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
 {
     newNoteStamps.reserve (kMaxNoteStampsPerCall);
 
+    motionStage = std::make_unique<MotionSequencerStage>();
+    motionStage->setRandomGenerator (&random);
+    arpStage = std::make_unique<ArpStage>();
+    arpStage->setRandomGenerator (&random);
     peakMeter = std::make_unique<PeakMeter>();
     peakMeter->setOffset (true);
     effects = std::make_unique<Effects> (&bufferList);
@@ -78,6 +84,8 @@ void VornakAnalogDSPKernel::prepare()
     effects->prepare (channels, sampleRate);
     gain->prepare (channels, sampleRate);
     peakMeter->prepare (channels, sampleRate);
+    arpStage->prepare (sampleRate);
+    motionStage->prepare (sampleRate);
     prepared = true;
 }
 
@@ -99,6 +107,33 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
             bufferList.setBlockBuffer (p->index, b, changed);
         }
     }
+
+    arpStage->setTransport (tempoInfo, playState);
+    motionStage->setTransport (tempoInfo, playState);
+
+    // The arpeggiator's notes of this call go to the voices; its note starts drive the motion
+    // sequencer's "Trig" mode and the per-note sequencer values.
+    arpStage->process (frames, startFrame, bufferList.getBuffer (0, ParameterIndex::ArpeggiatorFreeRate));
+    if (arpStage->on)
+    {
+        auto& played = arpStage->arpeggiator->output;
+        for (const auto& e : played.entries)
+        {
+            const auto offset = (size_t) std::clamp<int32_t> (e.offset, 0, (int32_t) frames - 1);
+            if (e.velocity > 0)
+                noteTriggers[offset] = 1.0f;
+            if (e.stamp > lastNoteStamp)
+            {
+                if (newNoteStamps.size() < newNoteStamps.capacity())
+                    newNoteStamps.push_back (e.stamp);
+                lastNoteStamp = e.stamp;
+            }
+        }
+        voices->allocateVoices (played);
+    }
+
+    motionStage->process (frames, startFrame, noteTriggers.get(), sequencerOutput.get());
+    writeOutput (ParameterIndex::MotionSeqCurrentStep, 0, motionStage->displayStep());
 
     // A voice whose note starts in this call takes the sequencer's value at the note's frame.
     for (int i = 0; i < kVoices; ++i)
@@ -157,8 +192,22 @@ void VornakAnalogDSPKernel::notesChanged()
 {
     if (! prepared)
         return;
-    // The arpeggiator takes the held notes here once it is part of the engine.
-    voices->allocateVoices (notes);
+    if (arpStage->on)
+    {
+        auto& arpeggiator = *arpStage->arpeggiator;
+        arpeggiator.input = &notes;
+        arpeggiator.buildPattern();
+        if (restartOnNextNote)
+        {
+            arpStage->restart();
+            motionStage->arpeggiatorRestarted();
+            restartOnNextNote = false;
+        }
+        voices->allocateVoices (arpeggiator.output);
+    }
+    else
+        voices->allocateVoices (notes);
+
     if (notes.entries.empty())
         restartOnNextNote = true;
 }
@@ -166,8 +215,9 @@ void VornakAnalogDSPKernel::notesChanged()
 void VornakAnalogDSPKernel::noteOnReceived (int64_t timeStamp)
 {
     // A note-on marks the first frame of the call it starts; a chord (one stamp) marks it once.
-    // While the arpeggiator plays, its own note-ons are marked by the per-call step instead,
-    // once the arpeggiator stage is part of the engine.
+    // While the arpeggiator plays, its own note-ons are marked by the per-call step instead.
+    if (arpStage->on)
+        return;
     const auto stamp = (uint64_t) timeStamp;
     if (stamp != lastNoteOnStamp)
     {
@@ -196,12 +246,16 @@ void VornakAnalogDSPKernel::pressureChanged() { voices->getMpeChannelBank().post
 
 void VornakAnalogDSPKernel::updatePerNoteSequencerFlags()
 {
-    const bool triggerMode = std::lround (getParameter (ParameterIndex::MotionSeqMode)) == 0;
+    const bool triggerMode = motionStage->mode == 0;
     voices->setPerNoteSequencerFlags (perNoteDispatch && triggerMode && voices->isPoly());
 }
 
 void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, uint64_t)
 {
+    if (index >= (uint64_t) ParameterIndex::MotionSeqStep01 && index <= (uint64_t) ParameterIndex::MotionSeqStep16)
+        motionStage->setStepValue (index - (uint64_t) ParameterIndex::MotionSeqStep01, value);
+    motionStage->applyParameter (index, value);
+    arpStage->applyParameter (index, value);
     if (index < (uint64_t) ParameterIndex::count)
     {
         voices->applyParameter ((int) index, value);
@@ -215,6 +269,7 @@ void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, u
             updatePerNoteSequencerFlags();
             break;
         case 11:  // ArpeggiatorState: the next call rebuilds the arpeggio or returns to the voices
+            arpStage->on = value != 0.0f;
             midiChanged = true;
             break;
         case 117: // MotionSeqMode

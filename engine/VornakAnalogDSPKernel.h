@@ -4,8 +4,10 @@
 #include "engine/ParameterBufferList.h"
 #include "engine/RandomGenerator.h"
 
+class ArpStage;
 class Effects;
 class Gain;
+class MotionSequencerStage;
 class PeakMeter;
 class PolyAnalog;
 
@@ -63,6 +65,8 @@ public:
 
     ParameterBufferList bufferList;
     std::unique_ptr<PolyAnalog> voices;
+    std::unique_ptr<MotionSequencerStage> motionStage;
+    std::unique_ptr<ArpStage> arpStage;
     std::unique_ptr<Effects> effects;
     std::unique_ptr<Gain> gain;
     std::unique_ptr<PeakMeter> peakMeter;

@@ -183,3 +183,43 @@ TEST (EngineVoices, PlayingAllocatesNothingAfterWarmUp)
     }
     EXPECT_EQ (count.allocations(), 0u);
 }
+
+TEST (EngineVoices, ArpeggiatorPlaysHeldKeysThroughTheVoices)
+{
+    Engine e;
+    e.kernel.setParameter (P::ArpeggiatorState, 1, 0);
+    e.run (64);
+    e.midi (0x90, 60, 100);
+    e.midi (0x90, 67, 100);
+    std::vector<int> played;
+    for (int b = 0; b < 200; ++b) // 2.3 s: several steps at the default rate
+    {
+        e.run (512);
+        const int note = e.kernel.voices->getVoice (0).currentNote.note;
+        if (e.kernel.voices->getVoice (0).currentNote.velocity > 0 && (played.empty() || played.back() != note))
+            played.push_back (note);
+    }
+    ASSERT_GE (played.size(), 3u);
+    for (std::size_t i = 1; i < played.size(); ++i)
+        EXPECT_NE (played[i], played[i - 1]);
+    for (int note : played)
+        EXPECT_TRUE (note == 60 || note == 67) << note;
+}
+
+TEST (EngineVoices, MotionSequencerStepReachesItsDestinationAtTheNoteStart)
+{
+    // "Trig" mode: each note start advances a step; step 1 at 1.0 routed to "Pitch" with
+    // amount 50 raises the note by 1 × 50 × 2 × 0.12 = 12 semitones.
+    Engine e;
+    e.kernel.setParameter (P::MotionSeqState, 1, 0);
+    e.kernel.setParameter (P::MotionSeqMode, 0, 0);
+    e.kernel.setParameter (P::MotionSeqStep01, 1, 0);
+    e.kernel.setParameter (P::MotionSeqDestination1, 1, 0); // "Pitch"
+    e.kernel.setParameter (P::MotionSeqAmount1, 50, 0);
+    e.run (64);
+    e.midi (0x90, 60, 100);
+    for (int b = 0; b < 4; ++b)
+        e.run (512);
+    EXPECT_NEAR (e.kernel.voices->getVoice (0).getPitch()[100], 72.0f, 1e-3f);
+    EXPECT_EQ (e.kernel.readOutput (P::MotionSeqCurrentStep, 0), 0.0f);
+}
