@@ -40,6 +40,7 @@ class PolySynth : public ProcessBlock
 public:
     static constexpr int kVoices = 12;
     static constexpr int kStealThreshold = kVoices - 3;
+    static constexpr int glideParameterIndex = 3; // "Glide", milliseconds
 
     explicit PolySynth (ParameterBufferList* list) : bufferList (list)
     {
@@ -163,7 +164,7 @@ protected:
     void processVoiceNotes (std::size_t n)
     {
         namespace Vec = VornakDSP::Vec;
-        glideTimeBuffer = bufferList != nullptr ? bufferList->getBuffer (0, 3 /* Glide */) : nullptr;
+        glideTimeBuffer = bufferList != nullptr ? bufferList->getBuffer (0, glideParameterIndex) : nullptr;
         for (auto& v : voices)
         {
             v->setGlideTimeBuffer (glideTimeBuffer);
