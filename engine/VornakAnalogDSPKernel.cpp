@@ -8,7 +8,6 @@
 #include "engine/PeakMeter.h"
 #include "engine/PolyAnalog.h"
 #include "parameters/Parameter.h"
-#include "parameters/VornakAnalogParameterList.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -26,6 +25,8 @@ namespace
 
     constexpr int kMaxNoteStampsPerCall = 256;
 }
+
+using namespace ParameterIndex;
 
 VornakAnalogDSPKernel::VornakAnalogDSPKernel()
     : sequencerOutput (new float[(size_t) kMaxFrames]()),
@@ -264,18 +265,18 @@ void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, u
 
     switch (index)
     {
-        case 2:   // PolyMode: voices released and re-allocated on the next call
+        case PolyMode:         // voices released and re-allocated on the next call
             midiChanged = true;
             updatePerNoteSequencerFlags();
             break;
-        case 11:  // ArpeggiatorState: the next call rebuilds the arpeggio or returns to the voices
+        case ArpeggiatorState: // the next call rebuilds the arpeggio or returns to the voices
             arpStage->on = value != 0.0f;
             midiChanged = true;
             break;
-        case 117: // MotionSeqMode
+        case MotionSeqMode:
             updatePerNoteSequencerFlags();
             break;
-        case 120: // MotionSeqDispatch
+        case MotionSeqDispatch:
             perNoteDispatch = std::lround (value) != 0;
             updatePerNoteSequencerFlags();
             break;
@@ -300,18 +301,20 @@ float VornakAnalogDSPKernel::adjustRandomValue (const std::map<int, float>& draw
 
     switch (index)
     {
-        case 17: return uniform (50.0f, 100.0f);
-        case 21: case 27: return 0.0f;
-        case 39: return uniform (0.0f, 20.0f);
-        case 40: case 41: return uniform (0.0f, 10.0f);
-        case 43: case 48: return std::round (randomiseRandom.nextUnitFloat());
-        case 44: return limitCutoff (drawnAt (43));
-        case 49: return limitCutoff (drawnAt (48));
-        case 45: case 50: return uniform (-10.0f, 3.0f);
-        case 56: return uniform (2.0f, drawnAt (11) != 0.0f ? getParameter (14) * 0.5f : 2000.0f);
-        case 59: return uniform (2.0f, 2500.0f);
-        case 89: return uniform (12.0f, 16.0f);
-        case 90: return uniform (80.0f, 100.0f);
+        case ArpeggiatorGate: return uniform (50.0f, 100.0f);
+        case Osc1Tune: case Osc2Tune: return 0.0f;
+        case NoiseLevel: return uniform (0.0f, 20.0f);
+        case PreFilter1Drive: case PreFilter2Drive: return uniform (0.0f, 10.0f);
+        case Filter1Type: case Filter2Type: return std::round (randomiseRandom.nextUnitFloat()); // low- or high-pass
+        case Filter1Cutoff: return limitCutoff (drawnAt (Filter1Type));
+        case Filter2Cutoff: return limitCutoff (drawnAt (Filter2Type));
+        case Filter1Resonance: case Filter2Resonance: return uniform (-10.0f, 3.0f);
+        case AmpAttack:
+            // An attack longer than half an arpeggio step would swallow the step.
+            return uniform (2.0f, drawnAt (ArpeggiatorState) != 0.0f ? getParameter (ArpeggiatorFreeRate) * 0.5f : 2000.0f);
+        case AmpRelease: return uniform (2.0f, 2500.0f);
+        case BitCrusherBitDepth: return uniform (12.0f, 16.0f);
+        case BitCrusherRate: return uniform (80.0f, 100.0f);
         default: return v;
     }
 }

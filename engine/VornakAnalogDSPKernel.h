@@ -3,6 +3,7 @@
 #include "engine/InstrumentDSPKernel.h"
 #include "engine/ParameterBufferList.h"
 #include "engine/RandomGenerator.h"
+#include "parameters/VornakAnalogParameterList.h"
 
 class ArpStage;
 class Effects;
@@ -35,8 +36,15 @@ public:
 
     // The parameters each voice modulates on its own: twelve buffers each.
     static constexpr std::array<int, 26> perVoiceParameters {
-        10, 19, 20, 21, 22, 24, 25, 26, 27, 28, 30, 34, 36,
-        37, 38, 39, 44, 45, 49, 50, 63, 65, 67, 73, 75, 77
+        ParameterIndex::VibratoAmount,   ParameterIndex::Osc1Waveform,     ParameterIndex::Osc1Octave,
+        ParameterIndex::Osc1Tune,        ParameterIndex::Osc1Fine,         ParameterIndex::Osc1SquareDuty,
+        ParameterIndex::Osc2Waveform,    ParameterIndex::Osc2Octave,       ParameterIndex::Osc2Tune,
+        ParameterIndex::Osc2Fine,        ParameterIndex::Osc2SquareDuty,   ParameterIndex::Osc3Level,
+        ParameterIndex::RingLevel,       ParameterIndex::OscXMod,          ParameterIndex::OscMix,
+        ParameterIndex::NoiseLevel,      ParameterIndex::Filter1Cutoff,    ParameterIndex::Filter1Resonance,
+        ParameterIndex::Filter2Cutoff,   ParameterIndex::Filter2Resonance, ParameterIndex::Lfo1FreeRate,
+        ParameterIndex::Lfo1Amount1,     ParameterIndex::Lfo1Amount2,      ParameterIndex::Lfo2FreeRate,
+        ParameterIndex::Lfo2Amount1,     ParameterIndex::Lfo2Amount2
     };
 
     VornakAnalogDSPKernel();

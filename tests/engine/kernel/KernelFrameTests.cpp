@@ -267,3 +267,32 @@ TEST (ParameterBufferList, AnswersNullOutsideTheListAndForEntriesWithoutBuffer)
     EXPECT_NE (voice9, s.getBuffer()) << "voices get their own copy";
     EXPECT_FLOAT_EQ (voice9[15], 5.0f);
 }
+
+TEST_F (KernelFixture, RandomSoundsKeepTheirRules)
+{
+    kernel.seedRandom();
+    for (int round = 0; round < 200; ++round)
+    {
+        std::map<int, float> v;
+        for (const auto& [p, value] : kernel.randomiseParameters())
+        {
+            v[p->index] = value;
+            EXPECT_TRUE (std::isfinite (value)) << p->id;
+        }
+        for (int skipped : { Volume, PitchBend, MasterDetune, ModWheelAmount, ModWheelDestination, TimbreAmount,
+                             TimbreDestination, PressureAmount, PressureDestination })
+            EXPECT_EQ (v.count (skipped), 0u) << skipped;
+
+        EXPECT_EQ (v.at (Osc1Tune), 0.0f);
+        EXPECT_EQ (v.at (Osc2Tune), 0.0f);
+        const float type = v.at (Filter1Type), cutoff = v.at (Filter1Cutoff);
+        if (type == 1.0f)
+            EXPECT_TRUE (cutoff >= 20.0f && cutoff <= 300.0f) << cutoff;
+        else
+            EXPECT_TRUE (cutoff >= 1500.0f && cutoff <= 20000.0f) << cutoff;
+        // The engine's ArpeggiatorFreeRate is 250 ms: with the arpeggiator drawn on, attacks stay within half a step.
+        EXPECT_LE (v.at (AmpAttack), v.at (ArpeggiatorState) != 0.0f ? 125.0f : 2000.0f);
+        EXPECT_GE (v.at (AmpAttack), 2.0f);
+    }
+    EXPECT_TRUE (kernel.resetRequested.load());
+}
