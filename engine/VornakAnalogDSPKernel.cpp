@@ -266,6 +266,9 @@ void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, u
     switch (index)
     {
         case PolyMode:         // voices released and re-allocated on the next call
+            // The held keys are dealt out again in the new mode even though none changed, so
+            // voice 0 takes the newest held key when the others fall silent.
+            notes.changed = true;
             midiChanged = true;
             updatePerNoteSequencerFlags();
             break;

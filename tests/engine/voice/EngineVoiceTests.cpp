@@ -223,3 +223,27 @@ TEST (EngineVoices, MotionSequencerStepReachesItsDestinationAtTheNoteStart)
     EXPECT_NEAR (e.kernel.voices->getVoice (0).getPitch()[100], 72.0f, 1e-3f);
     EXPECT_EQ (e.kernel.readOutput (P::MotionSeqCurrentStep, 0), 0.0f);
 }
+
+TEST (EngineVoices, PolyModeChangeTakesEffectAtTheNextCall)
+{
+    Engine e;
+    e.kernel.setParameter (P::PolyMode, 1, 0);
+    e.run (64);
+    e.midi (0x90, 60, 100);
+    e.midi (0x90, 64, 100);
+    e.run (512);
+    const auto& second = e.kernel.voices->getVoice (1);
+    ASSERT_EQ (second.currentNote.note, 64);
+    ASSERT_GT (second.currentNote.velocity, 0);
+
+    // Posted (as the editor would) but not yet taken over: the voices are untouched.
+    e.kernel.setParameter (P::PolyMode, 0, 0);
+    EXPECT_TRUE (e.kernel.voices->isPoly());
+    EXPECT_EQ (second.getPendingCount(), 0);
+    EXPECT_GT (second.currentNote.velocity, 0);
+
+    e.run (512);
+    EXPECT_FALSE (e.kernel.voices->isPoly());
+    EXPECT_EQ (second.currentNote.velocity, 0);
+    EXPECT_EQ (e.kernel.voices->getVoice (0).currentNote.note, 64) << "voice 0 plays the newest key";
+}

@@ -264,3 +264,63 @@ TEST (VoiceSet, LfoSharingFollowsTheSyncMode)
             EXPECT_GT (largestDifference, 0.1f);
     }
 }
+
+TEST (VoiceSet, LegatoRestartsTheEnvelopesOnlyInMonoWithRetrigger)
+{
+    // A legato note in mono: with "Retrigger" the amp envelope climbs back from the sustain
+    // level towards the velocity; without it stays at sustain.
+    for (const bool retrigger : { false, true })
+    {
+        VoiceRig rig;
+        rig.set (P::Retrigger, retrigger ? 1.0f : 0.0f);
+        rig.noteOn (60);
+        rig.render (44100);
+        rig.noteOn (64);
+        float highest = 0.0f;
+        for (int b = 0; b < 8; ++b)
+        {
+            rig.render (256, 256);
+            for (int i = 0; i < 256; ++i)
+                highest = std::max (highest, rig.voice().getAmpEnvelope()[i]);
+        }
+        if (retrigger)
+            EXPECT_GT (highest, 0.95f);
+        else
+            EXPECT_LT (highest, 0.85f * 0.85f + 1e-3f);
+    }
+}
+
+TEST (VoiceSet, FilterTypeAndHardSyncSettingsReachEveryVoice)
+{
+    auto loudness = [] (auto configure) {
+        PolyRig rig;
+        configure (rig);
+        rig.noteOn (45);
+        rig.noteOn (52);
+        const auto out = rig.render (8192);
+        return rms (out, 4096, 8192);
+    };
+    const float lowPass = loudness ([] (VoiceRig& r) { r.set (P::Filter1Cutoff, 300); });
+    const float highPass = loudness ([] (VoiceRig& r) {
+        r.set (P::Filter1Cutoff, 300);
+        r.set (P::Filter1Type, 1);
+    });
+    EXPECT_LT (highPass, 0.5f * lowPass) << "a high-pass at 300 Hz removes most of two notes near 110 Hz";
+
+    // Hard sync: oscillator 2 a fifth up follows oscillator 1's period and so changes the sound.
+    auto synced = [] (bool on) {
+        VoiceRig rig;
+        rig.set (P::Osc2Tune, 7);
+        rig.set (P::OscHardSync, on ? 1.0f : 0.0f);
+        rig.noteOn (57);
+        return rig.render (4096);
+    };
+    const auto free = synced (false), hard = synced (true);
+    float largestDifference = 0.0f;
+    for (std::size_t i = 0; i < free.size(); ++i)
+        largestDifference = std::max (largestDifference, std::abs (free[i] - hard[i]));
+    EXPECT_GT (largestDifference, 0.05f);
+    // Synced, the sum of both oscillators repeats with oscillator 1's period (220 Hz).
+    const double hz = zeroCrossingFrequency (hard, 2048, 4096, 44100.0);
+    EXPECT_NEAR (hz, 220.0, 1.0);
+}
