@@ -86,6 +86,14 @@ void PolyAnalog::process (std::size_t n)
     }
 }
 
+void PolyAnalog::setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept
+{
+    vibratoLfo.setRandomGenerator (generator);
+    for (auto& v : voices)
+        for (int j = 0; j < 2; ++j)
+            v->getLfo (j).setRandomGenerator (generator);
+}
+
 void PolyAnalog::setPerNoteSequencerFlags (bool on) noexcept
 {
     for (auto& v : voices)

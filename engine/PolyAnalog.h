@@ -38,6 +38,8 @@ public:
     bool applyParameter (int index, float value);
 
     void setSharedSequencer (const float* buffer) noexcept { sharedSequencer = buffer; }
+    // The engine's generator for the "rand" shape of every LFO (null: each LFO's own).
+    void setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept;
     void setPerNoteSequencerFlags (bool on) noexcept;
 
     float getLfoDisplayValue (int lfo) const noexcept { return lfoDisplay[(std::size_t) (lfo & 1)]; }

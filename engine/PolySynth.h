@@ -178,13 +178,29 @@ protected:
         }
     }
 
-    void releaseVoice (Voice& v) noexcept
+    void releaseVoice (Voice& v) noexcept { releaseVoiceAt (v, v.currentNote.offset); }
+
+    void releaseVoiceAt (Voice& v, int32_t offset) noexcept
     {
         if (v.currentNote.velocity == 0)
             return;
         v.currentNote.velocity = 0;
+        v.currentNote.offset = offset;
         v.takeNoteEvent (v.currentNote);
         v.releaseNumber = releaseCounter++;
+    }
+
+    // Where a voice whose key is gone stops: at the release event the state carries for its
+    // note in this pass (the arpeggiator's gate end, inside the call), else where its note began.
+    // The note's own offset belongs to the call in which it started and would end an arpeggiated
+    // note early or late by up to a block.
+    static int32_t releaseOffset (const NotesState& state, const Voice& v) noexcept
+    {
+        int32_t offset = v.currentNote.offset;
+        for (const auto& e : state.entries)
+            if (e.velocity == 0 && e.note == v.currentNote.note)
+                offset = e.offset;
+        return offset;
     }
 
     void allocatePoly (NotesState& state)
@@ -260,7 +276,7 @@ protected:
 
         for (int i = 0; i < kVoices; ++i)
             if (! taken[(std::size_t) i])
-                releaseVoice (*voices[(std::size_t) i]);
+                releaseVoiceAt (*voices[(std::size_t) i], releaseOffset (state, *voices[(std::size_t) i]));
     }
 
     void allocateMono (NotesState& state)

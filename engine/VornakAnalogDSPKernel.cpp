@@ -47,6 +47,7 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
 
     voices = std::make_unique<PolyAnalog> (&bufferList, static_cast<const VornakAnalogParameterList*> (parameterList.get()),
                                            [this] (const std::string& id) { return translateParameterId (id); });
+    voices->setRandomGenerator (&random);
 
     // Every entry exists before audio starts, so the audio thread never grows the list.
     bufferList.ensureEntry (parameterList->size() - 1);

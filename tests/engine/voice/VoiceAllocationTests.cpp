@@ -324,3 +324,30 @@ TEST (VoiceSet, FilterTypeAndHardSyncSettingsReachEveryVoice)
     const double hz = zeroCrossingFrequency (hard, 2048, 4096, 44100.0);
     EXPECT_NEAR (hz, 220.0, 1.0);
 }
+
+TEST (VoiceAllocation, ArpeggiatedReleaseEndsTheNoteAtItsOwnFrame)
+{
+    // The arpeggiator's note starts at frame 400 of one call and its release comes at frame 100
+    // of the next; the voice's gate must fall at 100, not at the note's old frame 400.
+    PolyRig rig;
+    NotesStateArpeggiatorOut played;
+    played.addNote (60, 100, 0, 400);
+    const uint64_t stamp = played.entries[0].stamp;
+    rig.voices.allocateVoices (played);
+    rig.render (512, 512);
+    const int v = voiceHolding (rig, 60);
+    ASSERT_GE (v, 0);
+    EXPECT_EQ (rig.voice (v).getGate()[399], 0.0f);
+    EXPECT_EQ (rig.voice (v).getGate()[400], 1.0f);
+
+    NoteEvent release;
+    release.note = 60;
+    release.velocity = 0;
+    release.offset = 100;
+    release.stamp = stamp;
+    played.appendEvent (release);
+    rig.voices.allocateVoices (played);
+    rig.render (512, 512);
+    EXPECT_EQ (rig.voice (v).getGate()[99], 1.0f);
+    EXPECT_EQ (rig.voice (v).getGate()[100], 0.0f);
+}
