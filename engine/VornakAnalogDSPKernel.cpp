@@ -110,6 +110,10 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
         }
     }
 
+    // Last frame of this call; a zero-frame call (the host may send an empty block) still
+    // indexes frame 0, never frame -1.
+    const auto lastFrame = (int32_t) std::max<uint64_t> (frames, 1) - 1;
+
     arpStage->setTransport (tempoInfo, playState);
     motionStage->setTransport (tempoInfo, playState);
 
@@ -121,7 +125,7 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
         auto& played = arpStage->arpeggiator->output;
         for (const auto& e : played.entries)
         {
-            const auto offset = (size_t) std::clamp<int32_t> (e.offset, 0, (int32_t) frames - 1);
+            const auto offset = (size_t) std::clamp<int32_t> (e.offset, 0, lastFrame);
             if (e.velocity > 0)
                 noteTriggers[offset] = 1.0f;
             if (e.stamp > lastNoteStamp)
@@ -143,7 +147,7 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
         auto& v = voices->getVoice (i);
         for (const auto stamp : newNoteStamps)
             if (v.currentNote.stamp == stamp)
-                v.setPerNoteSequencerValue (sequencerOutput[(size_t) std::clamp<int32_t> (v.currentNote.offset, 0, (int32_t) frames - 1)]);
+                v.setPerNoteSequencerValue (sequencerOutput[(size_t) std::clamp<int32_t> (v.currentNote.offset, 0, lastFrame)]);
     }
     voices->setSharedSequencer (sequencerOutput.get());
 
