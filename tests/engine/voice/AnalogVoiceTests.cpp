@@ -297,3 +297,27 @@ TEST (AnalogVoice, PanRoutingMovesTheVoiceBetweenChannels)
         }
     }
 }
+
+TEST (AnalogVoice, SecondEventInABlockStartsItsGlideAtItsOwnFrame)
+{
+    VoiceRig rig;
+    rig.set (P::Glide, 10); // 441 frames
+    NoteEvent events[2];
+    events[0].note = 60;
+    events[0].velocity = 100;
+    events[0].stamp = 11;
+    events[1] = events[0];
+    events[1].note = 72;
+    events[1].offset = 100;
+    events[1].stamp = 12;
+    rig.voice().takeNoteEvents (events, 2);
+    rig.render (1024, 1024);
+
+    const float* pitch = rig.voice().getPitch();
+    for (int i = 0; i <= 100; ++i)
+        ASSERT_FLOAT_EQ (pitch[i], 60.0f) << i;
+    EXPECT_NEAR (pitch[101], 60.0f + 12.0f / 441.0f, 1e-4f);
+    EXPECT_NEAR (pitch[100 + 441], 72.0f, 1e-4f);
+    EXPECT_EQ (rig.voice().getTrigger()[0], 1.0f);
+    EXPECT_EQ (rig.voice().getTrigger()[100], 1.0f);
+}
