@@ -77,6 +77,7 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
     modulatedFlags.reset (new std::atomic<uint8_t>[(size_t) entryCount]);
     postedValues.reset (new std::atomic<float>[(size_t) entryCount]);
     immediatePending.reset (new std::atomic<bool>[(size_t) entryCount]);
+    appliedAtOnce.reset (new bool[(size_t) entryCount]());
 
     for (int i = 0; i < entryCount; ++i)
     {
@@ -121,8 +122,7 @@ void DSPKernel::setParameter (int index, float x, uint64_t ramp)
         // arithmetic downstream must not see NaN or out-of-range choices.
         const float engineValue = clampToRange (x * p->scale, p->minimum * p->scale, p->maximum * p->scale);
         postedValues[(size_t) index].store (engineValue, std::memory_order_relaxed);
-        immediatePending[(size_t) index].store (true, std::memory_order_release);
-        anyImmediatePending.store (true, std::memory_order_release);
+        markImmediatePending (index);
         return;
     }
 
@@ -149,6 +149,25 @@ void DSPKernel::setParameter (int index, float x, uint64_t ramp)
         smoother->setTarget (value, frames, p->smoothedValue.roundToInteger);
     else
         postedValues[(size_t) index].store (value, std::memory_order_relaxed);
+
+    // Only discrete entries qualify (alsoApplyAtOnce), so the posted value is the plain choice.
+    if (appliedAtOnce[(size_t) index])
+        markImmediatePending (index);
+}
+
+void DSPKernel::markImmediatePending (int index) noexcept
+{
+    immediatePending[(size_t) index].store (true, std::memory_order_release);
+    anyImmediatePending.store (true, std::memory_order_release);
+}
+
+void DSPKernel::alsoApplyAtOnce (int index)
+{
+    if (parameterList == nullptr || index < 0 || index >= entryCount)
+        return;
+    const auto* p = parameterList->getParameter (index);
+    if (p != nullptr && ! p->isImmediate() && ! p->discreteValues.empty())
+        appliedAtOnce[(size_t) index] = true;
 }
 
 float DSPKernel::getParameter (int index) const
@@ -185,7 +204,8 @@ void DSPKernel::applyPendingImmediateChanges()
 
         auto* p = parameterList->getParameter (i);
         const float engineValue = postedValues[(size_t) i].load (std::memory_order_relaxed);
-        p->smoothedValue.value = engineValue;
+        if (p->isImmediate())
+            p->smoothedValue.value = engineValue;
 
         if (auto* sync = dynamic_cast<SyncRateParameter*> (p))
         {

@@ -136,9 +136,16 @@ protected:
     /** Takes over posted targets at once, without a ramp. */
     void snapPendingTargets();
 
+    /** Construction only: a ramped entry whose value also goes to applyParameterChange() at the
+        start of the next call, for a unit that must switch at once between a few choices (a
+        grid or a sync rate) rather than glide through the values in between. */
+    void alsoApplyAtOnce (int index);
+
     std::unique_ptr<ParameterList> parameterList;
 
 private:
+    void markImmediatePending (int index) noexcept;
+
     struct OutputSlot
     {
         int size = 0;
@@ -152,6 +159,7 @@ private:
     // clamped) or a discrete entry's current plain value (clamped to 0..maximum). Sized once.
     std::unique_ptr<std::atomic<float>[]> postedValues;
     std::unique_ptr<std::atomic<bool>[]> immediatePending;
+    std::unique_ptr<bool[]> appliedAtOnce; // set before audio starts, read-only afterwards
     std::atomic<bool> anyImmediatePending { false };
     int entryCount = 0;
 };

@@ -66,7 +66,7 @@ public:
     float modWheel = 0.0f;         // 0..1
     float controller113 = 0.0f;    // -1..+1
     float controller114 = 0.0f;    // -1..+1
-    bool midiChanged = false;      // held notes or sustain changed since the last process()
+    std::atomic<bool> midiChanged { false }; // held notes, sustain or note handling changed since the last process()
     std::array<float, kChannels> releaseVelocity {};
     std::array<float, kChannels> channelPitchBend {}; // semitones, -48..+48
     std::array<float, kChannels> channelPressure {};  // 0..1

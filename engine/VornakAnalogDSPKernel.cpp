@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace P = ParameterIndex;
+
 namespace
 {
     constexpr std::pair<const char*, const char*> parameterIdAliases[] = {
@@ -44,6 +46,11 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
     gain = std::make_unique<Gain>();
 
     bindParameterList (std::make_unique<VornakAnalogParameterList>());
+
+    // A sync rate or a sequencer grid glided over would step the stage through the choices in
+    // between; their stages take them at the start of the next call instead.
+    alsoApplyAtOnce (ParameterIndex::ArpeggiatorSyncRate);
+    alsoApplyAtOnce (ParameterIndex::MotionSeqStepsPerBeat);
 
     voices = std::make_unique<PolyAnalog> (&bufferList, static_cast<const VornakAnalogParameterList*> (parameterList.get()),
                                            [this] (const std::string& id) { return translateParameterId (id); });
@@ -258,37 +265,74 @@ void VornakAnalogDSPKernel::updatePerNoteSequencerFlags()
 
 void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, uint64_t)
 {
-    if (index >= (uint64_t) ParameterIndex::MotionSeqStep01 && index <= (uint64_t) ParameterIndex::MotionSeqStep16)
-        motionStage->setStepValue (index - (uint64_t) ParameterIndex::MotionSeqStep01, value);
-    motionStage->applyParameter (index, value);
-    arpStage->applyParameter (index, value);
-    if (index < (uint64_t) ParameterIndex::count)
-    {
-        voices->applyParameter ((int) index, value);
-        effects->setImmediateParameter ((int) index, value);
-    }
+    // Audio thread only: message-thread changes arrive here through the pending list that
+    // process() drains first, so the voices, stages and effects have a single writer.
+    const auto rounded = [value] { return std::isfinite (value) ? (long) std::lround (value) : 0L; };
 
+    // 1. Engine settings.
     switch (index)
     {
-        case PolyMode:         // voices released and re-allocated on the next call
-            // The held keys are dealt out again in the new mode even though none changed, so
-            // voice 0 takes the newest held key when the others fall silent.
+        case P::PolyMode:
+            // Leaving or entering poly releases voices 1..11. The held keys are then dealt out
+            // again in the new mode even though none changed, so voice 0 takes the newest held
+            // key when the others fall silent.
+            voices->applyParameter (P::PolyMode, value);
             notes.changed = true;
             midiChanged = true;
             updatePerNoteSequencerFlags();
             break;
-        case ArpeggiatorState: // the next call rebuilds the arpeggio or returns to the voices
-            arpStage->on = value != 0.0f;
+        case P::PitchBend:
+        case P::Retrigger:
+        case P::UnisonVoiceCount:
+            voices->applyParameter ((int) index, value);
+            break;
+        case P::ArpeggiatorState:
+            // The next call rebuilds the arpeggio or returns to direct voice allocation.
+            arpStage->on = rounded() != 0;
             midiChanged = true;
             break;
-        case MotionSeqMode:
-            updatePerNoteSequencerFlags();
-            break;
-        case MotionSeqDispatch:
-            perNoteDispatch = std::lround (value) != 0;
+        case P::MotionSeqDispatch:
+            perNoteDispatch = rounded() != 0;
             updatePerNoteSequencerFlags();
             break;
         default:
+            if (index >= (uint64_t) P::MotionSeqStep01 && index <= (uint64_t) P::MotionSeqStep16)
+                motionStage->setStepValue (index - (uint64_t) P::MotionSeqStep01, value);
+            break;
+    }
+
+    // 2. and 3. The stages map the indices they know onto their own settings.
+    motionStage->applyParameter (index, value);
+    if (index == (uint64_t) P::MotionSeqMode)
+        updatePerNoteSequencerFlags();
+    arpStage->applyParameter (index, value);
+
+    // 4. Voice and effect settings.
+    switch (index)
+    {
+        case P::PolyMode:
+        case P::PitchBend:
+        case P::Retrigger:
+        case P::UnisonVoiceCount:
+            break; // stage 1
+        case P::Filter1Type:
+        case P::Filter2Type:
+        {
+            // Automation that repeats a type must not clear the filters (a click in every
+            // sounding voice); only a new type resets them.
+            const int filter = index == (uint64_t) P::Filter1Type ? 0 : 1;
+            const long t = rounded();
+            const int type = t >= 1 && t <= 3 ? (int) t : 0;
+            if (type != appliedFilterTypes[(size_t) filter])
+            {
+                appliedFilterTypes[(size_t) filter] = type;
+                voices->applyParameter ((int) index, (float) type);
+            }
+            break;
+        }
+        default:
+            if (index < (uint64_t) P::count && ! voices->applyParameter ((int) index, value))
+                effects->setImmediateParameter ((int) index, value);
             break;
     }
 }

@@ -95,4 +95,5 @@ private:
     void updatePerNoteSequencerFlags();
 
     std::vector<std::pair<int, bool>> perVoicePublishList;
+    std::array<int, 2> appliedFilterTypes { -1, -1 }; // last "Filter1Type"/"Filter2Type" given to the voices
 };
