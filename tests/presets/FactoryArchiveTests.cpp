@@ -235,3 +235,32 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
         }
     }
 }
+
+TEST_F (ShippedArchive, NoTwoSoundsAreNearCopies)
+{
+    const auto defaults = makeDefaultState (parameters);
+    std::vector<std::pair<juce::String, juce::ValueTree>> states;
+
+    for (const auto index : presetEntries())
+    {
+        auto root = juce::parseXML (text (index));
+        ASSERT_NE (root, nullptr);
+        states.emplace_back (zip.getEntry (index)->filename,
+                             parser.parse (PresetState { defaults, {} }, root.get(), &parameters).state);
+    }
+
+    for (size_t a = 0; a < states.size(); ++a)
+    {
+        for (size_t b = a + 1; b < states.size(); ++b)
+        {
+            int differences = 0;
+            for (auto child : states[a].second)
+            {
+                const auto id = child["id"].toString();
+                if (std::abs (valueOf (states[a].second, id) - valueOf (states[b].second, id)) > 1.0e-6)
+                    ++differences;
+            }
+            EXPECT_GE (differences, 3) << states[a].first << " and " << states[b].first;
+        }
+    }
+}
