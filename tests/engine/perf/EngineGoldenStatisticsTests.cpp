@@ -1,0 +1,187 @@
+#include "benchmarks/EngineScenarios.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+
+/*
+    Speed work on the engine must not move its sound. This renders the benchmark's sounding
+    scenarios (the factory bass sequence, the held chord, the unison-6 worst case) and compares
+    each second of each channel with stored figures: RMS, peak and spectral centroid.
+
+    The figures were taken from the engine before any speed work. Float rounding in a different
+    evaluation order (vector forms of exp, tanh, sin) moves them by far less than the tolerances;
+    anything audible (a changed gain, filter, pitch or a missing unit) moves them by much more.
+
+    To regenerate on purpose: PEXIS_PRINT_GOLDEN=1 build/tests/pexis_tests --gtest_filter='EngineGolden*'
+*/
+namespace
+{
+using namespace enginescenarios;
+
+struct SecondFigures
+{
+    double rms, peak, centroidHz;
+};
+
+// Mean magnitude spectrum over Hann-windowed 4096-frame frames, then its centroid.
+double spectralCentroid (const float* x, std::size_t n, double rate)
+{
+    constexpr std::size_t size = 4096;
+    std::vector<double> magnitude (size / 2, 0.0);
+    std::vector<std::complex<double>> bins (size);
+    for (std::size_t start = 0; start + size <= n; start += size)
+    {
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            const double w = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / (double) size);
+            bins[i] = { w * x[start + i], 0.0 };
+        }
+        // Iterative radix-2 transform.
+        for (std::size_t i = 1, j = 0; i < size; ++i)
+        {
+            std::size_t bit = size >> 1;
+            for (; j & bit; bit >>= 1)
+                j ^= bit;
+            j ^= bit;
+            if (i < j)
+                std::swap (bins[i], bins[j]);
+        }
+        for (std::size_t length = 2; length <= size; length <<= 1)
+        {
+            const auto step = std::polar (1.0, -2.0 * M_PI / (double) length);
+            for (std::size_t i = 0; i < size; i += length)
+            {
+                std::complex<double> w (1.0, 0.0);
+                for (std::size_t k = 0; k < length / 2; ++k, w *= step)
+                {
+                    const auto u = bins[i + k], v = bins[i + k + length / 2] * w;
+                    bins[i + k] = u + v;
+                    bins[i + k + length / 2] = u - v;
+                }
+            }
+        }
+        for (std::size_t k = 0; k < size / 2; ++k)
+            magnitude[k] += std::abs (bins[k]);
+    }
+    double weighted = 0.0, total = 0.0;
+    for (std::size_t k = 0; k < size / 2; ++k)
+    {
+        weighted += magnitude[k] * (double) k * rate / (double) size;
+        total += magnitude[k];
+    }
+    return total > 0.0 ? weighted / total : 0.0;
+}
+
+// Renders `seconds` of the rig in blocks of 512 and measures every second of both channels.
+template <typename Render>
+std::vector<SecondFigures> measure (EngineRig& rig, int seconds, Render&& renderBlock)
+{
+    constexpr uint64_t block = 512;
+    const auto frames = (std::size_t) (rig.sampleRate * seconds);
+    std::vector<float> channels[2] { std::vector<float> (frames), std::vector<float> (frames) };
+    for (std::size_t done = 0; done < frames; done += block)
+    {
+        renderBlock();
+        const auto n = std::min<std::size_t> (block, frames - done);
+        std::copy_n (rig.left.data(), n, channels[0].data() + done);
+        std::copy_n (rig.right.data(), n, channels[1].data() + done);
+    }
+
+    std::vector<SecondFigures> figures;
+    const auto second = (std::size_t) rig.sampleRate;
+    for (int c = 0; c < 2; ++c)
+        for (int s = 0; s < seconds; ++s)
+        {
+            const float* x = channels[c].data() + (std::size_t) s * second;
+            double sum = 0.0, peak = 0.0;
+            for (std::size_t i = 0; i < second; ++i)
+            {
+                sum += (double) x[i] * x[i];
+                peak = std::max (peak, (double) std::abs (x[i]));
+            }
+            figures.push_back ({ std::sqrt (sum / (double) second), peak, spectralCentroid (x, second, rig.sampleRate) });
+        }
+    return figures;
+}
+
+std::vector<SecondFigures> renderScenario (int scenario)
+{
+    EngineRig rig (48000.0);
+    constexpr uint64_t block = 512;
+    if (scenario == 2)
+    {
+        rig.loadFactoryPreset (bassSequenceEntry);
+        rig.setPlaying (true);
+        PhrasePlayer player (rig.sampleRate, block);
+        return measure (rig, 4, [&] { player.renderNext (rig); });
+    }
+    if (scenario == 3)
+        setUpChordSound (rig);
+    else
+        setUpWorstCase (rig);
+    rig.renderBlock (block);
+    holdChord (rig);
+    return measure (rig, 2, [&] { rig.renderBlock (block); });
+}
+
+struct Golden
+{
+    int scenario;
+    std::vector<SecondFigures> figures; // channel 0's seconds, then channel 1's
+};
+
+const std::vector<Golden> golden {
+    { 2, { { 0.184952459, 0.666498303, 1006.24102 }, { 0.17619862, 0.686986864, 1107.10233 }, { 0.184952242, 0.666498303, 1006.2486 }, { 0.176197508, 0.686986864, 1107.10886 }, { 0.184952445, 0.666498184, 1006.24101 }, { 0.176198605, 0.686986864, 1107.10242 }, { 0.184952228, 0.666498184, 1006.24859 }, { 0.176197494, 0.686986864, 1107.10894 }, } },
+    { 3, { { 0.290972478, 1.02342331, 1137.96192 }, { 0.304743487, 0.991623938, 1132.41716 }, { 0.274492716, 1.02342331, 1035.13044 }, { 0.28991832, 1.10335565, 982.604844 }, } },
+    { 4, { { 0.224164037, 0.903675735, 3236.09245 }, { 0.233984364, 0.796665132, 3155.21634 }, { 0.0519570848, 0.195816025, 1386.19562 }, { 0.0613989602, 0.183766633, 1267.46262 }, } },
+};
+
+class EngineGoldenStatistics : public ::testing::TestWithParam<Golden>
+{
+};
+} // namespace
+
+TEST_P (EngineGoldenStatistics, EverySecondMatchesTheStoredFigures)
+{
+    const auto& expected = GetParam();
+    const auto figures = renderScenario (expected.scenario);
+
+    if (std::getenv ("PEXIS_PRINT_GOLDEN") != nullptr)
+    {
+        std::printf ("    { %d, {", expected.scenario);
+        for (const auto& f : figures)
+            std::printf (" { %.9g, %.9g, %.9g },", f.rms, f.peak, f.centroidHz);
+        std::printf (" } },\n");
+        return;
+    }
+
+    ASSERT_EQ (figures.size(), expected.figures.size());
+    for (std::size_t i = 0; i < figures.size(); ++i)
+    {
+        const auto& e = expected.figures[i];
+        const auto& f = figures[i];
+        SCOPED_TRACE ("second " + std::to_string (i % (figures.size() / 2)) + ", channel " + std::to_string (i / (figures.size() / 2)));
+        ASSERT_GT (e.rms, 1.0e-4); // every measured second sounds
+        // 0.01 dB in level, 0.1 dB in peak, 0.5 % in brightness.
+        EXPECT_NEAR (f.rms, e.rms, e.rms * 1.2e-3);
+        EXPECT_NEAR (f.peak, e.peak, e.peak * 1.2e-2);
+        EXPECT_NEAR (f.centroidHz, e.centroidHz, e.centroidHz * 5.0e-3);
+    }
+}
+
+TEST (EngineGoldenStatisticsRig, RendersAreRepeatable)
+{
+    const auto a = renderScenario (3), b = renderScenario (3);
+    ASSERT_EQ (a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        EXPECT_EQ (a[i].rms, b[i].rms);
+        EXPECT_EQ (a[i].peak, b[i].peak);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Scenarios, EngineGoldenStatistics, ::testing::ValuesIn (golden),
+                          [] (const auto& info) { return "Scenario" + std::to_string (info.param.scenario); });
