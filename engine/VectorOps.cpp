@@ -1,5 +1,12 @@
 #include "engine/VectorOps.h"
 
+// These loops never read the floating-point exception flags, so GCC may turn the selects and
+// clamps into vector blends; without this it keeps them as branches and runs one float at a
+// time. Results are the same bit for bit.
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC optimize ("no-trapping-math")
+#endif
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -228,10 +235,52 @@ float maxAbs (const float* src, std::size_t n) noexcept
 }
 
 //==============================================================================
+namespace
+{
+    // 2^k for a whole k in -126..127, built from its exponent bits.
+    inline float powerOfTwo (int32_t k) noexcept
+    {
+        const auto bits = (uint32_t) (k + 127) << 23;
+        float f;
+        std::memcpy (&f, &bits, sizeof f);
+        return f;
+    }
+
+    // e^x in a branch-free form the compiler vectorises: x = k ln 2 + r with |r| <= ln 2 / 2,
+    // e^r by its degree-7 minimax polynomial (under 2 ulp), then the power of two applied in two
+    // halves so results down in the denormal range (x to -103.9) and up to the largest float
+    // come out as the library's do. Beyond those ends the result is 0 or infinity; NaN passes.
+    inline float expKernel (float x) noexcept
+    {
+        float c = x < -104.0f ? -104.0f : x;
+        c = c > 89.0f ? 89.0f : c;
+        c = c == c ? c : 0.0f;
+
+        // Round to nearest without a library call: 1.5 × 2^23 pushes the fraction out.
+        constexpr float shifter = 12582912.0f;
+        const float k = (c * 1.44269504088896341f + shifter) - shifter;
+        float r = c - k * 0.693359375f;      // ln 2 split so k × the high part is exact
+        r = r - k * -2.12194440e-4f;
+
+        float p = 1.9875691500e-4f;
+        p = p * r + 1.3981999507e-3f;
+        p = p * r + 8.3334519073e-3f;
+        p = p * r + 4.1665795894e-2f;
+        p = p * r + 1.6666665459e-1f;
+        p = p * r + 5.0000001201e-1f;
+        const float y = p * r * r + r + 1.0f;
+
+        const auto whole = (int32_t) k;
+        const int32_t half = whole / 2;
+        const float result = y * powerOfTwo (half) * powerOfTwo (whole - half);
+        return x == x ? result : x;
+    }
+}
+
 void exp (const float* src, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::exp (src[i]);
+        dst[i] = expKernel (src[i]);
 }
 
 void ln (const float* src, float* dst, std::size_t n) noexcept
@@ -260,8 +309,23 @@ void pow (const float* base, const float* exponent, float* dst, std::size_t n) n
 
 void tanh (const float* src, float* dst, std::size_t n) noexcept
 {
+    // Below 0.625 an odd polynomial (the difference form would lose digits to cancellation),
+    // above it 1 − 2 / (e^2|x| + 1) with the sign put back; both are computed and one chosen, so
+    // the loop stays branch-free. Infinite e^2|x| gives exactly ±1.
     for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::tanh (src[i]);
+    {
+        const float x = src[i];
+        const float a = std::fabs (x);
+        const float z = x * x;
+        float p = -5.70498872745e-3f;
+        p = p * z + 2.06390887954e-2f;
+        p = p * z - 5.37397155531e-2f;
+        p = p * z + 1.33314422036e-1f;
+        p = p * z - 3.33332819422e-1f;
+        const float small = x + x * z * p;
+        const float large = std::copysign (1.0f - 2.0f / (expKernel (2.0f * a) + 1.0f), x);
+        dst[i] = a < 0.625f ? small : large;
+    }
 }
 
 void frac (const float* src, float* dst, std::size_t n) noexcept
