@@ -7,6 +7,7 @@
  #pragma GCC optimize ("no-trapping-math")
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -289,16 +290,69 @@ void ln (const float* src, float* dst, std::size_t n) noexcept
         dst[i] = std::log (src[i]);
 }
 
+namespace
+{
+    // Arguments up to this size reduce accurately with the three-part π/4 below; larger ones,
+    // infinities and NaN go to the library.
+    constexpr float sineReductionLimit = 8192.0f;
+
+    // sin (quarterTurns 0) or cos (quarterTurns 2, in octants) of x, branch-free: x reduced by
+    // whole quarter turns to |z| <= π/4, then the sine or cosine polynomial of z chosen by the
+    // octant. Within 2 ulp of the library for |x| <= sineReductionLimit.
+    inline float sineKernel (float x, int32_t octantOffset) noexcept
+    {
+        const float a0 = std::fabs (x);
+        const float a = a0 <= sineReductionLimit ? a0 : 0.0f; // NaN and large: fixed up later
+        int32_t j = (int32_t) (a * 1.27323954473516f);  // 4 / π
+        j += j & 1;
+        const auto y = (float) j;
+        const float z = ((a - y * 0.78515625f) - y * 2.4187564849853515625e-4f) - y * 3.77489497744594108e-8f;
+        const float zz = z * z;
+
+        float c = 2.443315711809948e-5f;
+        c = c * zz - 1.388731625493765e-3f;
+        c = c * zz + 4.166664568298827e-2f;
+        const float cosine = 1.0f - 0.5f * zz + zz * zz * c;
+
+        float s = -1.9515295891e-4f;
+        s = s * zz + 8.3321608736e-3f;
+        s = s * zz - 1.6666654611e-1f;
+        const float sine = z + z * zz * s;
+
+        const int32_t k = (j + octantOffset) & 7;
+        float r = (k & 2) != 0 ? cosine : sine;
+        r = (k & 4) != 0 ? -r : r;
+        return (octantOffset == 0 && x < 0.0f) ? -r : r;
+    }
+
+    template <typename Library>
+    void sineBlock (const float* src, float* dst, std::size_t n, int32_t octantOffset, Library library) noexcept
+    {
+        // Chunks, with a copy of the input, since dst may be src and the fix-up needs the input.
+        constexpr std::size_t chunk = 256;
+        float in[chunk];
+        for (std::size_t start = 0; start < n; start += chunk)
+        {
+            const std::size_t m = std::min (chunk, n - start);
+            std::memcpy (in, src + start, m * sizeof (float));
+            float* out = dst + start;
+            for (std::size_t i = 0; i < m; ++i)
+                out[i] = sineKernel (in[i], octantOffset);
+            for (std::size_t i = 0; i < m; ++i)
+                if (! (std::fabs (in[i]) <= sineReductionLimit))
+                    out[i] = library (in[i]);
+        }
+    }
+}
+
 void sin (const float* src, float* dst, std::size_t n) noexcept
 {
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::sin (src[i]);
+    sineBlock (src, dst, n, 0, [] (float x) { return std::sin (x); });
 }
 
 void cos (const float* src, float* dst, std::size_t n) noexcept
 {
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::cos (src[i]);
+    sineBlock (src, dst, n, 2, [] (float x) { return std::cos (x); });
 }
 
 void pow (const float* base, const float* exponent, float* dst, std::size_t n) noexcept

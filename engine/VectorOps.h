@@ -15,10 +15,11 @@
     (`minimum`, `maximum`, `minMax`, `maxAbs`) skip NaN entries (a block made only of NaN yields
     NaN). Callers that need a finite result sanitise their inputs first.
 
-    The transcendental routines `ln`, `sin`, `cos` and `pow` are the C library's single-precision
-    functions applied elementwise. `exp` and `tanh`, which every voice runs on every sample (pitch
-    to Hz, dB to gain, the filter drive), are branch-free polynomial forms the compiler vectorises,
-    within 2 ulp of the library over the whole float range, with its infinities and NaN. The
+    `ln` and `pow` are the C library's single-precision functions applied elementwise. `exp`,
+    `tanh`, `sin` and `cos`, which every voice runs on every sample (pitch to Hz, dB to gain, the
+    filter drive, sine oscillators), are branch-free polynomial forms the compiler vectorises,
+    within 2 ulp of the library, with its infinities and NaN (sine and cosine of arguments beyond
+    ±8192 are left to the library). The
     plain arithmetic loops are written so that the compiler vectorises them.
 
     `AlignedBuffer` owns a 64-byte aligned, zero-filled float array that is never reallocated;
