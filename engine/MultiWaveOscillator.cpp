@@ -75,12 +75,23 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     }
     else
     {
+        // Increments first, in a loop the compiler vectorises; the running sum is serial, so it
+        // takes the short path for the usual case of a phase that stays below 2 (exactly what
+        // wrap gives there: x − 1 is exact for x in [1, 2)).
+        float* increments = ratio.data();
+        const double rate = sampleRate;
+        for (std::size_t i = 0; i < n; ++i)
+            increments[i] = (float) ((double) frequencyCopy[i] / rate);
+
         float p = masterPhases[slot];
         for (std::size_t i = 0; i < n; ++i)
         {
-            const auto increment = (float) ((double) frequencyCopy[i] / sampleRate);
+            const float increment = increments[i];
             if (std::isfinite (increment))
-                p = wrap (p + increment);
+            {
+                const float x = p + increment;
+                p = (x >= 0.0f && x < 2.0f) ? (x >= 1.0f ? x - 1.0f : x) : wrap (x);
+            }
             phase[i] = p;
         }
         masterPhases[slot] = p;
