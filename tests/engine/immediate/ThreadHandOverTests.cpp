@@ -13,7 +13,7 @@
 namespace P = ParameterIndex;
 
 /*  The message thread edits parameters, loads presets and host state, randomises and opens and
-    closes the display while the audio thread renders. Under ThreadSanitizer (PEXIS_TSAN) this is
+    closes the display while the audio thread renders and takes host automation. Under ThreadSanitizer (PEXIS_TSAN) this is
     the race check of the hand-over; in the normal build it checks that the sound stays finite
     and that both threads get through. The audio thread renders until the message thread is done,
     so the amount of overlap does not depend on the machine's speed. */
@@ -31,6 +31,11 @@ TEST (ThreadHandOver, MessageThreadEditsWhileTheAudioThreadRenders)
     std::atomic<int> blocks { 0 };
     std::atomic<bool> finite { true };
 
+    auto* cutoff = p.parameters.getParameter ("Filter1Cutoff");
+    auto* waveform = p.parameters.getParameter ("Lfo1Waveform");
+    ASSERT_NE (cutoff, nullptr);
+    ASSERT_NE (waveform, nullptr);
+
     std::thread audio ([&]
     {
         juce::AudioBuffer<float> buffer (2, 256);
@@ -43,6 +48,12 @@ TEST (ThreadHandOver, MessageThreadEditsWhileTheAudioThreadRenders)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 48 + b % 24, (juce::uint8) 100), b % 200);
             if (b % 8 == 5)
                 midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (b - 5) % 24), 17);
+            // Host automation arrives on the audio thread, between blocks.
+            if (b % 4 == 0)
+            {
+                cutoff->setValueNotifyingHost ((float) (b % 100) / 100.0f);
+                waveform->setValueNotifyingHost ((float) (b % 6) / 5.0f);
+            }
             buffer.clear();
             p.processBlock (buffer, midi);
             for (int c = 0; c < 2; ++c)
