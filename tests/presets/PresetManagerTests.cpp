@@ -121,7 +121,7 @@ struct PresetManagerTest : ::testing::Test
     ArchiveBuilder archive;
     juce::MemoryBlock archiveData;
     juce::File userFolder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("pexis-user-presets", "") };
+                                .getChildFile ("pexis-user-presets-" + juce::Uuid().toString()) };
     std::unique_ptr<PresetManager> manager;
 };
 } // namespace
@@ -389,7 +389,7 @@ TEST_F (PresetManagerTest, UnsafeValuesAreMadeSafeBeforeTheyAreApplied)
 TEST_F (PresetManagerTest, EntryNamesAreOnlyLabels)
 {
     const auto sandbox = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("pexis-archive-sandbox", "");
+                             .getChildFile ("pexis-archive-sandbox-" + juce::Uuid().toString());
     ASSERT_TRUE (sandbox.createDirectory());
     const auto previousDirectory = juce::File::getCurrentWorkingDirectory();
     sandbox.getChildFile ("work").createDirectory();

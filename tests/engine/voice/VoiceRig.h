@@ -3,6 +3,7 @@
 #include "engine/NotesState.h"
 #include "engine/ParameterBufferList.h"
 #include "engine/PolyAnalog.h"
+#include "engine/RandomGenerator.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ public:
         for (auto* p : parameters.getHostParameters())
             set (p->index, p->defaultValue);
 
+        // A fixed seed keeps random LFO shapes, and so every figure a test reads, repeatable.
+        voices.setRandomGenerator (&random);
         voices.prepare (channels, sampleRate);
     }
 
@@ -127,6 +130,7 @@ public:
 
     VornakAnalogParameterList parameters;
     ParameterBufferList buffers;
+    VornakDSP::RandomGenerator random { 20261213 };
     PolyAnalog voices;
     NotesState notes;
     double sampleRate;

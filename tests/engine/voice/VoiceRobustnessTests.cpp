@@ -15,6 +15,10 @@ TEST (VoiceRobustness, RandomSoundsStayFiniteBoundedAndEnd)
     std::mt19937 random (20261213);
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
 
+    // Each voice's drive ends in tanh (|x| <= 1); a filter may then lift that by its +24 dB
+    // resonance and the level doubles it. Four notes sound at once, so nothing sane exceeds this.
+    const float ceiling = 4.0f * 2.0f * std::pow (10.0f, 24.0f / 20.0f);
+
     for (int round = 0; round < 40; ++round)
     {
         VoiceRig rig (round % 2 == 0 ? 44100.0 : 96000.0, 2);
@@ -49,7 +53,7 @@ TEST (VoiceRobustness, RandomSoundsStayFiniteBoundedAndEnd)
             {
                 const float x = out[(std::size_t) c][i];
                 ASSERT_TRUE (std::isfinite (x)) << "round " << round << " channel " << c << " frame " << i;
-                ASSERT_LT (std::abs (x), 8.0f) << "round " << round << " channel " << c << " frame " << i;
+                ASSERT_LT (std::abs (x), ceiling) << "round " << round << " channel " << c << " frame " << i;
             }
         }
         for (int v = 0; v < PolyAnalog::kVoices; ++v)
