@@ -48,6 +48,44 @@ void ADSR::timeToRate (const ParameterSignal& time, float* rates, std::size_t n)
     Vec::fill (rate, rates, n);
 }
 
+bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
+                             const ADSRParameters& p) const noexcept
+{
+    if (state != decay || ! previousGate || n == 0)
+        return false;
+
+    // Counted rather than searched, so the loops vectorise.
+    const float velocity = velocityFactor[0];
+    const float sustain = p.sustain.at (0);
+    int changes = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        changes += (gate[i] != 1.0f) + (velocityFactor[i] != velocity);
+    if (trigger != nullptr && retrigger)
+        for (std::size_t i = 0; i < n; ++i)
+            changes += trigger[i] != 0.0f;
+    if (p.sustain.isBuffered())
+        for (std::size_t i = 0; i < n; ++i)
+            changes += p.sustain.buffer[i] != sustain;
+    if (changes != 0)
+        return false;
+
+    const double v = unitOrZero (velocity);
+    const double target = unitOrZero (sustain) * v;
+    if (level == target)
+        return true;
+    if (target < silenceLevel && level < silenceLevel)
+        return false;
+
+    // The largest step of the block decides: rounding is monotonic, so if the level plus the
+    // largest step rounds back to the level, every smaller step does too.
+    float rate = decayRates[0];
+    for (std::size_t i = 1; i < n; ++i)
+        rate = decayRates[i] > rate ? decayRates[i] : rate;
+    if (level > target)
+        return std::max (std::min (level + -(level - target) * rate, 1.0), target) == level;
+    return std::max (std::min (level + (target - level) * rate, target), 0.0) == level;
+}
+
 void ADSR::process (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
                     const float* trigger, const ADSRParameters& p)
 {
@@ -56,10 +94,22 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     if (state == release || state == killed)
         latchedAttack = p.attack.isBuffered() ? p.attack.buffer[0] : p.attack.constant;
 
+    timeToRate (p.decay, decayRates.data(), n);
+
+    // A held note that has settled on its sustain level: the per-frame walk below would write the
+    // same level to every frame and change nothing, so write it at once.
+    if (holdsSteadyLevel (n, gate, velocityFactor, trigger, p))
+    {
+        Vec::fill ((float) level, out, n);
+        Vec::sqr (out, out, n);
+        if (frames > n)
+            Vec::fill (out[n - 1], out + n, frames - n);
+        return;
+    }
+
     ParameterSignal latched;
     latched.constant = latchedAttack;
     timeToRate (latched, attackRates.data(), n);
-    timeToRate (p.decay, decayRates.data(), n);
     timeToRate (p.release, releaseRates.data(), n);
 
     for (std::size_t i = 0; i < n; ++i)

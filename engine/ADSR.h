@@ -66,6 +66,9 @@ public:
 private:
     // Per-sample increment for a time in ms.
     void timeToRate (const ParameterSignal& time, float* rates, std::size_t n) const noexcept;
+    // True when every frame of the block would leave a held decay/sustain level where it is.
+    bool holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
+                           const ADSRParameters& p) const noexcept;
 
     bool retrigger = false;
     int state = release;
