@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <thread>
 
 namespace
 {
@@ -295,4 +296,38 @@ TEST_F (KernelFixture, RandomSoundsKeepTheirRules)
         EXPECT_GE (v.at (AmpAttack), 2.0f);
     }
     EXPECT_TRUE (kernel.resetRequested.load());
+}
+
+TEST_F (KernelFixture, ChangesFromAnotherThreadReachTheAudioThreadWhole)
+{
+    // The message thread turns knobs and flips switches while the audio thread renders: every
+    // change is posted and taken over at the start of a call, so the two never share a field.
+    prepare (48000.0);
+    std::atomic<bool> done { false };
+
+    std::thread editor ([&]
+    {
+        for (int i = 0; i < 4000; ++i)
+        {
+            kernel.setParameter (Volume, (float) (i % 13) - 6.0f, 0);
+            kernel.setParameter (Filter1Cutoff, 100.0f + (float) (i % 50) * 300.0f, 0);
+            kernel.setParameter (ArpeggiatorRepeat, (float) (i % 9), 0);
+            kernel.setParameter (PolyMode, (float) (i % 2), 0);
+            kernel.setParameter (MotionSeqStepsPerBeat, (float) (i % 5), 0);
+        }
+        kernel.setParameter (Volume, 1.5f, 0);
+        kernel.setParameter (ArpeggiatorRepeat, 3.0f, 0);
+        done = true;
+    });
+
+    while (! done)
+        run (256);
+    editor.join();
+    run (256);
+    run (2048); // ramps of 959 frames have settled
+
+    EXPECT_FLOAT_EQ (buffer (Volume)[2047], 1.5f);
+    EXPECT_FLOAT_EQ (kernel.getParameter (ArpeggiatorRepeat), 3.0f);
+    EXPECT_FLOAT_EQ (kernel.getParameterList().getParameter (ArpeggiatorRepeat)->smoothedValue.value, 3.0f);
+    EXPECT_TRUE (std::all_of (left.begin(), left.begin() + 2048, [] (float x) { return std::isfinite (x); }));
 }
