@@ -1,0 +1,53 @@
+#include "VoiceRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace VoiceTest;
+namespace P = ParameterIndex;
+
+namespace
+{
+// One voice with the filter (and so its drive and tanh) off: the output is linear in the three
+// sources, which lets a mix be checked sample by sample against renders of each source alone.
+std::vector<float> renderMix (float osc3Level, float noiseLevel)
+{
+    VoiceRig rig;
+    rig.set (P::Filter1State, 0);
+    rig.set (P::Osc3Octave, 1); // a different pitch, so a wrong weight cannot hide
+    rig.set (P::Osc3Level, osc3Level);
+    rig.set (P::NoiseLevel, noiseLevel);
+    rig.noteOn (57, 127);
+    return rig.render (4096);
+}
+
+// The centred crossfade: 0 % only the first input, 50 % both at full level, 100 % only the second.
+float dryWeight (float percent) { return std::min (2.0f - 2.0f * percent * 0.01f, 1.0f); }
+float wetWeight (float percent) { return std::min (2.0f * percent * 0.01f, 1.0f); }
+} // namespace
+
+TEST (OscillatorMix, Osc3AndNoiseLevelsCrossfadeAgainstTheMainOscillators)
+{
+    const auto main = renderMix (0, 0);
+    const auto osc3 = renderMix (100, 0);
+    const auto noise = renderMix (0, 100);
+    ASSERT_GT (rms (main, 2048, 4096), 0.1f);
+    ASSERT_GT (rms (osc3, 2048, 4096), 0.1f);
+    ASSERT_GT (rms (noise, 2048, 4096), 0.05f);
+
+    struct Case
+    {
+        float osc3Level, noiseLevel;
+    };
+    for (const Case c : { Case { 25, 0 }, Case { 50, 0 }, Case { 75, 0 }, Case { 0, 25 }, Case { 0, 50 },
+                          Case { 0, 80 }, Case { 50, 50 }, Case { 100, 30 }, Case { 30, 100 } })
+    {
+        const auto mixed = renderMix (c.osc3Level, c.noiseLevel);
+        const float a = dryWeight (c.osc3Level), b = wetWeight (c.osc3Level);
+        const float d = dryWeight (c.noiseLevel), w = wetWeight (c.noiseLevel);
+        for (std::size_t i = 0; i < mixed.size(); ++i)
+        {
+            const float expected = (a * main[i] + b * osc3[i]) * d + w * noise[i];
+            ASSERT_NEAR (mixed[i], expected, 1e-5f) << c.osc3Level << " " << c.noiseLevel << " frame " << i;
+        }
+    }
+}
