@@ -7,6 +7,14 @@
  #pragma GCC optimize ("no-trapping-math")
 #endif
 
+// The polynomial routines also get an 8-wide build chosen at load time on processors that have
+// it; the same operations in the same order, so the same results.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+ #define PEXIS_WIDE_CLONES __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define PEXIS_WIDE_CLONES
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -278,7 +286,7 @@ namespace
     }
 }
 
-void exp (const float* src, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void exp (const float* src, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = expKernel (src[i]);
@@ -345,12 +353,12 @@ namespace
     }
 }
 
-void sin (const float* src, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void sin (const float* src, float* dst, std::size_t n) noexcept
 {
     sineBlock (src, dst, n, 0, [] (float x) { return std::sin (x); });
 }
 
-void cos (const float* src, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void cos (const float* src, float* dst, std::size_t n) noexcept
 {
     sineBlock (src, dst, n, 2, [] (float x) { return std::cos (x); });
 }
@@ -361,7 +369,7 @@ void pow (const float* base, const float* exponent, float* dst, std::size_t n) n
         dst[i] = std::pow (base[i], exponent[i]);
 }
 
-void tanh (const float* src, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void tanh (const float* src, float* dst, std::size_t n) noexcept
 {
     // Below 0.625 an odd polynomial (the difference form would lose digits to cancellation),
     // above it 1 − 2 / (e^2|x| + 1) with the sign put back; both are computed and one chosen, so
