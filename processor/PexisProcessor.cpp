@@ -18,6 +18,10 @@ PexisProcessor::PexisProcessor()
     : InstrumentProcessor (std::make_unique<VornakAnalogDSPKernel>(), "vrnkpexis", makePresetManager(), makeBuses())
 {
     lastPageIndex = 0;
+
+    // Started last: inside a host the message thread may already be running, and its first tick
+    // must find the preset manager initialised and this object fully built.
+    startTimer (16);
 }
 
 PexisProcessor::~PexisProcessor() = default;

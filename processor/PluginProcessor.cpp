@@ -66,8 +66,6 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
     std::sort (idToIndex.begin(), idToIndex.end(),
                [] (const auto& a, const auto& b) { return a.first < b.first; });
 
-    startTimer (16);
-
     for (auto* p : hostParameters)
     {
         parameters.addParameterListener (toJuce (p->id), this);
