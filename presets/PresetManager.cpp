@@ -1,4 +1,5 @@
 #include "presets/PresetManager.h"
+#include "presets/UserPresetFolder.h"
 
 #include "PexisBinaryData.h"
 
@@ -107,6 +108,8 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
     defaultState.extras.clear();
 
     attachKernel (kernel);
+
+    locateFoldersInDocuments = userPresetFolder == juce::File() && productFolder == juce::File();
 
     if (archiveData != nullptr && archiveSize > 0)
     {
@@ -418,6 +421,33 @@ bool PresetManager::runListHousekeeping()
 }
 
 //==============================================================================
+bool PresetManager::resolveUserFolders()
+{
+    if (locateFoldersInDocuments)
+    {
+        userPresetFolder = UserPresetFolder::userDocumentFolder ("Presets", documentsFolder);
+        productFolder = UserPresetFolder::userDocumentFolder ({}, documentsFolder);
+    }
+    else if (userPresetFolder != juce::File())
+    {
+        UserPresetFolder::ensureDirectoryExists (userPresetFolder);
+    }
+
+    return userPresetFolder != juce::File() && userPresetFolder.isDirectory();
+}
+
+bool PresetManager::isInsideUserFolders (const juce::File& file) const
+{
+    const auto parent = file.getParentDirectory();
+    return (userPresetFolder != juce::File() && parent == userPresetFolder)
+           || (productFolder != juce::File() && parent == productFolder);
+}
+
+juce::String PresetManager::favouriteLine (const Preset& preset)
+{
+    return preset.parent->name + "/" + preset.name;
+}
+
 void PresetManager::rescanUserPresets()
 {
     {
@@ -440,14 +470,30 @@ void PresetManager::rescanUserPresets()
         presets.erase (std::remove_if (presets.begin(), presets.end(), isUserPreset), presets.end());
     }
 
-    if (userPresetFolder == juce::File() || ! userPresetFolder.isDirectory())
+    if (! resolveUserFolders())
         return;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, "*." + extension,
-                                                            juce::File::findFiles))
+    std::set<juce::String> listedNames;
+    const auto wildcard = "*." + extension;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, wildcard, juce::File::findFiles))
     {
         const auto& file = entry.getFile();
-        addUserPreset (file, file.getFileNameWithoutExtension().toUpperCase());
+        const auto name = file.getFileNameWithoutExtension().toUpperCase();
+        listedNames.insert (name);
+        addUserPreset (file, name);
+    }
+
+    if (productFolder != juce::File() && productFolder.isDirectory() && productFolder != userPresetFolder)
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (productFolder, false, wildcard, juce::File::findFiles))
+        {
+            const auto& file = entry.getFile();
+            const auto name = file.getFileNameWithoutExtension().toUpperCase();
+
+            if (listedNames.count (name) == 0)
+                addUserPreset (file, name);
+        }
     }
 
     sortPresets();
@@ -467,16 +513,230 @@ Preset* PresetManager::addUserPreset (const juce::File& file, const juce::String
 }
 
 //==============================================================================
-void PresetManager::saveFavourites()
+juce::File PresetManager::createUserPresetFile (const juce::String& name)
 {
-    juce::String text;
+    if (! UserPresetFolder::isSafePresetName (name))
+        return {};
+
+    // DEFAULT names the init patch: a user preset under it could never be selected by name.
+    if (name.trim().toUpperCase() == "DEFAULT" || ! resolveUserFolders())
+        return {};
+
+    const auto wanted = name.toUpperCase();
+
+    {
+        // Names compare without case in the list, file names with case on this system: saving
+        // "bass" over "Bass" must overwrite that preset's file, not add a second "BASS".
+        const juce::ScopedLock sl (listLock);
+
+        for (const auto& preset : presets)
+        {
+            if (preset->kind == userPresetKind && preset->name == wanted)
+            {
+                const juce::File own (preset->path);
+
+                if (own.getParentDirectory() == userPresetFolder)
+                    return own;
+            }
+        }
+    }
+
+    return userPresetFolder.getChildFile (name + "." + extension);
+}
+
+bool PresetManager::saveUserPreset (const juce::String& name, const std::vector<juce::String>& categories)
+{
+    if (delegate == nullptr)
+        return false;
+
+    const auto target = createUserPresetFile (name);
+
+    if (target == juce::File() || target.isDirectory())
+        return false;
+
+    auto document = parser->write (delegate->copyState(), delegate->getParameterList(), categories);
+
+    if (document == nullptr)
+        return false;
+
+    // Written beside the target and renamed over it only once complete: a full disk or a
+    // read-only folder leaves the old preset whole and reports failure. The temporary name is
+    // hidden and does not end in the extension, so one left by a crash is never listed.
+    const auto temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
+    juce::MemoryOutputStream text;
+    document->writeTo (text);
+    bool written = false;
+
+    {
+        juce::FileOutputStream out (temporary);
+
+        if (out.openedOk())
+        {
+            written = out.write (text.getData(), text.getDataSize());
+            out.flush();
+            written = written && out.getStatus().wasOk();
+        }
+    }
+
+    // The stream does not report a short write (a size limit, a full disk): the length does.
+    written = written && temporary.getSize() == (int64_t) text.getDataSize();
+
+    if (! written || ! temporary.moveFileTo (target))
+    {
+        temporary.deleteFile();
+        return false;
+    }
+
+    deleteOlderUserPresetFile (target.getFileNameWithoutExtension());
+    rescanUserPresets();
+
+    // The saved file is the sound now playing: select that USER preset, never a factory or
+    // DEFAULT preset that happens to share its name, and apply nothing.
+    const juce::ScopedLock sl (listLock);
+
+    for (const auto& preset : presets)
+    {
+        if (preset->kind == userPresetKind && juce::File (preset->path) == target)
+        {
+            loadedPreset = preset.get();
+            currentPreset = preset.get();
+            presetModified = false;
+            presetNameChanged = true;
+            break;
+        }
+    }
+
+    presetListChanged = true;
+    return true;
+}
+
+void PresetManager::deleteOlderUserPresetFile (const juce::String& name)
+{
+    if (productFolder == juce::File() || ! UserPresetFolder::isSafePresetName (name))
+        return;
+
+    const auto older = productFolder.getChildFile (name + "." + extension);
+
+    if (older.existsAsFile() && older.getParentDirectory() == productFolder)
+        older.deleteFile();
+}
+
+bool PresetManager::deleteUserPreset (Preset* preset)
+{
+    juce::File file;
+    juce::String line;
+    bool wasFavourite = false;
 
     {
         const juce::ScopedLock sl (listLock);
 
+        const bool listed = std::any_of (presets.begin(), presets.end(),
+                                         [preset] (const auto& p) { return p.get() == preset; });
+
+        if (preset == nullptr || ! listed || preset->kind != userPresetKind)
+            return false;
+
+        file = juce::File (preset->path);
+        line = favouriteLine (*preset);
+        wasFavourite = preset->favourite;
+    }
+
+    // The preset's own file, never one rebuilt from its upper-cased name: "Bass" and "BASS"
+    // are different files here. Only files inside the user folders are ever deleted.
+    if (! resolveUserFolders() || ! isInsideUserFolders (file) || ! file.existsAsFile())
+        return false;
+
+    if (! file.deleteFile())
+        return false;
+
+    if (file.getParentDirectory() == userPresetFolder)
+        deleteOlderUserPresetFile (file.getFileNameWithoutExtension());
+
+    if (wasFavourite)
+    {
+        const juce::ScopedLock sl (listLock);
+        pendingFavouriteRemovals.insert (line);
+    }
+
+    rescanUserPresets();
+
+    loadedPreset = nullptr;
+    currentPreset = nullptr;
+    presetNameChanged = true;
+    presetListChanged = true;
+
+    saveFavourites();
+    return true;
+}
+
+//==============================================================================
+void PresetManager::saveFavourites()
+{
+    std::set<juce::String> added, removed;
+
+    {
+        const juce::ScopedLock sl (listLock);
+        std::set<juce::String> known;
+
         for (const auto& preset : presets)
-            if (preset->favourite)
-                text << preset->parent->name << "/" << preset->name << "\n";
+        {
+            const auto line = favouriteLine (*preset);
+            known.insert (line);
+
+            if (preset->favourite && favouritesBaseline.count (line) == 0)
+                added.insert (line);
+            else if (! preset->favourite && favouritesBaseline.count (line) != 0)
+                removed.insert (line);
+        }
+
+        for (const auto& line : pendingFavouriteRemovals)
+            removed.insert (line);
+    }
+
+    // Untouched favourites are not written: closing one instance must not put back what
+    // another instance has changed meanwhile.
+    if (added.empty() && removed.empty())
+        return;
+
+    {
+        const juce::ScopedLock sl (listLock);
+        favouritesBaseline.clear();
+
+        for (const auto& preset : presets)
+            preset->setFavourite (false);
+    }
+
+    // What the store holds now (another instance may have written since), with this
+    // instance's changes laid over it.
+    if (delegate != nullptr)
+        delegate->readFavourites();
+
+    juce::String text;
+
+    {
+        const juce::ScopedLock sl (listLock);
+        std::set<juce::String> written;
+
+        for (const auto& preset : presets)
+        {
+            const auto line = favouriteLine (*preset);
+
+            if (added.count (line) != 0)
+                preset->setFavourite (true);
+            else if (removed.count (line) != 0)
+                preset->setFavourite (false);
+
+            if (preset->favourite && written.insert (line).second)
+                text << line << "\n";
+        }
+
+        // Lines for presets this instance does not list (another instance's user presets).
+        for (const auto& line : favouritesBaseline)
+            if (removed.count (line) == 0 && written.insert (line).second)
+                text << line << "\n";
+
+        favouritesBaseline = written;
+        pendingFavouriteRemovals.clear();
     }
 
     if (delegate != nullptr)
@@ -496,6 +756,10 @@ void PresetManager::applyFavourites (const juce::String& text)
     }
 
     const juce::ScopedLock sl (listLock);
+    favouritesBaseline.clear();
+
+    for (const auto& [directoryName, presetName] : pairs)
+        favouritesBaseline.insert (directoryName + "/" + presetName);
 
     for (const auto& preset : presets)
     {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <set>
 #include <vector>
 
 class DSPKernel;
@@ -82,13 +83,36 @@ public:
         tell the editor its lists changed. Message thread only. Returns whether it did anything. */
     bool runListHousekeeping();
 
-    /** Rebuilds the user presets from `userPresetFolder`, sorts and re-reads the favourites. */
+    /** Rebuilds the user presets from the user preset folder and the older product folder
+        (a file of the same name in the preset folder wins), sorts and re-reads the favourites. */
     void rescanUserPresets();
 
     /** Appends a user preset for the file, reading its categories. */
     Preset* addUserPreset (const juce::File& file, const juce::String& name);
 
-    /** One "DIRECTORY/PRESET\n" line per favourite, in list order, handed to the delegate. */
+    /** Writes the current sound as the user preset `name` (as typed) with these categories.
+        False, with nothing written or deleted anywhere, for a name that is unsafe as a file
+        name or names the DEFAULT preset, without a usable folder, or when the write fails;
+        then the old file and the current sound stay. On success the saved USER preset is the
+        loaded and current one. */
+    bool saveUserPreset (const juce::String& name, const std::vector<juce::String>& categories);
+
+    /** The file a save of `name` writes: an existing user preset of that name (any case) in
+        the preset folder keeps its own file, else the folder's child "name.pexset". The empty
+        path for an unsafe name or without a usable folder. Nothing is created. */
+    juce::File createUserPresetFile (const juce::String& name);
+
+    /** Deletes the preset's own file (only ever one inside the user folders) and the product
+        folder's file of the same name; clears loaded and current. False when there was no
+        such file. */
+    bool deleteUserPreset (Preset* preset);
+
+    /** Removes the product folder's "name.pexset", the older location of user presets. */
+    void deleteOlderUserPresetFile (const juce::String& name);
+
+    /** Writes "DIRECTORY/PRESET\n" lines through the delegate, but only when this instance
+        changed a favourite since it last read or wrote them. The stored text is re-read first
+        and this instance's changes are laid over it, so another instance's favourites survive. */
     void saveFavourites();
 
     /** Marks exactly the presets named by the text's "DIRECTORY/PRESET" lines as favourites. */
@@ -114,9 +138,12 @@ public:
     PresetDirectory* selectedDirectory = nullptr;
     std::unique_ptr<PresetParser> parser;
 
-    /** Where the user's own presets are listed from; empty means none. The user-folder code
-        sets it before initialise. */
+    /** Where the user's own presets are listed from, and the older product folder. When both
+        are empty at initialise they are found under `documentsFolder` (the user's Documents
+        folder when that is empty too) and created on each use; a test sets them directly. */
     juce::File userPresetFolder;
+    juce::File productFolder;
+    juce::File documentsFolder;
 
     /** Guards `presets`, the presets' categories and favourite marks, and the two preset
         pointers against the category scan and the host's state calls. Recursive. */
@@ -137,6 +164,9 @@ private:
     void sortPresets();
     void runCategoryScan();
     PresetDirectory* findDirectoryOfKind (int32_t kind) const;
+    bool resolveUserFolders();
+    bool isInsideUserFolders (const juce::File& file) const;
+    static juce::String favouriteLine (const Preset& preset);
 
     std::atomic<int> scanRunning { 1 };
     PresetManagerDelegate* delegate = nullptr;
@@ -150,6 +180,12 @@ private:
     std::vector<std::future<void>> scanTasks;
     uint64_t listGeneration = 0; // advanced under listLock by every rescan of the user presets
     bool initialised = false;
+    bool locateFoldersInDocuments = false;
+
+    // The favourites lines this instance last read from or wrote to the store, and user
+    // presets deleted since: a save writes only the difference against these. Under listLock.
+    std::set<juce::String> favouritesBaseline;
+    std::set<juce::String> pendingFavouriteRemovals;
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

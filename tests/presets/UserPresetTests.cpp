@@ -1,0 +1,489 @@
+#include "PresetTestSupport.h"
+
+#include "presets/PexisPresetParser.h"
+#include "presets/UserPresetFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace presettest;
+
+namespace
+{
+/** Points HOME at a fresh folder for the test's lifetime, so the Documents folder and the
+    settings file land there; each test gets its own, so parallel test processes never meet. */
+struct TemporaryHome
+{
+    TemporaryHome()
+    {
+        folder.createDirectory();
+        remember ("HOME");
+        remember ("XDG_CONFIG_HOME");
+        remember ("XDG_DOCUMENTS_DIR");
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        unsetenv ("XDG_CONFIG_HOME");
+        unsetenv ("XDG_DOCUMENTS_DIR");
+    }
+
+    ~TemporaryHome()
+    {
+        for (const auto& [name, value] : saved)
+        {
+            if (value.has_value())
+                setenv (name.c_str(), value->c_str(), 1);
+            else
+                unsetenv (name.c_str());
+        }
+
+        folder.setReadOnly (false, true);
+        folder.deleteRecursively();
+    }
+
+    void remember (const char* name)
+    {
+        const char* value = getenv (name);
+        saved[name] = value != nullptr ? std::optional<std::string> (value) : std::nullopt;
+    }
+
+    /** Every file and folder below HOME with its size and contents, to show nothing changed. */
+    std::map<juce::String, juce::String> snapshot() const
+    {
+        std::map<juce::String, juce::String> entries;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*",
+                                                                juce::File::findFilesAndDirectories))
+        {
+            const auto& file = entry.getFile();
+            entries[file.getRelativePathFrom (folder)] =
+                file.isDirectory() ? juce::String ("<dir>") : file.loadFileAsString();
+        }
+        return entries;
+    }
+
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("pexis-home-" + juce::Uuid().toString()) };
+    std::map<std::string, std::optional<std::string>> saved;
+};
+
+/** The processor's favourites store in miniature: the real settings file, reloaded before
+    every read, saved at once after every write. */
+struct SettingsDelegate : RecordingDelegate
+{
+    SettingsDelegate() : settings (UserPresetFolder::createSettingsFile()) {}
+
+    void writeFavourites (const juce::String& text) override
+    {
+        ++favouriteWrites;
+        settings->setValue (UserPresetFolder::favouritesKey(), text);
+        settings->saveIfNeeded();
+    }
+
+    void readFavourites() override
+    {
+        ++favouriteReads;
+        settings->reload();
+        const auto text = settings->getValue (UserPresetFolder::favouritesKey());
+        if (text.isNotEmpty() && manager != nullptr)
+            manager->applyFavourites (text);
+    }
+
+    std::unique_ptr<juce::PropertiesFile> settings;
+};
+
+/** One plug-in instance's preset side: a manager over a one-pack archive, finding its folders
+    under the temporary HOME as the plug-in does. */
+struct Instance
+{
+    explicit Instance (const juce::MemoryBlock& archive)
+    {
+        manager = std::make_unique<PresetManager> ("pexset", archive.getData(), archive.getSize(), "Bass Sequence",
+                                                   std::make_unique<PexisPresetParser>());
+        delegate.manager = manager.get();
+        manager->initialise (&delegate, nullptr, makeDefaultState (delegate.parameters));
+    }
+
+    ~Instance()
+    {
+        // The processor's shut-down order: favourites out, then the manager, then the settings.
+        manager->saveFavourites();
+        manager.reset();
+    }
+
+    Preset* find (const juce::String& name, int32_t kind) const
+    {
+        for (auto& preset : manager->presets)
+            if (preset->name == name && preset->kind == kind)
+                return preset.get();
+        return nullptr;
+    }
+
+    juce::StringArray userNames() const
+    {
+        juce::StringArray names;
+        for (auto* preset : manager->userDirectory->presets)
+            names.add (preset->name);
+        return names;
+    }
+
+    SettingsDelegate delegate;
+    std::unique_ptr<PresetManager> manager;
+};
+
+struct UserPresetTest : ::testing::Test
+{
+    UserPresetTest()
+    {
+        auto bass = makeDefaultState (parameters);
+        setValue (bass, "Filter1Cutoff", 420.0);
+        archive = ArchiveBuilder()
+                      .add ("Presets/")
+                      .add ("Presets/BANK A/")
+                      .add ("Presets/BANK A/Bass sequence.pexset", writePresetText (parser, bass, parameters, { "bass" }))
+                      .build();
+    }
+
+    juce::File documents() const { return home.folder.getChildFile ("Documents"); }
+    juce::File productFolder() const { return documents().getChildFile ("VORNAK").getChildFile ("VORNAK Pexis"); }
+    juce::File presetFolder() const { return productFolder().getChildFile ("Presets"); }
+
+    juce::File writePresetFile (const juce::File& file, const std::vector<juce::String>& categories, double cutoff = 1000.0)
+    {
+        auto state = makeDefaultState (parameters);
+        setValue (state, "Filter1Cutoff", cutoff);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (writePresetText (parser, state, parameters, categories));
+        return file;
+    }
+
+    TemporaryHome home;
+    VornakAnalogParameterList parameters;
+    PexisPresetParser parser;
+    juce::MemoryBlock archive;
+};
+
+juce::String favouritesOnDisk()
+{
+    auto settings = UserPresetFolder::createSettingsFile();
+    return settings->getValue (UserPresetFolder::favouritesKey());
+}
+} // namespace
+
+//==============================================================================
+TEST_F (UserPresetTest, FirstStartCreatesTheFoldersAndASettingsFileHoldingOnlyTheProductName)
+{
+    ASSERT_FALSE (documents().exists());
+    {
+        Instance instance (archive);
+        EXPECT_TRUE (presetFolder().isDirectory());
+        EXPECT_EQ (instance.manager->userPresetFolder, presetFolder());
+        EXPECT_EQ (instance.manager->productFolder, productFolder());
+    }
+
+    const auto settingsFile = home.folder.getChildFile (".config/VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
+    ASSERT_TRUE (settingsFile.existsAsFile());
+
+    // Compressed binary: the product name is not readable as plain text in the file.
+    EXPECT_FALSE (settingsFile.loadFileAsString().contains ("VORNAK Pexis"));
+
+    auto settings = UserPresetFolder::createSettingsFile();
+    EXPECT_EQ (settings->getFile(), settingsFile);
+    EXPECT_EQ (settings->getAllProperties().getAllKeys(), juce::StringArray ("productName"));
+    EXPECT_EQ (settings->getValue ("productName"), "VORNAK Pexis");
+}
+
+TEST_F (UserPresetTest, FolderLevelsAreCreatedOrTheResultIsEmpty)
+{
+    EXPECT_FALSE (UserPresetFolder::ensureDirectoryExists ({}));
+
+    const auto deep = home.folder.getChildFile ("a/b/c");
+    EXPECT_TRUE (UserPresetFolder::ensureDirectoryExists (deep));
+    EXPECT_TRUE (deep.isDirectory());
+
+    // A regular file where a level should be: no folder, and nothing below it is attempted.
+    const auto blocked = home.folder.getChildFile ("blocked");
+    blocked.getChildFile ("VORNAK").getParentDirectory().createDirectory();
+    blocked.getChildFile ("VORNAK").replaceWithText ("a file, not a folder");
+    EXPECT_EQ (UserPresetFolder::userDocumentFolder ("Presets", blocked), juce::File());
+    EXPECT_EQ (UserPresetFolder::userDocumentFolder ({}, home.folder.getChildFile ("docs")),
+               home.folder.getChildFile ("docs/VORNAK/VORNAK Pexis"));
+}
+
+TEST_F (UserPresetTest, SavingWritesTheTypedNameAndSelectsTheNewUserPreset)
+{
+    // An older copy in the product folder gives way to the new file.
+    writePresetFile (productFolder().getChildFile ("My Bass.pexset"), { "pads" });
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+    const auto appliedBefore = instance.delegate.applied.size();
+
+    setValue (instance.delegate.current, "Filter1Cutoff", 777.0);
+    ASSERT_TRUE (manager.saveUserPreset ("My Bass", { "Bass", "LEAD" }));
+
+    const auto file = presetFolder().getChildFile ("My Bass.pexset");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (productFolder().getChildFile ("My Bass.pexset").exists());
+
+    auto root = juce::parseXML (file);
+    EXPECT_EQ (readPresetCategories (root.get()), (std::vector<juce::String> { "bass", "lead" }));
+
+    EXPECT_EQ (instance.userNames(), juce::StringArray ("MY BASS"));
+    auto* saved = instance.find ("MY BASS", userPresetKind);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->categories, (std::vector<juce::String> { "bass", "lead" }));
+    EXPECT_EQ (manager.loadedPreset.load(), saved);
+    EXPECT_EQ (manager.currentPreset.load(), saved);
+    EXPECT_FALSE (manager.presetModified.load());
+
+    // The sound playing is what was saved: nothing is applied over it.
+    EXPECT_EQ (instance.delegate.applied.size(), appliedBefore);
+
+    // Loading it elsewhere gives the saved values back.
+    ASSERT_TRUE (manager.loadPreset (instance.find ("BASS SEQUENCE", factoryPresetKind)));
+    ASSERT_TRUE (manager.loadPreset (saved));
+    EXPECT_NEAR (valueOf (instance.delegate.applied.back(), "Filter1Cutoff"), 777.0, 1e-3);
+}
+
+TEST_F (UserPresetTest, TheSavedUserPresetIsSelectedEvenWhenAFactoryPresetSharesItsName)
+{
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+
+    ASSERT_TRUE (manager.saveUserPreset ("Bass Sequence", {}));
+    auto* loaded = manager.loadedPreset.load();
+    ASSERT_NE (loaded, nullptr);
+    EXPECT_EQ (loaded->kind, userPresetKind);
+    EXPECT_EQ (juce::File (loaded->path), presetFolder().getChildFile ("Bass Sequence.pexset"));
+    EXPECT_EQ (manager.currentPreset.load(), loaded);
+}
+
+TEST_F (UserPresetTest, OverwriteAndDeleteUseThePresetsOwnFile)
+{
+    // Two files whose names differ only in case are two presets here.
+    writePresetFile (presetFolder().getChildFile ("Bass.pexset"), { "bass" }, 100.0);
+    writePresetFile (presetFolder().getChildFile ("Lead.pexset"), { "lead" }, 200.0);
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+
+    // Saving "LEAD" overwrites Lead.pexset rather than adding LEAD.pexset beside it.
+    ASSERT_TRUE (manager.saveUserPreset ("LEAD", { "pads" }));
+    EXPECT_FALSE (presetFolder().getChildFile ("LEAD.pexset").exists());
+    EXPECT_EQ (instance.userNames(), juce::StringArray ("BASS", "LEAD"));
+    auto* lead = instance.find ("LEAD", userPresetKind);
+    EXPECT_EQ (lead->categories, (std::vector<juce::String> { "pads" }));
+
+    writePresetFile (presetFolder().getChildFile ("BASS.pexset"), { "lead" }, 300.0);
+    manager.rescanUserPresets();
+
+    Preset* upper = nullptr;
+    for (auto* preset : manager.userDirectory->presets)
+        if (juce::File (preset->path).getFileName() == "BASS.pexset")
+            upper = preset;
+    ASSERT_NE (upper, nullptr);
+
+    ASSERT_TRUE (manager.deleteUserPreset (upper));
+    EXPECT_FALSE (presetFolder().getChildFile ("BASS.pexset").exists());
+    EXPECT_TRUE (presetFolder().getChildFile ("Bass.pexset").existsAsFile());
+}
+
+TEST_F (UserPresetTest, DeletingRemovesTheFileClearsSelectionAndDropsItsFavourite)
+{
+    writePresetFile (presetFolder().getChildFile ("Gone.pexset"), {});
+    writePresetFile (productFolder().getChildFile ("Gone.pexset"), {}); // older copy goes too
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+
+    auto* gone = instance.find ("GONE", userPresetKind);
+    ASSERT_NE (gone, nullptr);
+    ASSERT_TRUE (manager.loadPreset (gone));
+    gone->setFavourite (true);
+    instance.find ("BASS SEQUENCE", factoryPresetKind)->setFavourite (true);
+    manager.saveFavourites();
+    EXPECT_EQ (favouritesOnDisk(), "BANK A/BASS SEQUENCE\nUSER/GONE\n");
+
+    ASSERT_TRUE (manager.deleteUserPreset (gone));
+    EXPECT_FALSE (presetFolder().getChildFile ("Gone.pexset").exists());
+    EXPECT_FALSE (productFolder().getChildFile ("Gone.pexset").exists());
+    EXPECT_EQ (manager.loadedPreset.load(), nullptr);
+    EXPECT_EQ (manager.currentPreset.load(), nullptr);
+    EXPECT_TRUE (instance.userNames().isEmpty());
+    EXPECT_EQ (favouritesOnDisk(), "BANK A/BASS SEQUENCE\n");
+
+    // A preset the manager no longer lists, or a missing file: false, nothing touched.
+    EXPECT_FALSE (manager.deleteUserPreset (nullptr));
+    writePresetFile (presetFolder().getChildFile ("Vanishing.pexset"), {});
+    manager.rescanUserPresets();
+    auto* vanishing = instance.find ("VANISHING", userPresetKind);
+    presetFolder().getChildFile ("Vanishing.pexset").deleteFile();
+    EXPECT_FALSE (manager.deleteUserPreset (vanishing));
+}
+
+TEST_F (UserPresetTest, OlderProductFolderPresetsAreListedUnlessThePresetFolderHasTheName)
+{
+    writePresetFile (productFolder().getChildFile ("Old.pexset"), { "keys" });
+    writePresetFile (productFolder().getChildFile ("Both.pexset"), { "keys" });
+    writePresetFile (presetFolder().getChildFile ("Both.pexset"), { "pads" });
+    Instance instance (archive);
+
+    EXPECT_EQ (instance.userNames(), juce::StringArray ("BOTH", "OLD"));
+    EXPECT_EQ (instance.find ("BOTH", userPresetKind)->categories, (std::vector<juce::String> { "pads" }));
+}
+
+TEST_F (UserPresetTest, APresetsPathThatIsAFileMakesSavingFailAndListsOnlyTheProductFolder)
+{
+    writePresetFile (productFolder().getChildFile ("Old.pexset"), {});
+    presetFolder().replaceWithText ("a file where the folder should be");
+    Instance instance (archive);
+
+    EXPECT_FALSE (instance.manager->saveUserPreset ("New", {}));
+    EXPECT_TRUE (presetFolder().existsAsFile());
+    EXPECT_FALSE (productFolder().getChildFile ("New.pexset").exists());
+    EXPECT_TRUE (instance.userNames().isEmpty()); // no usable folder: no user presets at all
+}
+
+TEST_F (UserPresetTest, UnsafeNamesAreRefusedAndTouchNoFileAnywhere)
+{
+    // Files an escaping name would reach: beside the product folder, in HOME and at its root.
+    writePresetFile (productFolder().getChildFile ("x.pexset"), {});
+    writePresetFile (productFolder().getParentDirectory().getChildFile ("x.pexset"), {});
+    writePresetFile (home.folder.getChildFile ("x.pexset"), {});
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+    auto* loaded = manager.loadedPreset.load();
+
+    const juce::String names[] = { "", ".", "..", "../x", "a/b", "/x", "..\\x", ".hidden", "a\nb", "   ",
+                                   juce::String::repeatedString ("n", 201), "DEFAULT", "Default" };
+    const auto before = home.snapshot();
+
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (("name \"" + name.substring (0, 20) + "\"").toStdString());
+        EXPECT_FALSE (manager.saveUserPreset (name, { "bass" }));
+        EXPECT_EQ (manager.createUserPresetFile (name), juce::File());
+        manager.deleteOlderUserPresetFile (name);
+        EXPECT_EQ (home.snapshot(), before);
+    }
+
+    EXPECT_EQ (manager.loadedPreset.load(), loaded);
+
+    // The longest name accepted still fits a file name, and is written.
+    EXPECT_TRUE (manager.saveUserPreset (juce::String::repeatedString ("n", 200), {}));
+}
+
+TEST_F (UserPresetTest, AFailedWriteKeepsTheOldFileAndTheCurrentSound)
+{
+    const auto file = writePresetFile (presetFolder().getChildFile ("Keep.pexset"), { "bass" }, 321.0);
+    const auto oldText = file.loadFileAsString();
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+    auto* keep = instance.find ("KEEP", userPresetKind);
+    ASSERT_TRUE (manager.loadPreset (keep));
+    const auto applied = instance.delegate.applied.size();
+    setValue (instance.delegate.current, "Filter1Cutoff", 999.0);
+
+    // A file-size limit makes every write past 1 kB fail, as a full disk would; root included.
+    struct rlimit saved {};
+    getrlimit (RLIMIT_FSIZE, &saved);
+    auto* previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    struct rlimit tight = saved;
+    tight.rlim_cur = 1024;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &tight), 0);
+
+    const bool savedOk = manager.saveUserPreset ("Keep", { "lead" });
+
+    setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE (savedOk);
+    EXPECT_EQ (file.loadFileAsString(), oldText);
+    EXPECT_EQ (presetFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 1); // no temporary left
+    EXPECT_EQ (manager.loadedPreset.load(), keep);
+    EXPECT_EQ (manager.currentPreset.load(), keep);
+    EXPECT_EQ (instance.delegate.applied.size(), applied);
+    EXPECT_EQ (valueOf (instance.delegate.current, "Filter1Cutoff"), 999.0);
+}
+
+TEST_F (UserPresetTest, ASaveIntoAReadOnlyFolderFails)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, where a read-only folder is still writable; "
+                        "the failed write itself is covered by AFailedWriteKeepsTheOldFileAndTheCurrentSound";
+
+    const auto file = writePresetFile (presetFolder().getChildFile ("Keep.pexset"), { "bass" });
+    const auto oldText = file.loadFileAsString();
+    Instance instance (archive);
+    auto* keep = instance.find ("KEEP", userPresetKind);
+    ASSERT_TRUE (instance.manager->loadPreset (keep));
+
+    ASSERT_TRUE (presetFolder().setReadOnly (true));
+    const bool savedOk = instance.manager->saveUserPreset ("Keep", { "lead" });
+    presetFolder().setReadOnly (false);
+
+    EXPECT_FALSE (savedOk);
+    EXPECT_EQ (file.loadFileAsString(), oldText);
+    EXPECT_EQ (instance.manager->loadedPreset.load(), keep);
+}
+
+//==============================================================================
+TEST_F (UserPresetTest, FavouritesRoundTripThroughTheSettingsFileAcrossARescan)
+{
+    writePresetFile (presetFolder().getChildFile ("Mine.pexset"), {});
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+
+    instance.find ("BASS SEQUENCE", factoryPresetKind)->setFavourite (true);
+    instance.find ("MINE", userPresetKind)->setFavourite (true);
+    manager.saveFavourites();
+    EXPECT_EQ (favouritesOnDisk(), "BANK A/BASS SEQUENCE\nUSER/MINE\n");
+
+    manager.rescanUserPresets();
+    EXPECT_TRUE (instance.find ("MINE", userPresetKind)->favourite);
+    EXPECT_TRUE (instance.find ("MINE", userPresetKind)->isMemberOf ("FAVOURITES"));
+
+    // Nothing changed since: no write at all.
+    const auto writes = instance.delegate.favouriteWrites;
+    manager.saveFavourites();
+    EXPECT_EQ (instance.delegate.favouriteWrites, writes);
+
+    // Clearing the last favourites persists as an empty text.
+    instance.find ("BASS SEQUENCE", factoryPresetKind)->setFavourite (false);
+    instance.find ("MINE", userPresetKind)->setFavourite (false);
+    manager.saveFavourites();
+    EXPECT_EQ (favouritesOnDisk(), "");
+    manager.rescanUserPresets();
+    EXPECT_FALSE (instance.find ("MINE", userPresetKind)->favourite);
+}
+
+TEST_F (UserPresetTest, TwoInstancesKeepEachOthersFavourites)
+{
+    writePresetFile (presetFolder().getChildFile ("Mine.pexset"), {});
+    auto first = std::make_unique<Instance> (archive);
+    auto second = std::make_unique<Instance> (archive);
+
+    // The first marks a favourite; the second, untouched, closes and must not erase it.
+    first->find ("BASS SEQUENCE", factoryPresetKind)->setFavourite (true);
+    first->manager->saveFavourites();
+    second.reset();
+    EXPECT_EQ (favouritesOnDisk(), "BANK A/BASS SEQUENCE\n");
+
+    // A new second instance adds its own; the first's next change keeps it.
+    second = std::make_unique<Instance> (archive);
+    EXPECT_TRUE (second->find ("BASS SEQUENCE", factoryPresetKind)->favourite);
+    second->find ("MINE", userPresetKind)->setFavourite (true);
+    second->manager->saveFavourites();
+
+    first->manager->presets.front()->setFavourite (true); // DEFAULT
+    first->manager->saveFavourites();
+    EXPECT_EQ (favouritesOnDisk(), "ALL/DEFAULT\nBANK A/BASS SEQUENCE\nUSER/MINE\n");
+    EXPECT_TRUE (first->find ("MINE", userPresetKind)->favourite);
+
+    // Removing in one instance is not undone when the other closes.
+    second->find ("BASS SEQUENCE", factoryPresetKind)->setFavourite (false);
+    second->manager->saveFavourites();
+    first.reset();
+    second.reset();
+    EXPECT_EQ (favouritesOnDisk(), "ALL/DEFAULT\nUSER/MINE\n");
+}
