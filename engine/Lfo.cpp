@@ -261,8 +261,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
         else
             Vec::ramp (phase, increment, out, n);
 
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = wrap (out[i]);
+        Vec::wrapPhase (out, out, n);
         phase = wrap (out[n - 1] + increment);
         Vec::copy (out, savedRamp.data(), n);
     }

@@ -390,6 +390,23 @@ PEXIS_WIDE_CLONES void tanh (const float* src, float* dst, std::size_t n) noexce
     }
 }
 
+void wrapPhase (const float* src, float* dst, std::size_t n) noexcept
+{
+    // floor through a whole-number conversion, which vectorises where the library's floor does
+    // not: exact below 2^23 (every larger float is whole already, and NaN stays NaN).
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const float x = src[i];
+        const bool small = std::fabs (x) < 8388608.0f;
+        const float c = small ? x : 0.0f;
+        float f = (float) (int32_t) c;
+        f = f > c ? f - 1.0f : f;
+        f = c == 0.0f ? c : f;                 // floor (−0) is −0
+        const float w = x - (small ? f : x);
+        dst[i] = w < 1.0f ? w : 0.0f;
+    }
+}
+
 void frac (const float* src, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)

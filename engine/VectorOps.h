@@ -89,6 +89,9 @@ void tanh (const float* src, float* dst, std::size_t n) noexcept;
 
 // Fractional part keeping the sign of the input: frac(-1.25) = -0.25; infinities give NaN.
 void frac (const float* src, float* dst, std::size_t n) noexcept;
+// x − floor(x), a phase in [0, 1) whatever the sign of x; 0 where that rounds up to 1, and 0 for
+// NaN and infinities.
+void wrapPhase (const float* src, float* dst, std::size_t n) noexcept;
 // Towards zero.
 void trunc (const float* src, float* dst, std::size_t n) noexcept;
 // To the nearest integer, halves away from zero: 2.5 → 3, -2.5 → -3.

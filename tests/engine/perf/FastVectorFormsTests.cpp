@@ -1,0 +1,46 @@
+#include "engine/VectorOps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace Vec = VornakDSP::Vec;
+
+namespace
+{
+// The plain form the vector routine replaces.
+float wrapReference (float x)
+{
+    const float w = x - std::floor (x);
+    return w < 1.0f ? w : 0.0f;
+}
+
+bool sameBits (float a, float b)
+{
+    return std::memcmp (&a, &b, sizeof a) == 0;
+}
+} // namespace
+
+TEST (FastVectorForms, WrapPhaseIsBitForBitTheFloorForm)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> in { 0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -0.5f, 0.99999994f, -1.0e-30f, -5.9604645e-8f,
+                            1.9999999f, 2.0f, 8388607.5f, -8388607.5f, 8388608.0f, 1.0e20f, -1.0e20f,
+                            inf, -inf, std::numeric_limits<float>::quiet_NaN() };
+    std::mt19937 random (99);
+    std::uniform_real_distribution<float> wide (-3000.0f, 3000.0f), narrow (-2.0f, 3.0f);
+    for (int i = 0; i < 4000; ++i)
+        in.push_back (i % 2 == 0 ? wide (random) : narrow (random));
+
+    std::vector<float> out (in.size());
+    Vec::wrapPhase (in.data(), out.data(), in.size());
+    for (std::size_t i = 0; i < in.size(); ++i)
+        EXPECT_TRUE (sameBits (out[i], wrapReference (in[i]))) << in[i] << " -> " << out[i];
+
+    Vec::wrapPhase (in.data(), in.data(), in.size()); // in place
+    EXPECT_EQ (std::memcmp (in.data(), out.data(), in.size() * sizeof (float)), 0);
+}
