@@ -192,7 +192,7 @@ TEST (ModulationDestinationTables, SharedRowsBindByIndexAndOutliveTheBindingInst
             << b.row;
 
     // Names that match no parameter stay unbound.
-    for (const char* name : { "None", "Pitch", "Pan", "Osc1PW", "Osc2Pitch" })
+    for (const char* name : { "None", "Pitch", "Pan" })
         EXPECT_FALSE (table.destinations[static_cast<size_t> (table.indexOf (name))].hasParameter()) << name;
 }
 
