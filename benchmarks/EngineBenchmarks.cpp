@@ -2,7 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 /*
     Whole-engine scenarios at 48 kHz, single-threaded, in host blocks of 512 and 64 frames.
@@ -12,6 +14,8 @@
     "Time" column is the mean CPU time per block. Counters:
       - realTimeFactor: seconds of audio per CPU second (50 = the engine uses 2 % of a core);
       - worstOverMean: the slowest measured block over the mean block;
+      - p999OverMean: the block at the 99.9th percentile over the mean (on a shared machine the
+        single worst block often carries a preemption or interrupt the thread was charged for);
     Every scenario renders a warm-up second before it measures.
 
     Run: build/benchmarks/pexis_bench --benchmark_filter=scenario
@@ -29,8 +33,11 @@ double threadSeconds() noexcept
 
 struct BlockTimes
 {
+    BlockTimes() { samples.reserve (1 << 20); }
+
     double total = 0.0, worst = 0.0;
     uint64_t blocks = 0;
+    std::vector<double> samples; // every block's time, for the percentile
 
     template <typename Render>
     double time (Render&& render)
@@ -41,17 +48,29 @@ struct BlockTimes
         total += elapsed;
         worst = std::max (worst, elapsed);
         ++blocks;
+        if (samples.size() < samples.capacity())
+            samples.push_back (elapsed);
         return elapsed;
     }
 
     double mean() const noexcept { return blocks > 0 ? total / (double) blocks : 0.0; }
+
+    double percentile (double fraction)
+    {
+        if (samples.empty())
+            return 0.0;
+        const auto k = std::min (samples.size() - 1, (std::size_t) (fraction * (double) samples.size()));
+        std::nth_element (samples.begin(), samples.begin() + (std::ptrdiff_t) k, samples.end());
+        return samples[k];
+    }
 };
 
-void report (benchmark::State& state, const BlockTimes& times, uint64_t block, double rate)
+void report (benchmark::State& state, BlockTimes& times, uint64_t block, double rate)
 {
     const double audio = (double) times.blocks * (double) block / rate;
     state.counters["realTimeFactor"] = times.total > 0.0 ? audio / times.total : 0.0;
     state.counters["worstOverMean"] = times.mean() > 0.0 ? times.worst / times.mean() : 0.0;
+    state.counters["p999OverMean"] = times.mean() > 0.0 ? times.percentile (0.999) / times.mean() : 0.0;
 }
 
 template <typename Render>
