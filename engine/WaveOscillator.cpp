@@ -1,5 +1,11 @@
 #include "engine/WaveOscillator.h"
 
+// Nothing here reads the floating-point exception flags: GCC may turn the row choice and the
+// duty clamp into vector selects instead of per-sample branches. Same results.
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC optimize ("no-trapping-math")
+#endif
+
 #include "engine/VectorRoutines.h"
 #include "engine/Wavetables.h"
 
