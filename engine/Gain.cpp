@@ -1,5 +1,11 @@
 #include "engine/Gain.h"
 
+// The dB limits below never read the floating-point exception flags: GCC may make them vector
+// selects instead of per-sample branches. Same results.
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC optimize ("no-trapping-math")
+#endif
+
 #include <algorithm>
 #include <cmath>
 
