@@ -3,6 +3,7 @@
 #include "PexisBinaryData.h"
 #include "presets/PexisPresetParser.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -221,6 +222,13 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
         directoryNames.push_back (d->name);
     EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "BANK A", "BANK B", "MPE",
                                                             "TEMPLATES", "NIGHT CIRCUITS", "TAPE GARDEN" }));
+
+    // The USER directory shows its embedded picture.
+    const auto user = std::find_if (manager.directories.begin(), manager.directories.end(),
+                                    [] (const auto& d) { return d->getKind() == userDirectoryKind; });
+    ASSERT_NE (user, manager.directories.end());
+    EXPECT_EQ ((*user)->image.getWidth(), 480);
+    EXPECT_EQ ((*user)->image.getHeight(), 480);
 
     EXPECT_EQ (manager.getLoadedPresetName(), "BASS SEQUENCE");
     ASSERT_EQ (delegate.applied.size(), 1u);
