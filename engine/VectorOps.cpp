@@ -333,8 +333,9 @@ namespace
         return (octantOffset == 0 && x < 0.0f) ? -r : r;
     }
 
+    // Always inlined, so that each build of sin and cos gets its own vector width.
     template <typename Library>
-    void sineBlock (const float* src, float* dst, std::size_t n, int32_t octantOffset, Library library) noexcept
+    inline __attribute__ ((always_inline)) void sineBlock (const float* src, float* dst, std::size_t n, int32_t octantOffset, Library library) noexcept
     {
         // Chunks, with a copy of the input, since dst may be src and the fix-up needs the input.
         constexpr std::size_t chunk = 256;
