@@ -74,6 +74,8 @@ MonoAnalog::MonoAnalog()
         b = std::make_unique<Buffer>();
     for (auto& b : cutoffs)
         b = std::make_unique<Buffer>();
+    for (auto& b : driveFactors)
+        b = std::make_unique<Buffer>();
     for (auto& l : lfos)
         l = std::make_unique<Lfo>();
     filters[0] = std::make_unique<BiquadFilter> (BiquadType::lowPass);
@@ -427,6 +429,7 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
 void MonoAnalog::applyModulation (std::size_t n)
 {
     n = std::min (n, blockCapacity);
+    channelWorkFrames = 0;
 
     // Fill this voice's copies before any routing adds to them through a direct pointer.
     for (int index : { P::Osc1Tune, P::Osc2Tune, P::Lfo1Amount1, P::Lfo1Amount2, P::Lfo1FreeRate, P::Lfo2Amount1,
@@ -508,6 +511,7 @@ void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
 //==============================================================================
 void MonoAnalog::processSources (std::size_t n)
 {
+    channelWorkFrames = 0;
     if (! sounding)
         return;
     n = std::min (n, blockCapacity);
@@ -598,28 +602,45 @@ void MonoAnalog::render (float* out, std::size_t frames, int channel)
     in2.stereoPhase = readParameter (P::Osc2StereoPhase);
     in2.waveform = readParameter (P::Osc2Waveform);
     in2.duty = readParameter (P::Osc2SquareDuty);
-    in1.frequency = in2.frequency = frequencyWork.data();
 
     const float* ringLevel = readParameter (P::RingLevel);
     const float* oscMix = readParameter (P::OscMix);
 
+    // Pitch → Hz costs an exp per sample and does not depend on the channel, so the first channel
+    // of a block converts every copy's pitches and the second reuses them. Oscillator 2's pitch
+    // follows oscillator 1's output, which differs per channel, unless cross-mod is zero.
+    const bool reuseChannelWork = channel > 0 && channelWorkFrames == n;
+    const bool crossModOff = ModulationMath::isZeroBuffer (crossMod, n);
     for (int u = 0; u < copies; ++u)
     {
         const std::size_t slot = (std::size_t) (u * channelCount + channel);
         const float s = unisonDetuneFactor (u, unisonSpread);
 
-        renderOscillatorPitch (frequencyWork, n, s, detune);
-        Vec::addC (frequencyWork, osc1Offset, frequencyWork, n);
-        Vec::add (frequencyWork, tune1, frequencyWork, n);
-        ModulationMath::notesToFrequencies (frequencyWork, n);
+        float* frequency1 = oscillatorFrequency (0, u);
+        if (! reuseChannelWork)
+        {
+            renderOscillatorPitch (frequency1, n, s, detune);
+            Vec::addC (frequency1, osc1Offset, frequency1, n);
+            Vec::add (frequency1, tune1, frequency1, n);
+            ModulationMath::notesToFrequencies (frequency1, n);
+        }
+        in1.frequency = frequency1;
         osc1.render (out, n, slot, in1, nullptr);
 
-        renderOscillatorPitch (frequencyWork, n, s, detune);
-        Vec::mul (out, crossMod, crossModWork, n);
-        multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, frequencyWork, frequencyWork, n);
-        Vec::addC (frequencyWork, osc2Offset, frequencyWork, n);
-        Vec::add (frequencyWork, tune2, frequencyWork, n);
-        ModulationMath::notesToFrequencies (frequencyWork, n);
+        float* frequency2 = crossModOff ? oscillatorFrequency (1, u) : frequencyWork.data();
+        if (! (reuseChannelWork && crossModOff))
+        {
+            renderOscillatorPitch (frequency2, n, s, detune);
+            if (! crossModOff)
+            {
+                Vec::mul (out, crossMod, crossModWork, n);
+                multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, frequency2, frequency2, n);
+            }
+            Vec::addC (frequency2, osc2Offset, frequency2, n);
+            Vec::add (frequency2, tune2, frequency2, n);
+            ModulationMath::notesToFrequencies (frequency2, n);
+        }
+        in2.frequency = frequency2;
         osc2.render (osc2Out, n, slot, in2, hardSync ? &osc1 : nullptr);
 
         Vec::mul (out, osc2Out, ringProduct, n);
@@ -639,10 +660,18 @@ void MonoAnalog::render (float* out, std::size_t frames, int channel)
             continue;
         const auto& fp = filterParameters[k];
 
-        GainParameters gain;
-        gain.gainBuffer = readParameter (fp.drive);
-        gain.hasBuffer = true;
-        drive.process (out, n, gain);
+        // The drive's dB → gain factors (another exp per sample) are shared by both channels too:
+        // the gain unit applied to ones leaves exactly the factors it would multiply by.
+        float* driveFactor = driveFactors[k]->data();
+        if (! reuseChannelWork)
+        {
+            GainParameters gain;
+            gain.gainBuffer = readParameter (fp.drive);
+            gain.hasBuffer = true;
+            Vec::fill (1.0f, driveFactor, n);
+            drive.process (driveFactor, n, gain);
+        }
+        Vec::mul (out, driveFactor, out, n);
         Vec::tanh (out, out, n);
 
         BiquadFilterParameters fparams;
@@ -664,4 +693,6 @@ void MonoAnalog::render (float* out, std::size_t frames, int channel)
     Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, n);
     Vec::mul (out, balanceGain, out, n);
     Vec::mul (out, level, out, n);
+
+    channelWorkFrames = channel == 0 ? n : 0;
 }

@@ -149,6 +149,11 @@ private:
     void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release) noexcept;
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
     void renderOscillatorPitch (float* pitchOut, std::size_t n, float detuneOffset, const float* detune);
+    // Oscillator 1's or 2's frequencies (Hz) for unison copy u in this block.
+    float* oscillatorFrequency (int oscillator, int u) noexcept
+    {
+        return oscillatorFrequencies.data() + (std::size_t) (oscillator * maximumUnison + u) * VornakDSP::Vec::workBufferSize;
+    }
 
     const VornakAnalogParameterList* parameterList = nullptr;
     IdTranslator translateId;
@@ -190,6 +195,12 @@ private:
     std::array<std::unique_ptr<Buffer>, 2> cutoffs; // Hz, per filter
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out, detuneOffsets,
         noiseOut, level, balance, fallback;
+
+    // Channel-independent render work, kept from channel 0 for the other channel of the same block:
+    // oscillator frequencies per copy and the drive factors per filter.
+    Buffer oscillatorFrequencies { 2 * maximumUnison * VornakDSP::Vec::workBufferSize };
+    std::array<std::unique_ptr<Buffer>, 2> driveFactors;
+    std::size_t channelWorkFrames = 0; // frames channel 0 rendered in this block; 0 when nothing is kept
 
     bool bound = false;
     bool sounding = false;
