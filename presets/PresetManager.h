@@ -40,7 +40,10 @@ public:
       thread for automation). They are atomics so no thread ever sees a torn or stale write.
     The list housekeeping (`runListHousekeeping`) takes the lock and reads the settings file
     through the delegate, so the processor runs it on the message thread, never in a block.
-    Anyone reading `presets` or a preset's categories off the message thread holds `listLock`.
+    Only the message thread changes `presets`, so off it readers of the list hold `listLock`.
+    A preset's categories are different: the scan writes them from its own thread, so every
+    reader holds `listLock` while the scan may run, the message thread included (as
+    `getFilteredPresets` does), or waits for the scan to finish first.
 */
 class PresetManager : public PresetDirectoryDelegate
 {

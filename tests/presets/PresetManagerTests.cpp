@@ -304,6 +304,7 @@ TEST_F (PresetManagerTest, RescanRebuildsUserPresetsAndForgetsRemovedOnes)
     auto file = writeUserPreset ("Pad One.pexset", { "pads" }, [] (auto& s) { setValue (s, "OscMix", 77.0); });
     userFolder.getChildFile ("notes.txt").replaceWithText ("not a preset");
     start();
+    manager->waitForCategoryScan(); // it rewrites the user presets' categories we read below
 
     auto* mine = find ("PAD ONE");
     ASSERT_NE (mine, nullptr);
@@ -331,6 +332,7 @@ TEST_F (PresetManagerTest, UnreadablePresetFailsAndKeepsTheCurrentSound)
     archive.add ("Presets/Z/Empty.pexset", "");
     userFolder.getChildFile ("Garbage.pexset").replaceWithText ("\x01\x02 not xml");
     start();
+    manager->waitForCategoryScan(); // it rewrites GARBAGE's categories, which we read below
 
     auto* bass = find ("BASS SEQUENCE");
 

@@ -327,6 +327,7 @@ TEST_F (UserPresetTest, OlderProductFolderPresetsAreListedUnlessThePresetFolderH
     writePresetFile (productFolder().getChildFile ("Both.pexset"), { "keys" });
     writePresetFile (presetFolder().getChildFile ("Both.pexset"), { "pads" });
     Instance instance (archive);
+    instance.manager->waitForCategoryScan(); // it rewrites the categories read below
 
     EXPECT_EQ (instance.userNames(), juce::StringArray ("BOTH", "OLD"));
     EXPECT_EQ (instance.find ("BOTH", userPresetKind)->categories, (std::vector<juce::String> { "pads" }));
