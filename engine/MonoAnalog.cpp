@@ -624,7 +624,10 @@ void MonoAnalog::render (float* out, std::size_t frames, int channel)
             Vec::add (frequency1, tune1, frequency1, n);
             ModulationMath::notesToFrequencies (frequency1, n);
         }
+        // On the second channel the copy's first-channel slot ran from these same frequencies.
+        const std::size_t firstChannelSlot = (std::size_t) (u * channelCount);
         in1.frequency = frequency1;
+        in1.twinSlot = reuseChannelWork ? firstChannelSlot : MultiWaveOscillatorInputs::noTwin;
         osc1.render (out, n, slot, in1, nullptr);
 
         float* frequency2 = crossModOff ? oscillatorFrequency (1, u) : frequencyWork.data();
@@ -641,6 +644,7 @@ void MonoAnalog::render (float* out, std::size_t frames, int channel)
             ModulationMath::notesToFrequencies (frequency2, n);
         }
         in2.frequency = frequency2;
+        in2.twinSlot = reuseChannelWork && crossModOff ? firstChannelSlot : MultiWaveOscillatorInputs::noTwin;
         osc2.render (osc2Out, n, slot, in2, hardSync ? &osc1 : nullptr);
 
         Vec::mul (out, osc2Out, ringProduct, n);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Vec = VornakDSP::Vec;
 
@@ -32,6 +33,8 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
 
     const auto count = (std::size_t) std::max (slots, 0);
     masterPhases.resize (count, 0.0f);
+    startPhases.resize (count, 0.0f);
+    renderedFrames.assign (count, 0);
     while (phaseBuffers.size() < count)
         phaseBuffers.push_back (std::make_unique<Vec::AlignedBuffer>());
     phaseBuffers.resize (count);
@@ -40,6 +43,7 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
 void MultiWaveOscillator::reset()
 {
     std::fill (masterPhases.begin(), masterPhases.end(), 0.0f);
+    std::fill (renderedFrames.begin(), renderedFrames.end(), 0);
     for (auto& unit : subUnits)
         unit->reset();
 }
@@ -47,6 +51,14 @@ void MultiWaveOscillator::reset()
 const float* MultiWaveOscillator::getPhaseBuffer (std::size_t slot) const noexcept
 {
     return slot < phaseBuffers.size() ? phaseBuffers[slot]->data() : nullptr;
+}
+
+bool MultiWaveOscillator::isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept
+{
+    if (twin >= phaseBuffers.size() || twin == slot || renderedFrames[twin] != n)
+        return false;
+    const float a = startPhases[twin], b = masterPhases[slot];
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
 void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t slot,
@@ -63,6 +75,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     const float* sourcePhase = syncSource != nullptr ? syncSource->getPhaseBuffer (slot) : nullptr;
     if (sourcePhase != nullptr)
     {
+        renderedFrames[slot] = 0; // not a summed phase: no twin may copy it
         // The slave's phase is the master's scaled by the frequency ratio: it restarts with it.
         const float* sourceFrequency = syncSource->getFrequencyCopy();
         float* r = ratio.data();
@@ -73,8 +86,18 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
             phase[i] = std::isfinite (x) ? wrap (x) : 0.0f;
         }
     }
+    else if (isLockstepTwin (inputs.twinSlot, slot, n))
+    {
+        // Same start, same frequencies: the summed phases would come out bit for bit the same.
+        Vec::copy (phaseBuffers[inputs.twinSlot]->data(), phase, n);
+        startPhases[slot] = masterPhases[slot];
+        renderedFrames[slot] = n;
+        masterPhases[slot] = masterPhases[inputs.twinSlot];
+    }
     else
     {
+        startPhases[slot] = masterPhases[slot];
+        renderedFrames[slot] = n;
         // Increments first, in a loop the compiler vectorises; the running sum is serial, so it
         // takes the short path for the usual case of a phase that stays below 2 (exactly what
         // wrap gives there: x − 1 is exact for x in [1, 2)).

@@ -15,6 +15,11 @@ struct MultiWaveOscillatorInputs
     const float* stereoPhase = nullptr; // cycles, added to every slot but 0; may be null
     const float* waveform = nullptr;    // morph position 0..1, first sample only; null reads 0
     const float* duty = nullptr;        // pulse duty fraction; may be null (square)
+    // A slot rendered earlier in this block from the very same frequencies, or none. When it
+    // started from the same phase, its phases are taken instead of summed again: the other
+    // channel of a unison copy usually runs in lockstep with the first.
+    std::size_t twinSlot = noTwin;
+    static constexpr std::size_t noTwin = ~(std::size_t) 0;
 };
 
 /*
@@ -51,7 +56,11 @@ public:
 private:
     static constexpr std::size_t subUnitCount = 4;
 
+    bool isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept;
+
     std::vector<float> masterPhases;
+    std::vector<float> startPhases;          // each slot's phase before its last rendered block
+    std::vector<std::size_t> renderedFrames; // and that block's length
     std::array<std::unique_ptr<WaveOscillator>, subUnitCount> subUnits;
     VornakDSP::Vec::AlignedBuffer subOutput, shiftedPhase;
     std::vector<std::unique_ptr<VornakDSP::Vec::AlignedBuffer>> phaseBuffers;
