@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/MultiWaveOscillator.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+// A slot that takes its twin's phases must sound exactly as if it had summed them itself, and a
+// twin that started elsewhere or ran a different length must not be copied.
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+struct Rig
+{
+    MultiWaveOscillator osc;
+    std::vector<float> frequency, waveform, stereo, out;
+
+    explicit Rig (std::size_t frames) : frequency (frames), waveform (frames, 0.5f), stereo (frames, 0.25f), out (frames)
+    {
+        osc.prepare (2, sampleRate);
+        for (std::size_t i = 0; i < frames; ++i)
+            frequency[i] = 110.0f + 40.0f * std::sin (0.01f * (float) i); // a sweep: increments vary
+    }
+
+    std::vector<float> run (std::size_t slot, std::size_t twin, std::size_t frames)
+    {
+        MultiWaveOscillatorInputs in;
+        in.frequency = frequency.data();
+        in.waveform = waveform.data();
+        in.stereoPhase = stereo.data();
+        in.twinSlot = twin;
+        osc.render (out.data(), frames, slot, in, nullptr);
+        return { out.begin(), out.begin() + (std::ptrdiff_t) frames };
+    }
+};
+
+bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
+}
+
+constexpr auto none = MultiWaveOscillatorInputs::noTwin;
+} // namespace
+
+TEST (OscillatorLockstep, ATwinSlotSoundsAsIfItSummedItsOwnPhases)
+{
+    Rig shared (512), alone (512);
+    for (int block = 0; block < 4; ++block)
+    {
+        shared.run (0, none, 512);
+        alone.run (0, none, 512);
+        const auto copied = shared.run (1, 0, 512);
+        const auto summed = alone.run (1, none, 512);
+        ASSERT_TRUE (sameBits (copied, summed)) << "block " << block;
+        EXPECT_EQ (shared.osc.getMasterPhase (1), alone.osc.getMasterPhase (1));
+    }
+}
+
+TEST (OscillatorLockstep, ATwinOutOfStepOrOfAnotherLengthIsNotCopied)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t firstFrames, secondFrames;
+        bool offsetSecond;
+    };
+    for (const Case c : { Case { "different start phase", 512, 512, true }, Case { "different length", 256, 512, false } })
+    {
+        Rig shared (512), alone (512);
+        if (c.offsetSecond)
+        {
+            // One extra short block on slot 1 only puts it out of step with slot 0.
+            shared.run (1, none, 37);
+            alone.run (1, none, 37);
+        }
+        shared.run (0, none, c.firstFrames);
+        alone.run (0, none, c.firstFrames);
+        const auto result = shared.run (1, 0, c.secondFrames);
+        const auto summed = alone.run (1, none, c.secondFrames);
+        EXPECT_TRUE (sameBits (result, summed)) << c.name;
+    }
+}
