@@ -8,8 +8,10 @@
 #endif
 
 // The polynomial routines also get an 8-wide build chosen at load time on processors that have
-// it; the same operations in the same order, so the same results.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// it; the same operations in the same order, so the same results. Not under ThreadSanitizer: its
+// instrumented load-time chooser runs before the sanitizer's runtime is up and crashes.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
+    && ! defined(__SANITIZE_THREAD__)
  #define PEXIS_WIDE_CLONES __attribute__ ((target_clones ("avx2", "default")))
 #else
  #define PEXIS_WIDE_CLONES
