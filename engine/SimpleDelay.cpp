@@ -53,15 +53,10 @@ void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel,
                            const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
                            const float* highPassHz, const float* stereo)
 {
-    const bool isOn = on.load (std::memory_order_relaxed);
-    const auto count = onCount.load (std::memory_order_relaxed);
-    // Any change of the switch starts from empty lines: switching off drops the tail, and
-    // switching back on never revives what was left in the lines.
-    if (isOn != previousOn || count != seenOnCount)
+    const auto onState = onSwitch.poll();
+    if (onState.changed)
         reset();
-    previousOn = isOn;
-    seenOnCount = count;
-    if (! isOn || channel >= static_cast<std::size_t> (channelCount))
+    if (! onState.isOn || channel >= static_cast<std::size_t> (channelCount))
         return;
     frames = std::min (frames, Vec::workBufferSize);
 

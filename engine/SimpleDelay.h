@@ -2,6 +2,7 @@
 
 #include "engine/BiquadFilter.h"
 #include "engine/DelayLine.h"
+#include "engine/EffectSwitch.h"
 #include "engine/DryWet.h"
 #include "engine/ProcessBlock.h"
 #include "engine/VectorOps.h"
@@ -48,25 +49,14 @@ public:
     // The soft ceiling of the loop, in place.
     static void limitLoop (float* data, std::size_t frames) noexcept;
 
-    // The switch. Every switch-on counts, so an off → on flip between two blocks still starts
-    // from empty lines.
-    void setOn (bool shouldBeOn) noexcept
-    {
-        if (shouldBeOn && ! on.exchange (true, std::memory_order_relaxed))
-            onCount.fetch_add (1, std::memory_order_relaxed);
-        else if (! shouldBeOn)
-            on.store (false, std::memory_order_relaxed);
-    }
-    bool isOn() const noexcept { return on.load (std::memory_order_relaxed); }
+    void setOn (bool shouldBeOn) noexcept { onSwitch.set (shouldBeOn); }
+    bool isOn() const noexcept { return onSwitch.isOn(); }
     std::atomic<bool> pingPong { true };
     std::atomic<bool> sync { true };
     std::atomic<float> syncFraction { 0.1875f };   // of a whole note ("3/16")
 
 private:
-    std::atomic<bool> on { true };
-    std::atomic<uint32_t> onCount { 0 };
-    bool previousOn = false;
-    uint32_t seenOnCount = 0;
+    EffectSwitch onSwitch;
     bool previousPingPong = true;
     DelayLine line1 { maximumDelay }, line2 { maximumDelay };
     VornakDSP::DryWet dryWet;

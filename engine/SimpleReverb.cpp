@@ -34,15 +34,10 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
                             const float* lowCutHz, const float* lengthSeconds, const float* mixPercent,
                             const float* colourHz)
 {
-    const bool isOn = on.load (std::memory_order_relaxed);
-    const auto count = onCount.load (std::memory_order_relaxed);
-    // Any change of the switch starts from empty lines: switching off drops the tail, and
-    // switching back on never revives what was left in the lines.
-    if (isOn != previousOn || count != seenOnCount)
+    const auto onState = onSwitch.poll();
+    if (onState.changed)
         reset();
-    previousOn = isOn;
-    seenOnCount = count;
-    if (! isOn)
+    if (! onState.isOn)
         return;
     frames = std::min (frames, Vec::workBufferSize);
 
