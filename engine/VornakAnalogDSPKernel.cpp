@@ -405,6 +405,11 @@ std::vector<std::pair<Parameter*, float>> VornakAnalogDSPKernel::randomiseParame
 
 std::string VornakAnalogDSPKernel::translateParameterId (const std::string& id) const
 {
+    return translateOlderParameterId (id);
+}
+
+std::string VornakAnalogDSPKernel::translateOlderParameterId (const std::string& id)
+{
     for (const auto& [stored, current] : parameterIdAliases)
         if (id == stored)
             return current;

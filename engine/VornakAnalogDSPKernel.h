@@ -56,6 +56,8 @@ public:
     void applyParameterChange (uint64_t index, float value, uint64_t ramp) override;
     float adjustRandomValue (const std::map<int, float>& drawnSoFar, int index, float value) override;
     std::string translateParameterId (const std::string& id) const override;
+    // The current ID of an older one ("Osc1PW" -> "Osc1SquareDuty"); other IDs unchanged.
+    static std::string translateOlderParameterId (const std::string& id);
     void notesChanged() override;
     void noteOnReceived (int64_t timeStamp) override;
     void masterPitchBendChanged() override;

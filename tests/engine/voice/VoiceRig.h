@@ -4,11 +4,11 @@
 #include "engine/ParameterBufferList.h"
 #include "engine/PolyAnalog.h"
 #include "engine/RandomGenerator.h"
+#include "engine/VornakAnalogDSPKernel.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -38,17 +38,7 @@ public:
         voices.prepare (channels, sampleRate);
     }
 
-    static std::string translate (const std::string& id)
-    {
-        static const std::map<std::string, std::string> aliases {
-            { "Osc1Pitch", "Osc1Tune" },    { "Osc1Wave", "Osc1Waveform" }, { "Osc1PW", "Osc1SquareDuty" },
-            { "Osc2Pitch", "Osc2Tune" },    { "Osc2Wave", "Osc2Waveform" }, { "Osc2PW", "Osc2SquareDuty" },
-            { "Lfo2Rate", "Lfo2FreeRate" }, { "Lfo1Rate", "Lfo1FreeRate" }, { "Filter1Res", "Filter1Resonance" },
-            { "Filter2Res", "Filter2Resonance" },
-        };
-        const auto found = aliases.find (id);
-        return found != aliases.end() ? found->second : id;
-    }
+    static std::string translate (const std::string& id) { return VornakAnalogDSPKernel::translateOlderParameterId (id); }
 
     static float engineValue (const Parameter& p, float x)
     {
