@@ -83,17 +83,9 @@ public:
             return false;
 
         auto& parameters = kernel.getParameterList();
-        juce::ValueTree defaults ("Parameters");
-        for (const auto* p : parameters.getHostParameters())
-        {
-            juce::ValueTree child ("PARAM");
-            child.setProperty ("id", juce::String (p->id), nullptr);
-            child.setProperty ("value", (double) p->defaultValue, nullptr);
-            defaults.appendChild (child, nullptr);
-        }
-
         PexisPresetParser parser;
-        auto state = parser.parse (PresetState { defaults, {} }, root.get(), &parameters).state;
+        auto state = parser.parse (PresetState { PresetParser::makeDefaultState (parameters), {} }, root.get(),
+                                   &parameters).state;
         PresetParser::sanitiseValues (state, &parameters);
         for (const auto& child : state)
         {
@@ -101,11 +93,7 @@ public:
             if (p == nullptr)
                 continue;
             double value = 0.0;
-            const auto& stored = child.getProperty ("value");
-            if (stored.isString())
-                PresetParser::readNumber (stored.toString(), value);
-            else
-                value = (double) stored;
+            PresetParser::readValue (child.getProperty ("value"), value);
             set (p->index, (float) value);
         }
         kernel.resetRequested = true;

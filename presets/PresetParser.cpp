@@ -3,6 +3,7 @@
 #include "parameters/Parameter.h"
 #include "parameters/ParameterList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -64,9 +65,9 @@ bool isNumberVar (const juce::var& v)
     return v.isDouble() || v.isInt() || v.isInt64() || v.isBool();
 }
 
-// A state value as a number: trees built in memory hold numbers, trees read from text or
-// from a preset hold strings.
-bool readValue (const juce::var& stored, double& value)
+} // namespace
+
+bool PresetParser::readValue (const juce::var& stored, double& value)
 {
     if (isNumberVar (stored))
     {
@@ -74,9 +75,26 @@ bool readValue (const juce::var& stored, double& value)
         return true;
     }
 
-    return PresetParser::readNumber (stored.toString(), value);
+    return readNumber (stored.toString(), value);
 }
-} // namespace
+
+juce::ValueTree PresetParser::makeDefaultState (const ParameterList& parameters)
+{
+    std::vector<const Parameter*> sorted (parameters.getHostParameters().begin(), parameters.getHostParameters().end());
+    std::sort (sorted.begin(), sorted.end(), [] (auto* a, auto* b) { return a->id < b->id; });
+
+    juce::ValueTree state ("Parameters");
+
+    for (const auto* parameter : sorted)
+    {
+        juce::ValueTree child ("PARAM");
+        child.setProperty (idProperty, juce::String (parameter->id), nullptr);
+        child.setProperty (valueProperty, (double) parameter->defaultValue, nullptr);
+        state.appendChild (child, nullptr);
+    }
+
+    return state;
+}
 
 //==============================================================================
 const std::vector<const char*>* getLegacyDestinationList (const juce::String& key)

@@ -66,6 +66,14 @@ public:
         when the text holds anything else. "nan" and "inf" read as such. */
     static bool readNumber (const juce::String& text, double& result);
 
+    /** A state value as a number: trees built in memory hold numbers, trees read from text or
+        from a preset hold strings. False when it is neither. */
+    static bool readValue (const juce::var& stored, double& value);
+
+    /** One "PARAM" per host parameter at its default, ordered by ID: the state a preset is
+        read onto when no processor supplies one (tools and tests). */
+    static juce::ValueTree makeDefaultState (const ParameterList& parameters);
+
     /** Makes every value of a state safe to apply: a value that is not a finite number takes
         its parameter's default, a value outside the parameter's range is clamped into it.
         Children that name no host parameter are left alone. Returns how many were changed. */

@@ -14,21 +14,7 @@ namespace presettest
     host parameter, in ascending order of ID, each value at its default. */
 inline juce::ValueTree makeDefaultState (const ParameterList& parameters)
 {
-    std::vector<const Parameter*> sorted (parameters.getHostParameters().begin(),
-                                          parameters.getHostParameters().end());
-    std::sort (sorted.begin(), sorted.end(), [] (auto* a, auto* b) { return a->id < b->id; });
-
-    juce::ValueTree state ("Parameters");
-
-    for (const auto* parameter : sorted)
-    {
-        juce::ValueTree child ("PARAM");
-        child.setProperty ("id", juce::String (parameter->id), nullptr);
-        child.setProperty ("value", (double) parameter->defaultValue, nullptr);
-        state.appendChild (child, nullptr);
-    }
-
-    return state;
+    return PresetParser::makeDefaultState (parameters);
 }
 
 inline double valueOf (const juce::ValueTree& state, const juce::String& id)
@@ -36,11 +22,7 @@ inline double valueOf (const juce::ValueTree& state, const juce::String& id)
     auto child = state.getChildWithProperty ("id", id);
     jassert (child.isValid());
     double value = 0.0;
-    const auto& stored = child.getProperty ("value");
-    if (stored.isString())
-        PresetParser::readNumber (stored.toString(), value);
-    else
-        value = (double) stored;
+    PresetParser::readValue (child.getProperty ("value"), value);
     return value;
 }
 

@@ -25,24 +25,6 @@ namespace
 const std::set<std::string> knownCategories { "arpeggiator", "bass", "drum",   "experimental", "fxs",
                                               "keys",        "lead", "mpe",    "pads",         "sequence" };
 
-juce::ValueTree makeDefaultState (const ParameterList& parameters)
-{
-    std::vector<const Parameter*> sorted (parameters.getHostParameters().begin(), parameters.getHostParameters().end());
-    std::sort (sorted.begin(), sorted.end(), [] (auto* a, auto* b) { return a->id < b->id; });
-
-    juce::ValueTree state ("Parameters");
-
-    for (const auto* parameter : sorted)
-    {
-        juce::ValueTree child ("PARAM");
-        child.setProperty ("id", juce::String (parameter->id), nullptr);
-        child.setProperty ("value", (double) parameter->defaultValue, nullptr);
-        state.appendChild (child, nullptr);
-    }
-
-    return state;
-}
-
 // The plain value a setting stands for; throws with a readable reason when it is not legal.
 double resolve (const ParameterList& parameters, const FactorySound& sound, const FactorySetting& setting)
 {
@@ -89,7 +71,7 @@ void writeSounds (const juce::File& root)
 {
     VornakAnalogParameterList parameters;
     PexisPresetParser parser;
-    const auto defaults = makeDefaultState (parameters);
+    const auto defaults = PresetParser::makeDefaultState (parameters);
 
     std::set<juce::String> names;
     std::set<juce::String> written;
