@@ -24,36 +24,60 @@ void DryWet::process (const float* dry, const float* wet, float* out, std::size_
     for (std::size_t start = 0; start < frames; start += Vec::workBufferSize)
     {
         const auto n = std::min (Vec::workBufferSize, frames - start);
-        float* w = amountBuffer.data();
-        float* dg = dryGains.data();
-        float* wg = wetGains.data();
 
-        for (std::size_t i = 0; i < n; ++i)
-            w[i] = clampUnit (amount[start + i] * 0.01f);
-
-        if (centred)
+        // An amount that holds still (the mix knobs rarely move) gives one pair of gains: mix in
+        // one pass with the very gains the per-sample path would form.
+        const float first = amount[start];
+        int moves = 0;
+        for (std::size_t i = 1; i < n; ++i)
+            moves |= (int) (amount[start + i] != first);
+        if (moves == 0)
         {
+            float dg = 0.0f, wg = 0.0f;
+            formGains (&first, &dg, &wg, 1);
             for (std::size_t i = 0; i < n; ++i)
             {
-                wg[i] = std::min (2.0f * w[i], 1.0f);
-                dg[i] = std::min (2.0f - 2.0f * w[i], 1.0f);
+                const float d = dry[start + i] * dg;
+                const float v = wet[start + i] * wg;
+                out[start + i] = d + v;
             }
-            if (power)
-            {
-                Vec::pow (wg, exponents.data(), wg, n);
-                Vec::pow (dg, exponents.data(), dg, n);
-            }
+            continue;
         }
-        else
-        {
-            Vec::copy (w, wg, n);
-            Vec::subCRev (w, 1.0f, dg, n);
-        }
+
+        float* dg = dryGains.data();
+        float* wg = wetGains.data();
+        formGains (amount + start, dg, wg, n);
 
         // Both products are formed before out is written, so out may alias dry or wet.
         Vec::mul (dry + start, dg, dg, n);
         Vec::mul (wet + start, wg, wg, n);
         Vec::add (dg, wg, out + start, n);
+    }
+}
+
+void DryWet::formGains (const float* amount, float* dg, float* wg, std::size_t n) noexcept
+{
+    float* w = amountBuffer.data();
+    for (std::size_t i = 0; i < n; ++i)
+        w[i] = clampUnit (amount[i] * 0.01f);
+
+    if (centred)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            wg[i] = std::min (2.0f * w[i], 1.0f);
+            dg[i] = std::min (2.0f - 2.0f * w[i], 1.0f);
+        }
+        if (power)
+        {
+            Vec::pow (wg, exponents.data(), wg, n);
+            Vec::pow (dg, exponents.data(), dg, n);
+        }
+    }
+    else
+    {
+        Vec::copy (w, wg, n);
+        Vec::subCRev (w, 1.0f, dg, n);
     }
 }
 } // namespace VornakDSP

@@ -29,6 +29,9 @@ public:
     void process (const float* dry, const float* wet, float* out, std::size_t frames, const float* amount);
 
 private:
+    // Dry and wet gains for n (≤ 4096) amounts.
+    void formGains (const float* amount, float* dryGain, float* wetGain, std::size_t n) noexcept;
+
     Vec::AlignedBuffer amountBuffer, dryGains, wetGains, exponents;
     bool centred = true;
     bool power = true;

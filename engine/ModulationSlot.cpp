@@ -28,9 +28,19 @@ void frequenciesToNotes (float* x, std::size_t n) noexcept
 
 bool isConstantBuffer (const float* x, std::size_t n) noexcept
 {
-    float lo = 0.0f, hi = 0.0f;
-    Vec::minMax (x, n, lo, hi);
-    return lo == hi;
+    // NaN samples are not counted either way (a scan for the block's extremes passes over them);
+    // the rest must equal the first number. +0 and −0 count as equal.
+    std::size_t start = 0;
+    while (start < n && std::isnan (x[start]))
+        ++start;
+    if (start == n)
+        return false; // nothing but NaN has no value to be constant at
+    const float v = x[start];
+    // One pass that compilers can widen: ordered comparisons are false for NaN.
+    int differs = 0;
+    for (std::size_t i = start + 1; i < n; ++i)
+        differs |= (int) (x[i] < v) | (int) (x[i] > v);
+    return differs == 0;
 }
 
 bool isZeroBuffer (const float* x, std::size_t n) noexcept

@@ -6,6 +6,7 @@
 #include "DspTestHelpers.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -117,6 +118,33 @@ TEST (DryWet, OutputMayAliasTheDryBufferAndLongBlocksAreMixedWhole)
     mix.process (dry.data(), wet.data(), dry.data(), dry.size(), amount.data());
     EXPECT_FLOAT_EQ (dry[0], 2.0f);
     EXPECT_FLOAT_EQ (dry[4999], 2.0f);
+}
+
+TEST (DryWet, AHeldAmountMixesBitForBitAsAMovingOne)
+{
+    // A held amount takes a one-pass path; a block whose amount moves only on its last frame
+    // takes the per-sample one. Every frame before that must come out the same, aliased or not.
+    std::vector<float> dry (64), wet (64);
+    for (std::size_t i = 0; i < dry.size(); ++i)
+    {
+        dry[i] = std::sin (0.37f * (float) i);
+        wet[i] = 0.8f * std::cos (0.11f * (float) i + 1.0f);
+    }
+    for (const bool centred : { false, true })
+        for (const bool power : { false, true })
+            for (const float amount : { 0.0f, 10.0f, 25.0f, 50.0f, 62.5f, 100.0f, -20.0f, 130.0f })
+            {
+                VornakDSP::DryWet mix;
+                mix.setCentred (centred);
+                mix.setPower (power);
+                mix.prepare (1, 44100.0);
+                std::vector<float> held (64, amount), moving (64, amount), a (64), b = wet;
+                moving.back() = amount + 1.0f;
+                mix.process (dry.data(), wet.data(), a.data(), 64, held.data());
+                mix.process (dry.data(), b.data(), b.data(), 64, moving.data());
+                EXPECT_EQ (std::memcmp (a.data(), b.data(), 63 * sizeof (float)), 0)
+                    << centred << power << " " << amount;
+            }
 }
 
 TEST (PeakMeter, ReadingsInOffsetDecibels)

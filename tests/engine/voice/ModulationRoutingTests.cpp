@@ -1,8 +1,11 @@
 #include "VoiceRig.h"
 
+#include "engine/ModulationSlot.h"
 #include "parameters/ModulationDestinationTable.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace VoiceTest;
 namespace P = ParameterIndex;
@@ -244,4 +247,33 @@ TEST (ModulationRouting, EveryVoiceBindsItsOwnBuffersOnce)
     EXPECT_FLOAT_EQ (res.minimum, -24.0f);
     // The shared tables are untouched by a voice's binding.
     EXPECT_EQ (getModulationDestinationTable (1).destinations[(std::size_t) table.indexOf ("Pitch")].buffer, nullptr);
+}
+
+TEST (ModulationMath, ConstantAndZeroBlocks)
+{
+    // NaN samples count neither way (a broken value must not switch a routing on), but a block
+    // of nothing else has no value, and a block that starts with one is not zero.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        std::vector<float> block;
+        bool constant, zero;
+    };
+    const Case cases[] {
+        { "zeros", std::vector<float> (37, 0.0f), true, true },
+        { "signed zeros", { 0.0f, -0.0f, 0.0f, -0.0f, 0.0f }, true, true },
+        { "NaN inside zeros", { 0.0f, 0.0f, nan, 0.0f, 0.0f, 0.0f }, true, true },
+        { "leading NaN", { nan, 0.0f, 0.0f }, true, false },
+        { "only NaN", { nan, nan, nan }, false, false },
+        { "held value", std::vector<float> (33, 3.5f), true, false },
+        { "last sample moves", { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1e-30f }, false, false },
+        { "negative dip", { 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, -2.0f, 2.0f }, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (ModulationMath::isConstantBuffer (c.block.data(), c.block.size()), c.constant) << c.name;
+        EXPECT_EQ (ModulationMath::isZeroBuffer (c.block.data(), c.block.size()), c.zero) << c.name;
+    }
+    EXPECT_TRUE (ModulationMath::isZeroBuffer (nullptr, 0));
 }
