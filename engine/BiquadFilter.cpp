@@ -129,6 +129,14 @@ void BiquadSectionState::afterRun() noexcept
         reset();
 }
 
+bool BiquadSectionState::operator== (const BiquadSectionState& other) const noexcept
+{
+    // Bitwise, so that a memory holding NaN or −0 against +0 never counts as the same.
+    const double mine[4] { x1, x2, y1, y2 };
+    const double theirs[4] { other.x1, other.x2, other.y1, other.y2 };
+    return std::memcmp (mine, theirs, sizeof (mine)) == 0;
+}
+
 void BiquadSectionState::run (const BiquadCoefficients& c, float* data, std::size_t n) noexcept
 {
     const double b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2;
@@ -219,5 +227,32 @@ void BiquadFilter::process (float* data, std::size_t frames, std::size_t channel
             state.run (coefficients, data + t, n);
             state.afterRun();
         }
+    }
+}
+
+bool BiquadFilter::channelsMatch (std::size_t first, std::size_t second) const noexcept
+{
+    const auto channels = (std::size_t) std::max (channelCount, 0);
+    if (first >= channels || second >= channels)
+        return false;
+    for (std::size_t s = 0; s < (std::size_t) statesPerChannel; ++s)
+    {
+        const auto a = s * channels + first, b = s * channels + second;
+        if (b >= states.size() || a >= states.size() || ! (*states[a] == *states[b]))
+            return false;
+    }
+    return true;
+}
+
+void BiquadFilter::copyChannel (std::size_t from, std::size_t to) noexcept
+{
+    const auto channels = (std::size_t) std::max (channelCount, 0);
+    if (from >= channels || to >= channels)
+        return;
+    for (std::size_t s = 0; s < (std::size_t) statesPerChannel; ++s)
+    {
+        const auto a = s * channels + from, b = s * channels + to;
+        if (a < states.size() && b < states.size())
+            *states[b] = *states[a];
     }
 }

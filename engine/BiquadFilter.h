@@ -103,6 +103,8 @@ public:
 
     void run (const BiquadCoefficients& c, float* data, std::size_t n) noexcept;
 
+    bool operator== (const BiquadSectionState& other) const noexcept;
+
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 };
 
@@ -124,6 +126,11 @@ public:
     std::int32_t getType() const noexcept { return type; }
 
     const BiquadCoefficients& getCoefficients() const noexcept { return coefficients; }
+
+    // Whether two channels hold bit-identical memories, so the same input gives the same output.
+    bool channelsMatch (std::size_t first, std::size_t second) const noexcept;
+    // Gives channel `to` the memory of channel `from`.
+    void copyChannel (std::size_t from, std::size_t to) noexcept;
 
 private:
     std::vector<std::unique_ptr<BiquadSectionState>> states;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace Vec = VornakDSP::Vec;
@@ -251,7 +252,10 @@ float* MonoAnalog::parameterBuffer (int index) noexcept
 
 const float* MonoAnalog::readParameter (int index) noexcept
 {
-    if (const float* b = parameterBuffer (index))
+    // Reads take the shared block buffer until this voice has modulated the parameter: copying
+    // every per-voice parameter for every voice and block only to read it costs more than the
+    // sound it makes. Every reader here uses its pointer before the voice writes to it again.
+    if (const float* b = bufferList != nullptr ? bufferList->readBuffer (voiceIndex, index) : nullptr)
         return b;
     return fallback.data(); // stays zero: only ever read through this path
 }
@@ -579,11 +583,81 @@ void MonoAnalog::renderOscillatorPitch (float* pitchOut, std::size_t n, float de
         multiplyScalarAdd (detune, detuneOffset, signals.pitch, pitchOut, n);
 }
 
+bool MonoAnalog::channelsInLockstep (bool stereoPhaseOff) const noexcept
+{
+    if (channelCount < 2 || ! stereoPhaseOff)
+        return false;
+    for (int u = 0; u < unisonCount; ++u)
+    {
+        const auto first = (std::size_t) (u * channelCount);
+        for (const auto* osc : { &osc1, &osc2 })
+        {
+            const float a = osc->getMasterPhase (first), b = osc->getMasterPhase (first + 1);
+            if (std::memcmp (&a, &b, sizeof (float)) != 0)
+                return false;
+        }
+    }
+    // A filter switched off is cleared when it comes back on, so only the running ones count.
+    for (std::size_t k = 0; k < 2; ++k)
+        if (filterEnabled[k] && ! filters[k]->channelsMatch (0, 1))
+            return false;
+    return true;
+}
+
+void MonoAnalog::followFirstChannel() noexcept
+{
+    for (int u = 0; u < unisonCount; ++u)
+    {
+        const auto first = (std::size_t) (u * channelCount);
+        osc1.copySlot (first, first + 1);
+        osc2.copySlot (first, first + 1);
+    }
+    for (auto& f : filters)
+        f->copyChannel (0, 1);
+}
+
 void MonoAnalog::render (float* out, std::size_t frames, int channel)
 {
     const std::size_t n = std::min (frames, blockCapacity);
     channel = std::clamp (channel, 0, channelCount - 1);
 
+    // A zero stereo phase is no shift at all: passing none keeps the phases exact, where adding
+    // 0 and wrapping would round small phases and part the channels for nothing.
+    const bool stereoPhaseOff = ModulationMath::isZeroBuffer (readParameter (P::Osc1StereoPhase), n)
+                                && ModulationMath::isZeroBuffer (readParameter (P::Osc2StereoPhase), n);
+
+    // Without stereo phase, a voice whose channels start the block in the same state renders
+    // the same signal twice: the second channel takes the first one's and moves its oscillators
+    // and filters along as if it had rendered.
+    if (channel > 0 && channelWorkFrames == n && secondChannelRepeats)
+    {
+        Vec::copy (firstChannelOutput, out, n);
+        followFirstChannel();
+    }
+    else
+    {
+        const bool repeats = channel == 0 && channelsInLockstep (stereoPhaseOff);
+        renderSignal (out, n, channel, stereoPhaseOff);
+        secondChannelRepeats = repeats;
+        if (repeats)
+            Vec::copy (out, firstChannelOutput, n);
+    }
+
+    Vec::clamp (level, 0.0f, 2.0f, level, n);
+    float* balanceGain = modulationWork.data();
+    if (channel == 0)
+        Vec::subCRev (balance, 1.0f, balanceGain, n);
+    else
+        Vec::addC (balance, 1.0f, balanceGain, n);
+    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, n);
+    Vec::mul (out, balanceGain, out, n);
+    Vec::mul (out, level, out, n);
+
+    channelWorkFrames = channel == 0 ? n : 0;
+}
+
+void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, bool stereoPhaseOff)
+{
     Vec::zero (unisonSum, n);
     const int copies = std::clamp (unisonCount, 1, maximumUnison);
     const float g = unisonGain (copies);
@@ -596,10 +670,10 @@ void MonoAnalog::render (float* out, std::size_t frames, int channel)
     const float* crossMod = readParameter (P::OscXMod);
 
     MultiWaveOscillatorInputs in1, in2;
-    in1.stereoPhase = readParameter (P::Osc1StereoPhase);
+    in1.stereoPhase = stereoPhaseOff ? nullptr : readParameter (P::Osc1StereoPhase);
     in1.waveform = readParameter (P::Osc1Waveform);
     in1.duty = readParameter (P::Osc1SquareDuty);
-    in2.stereoPhase = readParameter (P::Osc2StereoPhase);
+    in2.stereoPhase = stereoPhaseOff ? nullptr : readParameter (P::Osc2StereoPhase);
     in2.waveform = readParameter (P::Osc2Waveform);
     in2.duty = readParameter (P::Osc2SquareDuty);
 
@@ -687,16 +761,4 @@ void MonoAnalog::render (float* out, std::size_t frames, int channel)
     }
 
     Vec::mul (out, ampEnvelopeOut, out, n);
-
-    Vec::clamp (level, 0.0f, 2.0f, level, n);
-    float* balanceGain = modulationWork.data();
-    if (channel == 0)
-        Vec::subCRev (balance, 1.0f, balanceGain, n);
-    else
-        Vec::addC (balance, 1.0f, balanceGain, n);
-    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, n);
-    Vec::mul (out, balanceGain, out, n);
-    Vec::mul (out, level, out, n);
-
-    channelWorkFrames = channel == 0 ? n : 0;
 }

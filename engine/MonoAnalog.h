@@ -44,7 +44,9 @@ class VornakAnalogParameterList;
 
     Control work happens once per block in a fixed order set by the voice set: note events,
     modulation (`applyModulation`), the LFO routings, then `processSources` (vibrato, oscillator 3,
-    noise, envelopes, cutoffs); `render` then runs once per output channel.
+    noise, envelopes, cutoffs); `render` then runs once per output channel. Without stereo phase,
+    a voice whose two channels start a block in the same state would render the same samples
+    twice: the second channel then takes the first one's and only moves its state along.
 
     A voice that falls silent resets its envelopes, oscillator phases and filter memories, so its
     next note starts exactly as a fresh voice's would.
@@ -144,11 +146,19 @@ private:
 
     // The voice's copy (or the shared buffer) of a parameter for this block; null when missing.
     float* parameterBuffer (int index) noexcept;
-    // As parameterBuffer, but never null: a missing buffer reads as zeros.
+    // The values parameterBuffer would show, for reading at once; never null (a missing buffer
+    // reads as zeros).
     const float* readParameter (int index) noexcept;
     void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release) noexcept;
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
     void renderOscillatorPitch (float* pitchOut, std::size_t n, float detuneOffset, const float* detune);
+    // Everything before balance and level for one channel.
+    void renderSignal (float* out, std::size_t n, int channel, bool stereoPhaseOff);
+    // Whether channel 1 would repeat channel 0 sample for sample in the coming block: no stereo
+    // phase and every oscillator slot and filter memory of the two channels bit-identical.
+    bool channelsInLockstep (bool stereoPhaseOff) const noexcept;
+    // Leaves channel 1's oscillators and filters where rendering channel 0's block again would.
+    void followFirstChannel() noexcept;
     // Oscillator 1's or 2's frequencies (Hz) for unison copy u in this block.
     float* oscillatorFrequency (int oscillator, int u) noexcept
     {
@@ -201,6 +211,10 @@ private:
     Buffer oscillatorFrequencies { 2 * maximumUnison * VornakDSP::Vec::workBufferSize };
     std::array<std::unique_ptr<Buffer>, 2> driveFactors;
     std::size_t channelWorkFrames = 0; // frames channel 0 rendered in this block; 0 when nothing is kept
+
+    // Channel 0 of this block before balance and level, kept when channel 1 would repeat it.
+    Buffer firstChannelOutput;
+    bool secondChannelRepeats = false;
 
     bool bound = false;
     bool sounding = false;

@@ -53,6 +53,16 @@ const float* MultiWaveOscillator::getPhaseBuffer (std::size_t slot) const noexce
     return slot < phaseBuffers.size() ? phaseBuffers[slot]->data() : nullptr;
 }
 
+void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
+{
+    if (from >= phaseBuffers.size() || to >= phaseBuffers.size() || from == to)
+        return;
+    masterPhases[to] = masterPhases[from];
+    startPhases[to] = startPhases[from];
+    renderedFrames[to] = renderedFrames[from];
+    Vec::copy (phaseBuffers[from]->data(), phaseBuffers[to]->data(), renderedFrames[from]);
+}
+
 bool MultiWaveOscillator::isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept
 {
     if (twin >= phaseBuffers.size() || twin == slot || renderedFrames[twin] != n)

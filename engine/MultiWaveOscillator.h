@@ -53,6 +53,10 @@ public:
     const float* getPhaseBuffer (std::size_t slot) const noexcept;
     const float* getFrequencyCopy() const noexcept { return frequencyCopy.data(); }
 
+    // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last
+    // block and that block's phases. Used when one slot's output stands for another's.
+    void copySlot (std::size_t from, std::size_t to) noexcept;
+
 private:
     static constexpr std::size_t subUnitCount = 4;
 

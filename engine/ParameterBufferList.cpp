@@ -50,6 +50,20 @@ float* ParameterBufferList::getBuffer (int voice, int index) noexcept
     return copy;
 }
 
+const float* ParameterBufferList::readBuffer (int voice, int index) const noexcept
+{
+    if (index < 0 || index >= (int) entries.size())
+        return nullptr;
+
+    const auto& e = *entries[(size_t) index];
+    if (! e.perVoice || e.blockBuffer == nullptr)
+        return e.blockBuffer;
+
+    const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+    const float* copy = e.voiceBuffers[k].get();
+    return copy != nullptr && e.voiceFilled[k] ? copy : e.blockBuffer;
+}
+
 void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool changedThisCall) noexcept
 {
     if (index < 0 || index >= (int) entries.size())

@@ -45,6 +45,11 @@ public:
         voice beyond the count uses voice 0). Null for an entry without a block buffer. */
     float* getBuffer (int voice, int index) noexcept;
 
+    /** Audio thread: what getBuffer would show without making a copy. A voice's copy once it
+        exists in this call, otherwise the block buffer itself, whose values a fresh copy would
+        hold. For reads only, and only for a pointer used before the next write to the entry. */
+    const float* readBuffer (int voice, int index) const noexcept;
+
     /** Audio thread, after the smoother filled its buffer: hands it over for this call. */
     void setBlockBuffer (int index, const float* buffer, bool changedThisCall) noexcept;
 

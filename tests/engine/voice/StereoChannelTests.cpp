@@ -1,0 +1,60 @@
+#include "VoiceRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace VoiceTest;
+namespace P = ParameterIndex;
+
+// Without stereo phase a voice's two channels are one signal: the right channel takes the left
+// one's and its oscillators and filters are moved along. Both must hold across blocks of any
+// length, and switching stereo phase on must go on from where the shared state stands.
+
+TEST (StereoChannels, WithoutStereoPhaseBothChannelsCarryTheSameSignal)
+{
+    VoiceRig rig (48000.0, 2);
+    rig.set (P::PolyMode, 1);
+    rig.set (P::UnisonVoiceCount, 3);
+    rig.set (P::UnisonDetune, 40);
+    rig.set (P::Osc1Waveform, 0.7f);
+    rig.set (P::Filter1Resonance, 12);
+    rig.set (P::Filter2State, 1);
+    rig.set (P::PreFilter1Drive, 9);
+    rig.set (P::Lfo1Destination1, 3);
+    rig.set (P::Lfo1Amount1, 60);
+    for (int note : { 45, 52, 57 })
+        rig.noteOn (note, 110);
+
+    auto held = rig.renderChannels (48000, 300); // blocks that do not divide the length
+    rig.noteOff (45);
+    rig.noteOff (52);
+    rig.noteOff (57);
+    auto released = rig.renderChannels (24000, 512);
+
+    for (const auto* part : { &held, &released })
+    {
+        ASSERT_GT (rms ((*part)[0], 0, (*part)[0].size()), 1e-3f);
+        EXPECT_EQ (std::memcmp ((*part)[0].data(), (*part)[1].data(), (*part)[0].size() * sizeof (float)), 0);
+    }
+}
+
+TEST (StereoChannels, StereoPhaseSwitchedOnMidNoteStartsFromTheSharedPhase)
+{
+    // Two equal sines, no filter: with both oscillators shifted by a quarter cycle on the right,
+    // left² + right² is the steady level squared only if the right channel's phase went on
+    // with the left's while it was not rendered.
+    VoiceRig rig (48000.0, 2);
+    rig.set (P::Filter1State, 0);
+    rig.noteOn (69, 127);
+    rig.renderChannels (48000, 256);
+
+    rig.set (P::Osc1StereoPhase, 90);
+    rig.set (P::Osc2StereoPhase, 90);
+    const auto out = rig.renderChannels (4800, 256);
+
+    const float level = out[0][0] * out[0][0] + out[1][0] * out[1][0];
+    ASSERT_GT (level, 0.01f);
+    for (std::size_t i = 0; i < out[0].size(); ++i)
+        ASSERT_NEAR (out[0][i] * out[0][i] + out[1][i] * out[1][i], level, level * 1e-3f) << "frame " << i;
+}
