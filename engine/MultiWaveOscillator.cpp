@@ -1,10 +1,19 @@
 #include "engine/MultiWaveOscillator.h"
 
+// Nothing here reads the floating-point exception flags: GCC may turn the phase shift's selects
+// into vector blends instead of per-sample branches. Same results.
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC optimize ("no-trapping-math")
+#endif
+
+#include "engine/VectorOpsTargets.h"
 #include "engine/VectorRoutines.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace Vec = VornakDSP::Vec;
 
@@ -14,6 +23,42 @@ inline float wrap (float x) noexcept
 {
     const float w = x - std::floor (x);
     return w < 1.0f ? w : 0.0f; // x just below an integer can round up to 1
+}
+
+// Cycles per sample, formed in double.
+PEXIS_WIDE_CLONES void phaseIncrements (const float* frequency, double rate, float* out, std::size_t n) noexcept
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = (float) ((double) frequency[i] / rate);
+}
+
+// wrap (phase + offset + 1), or the phase itself where that sum is not finite. The floor goes
+// through a whole-number conversion, which vectorises where the library's floor does not: exact
+// below 2^23 (the sign copied back so that floor (−0) stays −0), and every float from there up is
+// whole already, so x − floor (x) is 0 there.
+PEXIS_WIDE_CLONES void shiftPhases (const float* phase, const float* offset, float* out, std::size_t n) noexcept
+{
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const float p = phase[i];
+        const float x = p + offset[i] + 1.0f;
+        const float a = std::fabs (x);
+        const bool small = a < 8388608.0f;
+        const float c = small ? x : 0.0f;
+        const float t = (float) (int32_t) c;
+        const float f = std::copysign (t > c ? t - 1.0f : t, c);
+        const float w = small ? x - f : 0.0f;
+        const bool finite = a <= std::numeric_limits<float>::max(); // NaN: false
+        out[i] = finite ? (w < 1.0f ? w : 0.0f) : p;
+    }
+}
+
+// out = a × k + 0: what adding the first weighted waveform to a silent output gives, bit for bit
+// (the + 0 turns a −0 into +0, as the sum onto zeros did).
+PEXIS_WIDE_CLONES void scaleOntoSilence (const float* a, float k, float* out, std::size_t n) noexcept
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = a[i] * k + 0.0f;
 }
 } // namespace
 
@@ -74,10 +119,13 @@ bool MultiWaveOscillator::isLockstepTwin (std::size_t twin, std::size_t slot, st
 void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t slot,
                                   const MultiWaveOscillatorInputs& inputs, const MultiWaveOscillator* syncSource)
 {
-    Vec::zero (out, frames);
     if (slot >= phaseBuffers.size() || inputs.frequency == nullptr)
+    {
+        Vec::zero (out, frames);
         return;
+    }
     const auto n = std::min (frames, Vec::workBufferSize);
+    Vec::zero (out + n, frames - n);
 
     Vec::copy (inputs.frequency, frequencyCopy.data(), n);
     float* phase = phaseBuffers[slot]->data();
@@ -112,9 +160,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         // takes the short path for the usual case of a phase that stays below 2 (exactly what
         // wrap gives there: x − 1 is exact for x in [1, 2)).
         float* increments = ratio.data();
-        const double rate = sampleRate;
-        for (std::size_t i = 0; i < n; ++i)
-            increments[i] = (float) ((double) frequencyCopy[i] / rate);
+        phaseIncrements (frequencyCopy.data(), sampleRate, increments, n);
 
         float p = masterPhases[slot];
         for (std::size_t i = 0; i < n; ++i)
@@ -136,15 +182,11 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     const float* shaped = phase;
     if (slot != 0 && inputs.stereoPhase != nullptr)
     {
-        float* s = shiftedPhase.data();
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const float x = phase[i] + inputs.stereoPhase[i] + 1.0f;
-            s[i] = std::isfinite (x) ? wrap (x) : phase[i];
-        }
-        shaped = s;
+        shiftPhases (phase, inputs.stereoPhase, shiftedPhase.data(), n);
+        shaped = shiftedPhase.data();
     }
 
+    bool silent = true;
     for (std::size_t i = 0; i < subUnitCount; ++i)
     {
         // A triangle of half-width 1/3 centred on 0, 1/3, 2/3 and 1: at most two units sound
@@ -154,6 +196,12 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         if (w <= 0.0f)
             continue;
         subUnits[i]->render (shaped, subOutput.data(), n, frequencyCopy.data(), inputs.duty);
-        multiplyScalarAdd (subOutput.data(), w, out, out, n);
+        if (silent)
+            scaleOntoSilence (subOutput.data(), w, out, n);
+        else
+            multiplyScalarAdd (subOutput.data(), w, out, out, n);
+        silent = false;
     }
+    if (silent)
+        Vec::zero (out, n);
 }

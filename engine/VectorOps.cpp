@@ -7,15 +7,8 @@
  #pragma GCC optimize ("no-trapping-math")
 #endif
 
-// The polynomial routines also get an 8-wide build chosen at load time on processors that have
-// it; the same operations in the same order, so the same results. Not under ThreadSanitizer: its
-// instrumented load-time chooser runs before the sanitizer's runtime is up and crashes.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
-    && ! defined(__SANITIZE_THREAD__)
- #define PEXIS_WIDE_CLONES __attribute__ ((target_clones ("avx2", "default")))
-#else
- #define PEXIS_WIDE_CLONES
-#endif
+// The polynomial routines also get an 8-wide build (see VectorOpsTargets.h).
+#include "engine/VectorOpsTargets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -335,16 +328,33 @@ namespace
         return (octantOffset == 0 && x < 0.0f) ? -r : r;
     }
 
+    // Whether every |x| ≤ limit (false for NaN), as a reduction the compiler vectorises.
+    inline __attribute__ ((always_inline)) bool allWithin (const float* src, std::size_t n, float limit) noexcept
+    {
+        int32_t outside = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            outside |= (int32_t) ! (std::fabs (src[i]) <= limit);
+        return outside == 0;
+    }
+
     // Always inlined, so that each build of sin and cos gets its own vector width.
     template <typename Library>
     inline __attribute__ ((always_inline)) void sineBlock (const float* src, float* dst, std::size_t n, int32_t octantOffset, Library library) noexcept
     {
         // Chunks, with a copy of the input, since dst may be src and the fix-up needs the input.
+        // A chunk wholly within the reduction's range (the usual case) needs neither: each element
+        // is read before its result is written.
         constexpr std::size_t chunk = 256;
         float in[chunk];
         for (std::size_t start = 0; start < n; start += chunk)
         {
             const std::size_t m = std::min (chunk, n - start);
+            if (allWithin (src + start, m, sineReductionLimit))
+            {
+                for (std::size_t i = start; i < start + m; ++i)
+                    dst[i] = sineKernel (src[i], octantOffset);
+                continue;
+            }
             std::memcpy (in, src + start, m * sizeof (float));
             float* out = dst + start;
             for (std::size_t i = 0; i < m; ++i)

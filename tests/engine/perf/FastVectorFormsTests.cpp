@@ -44,3 +44,43 @@ TEST (FastVectorForms, WrapPhaseIsBitForBitTheFloorForm)
     Vec::wrapPhase (in.data(), in.data(), in.size()); // in place
     EXPECT_EQ (std::memcmp (in.data(), out.data(), in.size() * sizeof (float)), 0);
 }
+
+// A block wholly within the polynomial's range skips the fix-up pass; one element beyond it in a
+// block must not change any other element's result, and gets the library's value itself.
+TEST (FastVectorForms, SineAndCosineGiveTheSameBitsWithOrWithoutAnElementBeyondTheirRange)
+{
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> inRange (-8000.0f, 8000.0f);
+    std::vector<float> in (700);
+    for (auto& x : in)
+        x = inRange (random);
+
+    for (const bool cosine : { false, true })
+    {
+        const auto run = [cosine] (std::vector<float> x, bool inPlace)
+        {
+            std::vector<float> out (x.size());
+            float* dst = inPlace ? x.data() : out.data();
+            (cosine ? Vec::cos : Vec::sin) (x.data(), dst, x.size());
+            return inPlace ? x : out;
+        };
+        const auto plain = run (in, false);
+        for (const float odd : { 1.0e5f, -8192.5f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+            for (const std::size_t at : { (std::size_t) 0, (std::size_t) 300, in.size() - 1 })
+                for (const bool inPlace : { false, true })
+                {
+                    auto x = in;
+                    x[at] = odd;
+                    const auto mixed = run (x, inPlace);
+                    const float library = cosine ? std::cos (odd) : std::sin (odd);
+                    SCOPED_TRACE (std::string (cosine ? "cos" : "sin") + " of " + std::to_string (odd) + " at " + std::to_string (at));
+                    EXPECT_TRUE (sameBits (mixed[at], library) || (std::isnan (mixed[at]) && std::isnan (library)));
+                    for (std::size_t i = 0; i < in.size(); ++i)
+                        if (i != at && ! sameBits (mixed[i], plain[i]))
+                        {
+                            ADD_FAILURE() << "element " << i << " moved";
+                            break;
+                        }
+                }
+    }
+}
