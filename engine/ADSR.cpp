@@ -49,14 +49,45 @@ void ADSR::timeToRate (const ParameterSignal& time, float* rates, std::size_t n)
 }
 
 bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
-                             const ADSRParameters& p) const noexcept
+                             const ADSRParameters& p) noexcept
 {
+    decayRatesReady = false;
     if (state != decay || ! previousGate || n == 0)
         return false;
 
-    // Counted rather than searched, so the loops vectorise.
+    // The level against the block's first target: most blocks of an envelope still on its way
+    // are told apart here, before any pass over the buffers.
     const float velocity = velocityFactor[0];
     const float sustain = p.sustain.at (0);
+    const double target = unitOrZero (sustain) * (double) unitOrZero (velocity);
+    if (level != target && (target < silenceLevel && level < silenceLevel))
+        return false; // the walk snaps such a level onto its target: let it
+
+    // The output is the level rounded to float. The walk approaches the target without passing
+    // it, and rounding is monotonic, so once the level rounds to the target's float every
+    // output of the block is that float, exactly as if the block had been walked. The level
+    // itself is not advanced: what remains of the approach is below float resolution.
+    const bool roundsToTarget = (float) level == (float) target;
+
+    // Otherwise the largest step of the block decides: if the level plus the largest step rounds
+    // back to the level, every smaller step does too.
+    bool stuck = level == target || roundsToTarget;
+    if (! stuck)
+    {
+        timeToRate (p.decay, decayRates.data(), n);
+        decayRatesReady = true;
+        float rate = decayRates[0];
+        for (std::size_t i = 1; i < n; ++i)
+            rate = decayRates[i] > rate ? decayRates[i] : rate;
+        if (level > target)
+            stuck = std::max (std::min (level + -(level - target) * rate, 1.0), target) == level;
+        else
+            stuck = std::max (std::min (level + (target - level) * rate, target), 0.0) == level;
+    }
+    if (! stuck)
+        return false;
+
+    // Counted rather than searched, so the loops vectorise.
     int changes = 0;
     for (std::size_t i = 0; i < n; ++i)
         changes += (gate[i] != 1.0f) + (velocityFactor[i] != velocity);
@@ -66,24 +97,7 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
     if (p.sustain.isBuffered())
         for (std::size_t i = 0; i < n; ++i)
             changes += p.sustain.buffer[i] != sustain;
-    if (changes != 0)
-        return false;
-
-    const double v = unitOrZero (velocity);
-    const double target = unitOrZero (sustain) * v;
-    if (level == target)
-        return true;
-    if (target < silenceLevel && level < silenceLevel)
-        return false;
-
-    // The largest step of the block decides: rounding is monotonic, so if the level plus the
-    // largest step rounds back to the level, every smaller step does too.
-    float rate = decayRates[0];
-    for (std::size_t i = 1; i < n; ++i)
-        rate = decayRates[i] > rate ? decayRates[i] : rate;
-    if (level > target)
-        return std::max (std::min (level + -(level - target) * rate, 1.0), target) == level;
-    return std::max (std::min (level + (target - level) * rate, target), 0.0) == level;
+    return changes == 0;
 }
 
 void ADSR::process (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
@@ -93,8 +107,6 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
 
     if (state == release || state == killed)
         latchedAttack = p.attack.isBuffered() ? p.attack.buffer[0] : p.attack.constant;
-
-    timeToRate (p.decay, decayRates.data(), n);
 
     // A held note that has settled on its sustain level: the per-frame walk below would write the
     // same level to every frame and change nothing, so write it at once.
@@ -106,6 +118,9 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
             Vec::fill (out[n - 1], out + n, frames - n);
         return;
     }
+
+    if (! decayRatesReady)
+        timeToRate (p.decay, decayRates.data(), n);
 
     ParameterSignal latched;
     latched.constant = latchedAttack;

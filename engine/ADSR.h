@@ -27,6 +27,10 @@ struct ADSRParameters
     as 0: an exponential approach never reaches 0 in floating point, and a release starting from
     a denormal level would step by 0 for ever, so the voice would never fall idle.
 
+    A held note whose level rounds to its target's float writes that value for the whole block
+    without walking it: the walk would write the very same floats. The double level then stays
+    where it was, less than float resolution from the walk's.
+
     Times are limited below by 0.01 ms, sustain and velocity to 0..1 (NaN reads as 0).
 */
 class ADSR : public ProcessBlock
@@ -66,14 +70,16 @@ public:
 private:
     // Per-sample increment for a time in ms.
     void timeToRate (const ParameterSignal& time, float* rates, std::size_t n) const noexcept;
-    // True when every frame of the block would leave a held decay/sustain level where it is.
+    // True when every frame of the block would output the held decay/sustain level as it
+    // stands. Fills the block's decay rates when it needs them (and says so in decayRatesReady).
     bool holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
-                           const ADSRParameters& p) const noexcept;
+                           const ADSRParameters& p) noexcept;
 
     bool retrigger = false;
     int state = release;
     float latchedAttack = 0.0f;
     Vec::AlignedBuffer attackRates, decayRates, releaseRates;
+    bool decayRatesReady = false; // decayRates already hold this block's rates
     // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step
     // rather than a few samples early or late from accumulated rounding.
     double level = 0.0;

@@ -32,7 +32,28 @@ void setNormalised (BiquadCoefficients& c, double d, double b0, double b1, doubl
 }
 } // namespace
 
+BiquadShape computeBiquadShape (float resonance, float gain, std::int32_t type) noexcept
+{
+    BiquadShape shape;
+    const float r = limitDecibels (resonance);
+    shape.q = (float) std::pow (10.0, (double) r * 0.05);
+    // Only the peaking and shelving types have a level of their own.
+    if (type >= BiquadType::peaking && type <= BiquadType::highShelf)
+    {
+        const float G = type == BiquadType::peaking ? limitDecibels (gain) : r;
+        shape.v = (float) std::pow (10.0, (double) std::fabs (G) / 20.0);
+        shape.boost = G >= 0.0f;
+    }
+    return shape;
+}
+
 void computeBiquadCoefficients (BiquadCoefficients& c, float frequency, float resonance, float gain,
+                                std::int32_t type) noexcept
+{
+    computeBiquadCoefficients (c, frequency, computeBiquadShape (resonance, gain, type), type);
+}
+
+void computeBiquadCoefficients (BiquadCoefficients& c, float frequency, const BiquadShape& shape,
                                 std::int32_t type) noexcept
 {
     if (type < BiquadType::lowPass || type > BiquadType::allPass || ! (c.sampleRate > 0.0f))
@@ -46,14 +67,10 @@ void computeBiquadCoefficients (BiquadCoefficients& c, float frequency, float re
         f = lowest;
     f = std::min (f, highest);
 
-    const float r = limitDecibels (resonance);
-    const float g = limitDecibels (gain);
-
     const float K = std::tan ((float) ((double) f * pi / (double) fs));
-    const float Q = (float) std::pow (10.0, (double) r * 0.05);
-    const float G = type == BiquadType::peaking ? g : r;
-    const float V = (float) std::pow (10.0, (double) std::fabs (G) / 20.0);
-    const bool boost = G >= 0.0f;
+    const float Q = shape.q;
+    const float V = shape.v;
+    const bool boost = shape.boost;
 
     const float KK = K * K;
     const float KQ = K / Q;
@@ -205,12 +222,16 @@ void BiquadFilter::process (float* data, std::size_t frames, std::size_t channel
         const float gain = gainBuffered ? p.gainBuffer[t] : p.gain;
 
         // Bitwise comparison so that a NaN control value does not force a recompute every run.
-        const bool changed = std::memcmp (&cutoff, &lastCutoff, sizeof (float)) != 0
-                             || std::memcmp (&resonance, &lastResonance, sizeof (float)) != 0
-                             || std::memcmp (&gain, &lastGain, sizeof (float)) != 0;
-        if (dirty || changed || type != lastType)
+        // A sweeping cutoff is the usual change; the powers behind resonance and gain are
+        // recomputed only when those move.
+        const bool shapeChanged = dirty || type != lastType
+                                  || std::memcmp (&resonance, &lastResonance, sizeof (float)) != 0
+                                  || std::memcmp (&gain, &lastGain, sizeof (float)) != 0;
+        if (shapeChanged)
+            shape = computeBiquadShape (resonance, gain, type);
+        if (shapeChanged || std::memcmp (&cutoff, &lastCutoff, sizeof (float)) != 0)
         {
-            computeBiquadCoefficients (coefficients, cutoff, resonance, gain, type);
+            computeBiquadCoefficients (coefficients, cutoff, shape, type);
             lastCutoff = cutoff;
             lastResonance = resonance;
             lastGain = gain;

@@ -62,6 +62,18 @@ enum : std::int32_t
 void computeBiquadCoefficients (BiquadCoefficients& coefficients, float frequency, float resonance, float gain,
                                 std::int32_t type) noexcept;
 
+// The part of a section's coefficients that follows resonance and gain alone (a Q and, for the
+// peaking and shelving types, a level), so a filter whose cutoff sweeps computes it only when
+// those move. The same clamps as above apply.
+struct BiquadShape
+{
+    float q = 1.0f, v = 1.0f;
+    bool boost = true;
+};
+BiquadShape computeBiquadShape (float resonance, float gain, std::int32_t type) noexcept;
+void computeBiquadCoefficients (BiquadCoefficients& coefficients, float frequency, const BiquadShape& shape,
+                                std::int32_t type) noexcept;
+
 namespace BiquadLimits
 {
 constexpr float minimumFrequencyFraction = 0.0002f; // of the sample rate: 8.8 Hz at 44.1 kHz
@@ -141,4 +153,5 @@ private:
     bool dirty = false;
     std::int32_t lastType = 0;
     BiquadCoefficients coefficients;
+    BiquadShape shape;
 };

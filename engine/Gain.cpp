@@ -38,6 +38,19 @@ void Gain::process (float* data, std::size_t frames, const GainParameters& param
         const auto n = std::min (Vec::workBufferSize, frames - start);
         const float* db = parameters.gainBuffer + start;
         float* f = factors.data();
+
+        // A level at rest (the usual case) needs one factor, formed as every sample's would be.
+        int moves = 0;
+        for (std::size_t i = 1; i < n; ++i)
+            moves |= (int) (db[i] != db[0]);
+        if (moves == 0)
+        {
+            f[0] = limitDb (db[0]) * (float) dbToExponent;
+            Vec::exp (f, f, 1);
+            Vec::mulC (data + start, f[0], data + start, n);
+            continue;
+        }
+
         for (std::size_t i = 0; i < n; ++i)
             f[i] = limitDb (db[i]) * (float) dbToExponent;
         Vec::exp (f, f, n);

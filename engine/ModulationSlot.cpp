@@ -12,18 +12,38 @@ namespace Vec = VornakDSP::Vec;
 
 namespace ModulationMath
 {
+namespace
+{
+// Whether every sample of the block carries the first one's bits: such a block (a held note, a
+// knob at rest) is converted once. The element-wise forms give each sample the same result
+// wherever it sits in the block, so the shortcut is exact.
+bool holdsOneValue (const float* x, std::size_t n) noexcept
+{
+    int differs = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        differs |= (int) (x[i] != x[0]);
+    return n > 1 && differs == 0;
+}
+} // namespace
+
 void notesToFrequencies (float* x, std::size_t n) noexcept
 {
-    Vec::mulC (x, 0.0577622652f, x, n);
-    Vec::exp (x, x, n);
-    Vec::mulC (x, 8.175799f, x, n);
+    const std::size_t m = holdsOneValue (x, n) ? 1 : n;
+    Vec::mulC (x, 0.0577622652f, x, m);
+    Vec::exp (x, x, m);
+    Vec::mulC (x, 8.175799f, x, m);
+    if (m < n)
+        Vec::fill (x[0], x + 1, n - 1);
 }
 
 void frequenciesToNotes (float* x, std::size_t n) noexcept
 {
-    Vec::mulC (x, 0.1223122f, x, n);
-    Vec::ln (x, x, n);
-    Vec::mulC (x, 17.31234f, x, n);
+    const std::size_t m = holdsOneValue (x, n) ? 1 : n;
+    Vec::mulC (x, 0.1223122f, x, m);
+    Vec::ln (x, x, m);
+    Vec::mulC (x, 17.31234f, x, m);
+    if (m < n)
+        Vec::fill (x[0], x + 1, n - 1);
 }
 
 bool isConstantBuffer (const float* x, std::size_t n) noexcept

@@ -93,6 +93,42 @@ TEST (ADSR, DecayApproachesSustainTimesVelocity)
     EXPECT_NEAR ((0.5f - levelAtTau) / 0.25f, 1.0f - std::exp (-1.0f), 0.01f);
 }
 
+TEST (ADSR, ASettledDecayOutputsWhatTheFullWalkWould)
+{
+    // A held level within float resolution of its target is written without being walked. Every
+    // output must still be what the walk gives, from the first decaying block to long after;
+    // the release that follows starts from a level that differs below float resolution.
+    for (const float sustain : { 0.85f, 0.3f, 1.0f })
+    {
+        const float decayMs = 20.0f, releaseMs = 50.0f, velocity = 0.8f;
+        EnvelopeRig rig (0.0f, decayMs, sustain, releaseMs, 48000.0);
+        const auto held = rig.run (48000, 1.0f, velocity);
+        const auto released = rig.run (4800, 0.0f, velocity);
+
+        // The walk, sample by sample in double: a one-sample attack, then the decay.
+        const double rate = 1000.0 / ((double) decayMs * 48000.0);
+        const double target = (double) sustain * (double) velocity;
+        double level = 0.0;
+        double walked = 0.0;
+        for (std::size_t i = 0; i < held.size(); ++i)
+        {
+            const auto expected = (float) level;
+            ASSERT_EQ (held[i], expected * expected) << "sustain " << sustain << " frame " << i;
+            if (i == 0)
+                level = velocity;
+            else
+                level = std::max (target, std::min (1.0, level + (target - level) * (double) (float) rate));
+            walked = level;
+        }
+        const double step = walked * (double) (float) (1000.0 / ((double) releaseMs * 48000.0));
+        for (std::size_t i = 0; i < 2400; ++i)
+        {
+            const double expected = std::max (0.0, walked - step * (double) i);
+            ASSERT_NEAR (released[i], expected * expected, 1e-6) << "sustain " << sustain << " release " << i;
+        }
+    }
+}
+
 TEST (ADSR, ReleaseIsLinearAndEndsExactlyOnTime)
 {
     EnvelopeRig rig (0.0f, 50.0f, 0.7f, 500.0f);

@@ -78,6 +78,27 @@ TEST (Gain, NanMutesAndExtremeGainsStayFinite)
     EXPECT_LT (data[0], 1.0e-15f); // −400 dB
 }
 
+TEST (Gain, ALevelAtRestScalesBitForBitAsAMovingOne)
+{
+    Gain gain;
+    gain.prepare (1, 44100.0);
+    for (const float db : { -400.0f, -37.5f, 0.0f, 6.02f, 24.0f, 500.0f })
+    {
+        std::vector<float> a (70), b (70);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            a[i] = b[i] = std::sin (0.3f * (float) i);
+        std::vector<float> held (70, db), moving (70, db);
+        moving.back() = db - 1.0f;
+        GainParameters p;
+        p.hasBuffer = true;
+        p.gainBuffer = held.data();
+        gain.process (a.data(), a.size(), p);
+        p.gainBuffer = moving.data();
+        gain.process (b.data(), b.size(), p);
+        EXPECT_EQ (std::memcmp (a.data(), b.data(), 69 * sizeof (float)), 0) << db;
+    }
+}
+
 TEST (DryWet, GainsByModeAndAmount)
 {
     struct Row

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 using namespace VoiceTest;
@@ -276,4 +277,32 @@ TEST (ModulationMath, ConstantAndZeroBlocks)
         EXPECT_EQ (ModulationMath::isZeroBuffer (c.block.data(), c.block.size()), c.zero) << c.name;
     }
     EXPECT_TRUE (ModulationMath::isZeroBuffer (nullptr, 0));
+}
+
+TEST (ModulationMath, AHeldBlockConvertsBitForBitAsAMovingOne)
+{
+    // A block holding one value is converted once; it must match the element-wise conversion
+    // of a block that moves only on its last frame.
+    using Convert = void (*) (float*, std::size_t);
+    struct Case
+    {
+        const char* name;
+        Convert convert;
+        float value;
+    };
+    for (const Case c : { Case { "note -20", ModulationMath::notesToFrequencies, -20.0f },
+                          Case { "note 22.5", ModulationMath::notesToFrequencies, 22.5f },
+                          Case { "note 69", ModulationMath::notesToFrequencies, 69.0f },
+                          Case { "note 137.7", ModulationMath::notesToFrequencies, 137.7f },
+                          Case { "30 Hz", ModulationMath::frequenciesToNotes, 30.0f },
+                          Case { "440 Hz", ModulationMath::frequenciesToNotes, 440.0f },
+                          Case { "19.7 kHz", ModulationMath::frequenciesToNotes, 19700.0f } })
+    {
+        std::vector<float> held (67, c.value), moving (67, c.value);
+        moving.back() = c.value * 1.5f;
+        c.convert (held.data(), held.size());
+        c.convert (moving.data(), moving.size());
+        EXPECT_EQ (std::memcmp (held.data(), moving.data(), 66 * sizeof (float)), 0) << c.name;
+        EXPECT_EQ (held.back(), held.front()) << c.name;
+    }
 }
