@@ -32,24 +32,18 @@ PEXIS_WIDE_CLONES void phaseIncrements (const float* frequency, double rate, flo
         out[i] = (float) ((double) frequency[i] / rate);
 }
 
-// wrap (phase + offset + 1), or the phase itself where that sum is not finite. The floor goes
-// through a whole-number conversion, which vectorises where the library's floor does not: exact
-// below 2^23 (the sign copied back so that floor (−0) stays −0), and every float from there up is
-// whole already, so x − floor (x) is 0 there.
+// wrap (phase + offset + 1) for offsets that keep the sum finite and below 2^23 in size. The
+// floor goes through a whole-number conversion, which vectorises where the library's floor does
+// not, and is exact in that range. (Its one miss, floor (−0) = +0, cannot happen: a sum whose
+// last term is + 1 cancels to +0.)
 PEXIS_WIDE_CLONES void shiftPhases (const float* phase, const float* offset, float* out, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
     {
-        const float p = phase[i];
-        const float x = p + offset[i] + 1.0f;
-        const float a = std::fabs (x);
-        const bool small = a < 8388608.0f;
-        const float c = small ? x : 0.0f;
-        const float t = (float) (int32_t) c;
-        const float f = std::copysign (t > c ? t - 1.0f : t, c);
-        const float w = small ? x - f : 0.0f;
-        const bool finite = a <= std::numeric_limits<float>::max(); // NaN: false
-        out[i] = finite ? (w < 1.0f ? w : 0.0f) : p;
+        const float x = phase[i] + offset[i] + 1.0f;
+        const float t = (float) (int32_t) x;
+        const float w = x - (t > x ? t - 1.0f : t);
+        out[i] = w < 1.0f ? w : 0.0f;
     }
 }
 
@@ -182,8 +176,17 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     const float* shaped = phase;
     if (slot != 0 && inputs.stereoPhase != nullptr)
     {
-        shiftPhases (phase, inputs.stereoPhase, shiftedPhase.data(), n);
-        shaped = shiftedPhase.data();
+        float* s = shiftedPhase.data();
+        // Phases lie in [0, 1): offsets within ±2^22 keep every sum in the vector loop's range.
+        if (Vec::allWithin (inputs.stereoPhase, n, 4194304.0f))
+            shiftPhases (phase, inputs.stereoPhase, s, n);
+        else
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                const float x = phase[i] + inputs.stereoPhase[i] + 1.0f;
+                s[i] = std::isfinite (x) ? wrap (x) : phase[i];
+            }
+        shaped = s;
     }
 
     bool silent = true;

@@ -238,6 +238,15 @@ float maxAbs (const float* src, std::size_t n) noexcept
     return m;
 }
 
+PEXIS_WIDE_CLONES bool allWithin (const float* src, std::size_t n, float limit) noexcept
+{
+    // A reduction without an early exit, so that the compiler vectorises it.
+    int32_t outside = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        outside |= (int32_t) ! (std::fabs (src[i]) <= limit);
+    return outside == 0;
+}
+
 //==============================================================================
 namespace
 {
@@ -326,15 +335,6 @@ namespace
         float r = (k & 2) != 0 ? cosine : sine;
         r = (k & 4) != 0 ? -r : r;
         return (octantOffset == 0 && x < 0.0f) ? -r : r;
-    }
-
-    // Whether every |x| ≤ limit (false for NaN), as a reduction the compiler vectorises.
-    inline __attribute__ ((always_inline)) bool allWithin (const float* src, std::size_t n, float limit) noexcept
-    {
-        int32_t outside = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            outside |= (int32_t) ! (std::fabs (src[i]) <= limit);
-        return outside == 0;
     }
 
     // Always inlined, so that each build of sin and cos gets its own vector width.

@@ -25,12 +25,20 @@ float plainShift (float phase, float offset)
 }
 } // namespace
 
-TEST (OscillatorStereoShift, EveryOffsetGivesTheSineOfThePlainlyWrappedPhase)
+// Offsets within ±2^22 (the vector loop's range) and blocks that hold wilder ones.
+class OscillatorStereoShift : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P (OscillatorStereoShift, EveryOffsetGivesTheSineOfThePlainlyWrappedPhase)
+{
+    const bool wild = GetParam();
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<float> offsets { 0.0f, -0.0f, 0.25f, -0.25f, -1.0f, 1.0f, -2.0f, 0.99999994f, -0.99999994f,
-                                 -1.0000001f, 8388607.5f, -8388607.5f, 8388608.0f, -8388609.0f, 1.0e20f, -1.0e20f,
-                                 3.0e38f, inf, -inf, std::numeric_limits<float>::quiet_NaN() };
+                                 -1.0000001f, 4194303.5f, -4194303.5f, 4194304.0f, -4194304.0f };
+    if (wild)
+        offsets.insert (offsets.end(), { 8388607.5f, -8388607.5f, 8388608.0f, -8388609.0f, 1.0e20f, -1.0e20f,
+                                         3.0e38f, inf, -inf, std::numeric_limits<float>::quiet_NaN() });
     std::mt19937 random (17);
     std::uniform_real_distribution<float> narrow (-3.0f, 3.0f), wide (-3.0e4f, 3.0e4f);
     while (offsets.size() < 512)
@@ -64,3 +72,6 @@ TEST (OscillatorStereoShift, EveryOffsetGivesTheSineOfThePlainlyWrappedPhase)
         std::rotate (offsets.begin(), offsets.begin() + 5, offsets.end());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Offsets, OscillatorStereoShift, ::testing::Bool(),
+                          [] (const auto& info) { return info.param ? "Wild" : "WithinRange"; });
