@@ -56,6 +56,7 @@ public:
     }
 
     T& getLine (int index) noexcept { return *lines[static_cast<std::size_t> (index)].line; }
+    const T& getLine (int index) const noexcept { return *lines[static_cast<std::size_t> (index)].line; }
 
 protected:
     std::array<LineRecord, lineCount> lines;

@@ -42,7 +42,16 @@ void DelayLine::read (std::size_t channel, const float* timesSeconds, float* out
         Vec::zero (out, frames);
         return;
     }
-    readers[channel]->read (timesSeconds, out, *rings[channel], frames);
+    // An empty ring gives zero at every delay: the interpolation of four zeros.
+    if (rings[channel]->isSilent())
+        Vec::zero (out, frames);
+    else
+        readers[channel]->read (timesSeconds, out, *rings[channel], frames);
+}
+
+bool DelayLine::isSilent (std::size_t channel) const noexcept
+{
+    return channel >= rings.size() || rings[channel]->isSilent();
 }
 
 void DelayLine::writeBlock (const float* data, std::size_t frames, std::size_t channel) noexcept

@@ -48,6 +48,9 @@ public:
     void processTap (float* data, std::size_t frames, const float* timesMs);
 
     void setMinimumDelay (float samples) noexcept;
+    // True when the channel's whole memory is zero (or the channel does not exist): reads give
+    // zero, and a line that is not written while silent loses nothing.
+    virtual bool isSilent (std::size_t channel) const noexcept;
     bool isPrepared() const noexcept { return ! rings.empty(); }
     const DelayLineRing* getRing (std::size_t channel) const noexcept;
 

@@ -6,7 +6,6 @@ using namespace VornakDSP;
 
 DelayLineDamped::DelayLineDamped (float maximumDelayMs) : DelayLine (maximumDelayMs)
 {
-    Vec::fill (-3.0f, resonance, resonance.size());   // dB, Q ≈ 0.708: no resonant peak
     Vec::fill (3000.0f, cutoff, cutoff.size());       // Hz
 }
 
@@ -17,7 +16,6 @@ void DelayLineDamped::prepare (int channels, double rate)
     dampScratch.clear();
     cutoff.clear();
     amount.clear();
-    dampingFilter.setSubBlockLength (Vec::workBufferSize);
 }
 
 void DelayLineDamped::reset()
@@ -26,17 +24,16 @@ void DelayLineDamped::reset()
     dampingFilter.reset();
 }
 
+bool DelayLineDamped::isSilent (std::size_t channel) const noexcept
+{
+    return DelayLine::isSilent (channel) && dampingFilter.isSilent (channel);
+}
+
 void DelayLineDamped::damp (float* data, std::size_t frames, std::size_t channel)
 {
     frames = std::min<std::size_t> (frames, Vec::workBufferSize);
-    BiquadFilterParameters p;
-    p.cutoffBuffer = cutoff;
-    p.hasCutoffBuffer = true;
-    p.resonanceBuffer = resonance;
-    p.hasResonanceBuffer = true;
-
     Vec::copy (data, dampScratch, frames);
-    dampingFilter.process (dampScratch, frames, channel, p);
+    dampingFilter.process (dampScratch, frames, channel, cutoff[0], resonance);
     // x + a·(s − x): a = 0 leaves the line undamped, a = 1 is the plain low-pass.
     Vec::sub (dampScratch, data, dampScratch, frames);
     Vec::mul (dampScratch, amount, dampScratch, frames);

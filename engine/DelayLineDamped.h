@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/BiquadFilter.h"
 #include "engine/DelayLine.h"
+#include "engine/EffectsFilter.h"
 
 /*
     A delay line whose feedback path passes a low-pass blend: x + amount × (lowpass(x) − x).
     The cutoff (Hz) and amount (0..1) buffers are filled by the owner before each read; the
-    filter takes one coefficient set per call from their first samples.
+    filter takes one coefficient set per call from their first samples (the resonance is fixed).
 */
 class DelayLineDamped : public DelayLine
 {
@@ -16,11 +16,14 @@ public:
     void prepare (int channels, double rate) override;
     void reset() override;
     void damp (float* data, std::size_t frames, std::size_t channel) override;
+    // The ring and the damping filter's memory both empty.
+    bool isSilent (std::size_t channel) const noexcept override;
 
     float* getCutoffBuffer() noexcept { return cutoff; }
     float* getAmountBuffer() noexcept { return amount; }
 
 private:
-    VornakDSP::Vec::AlignedBuffer resonance, dampScratch, cutoff, amount;
-    BiquadFilter dampingFilter { 0 };
+    static constexpr float resonance = -3.0f;   // dB, Q ≈ 0.708: no resonant peak
+    VornakDSP::Vec::AlignedBuffer dampScratch, cutoff, amount;
+    EffectsFilter dampingFilter { BiquadType::lowPass };
 };

@@ -1,5 +1,7 @@
 #include "engine/DelayLineRing.h"
 
+#include "engine/EffectsSilence.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +19,8 @@ DelayLineRing::DelayLineRing (float rate, float maximumDelayMs)
       maximumDelay (maximumDelayMs),
       length (computeLength (rate, maximumDelayMs)),
       allocatedSize (length + 4),
-      buffer (static_cast<std::size_t> (length + 4), 0.0f)
+      buffer (static_cast<std::size_t> (length + 4), 0.0f),
+      silentRun (length)
 {
     valid = true;
 }
@@ -25,6 +28,11 @@ DelayLineRing::DelayLineRing (float rate, float maximumDelayMs)
 void DelayLineRing::write (const float* data, std::size_t frames) noexcept
 {
     frames = std::min (frames, static_cast<std::size_t> (length));
+    const auto silentEnd = EffectsSilence::trailingSilence (data, frames);
+    if (silentEnd < frames)
+        silentRun = static_cast<int32_t> (silentEnd);
+    else
+        silentRun = static_cast<int32_t> (std::min<int64_t> (silentRun + static_cast<int64_t> (frames), length));
     const auto a = static_cast<std::size_t> (writePosition);
     const auto end = static_cast<std::size_t> (length) + 4;
     float* ring = buffer.data();
@@ -46,4 +54,5 @@ void DelayLineRing::write (const float* data, std::size_t frames) noexcept
 void DelayLineRing::clear() noexcept
 {
     std::fill (buffer.begin(), buffer.end(), 0.0f);
+    silentRun = length;
 }

@@ -15,6 +15,11 @@
     Sample k of the ring (counting continuously from the first write) lives at
     4 + ((k + writeStart) mod length); `positionOf` does that arithmetic for any offset from the
     write position, negative or past the end, so readers never index outside the ring.
+
+    The ring counts how many of the newest samples written are exactly ±0. Once that run covers
+    the whole length the ring holds nothing but zeros (`isSilent`): every read gives zero, and an
+    empty ring looks the same from every write position, so owners may stop writing zeros into
+    it and pick up later at the position where they stopped.
 */
 class DelayLineRing
 {
@@ -28,6 +33,8 @@ public:
     // Appends frames samples (at most a ring length) after the newest one.
     void write (const float* data, std::size_t frames) noexcept;
     void clear() noexcept;
+
+    bool isSilent() const noexcept { return silentRun >= length; }
 
     // Buffer index of the sample `offset` places after the write position (offset < 0 reaches
     // back into the past), wrapped into 4 .. length + 3.
@@ -46,4 +53,5 @@ public:
     int32_t allocatedSize;       // L + 4
     bool valid = false;
     std::vector<float> buffer;
+    int32_t silentRun;           // newest samples written that are ±0, at most length
 };

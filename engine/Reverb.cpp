@@ -44,22 +44,41 @@ std::size_t Reverb::getChunkLength() const noexcept
     return std::max<std::size_t> (chunk, 1);
 }
 
+float Reverb::feedbackTarget (float decaySeconds) const noexcept
+{
+    if (hold)
+        return 0.5f;
+    if (! (decaySeconds > 0.0f))   // NaN and non-positive decays silence the tail
+        return 0.0f;
+    const float longest = lines[3].delayTime * 0.001f;
+    return static_cast<float> (0.5 * static_cast<double> (std::pow (0.001f, longest / decaySeconds)));
+}
+
+bool Reverb::isSilent() const noexcept
+{
+    for (const auto& record : lines)
+        if (! record.line->isSilent (0))
+            return false;
+    if (earlyReflectionsOn)
+        for (int i = 0; i < EarlyReflections::lineCount; ++i)
+            if (! earlyReflections.getLine (i).isSilent (0))
+                return false;
+    return true;
+}
+
+void Reverb::skipSilentBlock (std::size_t frames, const float* decaySeconds) noexcept
+{
+    if (frames == 0 || ! getLine (0).isPrepared())
+        return;
+    // Each chunk ends with the gain at its target; only the last chunk's target survives.
+    const auto chunk = getChunkLength();
+    feedbackGain = feedbackTarget (decaySeconds[((frames - 1) / chunk) * chunk]);
+}
+
 void Reverb::updateFeedbackGain (float decaySeconds, std::size_t frames)
 {
     frames = std::min<std::size_t> (frames, Vec::workBufferSize);
-    float target = 0.5f;
-    if (! hold)
-    {
-        if (decaySeconds > 0.0f)   // NaN and non-positive decays silence the tail
-        {
-            const float longest = lines[3].delayTime * 0.001f;
-            target = static_cast<float> (0.5 * static_cast<double> (std::pow (0.001f, longest / decaySeconds)));
-        }
-        else
-        {
-            target = 0.0f;
-        }
-    }
+    const float target = feedbackTarget (decaySeconds);
 
     if (target == feedbackGain || frames == 0)
     {

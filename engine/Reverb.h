@@ -42,6 +42,13 @@ public:
     void processStereo (float* left, float* right, std::size_t frames,
                         const float* decaySeconds, const float* cutoffHz, const float* dampingPercent);
 
+    // True when the lines, their damping filters and (when on) the early reflections hold only
+    // zeros: silent input then gives silent output and leaves them empty.
+    bool isSilent() const noexcept;
+    // What processStereo does with a silent block while the core is silent: nothing but the
+    // feedback gain's move to its target, so the next sound starts from the same gain.
+    void skipSilentBlock (std::size_t frames, const float* decaySeconds) noexcept;
+
     void updateFeedbackGain (float decaySeconds, std::size_t frames);
     float getFeedbackGain() const noexcept { return feedbackGain; }
     std::size_t getChunkLength() const noexcept;
@@ -51,6 +58,7 @@ public:
     bool hold = false;
 
 private:
+    float feedbackTarget (float decaySeconds) const noexcept;
     void processChunk (float* left, float* right, std::size_t frames,
                        float decaySeconds, const float* cutoffHz, const float* dampingPercent);
     void runNetwork (std::size_t frames, const float* cutoffHz, const float* dampingPercent);

@@ -1,5 +1,7 @@
 #include "engine/SimpleDelay.h"
 
+#include "engine/EffectsSilence.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,8 +19,6 @@ void SimpleDelay::prepare (int channels, double rate)
     highPass.prepare (channels, rate);
     dryWet.setCentred (true);
     dryWet.setPower (false);
-    lowPass.setSubBlockLength (Vec::workBufferSize);
-    highPass.setSubBlockLength (Vec::workBufferSize);
 }
 
 void SimpleDelay::reset()
@@ -47,6 +47,17 @@ void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
         else if (! (magnitude <= loopKnee))
             data[i] = 0.0f;   // NaN never enters the ring
     }
+}
+
+bool SimpleDelay::isSilent (std::size_t channel) const noexcept
+{
+    return isSilent (channel, previousPingPong);
+}
+
+bool SimpleDelay::isSilent (std::size_t channel, bool twoLines) const noexcept
+{
+    return line1.isSilent (channel) && (! twoLines || line2.isSilent (channel)) && highPass.isSilent (channel)
+           && lowPass.isSilent (channel);
 }
 
 void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel, const float* feedback,
@@ -79,6 +90,8 @@ void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel,
         line2.reset();
     if (channel == 0)
         previousPingPong = twoLines;
+    if (isSilent (channel, twoLines) && EffectsSilence::isSilent (data, frames))
+        return;   // the full run would output its silent input and leave the lines empty
     if (twoLines)
     {
         for (std::size_t i = 0; i < frames; ++i)
@@ -88,11 +101,9 @@ void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel,
         }
     }
 
-    BiquadFilterParameters highPassSettings, lowPassSettings;
-    highPassSettings.cutoff = highPassHz[0];
-    highPassSettings.resonance = -3.0f;
-    lowPassSettings.cutoff = lowPassHz[0];
-    lowPassSettings.resonance = -3.0f;
+    constexpr float filterResonance = -3.0f;   // dB, Q ≈ 0.708
+    const float highPassCutoff = highPassHz[0];
+    const float lowPassCutoff = lowPassHz[0];
 
     const std::size_t step = std::min<std::size_t> (subBlockLength, 64);
     for (std::size_t start = 0; start < frames; start += step)
@@ -125,8 +136,8 @@ void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel,
             Vec::add (d2, data + start, in, n);
         }
 
-        highPass.process (in, n, channel, highPassSettings);
-        lowPass.process (in, n, channel, lowPassSettings);
+        highPass.process (in, n, channel, highPassCutoff, filterResonance);
+        lowPass.process (in, n, channel, lowPassCutoff, filterResonance);
         limitLoop (in, n);
         line1.writeBlock (in, n, channel);
         if (twoLines)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/BiquadFilter.h"
 #include "engine/DelayLine.h"
-#include "engine/EffectSwitch.h"
 #include "engine/DryWet.h"
+#include "engine/EffectSwitch.h"
+#include "engine/EffectsFilter.h"
 #include "engine/ProcessBlock.h"
 #include "engine/VectorOps.h"
 
@@ -23,6 +23,11 @@
     extreme sample rates can push the gain a hair above 1. The line input therefore passes a
     soft ceiling: untouched up to ±1 (normal levels keep their near-endless repeats), then
     saturating smoothly towards ±2, so the loop can never run away to infinity or NaN.
+
+    Silence costs nothing: once a channel's lines and loop filters hold only zeros, a block of
+    silent input would only circulate zeros and mix zeros into zeros, so the block is skipped and
+    the channel's state stays exactly as the full run would leave it (empty lines look the same
+    from every write position).
 */
 class SimpleDelay : public ProcessBlock
 {
@@ -49,6 +54,10 @@ public:
     // The soft ceiling of the loop, in place.
     static void limitLoop (float* data, std::size_t frames) noexcept;
 
+    // True when the channel's lines (line 2 only if the last block ran ping-pong) and loop
+    // filters hold only zeros: silent input then gives silent output.
+    bool isSilent (std::size_t channel) const noexcept;
+
     void setOn (bool shouldBeOn) noexcept { onSwitch.set (shouldBeOn); }
     bool isOn() const noexcept { return onSwitch.isOn(); }
     std::atomic<bool> pingPong { true };
@@ -56,12 +65,14 @@ public:
     std::atomic<float> syncFraction { 0.1875f };   // of a whole note ("3/16")
 
 private:
+    bool isSilent (std::size_t channel, bool twoLines) const noexcept;
+
     EffectSwitch onSwitch;
     bool previousPingPong = true;
     DelayLine line1 { maximumDelay }, line2 { maximumDelay };
     VornakDSP::DryWet dryWet;
-    BiquadFilter lowPass { BiquadType::lowPass };
-    BiquadFilter highPass { BiquadType::highPass };
+    EffectsFilter lowPass { BiquadType::lowPass };
+    EffectsFilter highPass { BiquadType::highPass };
     std::atomic<float> tempo { 120.0f };
     VornakDSP::Vec::AlignedBuffer times, delayed1, delayed2, lineInput, wet, stereoGain;
 };

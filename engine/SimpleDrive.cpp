@@ -1,5 +1,7 @@
 #include "engine/SimpleDrive.h"
 
+#include "engine/EffectsSilence.h"
+
 #include <algorithm>
 
 using namespace VornakDSP;
@@ -14,8 +16,24 @@ void SimpleDrive::prepare (int channels, double rate)
     highTone.prepare (channels, rate);
     lowTone.prepare (channels, rate);
     dryWet.setCentred (false);
-    highTone.setSubBlockLength (Vec::workBufferSize);
-    lowTone.setSubBlockLength (Vec::workBufferSize);
+}
+
+void SimpleDrive::processSilence (float* data, std::size_t frames, std::size_t channel, const float* mixPercent,
+                                  float highToneDb, float lowToneDb)
+{
+    // The boost, the gain (finite, or 0 for NaN) and both shapes turn silence into zeros, so the
+    // tone filters hear zeros. A filter with an empty memory would only pass them on; one still
+    // ringing must run, even when its ringing is too small to reach a float, so that its memory
+    // is the full run's when sound returns.
+    float* w = work;
+    Vec::zero (w, frames);
+    if (! lowTone.isSilent (channel))
+        lowTone.process (w, frames, channel, lowToneFrequency, toneResonance, lowToneDb);
+    if (! highTone.isSilent (channel) || ! EffectsSilence::isSilent (w, frames))
+        highTone.process (w, frames, channel, highToneFrequency, toneResonance, highToneDb);
+    // Silence mixed with silence is silence (up to the sign of zero).
+    if (! EffectsSilence::isSilent (w, frames))
+        dryWet.process (data, w, data, frames, mixPercent);
 }
 
 void SimpleDrive::process (float* data, std::size_t frames, std::size_t channel, const float* gainDb,
@@ -26,6 +44,12 @@ void SimpleDrive::process (float* data, std::size_t frames, std::size_t channel,
     frames = std::min (frames, Vec::workBufferSize);
 
     float* w = work;
+    if (EffectsSilence::isSilent (data, frames))
+    {
+        processSilence (data, frames, channel, mixPercent, highToneDb[0], lowToneDb[0]);
+        return;
+    }
+
     Vec::mulC (data, 6.0f, w, frames);
     GainParameters g;
     g.gainBuffer = gainDb;
@@ -38,14 +62,8 @@ void SimpleDrive::process (float* data, std::size_t frames, std::size_t channel,
         Vec::tanh (w, w, frames);
     Vec::mulC (w, 0.16666667f, w, frames);
 
-    BiquadFilterParameters tone;
-    tone.resonance = toneResonance;
-    tone.cutoff = lowToneFrequency;
-    tone.gain = lowToneDb[0];
-    lowTone.process (w, frames, channel, tone);
-    tone.cutoff = highToneFrequency;
-    tone.gain = highToneDb[0];
-    highTone.process (w, frames, channel, tone);
+    lowTone.process (w, frames, channel, lowToneFrequency, toneResonance, lowToneDb[0]);
+    highTone.process (w, frames, channel, highToneFrequency, toneResonance, highToneDb[0]);
 
     dryWet.process (data, w, data, frames, mixPercent);
 }

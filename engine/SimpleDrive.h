@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BiquadFilter.h"
 #include "engine/DryWet.h"
+#include "engine/EffectsFilter.h"
 #include "engine/Gain.h"
 #include "engine/ProcessBlock.h"
 #include "engine/VectorOps.h"
@@ -12,6 +12,10 @@
     Drive: the signal is boosted (×6 and the gain in dB), shaped (hard clip to ±1, or tanh),
     brought back down by 1/6, given a low and a high peaking tone filter, and mixed with the
     dry signal linearly. At 0 dB gain the soft shape is tanh(6x)/6: gentle for small inputs.
+
+    Both shapes and the gain map 0 to 0: a silent block only runs the tone filters that still
+    ring (a resonant low tone can ring on for ever far below the float range, kept alive by the
+    flushing of denormals), and the mix only when they gave anything.
 */
 class SimpleDrive : public ProcessBlock
 {
@@ -32,9 +36,12 @@ public:
     float toneResonance = 3.0f;          // dB, Q ≈ 1.41
 
 private:
+    void processSilence (float* data, std::size_t frames, std::size_t channel, const float* mixPercent,
+                         float highToneDb, float lowToneDb);
+
     VornakDSP::DryWet dryWet;
     Gain gain;
-    BiquadFilter highTone { BiquadType::peaking };
-    BiquadFilter lowTone { BiquadType::peaking };
+    EffectsFilter highTone { BiquadType::peaking };
+    EffectsFilter lowTone { BiquadType::peaking };
     VornakDSP::Vec::AlignedBuffer work;
 };

@@ -1,5 +1,7 @@
 #include "engine/SimpleReverb.h"
 
+#include "engine/EffectsSilence.h"
+
 #include <algorithm>
 
 using namespace VornakDSP;
@@ -20,7 +22,6 @@ void SimpleReverb::prepare (int channels, double rate)
     dryWet.prepare (channels, rate);
     preDelay.prepare (channels, rate);
     lowCut.prepare (channels, rate);
-    lowCut.setSubBlockLength (Vec::workBufferSize);
 }
 
 void SimpleReverb::reset()
@@ -28,6 +29,15 @@ void SimpleReverb::reset()
     lowCut.reset();
     core.reset();
     preDelay.reset();
+}
+
+bool SimpleReverb::isSilent() const noexcept
+{
+    const int channels = std::clamp (channelCount, 1, 2);
+    for (int c = 0; c < channels; ++c)
+        if (! lowCut.isSilent ((std::size_t) c) || ! preDelay.isSilent ((std::size_t) c))
+            return false;
+    return core.isSilent();
 }
 
 void SimpleReverb::process (float* left, float* right, std::size_t frames, const float* preDelayMs,
@@ -45,16 +55,21 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
     float* outputs[2] = { left, right };
     float* work[2] = { channel0, channel1 };
 
-    BiquadFilterParameters cut;
-    cut.cutoff = lowCutHz[0];
-    cut.resonance = -3.0f;
+    if (isSilent() && EffectsSilence::isSilent (left, frames) && (channels < 2 || EffectsSilence::isSilent (right, frames)))
+    {
+        core.skipSilentBlock (frames, lengthSeconds);
+        return;
+    }
+
+    constexpr float cutResonance = -3.0f;   // dB, Q ≈ 0.708
+    const float cutoff = lowCutHz[0];
     Vec::mulC (preDelayMs, 0.001f, preDelaySeconds, frames);
 
     for (int c = 0; c < channels; ++c)
     {
         const auto ch = static_cast<std::size_t> (c);
         Vec::copy (outputs[c], work[c], frames);
-        lowCut.process (work[c], frames, ch, cut);
+        lowCut.process (work[c], frames, ch, cutoff, cutResonance);
         // 64-frame steps: each step is read before it is written, so even the shortest
         // pre-delay (64 samples plus the reader's offset) never reaches unwritten samples.
         for (std::size_t start = 0; start < frames; start += 64)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/BiquadFilter.h"
 #include "engine/DelayLine.h"
-#include "engine/EffectSwitch.h"
 #include "engine/DryWet.h"
+#include "engine/EffectSwitch.h"
+#include "engine/EffectsFilter.h"
 #include "engine/ProcessBlock.h"
 #include "engine/Reverb.h"
 #include "engine/VectorOps.h"
@@ -14,6 +14,10 @@
     The reverb effect on the stereo pair: low cut, pre-delay, the four-line reverb core (early
     reflections off, output scale 0.58) with a fixed 70 % damping, then a centred dry/wet mix of
     the core's output at 0.7.
+
+    Once the low cut, the pre-delay and the core hold only zeros, a silent stereo block would
+    only mix zeros into zeros: it is skipped, apart from the core's feedback gain, which follows
+    the length setting as in a full run.
 */
 class SimpleReverb : public ProcessBlock
 {
@@ -34,6 +38,9 @@ public:
 
     VornakDSP::Reverb& getCore() noexcept { return core; }
 
+    // True when every memory (low cut, pre-delay, core) holds only zeros.
+    bool isSilent() const noexcept;
+
     void setOn (bool shouldBeOn) noexcept { onSwitch.set (shouldBeOn); }
     bool isOn() const noexcept { return onSwitch.isOn(); }
 
@@ -42,6 +49,6 @@ private:
     VornakDSP::Reverb core;
     VornakDSP::DryWet dryWet;
     DelayLine preDelay { maximumPreDelay };
-    BiquadFilter lowCut { BiquadType::highPass };
+    EffectsFilter lowCut { BiquadType::highPass };
     VornakDSP::Vec::AlignedBuffer damping, channel0, channel1, preDelaySeconds, scratch;
 };

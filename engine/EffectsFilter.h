@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/BiquadFilter.h"
+#include "engine/ProcessBlock.h"
+
+#include <cstdint>
+#include <vector>
+
+/*
+    The effect chain's second-order section, one memory per channel: the engine's biquad memory
+    (BiquadSectionState, double precision, direct form I) and coefficient rules
+    (computeBiquadCoefficients), with the settings taken once per call and the coefficients
+    recomputed only when a setting, the type or the sample rate changed, exactly as BiquadFilter
+    does with constant settings. It gives the same output sample for sample.
+
+    What it adds is `isSilent`: whether a channel's memory is exactly zero. A silent section fed
+    a block of zeros outputs zeros and stays silent, so an effect whose lines and filters are all
+    silent can skip a silent block without changing a sample of what follows.
+*/
+class EffectsFilter : public ProcessBlock
+{
+public:
+    explicit EffectsFilter (std::int32_t filterType) : type (filterType) {}
+
+    void prepare (int channels, double newSampleRate) override;
+    void reset() override;
+
+    // cutoff in Hz, resonance in dB (the shelf gain for shelves), gain in dB (peaking only).
+    // Channels at or beyond the prepared count are left unchanged.
+    void process (float* data, std::size_t frames, std::size_t channel, float cutoff, float resonance,
+                  float gain = 0.0f) noexcept;
+
+    // True when the channel's memory (last two inputs and outputs) is exactly zero; a channel
+    // that was never prepared counts as silent, as it passes nothing on.
+    bool isSilent (std::size_t channel) const noexcept;
+
+    const BiquadCoefficients& getCoefficients() const noexcept { return coefficients; }
+
+private:
+    std::vector<BiquadSectionState> states;
+    std::int32_t type;
+    float lastCutoff = 0.0f, lastResonance = 0.0f, lastGain = 0.0f;
+    std::int32_t lastType = 0;
+    bool dirty = false;
+    BiquadCoefficients coefficients;
+};

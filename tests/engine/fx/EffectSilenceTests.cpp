@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include "engine/BiquadFilter.h"
+#include "engine/DelayLineRing.h"
+#include "engine/DryWet.h"
+#include "engine/EffectsFilter.h"
+#include "engine/EffectsSilence.h"
+#include "engine/Gain.h"
+#include "engine/SimpleDelay.h"
+#include "engine/SimpleDrive.h"
+#include "engine/SimpleReverb.h"
+#include "engine/VectorOps.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+/*
+    The effects skip blocks of silence once their lines and filters hold nothing but zeros. A
+    skip is only right if nothing can tell it happened: the skipped output is the silence a full
+    run would give, and the next sound comes out exactly as from a unit that never stopped
+    (here: as from a fresh unit, which is what an emptied unit must equal).
+*/
+namespace
+{
+constexpr double rate = 48000.0;
+
+struct Constant
+{
+    explicit Constant (float v) : values (4096, v) {}
+    operator const float*() const { return values.data(); }
+    std::vector<float> values;
+};
+
+std::vector<float> noiseBurst (std::size_t frames, unsigned seed, float level = 0.5f)
+{
+    std::mt19937 generator (seed);
+    std::uniform_real_distribution<float> value (-level, level);
+    std::vector<float> x (frames);
+    for (auto& v : x)
+        v = value (generator);
+    return x;
+}
+
+bool allZero (const std::vector<float>& x)
+{
+    for (const float v : x)
+        if (v != 0.0f)
+            return false;
+    return true;
+}
+
+// Sample-for-sample equality; ±0 count as equal (a skipped mix of zeros may keep the other sign).
+void expectSameSamples (const std::vector<float>& actual, const std::vector<float>& expected, const char* what)
+{
+    ASSERT_EQ (actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        ASSERT_EQ (actual[i], expected[i]) << what << ", sample " << i;
+}
+} // namespace
+
+TEST (EffectsSilence, OnlyPlusAndMinusZeroCountAsSilence)
+{
+    const float sounds[] = { std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             1.0e-30f, -1.0f };
+    for (const std::size_t length : { std::size_t { 1 }, std::size_t { 15 }, std::size_t { 16 }, std::size_t { 53 } })
+    {
+        std::vector<float> block (length, 0.0f);
+        for (std::size_t i = 0; i < length; i += 2)
+            block[i] = -0.0f;
+        EXPECT_TRUE (EffectsSilence::isSilent (block.data(), length)) << length;
+        EXPECT_EQ (EffectsSilence::trailingSilence (block.data(), length), length);
+
+        for (const float sound : sounds)
+            for (std::size_t at = 0; at < length; ++at)
+            {
+                auto withSound = block;
+                withSound[at] = sound;
+                ASSERT_FALSE (EffectsSilence::isSilent (withSound.data(), length)) << sound << " at " << at;
+                ASSERT_EQ (EffectsSilence::trailingSilence (withSound.data(), length), length - 1 - at)
+                    << sound << " at " << at;
+            }
+    }
+}
+
+TEST (DelayLineRing, IsSilentOnlyOnceAWholeLengthOfZerosFollowsTheLastSound)
+{
+    DelayLineRing ring (static_cast<float> (rate), 10.0f);
+    const auto length = static_cast<std::size_t> (ring.length);
+    EXPECT_TRUE (ring.isSilent());
+
+    // Odd block lengths, so the writes wrap around the ring at every offset.
+    for (const std::size_t block : { std::size_t { 1 }, std::size_t { 7 }, std::size_t { 61 } })
+    {
+        std::vector<float> stream (3 * length, 0.0f);
+        const std::size_t soundAt = length / 3 + block;
+        stream[soundAt] = 1.0e-20f;
+        for (std::size_t start = 0; start < stream.size(); start += block)
+        {
+            const auto n = std::min (block, stream.size() - start);
+            ring.write (stream.data() + start, n);
+            const auto written = start + n;
+            const bool expected = written <= soundAt || written - (soundAt + 1) >= length;
+            ASSERT_EQ (ring.isSilent(), expected) << "block " << block << ", written " << written;
+        }
+    }
+
+    std::vector<float> one { 0.25f };
+    ring.write (one.data(), 1);
+    EXPECT_FALSE (ring.isSilent());
+    ring.clear();
+    EXPECT_TRUE (ring.isSilent());
+}
+
+// The effects' own filter must sound exactly like the engine's biquad with the same settings.
+TEST (EffectsFilter, MatchesTheEngineBiquadAndKnowsWhenItsMemoryIsEmpty)
+{
+    juce::ScopedNoDenormals noDenormals;
+    struct Settings { float cutoff, resonance, gain; };
+    const Settings changes[] = { { 200.0f, -3.0f, 0.0f }, { 5000.0f, 6.0f, -9.0f }, { 200.0f, -3.0f, 0.0f },
+                                 { std::nanf (""), 60.0f, 12.0f }, { 30000.0f, -3.0f, 3.0f } };
+    for (std::int32_t type = BiquadType::lowPass; type <= BiquadType::allPass; ++type)
+    {
+        EffectsFilter mine (type);
+        BiquadFilter reference (type);
+        mine.prepare (2, rate);
+        reference.prepare (2, rate);
+        EXPECT_TRUE (mine.isSilent (0) && mine.isSilent (1));
+
+        for (std::size_t block = 0; block < 10; ++block)
+        {
+            const auto& s = changes[block % 5];
+            BiquadFilterParameters p;
+            p.cutoff = s.cutoff;
+            p.resonance = s.resonance;
+            p.gain = s.gain;
+            for (std::size_t channel = 0; channel < 2; ++channel)
+            {
+                auto a = noiseBurst (300, static_cast<unsigned> (block * 2 + channel));
+                auto b = a;
+                mine.process (a.data(), a.size(), channel, s.cutoff, s.resonance, s.gain);
+                reference.process (b.data(), b.size(), channel, p);
+                expectSameSamples (a, b, "filter output");
+            }
+        }
+        EXPECT_FALSE (mine.isSilent (0));
+        mine.reset();
+        EXPECT_TRUE (mine.isSilent (0) && mine.isSilent (1)) << type;
+    }
+}
+
+namespace
+{
+struct DelayCase
+{
+    bool pingPong;
+    std::size_t block;
+    float feedback;
+    float timeMs;   // up to the line's whole length, where a stale sample would be heard
+};
+
+// Runs `input` (right channel inverted) through the delay in host blocks.
+void runDelay (SimpleDelay& delay, const std::vector<float>& input, std::vector<float>& left, std::vector<float>& right,
+               const DelayCase& c)
+{
+    const auto block = c.block;
+    const Constant feedback (c.feedback), mix (60.0f), time (c.timeMs), lowPass (6000.0f), highPass (250.0f),
+        stereo (0.5f);
+    left = input;
+    right = input;
+    for (auto& v : right)
+        v = -v;
+    for (std::size_t start = 0; start < input.size(); start += block)
+    {
+        const auto n = std::min (block, input.size() - start);
+        delay.process (left.data() + start, n, 0, feedback, mix, time, lowPass, highPass, stereo);
+        delay.process (right.data() + start, n, 1, feedback, mix, time, lowPass, highPass, stereo);
+    }
+}
+
+void prepareDelay (SimpleDelay& delay, bool pingPong)
+{
+    delay.prepare (2, rate);
+    delay.sync = false;
+    delay.pingPong = pingPong;
+}
+} // namespace
+
+TEST (SimpleDelay, OnceItsTailHasDiedItSkipsSilenceAndSoundsLikeAFreshDelay)
+{
+    juce::ScopedNoDenormals noDenormals;
+    for (const auto& c : { DelayCase { false, 512, 0.4f, 90.0f }, DelayCase { true, 512, 0.4f, 90.0f },
+                           DelayCase { true, 64, 0.4f, 90.0f }, DelayCase { false, 512, 0.0f, 1100.0f },
+                           DelayCase { true, 512, 0.0f, 2050.0f } })
+    {
+        SimpleDelay delay;
+        prepareDelay (delay, c.pingPong);
+        std::vector<float> left, right;
+        runDelay (delay, noiseBurst (3000, 1), left, right, c);
+        EXPECT_FALSE (delay.isSilent (0) || delay.isSilent (1));
+
+        // The tail dies into exact zeros (denormals flushed); then the lines run empty.
+        const std::vector<float> second (static_cast<std::size_t> (rate), 0.0f);
+        int seconds = 0;
+        for (; seconds < 30 && ! (delay.isSilent (0) && delay.isSilent (1)); ++seconds)
+            runDelay (delay, second, left, right, c);
+        ASSERT_LT (seconds, 30) << "the tail never emptied the lines";
+        runDelay (delay, second, left, right, c);
+        EXPECT_TRUE (allZero (left) && allZero (right));
+
+        const auto burst = noiseBurst (30000, 2);
+        SimpleDelay fresh;
+        prepareDelay (fresh, c.pingPong);
+        std::vector<float> freshLeft, freshRight;
+        runDelay (delay, burst, left, right, c);
+        runDelay (fresh, burst, freshLeft, freshRight, c);
+        expectSameSamples (left, freshLeft, c.pingPong ? "ping-pong left" : "left");
+        expectSameSamples (right, freshRight, c.pingPong ? "ping-pong right" : "right");
+    }
+}
+
+namespace
+{
+void runReverb (SimpleReverb& reverb, const std::vector<float>& input, std::vector<float>& left,
+                std::vector<float>& right, float lengthSeconds)
+{
+    const Constant preDelay (12.0f), lowCut (150.0f), length (lengthSeconds), mix (70.0f), colour (4000.0f);
+    left = input;
+    right.assign (input.size(), 0.0f);
+    for (std::size_t i = 0; i + 7 < input.size(); ++i)
+        right[i + 7] = 0.5f * input[i];
+    for (std::size_t start = 0; start < input.size(); start += 512)
+    {
+        const auto n = std::min<std::size_t> (512, input.size() - start);
+        reverb.process (left.data() + start, right.data() + start, n, preDelay, lowCut, length, mix, colour);
+    }
+}
+} // namespace
+
+TEST (SimpleReverb, OnceItsTailHasDiedItSkipsSilenceAndSoundsLikeAFreshReverb)
+{
+    juce::ScopedNoDenormals noDenormals;
+    SimpleReverb reverb;
+    reverb.prepare (2, rate);
+    std::vector<float> left, right;
+    runReverb (reverb, noiseBurst (4000, 3), left, right, 0.4f);
+    EXPECT_FALSE (reverb.isSilent());
+
+    const std::vector<float> second (static_cast<std::size_t> (rate), 0.0f);
+    int seconds = 0;
+    for (; seconds < 30 && ! reverb.isSilent(); ++seconds)
+        runReverb (reverb, second, left, right, 0.4f);
+    ASSERT_LT (seconds, 30) << "the tail never emptied the reverb";
+
+    // A skipped block still moves the feedback gain to the new length's, as a full run does:
+    // compare it with a fresh reverb that ran one silent block at that length.
+    const std::vector<float> block (512, 0.0f);
+    runReverb (reverb, block, left, right, 1.7f);
+    EXPECT_TRUE (allZero (left) && allZero (right));
+    SimpleReverb fresh;
+    fresh.prepare (2, rate);
+    std::vector<float> freshLeft, freshRight;
+    runReverb (fresh, block, freshLeft, freshRight, 1.7f);
+    EXPECT_EQ (reverb.getCore().getFeedbackGain(), fresh.getCore().getFeedbackGain());
+
+    const auto burst = noiseBurst (40000, 4);
+    runReverb (reverb, burst, left, right, 1.7f);
+    runReverb (fresh, burst, freshLeft, freshRight, 1.7f);
+    expectSameSamples (left, freshLeft, "left");
+    expectSameSamples (right, freshRight, "right");
+}
+
+// Drive on silence runs only what may still hold something: compare the whole path, sound,
+// long silence and sound again, with the same chain built from the engine's own units.
+TEST (SimpleDrive, SilenceBetweenSoundsGivesWhatTheFullChainGives)
+{
+    juce::ScopedNoDenormals noDenormals;
+    struct Case { bool hard; float lowToneDb, highToneDb; };
+    for (const auto& c : { Case { true, 0.0f, 0.0f }, Case { false, 6.0f, -4.0f }, Case { true, -12.0f, 9.0f } })
+    {
+        SimpleDrive drive;
+        drive.prepare (1, rate);
+        drive.hardShape = c.hard;
+
+        Gain gain;
+        BiquadFilter lowTone (BiquadType::peaking), highTone (BiquadType::peaking);
+        VornakDSP::DryWet dryWet;
+        gain.prepare (1, rate);
+        lowTone.prepare (1, rate);
+        highTone.prepare (1, rate);
+        dryWet.prepare (1, rate);
+        dryWet.setCentred (false);
+
+        const Constant gainDb (9.0f), mix (80.0f), lowDb (c.lowToneDb), highDb (c.highToneDb);
+        std::vector<float> input = noiseBurst (6000, 5);
+        input.resize (input.size() + 5 * static_cast<std::size_t> (rate), 0.0f);   // long enough to ring down
+        const auto later = noiseBurst (6000, 6);
+        input.insert (input.end(), later.begin(), later.end());
+
+        std::vector<float> output = input, expected = input, w (512);
+        for (std::size_t start = 0; start < input.size(); start += 512)
+        {
+            const auto n = std::min<std::size_t> (512, input.size() - start);
+            drive.process (output.data() + start, n, 0, gainDb, mix, highDb, lowDb);
+
+            float* x = expected.data() + start;
+            VornakDSP::Vec::mulC (x, 6.0f, w.data(), n);
+            GainParameters g;
+            g.gainBuffer = gainDb;
+            g.hasBuffer = true;
+            gain.process (w.data(), n, g);
+            if (c.hard)
+                VornakDSP::Vec::clamp (w.data(), -1.0f, 1.0f, w.data(), n);
+            else
+                VornakDSP::Vec::tanh (w.data(), w.data(), n);
+            VornakDSP::Vec::mulC (w.data(), 0.16666667f, w.data(), n);
+            BiquadFilterParameters tone;
+            tone.resonance = drive.toneResonance;
+            tone.cutoff = drive.lowToneFrequency;
+            tone.gain = c.lowToneDb;
+            lowTone.process (w.data(), n, 0, tone);
+            tone.cutoff = drive.highToneFrequency;
+            tone.gain = c.highToneDb;
+            highTone.process (w.data(), n, 0, tone);
+            dryWet.process (x, w.data(), x, n, mix);
+        }
+        expectSameSamples (output, expected, c.hard ? "hard" : "soft");
+    }
+}
