@@ -35,6 +35,15 @@ void DryWet::process (const float* dry, const float* wet, float* out, std::size_
         {
             float dg = 0.0f, wg = 0.0f;
             formGains (&first, &dg, &wg, 1);
+            // One input at full level and the other silent: pass the one through.
+            const float* only = (dg == 1.0f && wg == 0.0f) ? dry + start
+                              : (dg == 0.0f && wg == 1.0f) ? wet + start : nullptr;
+            if (only != nullptr)
+            {
+                if (only != out + start)
+                    Vec::copy (only, out + start, n);
+                continue;
+            }
             for (std::size_t i = 0; i < n; ++i)
             {
                 const float d = dry[start + i] * dg;

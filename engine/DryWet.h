@@ -14,7 +14,8 @@ namespace VornakDSP
     which bends the fades towards equal loudness.
 
     Owners choose the form right after construction or in their prepare, never while processing.
-    The output may be the dry or the wet buffer. A NaN amount counts as 0 % (dry only).
+    The output may be the dry or the wet buffer. A NaN amount counts as 0 % (dry only). An input
+    faded out for the whole block is not read at all, so whatever it holds cannot leak through.
 */
 class DryWet : public ProcessBlock
 {

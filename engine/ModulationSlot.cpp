@@ -12,20 +12,16 @@ namespace Vec = VornakDSP::Vec;
 
 namespace ModulationMath
 {
-namespace
-{
-// Whether every sample of the block carries the first one's bits: such a block (a held note, a
-// knob at rest) is converted once. The element-wise forms give each sample the same result
-// wherever it sits in the block, so the shortcut is exact.
 bool holdsOneValue (const float* x, std::size_t n) noexcept
 {
     int differs = 0;
     for (std::size_t i = 1; i < n; ++i)
         differs |= (int) (x[i] != x[0]);
-    return n > 1 && differs == 0;
+    return n > 0 && differs == 0 && x[0] == x[0];
 }
-} // namespace
 
+// A block holding one value (a held note, a knob at rest) is converted once: the element-wise
+// forms give each sample the same result wherever it sits in the block, so this is exact.
 void notesToFrequencies (float* x, std::size_t n) noexcept
 {
     const std::size_t m = holdsOneValue (x, n) ? 1 : n;

@@ -49,4 +49,6 @@ void frequenciesToNotes (float* x, std::size_t n) noexcept;
 bool isConstantBuffer (const float* x, std::size_t n) noexcept;
 // Every sample is zero.
 bool isZeroBuffer (const float* x, std::size_t n) noexcept;
+// Every sample equals the first, which is a number: one value stands for the block.
+bool holdsOneValue (const float* x, std::size_t n) noexcept;
 } // namespace ModulationMath

@@ -643,15 +643,32 @@ void MonoAnalog::render (float* out, std::size_t frames, int channel)
             Vec::copy (out, firstChannelOutput, n);
     }
 
-    Vec::clamp (level, 0.0f, 2.0f, level, n);
+    // Balance and level: a block where neither moves (the usual case: only a routing to "Pan"
+    // or "Volume" moves them) takes one factor each, and a factor of 1 is no work at all.
+    const bool held = ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n);
+    const std::size_t m = held ? 1 : n;
+    const float unclamped = level[0];
+    Vec::clamp (level, 0.0f, 2.0f, level, m);
+    if (held && level[0] != unclamped)
+        Vec::fill (level[0], level + 1, n - 1); // the whole block reads clamped, as without the shortcut
     float* balanceGain = modulationWork.data();
     if (channel == 0)
-        Vec::subCRev (balance, 1.0f, balanceGain, n);
+        Vec::subCRev (balance, 1.0f, balanceGain, m);
     else
-        Vec::addC (balance, 1.0f, balanceGain, n);
-    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, n);
-    Vec::mul (out, balanceGain, out, n);
-    Vec::mul (out, level, out, n);
+        Vec::addC (balance, 1.0f, balanceGain, m);
+    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, m);
+    if (! held)
+    {
+        Vec::mul (out, balanceGain, out, n);
+        Vec::mul (out, level, out, n);
+    }
+    else
+    {
+        if (balanceGain[0] != 1.0f)
+            Vec::mulC (out, balanceGain[0], out, n);
+        if (level[0] != 1.0f)
+            Vec::mulC (out, level[0], out, n);
+    }
 
     channelWorkFrames = channel == 0 ? n : 0;
 }
@@ -678,6 +695,7 @@ void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, bool ster
     in2.duty = readParameter (P::Osc2SquareDuty);
 
     const float* ringLevel = readParameter (P::RingLevel);
+    const bool ringOff = ModulationMath::isZeroBuffer (ringLevel, n);
     const float* oscMix = readParameter (P::OscMix);
 
     // Pitch → Hz costs an exp per sample and does not depend on the channel, so the first channel
@@ -721,10 +739,13 @@ void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, bool ster
         in2.twinSlot = reuseChannelWork && crossModOff ? firstChannelSlot : MultiWaveOscillatorInputs::noTwin;
         osc2.render (osc2Out, n, slot, in2, hardSync ? &osc1 : nullptr);
 
-        Vec::mul (out, osc2Out, ringProduct, n);
+        // The ring product is formed only when it is heard: a mix at 0 % passes osc 2 alone.
+        if (! ringOff)
+            Vec::mul (out, osc2Out, ringProduct, n);
         Vec::mulC (osc2Out, g, osc2Out, n);
         Vec::mulC (out, g, out, n);
-        mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
+        if (! ringOff)
+            mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
         mixer.process (out, osc2Out, out, n, oscMix);
         Vec::add (unisonSum, out, unisonSum, n);
     }
@@ -739,17 +760,23 @@ void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, bool ster
         const auto& fp = filterParameters[k];
 
         // The drive's dB → gain factors (another exp per sample) are shared by both channels too:
-        // the gain unit applied to ones leaves exactly the factors it would multiply by.
+        // the gain unit applied to ones leaves exactly the factors it would multiply by. A drive
+        // at rest has one factor, and a factor of 1 multiplies nothing.
         float* driveFactor = driveFactors[k]->data();
         if (! reuseChannelWork)
         {
             GainParameters gain;
             gain.gainBuffer = readParameter (fp.drive);
             gain.hasBuffer = true;
-            Vec::fill (1.0f, driveFactor, n);
-            drive.process (driveFactor, n, gain);
+            driveHeld[k] = ModulationMath::holdsOneValue (gain.gainBuffer, n);
+            const std::size_t m = driveHeld[k] ? 1 : n;
+            Vec::fill (1.0f, driveFactor, m);
+            drive.process (driveFactor, m, gain);
         }
-        Vec::mul (out, driveFactor, out, n);
+        if (! driveHeld[k])
+            Vec::mul (out, driveFactor, out, n);
+        else if (driveFactor[0] != 1.0f)
+            Vec::mulC (out, driveFactor[0], out, n);
         Vec::tanh (out, out, n);
 
         BiquadFilterParameters fparams;

@@ -210,6 +210,7 @@ private:
     // oscillator frequencies per copy and the drive factors per filter.
     Buffer oscillatorFrequencies { 2 * maximumUnison * VornakDSP::Vec::workBufferSize };
     std::array<std::unique_ptr<Buffer>, 2> driveFactors;
+    std::array<bool, 2> driveHeld {}; // the drive held still: its one factor is driveFactors[k][0]
     std::size_t channelWorkFrames = 0; // frames channel 0 rendered in this block; 0 when nothing is kept
 
     // Channel 0 of this block before balance and level, kept when channel 1 would repeat it.

@@ -168,6 +168,18 @@ TEST (DryWet, AHeldAmountMixesBitForBitAsAMovingOne)
             }
 }
 
+TEST (DryWet, AnInputFadedOutForTheBlockIsNotRead)
+{
+    VornakDSP::DryWet mix; // centred: 0 % is the dry input alone, 100 % the wet one
+    mix.prepare (1, 44100.0);
+    std::vector<float> dry (48, 0.25f), broken (48, qnan), out (48);
+    std::vector<float> none (48, 0.0f), full (48, 100.0f);
+    mix.process (dry.data(), broken.data(), out.data(), 48, none.data());
+    EXPECT_EQ (out, dry);
+    mix.process (broken.data(), dry.data(), out.data(), 48, full.data());
+    EXPECT_EQ (out, dry);
+}
+
 TEST (PeakMeter, ReadingsInOffsetDecibels)
 {
     struct Row
