@@ -1,12 +1,17 @@
 #pragma once
 
-// Hot block loops may also get an 8-wide build chosen at load time on processors that have it:
-// the same operations in the same order (no fused multiply-adds), so the same results. Not under
-// ThreadSanitizer: its instrumented load-time chooser runs before the sanitizer's runtime is up
-// and crashes.
+// Hot block loops may also get 16- and 8-wide builds chosen at load time on processors that have
+// them: the same operations in the same order, so the same results. The 16-wide target brings
+// fused multiply-adds with it, which round once where the plain build rounds twice; contraction
+// is therefore off in every file that includes this. Not under ThreadSanitizer: its instrumented
+// load-time chooser runs before the sanitizer's runtime is up and crashes.
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC optimize ("fp-contract=off")
+#endif
+
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
     && ! defined(__SANITIZE_THREAD__)
- #define PEXIS_WIDE_CLONES __attribute__ ((target_clones ("avx2", "default")))
+ #define PEXIS_WIDE_CLONES __attribute__ ((target_clones ("avx512f", "avx2", "default")))
 #else
  #define PEXIS_WIDE_CLONES
 #endif
