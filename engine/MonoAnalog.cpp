@@ -534,15 +534,31 @@ void MonoAnalog::processSources (std::size_t n)
     // Oscillator 3: one phase, no unison, no stereo spread.
     Vec::addC (pitch, 12.0f * roundHalfAway (readParameter (P::Osc3Octave)[0]), frequencyWork, n);
     ModulationMath::notesToFrequencies (frequencyWork, n);
-    MultiWaveOscillatorInputs in3;
-    in3.frequency = frequencyWork.data();
-    in3.waveform = readParameter (P::Osc3Waveform);
-    in3.duty = readParameter (P::Osc3SquareDuty);
-    osc3.render (osc3Out, n, 0, in3, nullptr);
-    Vec::mulC (osc3Out, osc3Gain, osc3Out, n);
+    // Oscillator 3 and the noise are mixed in by level; at a level held at 0 % the mix takes the
+    // signal before them alone, so they only keep their place for when they are heard again.
+    const auto unheard = [this, n] (int level) {
+        const float* l = readParameter (level);
+        return ModulationMath::holdsOneValue (l, n) && l[0] == 0.0f;
+    };
+    if (unheard (P::Osc3Level))
+        osc3.advance (n, 0, frequencyWork.data());
+    else
+    {
+        MultiWaveOscillatorInputs in3;
+        in3.frequency = frequencyWork.data();
+        in3.waveform = readParameter (P::Osc3Waveform);
+        in3.duty = readParameter (P::Osc3SquareDuty);
+        osc3.render (osc3Out, n, 0, in3, nullptr);
+        Vec::mulC (osc3Out, osc3Gain, osc3Out, n);
+    }
 
-    noise.generate (noiseOut, n);
-    Vec::mulC (noiseOut, noiseGain, noiseOut, n);
+    if (unheard (P::NoiseLevel))
+        noise.skip (n);
+    else
+    {
+        noise.generate (noiseOut, n);
+        Vec::mulC (noiseOut, noiseGain, noiseOut, n);
+    }
 
     VornakDSP::ADSRParameters envelope;
     fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease);

@@ -102,6 +102,40 @@ void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
     Vec::copy (phaseBuffers[from]->data(), phaseBuffers[to]->data(), renderedFrames[from]);
 }
 
+void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
+{
+    float* phase = phaseBuffers[slot]->data();
+    startPhases[slot] = masterPhases[slot];
+    renderedFrames[slot] = n;
+    // Increments first, in a loop the compiler vectorises; the running sum is serial, so it
+    // takes the short path for the usual case of a phase that stays below 2 (exactly what
+    // wrap gives there: x − 1 is exact for x in [1, 2)).
+    float* increments = ratio.data();
+    phaseIncrements (frequencyCopy.data(), sampleRate, increments, n);
+
+    float p = masterPhases[slot];
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const float increment = increments[i];
+        if (std::isfinite (increment))
+        {
+            const float x = p + increment;
+            p = (x >= 0.0f && x < 2.0f) ? (x >= 1.0f ? x - 1.0f : x) : wrap (x);
+        }
+        phase[i] = p;
+    }
+    masterPhases[slot] = p;
+}
+
+void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept
+{
+    if (slot >= phaseBuffers.size() || frequency == nullptr)
+        return;
+    const auto n = std::min (frames, Vec::workBufferSize);
+    Vec::copy (frequency, frequencyCopy.data(), n);
+    sumPhases (slot, n);
+}
+
 bool MultiWaveOscillator::isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept
 {
     if (twin >= phaseBuffers.size() || twin == slot || renderedFrames[twin] != n)
@@ -148,26 +182,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     }
     else
     {
-        startPhases[slot] = masterPhases[slot];
-        renderedFrames[slot] = n;
-        // Increments first, in a loop the compiler vectorises; the running sum is serial, so it
-        // takes the short path for the usual case of a phase that stays below 2 (exactly what
-        // wrap gives there: x − 1 is exact for x in [1, 2)).
-        float* increments = ratio.data();
-        phaseIncrements (frequencyCopy.data(), sampleRate, increments, n);
-
-        float p = masterPhases[slot];
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const float increment = increments[i];
-            if (std::isfinite (increment))
-            {
-                const float x = p + increment;
-                p = (x >= 0.0f && x < 2.0f) ? (x >= 1.0f ? x - 1.0f : x) : wrap (x);
-            }
-            phase[i] = p;
-        }
-        masterPhases[slot] = p;
+        sumPhases (slot, n);
     }
 
     float position = inputs.waveform != nullptr ? inputs.waveform[0] : 0.0f;

@@ -53,6 +53,10 @@ public:
     const float* getPhaseBuffer (std::size_t slot) const noexcept;
     const float* getFrequencyCopy() const noexcept { return frequencyCopy.data(); }
 
+    // Moves a slot's phase on as `render` would, without forming a waveform: for a block in which
+    // the oscillator is not heard but must keep its place.
+    void advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept;
+
     // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last
     // block and that block's phases. Used when one slot's output stands for another's.
     void copySlot (std::size_t from, std::size_t to) noexcept;
@@ -61,6 +65,8 @@ private:
     static constexpr std::size_t subUnitCount = 4;
 
     bool isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept;
+    // The running sum of the slot's increments (from frequencyCopy) into its phase buffer.
+    void sumPhases (std::size_t slot, std::size_t n) noexcept;
 
     std::vector<float> masterPhases;
     std::vector<float> startPhases;          // each slot's phase before its last rendered block

@@ -17,10 +17,14 @@ public:
     static constexpr std::uint32_t initialState = 404933;
 
     void generate (float* out, std::size_t n) noexcept;
+    // Moves the sequence on by n samples without forming them, for a block in which the noise is
+    // not heard: what follows is exactly what would have followed generate.
+    void skip (std::size_t n) noexcept;
 
     std::uint32_t getState() const noexcept { return state; }
 
 private:
+    static constexpr std::uint32_t multiplier = 435898247u, increment = 382842987u;
     std::uint32_t state = initialState;
 };
 } // namespace VornakDSP

@@ -233,3 +233,22 @@ TEST (Noise, FollowsItsGeneratorExactlyAndKeepsItsPlaceAcrossPrepare)
     EXPECT_LT (*std::max_element (out.begin(), out.end()), 1.0f);
     EXPECT_NEAR (DspTest::mean (out), 0.0, 0.05);
 }
+
+TEST (Noise, SkippingLeavesTheSequenceWhereGeneratingWould)
+{
+    std::vector<float> scratch (4096);
+    for (const std::size_t n : { 0, 1, 2, 3, 64, 511, 512, 4096 })
+    {
+        VornakDSP::Noise generated, skipped;
+        std::vector<float> a (8), b (8);
+        for (int block = 0; block < 3; ++block) // runs of n, so long skips compose as well
+        {
+            generated.generate (scratch.data(), n);
+            skipped.skip (n);
+        }
+        EXPECT_EQ (generated.getState(), skipped.getState()) << n;
+        generated.generate (a.data(), a.size());
+        skipped.generate (b.data(), b.size());
+        EXPECT_EQ (a, b) << n;
+    }
+}

@@ -51,3 +51,26 @@ TEST (OscillatorMix, Osc3AndNoiseLevelsCrossfadeAgainstTheMainOscillators)
         }
     }
 }
+
+TEST (OscillatorMix, Osc3AndNoiseKeepTheirPlaceWhileNotHeard)
+{
+    // At 0 % oscillator 3 and the noise are not formed, only moved along. Brought in after a
+    // second, they must sound as they do in a voice where a vanishing level kept them running.
+    auto render = [] (float quietLevel) {
+        VoiceRig rig;
+        rig.set (P::Filter1State, 0);
+        rig.set (P::Osc3Octave, 1);
+        rig.set (P::Osc3Level, quietLevel);
+        rig.set (P::NoiseLevel, quietLevel);
+        rig.noteOn (50, 127);
+        rig.render (44100 + 77, 300);
+        rig.set (P::Osc3Level, 70);
+        rig.set (P::NoiseLevel, 40);
+        return rig.render (8192);
+    };
+    const auto skipped = render (0.0f);
+    const auto running = render (1e-20f);
+    ASSERT_GT (rms (skipped, 0, skipped.size()), 0.1f);
+    for (std::size_t i = 0; i < skipped.size(); ++i)
+        ASSERT_NEAR (skipped[i], running[i], 1e-6f) << "frame " << i;
+}
