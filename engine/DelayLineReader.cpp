@@ -2,9 +2,56 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// The interpolation loop also gets an 8-wide build chosen at load time where the processor has
+// it: the same operations in the same order (no fused multiply-adds), so the same results. Not
+// under ThreadSanitizer, whose runtime is not up when the load-time chooser runs.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
+    && ! defined(__SANITIZE_THREAD__)
+ #define PEXIS_READER_CLONES __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define PEXIS_READER_CLONES
+#endif
+
+namespace
+{
+// The four-point Lagrange interpolation between y1 and y2 at fraction t; y0 is the newest tap.
+inline float interpolate (float y0, float y1, float y2, float y3, float t) noexcept
+{
+    const float a = y2 - y1;
+    const float b = 2.0f * y0 - 3.0f * y1 + y3 + t * (y3 - y0 - 3.0f * (y2 - y1));
+    return y1 + t * (a - b * (1.0f - t) / 6.0f);
+}
+
+// n outputs at one fraction from contiguous taps: output k reads newest[k] back to newest[k − 3].
+PEXIS_READER_CLONES
+void interpolateRun (const float* newest, float t, float* out, std::size_t n) noexcept
+{
+    for (std::size_t k = 0; k < n; ++k)
+        out[k] = interpolate (newest[k], newest[k - 1], newest[k - 2], newest[k - 3], t);
+}
+
+bool isConstant (const float* x, std::size_t n) noexcept
+{
+    std::uint32_t first;
+    std::memcpy (&first, x, sizeof first);
+    std::uint32_t differs = 0;
+    for (std::size_t i = 1; i < n; ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, x + i, sizeof bits);
+        differs |= bits ^ first;
+    }
+    return differs == 0;
+}
+} // namespace
 
 void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLineRing& ring, std::size_t frames) const noexcept
 {
+    if (frames == 0)
+        return;
     const float* buffer = ring.buffer.data();
     const auto length = static_cast<int64_t> (ring.length);
 
@@ -15,29 +62,63 @@ void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLi
     const float maximumDelay = static_cast<float> (std::max<int64_t> (length - guard, 0));
     const float lowest = std::min (minimumDelay, maximumDelay);
 
-    for (std::size_t i = 0; i < frames; ++i)
-    {
-        float d = timesSeconds[i] * sampleRate;
+    const auto delayOf = [&] (float seconds) {
+        float d = seconds * sampleRate;
         if (! (d >= lowest))   // also catches NaN
             d = lowest;
-        d = std::min (d, maximumDelay);
-
-        const float whole = std::trunc (d);
-        const float t = d - whole;
-        const int64_t newest = static_cast<int64_t> (i) - 64 - static_cast<int64_t> (whole);
-
-        // Each tap wraps on its own, so none of them depends on the guard copies being fresh.
-        const auto p0 = ring.positionOf (newest);
+        return std::min (d, maximumDelay);
+    };
+    // Each tap wraps on its own, so none of them depends on the guard copies being fresh.
+    const auto readWrapped = [&] (int32_t p0, float t) {
         const auto p1 = p0 > 4 ? p0 - 1 : p0 - 1 + ring.length;
         const auto p2 = p1 > 4 ? p1 - 1 : p1 - 1 + ring.length;
         const auto p3 = p2 > 4 ? p2 - 1 : p2 - 1 + ring.length;
-        const float y0 = buffer[p0];
-        const float y1 = buffer[p1];
-        const float y2 = buffer[p2];
-        const float y3 = buffer[p3];
+        return interpolate (buffer[p0], buffer[p1], buffer[p2], buffer[p3], t);
+    };
 
-        const float a = y2 - y1;
-        const float b = 2.0f * y0 - 3.0f * y1 + y3 + t * (y3 - y0 - 3.0f * (y2 - y1));
-        out[i] = y1 + t * (a - b * (1.0f - t) / 6.0f);
+    if (isConstant (timesSeconds, frames))
+    {
+        // One delay for the block (the usual case: fixed lines, settled or synced times): the
+        // newest tap walks forward one sample per frame, so between wraps the four taps of a
+        // whole run of frames lie side by side in the ring and the run interpolates as a vector.
+        const float d = delayOf (timesSeconds[0]);
+        const float whole = std::trunc (d);
+        const float t = d - whole;
+        const int32_t last = ring.length + 3;   // highest buffer index of the ring proper
+        int32_t p0 = ring.positionOf (-64 - static_cast<int64_t> (whole));
+        std::size_t i = 0;
+        while (i < frames)
+        {
+            if (p0 < 7)   // a tap before buffer[4] wraps to the ring's end
+            {
+                out[i++] = readWrapped (p0, t);
+                p0 = p0 == last ? 4 : p0 + 1;
+                continue;
+            }
+            const auto run = std::min (frames - i, static_cast<std::size_t> (last - p0 + 1));
+            interpolateRun (buffer + p0, t, out + i, run);
+            i += run;
+            p0 += static_cast<int32_t> (run);
+            if (p0 > last)
+                p0 -= ring.length;
+        }
+        return;
+    }
+
+    const auto start = static_cast<int64_t> (ring.writePosition) - 4;
+    for (std::size_t i = 0; i < frames; ++i)
+    {
+        const float d = delayOf (timesSeconds[i]);
+        const float whole = std::trunc (d);
+        const float t = d - whole;
+
+        // The newest tap's place in the ring (what positionOf gives), wrapped by comparisons:
+        // it lies less than one length before the ring's start and at most a block past its end.
+        auto p = start + static_cast<int64_t> (i) - 64 - static_cast<int64_t> (whole);
+        if (p < 0)
+            p += length;
+        while (p >= length)
+            p -= length;
+        out[i] = readWrapped (static_cast<int32_t> (p) + 4, t);
     }
 }

@@ -133,3 +133,39 @@ TEST (DelayLineReader, FractionalDelayIsExactForACubic)
             EXPECT_NEAR (out[k], cubic (static_cast<double> (k) - 65.0 - request), 2.0e-5) << fraction << " at " << k;
     }
 }
+
+// A block at one delay is read as contiguous runs between the ring's wraps; every frame must
+// match the per-sample path, which a block whose last request differs takes.
+TEST (DelayLineReader, OneDelayPerBlockReadsExactlyAsPerSampleRequests)
+{
+    DelayLineRing ring (48000.0f, 12.0f);
+    DelayLineReader reader (48000.0f);
+    uint32_t state = 12345;
+    const auto noise = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float> (state >> 8) / 16777216.0f - 0.5f;
+    };
+    const float delays[] = { 0.0f, 64.0f, 129.25f, 300.5f, 517.875f, 575.99f, 1.0e6f, std::nanf ("") };   // samples
+    std::vector<float> input, constant, perSample, times;
+    for (const std::size_t block : { std::size_t { 1 }, std::size_t { 3 }, std::size_t { 64 }, std::size_t { 67 },
+                                     std::size_t { 500 } })
+        for (int step = 0; step < 40; ++step)
+        {
+            const float delay = delays[static_cast<std::size_t> (step) % std::size (delays)];
+            times.assign (block, delay / 48000.0f);
+            constant.assign (block, 0.0f);
+            perSample.assign (block, 0.0f);
+            reader.read (times.data(), constant.data(), ring, block);
+            if (block > 1)
+            {
+                times.back() = 200.0f / 48000.0f;
+                reader.read (times.data(), perSample.data(), ring, block);
+                for (std::size_t i = 0; i + 1 < block; ++i)
+                    ASSERT_EQ (constant[i], perSample[i]) << "block " << block << ", delay " << delay << ", frame " << i;
+            }
+            input.resize (block);
+            for (auto& x : input)
+                x = noise();
+            ring.write (input.data(), block);
+        }
+}
