@@ -74,6 +74,10 @@ ModulationDestination* ModulationSlot::row (const ModulationSlot& slot, Modulati
 
 float* ModulationSlot::destinationBuffer (ModulationDestination& row) noexcept
 {
+    // A voice's copy of a parameter is filled with the block's values when first asked for in
+    // a call, so a routing into it asks the list even though it knows the address.
+    if (row.buffer != nullptr && row.copyOf >= 0 && row.bufferList != nullptr)
+        return row.bufferList->getBuffer ((int) row.voiceIndex, row.copyOf);
     if (row.buffer != nullptr)
         return row.buffer;
     if (row.bufferList == nullptr || ! row.hasParameter() || ! row.perVoice)

@@ -277,22 +277,28 @@ void MonoAnalog::bindModulationDestinations()
         return e->voiceBuffers[k].get();
     };
 
-    const std::map<std::string, float*> internal {
-        { "None", nullptr },
-        { "Pitch", signals.pitch.data() },
-        { "Osc1Pitch", voiceCopy (P::Osc1Tune) },
-        { "Osc2Pitch", voiceCopy (P::Osc2Tune) },
-        { "Volume", level.data() },
-        { "Pan", balance.data() },
-        { "Lfo1Amount1", voiceCopy (P::Lfo1Amount1) },
-        { "Lfo1Amount2", voiceCopy (P::Lfo1Amount2) },
-        { "Lfo2Amount1", voiceCopy (P::Lfo2Amount1) },
-        { "Lfo2Amount2", voiceCopy (P::Lfo2Amount2) },
-        { "Lfo1Rate", voiceCopy (P::Lfo1FreeRate) },
-        { "Lfo2Rate", voiceCopy (P::Lfo2FreeRate) },
-        { "Filter1Res", voiceCopy (P::Filter1Resonance) },
-        { "Filter1Cutoff", voiceCopy (P::Filter1Cutoff) },
-        { "Filter2Cutoff", voiceCopy (P::Filter2Cutoff) },
+    struct Input
+    {
+        float* buffer;
+        int copyOf; // the parameter whose voice copy this is, or −1 for a voice-owned buffer
+    };
+    const auto copyOf = [&voiceCopy] (int index) { return Input { voiceCopy (index), index }; };
+    const std::map<std::string, Input> internal {
+        { "None", { nullptr, -1 } },
+        { "Pitch", { signals.pitch.data(), -1 } },
+        { "Osc1Pitch", copyOf (P::Osc1Tune) },
+        { "Osc2Pitch", copyOf (P::Osc2Tune) },
+        { "Volume", { level.data(), -1 } },
+        { "Pan", { balance.data(), -1 } },
+        { "Lfo1Amount1", copyOf (P::Lfo1Amount1) },
+        { "Lfo1Amount2", copyOf (P::Lfo1Amount2) },
+        { "Lfo2Amount1", copyOf (P::Lfo2Amount1) },
+        { "Lfo2Amount2", copyOf (P::Lfo2Amount2) },
+        { "Lfo1Rate", copyOf (P::Lfo1FreeRate) },
+        { "Lfo2Rate", copyOf (P::Lfo2FreeRate) },
+        { "Filter1Res", copyOf (P::Filter1Resonance) },
+        { "Filter1Cutoff", copyOf (P::Filter1Cutoff) },
+        { "Filter2Cutoff", copyOf (P::Filter2Cutoff) },
     };
 
     for (auto& table : tables)
@@ -307,7 +313,10 @@ void MonoAnalog::bindModulationDestinations()
                 {
                     if (row.name == name)
                     {
-                        row.buffer = found->second;
+                        row.buffer = found->second.buffer;
+                        row.copyOf = row.buffer != nullptr ? found->second.copyOf : -1;
+                        row.bufferList = bufferList;
+                        row.voiceIndex = (uint64_t) voiceIndex;
                         row.perVoice = true;
                     }
                 }
@@ -435,11 +444,6 @@ void MonoAnalog::applyModulation (std::size_t n)
     n = std::min (n, blockCapacity);
     channelWorkFrames = 0;
 
-    // Fill this voice's copies before any routing adds to them through a direct pointer.
-    for (int index : { P::Osc1Tune, P::Osc2Tune, P::Lfo1Amount1, P::Lfo1Amount2, P::Lfo1FreeRate, P::Lfo2Amount1,
-                       P::Lfo2Amount2, P::Lfo2FreeRate, P::Filter1Resonance, P::Filter1Cutoff, P::Filter2Cutoff })
-        parameterBuffer (index);
-
     Vec::fill (1.0f, level, n);
     Vec::zero (balance, n);
 
@@ -503,12 +507,14 @@ void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
     const int j = lfo & 1;
     const Slot first = j == 0 ? lfo1Slot1 : lfo2Slot1;
     const Slot second = j == 0 ? lfo1Slot2 : lfo2Slot2;
-    slots[first].amount = parameterBuffer (j == 0 ? P::Lfo1Amount1 : P::Lfo2Amount1);
-    slots[second].amount = parameterBuffer (j == 0 ? P::Lfo1Amount2 : P::Lfo2Amount2);
-
     auto& table = *tables[(std::size_t) tableVariantOf (first)];
     const float* source = lfoOutputs[(std::size_t) j]->data();
+
+    // An amount is read as its routing runs, after every routing that may have modulated it
+    // (LFO 1 reaches LFO 2's amounts).
+    slots[first].amount = readParameter (j == 0 ? P::Lfo1Amount1 : P::Lfo2Amount1);
     ModulationSlot::apply (slots[first], n, source, modulationWork, table, 1.0f, parameterList);
+    slots[second].amount = readParameter (j == 0 ? P::Lfo1Amount2 : P::Lfo2Amount2);
     ModulationSlot::apply (slots[second], n, source, modulationWork, table, 1.0f, parameterList);
 }
 

@@ -36,6 +36,7 @@ ModulationDestination& ModulationDestination::operator= (const ModulationDestina
     centred = other.centred;
     bufferList = other.bufferList;
     buffer = other.buffer;
+    copyOf = other.copyOf;
     minimum = other.minimum;
     maximum = other.maximum;
     discrete = other.discrete;

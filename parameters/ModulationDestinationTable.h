@@ -60,6 +60,7 @@ struct ModulationDestination
 
     ParameterBufferList* bufferList = nullptr; // binding
     float* buffer = nullptr;                   // binding: direct buffer of a voice input
+    int copyOf = -1; // binding: the parameter whose per-voice copy `buffer` is, filled on first use
     float minimum = 0.0f;                      // clamp range of the modulated value
     float maximum = 1.0f;
     bool discrete = false;                     // binding: the bound parameter is Integer
