@@ -1,14 +1,73 @@
 #include "engine/Noise.h"
 
+#include "engine/VectorOpsTargets.h"
+
 namespace VornakDSP
 {
+namespace
+{
+// One step of the generator is the map s → a·s + c (mod 2^32).
+struct Step
+{
+    std::uint32_t a = 1, c = 0;
+};
+
+// `steps` steps composed into one map.
+constexpr Step stepsOf (Step one, std::size_t steps)
+{
+    Step total;
+    for (std::size_t k = 0; k < steps; ++k)
+        total = { total.a * one.a, total.c * one.a + one.c };
+    return total;
+}
+
+constexpr std::size_t lanes = 16;
+
+// The low 31 bits, centred, × 2^−30. The centred value fits 32 bits, so its conversion rounds
+// exactly as a 64-bit one would.
+inline float sampleOf (std::uint32_t s) noexcept
+{
+    return (float) ((std::int32_t) (s & 0x7fffffffu) - (std::int32_t (1) << 30)) * 9.313225746154785e-10f;
+}
+
+// Sixteen interleaved sequences, each leaping sixteen steps at a time: the very same states in
+// the very same order as the one-step loop, in a form the compiler vectorises. Returns the state
+// after the block.
+PEXIS_WIDE_CLONES std::uint32_t generateLeaping (std::uint32_t s, float* out, std::size_t n, Step one, Step leap) noexcept
+{
+    std::uint32_t state[lanes];
+    for (std::size_t k = 0; k < lanes; ++k)
+    {
+        state[k] = s;
+        s = s * one.a + one.c;
+    }
+    std::size_t start = 0;
+    for (; start + lanes <= n; start += lanes)
+        for (std::size_t k = 0; k < lanes; ++k)
+        {
+            out[start + k] = sampleOf (state[k]);
+            state[k] = state[k] * leap.a + leap.c;
+        }
+    const std::size_t rest = n - start; // < 16: those states are already there
+    for (std::size_t k = 0; k < rest; ++k)
+        out[start + k] = sampleOf (state[k]);
+    return state[rest];
+}
+} // namespace
+
 void Noise::generate (float* out, std::size_t n) noexcept
 {
+    constexpr Step one { multiplier, increment };
+    if (n >= 2 * lanes)
+    {
+        constexpr Step leap = stepsOf (one, lanes);
+        state = generateLeaping (state, out, n, one, leap);
+        return;
+    }
     std::uint32_t s = state;
     for (std::size_t i = 0; i < n; ++i)
     {
-        const auto low31 = (std::int64_t) (s & 0x7fffffffu);
-        out[i] = (float) (low31 - (std::int64_t (1) << 30)) * 9.313225746154785e-10f; // × 2^−30
+        out[i] = sampleOf (s);
         s = s * multiplier + increment; // modulo 2^32 by unsigned wrap-around
     }
     state = s;

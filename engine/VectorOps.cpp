@@ -337,9 +337,11 @@ namespace
         return (octantOffset == 0 && x < 0.0f) ? -r : r;
     }
 
-    // Always inlined, so that each build of sin and cos gets its own vector width.
-    template <typename Library>
-    inline __attribute__ ((always_inline)) void sineBlock (const float* src, float* dst, std::size_t n, int32_t octantOffset, Library library) noexcept
+    // Always inlined, so that each build of sin and cos gets its own vector width. The argument
+    // is argument (src[i]): the element itself, or a phase in turns times 2π.
+    template <typename Argument, typename Library>
+    inline __attribute__ ((always_inline)) void sineBlock (const float* src, float* dst, std::size_t n, int32_t octantOffset,
+                                                           Argument argument, Library library) noexcept
     {
         // Chunks, with a copy of the input, since dst may be src and the fix-up needs the input.
         // A chunk wholly within the reduction's range (the usual case) needs neither: each element
@@ -349,13 +351,17 @@ namespace
         for (std::size_t start = 0; start < n; start += chunk)
         {
             const std::size_t m = std::min (chunk, n - start);
-            if (allWithin (src + start, m, sineReductionLimit))
+            int32_t outside = 0; // no early exit, so that the check vectorises
+            for (std::size_t i = start; i < start + m; ++i)
+                outside |= (int32_t) ! (std::fabs (argument (src[i])) <= sineReductionLimit);
+            if (outside == 0)
             {
                 for (std::size_t i = start; i < start + m; ++i)
-                    dst[i] = sineKernel (src[i], octantOffset);
+                    dst[i] = sineKernel (argument (src[i]), octantOffset);
                 continue;
             }
-            std::memcpy (in, src + start, m * sizeof (float));
+            for (std::size_t i = 0; i < m; ++i)
+                in[i] = argument (src[start + i]);
             float* out = dst + start;
             for (std::size_t i = 0; i < m; ++i)
                 out[i] = sineKernel (in[i], octantOffset);
@@ -364,16 +370,32 @@ namespace
                     out[i] = library (in[i]);
         }
     }
+
+    constexpr float twoPi = 6.2831855f;
+    inline float itself (float x) noexcept { return x; }
+    inline float turnsToRadians (float x) noexcept { return x * twoPi; }
+    inline float librarySine (float x) noexcept { return std::sin (x); }
+    inline float libraryCosine (float x) noexcept { return std::cos (x); }
 }
 
 PEXIS_WIDE_CLONES void sin (const float* src, float* dst, std::size_t n) noexcept
 {
-    sineBlock (src, dst, n, 0, [] (float x) { return std::sin (x); });
+    sineBlock (src, dst, n, 0, itself, librarySine);
 }
 
 PEXIS_WIDE_CLONES void cos (const float* src, float* dst, std::size_t n) noexcept
 {
-    sineBlock (src, dst, n, 2, [] (float x) { return std::cos (x); });
+    sineBlock (src, dst, n, 2, itself, libraryCosine);
+}
+
+PEXIS_WIDE_CLONES void sinTurns (const float* src, float* dst, std::size_t n) noexcept
+{
+    sineBlock (src, dst, n, 0, turnsToRadians, librarySine);
+}
+
+PEXIS_WIDE_CLONES void cosTurns (const float* src, float* dst, std::size_t n) noexcept
+{
+    sineBlock (src, dst, n, 2, turnsToRadians, libraryCosine);
 }
 
 void pow (const float* base, const float* exponent, float* dst, std::size_t n) noexcept

@@ -86,6 +86,9 @@ void exp (const float* src, float* dst, std::size_t n) noexcept;
 void ln (const float* src, float* dst, std::size_t n) noexcept;
 void sin (const float* src, float* dst, std::size_t n) noexcept;
 void cos (const float* src, float* dst, std::size_t n) noexcept;
+// sin and cos of a phase in turns, x × 6.2831855f, in one pass: the same bits as mulC then sin or cos.
+void sinTurns (const float* src, float* dst, std::size_t n) noexcept;
+void cosTurns (const float* src, float* dst, std::size_t n) noexcept;
 void pow (const float* base, const float* exponent, float* dst, std::size_t n) noexcept;
 void tanh (const float* src, float* dst, std::size_t n) noexcept;
 

@@ -16,7 +16,6 @@ namespace Vec = VornakDSP::Vec;
 
 namespace
 {
-constexpr float twoPi = 6.2831855f;
 constexpr float rowFrequency = 22050.0f; // Hz: the highest harmonic any row may contain
 constexpr float topRow = (float) (WavetableShape::rows - 1);
 
@@ -65,12 +64,10 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
     switch (type)
     {
         case sine:
-            Vec::mulC (phase, twoPi, out, n);
-            Vec::sin (out, out, n);
+            Vec::sinTurns (phase, out, n);
             break;
         case cosine:
-            Vec::mulC (phase, twoPi, out, n);
-            Vec::cos (out, out, n);
+            Vec::cosTurns (phase, out, n);
             break;
         case triangleTable:
             renderWavetable (phase, out, n, frequency, TriangleWavetable::data());

@@ -252,3 +252,32 @@ TEST (Noise, SkippingLeavesTheSequenceWhereGeneratingWould)
         EXPECT_EQ (a, b) << n;
     }
 }
+
+TEST (Noise, BlocksOfAnyLengthContinueTheOneStepSequence)
+{
+    // Long blocks run sixteen interleaved sequences; every block length must land on the very
+    // states, and leave the very state, that stepping one sample at a time gives.
+    std::vector<float> expected;
+    std::vector<std::uint32_t> states;
+    std::uint32_t s = VornakDSP::Noise::initialState;
+    for (int i = 0; i < 12000; ++i)
+    {
+        states.push_back (s);
+        expected.push_back ((float) ((double) ((std::int64_t) (s & 0x7fffffff) - (1LL << 30)) / 1073741824.0));
+        s = s * 435898247u + 382842987u;
+    }
+    states.push_back (s);
+
+    VornakDSP::Noise noise;
+    std::vector<float> out (expected.size());
+    std::size_t done = 0;
+    for (const std::size_t length : { 1, 15, 16, 17, 31, 32, 33, 47, 64, 100, 511, 512, 4096, 2 })
+    {
+        noise.generate (out.data() + done, length);
+        done += length;
+        ASSERT_EQ (noise.getState(), states[done]) << "after a block of " << length;
+    }
+    out.resize (done);
+    expected.resize (done);
+    EXPECT_EQ (out, expected);
+}

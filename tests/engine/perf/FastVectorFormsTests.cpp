@@ -84,3 +84,33 @@ TEST (FastVectorForms, SineAndCosineGiveTheSameBitsWithOrWithoutAnElementBeyondT
                 }
     }
 }
+
+// The one-pass forms for phases in turns give what scaling by 2π and then sin or cos gives.
+TEST (FastVectorForms, SineAndCosineOfTurnsMatchScalingThenTheRadianForms)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> in { 0.0f, -0.0f, 0.25f, 0.5f, 0.99999994f, -0.75f, 1303.0f, 1304.0f, -1400.0f, 1.0e9f,
+                            inf, -inf, std::numeric_limits<float>::quiet_NaN() };
+    std::mt19937 random (8);
+    std::uniform_real_distribution<float> phase (0.0f, 1.0f), wide (-1300.0f, 1300.0f);
+    while (in.size() < 1100)
+        in.push_back (in.size() % 4 == 0 ? wide (random) : phase (random));
+    std::vector<float> inRange (in.begin() + 300, in.end()); // the fast path alone
+
+    for (const auto* source : { &in, &inRange })
+        for (const bool cosine : { false, true })
+        {
+            const auto& x = *source;
+            std::vector<float> expected (x.size()), actual (x.size()), inPlace = x;
+            Vec::mulC (x.data(), 6.2831855f, expected.data(), x.size());
+            (cosine ? Vec::cos : Vec::sin) (expected.data(), expected.data(), x.size());
+            (cosine ? Vec::cosTurns : Vec::sinTurns) (x.data(), actual.data(), x.size());
+            (cosine ? Vec::cosTurns : Vec::sinTurns) (inPlace.data(), inPlace.data(), x.size());
+            for (std::size_t i = 0; i < x.size(); ++i)
+            {
+                const bool bothNaN = std::isnan (expected[i]) && std::isnan (actual[i]) && std::isnan (inPlace[i]);
+                ASSERT_TRUE (bothNaN || (sameBits (actual[i], expected[i]) && sameBits (inPlace[i], expected[i])))
+                    << (cosine ? "cos" : "sin") << " of " << x[i] << " turns: " << actual[i] << " vs " << expected[i];
+            }
+        }
+}
