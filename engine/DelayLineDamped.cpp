@@ -24,6 +24,28 @@ void DelayLineDamped::reset()
     dampingFilter.reset();
 }
 
+void DelayLineDamped::dampSideBySide (DelayLineDamped* const* lines, float* const* data, std::size_t count,
+                                      std::size_t frames, float cutoffHz, const float* amount, const float* gain) noexcept
+{
+    count = std::min<std::size_t> (count, 4);
+    frames = std::min<std::size_t> (frames, Vec::workBufferSize);
+    EffectsFilter::Run runs[4] {};
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        Vec::copy (data[k], lines[k]->dampScratch, frames);
+        runs[k] = { &lines[k]->dampingFilter, 0, lines[k]->dampScratch, cutoffHz, resonance, 0.0f };
+    }
+    EffectsFilter::processSideBySide (runs, count, frames);
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        // (x + a·(s − x))·g, rounded step by step as damp and the gain multiplication round it.
+        float* x = data[k];
+        const float* s = lines[k]->dampScratch;
+        for (std::size_t i = 0; i < frames; ++i)
+            x[i] = (x[i] + (s[i] - x[i]) * amount[i]) * gain[i];
+    }
+}
+
 bool DelayLineDamped::isSilent (std::size_t channel) const noexcept
 {
     return DelayLine::isSilent (channel) && dampingFilter.isSilent (channel);

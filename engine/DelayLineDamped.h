@@ -16,6 +16,13 @@ public:
     void prepare (int channels, double rate) override;
     void reset() override;
     void damp (float* data, std::size_t frames, std::size_t channel) override;
+    // Damps up to four lines' blocks at once (line k's data[k], channel 0), all at one cutoff
+    // (Hz) and per-sample amount (0..1), then scales each by the per-sample gain: for each line
+    // the samples of setting its buffers, damp and a multiplication by gain, with the four
+    // filters' recursions stepped side by side.
+    static void dampSideBySide (DelayLineDamped* const* lines, float* const* data, std::size_t count, std::size_t frames,
+                                float cutoffHz, const float* amount, const float* gain) noexcept;
+
     // The ring and the damping filter's memory both empty.
     bool isSilent (std::size_t channel) const noexcept override;
 

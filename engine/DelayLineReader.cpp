@@ -1,19 +1,11 @@
 #include "engine/DelayLineReader.h"
 
+#include "engine/VectorOpsTargets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-// The interpolation loop also gets an 8-wide build chosen at load time where the processor has
-// it: the same operations in the same order (no fused multiply-adds), so the same results. Not
-// under ThreadSanitizer, whose runtime is not up when the load-time chooser runs.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
-    && ! defined(__SANITIZE_THREAD__)
- #define PEXIS_READER_CLONES __attribute__ ((target_clones ("avx2", "default")))
-#else
- #define PEXIS_READER_CLONES
-#endif
 
 namespace
 {
@@ -26,7 +18,8 @@ inline float interpolate (float y0, float y1, float y2, float y3, float t) noexc
 }
 
 // n outputs at one fraction from contiguous taps: output k reads newest[k] back to newest[k − 3].
-PEXIS_READER_CLONES
+// Wider builds run the same operations in the same order, so every build gives the same samples.
+PEXIS_WIDE_CLONES
 void interpolateRun (const float* newest, float t, float* out, std::size_t n) noexcept
 {
     for (std::size_t k = 0; k < n; ++k)

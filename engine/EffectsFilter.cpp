@@ -1,7 +1,75 @@
 #include "engine/EffectsFilter.h"
 
+#include "engine/VectorOpsTargets.h"
+
 #include <algorithm>
 #include <cstring>
+
+namespace
+{
+// The engine biquad's output ceiling (80 dB above full scale); see BiquadFilter.
+constexpr double runawayLevel = 1.0e4;
+
+// One section's coefficients and memory as doubles, stepped exactly as BiquadSectionState::run
+// steps them: the same products, summed in the same order, the same ceiling.
+struct Lane
+{
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+    Lane() = default;
+    Lane (const BiquadCoefficients& c, const BiquadSectionState& s) noexcept
+        : b0 (c.b0), b1 (c.b1), b2 (c.b2), a1 (c.a1), a2 (c.a2), x1 (s.x1), x2 (s.x2), y1 (s.y1), y2 (s.y2)
+    {
+    }
+
+    float step (float input) noexcept
+    {
+        const double x = input;
+        double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        y = y > runawayLevel ? runawayLevel : (y < -runawayLevel ? -runawayLevel : y);
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return (float) y;
+    }
+
+    void store (BiquadSectionState& s) const noexcept
+    {
+        s.x1 = x1;
+        s.x2 = x2;
+        s.y1 = y1;
+        s.y2 = y2;
+        s.afterRun();
+    }
+};
+
+// N independent sections, each on its own buffer, stepped in one loop: their recursions overlap
+// instead of each waiting out its own latency, and wider builds may pair the lanes in vectors.
+template <int N>
+PEXIS_WIDE_CLONES void runSideBySide (Lane* lanes, float* const* data, std::size_t n) noexcept
+{
+    Lane l[N];
+    for (int s = 0; s < N; ++s)
+        l[s] = lanes[s];
+    for (std::size_t i = 0; i < n; ++i)
+        for (int s = 0; s < N; ++s)
+            data[s][i] = l[s].step (data[s][i]);
+    for (int s = 0; s < N; ++s)
+        lanes[s] = l[s];
+}
+
+// Two sections in series on one buffer, stepped in one loop.
+void runInSeries (Lane& first, Lane& second, float* data, std::size_t n) noexcept
+{
+    Lane a = first, b = second;
+    for (std::size_t i = 0; i < n; ++i)
+        data[i] = b.step (a.step (data[i]));
+    first = a;
+    second = b;
+}
+} // namespace
 
 void EffectsFilter::prepare (int channels, double newSampleRate)
 {
@@ -18,11 +86,8 @@ void EffectsFilter::reset()
         s.reset();
 }
 
-void EffectsFilter::process (float* data, std::size_t frames, std::size_t channel, float cutoff, float resonance,
-                             float gain) noexcept
+void EffectsFilter::update (float cutoff, float resonance, float gain) noexcept
 {
-    if (channel >= states.size() || frames == 0)
-        return;
     // Bitwise comparison so that a NaN setting does not force a recompute every call.
     const bool changed = std::memcmp (&cutoff, &lastCutoff, sizeof (float)) != 0
                          || std::memcmp (&resonance, &lastResonance, sizeof (float)) != 0
@@ -36,9 +101,76 @@ void EffectsFilter::process (float* data, std::size_t frames, std::size_t channe
         lastType = type;
         dirty = false;
     }
+}
+
+void EffectsFilter::process (float* data, std::size_t frames, std::size_t channel, float cutoff, float resonance,
+                             float gain) noexcept
+{
+    if (channel >= states.size() || frames == 0)
+        return;
+    update (cutoff, resonance, gain);
     auto& state = states[channel];
     state.run (coefficients, data, frames);
     state.afterRun();
+}
+
+void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::size_t frames) noexcept
+{
+    count = std::min<std::size_t> (count, 4);
+    Lane lanes[4];
+    float* data[4] {};
+    std::size_t used = 0;
+    for (std::size_t r = 0; r < count; ++r)
+    {
+        auto& f = *runs[r].filter;
+        if (runs[r].channel >= f.states.size() || frames == 0)
+            continue;
+        f.update (runs[r].cutoff, runs[r].resonance, runs[r].gain);
+        lanes[used] = Lane (f.coefficients, f.states[runs[r].channel]);
+        data[used++] = runs[r].data;
+    }
+    switch (used)
+    {
+        case 1: runSideBySide<1> (lanes, data, frames); break;
+        case 2: runSideBySide<2> (lanes, data, frames); break;
+        case 3: runSideBySide<3> (lanes, data, frames); break;
+        case 4: runSideBySide<4> (lanes, data, frames); break;
+        default: return;
+    }
+    used = 0;
+    for (std::size_t r = 0; r < count; ++r)
+    {
+        auto& f = *runs[r].filter;
+        if (runs[r].channel >= f.states.size())
+            continue;
+        lanes[used++].store (f.states[runs[r].channel]);
+    }
+}
+
+void EffectsFilter::processInSeries (const Run& firstRun, const Run& secondRun, float* data, std::size_t frames) noexcept
+{
+    auto& f = *firstRun.filter;
+    auto& g = *secondRun.filter;
+    const bool firstRuns = firstRun.channel < f.states.size();
+    const bool secondRuns = secondRun.channel < g.states.size();
+    if (! (firstRuns && secondRuns))
+    {
+        // A section without that channel passes the signal unchanged; the other runs alone.
+        if (firstRuns)
+            f.process (data, frames, firstRun.channel, firstRun.cutoff, firstRun.resonance, firstRun.gain);
+        if (secondRuns)
+            g.process (data, frames, secondRun.channel, secondRun.cutoff, secondRun.resonance, secondRun.gain);
+        return;
+    }
+    if (frames == 0)
+        return;
+    f.update (firstRun.cutoff, firstRun.resonance, firstRun.gain);
+    g.update (secondRun.cutoff, secondRun.resonance, secondRun.gain);
+    Lane a (f.coefficients, f.states[firstRun.channel]);
+    Lane b (g.coefficients, g.states[secondRun.channel]);
+    runInSeries (a, b, data, frames);
+    a.store (f.states[firstRun.channel]);
+    b.store (g.states[secondRun.channel]);
 }
 
 bool EffectsFilter::isSilent (std::size_t channel) const noexcept

@@ -34,9 +34,26 @@ public:
     // that was never prepared counts as silent, as it passes nothing on.
     bool isSilent (std::size_t channel) const noexcept;
 
+    // One filter's settings for one channel's buffer.
+    struct Run
+    {
+        EffectsFilter* filter;
+        std::size_t channel;
+        float* data;
+        float cutoff, resonance, gain;
+    };
+    // Up to four runs on separate buffers (different filters, or different channels of one),
+    // stepped together so their recursions overlap; each gives what its own process would.
+    static void processSideBySide (const Run* runs, std::size_t count, std::size_t frames) noexcept;
+    // first then second on one buffer (the runs' own data pointers are not used), stepped
+    // together; gives what the two process calls in a row would.
+    static void processInSeries (const Run& first, const Run& second, float* data, std::size_t frames) noexcept;
+
     const BiquadCoefficients& getCoefficients() const noexcept { return coefficients; }
 
 private:
+    void update (float cutoff, float resonance, float gain) noexcept;
+
     std::vector<BiquadSectionState> states;
     std::int32_t type;
     float lastCutoff = 0.0f, lastResonance = 0.0f, lastGain = 0.0f;

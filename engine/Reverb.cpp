@@ -2,6 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+// x where it is finite, else 0; a bit test, so the loop around it stays a vector loop.
+inline float finiteOrZero (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return (bits & 0x7f800000u) != 0x7f800000u ? x : 0.0f;
+}
+} // namespace
 
 namespace VornakDSP
 {
@@ -93,43 +106,50 @@ void Reverb::updateFeedbackGain (float decaySeconds, std::size_t frames)
 
 void Reverb::runNetwork (std::size_t n, const float* cutoffHz, const float* dampingPercent)
 {
+    // The four lines share the damping settings; the filters take the cutoff at the chunk's start.
+    Vec::mulC (dampingPercent, 0.01f, amount, n);
+    DelayLineDamped* damped[4];
+    float* delayed[4];
     for (std::size_t j = 0; j < 4; ++j)
     {
         auto& record = lines[j];
-        auto& line = *record.line;
-        Vec::copy (cutoffHz, line.getCutoffBuffer(), n);
-        Vec::mulC (dampingPercent, 0.01f, line.getAmountBuffer(), n);
-        line.read (0, record.timesSeconds, d[j], n);
-        line.damp (d[j], n, 0);
-        Vec::mul (d[j], gainRamp, d[j], n);
+        record.line->read (0, record.timesSeconds, d[j], n);
+        damped[j] = record.line.get();
+        delayed[j] = d[j];
     }
+    DelayLineDamped::dampSideBySide (damped, delayed, 4, n, cutoffHz[0], amount, gainRamp);
 
-    Vec::add (d[0], inputLeft, d[0], n);
-    Vec::add (d[1], inputRight, d[1], n);
-
-    Vec::add (d[0], d[1], e[0], n);
-    Vec::sub (d[0], d[1], e[1], n);
-    Vec::add (d[2], d[3], e[2], n);
-    Vec::sub (d[2], d[3], e[3], n);
-
-    for (auto& x : d)
-        Vec::mulC (x, outputScale, x, n);
-    Vec::add (d[0], d[2], d[0], n);
-    Vec::add (d[1], d[3], d[1], n);
-
-    Vec::add (e[0], e[2], f[0], n);
-    Vec::add (e[1], e[3], f[1], n);
-    Vec::sub (e[0], e[2], f[2], n);
-    Vec::sub (e[1], e[3], f[3], n);
-    for (int j = 0; j < 4; ++j)
+    // The Hadamard mix, one sample at a time: the network's input joins lines 0 and 1, the
+    // output takes the scaled sums, and the feedback f goes back into the lines.
+    const float scale = outputScale;
+    float* d0 = d[0];
+    float* d1 = d[1];
+    const float* d2 = d[2];
+    const float* d3 = d[3];
+    const float* inL = inputLeft;
+    const float* inR = inputRight;
+    float* f0 = f[0];
+    float* f1 = f[1];
+    float* f2 = f[2];
+    float* f3 = f[3];
+    for (std::size_t i = 0; i < n; ++i)
     {
+        const float x0 = d0[i] + inL[i];
+        const float x1 = d1[i] + inR[i];
+        const float e0 = x0 + x1;
+        const float e1 = x0 - x1;
+        const float e2 = d2[i] + d3[i];
+        const float e3 = d2[i] - d3[i];
+        d0[i] = x0 * scale + d2[i] * scale;
+        d1[i] = x1 * scale + d3[i] * scale;
         // A NaN or infinity fed in once would circulate for ever; it never enters a line.
-        float* x = f[static_cast<std::size_t> (j)];
-        for (std::size_t i = 0; i < n; ++i)
-            if (! std::isfinite (x[i]))
-                x[i] = 0.0f;
-        writeLine (j, x, n);
+        f0[i] = finiteOrZero (e0 + e2);
+        f1[i] = finiteOrZero (e1 + e3);
+        f2[i] = finiteOrZero (e0 - e2);
+        f3[i] = finiteOrZero (e1 - e3);
     }
+    for (int j = 0; j < 4; ++j)
+        writeLine (j, f[static_cast<std::size_t> (j)], n);
 }
 
 void Reverb::processChunk (float* left, float* right, std::size_t n, float decaySeconds,

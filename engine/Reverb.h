@@ -66,8 +66,8 @@ private:
     EarlyReflections earlyReflections;
     Vec::AlignedBuffer leftScratch, rightScratch, gainRamp;
     float feedbackGain = 0.0f;
-    Vec::AlignedBuffer inputLeft, inputRight;
-    std::array<Vec::AlignedBuffer, 4> d, e, f;
+    Vec::AlignedBuffer inputLeft, inputRight, amount;
+    std::array<Vec::AlignedBuffer, 4> d, f;
     bool mono = false;
 };
 } // namespace VornakDSP

@@ -136,8 +136,8 @@ void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel,
             Vec::add (d2, data + start, in, n);
         }
 
-        highPass.process (in, n, channel, highPassCutoff, filterResonance);
-        lowPass.process (in, n, channel, lowPassCutoff, filterResonance);
+        EffectsFilter::processInSeries ({ &highPass, channel, in, highPassCutoff, filterResonance, 0.0f },
+                                        { &lowPass, channel, in, lowPassCutoff, filterResonance, 0.0f }, in, n);
         limitLoop (in, n);
         line1.writeBlock (in, n, channel);
         if (twoLines)

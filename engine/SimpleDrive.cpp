@@ -62,8 +62,8 @@ void SimpleDrive::process (float* data, std::size_t frames, std::size_t channel,
         Vec::tanh (w, w, frames);
     Vec::mulC (w, 0.16666667f, w, frames);
 
-    lowTone.process (w, frames, channel, lowToneFrequency, toneResonance, lowToneDb[0]);
-    highTone.process (w, frames, channel, highToneFrequency, toneResonance, highToneDb[0]);
+    EffectsFilter::processInSeries ({ &lowTone, channel, w, lowToneFrequency, toneResonance, lowToneDb[0] },
+                                    { &highTone, channel, w, highToneFrequency, toneResonance, highToneDb[0] }, w, frames);
 
     dryWet.process (data, w, data, frames, mixPercent);
 }

@@ -65,11 +65,17 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
     const float cutoff = lowCutHz[0];
     Vec::mulC (preDelayMs, 0.001f, preDelaySeconds, frames);
 
+    EffectsFilter::Run cuts[2] {};
+    for (int c = 0; c < channels; ++c)
+    {
+        Vec::copy (outputs[c], work[c], frames);
+        cuts[c] = { &lowCut, static_cast<std::size_t> (c), work[c], cutoff, cutResonance, 0.0f };
+    }
+    EffectsFilter::processSideBySide (cuts, static_cast<std::size_t> (channels), frames);
+
     for (int c = 0; c < channels; ++c)
     {
         const auto ch = static_cast<std::size_t> (c);
-        Vec::copy (outputs[c], work[c], frames);
-        lowCut.process (work[c], frames, ch, cutoff, cutResonance);
         // 64-frame steps: each step is read before it is written, so even the shortest
         // pre-delay (64 samples plus the reader's offset) never reaches unwritten samples.
         for (std::size_t start = 0; start < frames; start += 64)

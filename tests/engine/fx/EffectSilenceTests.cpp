@@ -153,6 +153,67 @@ TEST (EffectsFilter, MatchesTheEngineBiquadAndKnowsWhenItsMemoryIsEmpty)
     }
 }
 
+// The lockstep forms used by the effects must give what one process call after another gives,
+// including the runaway ceiling (a 1e6 input) and the memory clearing after it.
+TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const std::int32_t types[] = { BiquadType::lowPass, BiquadType::highPass, BiquadType::peaking, BiquadType::highShelf };
+    const float cutoffs[] = { 150.0f, 3000.0f, 800.0f, 12000.0f };
+    const auto makeFilters = [&types] {
+        std::vector<EffectsFilter> filters;
+        for (const auto type : types)
+        {
+            filters.emplace_back (type);
+            filters.back().prepare (2, rate);
+        }
+        return filters;
+    };
+    const auto settingsOf = [&cutoffs] (std::size_t k, unsigned block) {
+        return std::pair<float, float> { cutoffs[k] * (1.0f + 0.1f * static_cast<float> (block % 2)),
+                                         3.0f * static_cast<float> (k) - 3.0f };
+    };
+    const auto inputOf = [] (unsigned block, std::size_t k) {
+        auto x = noiseBurst (137, block * 8 + static_cast<unsigned> (k));
+        if (block == 3)
+            x[40] = 1.0e6f;   // runs into the ceiling
+        return x;
+    };
+
+    for (std::size_t count = 1; count <= 4; ++count)
+    {
+        auto together = makeFilters(), alone = makeFilters();
+        for (unsigned block = 0; block < 8; ++block)
+        {
+            std::vector<float> a[4], b[4];
+            EffectsFilter::Run runs[4];
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                a[k] = b[k] = inputOf (block, k);
+                const auto [cutoff, resonance] = settingsOf (k, block);
+                runs[k] = { &together[k], k % 2, a[k].data(), cutoff, resonance, 4.0f };
+                alone[k].process (b[k].data(), b[k].size(), k % 2, cutoff, resonance, 4.0f);
+            }
+            EffectsFilter::processSideBySide (runs, count, a[0].size());
+            for (std::size_t k = 0; k < count; ++k)
+                expectSameSamples (a[k], b[k], "side by side");
+        }
+    }
+
+    auto together = makeFilters(), alone = makeFilters();
+    for (unsigned block = 0; block < 8; ++block)
+    {
+        auto a = inputOf (block, 0), b = a;
+        const auto [cutoff0, resonance0] = settingsOf (0, block);
+        const auto [cutoff2, resonance2] = settingsOf (2, block);
+        EffectsFilter::processInSeries ({ &together[0], 1, nullptr, cutoff0, resonance0, 4.0f },
+                                        { &together[2], 1, nullptr, cutoff2, resonance2, 4.0f }, a.data(), a.size());
+        alone[0].process (b.data(), b.size(), 1, cutoff0, resonance0, 4.0f);
+        alone[2].process (b.data(), b.size(), 1, cutoff2, resonance2, 4.0f);
+        expectSameSamples (a, b, "in series");
+    }
+}
+
 namespace
 {
 struct DelayCase
