@@ -200,45 +200,57 @@ void BiquadFilter::reset()
         s->reset();
 }
 
+std::size_t BiquadFilter::runLength (std::size_t frames, const BiquadFilterParameters& p) const noexcept
+{
+    const bool cutoffBuffered = p.hasCutoffBuffer && p.cutoffBuffer != nullptr;
+    const bool resonanceBuffered = p.hasResonanceBuffer && p.resonanceBuffer != nullptr;
+    if (cutoffBuffered && resonanceBuffered && subBlockLength > 0)
+        return std::min (subBlockLength, frames);
+    return frames;
+}
+
+void BiquadFilter::beginRun (std::size_t t, const BiquadFilterParameters& p) noexcept
+{
+    const float cutoff = p.hasCutoffBuffer && p.cutoffBuffer != nullptr ? p.cutoffBuffer[t] : p.cutoff;
+    const float resonance = p.hasResonanceBuffer && p.resonanceBuffer != nullptr ? p.resonanceBuffer[t] : p.resonance;
+    const float gain = p.hasGainBuffer && p.gainBuffer != nullptr ? p.gainBuffer[t] : p.gain;
+
+    // Bitwise comparison so that a NaN control value does not force a recompute every run.
+    // A sweeping cutoff is the usual change; the powers behind resonance and gain are
+    // recomputed only when those move.
+    const bool shapeChanged = dirty || type != lastType
+                              || std::memcmp (&resonance, &lastResonance, sizeof (float)) != 0
+                              || std::memcmp (&gain, &lastGain, sizeof (float)) != 0;
+    if (shapeChanged)
+        shape = computeBiquadShape (resonance, gain, type);
+    if (shapeChanged || std::memcmp (&cutoff, &lastCutoff, sizeof (float)) != 0)
+    {
+        computeBiquadCoefficients (coefficients, cutoff, shape, type);
+        lastCutoff = cutoff;
+        lastResonance = resonance;
+        lastGain = gain;
+        lastType = type;
+        dirty = false;
+    }
+}
+
+BiquadSectionState* BiquadFilter::section (std::size_t channel) noexcept
+{
+    return channel < (std::size_t) std::max (channelCount, 0) && channel < states.size() ? states[channel].get()
+                                                                                         : nullptr;
+}
+
 void BiquadFilter::process (float* data, std::size_t frames, std::size_t channel,
                             const BiquadFilterParameters& p)
 {
     if (channel >= (std::size_t) std::max (channelCount, 0) || states.empty())
         return;
 
-    const bool cutoffBuffered = p.hasCutoffBuffer && p.cutoffBuffer != nullptr;
-    const bool resonanceBuffered = p.hasResonanceBuffer && p.resonanceBuffer != nullptr;
-    const bool gainBuffered = p.hasGainBuffer && p.gainBuffer != nullptr;
-
-    std::size_t step = frames;
-    if (cutoffBuffered && resonanceBuffered && subBlockLength > 0)
-        step = std::min (subBlockLength, frames);
-
+    const std::size_t step = runLength (frames, p);
     for (std::size_t t = 0; t < frames; t += step)
     {
         const auto n = std::min (step, frames - t);
-        const float cutoff = cutoffBuffered ? p.cutoffBuffer[t] : p.cutoff;
-        const float resonance = resonanceBuffered ? p.resonanceBuffer[t] : p.resonance;
-        const float gain = gainBuffered ? p.gainBuffer[t] : p.gain;
-
-        // Bitwise comparison so that a NaN control value does not force a recompute every run.
-        // A sweeping cutoff is the usual change; the powers behind resonance and gain are
-        // recomputed only when those move.
-        const bool shapeChanged = dirty || type != lastType
-                                  || std::memcmp (&resonance, &lastResonance, sizeof (float)) != 0
-                                  || std::memcmp (&gain, &lastGain, sizeof (float)) != 0;
-        if (shapeChanged)
-            shape = computeBiquadShape (resonance, gain, type);
-        if (shapeChanged || std::memcmp (&cutoff, &lastCutoff, sizeof (float)) != 0)
-        {
-            computeBiquadCoefficients (coefficients, cutoff, shape, type);
-            lastCutoff = cutoff;
-            lastResonance = resonance;
-            lastGain = gain;
-            lastType = type;
-            dirty = false;
-        }
-
+        beginRun (t, p);
         for (std::int32_t s = 0; s < sectionsPerRun; ++s)
         {
             const auto index = (std::size_t) s * (std::size_t) channelCount + channel;
@@ -249,6 +261,42 @@ void BiquadFilter::process (float* data, std::size_t frames, std::size_t channel
             state.afterRun();
         }
     }
+}
+
+void BiquadSectionState::runSideBySide (BiquadSectionState& a, const BiquadCoefficients& ca, float* dataA,
+                                        BiquadSectionState& b, const BiquadCoefficients& cb, float* dataB,
+                                        std::size_t n) noexcept
+{
+    const double a0 = ca.b0, a1 = ca.b1, a2 = ca.b2, af1 = ca.a1, af2 = ca.a2;
+    const double b0 = cb.b0, b1 = cb.b1, b2 = cb.b2, bf1 = cb.a1, bf2 = cb.a2;
+    double ax1 = a.x1, ax2 = a.x2, ay1 = a.y1, ay2 = a.y2;
+    double bx1 = b.x1, bx2 = b.x2, by1 = b.y1, by2 = b.y2;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double xa = dataA[i], xb = dataB[i];
+        double ya = a0 * xa + a1 * ax1 + a2 * ax2 - af1 * ay1 - af2 * ay2;
+        double yb = b0 * xb + b1 * bx1 + b2 * bx2 - bf1 * by1 - bf2 * by2;
+        ya = ya > runawayLevel ? runawayLevel : (ya < -runawayLevel ? -runawayLevel : ya);
+        yb = yb > runawayLevel ? runawayLevel : (yb < -runawayLevel ? -runawayLevel : yb);
+        ax2 = ax1;
+        ax1 = xa;
+        ay2 = ay1;
+        ay1 = ya;
+        bx2 = bx1;
+        bx1 = xb;
+        by2 = by1;
+        by1 = yb;
+        dataA[i] = (float) ya;
+        dataB[i] = (float) yb;
+    }
+    a.x1 = ax1;
+    a.x2 = ax2;
+    a.y1 = ay1;
+    a.y2 = ay2;
+    b.x1 = bx1;
+    b.x2 = bx2;
+    b.y1 = by1;
+    b.y2 = by2;
 }
 
 bool BiquadFilter::channelsMatch (std::size_t first, std::size_t second) const noexcept

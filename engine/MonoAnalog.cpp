@@ -775,18 +775,19 @@ void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, bool ster
     mixer.process (unisonSum, osc3Out, out, n, readParameter (P::Osc3Level));
     mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
 
+    // Each running filter takes its drive (dB → factor) and a tanh before it. The drive factors
+    // (another exp per sample) are shared by both channels too: the gain unit applied to ones
+    // leaves exactly the factors it would multiply by. A drive at rest has one factor, and a
+    // factor of 1 multiplies nothing.
+    std::array<BiquadFilterParameters, 2> filterInputs;
     for (std::size_t k = 0; k < 2; ++k)
     {
         if (! filterEnabled[k])
             continue;
         const auto& fp = filterParameters[k];
-
-        // The drive's dB → gain factors (another exp per sample) are shared by both channels too:
-        // the gain unit applied to ones leaves exactly the factors it would multiply by. A drive
-        // at rest has one factor, and a factor of 1 multiplies nothing.
-        float* driveFactor = driveFactors[k]->data();
         if (! reuseChannelWork)
         {
+            float* driveFactor = driveFactors[k]->data();
             GainParameters gain;
             gain.gainBuffer = readParameter (fp.drive);
             gain.hasBuffer = true;
@@ -795,18 +796,38 @@ void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, bool ster
             Vec::fill (1.0f, driveFactor, m);
             drive.process (driveFactor, m, gain);
         }
-        if (! driveHeld[k])
-            Vec::mul (out, driveFactor, out, n);
-        else if (driveFactor[0] != 1.0f)
-            Vec::mulC (out, driveFactor[0], out, n);
-        Vec::tanh (out, out, n);
+        auto& f = filterInputs[k];
+        f.cutoffBuffer = cutoffs[k]->data();
+        f.hasCutoffBuffer = true;
+        f.resonanceBuffer = readParameter (fp.resonance);
+        f.hasResonanceBuffer = true;
+    }
 
-        BiquadFilterParameters fparams;
-        fparams.cutoffBuffer = cutoffs[k]->data();
-        fparams.hasCutoffBuffer = true;
-        fparams.resonanceBuffer = readParameter (fp.resonance);
-        fparams.hasResonanceBuffer = true;
-        filters[k]->process (out, n, (std::size_t) channel, fparams);
+    const auto driveAndShape = [this, out] (std::size_t k, float* data, std::size_t m) {
+        const float* factor = driveFactors[k]->data();
+        if (! driveHeld[k])
+            Vec::mul (data, factor + (data - out), data, m);
+        else if (factor[0] != 1.0f)
+            Vec::mulC (data, factor[0], data, m);
+        Vec::tanh (data, data, m);
+    };
+
+    const auto ch = (std::size_t) channel;
+    if (filterEnabled[0] && filterEnabled[1])
+    {
+        driveAndShape (0, out, n);
+        BiquadFilter::processInSeries (*filters[0], filterInputs[0], *filters[1], filterInputs[1], out, n, ch,
+                                       [&driveAndShape] (float* data, std::size_t m) { driveAndShape (1, data, m); });
+    }
+    else
+    {
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            if (! filterEnabled[k])
+                continue;
+            driveAndShape (k, out, n);
+            filters[k]->process (out, n, ch, filterInputs[k]);
+        }
     }
 
     Vec::mul (out, ampEnvelopeOut, out, n);
