@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 /*
@@ -16,6 +17,8 @@
       - worstOverMean: the slowest measured block over the mean block;
       - p999OverMean: the block at the 99.9th percentile over the mean (on a shared machine the
         single worst block often carries a preemption or interrupt the thread was charged for);
+    The scenarioSpikes benchmarks repeat a short story several times and keep each block's
+    fastest time, which leaves the engine's own spikes and little of the machine's noise.
     Every scenario renders a warm-up second before it measures.
 
     Run: build/benchmarks/pexis_bench --benchmark_filter=scenario
@@ -184,6 +187,105 @@ void scenario5ReleaseTail (benchmark::State& state)
     state.counters["idleRealTimeFactor"] = idle.total > 0.0 ? (double) idle.blocks * (double) block / rate / idle.total : 0.0;
     state.counters["idleWorstOverMean"] = idle.mean() > 0.0 ? idle.worst / idle.mean() : 0.0;
 }
+
+// Spikes the engine makes, told apart from a shared machine's noise. A deterministic story
+// (a warm-up second, then note-ons, releases, steals or a preset load at fixed blocks) is
+// rendered `runs` times from scratch, and every block keeps its fastest time: preemption and
+// cache theft only ever add time, while a spike of the engine's own is there in every run.
+// Counters: worstOverMean of those fastest times, and the block where it fell.
+// `post` runs before each block outside the timing: what a host's message thread would do
+// (parsing a preset, posting its values); `step` renders the block and is timed.
+template <typename SetUp, typename Post, typename Step>
+void measureSpikes (benchmark::State& state, SetUp&& setUp, Post&& post, Step&& step)
+{
+    const auto block = (uint64_t) state.range (0);
+    const auto blocks = (uint64_t) (3.0 * rate / (double) block);
+    constexpr int runs = 7;
+    std::vector<double> fastest (blocks, 1.0e30);
+    double total = 0.0;
+    for (auto _ : state)
+    {
+        for (int r = 0; r < runs; ++r)
+        {
+            EngineRig rig (rate);
+            setUp (rig, block);
+            rig.renderSeconds (1.0, block);
+            for (uint64_t b = 0; b < blocks; ++b)
+            {
+                post (rig, b);
+                const double start = threadSeconds();
+                step (rig, b, block);
+                const double elapsed = threadSeconds() - start;
+                fastest[b] = std::min (fastest[b], elapsed);
+                total += elapsed;
+            }
+        }
+        state.SetIterationTime (total);
+        total = 0.0;
+    }
+    double sum = 0.0, worst = 0.0;
+    uint64_t worstBlock = 0;
+    for (uint64_t b = 0; b < blocks; ++b)
+    {
+        sum += fastest[b];
+        if (fastest[b] > worst)
+        {
+            worst = fastest[b];
+            worstBlock = b;
+        }
+    }
+    state.counters["worstOverMean"] = worst / (sum / (double) blocks);
+    state.counters["worstBlock"] = (double) worstBlock;
+}
+
+// Scenario 2's phrase (note-ons every eighth) with the preset loaded again at block 100: its
+// values posted as a host's state restore posts them, the block after renders the change.
+void scenarioSpikes2BassSequence (benchmark::State& state)
+{
+    std::unique_ptr<PhrasePlayer> player;
+    measureSpikes (
+        state,
+        [&] (EngineRig& rig, uint64_t block) {
+            rig.loadFactoryPreset (bassSequenceEntry);
+            rig.setPlaying (true);
+            player = std::make_unique<PhrasePlayer> (rate, block);
+        },
+        [] (EngineRig& rig, uint64_t b) {
+            if (b == 100)
+                rig.loadFactoryPreset (bassSequenceEntry);
+        },
+        [&] (EngineRig& rig, uint64_t, uint64_t) { player->renderNext (rig); });
+}
+
+// Scenario 3's chord struck at block 10, released at block 120 and struck again at block 160
+// while it still rings.
+void scenarioSpikes3Chord (benchmark::State& state)
+{
+    measureSpikes (
+        state, [] (EngineRig& rig, uint64_t) { setUpChordSound (rig); }, [] (EngineRig&, uint64_t) {},
+        [] (EngineRig& rig, uint64_t b, uint64_t block) {
+            if (b == 10 || b == 160)
+                holdChord (rig);
+            if (b == 120)
+                releaseChord (rig);
+            rig.renderBlock (block);
+        });
+}
+
+// Scenario 4's twelve keys with unison 6 at block 10 (the allocation steals as it goes), then
+// released and struck again.
+void scenarioSpikes4WorstCase (benchmark::State& state)
+{
+    measureSpikes (
+        state, [] (EngineRig& rig, uint64_t) { setUpWorstCase (rig); }, [] (EngineRig&, uint64_t) {},
+        [] (EngineRig& rig, uint64_t b, uint64_t block) {
+            if (b == 10 || b == 160)
+                holdChord (rig);
+            if (b == 120)
+                releaseChord (rig);
+            rig.renderBlock (block);
+        });
+}
 } // namespace
 
 BENCHMARK (scenario1Idle)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
@@ -191,5 +293,9 @@ BENCHMARK (scenario2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Unit (b
 BENCHMARK (scenario3Chord)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario5ReleaseTail)->Arg (512)->Arg (64)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
+
+BENCHMARK (scenarioSpikes2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (scenarioSpikes3Chord)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (scenarioSpikes4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
