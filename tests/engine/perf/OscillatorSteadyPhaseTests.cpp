@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "engine/MultiWaveOscillator.h"
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+// A block at one frequency sums its phases as runs of exact products instead of one add after
+// another. Whatever the increment (ties at some binade included) and wherever the phase starts,
+// the phases must be the serial sum's bit for bit.
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+// The serial sum, spelled out.
+float serialStep (float p, float increment)
+{
+    const float x = p + increment;
+    if (x >= 0.0f && x < 2.0f)
+        return x >= 1.0f ? x - 1.0f : x;
+    const float w = x - std::floor (x);
+    return w < 1.0f ? w : 0.0f;
+}
+
+struct Case
+{
+    float frequency; // Hz
+    float startPhase; // reached by one block at the frequency that lands there
+};
+
+// Frequencies whose increments d = m·2^t (m odd) put the halfway case d/u = K + ½ in the phase's
+// own binades: the run formula must not take those.
+float tieFrequency (int odd, int t) { return (float) std::ldexp ((double) odd * 375.0, t + 7); }
+} // namespace
+
+TEST (OscillatorSteadyPhase, HeldFrequenciesGiveTheSerialSumBitForBit)
+{
+    std::vector<float> frequencies { 0.05f, 0.0501f, 1.0f, 27.5f, 65.40639f, 110.0f, 261.62558f, 440.0f, 1760.0f,
+                                     7040.0f, 12543.854f, 23999.0f, 23999.998f, 375.0f, 1125.0f, 3000.0f,
+                                     tieFrequency (1001, -25), tieFrequency (8193, -33), tieFrequency (12345, -30),
+                                     tieFrequency (44737, -28), tieFrequency (777, -26) };
+    std::mt19937 random (23);
+    std::uniform_real_distribution<float> octaves (-4.0f, 14.5f);
+    while (frequencies.size() < 80)
+        frequencies.push_back (std::exp2 (octaves (random)));
+
+    const std::vector<float> starts { 0.0f, 0x1p-21f, 0x1p-20f, 0.25f, 0.5f - 0x1p-25f, 0.5f, 0.99999994f, 0.3f, 0.7071f };
+    const std::size_t lengths[] { 512, 64, 37, 4096, 16, 1 };
+
+    MultiWaveOscillator osc;
+    osc.prepare (1, sampleRate);
+    for (const float frequency : frequencies)
+        for (const float start : starts)
+        {
+            osc.reset();
+            MultiWaveOscillatorInputs in;
+            std::vector<float> held (4096, frequency), out (4096), waveform (1, 0.0f);
+            in.waveform = waveform.data();
+
+            // Reach the start phase: one sample at the frequency that moves 0 there.
+            std::vector<float> lead (1, (float) ((double) start * sampleRate));
+            in.frequency = lead.data();
+            osc.render (out.data(), 1, 0, in, nullptr);
+            float p = osc.getMasterPhase (0);
+
+            const auto increment = (float) ((double) frequency / sampleRate);
+            in.frequency = held.data();
+            for (int block = 0; block < 8; ++block)
+            {
+                const std::size_t n = lengths[(std::size_t) block % std::size (lengths)];
+                osc.render (out.data(), n, 0, in, nullptr);
+                const float* phase = osc.getPhaseBuffer (0);
+                for (std::size_t i = 0; i < n; ++i)
+                {
+                    p = serialStep (p, increment);
+                    if (std::memcmp (&p, phase + i, sizeof p) != 0)
+                        FAIL() << frequency << " Hz from " << start << ", block " << block << ", sample " << i << ": "
+                               << phase[i] << " where the serial sum gives " << p;
+                }
+                const float master = osc.getMasterPhase (0);
+                ASSERT_EQ (std::memcmp (&p, &master, sizeof p), 0) << frequency << " Hz from " << start;
+            }
+        }
+}
