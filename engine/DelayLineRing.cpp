@@ -20,7 +20,9 @@ DelayLineRing::DelayLineRing (float rate, float maximumDelayMs)
       length (computeLength (rate, maximumDelayMs)),
       allocatedSize (length + 4),
       buffer (static_cast<std::size_t> (length + 4), 0.0f),
-      silentRun (length)
+      silentRun (length),
+      spare (buffer.size(), 0.0f),
+      spareClean (spare.size())
 {
     valid = true;
 }
@@ -28,6 +30,8 @@ DelayLineRing::DelayLineRing (float rate, float maximumDelayMs)
 void DelayLineRing::write (const float* data, std::size_t frames) noexcept
 {
     frames = std::min (frames, static_cast<std::size_t> (length));
+    // Enough that the spare is clean again well within a second of blocks of any size.
+    cleanSpare (std::max<std::size_t> (4 * frames, 2048));
     const auto silentEnd = EffectsSilence::trailingSilence (data, frames);
     if (silentEnd < frames)
         silentRun = static_cast<int32_t> (silentEnd);
@@ -53,6 +57,18 @@ void DelayLineRing::write (const float* data, std::size_t frames) noexcept
 
 void DelayLineRing::clear() noexcept
 {
-    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    if (isSilent())
+        return; // every sample is zero already
+    cleanSpare (spare.size());
+    buffer.swap (spare);
+    spareClean = 0;
     silentRun = length;
+}
+
+void DelayLineRing::cleanSpare (std::size_t samples) noexcept
+{
+    const auto end = std::min (spare.size(), spareClean + samples);
+    std::fill (spare.begin() + static_cast<std::ptrdiff_t> (spareClean), spare.begin() + static_cast<std::ptrdiff_t> (end),
+               0.0f);
+    spareClean = end;
 }

@@ -32,6 +32,7 @@ public:
 
     // Appends frames samples (at most a ring length) after the newest one.
     void write (const float* data, std::size_t frames) noexcept;
+    // Every sample becomes zero at once; see `spare` for how that stays cheap.
     void clear() noexcept;
 
     bool isSilent() const noexcept { return silentRun >= length; }
@@ -54,4 +55,12 @@ public:
     bool valid = false;
     std::vector<float> buffer;
     int32_t silentRun;           // newest samples written that are ±0, at most length
+
+private:
+    // A zeroed ring in waiting. `clear` swaps it in, which costs nothing on the audio thread,
+    // and later writes zero the ring it replaced a piece at a time (its first `spareClean`
+    // samples are zero already). Only a clear that comes before that is done fills the rest.
+    std::vector<float> spare;
+    std::size_t spareClean;
+    void cleanSpare (std::size_t samples) noexcept;
 };

@@ -3,7 +3,9 @@
 #include "engine/DelayLineReader.h"
 #include "engine/DelayLineRing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -168,4 +170,35 @@ TEST (DelayLineReader, OneDelayPerBlockReadsExactlyAsPerSampleRequests)
                 x = noise();
             ring.write (input.data(), block);
         }
+}
+
+TEST (DelayLineRing, ClearLeavesOnlyZerosHoweverSoonItComesAgain)
+{
+    // A clear swaps in a ring zeroed in the background; a clear that follows before that work
+    // is done, or right after a clear, or much later must all leave nothing but zeros.
+    DelayLineRing ring (48000.0f, 500.0f);
+    std::vector<float> noise (512);
+    std::uint32_t seed = 12345;
+    const auto writeNoise = [&] (int blocks) {
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (auto& x : noise)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                x = (float) (seed >> 8) / 16777216.0f - 0.5f;
+            }
+            ring.write (noise.data(), noise.size());
+        }
+    };
+    const auto allZero = [&] {
+        return std::all_of (ring.buffer.begin(), ring.buffer.end(), [] (float x) { return x == 0.0f; });
+    };
+
+    for (const int blocksBetween : { 200, 1, 0, 3, 60, 200 })
+    {
+        writeNoise (blocksBetween);
+        ring.clear();
+        ASSERT_TRUE (allZero()) << blocksBetween;
+        EXPECT_TRUE (ring.isSilent());
+    }
 }
