@@ -7,7 +7,7 @@
  #pragma GCC optimize ("no-trapping-math")
 #endif
 
-// The polynomial routines also get an 8-wide build (see VectorOpsTargets.h).
+// The block loops also get 16- and 8-wide builds chosen at load time (see VectorOpsTargets.h).
 #include "engine/VectorOpsTargets.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@
 
 namespace VornakDSP::Vec
 {
-void fill (float value, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void fill (float value, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = value;
@@ -43,85 +43,85 @@ void move (const float* src, float* dst, std::size_t n) noexcept
 }
 
 //==============================================================================
-void addC (const float* src, float c, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void addC (const float* src, float c, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] + c;
 }
 
-void subC (const float* src, float c, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void subC (const float* src, float c, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] - c;
 }
 
-void subCRev (const float* src, float c, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void subCRev (const float* src, float c, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = c - src[i];
 }
 
-void mulC (const float* src, float c, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void mulC (const float* src, float c, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] * c;
 }
 
-void divC (const float* src, float c, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void divC (const float* src, float c, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] / c;
 }
 
-void divCRev (const float* src, float c, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void divCRev (const float* src, float c, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = c / src[i];
 }
 
-void add (const float* a, const float* b, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void add (const float* a, const float* b, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] + b[i];
 }
 
-void sub (const float* a, const float* b, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void sub (const float* a, const float* b, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] - b[i];
 }
 
-void mul (const float* a, const float* b, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void mul (const float* a, const float* b, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] * b[i];
 }
 
-void div (const float* a, const float* b, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void div (const float* a, const float* b, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] / b[i];
 }
 
-void minEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void minEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] < b[i] ? a[i] : b[i];
 }
 
-void maxEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void maxEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] > b[i] ? a[i] : b[i];
 }
 
-void abs (const float* src, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void abs (const float* src, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = std::fabs (src[i]);
 }
 
-void sqr (const float* src, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void sqr (const float* src, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] * src[i];
@@ -134,19 +134,19 @@ void sqrt (const float* src, float* dst, std::size_t n) noexcept
 }
 
 //==============================================================================
-void clampBelow (const float* src, float level, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void clampBelow (const float* src, float level, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] < level ? level : src[i];
 }
 
-void clampAbove (const float* src, float level, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void clampAbove (const float* src, float level, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] > level ? level : src[i];
 }
 
-void clamp (const float* src, float low, float high, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void clamp (const float* src, float low, float high, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
     {
@@ -155,19 +155,19 @@ void clamp (const float* src, float low, float high, float* dst, std::size_t n) 
     }
 }
 
-void replaceBelow (const float* src, float level, float value, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void replaceBelow (const float* src, float level, float value, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] < level ? value : src[i];
 }
 
-void replaceAbove (const float* src, float level, float value, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void replaceAbove (const float* src, float level, float value, float* dst, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] > level ? value : src[i];
 }
 
-void ramp (float offset, float slope, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void ramp (float offset, float slope, float* dst, std::size_t n) noexcept
 {
     const double o = offset, s = slope;
     for (std::size_t i = 0; i < n; ++i)
@@ -425,7 +425,7 @@ PEXIS_WIDE_CLONES void tanh (const float* src, float* dst, std::size_t n) noexce
     }
 }
 
-void wrapPhase (const float* src, float* dst, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void wrapPhase (const float* src, float* dst, std::size_t n) noexcept
 {
     // floor through a whole-number conversion, which vectorises where the library's floor does
     // not: exact below 2^23 (every larger float is whole already, and NaN stays NaN).

@@ -1,5 +1,7 @@
 #include "engine/VectorRoutines.h"
 
+#include "engine/VectorOpsTargets.h"
+
 #include <cmath>
 
 void interpolateTable (const float* positions, const float* table, std::size_t n, float* out, std::size_t count) noexcept
@@ -28,19 +30,19 @@ void interpolateTable (const float* positions, const float* table, std::size_t n
     }
 }
 
-void multiplyAdd (const float* a, const float* b, const float* c, float* out, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void multiplyAdd (const float* a, const float* b, const float* c, float* out, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + c[i];
 }
 
-void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std::size_t n) noexcept
 {
     for (std::size_t i = 0; i < n; ++i)
         out[i] = a[i] * k + c[i];
 }
 
-void binariseAroundLevel (const float* source, float level, float value, float* out, std::size_t count) noexcept
+PEXIS_WIDE_CLONES void binariseAroundLevel (const float* source, float level, float value, float* out, std::size_t count) noexcept
 {
     const float upper = level + 1.1754944e-38f;
     for (std::size_t i = 0; i < count; ++i)
