@@ -53,6 +53,8 @@ public:
     float getEndValue() const noexcept { return endValue; }
     uint64_t getRemaining() const noexcept { return remaining; }
     const float* getBuffer() const noexcept { return buffer.get(); }
+    /** Whether the last fillBlock wrote (or kept) one value throughout: no ramp ran in it. */
+    bool isFlat() const noexcept { return flat; }
     bool hasPendingTarget() const noexcept { return targetVersion.load (std::memory_order_acquire) != seenVersion; }
 
 private:

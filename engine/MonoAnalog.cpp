@@ -250,6 +250,21 @@ float* MonoAnalog::parameterBuffer (int index) noexcept
     return bufferList != nullptr ? bufferList->getBuffer (voiceIndex, index) : nullptr;
 }
 
+bool MonoAnalog::parameterHeld (int index, std::size_t n) noexcept
+{
+    // Most parameters rest most of the time, and their smoothers say so: no need to look.
+    if (bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index))
+        return true;
+    return ModulationMath::holdsOneValue (readParameter (index), n);
+}
+
+bool MonoAnalog::parameterIsZero (int index, std::size_t n) noexcept
+{
+    if (bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index))
+        return readParameter (index)[0] == 0.0f;
+    return ModulationMath::isZeroBuffer (readParameter (index), n);
+}
+
 const float* MonoAnalog::readParameter (int index) noexcept
 {
     // Reads take the shared block buffer until this voice has modulated the parameter: copying
@@ -542,10 +557,7 @@ void MonoAnalog::processSources (std::size_t n)
     ModulationMath::notesToFrequencies (frequencyWork, n);
     // Oscillator 3 and the noise are mixed in by level; at a level held at 0 % the mix takes the
     // signal before them alone, so they only keep their place for when they are heard again.
-    const auto unheard = [this, n] (int level) {
-        const float* l = readParameter (level);
-        return ModulationMath::holdsOneValue (l, n) && l[0] == 0.0f;
-    };
+    const auto unheard = [this, n] (int level) { return parameterHeld (level, n) && readParameter (level)[0] == 0.0f; };
     if (unheard (P::Osc3Level))
         osc3.advance (n, 0, frequencyWork.data());
     else
@@ -645,8 +657,7 @@ void MonoAnalog::render (float* out, std::size_t frames, int channel)
 
     // A zero stereo phase is no shift at all: passing none keeps the phases exact, where adding
     // 0 and wrapping would round small phases and part the channels for nothing.
-    const bool stereoPhaseOff = ModulationMath::isZeroBuffer (readParameter (P::Osc1StereoPhase), n)
-                                && ModulationMath::isZeroBuffer (readParameter (P::Osc2StereoPhase), n);
+    const bool stereoPhaseOff = parameterIsZero (P::Osc1StereoPhase, n) && parameterIsZero (P::Osc2StereoPhase, n);
 
     // Without stereo phase, a voice whose channels start the block in the same state renders
     // the same signal twice: the second channel takes the first one's and moves its oscillators
@@ -717,14 +728,14 @@ void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, bool ster
     in2.duty = readParameter (P::Osc2SquareDuty);
 
     const float* ringLevel = readParameter (P::RingLevel);
-    const bool ringOff = ModulationMath::isZeroBuffer (ringLevel, n);
+    const bool ringOff = parameterIsZero (P::RingLevel, n);
     const float* oscMix = readParameter (P::OscMix);
 
     // Pitch → Hz costs an exp per sample and does not depend on the channel, so the first channel
     // of a block converts every copy's pitches and the second reuses them. Oscillator 2's pitch
     // follows oscillator 1's output, which differs per channel, unless cross-mod is zero.
     const bool reuseChannelWork = channel > 0 && channelWorkFrames == n;
-    const bool crossModOff = ModulationMath::isZeroBuffer (crossMod, n);
+    const bool crossModOff = parameterIsZero (P::OscXMod, n);
     for (int u = 0; u < copies; ++u)
     {
         const std::size_t slot = (std::size_t) (u * channelCount + channel);
@@ -791,7 +802,7 @@ void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, bool ster
             GainParameters gain;
             gain.gainBuffer = readParameter (fp.drive);
             gain.hasBuffer = true;
-            driveHeld[k] = ModulationMath::holdsOneValue (gain.gainBuffer, n);
+            driveHeld[k] = parameterHeld (fp.drive, n);
             const std::size_t m = driveHeld[k] ? 1 : n;
             Vec::fill (1.0f, driveFactor, m);
             drive.process (driveFactor, m, gain);

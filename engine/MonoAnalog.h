@@ -149,6 +149,10 @@ private:
     // The values parameterBuffer would show, for reading at once; never null (a missing buffer
     // reads as zeros).
     const float* readParameter (int index) noexcept;
+    // Whether what readParameter shows holds one number over the n frames, and whether that is 0
+    // (NaN samples aside, as ModulationMath::isZeroBuffer counts them).
+    bool parameterHeld (int index, std::size_t n) noexcept;
+    bool parameterIsZero (int index, std::size_t n) noexcept;
     void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release) noexcept;
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
     void renderOscillatorPitch (float* pitchOut, std::size_t n, float detuneOffset, const float* detune);

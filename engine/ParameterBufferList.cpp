@@ -64,13 +64,27 @@ const float* ParameterBufferList::readBuffer (int voice, int index) const noexce
     return copy != nullptr && e.voiceFilled[k] ? copy : e.blockBuffer;
 }
 
-void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool changedThisCall) noexcept
+void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool changedThisCall, bool held) noexcept
 {
     if (index < 0 || index >= (int) entries.size())
         return;
     auto& e = *entries[(size_t) index];
     e.blockBuffer = buffer;
     e.changed = changedThisCall;
+    e.held = held && buffer != nullptr && buffer[0] == buffer[0]; // a NaN is no value to hold
+}
+
+bool ParameterBufferList::isKnownHeld (int voice, int index) const noexcept
+{
+    if (index < 0 || index >= (int) entries.size())
+        return false;
+    const auto& e = *entries[(size_t) index];
+    if (! e.held || e.blockBuffer == nullptr)
+        return false;
+    if (! e.perVoice)
+        return true;
+    const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+    return e.voiceBuffers[k] == nullptr || ! e.voiceFilled[k];
 }
 
 void ParameterBufferList::beginCall (int64_t frames) noexcept
@@ -79,6 +93,7 @@ void ParameterBufferList::beginCall (int64_t frames) noexcept
     for (auto& e : entries)
     {
         e->changed = false;
+        e->held = false;
         if (e->perVoice)
             std::fill_n (e->voiceFilled.get(), (size_t) e->voiceCount, false);
     }

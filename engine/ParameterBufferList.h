@@ -24,6 +24,7 @@ struct ParameterBufferEntry
 {
     const float* blockBuffer = nullptr; // the smoother's buffer, not owned
     bool changed = false;               // the block buffer got new data in this call
+    bool held = false;                  // the block buffer holds one value throughout this call
     bool perVoice = false;
     int64_t voiceCount = 1;
     std::unique_ptr<std::unique_ptr<float[]>[]> voiceBuffers; // voiceCount × kFrames floats
@@ -50,8 +51,14 @@ public:
         hold. For reads only, and only for a pointer used before the next write to the entry. */
     const float* readBuffer (int voice, int index) const noexcept;
 
-    /** Audio thread, after the smoother filled its buffer: hands it over for this call. */
-    void setBlockBuffer (int index, const float* buffer, bool changedThisCall) noexcept;
+    /** Audio thread, after the smoother filled its buffer: hands it over for this call.
+        `held`: the buffer holds one value throughout (the smoother ran no ramp in it). */
+    void setBlockBuffer (int index, const float* buffer, bool changedThisCall, bool held = false) noexcept;
+
+    /** Audio thread: whether what readBuffer shows is known to hold one number throughout the
+        call, without looking at it: the block buffer of a smoother at rest that this voice has
+        not copied (a copy may have been modulated). False says only "not known". */
+    bool isKnownHeld (int voice, int index) const noexcept;
 
     /** Audio thread, at the start of every call of n frames: stale voice copies, no changes yet. */
     void beginCall (int64_t frames) noexcept;

@@ -113,7 +113,7 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
         {
             bool changed = false;
             const float* b = smoother->fillBlock (frames, changed);
-            bufferList.setBlockBuffer (p->index, b, changed);
+            bufferList.setBlockBuffer (p->index, b, changed, smoother->isFlat());
         }
     }
 

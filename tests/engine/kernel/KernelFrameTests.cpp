@@ -8,8 +8,10 @@
 #include "processor/AllocationCounter.h"
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -267,6 +269,40 @@ TEST (ParameterBufferList, AnswersNullOutsideTheListAndForEntriesWithoutBuffer)
     EXPECT_EQ (voice9, list.getBuffer (0, 2));
     EXPECT_NE (voice9, s.getBuffer()) << "voices get their own copy";
     EXPECT_FLOAT_EQ (voice9[15], 5.0f);
+}
+
+TEST (ParameterBufferList, ReadsWithoutCopyingAndKnowsWhatHoldsStill)
+{
+    // A voice reads the shared block buffer until it copies the entry; a smoother at rest marks
+    // its buffer as held, which stops holding for a voice whose copy may have been modulated,
+    // for a NaN, and at the next call until the buffer is handed over again.
+    ParameterBufferList list;
+    list.ensureEntry (1);
+    list.makePerVoice (1, 3);
+    LinearSmoother resting (0.25f), ramping (0.0f);
+    ramping.setTarget (1.0f, 64, false);
+    ramping.startPendingRamp (64);
+
+    bool changed = false;
+    list.beginCall (32);
+    const float* ramp = ramping.fillBlock (32, changed);
+    list.setBlockBuffer (0, ramp, changed, ramping.isFlat());
+    const float* rest = resting.fillBlock (32, changed);
+    list.setBlockBuffer (1, rest, changed, resting.isFlat());
+    EXPECT_FALSE (list.isKnownHeld (0, 0)) << "a ramp";
+    EXPECT_TRUE (list.isKnownHeld (0, 1));
+    EXPECT_EQ (list.readBuffer (2, 1), resting.getBuffer()) << "no copy for a read";
+
+    float* copy = list.getBuffer (2, 1);
+    EXPECT_EQ (list.readBuffer (2, 1), copy);
+    EXPECT_FALSE (list.isKnownHeld (2, 1)) << "the copy is the voice's own";
+    EXPECT_TRUE (list.isKnownHeld (1, 1)) << "other voices still read the shared buffer";
+
+    list.beginCall (32);
+    EXPECT_FALSE (list.isKnownHeld (1, 1)) << "not handed over yet";
+    const std::vector<float> broken (32, std::numeric_limits<float>::quiet_NaN());
+    list.setBlockBuffer (1, broken.data(), true, true);
+    EXPECT_FALSE (list.isKnownHeld (1, 1));
 }
 
 TEST_F (KernelFixture, RandomSoundsKeepTheirRules)
