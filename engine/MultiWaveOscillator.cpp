@@ -177,9 +177,16 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
     masterPhases.resize (count, 0.0f);
     startPhases.resize (count, 0.0f);
     renderedFrames.assign (count, 0);
-    while (phaseBuffers.size() < count)
-        phaseBuffers.push_back (std::make_unique<Vec::AlignedBuffer>());
-    phaseBuffers.resize (count);
+    if (count != slotCount || phaseStorage == nullptr)
+    {
+        // The slots kept keep their last block's phases, for a synced oscillator or a twin.
+        auto storage = std::make_unique<Vec::AlignedBuffer> (std::max (count, (std::size_t) 1) * Vec::workBufferSize);
+        if (phaseStorage != nullptr)
+            Vec::copy (phaseStorage->data(), storage->data(), std::min (count, slotCount) * Vec::workBufferSize);
+        phaseStorage = std::move (storage);
+        phases = phaseStorage->data();
+        slotCount = count;
+    }
 }
 
 void MultiWaveOscillator::reset()
@@ -192,22 +199,22 @@ void MultiWaveOscillator::reset()
 
 const float* MultiWaveOscillator::getPhaseBuffer (std::size_t slot) const noexcept
 {
-    return slot < phaseBuffers.size() ? phaseBuffers[slot]->data() : nullptr;
+    return slot < slotCount ? phaseBuffer (slot) : nullptr;
 }
 
 void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
 {
-    if (from >= phaseBuffers.size() || to >= phaseBuffers.size() || from == to)
+    if (from >= slotCount || to >= slotCount || from == to)
         return;
     masterPhases[to] = masterPhases[from];
     startPhases[to] = startPhases[from];
     renderedFrames[to] = renderedFrames[from];
-    Vec::copy (phaseBuffers[from]->data(), phaseBuffers[to]->data(), renderedFrames[from]);
+    Vec::copy (phaseBuffer (from), phaseBuffer (to), renderedFrames[from]);
 }
 
 void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
 {
-    float* phase = phaseBuffers[slot]->data();
+    float* phase = phaseBuffer (slot);
     startPhases[slot] = masterPhases[slot];
     renderedFrames[slot] = n;
     // A held frequency (the usual block) takes the exact runs of sumSteadyPhases.
@@ -239,7 +246,7 @@ void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
 
 void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept
 {
-    if (slot >= phaseBuffers.size() || frequency == nullptr)
+    if (slot >= slotCount || frequency == nullptr)
         return;
     const auto n = std::min (frames, Vec::workBufferSize);
     Vec::copy (frequency, frequencyCopy.data(), n);
@@ -248,7 +255,7 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
 
 bool MultiWaveOscillator::isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept
 {
-    if (twin >= phaseBuffers.size() || twin == slot || renderedFrames[twin] != n)
+    if (twin >= slotCount || twin == slot || renderedFrames[twin] != n)
         return false;
     const float a = startPhases[twin], b = masterPhases[slot];
     return std::memcmp (&a, &b, sizeof (float)) == 0;
@@ -257,7 +264,7 @@ bool MultiWaveOscillator::isLockstepTwin (std::size_t twin, std::size_t slot, st
 void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t slot,
                                   const MultiWaveOscillatorInputs& inputs, const MultiWaveOscillator* syncSource)
 {
-    if (slot >= phaseBuffers.size() || inputs.frequency == nullptr)
+    if (slot >= slotCount || inputs.frequency == nullptr)
     {
         Vec::zero (out, frames);
         return;
@@ -266,7 +273,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     Vec::zero (out + n, frames - n);
 
     Vec::copy (inputs.frequency, frequencyCopy.data(), n);
-    float* phase = phaseBuffers[slot]->data();
+    float* phase = phaseBuffer (slot);
 
     const float* sourcePhase = syncSource != nullptr ? syncSource->getPhaseBuffer (slot) : nullptr;
     if (sourcePhase != nullptr)
@@ -285,7 +292,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     else if (isLockstepTwin (inputs.twinSlot, slot, n))
     {
         // Same start, same frequencies: the summed phases would come out bit for bit the same.
-        Vec::copy (phaseBuffers[inputs.twinSlot]->data(), phase, n);
+        Vec::copy (phaseBuffer (inputs.twinSlot), phase, n);
         startPhases[slot] = masterPhases[slot];
         renderedFrames[slot] = n;
         masterPhases[slot] = masterPhases[inputs.twinSlot];

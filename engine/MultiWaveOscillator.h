@@ -73,6 +73,10 @@ private:
     std::vector<std::size_t> renderedFrames; // and that block's length
     std::array<std::unique_ptr<WaveOscillator>, subUnitCount> subUnits;
     VornakDSP::Vec::AlignedBuffer subOutput, shiftedPhase;
-    std::vector<std::unique_ptr<VornakDSP::Vec::AlignedBuffer>> phaseBuffers;
+    // Every slot's phases in one block of memory, 4096 floats a slot: one pointer away, not three.
+    std::unique_ptr<VornakDSP::Vec::AlignedBuffer> phaseStorage;
+    float* phases = nullptr; // phaseStorage's floats
+    std::size_t slotCount = 0;
+    float* phaseBuffer (std::size_t slot) const noexcept { return phases + slot * VornakDSP::Vec::workBufferSize; }
     VornakDSP::Vec::AlignedBuffer ratio, frequencyCopy;
 };
