@@ -457,6 +457,7 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
 void MonoAnalog::applyModulation (std::size_t n)
 {
     n = std::min (n, blockCapacity);
+    markSignalFrames (n); // the routings below may reach the pitch
     channelWorkFrames = 0;
 
     Vec::fill (1.0f, level, n);

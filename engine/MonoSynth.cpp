@@ -48,10 +48,14 @@ void MonoSynth::removeFirstPending (int count) noexcept
 void MonoSynth::clearNoteState() noexcept
 {
     pendingCount = 0;
-    Vec::zero (signals.pitch, blockCapacity);
-    Vec::zero (signals.trigger, blockCapacity);
-    Vec::zero (signals.gate.buffer, blockCapacity);
-    Vec::zero (signals.velocity.buffer, blockCapacity);
+    // Only the frames written since the last clear can hold anything: a reset of twelve voices
+    // stays a few hundred samples of work, not 200,000.
+    const auto written = std::max<std::size_t> (signalFrames, 1);
+    Vec::zero (signals.pitch, written);
+    Vec::zero (signals.trigger, written);
+    Vec::zero (signals.gate.buffer, written);
+    Vec::zero (signals.velocity.buffer, written);
+    signalFrames = 0;
     signals.gate.current = 0.0f;
     signals.velocity.current = 0.0f;
     currentNote.velocity = 0;
@@ -110,6 +114,7 @@ void MonoSynth::fillSignal (StepSignal& s, const StepEvent* events, int count, s
 void MonoSynth::processNoteEvents (std::size_t n) noexcept
 {
     n = std::min (n, blockCapacity);
+    markSignalFrames (n);
     copyExpression (midiChannel, 0, n);
 
     int eventCount = 0;

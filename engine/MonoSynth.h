@@ -5,6 +5,7 @@
 #include "engine/ProcessBlock.h"
 #include "engine/VectorOps.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -104,6 +105,10 @@ public:
     bool active = true;
 
 protected:
+    // Every writer of the note signals (events, routings into "Pitch") marks the frames it
+    // reaches; frames beyond the mark since the last clear are still zero.
+    void markSignalFrames (std::size_t n) noexcept { signalFrames = std::max (signalFrames, std::min (n, blockCapacity)); }
+
     void removeFirstPending (int count) noexcept;
     void copyExpression (int channel, std::size_t from, std::size_t n) noexcept;
 
@@ -113,6 +118,7 @@ protected:
 
     std::array<NoteEvent, pendingCapacity> pending {};
     int pendingCount = 0;
+    std::size_t signalFrames = 0; // see markSignalFrames
 
     VornakDSP::Vec::AlignedBuffer pressure, timbre;
     int voiceIndex = 0;

@@ -321,3 +321,27 @@ TEST (AnalogVoice, SecondEventInABlockStartsItsGlideAtItsOwnFrame)
     EXPECT_EQ (rig.voice().getTrigger()[0], 1.0f);
     EXPECT_EQ (rig.voice().getTrigger()[100], 1.0f);
 }
+
+TEST (AnalogVoice, AResetLeavesNoteSignalsSilentAcrossTheWholeCapacity)
+{
+    // A reset clears only the frames written since the last one; blocks of every length (the
+    // longest the engine takes among them) and a routing into "Pitch" on an idle voice must
+    // all be covered.
+    VoiceRig rig (48000.0, 2);
+    rig.set (P::Lfo1Destination1, (float) getModulationDestinationTable (1).indexOf ("Pitch"));
+    rig.set (P::Lfo1Amount1, 80);
+    rig.noteOn (60, 100);
+    rig.renderChannels (4096, 4096);
+    rig.renderChannels (1000, 37);
+    rig.voices.reset();
+    rig.renderChannels (512, 512); // voice 0 runs its routings even while idle
+    rig.voices.reset();
+
+    for (int v : { 0, 1 })
+    {
+        const MonoAnalog& voice = rig.voice (v);
+        for (const float* signal : { voice.getPitch(), voice.getGate(), voice.getVelocity(), voice.getTrigger() })
+            for (std::size_t i = 0; i < MonoSynth::blockCapacity; ++i)
+                ASSERT_EQ (signal[i], 0.0f) << "voice " << v << " frame " << i;
+    }
+}
