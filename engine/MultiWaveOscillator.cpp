@@ -33,19 +33,24 @@ PEXIS_WIDE_CLONES void phaseIncrements (const float* frequency, double rate, flo
         out[i] = (float) ((double) frequency[i] / rate);
 }
 
-// wrap (phase + offset + 1) for offsets that keep the sum finite and below 2^23 in size. The
-// floor goes through a whole-number conversion, which vectorises where the library's floor does
-// not, and is exact in that range. (Its one miss, floor (−0) = +0, cannot happen: a sum whose
-// last term is + 1 cancels to +0.)
-PEXIS_WIDE_CLONES void shiftPhases (const float* phase, const float* offset, float* out, std::size_t n) noexcept
+// wrap (phase + offset + 1), for phases in [0, 1). The floor goes through a whole-number
+// conversion, which vectorises where the library's floor does not, and is exact while the sum is
+// finite and below 2^23 in size: offsets within ±2^22 keep it there. Returns whether they all
+// were; if not, the caller redoes the block in the plain form. (The conversion's one miss,
+// floor (−0) = +0, cannot happen: a sum whose last term is + 1 cancels to +0.)
+PEXIS_WIDE_CLONES bool shiftPhases (const float* phase, const float* offset, float* out, std::size_t n) noexcept
 {
+    int32_t outside = 0; // no early exit, so that the loop vectorises
     for (std::size_t i = 0; i < n; ++i)
     {
+        outside |= (int32_t) ! (std::fabs (offset[i]) <= 4194304.0f);
         const float x = phase[i] + offset[i] + 1.0f;
-        const float t = (float) (int32_t) x;
+        const float c = std::fabs (x) < 8388608.0f ? x : 0.0f; // keeps the conversion defined
+        const float t = (float) (int32_t) c;
         const float w = x - (t > x ? t - 1.0f : t);
         out[i] = w < 1.0f ? w : 0.0f;
     }
+    return outside == 0;
 }
 
 // Whether every element equals the first (never when it is NaN).
@@ -100,10 +105,13 @@ inline void fillRun (float p, float stepSize, float* out, std::size_t m) noexcep
 */
 float sumSteadyPhases (float p, float d, float* phase, std::size_t n) noexcept
 {
-    // Runs start at the lowest binade in which the phase stays for at least 16 samples or so.
-    float runsFrom = 0x1p-20f;
-    while (runsFrom < 0.5f && runsFrom < 16.0f * d)
-        runsFrom *= 2.0f;
+    // Runs start at the lowest binade in which the phase stays for 8 samples or more: the
+    // smallest power of two at or above 16·d, within 2^−20 … 0.5.
+    uint32_t dBits;
+    const float sixteenD = 16.0f * d;
+    std::memcpy (&dBits, &sixteenD, sizeof dBits);
+    const auto dExponent = (int32_t) (dBits >> 23) - 127 + ((dBits & 0x7fffffu) != 0 ? 1 : 0);
+    const float runsFrom = powerOfTwo (std::min (std::max (dExponent, -20), -1));
 
     std::size_t i = 0;
     while (i < n)
@@ -309,10 +317,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     if (slot != 0 && inputs.stereoPhase != nullptr)
     {
         float* s = shiftedPhase.data();
-        // Phases lie in [0, 1): offsets within ±2^22 keep every sum in the vector loop's range.
-        if (Vec::allWithin (inputs.stereoPhase, n, 4194304.0f))
-            shiftPhases (phase, inputs.stereoPhase, s, n);
-        else
+        if (! shiftPhases (phase, inputs.stereoPhase, s, n))
             for (std::size_t i = 0; i < n; ++i)
             {
                 const float x = phase[i] + inputs.stereoPhase[i] + 1.0f;

@@ -238,15 +238,6 @@ float maxAbs (const float* src, std::size_t n) noexcept
     return m;
 }
 
-PEXIS_WIDE_CLONES bool allWithin (const float* src, std::size_t n, float limit) noexcept
-{
-    // A reduction without an early exit, so that the compiler vectorises it.
-    int32_t outside = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        outside |= (int32_t) ! (std::fabs (src[i]) <= limit);
-    return outside == 0;
-}
-
 //==============================================================================
 namespace
 {

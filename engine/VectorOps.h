@@ -77,8 +77,6 @@ float minimum (const float* src, std::size_t n) noexcept;
 float maximum (const float* src, std::size_t n) noexcept;
 void minMax (const float* src, std::size_t n, float& minOut, float& maxOut) noexcept;
 float maxAbs (const float* src, std::size_t n) noexcept;
-// Whether every |src[i]| ≤ limit: false if any is NaN, true for n == 0.
-bool allWithin (const float* src, std::size_t n, float limit) noexcept;
 
 //==============================================================================
 // Transcendentals, elementwise, with <cmath> single-precision accuracy.
