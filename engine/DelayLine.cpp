@@ -49,6 +49,17 @@ void DelayLine::read (std::size_t channel, const float* timesSeconds, float* out
         readers[channel]->read (timesSeconds, out, *rings[channel], frames);
 }
 
+bool DelayLine::isBelowFloor (std::size_t channel) const noexcept
+{
+    return channel >= rings.size() || rings[channel]->isBelowFloor();
+}
+
+void DelayLine::flush (std::size_t channel) noexcept
+{
+    if (channel < rings.size())
+        rings[channel]->clear();
+}
+
 bool DelayLine::isSilent (std::size_t channel) const noexcept
 {
     return channel >= rings.size() || rings[channel]->isSilent();

@@ -51,6 +51,10 @@ public:
     // True when the channel's whole memory is zero (or the channel does not exist): reads give
     // zero, and a line that is not written while silent loses nothing.
     virtual bool isSilent (std::size_t channel) const noexcept;
+    // The channel's ring (and colouring memory) lies within the floor level; `flush` then
+    // makes it exactly silent.
+    virtual bool isBelowFloor (std::size_t channel) const noexcept;
+    virtual void flush (std::size_t channel) noexcept;
     bool isPrepared() const noexcept { return ! rings.empty(); }
     const DelayLineRing* getRing (std::size_t channel) const noexcept;
 

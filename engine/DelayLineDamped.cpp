@@ -46,6 +46,17 @@ void DelayLineDamped::dampSideBySide (DelayLineDamped* const* lines, float* cons
     }
 }
 
+bool DelayLineDamped::isBelowFloor (std::size_t channel) const noexcept
+{
+    return DelayLine::isBelowFloor (channel) && dampingFilter.isBelowFloor (channel);
+}
+
+void DelayLineDamped::flush (std::size_t channel) noexcept
+{
+    DelayLine::flush (channel);
+    dampingFilter.resetChannel (channel);
+}
+
 bool DelayLineDamped::isSilent (std::size_t channel) const noexcept
 {
     return DelayLine::isSilent (channel) && dampingFilter.isSilent (channel);

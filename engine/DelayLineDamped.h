@@ -25,6 +25,8 @@ public:
 
     // The ring and the damping filter's memory both empty.
     bool isSilent (std::size_t channel) const noexcept override;
+    bool isBelowFloor (std::size_t channel) const noexcept override;
+    void flush (std::size_t channel) noexcept override;
 
     float* getCutoffBuffer() noexcept { return cutoff; }
     float* getAmountBuffer() noexcept { return amount; }

@@ -21,6 +21,7 @@ DelayLineRing::DelayLineRing (float rate, float maximumDelayMs)
       allocatedSize (length + 4),
       buffer (static_cast<std::size_t> (length + 4), 0.0f),
       silentRun (length),
+      quietRun (length),
       spare (buffer.size(), 0.0f),
       spareClean (spare.size())
 {
@@ -37,6 +38,11 @@ void DelayLineRing::write (const float* data, std::size_t frames) noexcept
         silentRun = static_cast<int32_t> (silentEnd);
     else
         silentRun = static_cast<int32_t> (std::min<int64_t> (silentRun + static_cast<int64_t> (frames), length));
+    const auto quietEnd = silentEnd < frames ? EffectsSilence::trailingBelowFloor (data, frames) : frames;
+    if (quietEnd < frames)
+        quietRun = static_cast<int32_t> (quietEnd);
+    else
+        quietRun = static_cast<int32_t> (std::min<int64_t> (quietRun + static_cast<int64_t> (frames), length));
     const auto a = static_cast<std::size_t> (writePosition);
     const auto end = static_cast<std::size_t> (length) + 4;
     float* ring = buffer.data();
@@ -63,6 +69,7 @@ void DelayLineRing::clear() noexcept
     buffer.swap (spare);
     spareClean = 0;
     silentRun = length;
+    quietRun = length;
 }
 
 void DelayLineRing::cleanSpare (std::size_t samples) noexcept

@@ -36,6 +36,8 @@ public:
     void clear() noexcept;
 
     bool isSilent() const noexcept { return silentRun >= length; }
+    // Every sample lies within ±EffectsSilence::floorLevel: an owner may clear the ring.
+    bool isBelowFloor() const noexcept { return quietRun >= length; }
 
     // Buffer index of the sample `offset` places after the write position (offset < 0 reaches
     // back into the past), wrapped into 4 .. length + 3.
@@ -55,6 +57,7 @@ public:
     bool valid = false;
     std::vector<float> buffer;
     int32_t silentRun;           // newest samples written that are ±0, at most length
+    int32_t quietRun;            // newest samples written within the floor level, at most length
 
 private:
     // A zeroed ring in waiting. `clear` swaps it in, which costs nothing on the audio thread,

@@ -1,8 +1,10 @@
 #include "engine/EffectsFilter.h"
 
+#include "engine/EffectsSilence.h"
 #include "engine/VectorOpsTargets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -171,6 +173,21 @@ void EffectsFilter::processInSeries (const Run& firstRun, const Run& secondRun, 
     runInSeries (a, b, data, frames);
     a.store (f.states[firstRun.channel]);
     b.store (g.states[secondRun.channel]);
+}
+
+bool EffectsFilter::isBelowFloor (std::size_t channel) const noexcept
+{
+    if (channel >= states.size())
+        return true;
+    const auto& s = states[channel];
+    const double floor = EffectsSilence::floorLevel;
+    return std::fabs (s.x1) <= floor && std::fabs (s.x2) <= floor && std::fabs (s.y1) <= floor && std::fabs (s.y2) <= floor;
+}
+
+void EffectsFilter::resetChannel (std::size_t channel) noexcept
+{
+    if (channel < states.size())
+        states[channel].reset();
 }
 
 bool EffectsFilter::isSilent (std::size_t channel) const noexcept

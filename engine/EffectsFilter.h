@@ -33,6 +33,10 @@ public:
     // True when the channel's memory (last two inputs and outputs) is exactly zero; a channel
     // that was never prepared counts as silent, as it passes nothing on.
     bool isSilent (std::size_t channel) const noexcept;
+    // True when the channel's memory lies within ±EffectsSilence::floorLevel.
+    bool isBelowFloor (std::size_t channel) const noexcept;
+    // Clears one channel's memory.
+    void resetChannel (std::size_t channel) noexcept;
 
     // One filter's settings for one channel's buffer.
     struct Run

@@ -1,5 +1,6 @@
 #include "engine/EffectsSilence.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -35,6 +36,23 @@ bool EffectsSilence::isSilent (const float* data, std::size_t n) noexcept
         if (magnitudeOf (data + i) != 0)
             return false;
     return true;
+}
+
+std::size_t EffectsSilence::trailingBelowFloor (const float* data, std::size_t n) noexcept
+{
+    // Most blocks end in sound: the first look settles them.
+    const auto below = [] (const float* x, std::size_t count) {
+        int outside = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            outside |= (int) ! (std::fabs (x[i]) <= floorLevel);
+        return outside == 0;
+    };
+    std::size_t end = n;
+    while (end >= 16 && below (data + end - 16, 16))
+        end -= 16;
+    while (end > 0 && below (data + end - 1, 1))
+        --end;
+    return n - end;
 }
 
 std::size_t EffectsSilence::trailingSilence (const float* data, std::size_t n) noexcept

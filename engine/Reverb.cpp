@@ -67,6 +67,26 @@ float Reverb::feedbackTarget (float decaySeconds) const noexcept
     return static_cast<float> (0.5 * static_cast<double> (std::pow (0.001f, longest / decaySeconds)));
 }
 
+bool Reverb::isBelowFloor() const noexcept
+{
+    for (const auto& record : lines)
+        if (! record.line->isBelowFloor (0))
+            return false;
+    if (earlyReflectionsOn)
+        for (int i = 0; i < EarlyReflections::lineCount; ++i)
+            if (! earlyReflections.getLine (i).isBelowFloor (0))
+                return false;
+    return true;
+}
+
+void Reverb::flush() noexcept
+{
+    for (auto& record : lines)
+        record.line->flush (0);
+    for (int i = 0; i < EarlyReflections::lineCount; ++i)
+        earlyReflections.getLine (i).flush (0);
+}
+
 bool Reverb::isSilent() const noexcept
 {
     for (const auto& record : lines)

@@ -45,6 +45,9 @@ public:
     // True when the lines, their damping filters and (when on) the early reflections hold only
     // zeros: silent input then gives silent output and leaves them empty.
     bool isSilent() const noexcept;
+    // The same memories within the floor level (EffectsSilence); `flush` then empties them.
+    bool isBelowFloor() const noexcept;
+    void flush() noexcept;
     // What processStereo does with a silent block while the core is silent: nothing but the
     // feedback gain's move to its target, so the next sound starts from the same gain.
     void skipSilentBlock (std::size_t frames, const float* decaySeconds) noexcept;

@@ -60,6 +60,12 @@ bool SimpleDelay::isSilent (std::size_t channel, bool twoLines) const noexcept
            && lowPass.isSilent (channel);
 }
 
+bool SimpleDelay::isBelowFloor (std::size_t channel, bool twoLines) const noexcept
+{
+    return line1.isBelowFloor (channel) && (! twoLines || line2.isBelowFloor (channel)) && highPass.isBelowFloor (channel)
+           && lowPass.isBelowFloor (channel);
+}
+
 void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel, const float* feedback,
                            const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
                            const float* highPassHz, const float* stereo)
@@ -90,7 +96,16 @@ void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel,
         line2.reset();
     if (channel == 0)
         previousPingPong = twoLines;
-    if (isSilent (channel, twoLines) && EffectsSilence::isSilent (data, frames))
+    const bool silentInput = EffectsSilence::isSilent (data, frames);
+    if (silentInput && ! isSilent (channel, twoLines) && isBelowFloor (channel, twoLines))
+    {
+        // The echoes have died below the floor (EffectsSilence): cut them to exact zero.
+        line1.flush (channel);
+        line2.flush (channel);
+        highPass.resetChannel (channel);
+        lowPass.resetChannel (channel);
+    }
+    if (silentInput && isSilent (channel, twoLines))
         return;   // the full run would output its silent input and leave the lines empty
     if (twoLines)
     {

@@ -66,6 +66,7 @@ public:
 
 private:
     bool isSilent (std::size_t channel, bool twoLines) const noexcept;
+    bool isBelowFloor (std::size_t channel, bool twoLines) const noexcept;
 
     EffectSwitch onSwitch;
     bool previousPingPong = true;

@@ -27,6 +27,11 @@ void SimpleDrive::processSilence (float* data, std::size_t frames, std::size_t c
     // is the full run's when sound returns.
     float* w = work;
     Vec::zero (w, frames);
+    // A tone filter ringing below the floor (EffectsSilence) is cut to exact zero: a resonant
+    // section can hover there for ever once denormals are flushed.
+    for (auto* tone : { &lowTone, &highTone })
+        if (! tone->isSilent (channel) && tone->isBelowFloor (channel))
+            tone->resetChannel (channel);
     if (! lowTone.isSilent (channel))
         lowTone.process (w, frames, channel, lowToneFrequency, toneResonance, lowToneDb);
     if (! highTone.isSilent (channel) || ! EffectsSilence::isSilent (w, frames))

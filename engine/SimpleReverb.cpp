@@ -40,6 +40,15 @@ bool SimpleReverb::isSilent() const noexcept
     return core.isSilent();
 }
 
+bool SimpleReverb::isBelowFloor() const noexcept
+{
+    const int channels = std::clamp (channelCount, 1, 2);
+    for (int c = 0; c < channels; ++c)
+        if (! lowCut.isBelowFloor ((std::size_t) c) || ! preDelay.isBelowFloor ((std::size_t) c))
+            return false;
+    return core.isBelowFloor();
+}
+
 void SimpleReverb::process (float* left, float* right, std::size_t frames, const float* preDelayMs,
                             const float* lowCutHz, const float* lengthSeconds, const float* mixPercent,
                             const float* colourHz)
@@ -55,7 +64,18 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
     float* outputs[2] = { left, right };
     float* work[2] = { channel0, channel1 };
 
-    if (isSilent() && EffectsSilence::isSilent (left, frames) && (channels < 2 || EffectsSilence::isSilent (right, frames)))
+    const bool silentInput = EffectsSilence::isSilent (left, frames) && (channels < 2 || EffectsSilence::isSilent (right, frames));
+    if (silentInput && ! isSilent() && isBelowFloor())
+    {
+        // The tail has died below the floor: cut it to exact zero, where the shortcut holds.
+        for (int c = 0; c < channels; ++c)
+        {
+            lowCut.resetChannel ((std::size_t) c);
+            preDelay.flush ((std::size_t) c);
+        }
+        core.flush();
+    }
+    if (silentInput && isSilent())
     {
         core.skipSilentBlock (frames, lengthSeconds);
         return;

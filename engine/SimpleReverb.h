@@ -40,6 +40,8 @@ public:
 
     // True when every memory (low cut, pre-delay, core) holds only zeros.
     bool isSilent() const noexcept;
+    // Every memory within the floor level (EffectsSilence): a tail that has died away.
+    bool isBelowFloor() const noexcept;
 
     void setOn (bool shouldBeOn) noexcept { onSwitch.set (shouldBeOn); }
     bool isOn() const noexcept { return onSwitch.isOn(); }

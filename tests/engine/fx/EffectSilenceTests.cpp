@@ -264,7 +264,7 @@ TEST (SimpleDelay, OnceItsTailHasDiedItSkipsSilenceAndSoundsLikeAFreshDelay)
         runDelay (delay, noiseBurst (3000, 1), left, right, c);
         EXPECT_FALSE (delay.isSilent (0) || delay.isSilent (1));
 
-        // The tail dies into exact zeros (denormals flushed); then the lines run empty.
+        // The tail dies below the floor level and is cut to zero; then the lines run empty.
         const std::vector<float> second (static_cast<std::size_t> (rate), 0.0f);
         int seconds = 0;
         for (; seconds < 30 && ! (delay.isSilent (0) && delay.isSilent (1)); ++seconds)
@@ -335,6 +335,46 @@ TEST (SimpleReverb, OnceItsTailHasDiedItSkipsSilenceAndSoundsLikeAFreshReverb)
     expectSameSamples (right, freshRight, "right");
 }
 
+TEST (EffectsSilence, TailsAreCutToZeroOnlyOnceTheyLieBelowTheFloor)
+{
+    // A long reverb and a feeding-back delay after a loud burst: each must fall exactly silent
+    // well before its exact tail would (half a minute), and never while its output still holds
+    // anything above the floor level (a few times it, for the wet gains).
+    juce::ScopedNoDenormals noDenormals;
+    const auto burst = noiseBurst (4000, 7, 0.9f);
+    const std::vector<float> block (512, 0.0f);
+    const float ceiling = 8.0f * EffectsSilence::floorLevel;
+
+    SimpleReverb reverb;
+    reverb.prepare (2, rate);
+    std::vector<float> left, right;
+    runReverb (reverb, burst, left, right, 2.3f);
+    float peakBeforeCut = 1.0f;
+    int blocks = 0;
+    for (; blocks < 40 * 94 && ! reverb.isSilent(); ++blocks)
+    {
+        runReverb (reverb, block, left, right, 2.3f);
+        if (! reverb.isSilent())
+            peakBeforeCut = std::max (VornakDSP::Vec::maxAbs (left.data(), left.size()), VornakDSP::Vec::maxAbs (right.data(), right.size()));
+    }
+    EXPECT_LT (blocks, 15 * 94) << "the reverb tail was not cut in time";
+    EXPECT_LE (peakBeforeCut, ceiling) << "the reverb tail was cut while it could still be heard";
+
+    SimpleDelay delay;
+    prepareDelay (delay, true);
+    const DelayCase echo { true, 512, 0.4f, 300.0f }; // about 26 dB/s
+    runDelay (delay, burst, left, right, echo);
+    peakBeforeCut = 1.0f;
+    for (blocks = 0; blocks < 40 * 94 && ! (delay.isSilent (0) && delay.isSilent (1)); ++blocks)
+    {
+        runDelay (delay, block, left, right, echo);
+        if (! (delay.isSilent (0) && delay.isSilent (1)))
+            peakBeforeCut = std::max (VornakDSP::Vec::maxAbs (left.data(), left.size()), VornakDSP::Vec::maxAbs (right.data(), right.size()));
+    }
+    EXPECT_LT (blocks, 15 * 94) << "the echoes were not cut in time";
+    EXPECT_LE (peakBeforeCut, ceiling) << "the echoes were cut while they could still be heard";
+}
+
 // Drive on silence runs only what may still hold something: compare the whole path, sound,
 // long silence and sound again, with the same chain built from the engine's own units.
 TEST (SimpleDrive, SilenceBetweenSoundsGivesWhatTheFullChainGives)
@@ -389,6 +429,13 @@ TEST (SimpleDrive, SilenceBetweenSoundsGivesWhatTheFullChainGives)
             highTone.process (w.data(), n, 0, tone);
             dryWet.process (x, w.data(), x, n, mix);
         }
-        expectSameSamples (output, expected, c.hard ? "hard" : "soft");
+        // Sample for sample through the first burst; once silence comes, tone filters ringing
+        // below the floor level are cut to zero, and the full chain differs only by what lay
+        // below that level.
+        const std::size_t ringing = 6000;
+        expectSameSamples ({ output.begin(), output.begin() + (std::ptrdiff_t) ringing },
+                           { expected.begin(), expected.begin() + (std::ptrdiff_t) ringing }, c.hard ? "hard" : "soft");
+        for (std::size_t i = ringing; i < output.size(); ++i)
+            ASSERT_NEAR (output[i], expected[i], 1.0e-8f) << (c.hard ? "hard" : "soft") << ", sample " << i;
     }
 }
