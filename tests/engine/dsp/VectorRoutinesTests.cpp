@@ -3,7 +3,9 @@
 #include "engine/VectorRoutines.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 TEST (VectorRoutines, InterpolateTableAtEdgesAndBetweenEntries)
@@ -27,6 +29,38 @@ TEST (VectorRoutines, InterpolateTableAtEdgesAndBetweenEntries)
     float position = 1.0f, out = -1.0f;
     interpolateTable (&position, table.data(), 0, &out, 1);
     EXPECT_EQ (out, 0.0f);
+}
+
+// Blocks run sixteen reads at a time where the processor gathers; every element must be the
+// one-at-a-time read's, bit for bit, at the edges, beyond them and for NaN.
+TEST (VectorRoutines, InterpolateTableBlocksMatchSingleReadsBitForBit)
+{
+    std::mt19937 random (31);
+    for (const std::size_t size : { (std::size_t) 1, (std::size_t) 2, (std::size_t) 3, (std::size_t) 17, (std::size_t) 1025 })
+    {
+        std::vector<float> table (size);
+        std::uniform_real_distribution<float> value (-1.0f, 1.0f);
+        for (auto& t : table)
+            t = value (random);
+        const float last = (float) (size - 1);
+        std::vector<float> positions { 0.0f, -0.0f, -1.0e-30f, -0.5f, last, std::nextafter (last, 0.0f),
+                                       last + 0.5f, 1.0e30f, -1.0e30f, std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                                       0.5f, 1.0f };
+        std::uniform_real_distribution<float> inside (0.0f, last), around (-2.0f, last + 2.0f);
+        while (positions.size() < 301) // not a multiple of sixteen
+            positions.push_back (positions.size() % 3 == 0 ? around (random) : inside (random));
+
+        std::vector<float> block (positions.size());
+        interpolateTable (positions.data(), table.data(), size, block.data(), block.size());
+        for (std::size_t i = 0; i < positions.size(); ++i)
+        {
+            float single = 0.0f;
+            interpolateTable (&positions[i], table.data(), size, &single, 1);
+            ASSERT_EQ (std::memcmp (&single, &block[i], sizeof single), 0)
+                << "table of " << size << ", position " << positions[i] << ": " << block[i] << " vs " << single;
+        }
+    }
 }
 
 TEST (VectorRoutines, MultiplyAddWorksForEveryAliasing)
