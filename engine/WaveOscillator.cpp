@@ -1,11 +1,13 @@
-#include "engine/WaveOscillator.h"
-
 // Nothing here reads the floating-point exception flags: GCC may turn the row choice and the
-// duty clamp into vector selects instead of per-sample branches. Same results.
+// duty clamp into vector selects instead of per-sample branches. Same results. Set before any
+// header, so that inlined library templates agree.
 #if defined(__GNUC__) && ! defined(__clang__)
  #pragma GCC optimize ("no-trapping-math")
 #endif
 
+#include "engine/WaveOscillator.h"
+
+#include "engine/VectorOpsTargets.h"
 #include "engine/VectorRoutines.h"
 #include "engine/Wavetables.h"
 
@@ -31,11 +33,12 @@ float rowFor (float frequency) noexcept
     return std::min ((float) even, topRow);
 }
 
-// x − floor(x): a phase in [0, 1) whatever the sign of x.
-inline float wrap (float x) noexcept
+// Table positions: the start of the row the frequency allows, + 1, + the phase along the row.
+PEXIS_WIDE_CLONES void tablePositions (const float* phase, const float* frequency, float* position, std::size_t n) noexcept
 {
-    const float w = x - std::floor (x);
-    return w < 1.0f ? w : 0.0f;
+    constexpr auto rowLength = (float) WavetableShape::rowLength;
+    for (std::size_t i = 0; i < n; ++i)
+        position[i] = rowLength * rowFor (frequency[i]) + 1.0f + rowLength * phase[i];
 }
 } // namespace
 
@@ -52,9 +55,7 @@ void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_
 {
     n = std::min (n, Vec::workBufferSize);
     float* position = evenPosition.data();
-    constexpr auto rowLength = (float) WavetableShape::rowLength;
-    for (std::size_t i = 0; i < n; ++i)
-        position[i] = rowLength * rowFor (frequency[i]) + 1.0f + rowLength * phase[i];
+    tablePositions (phase, frequency, position, n);
     interpolateTable (position, table, WavetableShape::size, out, n);
 }
 
@@ -87,12 +88,11 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
                     const float x = duty[i];
                     d[i] = x > 0.01f ? (x < 0.99f ? x : 0.99f) : 0.01f; // NaN reads as 0.01
                 }
-                for (std::size_t i = 0; i < n; ++i)
-                    p2[i] = wrap (phase[i] + d[i]);
+                Vec::add (phase, d, p2, n);
             }
             else
-                for (std::size_t i = 0; i < n; ++i)
-                    p2[i] = wrap (phase[i] + 0.5f);
+                Vec::addC (phase, 0.5f, p2, n);
+            Vec::wrapPhase (p2, p2, n); // x − floor (x), and 0 where that rounds up to 1
 
             renderWavetable (phase, out, n, frequency, saw);
             renderWavetable (p2, secondRead.data(), n, frequency, saw);
