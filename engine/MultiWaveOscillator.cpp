@@ -293,9 +293,11 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         Vec::div (frequencyCopy.data(), sourceFrequency, r, n);
         for (std::size_t i = 0; i < n; ++i)
         {
-            const float x = sourcePhase[i] * (std::isfinite (r[i]) ? r[i] : 0.0f) + 1.0f;
-            phase[i] = std::isfinite (x) ? wrap (x) : 0.0f;
+            const float k = r[i];
+            phase[i] = sourcePhase[i] * (std::fabs (k) <= std::numeric_limits<float>::max() ? k : 0.0f) + 1.0f;
         }
+        // x − floor (x), and 0 where that rounds up to 1 or x is not finite.
+        Vec::wrapPhase (phase, phase, n);
     }
     else if (isLockstepTwin (inputs.twinSlot, slot, n))
     {
