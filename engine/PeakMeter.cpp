@@ -10,19 +10,40 @@ void PeakMeter::process (float* data, std::size_t frames, std::size_t channel, c
     if (channel >= meteredChannels)
         return;
 
-    float* history = histories[channel].data();
-    for (std::size_t start = 0; start < frames; start += windowLength)
+    // Only the newest window of the call can show in the reading.
+    const std::size_t skipped = frames > windowLength ? frames - windowLength : 0;
+    auto& ring = magnitudes[channel];
+    auto& peaks = segmentPeaks[channel];
+    std::size_t position = writePositions[channel];
+    for (std::size_t i = skipped; i < frames;)
     {
-        const auto n = std::min (windowLength, frames - start);
-
-        // Drop the n oldest samples and append the chunk at the end.
-        Vec::move (history + n, history, windowLength - n);
-        Vec::copy (data + start, history + windowLength - n, n);
-
-        const float peak = Vec::maxAbs (history, windowLength);
-        float reading = 20.0f * std::log10 (peak > 0.000001f ? peak : 0.000001f);
-        if (offset)
-            reading = (float) std::max ((double) (reading + 100.0f), 0.0);
-        readings[channel] = reading;
+        const std::size_t run = std::min (frames - i, windowLength - position);
+        for (std::size_t k = 0; k < run; ++k)
+        {
+            const float a = std::fabs (data[i + k]);
+            ring[position + k] = a == a ? a : 0.0f;
+        }
+        // Rewrite the peaks of the segments this run reached.
+        for (std::size_t s = position / segmentLength; s * segmentLength < position + run; ++s)
+        {
+            const float* segment = ring.data() + s * segmentLength;
+            float m = 0.0f;
+            for (std::size_t k = 0; k < segmentLength; ++k)
+                m = segment[k] > m ? segment[k] : m;
+            peaks[s] = m;
+        }
+        position = (position + run) % windowLength;
+        i += run;
     }
+    writePositions[channel] = position;
+
+    if (frames == 0)
+        return;
+    float peak = 0.0f;
+    for (const float m : peaks)
+        peak = m > peak ? m : peak;
+    float reading = 20.0f * std::log10 (peak > 0.000001f ? peak : 0.000001f);
+    if (offset)
+        reading = (float) std::max ((double) (reading + 100.0f), 0.0);
+    readings[channel] = reading;
 }

@@ -202,6 +202,33 @@ TEST (PeakMeter, ReadingsInOffsetDecibels)
     }
 }
 
+TEST (PeakMeter, ReadsThePeakOfExactlyTheNewestWindowForAnyBlockSizes)
+{
+    // Against the plain definition: the largest magnitude among the newest 1024 samples, NaN
+    // ignored, over blocks from 0 to 3000 frames.
+    PeakMeter meter;
+    std::vector<float> history (PeakMeter::windowLength, 0.0f);
+    std::uint32_t seed = 99;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 300; ++round)
+    {
+        std::vector<float> block (next() % 3001);
+        for (auto& x : block)
+        {
+            const auto r = next();
+            x = (r % 97 == 0) ? qnan : (float) (r >> 8) / 16777216.0f * ((r % 13 == 0) ? 4.0f : 0.25f) - 0.1f;
+            history.erase (history.begin());
+            history.push_back (x);
+        }
+        meter.process (block.data(), block.size(), 0, {});
+        float peak = 0.0f;
+        for (const float x : history)
+            if (std::fabs (x) > peak)
+                peak = std::fabs (x);
+        ASSERT_FLOAT_EQ (meter.getReading (0), 20.0f * std::log10 (std::max (peak, 0.000001f))) << "round " << round;
+    }
+}
+
 TEST (PeakMeter, WindowSpansBlocksAndHoldsForItsLength)
 {
     PeakMeter meter;
