@@ -187,32 +187,75 @@ std::size_t firstNumber (const float* src, std::size_t n) noexcept
 }
 } // namespace
 
-float minimum (const float* src, std::size_t n) noexcept
+namespace
 {
+// The serial scan's extreme: the first number, replaced by every later number that beats it
+// (greater: is above it, else below it), of the elements or (sizes) their absolute values; NaN
+// never beats. An extreme of a set of numbers does not depend on the order it is taken in,
+// except between +0 and −0, which never beat each other, so the serial scan keeps whichever
+// came first; interleaved scans could keep another. So long blocks run sixteen interleaved
+// scans and then compare their lanes, and a zero result from signed values is found again
+// serially.
+template <bool greater, bool sizes>
+inline __attribute__ ((always_inline)) float extreme (const float* src, std::size_t n) noexcept
+{
+    const auto value = [] (float x) { return sizes ? std::fabs (x) : x; };
+    const auto beats = [] (float a, float m) { return greater ? a > m : a < m; };
     if (n == 0)
         return 0.0f;
     const auto start = firstNumber (src, n);
     if (start == n)
         return src[0];
-    float m = src[start];
-    for (std::size_t i = start + 1; i < n; ++i)
-        if (src[i] < m)
-            m = src[i];
-    return m;
+
+    const auto serial = [&]
+    {
+        float m = value (src[start]);
+        for (std::size_t i = start + 1; i < n; ++i)
+            if (beats (value (src[i]), m))
+                m = value (src[i]);
+        return m;
+    };
+
+    constexpr std::size_t lanes = 16;
+    if (n - start < 4 * lanes)
+        return serial();
+
+    // GCC's vector extension: each build lowers it to its own widest registers.
+    typedef float Lanes __attribute__ ((vector_size (lanes * sizeof (float))));
+    typedef int32_t Bits __attribute__ ((vector_size (lanes * sizeof (float))));
+    Lanes lane;
+    for (std::size_t k = 0; k < lanes; ++k)
+        lane[k] = value (src[start]);
+    std::size_t i = start + 1;
+    for (; i + lanes <= n; i += lanes)
+    {
+        Lanes a;
+        std::memcpy (&a, src + i, sizeof a);
+        if (sizes)
+            a = (Lanes) ((Bits) a & 0x7fffffff); // the sign bit cleared, as fabs does
+        if (greater)
+            lane = a > lane ? a : lane;
+        else
+            lane = a < lane ? a : lane;
+    }
+    float m = lane[0];
+    for (std::size_t k = 1; k < lanes; ++k)
+        m = beats (lane[k], m) ? lane[k] : m;
+    for (; i < n; ++i)
+        if (beats (value (src[i]), m))
+            m = value (src[i]);
+    return (! sizes && m == 0.0f) ? serial() : m;
+}
+} // namespace
+
+PEXIS_WIDE_CLONES float minimum (const float* src, std::size_t n) noexcept
+{
+    return extreme<false, false> (src, n);
 }
 
-float maximum (const float* src, std::size_t n) noexcept
+PEXIS_WIDE_CLONES float maximum (const float* src, std::size_t n) noexcept
 {
-    if (n == 0)
-        return 0.0f;
-    const auto start = firstNumber (src, n);
-    if (start == n)
-        return src[0];
-    float m = src[start];
-    for (std::size_t i = start + 1; i < n; ++i)
-        if (src[i] > m)
-            m = src[i];
-    return m;
+    return extreme<true, false> (src, n);
 }
 
 void minMax (const float* src, std::size_t n, float& minOut, float& maxOut) noexcept
@@ -221,21 +264,9 @@ void minMax (const float* src, std::size_t n, float& minOut, float& maxOut) noex
     maxOut = maximum (src, n);
 }
 
-float maxAbs (const float* src, std::size_t n) noexcept
+PEXIS_WIDE_CLONES float maxAbs (const float* src, std::size_t n) noexcept
 {
-    if (n == 0)
-        return 0.0f;
-    const auto start = firstNumber (src, n);
-    if (start == n)
-        return src[0];
-    float m = std::fabs (src[start]);
-    for (std::size_t i = start + 1; i < n; ++i)
-    {
-        const float a = std::fabs (src[i]);
-        if (a > m)
-            m = a;
-    }
-    return m;
+    return extreme<true, true> (src, n); // sizes carry no sign: no second look at a zero
 }
 
 //==============================================================================

@@ -114,3 +114,57 @@ TEST (FastVectorForms, SineAndCosineOfTurnsMatchScalingThenTheRadianForms)
             }
         }
 }
+
+// Long blocks find their extremes with interleaved scans; the result must be the serial scan's:
+// NaN skipped, and between +0 and −0 whichever came first.
+TEST (FastVectorForms, ExtremesAreTheSerialScansWithNaNAndSignedZeros)
+{
+    const auto serial = [] (const std::vector<float>& x, bool greater, bool sizes)
+    {
+        std::size_t start = 0;
+        while (start < x.size() && std::isnan (x[start]))
+            ++start;
+        if (x.empty())
+            return 0.0f;
+        if (start == x.size())
+            return x[0];
+        const auto value = [sizes] (float v) { return sizes ? std::fabs (v) : v; };
+        float m = value (x[start]);
+        for (std::size_t i = start + 1; i < x.size(); ++i)
+            if (greater ? value (x[i]) > m : value (x[i]) < m)
+                m = value (x[i]);
+        return m;
+    };
+
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::mt19937 random (41);
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+    std::uniform_int_distribution<int> kind (0, 9);
+    for (int trial = 0; trial < 600; ++trial)
+    {
+        const auto length = (std::size_t) (trial % 150) + (trial % 7 == 0 ? 900 : 0);
+        std::vector<float> x (length);
+        for (auto& v : x)
+        {
+            const int k = kind (random);
+            v = k == 0 ? nan : k == 1 ? 0.0f : k == 2 ? -0.0f : k == 3 && trial % 5 == 0 ? (trial % 2 ? inf : -inf) : uniform (random);
+            if (trial % 3 == 0 && k > 2)
+                v = k % 2 ? 0.0f : -0.0f; // mostly zeros: the sign of a zero extreme matters
+        }
+        if (trial % 3 == 0 && length > 0)
+            x[0] = trial % 2 ? 0.5f : -0.5f; // beaten by the first zero, whichever its sign
+        if (trial % 11 == 0)
+            for (std::size_t i = 0; i < std::min<std::size_t> (length, 20); ++i)
+                x[i] = nan; // a run of NaN first
+
+        float lo = 0.0f, hi = 0.0f;
+        Vec::minMax (x.data(), x.size(), lo, hi);
+        const float results[] { Vec::minimum (x.data(), x.size()), Vec::maximum (x.data(), x.size()),
+                                Vec::maxAbs (x.data(), x.size()), lo, hi };
+        const float expected[] { serial (x, false, false), serial (x, true, false), serial (x, true, true),
+                                 serial (x, false, false), serial (x, true, false) };
+        for (int r = 0; r < 5; ++r)
+            ASSERT_TRUE (sameBits (results[r], expected[r]) || (std::isnan (results[r]) && std::isnan (expected[r])))
+                << "trial " << trial << ", result " << r << ": " << results[r] << " vs " << expected[r];
+    }
+}
