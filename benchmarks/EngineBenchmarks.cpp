@@ -257,12 +257,13 @@ void scenarioSpikes2BassSequence (benchmark::State& state)
         [&] (EngineRig& rig, uint64_t, uint64_t) { player->renderNext (rig); });
 }
 
-// Scenario 3's chord struck at block 10, released at block 120 and struck again at block 160
-// while it still rings.
-void scenarioSpikes3Chord (benchmark::State& state)
+// The chord struck at block 10, released at block 120 and struck again at block 160 while it
+// still rings, over a given sound.
+template <typename SetUp>
+void measureChordSpikes (benchmark::State& state, SetUp&& setUp)
 {
     measureSpikes (
-        state, [] (EngineRig& rig, uint64_t) { setUpChordSound (rig); }, [] (EngineRig&, uint64_t) {},
+        state, [&setUp] (EngineRig& rig, uint64_t) { setUp (rig); }, [] (EngineRig&, uint64_t) {},
         [] (EngineRig& rig, uint64_t b, uint64_t block) {
             if (b == 10 || b == 160)
                 holdChord (rig);
@@ -272,20 +273,10 @@ void scenarioSpikes3Chord (benchmark::State& state)
         });
 }
 
-// Scenario 4's twelve keys with unison 6 at block 10 (the allocation steals as it goes), then
-// released and struck again.
-void scenarioSpikes4WorstCase (benchmark::State& state)
-{
-    measureSpikes (
-        state, [] (EngineRig& rig, uint64_t) { setUpWorstCase (rig); }, [] (EngineRig&, uint64_t) {},
-        [] (EngineRig& rig, uint64_t b, uint64_t block) {
-            if (b == 10 || b == 160)
-                holdChord (rig);
-            if (b == 120)
-                releaseChord (rig);
-            rig.renderBlock (block);
-        });
-}
+void scenarioSpikes3Chord (benchmark::State& state) { measureChordSpikes (state, setUpChordSound); }
+
+// With unison 6 the allocation steals as it goes.
+void scenarioSpikes4WorstCase (benchmark::State& state) { measureChordSpikes (state, setUpWorstCase); }
 } // namespace
 
 BENCHMARK (scenario1Idle)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);

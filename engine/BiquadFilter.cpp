@@ -12,7 +12,7 @@ constexpr double pi = 3.141592653589793;
 // extreme settings every sub-block can pump energy into it. No legitimate signal comes near
 // 80 dB above full scale: the output is held inside that, and a memory that reached it is
 // cleared after the run.
-constexpr double runawayLevel = 1.0e4;
+using BiquadLimits::runawayLevel;
 constexpr double sqrt2 = 1.4142135623730951;
 
 float limitDecibels (float db) noexcept
@@ -156,23 +156,23 @@ bool BiquadSectionState::operator== (const BiquadSectionState& other) const noex
 
 void BiquadSectionState::run (const BiquadCoefficients& c, float* data, std::size_t n) noexcept
 {
-    const double b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2;
-    double px1 = x1, px2 = x2, py1 = y1, py2 = y2;
+    BiquadLane lane (c, *this);
     for (std::size_t i = 0; i < n; ++i)
-    {
-        const double x = data[i];
-        double y = b0 * x + b1 * px1 + b2 * px2 - a1 * py1 - a2 * py2;
-        y = y > runawayLevel ? runawayLevel : (y < -runawayLevel ? -runawayLevel : y);
-        px2 = px1;
-        px1 = x;
-        py2 = py1;
-        py1 = y;
-        data[i] = (float) y;
-    }
-    x1 = px1;
-    x2 = px2;
-    y1 = py1;
-    y2 = py2;
+        data[i] = lane.step (data[i]);
+    lane.store (*this);
+}
+
+BiquadLane::BiquadLane (const BiquadCoefficients& c, const BiquadSectionState& s) noexcept
+    : b0 (c.b0), b1 (c.b1), b2 (c.b2), a1 (c.a1), a2 (c.a2), x1 (s.x1), x2 (s.x2), y1 (s.y1), y2 (s.y2)
+{
+}
+
+void BiquadLane::store (BiquadSectionState& s) const noexcept
+{
+    s.x1 = x1;
+    s.x2 = x2;
+    s.y1 = y1;
+    s.y2 = y2;
 }
 
 //==============================================================================
@@ -267,36 +267,14 @@ void BiquadSectionState::runSideBySide (BiquadSectionState& a, const BiquadCoeff
                                         BiquadSectionState& b, const BiquadCoefficients& cb, float* dataB,
                                         std::size_t n) noexcept
 {
-    const double a0 = ca.b0, a1 = ca.b1, a2 = ca.b2, af1 = ca.a1, af2 = ca.a2;
-    const double b0 = cb.b0, b1 = cb.b1, b2 = cb.b2, bf1 = cb.a1, bf2 = cb.a2;
-    double ax1 = a.x1, ax2 = a.x2, ay1 = a.y1, ay2 = a.y2;
-    double bx1 = b.x1, bx2 = b.x2, by1 = b.y1, by2 = b.y2;
+    BiquadLane la (ca, a), lb (cb, b);
     for (std::size_t i = 0; i < n; ++i)
     {
-        const double xa = dataA[i], xb = dataB[i];
-        double ya = a0 * xa + a1 * ax1 + a2 * ax2 - af1 * ay1 - af2 * ay2;
-        double yb = b0 * xb + b1 * bx1 + b2 * bx2 - bf1 * by1 - bf2 * by2;
-        ya = ya > runawayLevel ? runawayLevel : (ya < -runawayLevel ? -runawayLevel : ya);
-        yb = yb > runawayLevel ? runawayLevel : (yb < -runawayLevel ? -runawayLevel : yb);
-        ax2 = ax1;
-        ax1 = xa;
-        ay2 = ay1;
-        ay1 = ya;
-        bx2 = bx1;
-        bx1 = xb;
-        by2 = by1;
-        by1 = yb;
-        dataA[i] = (float) ya;
-        dataB[i] = (float) yb;
+        dataA[i] = la.step (dataA[i]);
+        dataB[i] = lb.step (dataB[i]);
     }
-    a.x1 = ax1;
-    a.x2 = ax2;
-    a.y1 = ay1;
-    a.y2 = ay2;
-    b.x1 = bx1;
-    b.x2 = bx2;
-    b.y1 = by1;
-    b.y2 = by2;
+    la.store (a);
+    lb.store (b);
 }
 
 bool BiquadFilter::channelsMatch (std::size_t first, std::size_t second) const noexcept

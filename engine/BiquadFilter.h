@@ -79,6 +79,8 @@ namespace BiquadLimits
 constexpr float minimumFrequencyFraction = 0.0002f; // of the sample rate: 8.8 Hz at 44.1 kHz
 constexpr float maximumFrequencyFraction = 0.49f;  // of the sample rate
 constexpr float maximumDecibels = 48.0f;
+// Outputs are held within ± this (80 dB above full scale); see the section's memory below.
+constexpr double runawayLevel = 1.0e4;
 } // namespace BiquadLimits
 
 struct BiquadFilterParameters
@@ -103,6 +105,36 @@ public:
     virtual ~BiquadState() = default;
     virtual void reset() noexcept = 0;
     virtual void afterRun() noexcept = 0;
+};
+
+class BiquadSectionState;
+
+// One section's coefficients and memory as doubles, for the loops that step one or several
+// sections: every run of a section, in this filter or elsewhere, steps through here, so they
+// all form the same products, summed in the same order, under the same ceiling.
+struct BiquadLane
+{
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+    BiquadLane() = default;
+    BiquadLane (const BiquadCoefficients& c, const BiquadSectionState& s) noexcept;
+
+    float step (float input) noexcept
+    {
+        const double x = input;
+        double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        y = y > BiquadLimits::runawayLevel ? BiquadLimits::runawayLevel
+                                           : (y < -BiquadLimits::runawayLevel ? -BiquadLimits::runawayLevel : y);
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return (float) y;
+    }
+
+    // Writes the memory back (the section's run-end check is the owner's to call).
+    void store (BiquadSectionState& s) const noexcept;
 };
 
 // Direct form I memory: the last two inputs and outputs.

@@ -9,50 +9,12 @@
 
 namespace
 {
-// The engine biquad's output ceiling (80 dB above full scale); see BiquadFilter.
-constexpr double runawayLevel = 1.0e4;
-
-// One section's coefficients and memory as doubles, stepped exactly as BiquadSectionState::run
-// steps them: the same products, summed in the same order, the same ceiling.
-struct Lane
-{
-    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-
-    Lane() = default;
-    Lane (const BiquadCoefficients& c, const BiquadSectionState& s) noexcept
-        : b0 (c.b0), b1 (c.b1), b2 (c.b2), a1 (c.a1), a2 (c.a2), x1 (s.x1), x2 (s.x2), y1 (s.y1), y2 (s.y2)
-    {
-    }
-
-    float step (float input) noexcept
-    {
-        const double x = input;
-        double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        y = y > runawayLevel ? runawayLevel : (y < -runawayLevel ? -runawayLevel : y);
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return (float) y;
-    }
-
-    void store (BiquadSectionState& s) const noexcept
-    {
-        s.x1 = x1;
-        s.x2 = x2;
-        s.y1 = y1;
-        s.y2 = y2;
-        s.afterRun();
-    }
-};
-
 // N independent sections, each on its own buffer, stepped in one loop: their recursions overlap
 // instead of each waiting out its own latency, and wider builds may pair the lanes in vectors.
 template <int N>
-PEXIS_WIDE_CLONES void runSideBySide (Lane* lanes, float* const* data, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void runSideBySide (BiquadLane* lanes, float* const* data, std::size_t n) noexcept
 {
-    Lane l[N];
+    BiquadLane l[N];
     for (int s = 0; s < N; ++s)
         l[s] = lanes[s];
     for (std::size_t i = 0; i < n; ++i)
@@ -63,9 +25,9 @@ PEXIS_WIDE_CLONES void runSideBySide (Lane* lanes, float* const* data, std::size
 }
 
 // Two sections in series on one buffer, stepped in one loop.
-void runInSeries (Lane& first, Lane& second, float* data, std::size_t n) noexcept
+void runInSeries (BiquadLane& first, BiquadLane& second, float* data, std::size_t n) noexcept
 {
-    Lane a = first, b = second;
+    BiquadLane a = first, b = second;
     for (std::size_t i = 0; i < n; ++i)
         data[i] = b.step (a.step (data[i]));
     first = a;
@@ -119,7 +81,7 @@ void EffectsFilter::process (float* data, std::size_t frames, std::size_t channe
 void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::size_t frames) noexcept
 {
     count = std::min<std::size_t> (count, 4);
-    Lane lanes[4];
+    BiquadLane lanes[4];
     float* data[4] {};
     std::size_t used = 0;
     for (std::size_t r = 0; r < count; ++r)
@@ -128,7 +90,7 @@ void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::
         if (runs[r].channel >= f.states.size() || frames == 0)
             continue;
         f.update (runs[r].cutoff, runs[r].resonance, runs[r].gain);
-        lanes[used] = Lane (f.coefficients, f.states[runs[r].channel]);
+        lanes[used] = BiquadLane (f.coefficients, f.states[runs[r].channel]);
         data[used++] = runs[r].data;
     }
     switch (used)
@@ -145,7 +107,9 @@ void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::
         auto& f = *runs[r].filter;
         if (runs[r].channel >= f.states.size())
             continue;
-        lanes[used++].store (f.states[runs[r].channel]);
+        auto& state = f.states[runs[r].channel];
+        lanes[used++].store (state);
+        state.afterRun();
     }
 }
 
@@ -168,11 +132,13 @@ void EffectsFilter::processInSeries (const Run& firstRun, const Run& secondRun, 
         return;
     f.update (firstRun.cutoff, firstRun.resonance, firstRun.gain);
     g.update (secondRun.cutoff, secondRun.resonance, secondRun.gain);
-    Lane a (f.coefficients, f.states[firstRun.channel]);
-    Lane b (g.coefficients, g.states[secondRun.channel]);
+    BiquadLane a (f.coefficients, f.states[firstRun.channel]);
+    BiquadLane b (g.coefficients, g.states[secondRun.channel]);
     runInSeries (a, b, data, frames);
     a.store (f.states[firstRun.channel]);
     b.store (g.states[secondRun.channel]);
+    f.states[firstRun.channel].afterRun();
+    g.states[secondRun.channel].afterRun();
 }
 
 bool EffectsFilter::isBelowFloor (std::size_t channel) const noexcept

@@ -20,26 +20,31 @@ bool holdsOneValue (const float* x, std::size_t n) noexcept
     return n > 0 && differs == 0 && x[0] == x[0];
 }
 
-// A block holding one value (a held note, a knob at rest) is converted once: the element-wise
-// forms give each sample the same result wherever it sits in the block, so this is exact.
-void notesToFrequencies (float* x, std::size_t n) noexcept
+namespace
+{
+// x := outer × f (inner × x) in place. A block holding one value (a held note, a knob at rest)
+// is converted once: the element-wise forms give each sample the same result wherever it sits
+// in the block, so this is exact.
+void convert (float* x, std::size_t n, float inner, void (*f) (const float*, float*, std::size_t) noexcept,
+              float outer) noexcept
 {
     const std::size_t m = holdsOneValue (x, n) ? 1 : n;
-    Vec::mulC (x, 0.0577622652f, x, m);
-    Vec::exp (x, x, m);
-    Vec::mulC (x, 8.175799f, x, m);
+    Vec::mulC (x, inner, x, m);
+    f (x, x, m);
+    Vec::mulC (x, outer, x, m);
     if (m < n)
         Vec::fill (x[0], x + 1, n - 1);
+}
+} // namespace
+
+void notesToFrequencies (float* x, std::size_t n) noexcept
+{
+    convert (x, n, 0.0577622652f, Vec::exp, 8.175799f);
 }
 
 void frequenciesToNotes (float* x, std::size_t n) noexcept
 {
-    const std::size_t m = holdsOneValue (x, n) ? 1 : n;
-    Vec::mulC (x, 0.1223122f, x, m);
-    Vec::ln (x, x, m);
-    Vec::mulC (x, 17.31234f, x, m);
-    if (m < n)
-        Vec::fill (x[0], x + 1, n - 1);
+    convert (x, n, 0.1223122f, Vec::ln, 17.31234f);
 }
 
 bool isConstantBuffer (const float* x, std::size_t n) noexcept

@@ -67,17 +67,19 @@ float Reverb::feedbackTarget (float decaySeconds) const noexcept
     return static_cast<float> (0.5 * static_cast<double> (std::pow (0.001f, longest / decaySeconds)));
 }
 
-bool Reverb::isBelowFloor() const noexcept
+bool Reverb::everyLine (bool (DelayLine::*test) (std::size_t) const noexcept) const noexcept
 {
     for (const auto& record : lines)
-        if (! record.line->isBelowFloor (0))
+        if (! (record.line.get()->*test) (0))
             return false;
     if (earlyReflectionsOn)
         for (int i = 0; i < EarlyReflections::lineCount; ++i)
-            if (! earlyReflections.getLine (i).isBelowFloor (0))
+            if (! (earlyReflections.getLine (i).*test) (0))
                 return false;
     return true;
 }
+
+bool Reverb::isBelowFloor() const noexcept { return everyLine (&DelayLine::isBelowFloor); }
 
 void Reverb::flush() noexcept
 {
@@ -87,17 +89,7 @@ void Reverb::flush() noexcept
         earlyReflections.getLine (i).flush (0);
 }
 
-bool Reverb::isSilent() const noexcept
-{
-    for (const auto& record : lines)
-        if (! record.line->isSilent (0))
-            return false;
-    if (earlyReflectionsOn)
-        for (int i = 0; i < EarlyReflections::lineCount; ++i)
-            if (! earlyReflections.getLine (i).isSilent (0))
-                return false;
-    return true;
-}
+bool Reverb::isSilent() const noexcept { return everyLine (&DelayLine::isSilent); }
 
 void Reverb::skipSilentBlock (std::size_t frames, const float* decaySeconds) noexcept
 {

@@ -61,6 +61,9 @@ public:
     bool hold = false;
 
 private:
+    // Whether the test holds for every line in use (the early reflections' only when they run).
+    bool everyLine (bool (DelayLine::*test) (std::size_t) const noexcept) const noexcept;
+
     float feedbackTarget (float decaySeconds) const noexcept;
     void processChunk (float* left, float* right, std::size_t frames,
                        float decaySeconds, const float* cutoffHz, const float* dampingPercent);
