@@ -11,8 +11,8 @@
     Whole-engine scenarios at 48 kHz, single-threaded, in host blocks of 512 and 64 frames.
 
     Each iteration renders one host block; its time is the thread's CPU time (so other work on a
-    shared machine does not count against the engine), fed to the library as manual time, so the
-    "Time" column is the mean CPU time per block. Counters:
+    shared machine does not count against the engine) less the cost of reading that clock, fed
+    to the library as manual time, so the "Time" column is the mean CPU time per block. Counters:
       - realTimeFactor: seconds of audio per CPU second (50 = the engine uses 2 % of a core);
       - worstOverMean: the slowest measured block over the mean block;
       - p999OverMean: the block at the 99.9th percentile over the mean (on a shared machine the
@@ -34,6 +34,24 @@ double threadSeconds() noexcept
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
 }
 
+// What reading the thread clock around nothing costs (a system call, about a microsecond: a few
+// per cent of a 64-frame block). Taken off every measured block, as it is not the engine's.
+double clockOverhead() noexcept
+{
+    static const double overhead = [] {
+        double least = 1.0;
+        for (int i = 0; i < 2000; ++i)
+        {
+            const double start = threadSeconds();
+            least = std::min (least, threadSeconds() - start);
+        }
+        return least;
+    }();
+    return overhead;
+}
+
+double elapsedSince (double start) noexcept { return std::max (0.0, threadSeconds() - start - clockOverhead()); }
+
 struct BlockTimes
 {
     BlockTimes() { samples.reserve (1 << 20); }
@@ -47,7 +65,7 @@ struct BlockTimes
     {
         const double start = threadSeconds();
         render();
-        const double elapsed = threadSeconds() - start;
+        const double elapsed = elapsedSince (start);
         total += elapsed;
         worst = std::max (worst, elapsed);
         ++blocks;
@@ -215,7 +233,7 @@ void measureSpikes (benchmark::State& state, SetUp&& setUp, Post&& post, Step&& 
                 post (rig, b);
                 const double start = threadSeconds();
                 step (rig, b, block);
-                const double elapsed = threadSeconds() - start;
+                const double elapsed = elapsedSince (start);
                 fastest[b] = std::min (fastest[b], elapsed);
                 total += elapsed;
             }
