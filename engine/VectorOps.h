@@ -20,7 +20,9 @@
     filter drive, sine oscillators), are branch-free polynomial forms the compiler vectorises,
     within 2 ulp of the library, with its infinities and NaN (sine and cosine of arguments beyond
     ±8192 are left to the library). The
-    plain arithmetic loops are written so that the compiler vectorises them.
+    plain arithmetic loops are written so that the compiler vectorises them. Most routines also
+    get 16- and 8-wide builds chosen at load time (VectorOpsTargets.h); each build does the same
+    operations in the same order, so no result depends on the processor it runs on.
 
     `AlignedBuffer` owns a 64-byte aligned, zero-filled float array that is never reallocated;
     engine units use it for their 4096-float work buffers.
