@@ -39,6 +39,6 @@ public:
     void renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency, const float* table);
 
 private:
-    VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer, oddRead, evenPosition;
+    VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer, evenPosition;
     int type;
 };
