@@ -32,17 +32,6 @@ Arpeggiator::Arpeggiator (std::vector<ArpModeDefinition> modeList)
 {
 }
 
-void Arpeggiator::prepare (int numChannels, double newSampleRate)
-{
-    ProcessBlock::prepare (numChannels,
-                           std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : sampleRate);
-}
-
-void Arpeggiator::setRandomGenerator (RandomGenerator* generator) noexcept
-{
-    random = generator != nullptr ? generator : &ownGenerator;
-}
-
 const ArpModeDefinition& Arpeggiator::currentMode() const noexcept
 {
     const int last = (int) modes.size() - 1;

@@ -7,7 +7,7 @@
 
 #include "engine/ArpModeDefinition.h"
 #include "engine/NotesState.h"
-#include "engine/ProcessBlock.h"
+#include "engine/RandomisedBlock.h"
 #include "engine/RandomGenerator.h"
 
 /*
@@ -47,7 +47,7 @@ struct ArpNote
 
 namespace VornakDSP
 {
-class Arpeggiator : public ProcessBlock
+class Arpeggiator : public RandomisedBlock
 {
 public:
     // Held entries taken into a pattern; more keys than this are left out of it.
@@ -77,8 +77,6 @@ public:
 
     explicit Arpeggiator (std::vector<ArpModeDefinition> modeList);
 
-    void prepare (int numChannels, double newSampleRate) override;
-
     // Rebuilds `pattern` from `input`, `modeIndex` and `octaveRange`. Audio thread.
     void buildPattern();
 
@@ -87,10 +85,6 @@ public:
 
     // The next trigger plays the pattern's first step.
     void restart() noexcept;
-
-    // The engine's generator for the random mode and the shuffles; the arpeggiator draws from
-    // its own until one is set.
-    void setRandomGenerator (RandomGenerator* generator) noexcept;
 
     // The selected mode; an index outside the list selects the nearest mode.
     const ArpModeDefinition& currentMode() const noexcept;
@@ -147,8 +141,6 @@ private:
     uint64_t computeStepLength() noexcept;
 
     std::array<NoteEvent, (size_t) maxBaseSteps> base {};
-    RandomGenerator ownGenerator;
-    RandomGenerator* random = &ownGenerator;
     double lastUsableTempo = 120.0;
 };
 } // namespace VornakDSP

@@ -7,17 +7,6 @@
 
 using namespace SequencerMath;
 
-void Clock::prepare (int numChannels, double newSampleRate)
-{
-    ProcessBlock::prepare (numChannels,
-                           std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : sampleRate);
-}
-
-void Clock::setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept
-{
-    random = generator != nullptr ? generator : &ownGenerator;
-}
-
 bool Clock::isUsableTempo (double bpm) noexcept
 {
     return std::isfinite (bpm) && bpm > 0.0;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/ProcessBlock.h"
+#include "engine/RandomisedBlock.h"
 #include "engine/RandomGenerator.h"
 
 /*
@@ -30,22 +30,15 @@
     All fields are the owner's to set between calls (audio thread); `process` only reads them,
     except the running state (lastTick, counter, armed, secondHalf, ppqPosition).
 */
-class Clock : public ProcessBlock
+class Clock : public RandomisedBlock
 {
 public:
-    // Stores the channel count and the sample rate (a rate that is not finite and positive is
-    // not taken over).
-    void prepare (int numChannels, double newSampleRate) override;
-
     // Writes `frames` trigger values to out. `offset` is the call's start inside the host block in
     // samples; the host position (ppqPosition) refers to the start of that block.
     void process (float* out, uint64_t frames, uint64_t offset);
 
     // One draw of the generator: true with `probability` percent.
     bool passesProbability();
-
-    // The engine's generator; the clock draws from its own until one is set.
-    void setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept;
 
     // True for a tempo that can divide and scale sample counts: finite and above 0 BPM.
     static bool isUsableTempo (double bpm) noexcept;
@@ -72,7 +65,5 @@ private:
     void processSynced (float* out, uint64_t frames, uint64_t offset);
     double usableTempo() noexcept;
 
-    VornakDSP::RandomGenerator ownGenerator;
-    VornakDSP::RandomGenerator* random = &ownGenerator;
     double lastUsableTempo = 120.0;
 };

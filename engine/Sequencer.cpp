@@ -8,17 +8,6 @@
 
 using namespace SequencerMath;
 
-void Sequencer::prepare (int numChannels, double newSampleRate)
-{
-    ProcessBlock::prepare (numChannels,
-                           std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : sampleRate);
-}
-
-void Sequencer::setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept
-{
-    random = generator != nullptr ? generator : &ownGenerator;
-}
-
 void Sequencer::restart()
 {
     currentStep = restartStep;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/ProcessBlock.h"
+#include "engine/RandomisedBlock.h"
 #include "engine/RandomGenerator.h"
 
 /*
@@ -22,22 +22,16 @@
     samples' worth of beats, computed the same way as the clock's so both agree on the step at a
     grid boundary.
 */
-class Sequencer : public ProcessBlock
+class Sequencer : public RandomisedBlock
 {
 public:
     static constexpr int numSteps = 16;
-
-    void prepare (int numChannels, double newSampleRate) override;
 
     // triggers and out hold `frames` values; offset is the call's start in the host block.
     virtual void process (const float* triggers, float* out, uint64_t frames, uint64_t offset);
 
     // Back to the state before the first trigger.
     virtual void restart();
-
-    // The engine's generator for the random offsets; the sequencer draws from its own until one
-    // is set.
-    void setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept;
 
     int32_t restartStep = -1;
     bool beatMode = true;
@@ -54,7 +48,5 @@ public:
     float randomOffset = 0.0f;
 
 private:
-    VornakDSP::RandomGenerator ownGenerator;
-    VornakDSP::RandomGenerator* random = &ownGenerator;
     double lastUsableTempo = 120.0;
 };
