@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/ADSR.h"
-#include "engine/BiquadFilter.h"
-#include "engine/Lfo.h"
-#include "engine/MultiWaveOscillator.h"
+#include "engine/sources/ADSR.h"
+#include "engine/dsp/BiquadFilter.h"
+#include "engine/sources/Lfo.h"
+#include "engine/sources/MultiWaveOscillator.h"
 
 #include <vector>
 

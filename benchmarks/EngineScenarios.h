@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PexisBinaryData.h"
-#include "engine/PolyAnalog.h"
-#include "engine/VornakAnalogDSPKernel.h"
+#include "engine/voice/PolyAnalog.h"
+#include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "parameters/VornakAnalogParameterList.h"
 #include "presets/PexisPresetParser.h"
 

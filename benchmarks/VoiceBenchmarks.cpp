@@ -1,4 +1,4 @@
-#include "engine/VornakAnalogDSPKernel.h"
+#include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <benchmark/benchmark.h>

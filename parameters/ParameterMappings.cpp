@@ -1,6 +1,6 @@
 #include "parameters/ParameterMappings.h"
 
-#include "engine/VectorOps.h"
+#include "engine/vector/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>

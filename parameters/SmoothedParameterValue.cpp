@@ -1,6 +1,6 @@
 #include "parameters/SmoothedParameterValue.h"
 
-#include "engine/LinearSmoother.h"
+#include "engine/kernel/LinearSmoother.h"
 
 SmoothedParameterValue::SmoothedParameterValue() = default;
 SmoothedParameterValue::~SmoothedParameterValue() = default;

@@ -1,7 +1,7 @@
 #include "processor/PexisProcessor.h"
 
 #include "PexisBinaryData.h"
-#include "engine/VornakAnalogDSPKernel.h"
+#include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "presets/PexisPresetParser.h"
 #include "presets/PresetManager.h"
 

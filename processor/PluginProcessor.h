@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/DSPKernel.h"
-#include "engine/MidiStampClock.h"
+#include "engine/kernel/DSPKernel.h"
+#include "engine/midi/MidiStampClock.h"
 #include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

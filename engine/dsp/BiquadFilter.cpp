@@ -1,4 +1,4 @@
-#include "engine/BiquadFilter.h"
+#include "engine/dsp/BiquadFilter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ProcessBlock.h"
+#include "engine/dsp/ProcessBlock.h"
 
 #include <cstdint>
 #include <memory>

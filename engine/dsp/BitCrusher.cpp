@@ -1,4 +1,4 @@
-#include "engine/BitCrusher.h"
+#include "engine/dsp/BitCrusher.h"
 
 #include <algorithm>
 #include <cmath>

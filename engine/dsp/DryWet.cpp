@@ -1,4 +1,4 @@
-#include "engine/DryWet.h"
+#include "engine/dsp/DryWet.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/Gain.h"
+#include "engine/dsp/Gain.h"
 
 // The dB limits below never read the floating-point exception flags: GCC may make them vector
 // selects instead of per-sample branches. Same results.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ProcessBlock.h"
-#include "engine/VectorOps.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/VectorOps.h"
 
 struct GainParameters
 {

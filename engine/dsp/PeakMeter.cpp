@@ -1,4 +1,4 @@
-#include "engine/PeakMeter.h"
+#include "engine/dsp/PeakMeter.h"
 
 #include <algorithm>
 #include <cmath>

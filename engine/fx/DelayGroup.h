@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/DelayLine.h"
-#include "engine/ProcessBlock.h"
-#include "engine/VectorOps.h"
+#include "engine/fx/DelayLine.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/VectorOps.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "engine/DelayLine.h"
+#include "engine/fx/DelayLine.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/DelayLineReader.h"
-#include "engine/DelayLineRing.h"
-#include "engine/ProcessBlock.h"
-#include "engine/VectorOps.h"
+#include "engine/fx/DelayLineReader.h"
+#include "engine/fx/DelayLineRing.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/VectorOps.h"
 
 #include <memory>
 #include <vector>

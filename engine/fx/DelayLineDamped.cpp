@@ -1,4 +1,4 @@
-#include "engine/DelayLineDamped.h"
+#include "engine/fx/DelayLineDamped.h"
 
 #include <algorithm>
 

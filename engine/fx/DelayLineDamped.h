@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/DelayLine.h"
-#include "engine/EffectsFilter.h"
+#include "engine/fx/DelayLine.h"
+#include "engine/fx/EffectsFilter.h"
 
 /*
     A delay line whose feedback path passes a low-pass blend: x + amount × (lowpass(x) − x).

@@ -1,6 +1,6 @@
-#include "engine/DelayLineReader.h"
+#include "engine/fx/DelayLineReader.h"
 
-#include "engine/VectorOpsTargets.h"
+#include "engine/vector/VectorOpsTargets.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DelayLineRing.h"
+#include "engine/fx/DelayLineRing.h"
 
 #include <cstddef>
 

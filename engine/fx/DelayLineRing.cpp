@@ -1,6 +1,6 @@
-#include "engine/DelayLineRing.h"
+#include "engine/fx/DelayLineRing.h"
 
-#include "engine/EffectsSilence.h"
+#include "engine/fx/EffectsSilence.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/EarlyReflections.h"
+#include "engine/fx/EarlyReflections.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DelayGroup.h"
+#include "engine/fx/DelayGroup.h"
 
 /*
     A chain of early echoes on one channel. The first three taps form a cascade of sum and

@@ -1,6 +1,6 @@
-#include "engine/Effects.h"
+#include "engine/fx/Effects.h"
 
-#include "engine/ParameterBufferList.h"
+#include "engine/kernel/ParameterBufferList.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/ProcessBlock.h"
-#include "engine/SimpleCrusher.h"
-#include "engine/SimpleDelay.h"
-#include "engine/SimpleDrive.h"
-#include "engine/SimpleReverb.h"
-#include "engine/SimpleTremolo.h"
-#include "engine/VectorOps.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/fx/SimpleCrusher.h"
+#include "engine/fx/SimpleDelay.h"
+#include "engine/fx/SimpleDrive.h"
+#include "engine/fx/SimpleReverb.h"
+#include "engine/fx/SimpleTremolo.h"
+#include "engine/vector/VectorOps.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "engine/EffectsFilter.h"
+#include "engine/fx/EffectsFilter.h"
 
-#include "engine/EffectsSilence.h"
-#include "engine/VectorOpsTargets.h"
+#include "engine/fx/EffectsSilence.h"
+#include "engine/vector/VectorOpsTargets.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BiquadFilter.h"
-#include "engine/ProcessBlock.h"
+#include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/ProcessBlock.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/EffectsSilence.h"
+#include "engine/fx/EffectsSilence.h"
 
 #include <cmath>
 #include <cstdint>

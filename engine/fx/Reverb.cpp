@@ -1,4 +1,4 @@
-#include "engine/Reverb.h"
+#include "engine/fx/Reverb.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/DelayGroup.h"
-#include "engine/DelayLineDamped.h"
-#include "engine/EarlyReflections.h"
+#include "engine/fx/DelayGroup.h"
+#include "engine/fx/DelayLineDamped.h"
+#include "engine/fx/EarlyReflections.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "engine/SimpleCrusher.h"
+#include "engine/fx/SimpleCrusher.h"
 
 void SimpleCrusher::prepare (int channels, double rate)
 {

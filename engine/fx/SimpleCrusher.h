@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BitCrusher.h"
-#include "engine/ProcessBlock.h"
+#include "engine/dsp/BitCrusher.h"
+#include "engine/dsp/ProcessBlock.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "engine/SimpleDelay.h"
+#include "engine/fx/SimpleDelay.h"
 
-#include "engine/EffectsSilence.h"
+#include "engine/fx/EffectsSilence.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/DelayLine.h"
-#include "engine/DryWet.h"
-#include "engine/EffectSwitch.h"
-#include "engine/EffectsFilter.h"
-#include "engine/ProcessBlock.h"
-#include "engine/VectorOps.h"
+#include "engine/fx/DelayLine.h"
+#include "engine/dsp/DryWet.h"
+#include "engine/fx/EffectSwitch.h"
+#include "engine/fx/EffectsFilter.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/VectorOps.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "engine/SimpleDrive.h"
+#include "engine/fx/SimpleDrive.h"
 
-#include "engine/EffectsSilence.h"
+#include "engine/fx/EffectsSilence.h"
 
 #include <algorithm>
 

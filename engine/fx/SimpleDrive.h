@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/DryWet.h"
-#include "engine/EffectsFilter.h"
-#include "engine/Gain.h"
-#include "engine/ProcessBlock.h"
-#include "engine/VectorOps.h"
+#include "engine/dsp/DryWet.h"
+#include "engine/fx/EffectsFilter.h"
+#include "engine/dsp/Gain.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/VectorOps.h"
 
 #include <atomic>
 

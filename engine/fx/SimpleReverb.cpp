@@ -1,6 +1,6 @@
-#include "engine/SimpleReverb.h"
+#include "engine/fx/SimpleReverb.h"
 
-#include "engine/EffectsSilence.h"
+#include "engine/fx/EffectsSilence.h"
 
 #include <algorithm>
 

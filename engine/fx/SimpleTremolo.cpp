@@ -1,4 +1,4 @@
-#include "engine/SimpleTremolo.h"
+#include "engine/fx/SimpleTremolo.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/DryWet.h"
-#include "engine/Lfo.h"
-#include "engine/ProcessBlock.h"
-#include "engine/VectorOps.h"
+#include "engine/dsp/DryWet.h"
+#include "engine/sources/Lfo.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/VectorOps.h"
 
 #include <atomic>
 

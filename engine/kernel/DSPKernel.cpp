@@ -1,7 +1,7 @@
-#include "engine/DSPKernel.h"
+#include "engine/kernel/DSPKernel.h"
 
-#include "engine/LinearSmoother.h"
-#include "engine/ParameterBufferList.h"
+#include "engine/kernel/LinearSmoother.h"
+#include "engine/kernel/ParameterBufferList.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/Parameter.h"
 #include "parameters/ParameterList.h"

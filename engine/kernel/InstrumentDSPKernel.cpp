@@ -1,1 +1,1 @@
-#include "engine/InstrumentDSPKernel.h"
+#include "engine/kernel/InstrumentDSPKernel.h"

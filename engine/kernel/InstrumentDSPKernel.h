@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MidiKernel.h"
+#include "engine/midi/MidiKernel.h"
 
 // The level every instrument engine derives from; it adds nothing of its own.
 class InstrumentDSPKernel : public MidiKernel

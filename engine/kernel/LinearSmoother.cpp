@@ -1,4 +1,4 @@
-#include "engine/LinearSmoother.h"
+#include "engine/kernel/LinearSmoother.h"
 
 #include <algorithm>
 #include <cmath>

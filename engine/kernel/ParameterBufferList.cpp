@@ -1,4 +1,4 @@
-#include "engine/ParameterBufferList.h"
+#include "engine/kernel/ParameterBufferList.h"
 
 #include <algorithm>
 

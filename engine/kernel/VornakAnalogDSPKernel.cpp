@@ -1,12 +1,12 @@
-#include "engine/VornakAnalogDSPKernel.h"
+#include "engine/kernel/VornakAnalogDSPKernel.h"
 
-#include "engine/ArpStage.h"
-#include "engine/Effects.h"
-#include "engine/MotionSequencerStage.h"
-#include "engine/Gain.h"
-#include "engine/LinearSmoother.h"
-#include "engine/PeakMeter.h"
-#include "engine/PolyAnalog.h"
+#include "engine/seq/ArpStage.h"
+#include "engine/fx/Effects.h"
+#include "engine/seq/MotionSequencerStage.h"
+#include "engine/dsp/Gain.h"
+#include "engine/kernel/LinearSmoother.h"
+#include "engine/dsp/PeakMeter.h"
+#include "engine/voice/PolyAnalog.h"
 #include "parameters/Parameter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

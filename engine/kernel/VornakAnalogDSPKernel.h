@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/InstrumentDSPKernel.h"
-#include "engine/ParameterBufferList.h"
-#include "engine/RandomGenerator.h"
+#include "engine/kernel/InstrumentDSPKernel.h"
+#include "engine/kernel/ParameterBufferList.h"
+#include "engine/vector/RandomGenerator.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 class ArpStage;

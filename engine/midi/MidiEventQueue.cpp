@@ -1,4 +1,4 @@
-#include "engine/MidiEventQueue.h"
+#include "engine/midi/MidiEventQueue.h"
 
 bool MidiEventQueue::push (const uint8_t* data, int size) noexcept
 {

@@ -1,4 +1,4 @@
-#include "engine/MidiKernel.h"
+#include "engine/midi/MidiKernel.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/DSPKernel.h"
-#include "engine/MidiEventQueue.h"
-#include "engine/MidiStampClock.h"
-#include "engine/NotesState.h"
+#include "engine/kernel/DSPKernel.h"
+#include "engine/midi/MidiEventQueue.h"
+#include "engine/midi/MidiStampClock.h"
+#include "engine/midi/NotesState.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "engine/MpeChannelBank.h"
+#include "engine/midi/MpeChannelBank.h"
 
 #include <algorithm>
 

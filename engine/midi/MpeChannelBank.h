@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LinearSmoother.h"
+#include "engine/kernel/LinearSmoother.h"
 
 #include <array>
 #include <cstddef>

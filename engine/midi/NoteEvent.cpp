@@ -1,3 +1,3 @@
-#include "engine/NoteEvent.h"
+#include "engine/midi/NoteEvent.h"
 
 std::atomic<uint64_t> noteAgeCounter { 1 };

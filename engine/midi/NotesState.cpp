@@ -1,4 +1,4 @@
-#include "engine/NotesState.h"
+#include "engine/midi/NotesState.h"
 
 bool NoteEntryList::pushBack (const NoteEvent& e) noexcept
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/NoteEvent.h"
+#include "engine/midi/NoteEvent.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "engine/ArpModeDefinition.h"
+#include "engine/seq/ArpModeDefinition.h"
 
 #include <utility>
 

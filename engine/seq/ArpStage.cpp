@@ -1,9 +1,9 @@
-#include "engine/ArpStage.h"
+#include "engine/seq/ArpStage.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SequencerMath.h"
+#include "engine/seq/SequencerMath.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 using SequencerMath::roundClamped;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Arpeggiator.h"
-#include "engine/SyncStage.h"
+#include "engine/seq/Arpeggiator.h"
+#include "engine/seq/SyncStage.h"
 
 /*
     The engine stage that owns the arpeggiator: its clock produces the step triggers, the

@@ -1,11 +1,11 @@
-#include "engine/Arpeggiator.h"
+#include "engine/seq/Arpeggiator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "engine/Clock.h"
-#include "engine/SequencerMath.h"
+#include "engine/seq/Clock.h"
+#include "engine/seq/SequencerMath.h"
 
 using namespace SequencerMath;
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/ArpModeDefinition.h"
-#include "engine/NotesState.h"
-#include "engine/RandomisedBlock.h"
-#include "engine/RandomGenerator.h"
+#include "engine/seq/ArpModeDefinition.h"
+#include "engine/midi/NotesState.h"
+#include "engine/seq/RandomisedBlock.h"
+#include "engine/vector/RandomGenerator.h"
 
 /*
     The arpeggiator: turns the held notes into a pattern (one step per note and octave copy,

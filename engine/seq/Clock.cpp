@@ -1,9 +1,9 @@
-#include "engine/Clock.h"
+#include "engine/seq/Clock.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SequencerMath.h"
+#include "engine/seq/SequencerMath.h"
 
 using namespace SequencerMath;
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/RandomisedBlock.h"
-#include "engine/RandomGenerator.h"
+#include "engine/seq/RandomisedBlock.h"
+#include "engine/vector/RandomGenerator.h"
 
 /*
     The trigger source of the arpeggiator and the motion sequencer: one value per sample, 1.0

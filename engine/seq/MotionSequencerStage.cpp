@@ -1,8 +1,8 @@
-#include "engine/MotionSequencerStage.h"
+#include "engine/seq/MotionSequencerStage.h"
 
 #include <cmath>
 
-#include "engine/SequencerMath.h"
+#include "engine/seq/SequencerMath.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 using SequencerMath::roundClamped;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/Sequencer.h"
-#include "engine/SequencerStage.h"
+#include "engine/seq/Sequencer.h"
+#include "engine/seq/SequencerStage.h"
 
 /*
     The motion sequencer as the engine sees it: 16 step values, "Trig" or "Beat" mode, a grid of

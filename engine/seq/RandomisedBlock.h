@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ProcessBlock.h"
-#include "engine/RandomGenerator.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/RandomGenerator.h"
 
 #include <cmath>
 

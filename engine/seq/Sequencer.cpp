@@ -1,10 +1,10 @@
-#include "engine/Sequencer.h"
+#include "engine/seq/Sequencer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Clock.h"
-#include "engine/SequencerMath.h"
+#include "engine/seq/Clock.h"
+#include "engine/seq/SequencerMath.h"
 
 using namespace SequencerMath;
 

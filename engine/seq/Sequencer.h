@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/RandomisedBlock.h"
-#include "engine/RandomGenerator.h"
+#include "engine/seq/RandomisedBlock.h"
+#include "engine/vector/RandomGenerator.h"
 
 /*
     The step logic of the motion sequencer: 16 step values (−1..1) output one at a time as a

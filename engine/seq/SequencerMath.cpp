@@ -1,4 +1,4 @@
-#include "engine/SequencerMath.h"
+#include "engine/seq/SequencerMath.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/SyncStage.h"
+#include "engine/seq/SyncStage.h"
 
 /*
     A sync stage that runs a step sequencer: in "Beat" mode (mode 1) the stage's own clock,

@@ -1,8 +1,8 @@
-#include "engine/SyncStage.h"
+#include "engine/seq/SyncStage.h"
 
 #include <cmath>
 
-#include "engine/DSPKernel.h"
+#include "engine/kernel/DSPKernel.h"
 
 SyncStage::SyncStage()
     : clock (std::make_unique<Clock>()),

@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/Clock.h"
+#include "engine/seq/Clock.h"
 
 struct TempoInfo;
 struct PlayState;

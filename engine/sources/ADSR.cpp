@@ -1,4 +1,4 @@
-#include "engine/ADSR.h"
+#include "engine/sources/ADSR.h"
 
 #include <algorithm>
 #include <cmath>

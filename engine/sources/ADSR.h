@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ParameterSignal.h"
-#include "engine/ProcessBlock.h"
-#include "engine/VectorOps.h"
+#include "engine/kernel/ParameterSignal.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/VectorOps.h"
 
 namespace VornakDSP
 {

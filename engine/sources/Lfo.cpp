@@ -1,6 +1,6 @@
-#include "engine/Lfo.h"
+#include "engine/sources/Lfo.h"
 
-#include "engine/VectorRoutines.h"
+#include "engine/vector/VectorRoutines.h"
 
 #include <algorithm>
 #include <cmath>

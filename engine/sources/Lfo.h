@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/BiquadFilter.h"
-#include "engine/ProcessBlock.h"
-#include "engine/RandomGenerator.h"
-#include "engine/VectorOps.h"
+#include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/RandomGenerator.h"
+#include "engine/vector/VectorOps.h"
 
 #include <cstdint>
 

@@ -5,10 +5,10 @@
  #pragma GCC optimize ("no-trapping-math")
 #endif
 
-#include "engine/MultiWaveOscillator.h"
+#include "engine/sources/MultiWaveOscillator.h"
 
-#include "engine/VectorOpsTargets.h"
-#include "engine/VectorRoutines.h"
+#include "engine/vector/VectorOpsTargets.h"
+#include "engine/vector/VectorRoutines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ProcessBlock.h"
-#include "engine/VectorOps.h"
-#include "engine/WaveOscillator.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/VectorOps.h"
+#include "engine/sources/WaveOscillator.h"
 
 #include <array>
 #include <memory>

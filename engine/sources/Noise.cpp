@@ -1,6 +1,6 @@
-#include "engine/Noise.h"
+#include "engine/sources/Noise.h"
 
-#include "engine/VectorOpsTargets.h"
+#include "engine/vector/VectorOpsTargets.h"
 
 namespace VornakDSP
 {

@@ -5,11 +5,11 @@
  #pragma GCC optimize ("no-trapping-math")
 #endif
 
-#include "engine/WaveOscillator.h"
+#include "engine/sources/WaveOscillator.h"
 
-#include "engine/VectorOpsTargets.h"
-#include "engine/VectorRoutines.h"
-#include "engine/Wavetables.h"
+#include "engine/vector/VectorOpsTargets.h"
+#include "engine/vector/VectorRoutines.h"
+#include "engine/sources/Wavetables.h"
 
 #include <algorithm>
 #include <cmath>

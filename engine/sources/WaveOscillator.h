@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ProcessBlock.h"
-#include "engine/VectorOps.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/VectorOps.h"
 
 /*
     One waveform generator without a phase of its own: it turns the phases (cycles, [0, 1)) that

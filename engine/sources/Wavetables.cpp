@@ -1,4 +1,4 @@
-#include "engine/Wavetables.h"
+#include "engine/sources/Wavetables.h"
 
 #include <cmath>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/RandomGenerator.h"
+#include "engine/vector/RandomGenerator.h"
 
 #include <chrono>
 

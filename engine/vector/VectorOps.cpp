@@ -1,4 +1,4 @@
-#include "engine/VectorOps.h"
+#include "engine/vector/VectorOps.h"
 
 // These loops never read the floating-point exception flags, so GCC may turn the selects and
 // clamps into vector blends; without this it keeps them as branches and runs one float at a
@@ -8,7 +8,7 @@
 #endif
 
 // The block loops also get 16- and 8-wide builds chosen at load time (see VectorOpsTargets.h).
-#include "engine/VectorOpsTargets.h"
+#include "engine/vector/VectorOpsTargets.h"
 
 #include <algorithm>
 #include <cmath>

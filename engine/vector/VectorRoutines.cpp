@@ -4,9 +4,9 @@
  #pragma GCC optimize ("no-trapping-math")
 #endif
 
-#include "engine/VectorRoutines.h"
+#include "engine/vector/VectorRoutines.h"
 
-#include "engine/VectorOpsTargets.h"
+#include "engine/vector/VectorOpsTargets.h"
 
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
     && ! defined(__SANITIZE_THREAD__)

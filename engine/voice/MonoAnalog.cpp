@@ -1,8 +1,8 @@
-#include "engine/MonoAnalog.h"
+#include "engine/voice/MonoAnalog.h"
 
-#include "engine/DSPKernel.h"
-#include "engine/ParameterBufferList.h"
-#include "engine/VectorRoutines.h"
+#include "engine/kernel/DSPKernel.h"
+#include "engine/kernel/ParameterBufferList.h"
+#include "engine/vector/VectorRoutines.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/VornakAnalogParameterList.h"
 

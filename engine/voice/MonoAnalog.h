@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/ADSR.h"
-#include "engine/BiquadFilter.h"
-#include "engine/DryWet.h"
-#include "engine/Gain.h"
-#include "engine/Lfo.h"
-#include "engine/ModulationSlot.h"
-#include "engine/MonoSynth.h"
-#include "engine/MultiWaveOscillator.h"
-#include "engine/Noise.h"
+#include "engine/sources/ADSR.h"
+#include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/DryWet.h"
+#include "engine/dsp/Gain.h"
+#include "engine/sources/Lfo.h"
+#include "engine/voice/ModulationSlot.h"
+#include "engine/voice/MonoSynth.h"
+#include "engine/sources/MultiWaveOscillator.h"
+#include "engine/sources/Noise.h"
 
 #include <array>
 #include <functional>

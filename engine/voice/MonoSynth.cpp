@@ -1,6 +1,6 @@
-#include "engine/MonoSynth.h"
+#include "engine/voice/MonoSynth.h"
 
-#include "engine/MpeChannelBank.h"
+#include "engine/midi/MpeChannelBank.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/LinearSmoother.h"
-#include "engine/NoteEvent.h"
-#include "engine/ProcessBlock.h"
-#include "engine/VectorOps.h"
+#include "engine/kernel/LinearSmoother.h"
+#include "engine/midi/NoteEvent.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/VectorOps.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "engine/PolyAnalog.h"
+#include "engine/voice/PolyAnalog.h"
 
 #include "parameters/VornakAnalogParameterList.h"
 

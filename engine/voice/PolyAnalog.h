@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Lfo.h"
-#include "engine/MonoAnalog.h"
-#include "engine/PolySynth.h"
+#include "engine/sources/Lfo.h"
+#include "engine/voice/MonoAnalog.h"
+#include "engine/voice/PolySynth.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/LinearSmoother.h"
-#include "engine/MpeChannelBank.h"
-#include "engine/NotesState.h"
-#include "engine/ParameterBufferList.h"
-#include "engine/ProcessBlock.h"
-#include "engine/VectorOps.h"
+#include "engine/kernel/LinearSmoother.h"
+#include "engine/midi/MpeChannelBank.h"
+#include "engine/midi/NotesState.h"
+#include "engine/kernel/ParameterBufferList.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/vector/VectorOps.h"
 
 #include <algorithm>
 #include <array>

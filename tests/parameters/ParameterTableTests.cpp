@@ -4,7 +4,7 @@
 #include "parameters/SyncRateParameter.h"
 #include "parameters/VornakAnalogParameterList.h"
 
-#include "engine/LinearSmoother.h"
+#include "engine/kernel/LinearSmoother.h"
 
 #include <gtest/gtest.h>
 

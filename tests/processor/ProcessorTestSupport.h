@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/VornakAnalogDSPKernel.h"
+#include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "processor/InstrumentProcessor.h"
 #include "processor/PexisProcessor.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/BiquadFilter.h"
+#include "engine/dsp/BiquadFilter.h"
 #include "DspTestHelpers.h"
 
 #include <cmath>

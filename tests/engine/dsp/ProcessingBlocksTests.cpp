@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/DryWet.h"
-#include "engine/Gain.h"
-#include "engine/PeakMeter.h"
+#include "engine/dsp/DryWet.h"
+#include "engine/dsp/Gain.h"
+#include "engine/dsp/PeakMeter.h"
 #include "DspTestHelpers.h"
 
 #include <cmath>

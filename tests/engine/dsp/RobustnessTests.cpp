@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/ADSR.h"
-#include "engine/BiquadFilter.h"
-#include "engine/DryWet.h"
-#include "engine/Gain.h"
-#include "engine/Lfo.h"
-#include "engine/MultiWaveOscillator.h"
-#include "engine/Noise.h"
-#include "engine/PeakMeter.h"
-#include "engine/VectorRoutines.h"
+#include "engine/sources/ADSR.h"
+#include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/DryWet.h"
+#include "engine/dsp/Gain.h"
+#include "engine/sources/Lfo.h"
+#include "engine/sources/MultiWaveOscillator.h"
+#include "engine/sources/Noise.h"
+#include "engine/dsp/PeakMeter.h"
+#include "engine/vector/VectorRoutines.h"
 #include "DspTestHelpers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/DelayLineReader.h"
-#include "engine/DelayLineRing.h"
+#include "engine/fx/DelayLineReader.h"
+#include "engine/fx/DelayLineRing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "engine/BiquadFilter.h"
-#include "engine/DelayLineRing.h"
-#include "engine/DryWet.h"
-#include "engine/EffectsFilter.h"
-#include "engine/EffectsSilence.h"
-#include "engine/Gain.h"
-#include "engine/SimpleDelay.h"
-#include "engine/SimpleDrive.h"
-#include "engine/SimpleReverb.h"
-#include "engine/VectorOps.h"
+#include "engine/dsp/BiquadFilter.h"
+#include "engine/fx/DelayLineRing.h"
+#include "engine/dsp/DryWet.h"
+#include "engine/fx/EffectsFilter.h"
+#include "engine/fx/EffectsSilence.h"
+#include "engine/dsp/Gain.h"
+#include "engine/fx/SimpleDelay.h"
+#include "engine/fx/SimpleDrive.h"
+#include "engine/fx/SimpleReverb.h"
+#include "engine/vector/VectorOps.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/BitCrusher.h"
-#include "engine/BiquadFilter.h"
-#include "engine/SimpleCrusher.h"
-#include "engine/SimpleDelay.h"
-#include "engine/SimpleDrive.h"
-#include "engine/SimpleReverb.h"
-#include "engine/SimpleTremolo.h"
+#include "engine/dsp/BitCrusher.h"
+#include "engine/dsp/BiquadFilter.h"
+#include "engine/fx/SimpleCrusher.h"
+#include "engine/fx/SimpleDelay.h"
+#include "engine/fx/SimpleDrive.h"
+#include "engine/fx/SimpleReverb.h"
+#include "engine/fx/SimpleTremolo.h"
 
 #include <cmath>
 #include <vector>

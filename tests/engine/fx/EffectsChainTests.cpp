@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/Effects.h"
+#include "engine/fx/Effects.h"
 #include "processor/AllocationCounter.h"
-#include "engine/ParameterBufferList.h"
+#include "engine/kernel/ParameterBufferList.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/DelayLine.h"
-#include "engine/DelayLineDamped.h"
-#include "engine/EarlyReflections.h"
-#include "engine/Reverb.h"
+#include "engine/fx/DelayLine.h"
+#include "engine/fx/DelayLineDamped.h"
+#include "engine/fx/EarlyReflections.h"
+#include "engine/fx/Reverb.h"
 
 #include <cmath>
 #include <vector>

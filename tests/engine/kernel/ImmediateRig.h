@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/VornakAnalogDSPKernel.h"
+#include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/LinearSmoother.h"
-#include "engine/VornakAnalogDSPKernel.h"
+#include "engine/kernel/LinearSmoother.h"
+#include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/Parameter.h"
 #include "parameters/VornakAnalogParameterList.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/LinearSmoother.h"
+#include "engine/kernel/LinearSmoother.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "ImmediateRig.h"
 
-#include "engine/PolyAnalog.h"
+#include "engine/voice/PolyAnalog.h"
 #include "parameters/Parameter.h"
 
 #include <gtest/gtest.h>

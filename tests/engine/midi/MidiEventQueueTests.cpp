@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/MidiEventQueue.h"
+#include "engine/midi/MidiEventQueue.h"
 
 #include <thread>
 #include <vector>

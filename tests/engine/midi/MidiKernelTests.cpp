@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/MidiKernel.h"
+#include "engine/midi/MidiKernel.h"
 
 #include <atomic>
 #include <cmath>

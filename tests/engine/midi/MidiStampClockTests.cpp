@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/MidiStampClock.h"
+#include "engine/midi/MidiStampClock.h"
 
 #include <algorithm>
 #include <vector>

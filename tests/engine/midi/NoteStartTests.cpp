@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/VornakAnalogDSPKernel.h"
+#include "engine/kernel/VornakAnalogDSPKernel.h"
 
 #include <algorithm>
 #include <vector>

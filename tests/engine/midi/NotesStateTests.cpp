@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/NotesState.h"
+#include "engine/midi/NotesState.h"
 
 #include <set>
 #include <thread>

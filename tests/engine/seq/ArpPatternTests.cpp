@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArpModeDefinition.h"
-#include "engine/Arpeggiator.h"
+#include "engine/seq/ArpModeDefinition.h"
+#include "engine/seq/Arpeggiator.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/ArpStage.h"
+#include "engine/seq/ArpStage.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 namespace

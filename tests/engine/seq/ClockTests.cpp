@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/DSPKernel.h"
-#include "engine/SyncStage.h"
+#include "engine/seq/Clock.h"
+#include "engine/kernel/DSPKernel.h"
+#include "engine/seq/SyncStage.h"
 
 namespace
 {

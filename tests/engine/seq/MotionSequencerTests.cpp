@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/MotionSequencerStage.h"
+#include "engine/seq/MotionSequencerStage.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/ADSR.h"
-#include "engine/Noise.h"
-#include "DspTestHelpers.h"
+#include "engine/sources/ADSR.h"
+#include "engine/sources/Noise.h"
+#include "engine/dsp/DspTestHelpers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

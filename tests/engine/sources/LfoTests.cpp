@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Lfo.h"
-#include "DspTestHelpers.h"
+#include "engine/sources/Lfo.h"
+#include "engine/dsp/DspTestHelpers.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/MultiWaveOscillator.h"
+#include "engine/sources/MultiWaveOscillator.h"
 
 #include <algorithm>
 #include <cmath>

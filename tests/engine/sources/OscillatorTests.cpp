@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/MultiWaveOscillator.h"
-#include "engine/WaveOscillator.h"
-#include "engine/Wavetables.h"
-#include "DspTestHelpers.h"
+#include "engine/sources/MultiWaveOscillator.h"
+#include "engine/sources/WaveOscillator.h"
+#include "engine/sources/Wavetables.h"
+#include "engine/dsp/DspTestHelpers.h"
 
 #include <complex>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "engine/VectorOps.h"
+#include "engine/vector/VectorOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/VectorOps.h"
+#include "engine/vector/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "engine/PolyAnalog.h"
-#include "engine/VornakAnalogDSPKernel.h"
+#include "engine/voice/PolyAnalog.h"
+#include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "parameters/VornakAnalogParameterList.h"
 #include "tests/processor/AllocationCounter.h"
 

@@ -1,6 +1,6 @@
 #include "VoiceRig.h"
 
-#include "engine/ModulationSlot.h"
+#include "engine/voice/ModulationSlot.h"
 #include "parameters/ModulationDestinationTable.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/NotesState.h"
-#include "engine/ParameterBufferList.h"
-#include "engine/PolyAnalog.h"
-#include "engine/RandomGenerator.h"
-#include "engine/VornakAnalogDSPKernel.h"
+#include "engine/midi/NotesState.h"
+#include "engine/kernel/ParameterBufferList.h"
+#include "engine/voice/PolyAnalog.h"
+#include "engine/vector/RandomGenerator.h"
+#include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <algorithm>
