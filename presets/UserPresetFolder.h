@@ -2,8 +2,6 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <memory>
-
 /*  Where the user's own presets live on disk, and which typed names may become files there.
 
     The user preset folder is Documents / "VORNAK" / "VORNAK Pexis" / "Presets"; the product
@@ -34,13 +32,4 @@ namespace UserPresetFolder
         not "." or "..", no leading dot (hidden, or a relative path), no path separator or
         control character, not longer than `maxNameBytes`. */
     bool isSafePresetName (const juce::String& name);
-
-    /** Keys of the settings file; fixed, since a changed key loses what users stored. */
-    juce::String productNameKey();
-    juce::String favouritesKey();
-
-    /** The per-user settings file (compressed binary, saved 3000 ms after the last change),
-        created or loaded, with the product name stamped in and saved if that changed it. On
-        Linux it is ~/.config/VORNAK/VORNAK Pexis/VORNAK Pexis.settings. */
-    std::unique_ptr<juce::PropertiesFile> createSettingsFile();
 }

@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include "presets/PexisPresetParser.h"
+#include "presets/SettingsFile.h"
 #include "presets/UserPresetFolder.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +74,12 @@ struct TemporaryHome
     every read, saved at once after every write. */
 struct SettingsDelegate : RecordingDelegate
 {
-    SettingsDelegate() : settings (UserPresetFolder::createSettingsFile()) {}
+    SettingsDelegate() : settings (SettingsFile::createSettingsFile()) {}
 
     void writeFavourites (const juce::String& text) override
     {
         ++favouriteWrites;
-        settings->setValue (UserPresetFolder::favouritesKey(), text);
+        settings->setValue (SettingsFile::favouritesKey(), text);
         settings->saveIfNeeded();
     }
 
@@ -86,7 +87,7 @@ struct SettingsDelegate : RecordingDelegate
     {
         ++favouriteReads;
         settings->reload();
-        const auto text = settings->getValue (UserPresetFolder::favouritesKey());
+        const auto text = settings->getValue (SettingsFile::favouritesKey());
         if (text.isNotEmpty() && manager != nullptr)
             manager->applyFavourites (text);
     }
@@ -167,8 +168,8 @@ struct UserPresetTest : ::testing::Test
 
 juce::String favouritesOnDisk()
 {
-    auto settings = UserPresetFolder::createSettingsFile();
-    return settings->getValue (UserPresetFolder::favouritesKey());
+    auto settings = SettingsFile::createSettingsFile();
+    return settings->getValue (SettingsFile::favouritesKey());
 }
 } // namespace
 
@@ -189,7 +190,7 @@ TEST_F (UserPresetTest, FirstStartCreatesTheFoldersAndASettingsFileHoldingOnlyTh
     // Compressed binary: the product name is not readable as plain text in the file.
     EXPECT_FALSE (settingsFile.loadFileAsString().contains ("VORNAK Pexis"));
 
-    auto settings = UserPresetFolder::createSettingsFile();
+    auto settings = SettingsFile::createSettingsFile();
     EXPECT_EQ (settings->getFile(), settingsFile);
     EXPECT_EQ (settings->getAllProperties().getAllKeys(), juce::StringArray ("productName"));
     EXPECT_EQ (settings->getValue ("productName"), "VORNAK Pexis");
