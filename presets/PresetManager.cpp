@@ -4,6 +4,7 @@
 #include "PexisBinaryData.h"
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -443,11 +444,6 @@ bool PresetManager::isInsideUserFolders (const juce::File& file) const
            || (productFolder != juce::File() && parent == productFolder);
 }
 
-juce::String PresetManager::favouriteLine (const Preset& preset)
-{
-    return preset.parent->name + "/" + preset.name;
-}
-
 void PresetManager::rescanUserPresets()
 {
     {
@@ -637,7 +633,7 @@ bool PresetManager::deleteUserPreset (Preset* preset)
             return false;
 
         file = juce::File (preset->path);
-        line = favouriteLine (*preset);
+        line = Favourites::lineFor (*preset);
         wasFavourite = preset->favourite;
     }
 
@@ -655,7 +651,7 @@ bool PresetManager::deleteUserPreset (Preset* preset)
     if (wasFavourite)
     {
         const juce::ScopedLock sl (listLock);
-        pendingFavouriteRemovals.insert (line);
+        favourites.deletedFavourite (line);
     }
 
     rescanUserPresets();
@@ -672,38 +668,21 @@ bool PresetManager::deleteUserPreset (Preset* preset)
 //==============================================================================
 void PresetManager::saveFavourites()
 {
-    std::set<juce::String> added, removed;
+    Favourites::Changes changes;
 
     {
         const juce::ScopedLock sl (listLock);
-        std::set<juce::String> known;
-
-        for (const auto& preset : presets)
-        {
-            const auto line = favouriteLine (*preset);
-            known.insert (line);
-
-            if (preset->favourite && favouritesBaseline.count (line) == 0)
-                added.insert (line);
-            else if (! preset->favourite && favouritesBaseline.count (line) != 0)
-                removed.insert (line);
-        }
-
-        for (const auto& line : pendingFavouriteRemovals)
-            removed.insert (line);
+        changes = favourites.findChanges (presets);
     }
 
     // Untouched favourites are not written: closing one instance must not put back what
     // another instance has changed meanwhile.
-    if (added.empty() && removed.empty())
+    if (changes.isEmpty())
         return;
 
     {
         const juce::ScopedLock sl (listLock);
-        favouritesBaseline.clear();
-
-        for (const auto& preset : presets)
-            preset->setFavourite (false);
+        favourites.clearMarks (presets);
     }
 
     // What the store holds now (another instance may have written since), with this
@@ -715,28 +694,7 @@ void PresetManager::saveFavourites()
 
     {
         const juce::ScopedLock sl (listLock);
-        std::set<juce::String> written;
-
-        for (const auto& preset : presets)
-        {
-            const auto line = favouriteLine (*preset);
-
-            if (added.count (line) != 0)
-                preset->setFavourite (true);
-            else if (removed.count (line) != 0)
-                preset->setFavourite (false);
-
-            if (preset->favourite && written.insert (line).second)
-                text << line << "\n";
-        }
-
-        // Lines for presets this instance does not list (another instance's user presets).
-        for (const auto& line : favouritesBaseline)
-            if (removed.count (line) == 0 && written.insert (line).second)
-                text << line << "\n";
-
-        favouritesBaseline = written;
-        pendingFavouriteRemovals.clear();
+        text = favourites.layOver (changes, presets);
     }
 
     if (delegate != nullptr)
@@ -745,35 +703,10 @@ void PresetManager::saveFavourites()
 
 void PresetManager::applyFavourites (const juce::String& text)
 {
-    std::vector<std::pair<juce::String, juce::String>> pairs;
-
-    for (const auto& line : juce::StringArray::fromTokens (text, "\n", {}))
-    {
-        const auto parts = juce::StringArray::fromTokens (line, "/", {});
-
-        if (parts.size() == 2)
-            pairs.emplace_back (parts[0], parts[1]);
-    }
+    const auto pairs = Favourites::parse (text);
 
     const juce::ScopedLock sl (listLock);
-    favouritesBaseline.clear();
-
-    for (const auto& [directoryName, presetName] : pairs)
-        favouritesBaseline.insert (directoryName + "/" + presetName);
-
-    for (const auto& preset : presets)
-    {
-        preset->setFavourite (false);
-
-        for (const auto& [directoryName, presetName] : pairs)
-        {
-            if (presetName == preset->name && directoryName == preset->parent->name)
-            {
-                preset->setFavourite (true);
-                break;
-            }
-        }
-    }
+    favourites.apply (pairs, presets);
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/Favourites.h"
 #include "presets/Preset.h"
 #include "presets/PresetManagerDelegate.h"
 #include "presets/PresetParser.h"
@@ -7,7 +8,6 @@
 #include <atomic>
 #include <future>
 #include <memory>
-#include <set>
 #include <vector>
 
 class DSPKernel;
@@ -169,7 +169,6 @@ private:
     PresetDirectory* findDirectoryOfKind (int32_t kind) const;
     bool resolveUserFolders();
     bool isInsideUserFolders (const juce::File& file) const;
-    static juce::String favouriteLine (const Preset& preset);
 
     std::atomic<int> scanRunning { 1 };
     PresetManagerDelegate* delegate = nullptr;
@@ -185,10 +184,7 @@ private:
     bool initialised = false;
     bool locateFoldersInDocuments = false;
 
-    // The favourites lines this instance last read from or wrote to the store, and user
-    // presets deleted since: a save writes only the difference against these. Under listLock.
-    std::set<juce::String> favouritesBaseline;
-    std::set<juce::String> pendingFavouriteRemovals;
+    Favourites favourites; // under listLock
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };
