@@ -1,10 +1,8 @@
 #include "presets/PresetManager.h"
-#include "presets/UserPresetFolder.h"
 
 #include "PexisBinaryData.h"
 
 #include <algorithm>
-#include <set>
 
 namespace
 {
@@ -44,6 +42,7 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file)
 PresetManager::PresetManager (const juce::String& extensionIn, const void* archiveDataIn, size_t archiveSizeIn,
                               const juce::String& defaultPresetNameIn, std::unique_ptr<PresetParser> parserIn)
     : parser (std::move (parserIn)),
+      userFiles (extensionIn),
       extension (extensionIn),
       defaultPresetName (defaultPresetNameIn),
       archiveData (archiveDataIn),
@@ -110,7 +109,7 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
 
     attachKernel (kernel);
 
-    locateFoldersInDocuments = userPresetFolder == juce::File() && productFolder == juce::File();
+    userFiles.useDocumentsUnlessSet();
 
     if (archiveData != nullptr && archiveSize > 0)
     {
@@ -422,28 +421,6 @@ bool PresetManager::runListHousekeeping()
 }
 
 //==============================================================================
-bool PresetManager::resolveUserFolders()
-{
-    if (locateFoldersInDocuments)
-    {
-        userPresetFolder = UserPresetFolder::userDocumentFolder ("Presets", documentsFolder);
-        productFolder = UserPresetFolder::userDocumentFolder ({}, documentsFolder);
-    }
-    else if (userPresetFolder != juce::File())
-    {
-        UserPresetFolder::ensureDirectoryExists (userPresetFolder);
-    }
-
-    return userPresetFolder != juce::File() && userPresetFolder.isDirectory();
-}
-
-bool PresetManager::isInsideUserFolders (const juce::File& file) const
-{
-    const auto parent = file.getParentDirectory();
-    return (userPresetFolder != juce::File() && parent == userPresetFolder)
-           || (productFolder != juce::File() && parent == productFolder);
-}
-
 void PresetManager::rescanUserPresets()
 {
     {
@@ -466,31 +443,11 @@ void PresetManager::rescanUserPresets()
         presets.erase (std::remove_if (presets.begin(), presets.end(), isUserPreset), presets.end());
     }
 
-    if (! resolveUserFolders())
+    if (! userFiles.resolveFolders())
         return;
 
-    std::set<juce::String> listedNames;
-    const auto wildcard = "*." + extension;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, wildcard, juce::File::findFiles))
-    {
-        const auto& file = entry.getFile();
-        const auto name = file.getFileNameWithoutExtension().toUpperCase();
-        listedNames.insert (name);
-        addUserPreset (file, name);
-    }
-
-    if (productFolder != juce::File() && productFolder.isDirectory() && productFolder != userPresetFolder)
-    {
-        for (const auto& entry : juce::RangedDirectoryIterator (productFolder, false, wildcard, juce::File::findFiles))
-        {
-            const auto& file = entry.getFile();
-            const auto name = file.getFileNameWithoutExtension().toUpperCase();
-
-            if (listedNames.count (name) == 0)
-                addUserPreset (file, name);
-        }
-    }
+    for (const auto& listed : userFiles.listPresetFiles())
+        addUserPreset (listed.file, listed.name);
 
     sortPresets();
 
@@ -511,11 +468,7 @@ Preset* PresetManager::addUserPreset (const juce::File& file, const juce::String
 //==============================================================================
 juce::File PresetManager::createUserPresetFile (const juce::String& name)
 {
-    if (! UserPresetFolder::isSafePresetName (name))
-        return {};
-
-    // DEFAULT names the init patch: a user preset under it could never be selected by name.
-    if (name.trim().toUpperCase() == "DEFAULT" || ! resolveUserFolders())
+    if (! UserPresetFiles::isSavableName (name) || ! userFiles.resolveFolders())
         return {};
 
     const auto wanted = name.toUpperCase();
@@ -531,13 +484,13 @@ juce::File PresetManager::createUserPresetFile (const juce::String& name)
             {
                 const juce::File own (preset->path);
 
-                if (own.getParentDirectory() == userPresetFolder)
+                if (own.getParentDirectory() == userFiles.userPresetFolder)
                     return own;
             }
         }
     }
 
-    return userPresetFolder.getChildFile (name + "." + extension);
+    return userFiles.newPresetFile (name);
 }
 
 bool PresetManager::saveUserPreset (const juce::String& name, const std::vector<juce::String>& categories)
@@ -555,33 +508,9 @@ bool PresetManager::saveUserPreset (const juce::String& name, const std::vector<
     if (document == nullptr)
         return false;
 
-    // Written beside the target and renamed over it only once complete: a full disk or a
-    // read-only folder leaves the old preset whole and reports failure. The temporary name is
-    // hidden and does not end in the extension, so one left by a crash is never listed.
-    const auto temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
-    juce::MemoryOutputStream text;
-    document->writeTo (text);
-    bool written = false;
-
-    {
-        juce::FileOutputStream out (temporary);
-
-        if (out.openedOk())
-        {
-            written = out.write (text.getData(), text.getDataSize());
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
-    }
-
-    // The stream does not report a short write (a size limit, a full disk): the length does.
-    written = written && temporary.getSize() == (int64_t) text.getDataSize();
-
-    if (! written || ! temporary.moveFileTo (target))
-    {
-        temporary.deleteFile();
+    // A failed write leaves the old preset whole: then nothing else changes either.
+    if (! UserPresetFiles::writeReplacing (target, *document))
         return false;
-    }
 
     deleteOlderUserPresetFile (target.getFileNameWithoutExtension());
     rescanUserPresets();
@@ -608,13 +537,7 @@ bool PresetManager::saveUserPreset (const juce::String& name, const std::vector<
 
 void PresetManager::deleteOlderUserPresetFile (const juce::String& name)
 {
-    if (productFolder == juce::File() || ! UserPresetFolder::isSafePresetName (name))
-        return;
-
-    const auto older = productFolder.getChildFile (name + "." + extension);
-
-    if (older.existsAsFile() && older.getParentDirectory() == productFolder)
-        older.deleteFile();
+    userFiles.deleteOlderPresetFile (name);
 }
 
 bool PresetManager::deleteUserPreset (Preset* preset)
@@ -638,15 +561,9 @@ bool PresetManager::deleteUserPreset (Preset* preset)
     }
 
     // The preset's own file, never one rebuilt from its upper-cased name: "Bass" and "BASS"
-    // are different files here. Only files inside the user folders are ever deleted.
-    if (! resolveUserFolders() || ! isInsideUserFolders (file) || ! file.existsAsFile())
+    // are different files here.
+    if (! userFiles.deletePresetFile (file))
         return false;
-
-    if (! file.deleteFile())
-        return false;
-
-    if (file.getParentDirectory() == userPresetFolder)
-        deleteOlderUserPresetFile (file.getFileNameWithoutExtension());
 
     if (wasFavourite)
     {

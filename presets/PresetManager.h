@@ -4,6 +4,7 @@
 #include "presets/Preset.h"
 #include "presets/PresetManagerDelegate.h"
 #include "presets/PresetParser.h"
+#include "presets/UserPresetFiles.h"
 
 #include <atomic>
 #include <future>
@@ -141,12 +142,9 @@ public:
     PresetDirectory* selectedDirectory = nullptr;
     std::unique_ptr<PresetParser> parser;
 
-    /** Where the user's own presets are listed from, and the older product folder. When both
-        are empty at initialise they are found under `documentsFolder` (the user's Documents
-        folder when that is empty too) and created on each use; a test sets them directly. */
-    juce::File userPresetFolder;
-    juce::File productFolder;
-    juce::File documentsFolder;
+    /** The user preset folders and their files; a test points the folders elsewhere before
+        initialise. */
+    UserPresetFiles userFiles;
 
     /** Guards `presets`, the presets' categories and favourite marks, and the two preset
         pointers against the category scan and the host's state calls. Recursive. */
@@ -167,8 +165,6 @@ private:
     void sortPresets();
     void runCategoryScan();
     PresetDirectory* findDirectoryOfKind (int32_t kind) const;
-    bool resolveUserFolders();
-    bool isInsideUserFolders (const juce::File& file) const;
 
     std::atomic<int> scanRunning { 1 };
     PresetManagerDelegate* delegate = nullptr;
@@ -182,7 +178,6 @@ private:
     std::vector<std::future<void>> scanTasks;
     uint64_t listGeneration = 0; // advanced under listLock by every rescan of the user presets
     bool initialised = false;
-    bool locateFoldersInDocuments = false;
 
     Favourites favourites; // under listLock
 

@@ -36,21 +36,4 @@ juce::File userDocumentFolder (const juce::String& subFolder, const juce::File& 
 
     return folder;
 }
-
-bool isSafePresetName (const juce::String& name)
-{
-    if (name.isEmpty() || name.startsWithChar ('.') || (int) name.getNumBytesAsUTF8() > maxNameBytes)
-        return false;
-
-    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
-            return false;
-    }
-
-    // Nothing that trims to nothing: a file named by spaces is invisible in every browser.
-    return name.trim().isNotEmpty();
-}
 } // namespace UserPresetFolder

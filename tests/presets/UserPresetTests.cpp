@@ -180,8 +180,8 @@ TEST_F (UserPresetTest, FirstStartCreatesTheFoldersAndASettingsFileHoldingOnlyTh
     {
         Instance instance (archive);
         EXPECT_TRUE (presetFolder().isDirectory());
-        EXPECT_EQ (instance.manager->userPresetFolder, presetFolder());
-        EXPECT_EQ (instance.manager->productFolder, productFolder());
+        EXPECT_EQ (instance.manager->userFiles.userPresetFolder, presetFolder());
+        EXPECT_EQ (instance.manager->userFiles.productFolder, productFolder());
     }
 
     const auto settingsFile = home.folder.getChildFile (".config/VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
