@@ -72,8 +72,7 @@ PresetManager::~PresetManager()
 
     directories.clear();
     parser.reset();
-    archive.reset();
-    archiveStream.reset();
+    archive.close();
 }
 
 void PresetManager::waitForCategoryScan()
@@ -111,12 +110,10 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
 
     userFiles.useDocumentsUnlessSet();
 
-    if (archiveData != nullptr && archiveSize > 0)
-    {
-        archiveStream = std::make_unique<juce::MemoryInputStream> (archiveData, archiveSize, false);
-        archive = std::make_unique<juce::ZipFile> (archiveStream.get(), false);
+    archive.open (archiveData, archiveSize);
+
+    if (archive.isOpen())
         loadFactoryArchive();
-    }
 
     addDefaultPresetAndSort();
     rescanUserPresets();
@@ -141,33 +138,7 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
 //==============================================================================
 bool PresetManager::inflateArchiveEntry (int index, juce::MemoryBlock& data)
 {
-    data.reset();
-
-    if (archive == nullptr)
-        return false;
-
-    const auto* entry = archive->getEntry (index);
-
-    if (entry == nullptr || entry->uncompressedSize > maxInflatedEntryBytes)
-        return false;
-
-    std::unique_ptr<juce::InputStream> in (archive->createStreamForEntry (index));
-
-    if (in == nullptr)
-        return false;
-
-    // The size in the entry's header may lie; never inflate more than one byte past the cap.
-    juce::MemoryOutputStream out (data, false);
-    out.writeFromInputStream (*in, maxInflatedEntryBytes + 1);
-    out.flush();
-
-    if ((int64_t) data.getSize() > maxInflatedEntryBytes)
-    {
-        data.reset();
-        return false;
-    }
-
-    return true;
+    return archive.inflate (index, data);
 }
 
 void PresetManager::loadFactoryArchive()
@@ -175,9 +146,9 @@ void PresetManager::loadFactoryArchive()
     PresetDirectory* lastDirectory = nullptr;
     const auto extensionLength = extension.length();
 
-    for (int index = 0; index < archive->getNumEntries(); ++index)
+    for (int index = 0; index < archive.getNumEntries(); ++index)
     {
-        const auto* entry = archive->getEntry (index);
+        const auto* entry = archive.getEntry (index);
 
         if (entry == nullptr)
             continue;
@@ -256,15 +227,6 @@ void PresetManager::sortPresets()
     const juce::ScopedLock sl (listLock);
     std::sort (presets.begin(), presets.end(),
                [] (const auto& a, const auto& b) { return comparePresets (a.get(), b.get()); });
-}
-
-PresetDirectory* PresetManager::findDirectoryOfKind (int32_t kind) const
-{
-    for (const auto& directory : directories)
-        if (directory->getKind() == kind)
-            return directory.get();
-
-    return nullptr;
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/FactoryArchive.h"
 #include "presets/Favourites.h"
 #include "presets/Preset.h"
 #include "presets/PresetManagerDelegate.h"
@@ -49,9 +50,8 @@ public:
 class PresetManager : public PresetDirectoryDelegate
 {
 public:
-    /** Inflated archive entries larger than this are skipped: a preset is about 10 kB and a
-        pack picture a few hundred kB, so anything bigger is damage, not content. */
-    static constexpr int64_t maxInflatedEntryBytes = 4 * 1024 * 1024;
+    /** Archive entries larger than this are not inflated (see FactoryArchive). */
+    static constexpr int64_t maxInflatedEntryBytes = FactoryArchive::maxEntryBytes;
 
     /** `extension` without the dot ("pexset"); the archive bytes are read in place and must
         outlive the manager; `defaultPresetName` is loaded at the end of initialise. */
@@ -164,7 +164,6 @@ private:
     void addDefaultPresetAndSort();
     void sortPresets();
     void runCategoryScan();
-    PresetDirectory* findDirectoryOfKind (int32_t kind) const;
 
     std::atomic<int> scanRunning { 1 };
     PresetManagerDelegate* delegate = nullptr;
@@ -173,8 +172,7 @@ private:
     juce::String defaultPresetName;
     const void* archiveData = nullptr;
     size_t archiveSize = 0;
-    std::unique_ptr<juce::MemoryInputStream> archiveStream;
-    std::unique_ptr<juce::ZipFile> archive;
+    FactoryArchive archive;
     std::vector<std::future<void>> scanTasks;
     uint64_t listGeneration = 0; // advanced under listLock by every rescan of the user presets
     bool initialised = false;
