@@ -12,30 +12,6 @@ juce::String afterFirstSlash (const juce::String& text)
     const auto slash = text.indexOfChar ('/');
     return slash < 0 ? text : text.substring (slash + 1);
 }
-
-std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
-{
-    auto root = juce::parseXML (text);
-
-    // A property list without its "dict" is no preset, however well-formed the XML.
-    if (root == nullptr || root->getFirstChildElement() == nullptr)
-        return nullptr;
-
-    return root;
-}
-
-std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file)
-{
-    if (! file.existsAsFile() || file.getSize() > PresetManager::maxInflatedEntryBytes)
-        return nullptr;
-
-    juce::MemoryBlock data;
-
-    if (! file.loadFileAsData (data))
-        return nullptr;
-
-    return parsePresetText (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
-}
 } // namespace
 
 //==============================================================================
@@ -233,7 +209,7 @@ void PresetManager::sortPresets()
 std::unique_ptr<juce::XmlElement> PresetManager::readPresetDocument (const Preset& preset)
 {
     if (preset.kind == userPresetKind)
-        return parsePresetFile (juce::File (preset.path));
+        return UserPresetFiles::readPresetDocument (juce::File (preset.path));
 
     if (preset.kind == factoryPresetKind)
     {
@@ -242,7 +218,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::readPresetDocument (const Prese
         if (! inflateArchiveEntry (preset.archiveIndex, data))
             return nullptr;
 
-        return parsePresetText (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+        return parsePresetDocument (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
     }
 
     return nullptr;
@@ -419,7 +395,7 @@ void PresetManager::rescanUserPresets()
 
 Preset* PresetManager::addUserPreset (const juce::File& file, const juce::String& name)
 {
-    auto root = parsePresetFile (file);
+    auto root = UserPresetFiles::readPresetDocument (file);
     auto categories = readPresetCategories (root.get());
 
     const juce::ScopedLock sl (listLock);
@@ -616,7 +592,7 @@ void PresetManager::runCategoryScan()
         if (scanRunning.load() == 0)
             return;
 
-        auto root = parsePresetFile (juce::File (item.path));
+        auto root = UserPresetFiles::readPresetDocument (juce::File (item.path));
         auto categories = readPresetCategories (root.get());
 
         {

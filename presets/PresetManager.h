@@ -30,6 +30,12 @@ public:
     browser and nothing more, and each entry is inflated into memory only when it is needed,
     never beyond `maxInflatedEntryBytes`.
 
+    The manager owns the list, its lock and loading; what lies outside the list is done by
+    the parts it holds, which never lock: `archive` reads the factory archive in place,
+    `userFiles` owns the user preset folders and what is written, listed and deleted there,
+    and `favourites` the favourites text and this instance's changes to it. The settings file
+    that stores that text is the processor's (SettingsFile), reached through the delegate.
+
     Threads. Everything here runs on the message thread except three things:
     - the background category scan, which re-reads the categories of presets that have a
       file on disk. It works from a snapshot of (preset, path) taken under `listLock`, reads

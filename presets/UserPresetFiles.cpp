@@ -1,4 +1,5 @@
 #include "presets/UserPresetFiles.h"
+#include "presets/PresetParser.h"
 #include "presets/UserPresetFolder.h"
 
 #include <set>
@@ -20,6 +21,19 @@ bool UserPresetFiles::isSafePresetName (const juce::String& name)
 
     // Nothing that trims to nothing: a file named by spaces is invisible in every browser.
     return name.trim().isNotEmpty();
+}
+
+std::unique_ptr<juce::XmlElement> UserPresetFiles::readPresetDocument (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
+        return nullptr;
+
+    juce::MemoryBlock data;
+
+    if (! file.loadFileAsData (data))
+        return nullptr;
+
+    return parsePresetDocument (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
 }
 
 bool UserPresetFiles::isSavableName (const juce::String& name)

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
 #include <vector>
 
 /*  The user's preset files: which folders this instance uses, which typed names may become
@@ -17,9 +18,10 @@
     "../x" would otherwise write or delete outside the folder. For the same reason only files
     directly inside the two folders are ever deleted.
 
-    Everything here runs on the message thread, and nothing here knows the preset list: the
-    preset manager turns listed files into presets, and decides which file a save of a name
-    already listed overwrites.
+    Everything here runs on the message thread, but for `readPresetDocument`, which touches no
+    member and which the category scan calls from its own thread. Nothing here knows the
+    preset list: the preset manager turns listed files into presets, and decides which file a
+    save of a name already listed overwrites.
 */
 class UserPresetFiles
 {
@@ -35,6 +37,14 @@ public:
         not "." or "..", no leading dot (hidden, or a relative path), no path separator or
         control character, not longer than `maxNameBytes`, not only spaces. */
     static bool isSafePresetName (const juce::String& name);
+
+    /** A preset file is about 10 kB: files larger than this are not read, being damage, not
+        content. */
+    static constexpr int64_t maxFileBytes = 4 * 1024 * 1024;
+
+    /** A user preset file's document, or null when the file is missing, over `maxFileBytes`,
+        unreadable, or not a preset document. */
+    static std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& file);
 
     /** Whether a save may use the name: a safe one that is not DEFAULT, which names the init
         patch, so a user preset under it could never be selected by name. */
