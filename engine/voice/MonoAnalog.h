@@ -94,7 +94,8 @@ public:
     bool updateActive() override;
     void kill() override;
 
-    // Velocity factors and the envelope, sequencer, mod-wheel, timbre and pressure routings.
+    // Velocity factors and the envelope, sequencer, mod-wheel, timbre and pressure routings (these,
+    // the LFO routings and the binding are in MonoAnalogRouting.cpp).
     void applyModulation (std::size_t n);
     void applyExpression (std::size_t n, ModulationSlot& slot, const float* source, ModulationDestinationTable& table,
                           bool allowCentring, bool doubleScale);
