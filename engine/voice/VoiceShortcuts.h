@@ -9,7 +9,7 @@
     The analog voice's shortcuts: work a block may leave out, or take over from the voice's other
     channel, because doing it would give the same samples bit for bit. The voice's signal path
     asks here (and through a few named checks of its own) and otherwise reads as if it did all of
-    its work every time; taking every shortcut away changes no output.
+    its work every time; taking the shortcuts away would change no output.
 
     Held values. Most parameters rest most of the time, and their smoothers say so. A factor that
     holds one value through the block (a drive in dB → factor, balance and level) is worked out
@@ -39,10 +39,12 @@
 // The shortcuts one channel's render takes, chosen before it starts.
 struct RenderShortcuts
 {
-    bool stereoPhaseOff = false;       // both stereo phases zero: the oscillators are given none
+    // Both stereo phases 0 throughout: the oscillators get none. More than a shortcut: adding 0
+    // and wrapping would round small phases and part the channels for nothing.
+    bool stereoPhaseOff = false;
     bool firstChannelWork = false;     // channel 0 of this block kept its frequencies and drive factors
-    bool crossModOff = false;          // oscillator 2's pitch does not follow oscillator 1's output
-    bool ringOff = false;              // the ring mix is held at 0 %: no ring product
+    bool crossModOff = false;          // "OscXMod" 0 throughout: osc 2's pitch does not follow osc 1
+    bool ringOff = false;              // "RingLevel" 0 % throughout: no ring product
     bool secondChannelRepeats = false; // channel 1 will repeat this render (channel 0's) exactly
 };
 
