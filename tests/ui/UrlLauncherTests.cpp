@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -249,4 +250,38 @@ TEST (UiUrlLauncher, WithoutXdgOpenOnThePathNothingStarts)
     EXPECT_EQ (logger.snapshot().size(), 1);
     std::this_thread::sleep_for (std::chrono::milliseconds (200));
     EXPECT_FALSE (directory.getChildFile ("ran").exists());
+}
+
+TEST (UiUrlLauncher, LaunchesFromTwoThreadsAreEachStartedAndReaped)
+{
+    const ScopedFolder folder;
+    const auto directory = folder.directory;
+    // Some children end at once and some a little later, so launches meet the reaper both while
+    // it waits and while it is ending.
+    writeStub (directory, "case \"$1\" in *slow*) sleep 0.2 ;; esac\n"
+                          "echo \"$1\" >> \"$(dirname \"$0\")/calls\"\n");
+    const ScopedEnvironment path ("PATH", directory.getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin"));
+
+    constexpr int perThread = 8;
+    std::atomic<int> started { 0 };
+    auto launch = [&] (const char* who)
+    {
+        for (int i = 0; i < perThread; ++i)
+        {
+            const auto kind = i % 2 == 0 ? "slow" : "quick";
+            if (getSystemUrlLauncher().open ("https://a.b/" + juce::String (who) + "/" + kind + "/" + juce::String (i)))
+                ++started;
+            std::this_thread::sleep_for (std::chrono::milliseconds (i * 15));
+        }
+    };
+    std::thread first (launch, "first");
+    std::thread second (launch, "second");
+    first.join();
+    second.join();
+    EXPECT_EQ (started.load(), 2 * perThread);
+
+    const auto calls = directory.getChildFile ("calls");
+    EXPECT_TRUE (waitFor ([&] { return juce::StringArray::fromLines (calls.loadFileAsString().trim()).size() == 2 * perThread; }))
+        << calls.loadFileAsString();
+    EXPECT_TRUE (waitFor ([] { return zombieChildren() == 0; }));
 }
