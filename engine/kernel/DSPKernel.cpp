@@ -310,6 +310,13 @@ void DSPKernel::writeOutput (int index, int element, float value) noexcept
         outputSlots[(size_t) index].values[(size_t) element].store (value, std::memory_order_relaxed);
 }
 
+float DSPKernel::takeOutput (int index, int element) noexcept
+{
+    if (element < 0 || element >= getOutputSize (index))
+        return 0.0f;
+    return outputSlots[(size_t) index].values[(size_t) element].exchange (0.0f, std::memory_order_relaxed);
+}
+
 bool DSPKernel::isModulated (int index) const noexcept
 {
     return index >= 0 && index < entryCount && modulatedFlags[(size_t) index].load (std::memory_order_relaxed) != 0;

@@ -108,6 +108,9 @@ public:
     int getOutputSize (int index) const noexcept;
     float readOutput (int index, int element) const noexcept;
     void writeOutput (int index, int element, float value) noexcept;
+    /** Reads an element and leaves 0 in its place in one atomic step, so a value the engine
+        writes between a reader's look and its reset is never lost (the knob's activity pulse). */
+    float takeOutput (int index, int element) noexcept;
     bool isModulated (int index) const noexcept;
     void setModulated (int index, bool modulated) noexcept;
 

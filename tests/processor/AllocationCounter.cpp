@@ -6,6 +6,7 @@
 namespace
 {
     thread_local size_t allocationCount = 0;
+    thread_local size_t deallocationCount = 0;
     thread_local int countingDepth = 0;
 
     void* allocate (std::size_t size)
@@ -16,18 +17,26 @@ namespace
             return p;
         throw std::bad_alloc();
     }
+
+    void release (void* p) noexcept
+    {
+        if (countingDepth > 0 && p != nullptr)
+            ++deallocationCount;
+        std::free (p);
+    }
 }
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
 
 namespace AllocationCounter
 {
-    ScopedCount::ScopedCount() : startCount (allocationCount) { ++countingDepth; }
+    ScopedCount::ScopedCount() : startCount (allocationCount), startReleases (deallocationCount) { ++countingDepth; }
     ScopedCount::~ScopedCount() { --countingDepth; }
     size_t ScopedCount::allocations() const { return allocationCount - startCount; }
+    size_t ScopedCount::deallocations() const { return deallocationCount - startReleases; }
 }

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-/*  Counts calls of the global operator new made by the current thread while a ScopedCount is
-    alive. The test binary replaces operator new once (AllocationCounter.cpp); outside a counting
-    scope it costs one thread-local test. */
+/*  Counts calls of the global operator new, and of operator delete with a pointer, made by the
+    current thread while a ScopedCount is alive. The test binary replaces both once
+    (AllocationCounter.cpp); outside a counting scope they cost one thread-local test. */
 namespace AllocationCounter
 {
     class ScopedCount
@@ -13,8 +13,10 @@ namespace AllocationCounter
         ScopedCount();
         ~ScopedCount();
         size_t allocations() const;
+        size_t deallocations() const;
 
     private:
         size_t startCount;
+        size_t startReleases;
     };
 }

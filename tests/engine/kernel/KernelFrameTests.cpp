@@ -7,6 +7,7 @@
 #include "parameters/VornakAnalogParameterList.h"
 #include "processor/AllocationCounter.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -223,6 +224,38 @@ TEST_F (KernelFixture, OutputSlotsIgnoreReadsAndWritesOutsideTheirSize)
     EXPECT_EQ (kernel.readOutput (Volume, 0), 0.0f);
     EXPECT_EQ (kernel.readOutput (10000, 0), 0.0f);
     EXPECT_FALSE (kernel.isModulated (10000));
+}
+
+TEST_F (KernelFixture, TakingAnOutputLosesNoValueWrittenMeanwhile)
+{
+    EXPECT_EQ (kernel.takeOutput (Volume, 0), 0.0f); // no slot
+    EXPECT_EQ (kernel.takeOutput (Peak, 2), 0.0f);
+
+    // The audio thread writes a pulse whenever the last one was taken; the reader takes them.
+    // A reader that looked and then stored 0 would now and then wipe a pulse written between
+    // the two, and the sums would differ.
+    constexpr int pulses = 20000;
+    std::atomic<bool> done { false };
+    std::thread writer ([&]
+    {
+        for (int k = 1; k <= pulses; ++k)
+        {
+            while (kernel.readOutput (Lfo1Oscillo, 0) != 0.0f)
+                std::this_thread::yield();
+            kernel.writeOutput (Lfo1Oscillo, 0, (float) (k % 7 + 1));
+        }
+        done = true;
+    });
+
+    double taken = 0.0;
+    while (! done.load() || kernel.readOutput (Lfo1Oscillo, 0) != 0.0f)
+        taken += kernel.takeOutput (Lfo1Oscillo, 0);
+    writer.join();
+
+    double written = 0.0;
+    for (int k = 1; k <= pulses; ++k)
+        written += k % 7 + 1;
+    EXPECT_EQ (taken, written);
 }
 
 TEST_F (KernelFixture, ProcessClearsItsFramesAndNeverAllocates)

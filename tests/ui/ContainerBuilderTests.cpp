@@ -1,0 +1,145 @@
+#include "processor/AllocationCounter.h"
+#include "ui/ControlTestSupport.h"
+#include "ui/controls/ADSRContainer.h"
+#include "ui/controls/DropdownListContainer.h"
+#include "ui/controls/OnOffContainer.h"
+#include "ui/controls/PeakMeterContainer.h"
+#include "ui/controls/RadioContainer.h"
+#include "ui/controls/SliderContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <typeinfo>
+
+// What the builder makes of each type code, and what it does with arguments a code cannot use.
+
+namespace
+{
+    struct BuilderTest : ::testing::Test
+    {
+        ParameterBase* entry (const std::string& id) { return &ControlTest::entry (processor, id); }
+
+        PexisProcessor processor;
+        ContainerBuilder builder;
+    };
+}
+
+TEST_F (BuilderTest, EachCodeOfThisKitMakesItsControlAndEveryOtherNothing)
+{
+    struct Case
+    {
+        int type;
+        const char* id;
+        std::vector<std::string> linked;
+        std::vector<std::string> labels;
+        const std::type_info* made; // null: no control
+    };
+    const Case cases[] = {
+        { 0, "AmpSustain", {}, {}, &typeid (SliderContainer) },
+        { 2, "Volume", {}, {}, &typeid (KnobContainer) },
+        { 3, "Osc1Waveform", {}, { "waveform" }, &typeid (WaveformKnobContainer) },
+        { 4, "PolyMode", {}, {}, &typeid (OnOffContainer) },
+        { 13, "ArpeggiatorSyncMode", {}, { "Free", "Sync", "Beat" }, &typeid (RadioContainer) },
+        { 14, "Peak", {}, {}, &typeid (PeakMeterContainer) },
+        { 16, "Lfo1Destination1", {}, { "None" }, &typeid (DropdownListContainer) },
+        { 24, "AmpAttack", { "AmpDecay", "AmpSustain", "AmpRelease" }, {}, &typeid (ADSRContainer) },
+        { 1, "Volume", { "Glide" }, {}, nullptr },
+        { 11, "Filter1Cutoff", { "Filter1Resonance" }, {}, nullptr },
+        { 15, "Peak", {}, {}, nullptr },
+        { 20, "MotionSeqStep01", {}, {}, nullptr },
+        { 32, "Peak", {}, {}, nullptr },
+        { 33, "Volume", {}, {}, nullptr },
+        { -1, "Volume", {}, {}, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << "code " << c.type);
+        std::vector<ParameterBase*> linked;
+        for (const auto& id : c.linked)
+            linked.push_back (entry (id));
+
+        std::unique_ptr<UIContainer> control (builder.createContainer (entry (c.id), "Name", c.type, linked, c.labels, {}));
+        if (c.made == nullptr)
+        {
+            EXPECT_EQ (control, nullptr);
+            continue;
+        }
+        ASSERT_NE (control, nullptr);
+        EXPECT_EQ (typeid (*control), *c.made);
+        EXPECT_EQ (control->name, "NAME");
+        EXPECT_EQ (control->parameter, entry (c.id));
+        EXPECT_EQ (control->getParentComponent(), nullptr) << "handed over unattached";
+    }
+}
+
+TEST_F (BuilderTest, ArgumentsBecomeWhatEachControlNeeds)
+{
+    // A knob's linked display entry drives its activity dot; any other entry does not.
+    auto lit = ControlTest::build<KnobContainer> (entry ("Lfo1Amount1"), "", 2, { entry ("Lfo1Oscillo") }, { "a" });
+    EXPECT_EQ (lit->activitySource, entry ("Lfo1Oscillo"));
+    EXPECT_EQ (lit->lookAndFeel.labels, (std::vector<std::string> { "a" }));
+    auto dark = ControlTest::build<KnobContainer> (entry ("Lfo1Amount1"), "", 2, { entry ("Glide") });
+    EXPECT_EQ (dark->activitySource, nullptr);
+
+    // A waveform knob takes its icon from the first label and shows no value texts.
+    auto wave = ControlTest::build<WaveformKnobContainer> (entry ("Osc1Waveform"), "", 3, {}, { "waveform", "x" });
+    EXPECT_EQ (wave->lookAndFeel.iconName, "waveform");
+    EXPECT_TRUE (wave->lookAndFeel.labels.empty());
+    EXPECT_EQ (wave->slider->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+
+    // A dropdown takes the entry as it is: on a display entry it has items but no choice.
+    auto menu = ControlTest::build<DropdownListContainer> (entry ("Peak"), "", 16, {}, { "Left", "Right" });
+    EXPECT_EQ (menu->parameter, entry ("Peak"));
+    EXPECT_EQ (menu->choiceParameter, nullptr);
+    EXPECT_EQ (menu->items.size(), 2);
+
+    // A meter on an entry that is no display entry, and a switch on a display entry, have none.
+    auto meter = ControlTest::build<PeakMeterContainer> (entry ("Volume"), "", 14);
+    EXPECT_EQ (meter->parameter, nullptr);
+    auto toggle = ControlTest::build<OnOffContainer> (entry ("Peak"), "", 4);
+    EXPECT_EQ (toggle->parameter, nullptr);
+    toggle->attach (processor.parameters);
+    EXPECT_FALSE (toggle->binding.isAttached());
+
+    // An envelope keeps its entries in order, one slider each.
+    auto amp = ControlTest::build<ADSRContainer> (entry ("AmpAttack"), "", 24,
+                                                 { entry ("AmpDecay"), entry ("AmpSustain"), entry ("AmpRelease") });
+    ASSERT_EQ (amp->parameters.size(), 4u);
+    EXPECT_EQ (amp->parameters[3], entry ("AmpRelease"));
+    EXPECT_EQ (amp->sliders[3]->parameter, entry ("AmpRelease"));
+}
+
+TEST_F (BuilderTest, AWaveformKnobWithoutALabelRaisesTheOutOfRangeErrorAndLeaksNothing)
+{
+    auto* wave = entry ("Osc1Waveform");
+    // Warm-up: the first control made in a process creates shared caches (typeface, looks).
+    delete builder.createContainer (wave, "WAVE", 3, {}, { "waveform" }, {});
+
+    // What a control built and deleted leaves allocated: a slider's last message waits in the
+    // queue until the next pump, so this is not quite zero.
+    long builtAndDeleted = 0;
+    {
+        AllocationCounter::ScopedCount count;
+        delete builder.createContainer (wave, "WAVE", 3, {}, { "waveform" }, {});
+        builtAndDeleted = (long) count.allocations() - (long) count.deallocations();
+    }
+
+    AllocationCounter::ScopedCount count;
+    bool raised = false;
+    try
+    {
+        // The knob is built before its missing label is read, so the error leaves a control
+        // half made; the builder must free it.
+        delete builder.createContainer (wave, "WAVE", 3, {}, {}, {});
+    }
+    catch (const std::out_of_range& e)
+    {
+        raised = true;
+        EXPECT_STREQ (e.what(), "invalid vector subscript");
+    }
+    EXPECT_TRUE (raised);
+    EXPECT_GT (count.allocations(), 10u) << "a knob was made before the error";
+    EXPECT_EQ ((long) count.allocations() - (long) count.deallocations(), builtAndDeleted);
+}

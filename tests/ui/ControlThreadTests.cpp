@@ -1,0 +1,204 @@
+#include "processor/AllocationCounter.h"
+#include "ui/ControlTestSupport.h"
+#include "ui/controls/ADSRContainer.h"
+#include "ui/controls/DropdownListContainer.h"
+#include "ui/controls/OnOffContainer.h"
+#include "ui/controls/PeakMeterContainer.h"
+#include "ui/controls/RadioContainer.h"
+#include "ui/controls/SliderContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+// Where the audio thread meets the controls: host automation calls the listeners on the audio
+// thread while the editor's tick applies and paints on the message thread. Built with
+// PEXIS_TSAN, this is the test that shows the meeting is free of data races.
+
+namespace
+{
+    struct Description
+    {
+        const char* id;
+        int type;
+        std::vector<std::string> linked;
+        std::vector<std::string> labels;
+    };
+
+    // Twenty automated parameters behind every control type of this kit.
+    const Description descriptions[] = {
+        { "Volume", 2, { "Lfo1Oscillo" }, {} },
+        { "Glide", 2, {}, {} },
+        { "Filter1Cutoff", 2, {}, {} },
+        { "Lfo1Amount1", 2, {}, {} },
+        { "UnisonDetune", 0, {}, {} },
+        { "ArpeggiatorSyncRate", 2, {}, { "1/64", "1/32", "1/24", "1/16", "1/12", "1/8", "1/6", "3/16", "1/4", "5/16", "1/3", "3/8", "1/2", "1bar", "2bars", "4bars" } },
+        { "Osc1Waveform", 3, {}, { "waveform" } },
+        { "PolyMode", 4, {}, {} },
+        { "Retrigger", 4, {}, {} },
+        { "OscHardSync", 4, {}, {} },
+        { "ArpeggiatorSyncMode", 13, {}, { "Free", "Sync", "Beat" } },
+        { "Lfo1Waveform", 13, {}, { "sin", "tri", "saw", "isaw", "sqr", "rand" } },
+        { "Lfo1SyncMode", 13, {}, { "Free", "Beat", "Trig" } },
+        { "MotionSeqStepsPerBeat", 13, {}, {} },
+        { "Lfo1Destination1", 16, {}, {} },
+        { "EnvDestination1", 16, {}, {} },
+        { "AmpAttack", 24, { "AmpDecay", "AmpSustain", "AmpRelease" }, {} },
+        { "Peak", 14, {}, {} },
+        { "Lfo1Oscillo", 14, {}, {} },
+    };
+    const char* const automated[] = { "Volume", "Glide", "Filter1Cutoff", "Lfo1Amount1", "UnisonDetune",
+                                      "ArpeggiatorSyncRate", "Osc1Waveform", "PolyMode", "Retrigger", "OscHardSync",
+                                      "ArpeggiatorSyncMode", "Lfo1Waveform", "Lfo1SyncMode", "MotionSeqStepsPerBeat",
+                                      "Lfo1Destination1", "EnvDestination1", "AmpAttack", "AmpDecay", "AmpSustain",
+                                      "AmpRelease" };
+
+    struct Panel : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1d1d1d)); }
+    };
+
+    struct ControlsOnTheProcessor
+    {
+        explicit ControlsOnTheProcessor (PexisProcessor& p) : processor (p)
+        {
+            auto& list = processor.getKernel().getParameterList();
+            int x = 0;
+            for (const auto& d : descriptions)
+            {
+                std::vector<ParameterBase*> linked;
+                for (const auto& id : d.linked)
+                    linked.push_back (&list.getEntry (list.indexOfId (id)));
+                auto labels = d.labels;
+                if (d.type == 16)
+                    labels = list.findParameter (d.id)->labels; // the menus list the entry's own choices
+
+                auto* control = builder.createContainer (&list.getEntry (list.indexOfId (d.id)), d.id, d.type, linked, labels, {});
+                controls.emplace_back (control);
+                control->setBounds (x % 800, (x / 800) * 130, d.type == 24 ? 200 : 100, 120);
+                x += d.type == 24 ? 200 : 100;
+                panel.addAndMakeVisible (control);
+                control->attach (processor.parameters);
+            }
+            panel.setSize (800, 3 * 130);
+        }
+
+        std::vector<UIContainer*> all()
+        {
+            std::vector<UIContainer*> result;
+            for (auto& c : controls)
+                result.push_back (c.get());
+            return result;
+        }
+
+        template <typename Control>
+        std::vector<Control*> ofType()
+        {
+            std::vector<Control*> result;
+            for (auto& c : controls)
+                if (auto* typed = dynamic_cast<Control*> (c.get()))
+                    result.push_back (typed);
+            return result;
+        }
+
+        PexisProcessor& processor;
+        ContainerBuilder builder;
+        Panel panel;
+        std::vector<std::unique_ptr<UIContainer>> controls;
+    };
+}
+
+TEST (ControlThreads, AutomationOnTheAudioThreadMeetsTicksAndPaintsOnTheMessageThread)
+{
+    const ControlTest::ProductMetrics metrics;
+    PexisProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    ControlsOnTheProcessor ui (processor);
+
+    std::vector<juce::RangedAudioParameter*> hostParameters;
+    for (const char* id : automated)
+        hostParameters.push_back (processor.parameters.getParameter (id));
+    ASSERT_EQ (hostParameters.size(), 20u);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 48, 0.9f), 0);
+        juce::uint32 seed = 12345;
+        while (running.load())
+        {
+            // Host automation: every parameter moves before every block, as a busy host does.
+            for (auto* p : hostParameters)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                p->setValueNotifyingHost ((float) (seed >> 8) / 16777216.0f);
+            }
+            processor.processBlock (buffer, midi);
+            midi.clear();
+            ++blocks;
+        }
+    });
+
+    // The message thread: the editor's tick, a paint of every control, and user edits that race
+    // the automation (arrows, clicks, slider moves).
+    for (int tick = 0; tick < 60 || blocks.load() < 20; ++tick)
+    {
+        Gui::tickControls (ui.all());
+        ui.panel.createComponentSnapshot (ui.panel.getLocalBounds());
+        if (tick % 7 == 0)
+        {
+            for (auto* menu : ui.ofType<DropdownListContainer>())
+                menu->stepForward();
+            for (auto* toggle : ui.ofType<OnOffContainer>())
+                toggle->toggle();
+            for (auto* knob : ui.ofType<KnobContainer>())
+                knob->slider->setValue (knob->slider->proportionOfLengthToValue ((tick % 10) / 10.0), juce::sendNotificationSync);
+        }
+        Gui::pumpMessages (2);
+    }
+    running = false;
+    audio.join();
+
+    // Whatever the order of events, every control ends showing what its parameter holds.
+    Gui::pumpMessages (50);
+    Gui::tickControls (ui.all());
+    Gui::snapshot (ui.panel, "controls-after-automation");
+
+    for (auto* toggle : ui.ofType<OnOffContainer>())
+        EXPECT_EQ (toggle->button->getToggleState(), readPlainValue (*toggle->binding.hostParameter) >= 0.5f) << toggle->name;
+    for (auto* radio : ui.ofType<RadioContainer>())
+    {
+        const int index = (int) readPlainValue (*radio->binding.hostParameter);
+        ASSERT_LT (index, (int) radio->buttons.size()) << radio->name;
+        EXPECT_TRUE (radio->buttons[(size_t) index]->getToggleState()) << radio->name;
+    }
+    for (auto* menu : ui.ofType<DropdownListContainer>())
+        EXPECT_EQ (menu->label->getText(), menu->items[(int) std::lround (readPlainValue (*menu->binding.hostParameter))]) << menu->name;
+    for (auto* slider : ui.ofType<SliderContainer>())
+        EXPECT_NEAR (slider->slider->getValue(), readPlainValue (*processor.parameters.getParameter (juce::String (slider->parameter->id))),
+                     1e-3 * (slider->slider->getMaximum() - slider->slider->getMinimum()))
+            << slider->name;
+}
+
+TEST (ControlThreads, ParameterListenersAllocateNothing)
+{
+    PexisProcessor processor;
+    ControlsOnTheProcessor ui (processor);
+    auto listeners = std::vector<juce::AudioProcessorValueTreeState::Listener*>();
+    for (auto& c : ui.controls)
+        if (auto* l = dynamic_cast<juce::AudioProcessorValueTreeState::Listener*> (c.get()))
+            listeners.push_back (l);
+    ASSERT_EQ (listeners.size(), 9u);
+
+    const juce::String id ("Any");
+    AllocationCounter::ScopedCount count;
+    for (const float value : { 0.0f, 0.4f, 0.6f, 2.7f, 5.0f, -1.0f, 1.0e9f, std::nanf ("") })
+        for (auto* l : listeners)
+            l->parameterChanged (id, value);
+    EXPECT_EQ (count.allocations(), 0u);
+}

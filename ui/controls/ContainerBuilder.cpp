@@ -1,0 +1,90 @@
+#include "ui/controls/ContainerBuilder.h"
+
+#include "parameters/Parameter.h"
+#include "parameters/ParameterUI.h"
+#include "ui/controls/ADSRContainer.h"
+#include "ui/controls/DropdownListContainer.h"
+#include "ui/controls/OnOffContainer.h"
+#include "ui/controls/PeakMeterContainer.h"
+#include "ui/controls/RadioContainer.h"
+#include "ui/controls/SliderContainer.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+    Parameter* asParameter (ParameterBase* entry) { return dynamic_cast<Parameter*> (entry); }
+    ParameterUI* asDisplay (ParameterBase* entry) { return dynamic_cast<ParameterUI*> (entry); }
+
+    // A required argument the description lacks: the standard out-of-range error.
+    template <typename T>
+    const T& required (const std::vector<T>& list, size_t k)
+    {
+        if (k >= list.size())
+            throw std::out_of_range ("invalid vector subscript");
+        return list[k];
+    }
+}
+
+UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string name, int type,
+                                                std::vector<ParameterBase*> linked, std::vector<std::string> labels,
+                                                std::vector<float> values)
+{
+    // Held until it is handed over, so a control that fails part-way is freed.
+    std::unique_ptr<UIContainer> control;
+
+    switch (type)
+    {
+        case 0:
+            control = std::make_unique<SliderContainer> (asParameter (main), name, labels);
+            break;
+
+        case 2:
+        {
+            auto knob = std::make_unique<KnobContainer> (asParameter (main), name, labels);
+            if (! linked.empty())
+                knob->activitySource = asDisplay (linked[0]);
+            control = std::move (knob);
+            break;
+        }
+
+        case 3:
+        {
+            auto knob = std::make_unique<WaveformKnobContainer> (asParameter (main), name);
+            knob->lookAndFeel.iconName = required (labels, 0);
+            control = std::move (knob);
+            break;
+        }
+
+        case 4:
+            control = std::make_unique<OnOffContainer> (asParameter (main), name, labels);
+            break;
+
+        case 13:
+            control = std::make_unique<RadioContainer> (asParameter (main), name, labels);
+            break;
+
+        case 14:
+            control = std::make_unique<PeakMeterContainer> (asDisplay (main), name);
+            break;
+
+        case 16:
+            control = std::make_unique<DropdownListContainer> (main, name, labels, values);
+            break;
+
+        case 24:
+        {
+            std::vector<Parameter*> envelope;
+            for (auto* entry : linked)
+                envelope.push_back (asParameter (entry));
+            control = std::make_unique<ADSRContainer> (asParameter (main), envelope, name);
+            break;
+        }
+
+        default:
+            return nullptr;
+    }
+
+    return control.release();
+}

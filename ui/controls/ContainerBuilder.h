@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ParameterBase;
+class UIContainer;
+
+/*
+    Makes a control from a type code: the editor describes each parameter it shows by a code,
+    a name, linked entries, labels and values, and hands them here once per description. The
+    builder keeps nothing, so one builder serves any number of calls.
+
+    Codes built so far: 0 vertical slider, 2 knob (linked[0], a display entry, lights its activity
+    dot), 3 waveform knob (labels[0] names its icon), 4 switch, 13 radio buttons, 14 meter, 16
+    dropdown, 24 envelope. Every other code, and any code outside 0..32, gives null.
+
+    A code that needs an argument the call lacks (a waveform knob without a label) raises
+    std::out_of_range and returns nothing; a control that fails part-way is freed before the
+    exception passes on. The caller owns what is returned; it is not yet attached.
+*/
+class ContainerBuilder
+{
+public:
+    ContainerBuilder() = default;
+    virtual ~ContainerBuilder() = default;
+
+    virtual UIContainer* createContainer (ParameterBase* main, std::string name, int type,
+                                          std::vector<ParameterBase*> linked, std::vector<std::string> labels,
+                                          std::vector<float> values);
+
+    ContainerBuilder (const ContainerBuilder&) = delete;
+    ContainerBuilder& operator= (const ContainerBuilder&) = delete;
+};

@@ -1,0 +1,91 @@
+#include "ui/controls/OnOffContainer.h"
+
+#include "parameters/Parameter.h"
+
+#include <cmath>
+
+OnOffContainer::OnOffContainer (Parameter* entry, const std::string& nameIn, const std::vector<std::string>& labels)
+    : UIContainer (entry, nameIn)
+{
+    button = std::make_unique<juce::ToggleButton>();
+    addAndMakeVisible (*button);
+
+    if (labels.size() == 1)
+    {
+        lookAndFeel.onText = juce::String (labels[0]);
+        lookAndFeel.offText = juce::String (labels[0]);
+    }
+    else if (labels.size() == 2)
+    {
+        lookAndFeel.onText = juce::String (labels[0]);
+        lookAndFeel.offText = juce::String (labels[1]);
+    }
+
+    lookAndFeel.accentColour = accentColour;
+    lookAndFeel.inactive = inactive;
+    button->setLookAndFeel (&lookAndFeel);
+
+    pollByTimer = true;
+    button->onClick = [this] { toggle(); };
+}
+
+OnOffContainer::~OnOffContainer()
+{
+    binding.detach();
+    button->setLookAndFeel (nullptr);
+    button.reset();
+}
+
+void OnOffContainer::resized()
+{
+    UIContainer::resized();
+    const auto area = getContentArea();
+    button->setBounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight());
+}
+
+void OnOffContainer::attach (juce::AudioProcessorValueTreeState& state)
+{
+    if (parameter != nullptr)
+        binding.attach (state, juce::String (parameter->id), *this);
+}
+
+void OnOffContainer::setAccentColour (juce::Colour c)
+{
+    accentColour = c;
+    lookAndFeel.accentColour = c;
+}
+
+void OnOffContainer::setInactive (bool v)
+{
+    inactive = v;
+    lookAndFeel.inactive = v;
+    restylePending = true;
+    requestRepaint (*this);
+}
+
+void OnOffContainer::parameterChanged (const juce::String&, float newValue)
+{
+    pendingOn.store (std::round (newValue) != 0.0f, std::memory_order_relaxed);
+    dirty.store (true, std::memory_order_release);
+}
+
+void OnOffContainer::refresh()
+{
+    if (dirty.exchange (false, std::memory_order_acquire))
+        button->setToggleState (pendingOn.load (std::memory_order_relaxed), juce::dontSendNotification);
+}
+
+void OnOffContainer::toggle()
+{
+    // Unbound, a click changes nothing: the button's own flip is put back.
+    if (! binding.isAttached())
+    {
+        button->setToggleState (pendingOn.load (std::memory_order_relaxed), juce::dontSendNotification);
+        return;
+    }
+
+    binding.beginTransaction();
+    const bool on = ! pendingOn.load (std::memory_order_relaxed);
+    pendingOn.store (on, std::memory_order_relaxed);
+    binding.write (on ? 1.0f : 0.0f);
+}

@@ -1,0 +1,62 @@
+#include "ui/controls/PeakMeterContainer.h"
+
+#include "parameters/ParameterUI.h"
+
+PeakMeterContainer::PeakMeterContainer (ParameterUI* entry, const std::string& nameIn)
+    : UIContainer (entry, nameIn)
+{
+    pollByTimer = true;
+    view = std::make_unique<PeakMeterView>();
+    addAndMakeVisible (*view);
+}
+
+PeakMeterContainer::~PeakMeterContainer()
+{
+    view.reset();
+}
+
+void PeakMeterContainer::resized()
+{
+    UIContainer::resized();
+    const auto area = getContentArea();
+    view->setBounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight());
+}
+
+void PeakMeterContainer::attach (juce::AudioProcessorValueTreeState& state)
+{
+    if (parameter != nullptr)
+        view->values = EngineOutputSlot::find (state, parameter->index);
+}
+
+void PeakMeterContainer::setAccentColour (juce::Colour c)
+{
+    accentColour = c;
+    view->colour = c;
+}
+
+void PeakMeterContainer::refresh()
+{
+    auto& v = *view;
+    const int channels = v.stereo ? 2 : 1;
+    bool changed = v.stereo != v.lastStereo;
+    v.lastStereo = v.stereo;
+
+    if (v.values.exists())
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            const float published = v.values.read (c);
+            if (published != v.lastValues[c])
+            {
+                v.lastValues[c] = published;
+                changed = true;
+            }
+        }
+    }
+
+    if (changed || v.pulsing)
+    {
+        requestRepaint (v);
+        ++v.pulseCounter;
+    }
+}
