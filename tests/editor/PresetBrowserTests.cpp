@@ -529,3 +529,31 @@ TEST (PresetBrowser, ListModelRowsAndIcons)
     EXPECT_FALSE (selfClicks);
     EXPECT_TRUE (dynamic_cast<BrowserListBoxItem&> (*rows[4]).starButton->getToggleState());
 }
+
+TEST (PresetBrowser, DialogsCoverTheBrowserWithTheirPanel)
+{
+    Library library;
+    BrowserOverLibrary fixture (library);
+    auto& browser = fixture.browser;
+    browser.showPreset (library.preset ("WARM PAD"));
+    const juce::Colour panelColour (0xff003d52);
+
+    press (browser.saveAsButton);
+    Gui::pumpMessages (30);
+    auto image = Gui::snapshot (browser, "preset-browser-save-as");
+    // Panel (350, 135, 700, 180) grown by a tenth on every side; the name field and the toggles on it.
+    EXPECT_EQ (browser.saveAsDialog->nameField.getBounds(), Rect (350, 182, 700, 40));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 300, 200), panelColour)) << Gui::hex (Gui::pixel (image, 300, 200));
+    EXPECT_EQ (browser.saveAsDialog->categoriesSelector.rows.size(), 1u);
+    EXPECT_TRUE (browser.saveAsDialog->categoriesSelector.buttons[8]->getToggleState()) << "PADS, from the shown preset";
+    // Outside the panel the browser shows through the half-dark backdrop.
+    const auto dimmed = Gui::pixel (image, 760, 100);
+    EXPECT_LT (dimmed.getBrightness(), juce::Colour (PresetBrowser::fillColour).getBrightness());
+    press (browser.saveAsDialog->cancelButton);
+
+    press (browser.deleteButton);
+    image = Gui::snapshot (browser, "preset-browser-confirm-delete");
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 380, 200), panelColour)) << Gui::hex (Gui::pixel (image, 380, 200));
+    EXPECT_EQ (browser.confirmDialog->confirmButton.getBounds(), Rect (420, 230, 277, 40));
+    EXPECT_EQ (browser.confirmDialog->cancelButton.getBounds(), Rect (702, 230, 277, 40));
+}
