@@ -33,23 +33,25 @@ TEST (PresetBrowserThreads, ShowPresetWhileTheCategoryScanRewritesCategories)
     for (auto* preset : shown)
         ASSERT_NE (preset, nullptr);
 
-    // The scan pauses 4 ms a preset: 120 presets keep it running for about half a second.
+    // The scan pauses 4 ms a preset: 120 presets keep it running for about half a second. The
+    // loop itself takes no lock, so only showPreset's own locking orders its reads after the
+    // scan's writes.
     const auto until = juce::Time::getMillisecondCounter() + 800;
     int rounds = 0;
     while (juce::Time::getMillisecondCounter() < until)
-    {
-        auto* preset = shown[(size_t) rounds % shown.size()];
-        browser.showPreset (preset);
-        ++rounds;
-
-        const auto& toggle = *browser.categoriesSelector->buttons[1]; // BASS
-        const auto outlined = toggle.findColour (juce::TextButton::textColourOffId) == juce::Colour (0xffffffff);
-        const juce::ScopedLock sl (library.manager->listLock);
-        const bool hasBass = std::find (preset->categories.begin(), preset->categories.end(), "bass") != preset->categories.end();
-        EXPECT_EQ (outlined, hasBass) << preset->name;
-    }
+        browser.showPreset (shown[(size_t) rounds++ % shown.size()]);
 
     library.manager->waitForCategoryScan();
     EXPECT_GT (rounds, 10);
     EXPECT_TRUE (browser.saveButton.isEnabled());
+
+    // Once the scan is done, the outlines are the shown preset's categories.
+    auto* last = shown[(size_t) (rounds - 1) % shown.size()];
+    browser.showPreset (last);
+    for (const auto& toggle : browser.categoriesSelector->buttons)
+    {
+        const auto label = toggle->getButtonText().toLowerCase();
+        const bool listed = std::find (last->categories.begin(), last->categories.end(), label) != last->categories.end();
+        EXPECT_EQ (toggle->findColour (juce::TextButton::textColourOffId) == juce::Colour (0xffffffff), listed) << label;
+    }
 }
