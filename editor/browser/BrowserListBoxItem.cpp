@@ -1,0 +1,127 @@
+#include "editor/browser/BrowserListBoxItem.h"
+
+#include "presets/Preset.h"
+#include "ui/LayoutMetrics.h"
+#include "ui/icons/IconPath.h"
+
+void BrowserItemButton::paint (juce::Graphics& g)
+{
+    if (object == nullptr)
+        return;
+
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+    auto colour = juce::Colour (0xffffffff);
+    juce::Path path;
+
+    if (object->objectType == PresetObject::directoryObject)
+    {
+        const auto& directory = static_cast<const PresetDirectory&> (*object);
+
+        switch (directory.getKind())
+        {
+            case userDirectoryKind:
+                if (directory.image.isValid())
+                    g.drawImage (directory.image, 0, 0, getWidth(), getHeight(), 0, 0, directory.image.getWidth(),
+                                 directory.image.getHeight());
+                break;
+
+            case favouritesDirectoryKind:
+                path.addStar ({ 0.5f * h, 0.5f * h }, 5, 0.15f * h, 0.35f * h, 0.0f);
+                g.setColour (colour);
+                g.fillPath (path);
+                break;
+
+            case packDirectoryKind:
+                path = PresetPackPath().createPath (0.0f, 0.0f, w, h);
+                break;
+
+            default:
+                break;
+        }
+    }
+    else
+    {
+        const auto& preset = static_cast<const Preset&> (*object);
+
+        if (isOver() || isDown())
+            colour = colour.darker (0.2f);
+
+        path = StarPath().createPath (0.0f, 0.0f, w, h);
+        g.setColour (colour);
+
+        if (preset.favourite)
+            g.fillPath (path);
+    }
+
+    g.setColour (colour);
+    g.strokePath (path, juce::PathStrokeType (scaledThinLineWidth(), juce::PathStrokeType::curved,
+                                              juce::PathStrokeType::butt));
+}
+
+BrowserListBoxItem::BrowserListBoxItem (BrowserListBoxItemDelegate* delegateIn)
+    : delegate (delegateIn), starButton (std::make_unique<BrowserItemButton>())
+{
+    addAndMakeVisible (*starButton);
+    setInterceptsMouseClicks (false, true);
+    starButton->onClick = [this] { starClicked(); };
+}
+
+void BrowserListBoxItem::bind (PresetObject* objectIn)
+{
+    object = objectIn;
+    starButton->object = objectIn;
+
+    if (object == nullptr)
+        return;
+
+    if (object->objectType == PresetObject::directoryObject)
+    {
+        // The icon is a picture, never a toggle: a click on it selects the directory's row.
+        starButton->setEnabled (false);
+        starButton->setInterceptsMouseClicks (false, false);
+    }
+    else
+    {
+        starButton->setEnabled (true);
+        starButton->setInterceptsMouseClicks (true, true);
+        starButton->setToggleState (static_cast<Preset*> (object)->favourite, juce::dontSendNotification);
+    }
+
+    starButton->repaint();
+}
+
+void BrowserListBoxItem::starClicked()
+{
+    if (object == nullptr || object->objectType != PresetObject::presetObject)
+        return;
+
+    auto* preset = static_cast<Preset*> (object);
+    preset->setFavourite (starButton->getToggleState());
+
+    if (delegate != nullptr)
+        delegate->favouriteToggled (preset);
+}
+
+void BrowserListBoxItem::paint (juce::Graphics& g)
+{
+    if (object == nullptr)
+        return;
+
+    const int w = getWidth();
+    const int h = getHeight();
+    const auto s = (float) (h - 2);
+
+    auto font = getUIFont();
+    font.setHeight (0.75f * (float) h);
+    g.setFont (font);
+    g.setColour (juce::Colour (0xffffffff));
+    g.drawText (object->name, (int) (s + 6.0f), 1, (int) ((float) (w - 6) - s), h - 2, juce::Justification::left, true);
+}
+
+void BrowserListBoxItem::resized()
+{
+    // A square icon at the left, inset by the row's one-pixel frame.
+    const auto s = (float) (getHeight() - 2);
+    starButton->setBounds (1, 1, (int) s, (int) s);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "editor/Overlay.h"
+#include "editor/browser/BrowserListBoxModel.h"
+#include "editor/browser/CategoriesSelector.h"
+#include "editor/browser/Dialog.h"
+#include "editor/browser/PresetBrowserDelegate.h"
+#include "editor/browser/PresetPackInfoView.h"
+
+#include <memory>
+#include <vector>
+
+/*
+    The overlay in which the user finds, loads, saves and deletes presets: the pack panel on the
+    left; the search field above a directory list and a preset list; the category toggles under
+    the directory list; "SAVE", "SAVE AS...", "DELETE" and "DONE" along the bottom; and the two
+    dialogs over everything.
+
+    The browser holds no preset data and decides nothing about presets: every action is one call
+    on its PresetBrowserDelegate (the header), and the results come back as new lists
+    (setDirectories, setPresets) and as the preset to show (showPreset).
+
+    "SAVE" and "DELETE" act on the loaded user preset, so they are enabled only while showPreset
+    shows one: after a delete, or with a factory or the DEFAULT preset, there is nothing they could
+    safely act on (a save without a loaded preset would overwrite whichever user preset bears the
+    last save-as name).
+
+    The category scan of the preset manager writes presets' categories from its own thread under
+    the manager's list lock, so showPreset copies a preset's categories under that lock when it is
+    given one (setPresetListLock). Message thread only.
+*/
+class PresetBrowser : public Overlay,
+                      public BrowserListBoxModelDelegate,
+                      public ConfirmDialogDelegate,
+                      public SaveAsDialogDelegate,
+                      public CategoriesSelectorDelegate
+{
+public:
+    /** `categories`: the design's preset categories in its order; `showPackInfo`: whether the
+        pack panel is shown. Pack web pages open through `launcher`. */
+    PresetBrowser (std::vector<juce::String> categories, bool showPackInfo,
+                   UrlLauncher& launcher = getSystemUrlLauncher());
+    ~PresetBrowser() override;
+
+    /** All of the manager's directories, in its order; selects none. */
+    void setDirectories (const std::vector<PresetDirectory*>& directories);
+
+    /** The presets the manager's filters let through. */
+    void setPresets (const std::vector<Preset*>& presets);
+
+    /** Brings the browser in line with this preset: its row selected (none when it is not in the
+        list), "SAVE" and "DELETE" for a user preset only, its categories outlined, its pack shown
+        and, unless it is DEFAULT, the save-as dialog pre-filled. Null shows no preset. */
+    void showPreset (Preset* preset);
+
+    /** The lock under which the preset manager's scan writes categories. */
+    void setPresetListLock (const juce::CriticalSection* lock) noexcept { presetListLock = lock; }
+
+    void visibilityChanged() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void rowSelected (BrowserListBoxModel* model, PresetObject* object, int row) override;
+    void favouriteToggled (Preset* preset) override;
+    void confirmed (int mode) override;
+    void saveAsConfirmed (juce::String name, std::vector<juce::String> categories) override;
+    void categoriesChanged (std::vector<juce::String> selection) override;
+
+    static constexpr juce::uint32 fillColour = 0xe6003d52;
+
+    std::unique_ptr<CategoriesSelector> categoriesSelector;
+    PresetBrowserDelegate* delegate = nullptr;
+    bool showPackInfo = true;
+    std::vector<juce::String> categories;
+    std::unique_ptr<PresetPackInfoView> packInfoView;
+    juce::ListBox directoryListBox;
+    juce::ListBox presetListBox;
+    BrowserListBoxModel directoryModel;
+    BrowserListBoxModel presetModel;
+    juce::TextEditor searchField;
+    juce::TextButton saveButton { "SAVE" };
+    juce::TextButton saveAsButton { "SAVE AS..." };
+    juce::TextButton deleteButton { "DELETE" };
+    juce::TextButton doneButton { "DONE" };
+    PresetButtonLookAndFeel buttonLookAndFeel;
+    std::unique_ptr<ConfirmDialog> confirmDialog;
+    std::unique_ptr<SaveAsDialog> saveAsDialog;
+
+private:
+    void setLoadedPresetActionsEnabled (bool enabled);
+    std::vector<juce::String> copyCategories (const Preset& preset) const;
+
+    const juce::CriticalSection* presetListLock = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
+};
