@@ -224,11 +224,19 @@ void CurveSequencerStep::paint (juce::Graphics& g)
     {
         const float y = (1.0f - value.load (std::memory_order_relaxed)) * bh;
         const float d = bh * randomness * 0.5f;
-        juce::Path range;
-        range.startNewSubPath (bw / 2.0f, y + d);
-        range.lineTo (bw / 2.0f, y - d);
         g.setColour (colour.brighter (0.3f).withAlpha ((juce::uint8) 0xb2));
-        g.strokePath (range, juce::PathStrokeType (8.0f * t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        if (d > 0.0f)
+        {
+            juce::Path range;
+            range.startNewSubPath (bw / 2.0f, y + d);
+            range.lineTo (bw / 2.0f, y - d);
+            g.strokePath (range, juce::PathStrokeType (8.0f * t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        }
+        else
+        {
+            // A stroke of no length draws nothing: without randomness the range is a round dot.
+            g.fillEllipse (bw / 2.0f - 4.0f * t, y - 4.0f * t, 8.0f * t, 8.0f * t);
+        }
     }
 }
 
@@ -379,7 +387,6 @@ void CurveSequencerGrid::paint (juce::Graphics& g)
     const auto w = (float) getWidth(), h = (float) getHeight();
     const float bh = h * bodyFraction;
     const float z = std::max (zoom, 0.01f);
-    const float t = scaledThinLineWidth();
     const juce::PathStrokeType thin (0.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
     const float fontHeight = labelFont.getHeight();
 
@@ -440,5 +447,4 @@ void CurveSequencerGrid::paint (juce::Graphics& g)
     g.strokePath (separators, juce::PathStrokeType (halfScaledThinLineWidth(), juce::PathStrokeType::mitered,
                                                     juce::PathStrokeType::butt));
     g.drawRect (0.0f, 0.0f, w, h, halfScaledThinLineWidth());
-    juce::ignoreUnused (t);
 }
