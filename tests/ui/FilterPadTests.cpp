@@ -175,11 +175,18 @@ TEST_F (FilterPadTest, ADragWritesCutoffOnTheNoteScaleAndResonanceLinearlyAsOneU
     EXPECT_NEAR (ControlTest::plainValue (processor, "Filter1Cutoff"), 1000.0f, 0.01f);
     EXPECT_NEAR (ControlTest::plainValue (processor, "Filter1Resonance"), 0.0f, 1e-4f);
 
-    // A right drag writes nothing and opens no transaction; a drag beyond the edges is clamped.
+    // A right drag writes nothing and opens no transaction: host changes on either side of it
+    // stay one undo step.
     processor.undoManager.clearUndoHistory();
+    processor.undoManager.beginNewTransaction();
+    set ("Filter1Resonance", 3.0f);
+    Gui::pumpMessages (700);
     Gui::MouseEvents::pressDragRelease (view(), { 10.0f, 10.0f }, { 900.0f, 400.0f }, Gui::MouseEvents::right());
     EXPECT_NEAR (ControlTest::plainValue (processor, "Filter1Cutoff"), 1000.0f, 0.01f);
-    EXPECT_EQ (undoStepsAfterFlush(), 0);
+    set ("Filter1Resonance", 4.0f);
+    EXPECT_EQ (undoStepsAfterFlush(), 1);
+
+    // A drag beyond the edges is clamped to them.
     Gui::MouseEvents::pressDragRelease (view(), { 10.0f, 10.0f }, { 5000.0f, -300.0f }, Gui::MouseEvents::left());
     EXPECT_NEAR (ControlTest::plainValue (processor, "Filter1Cutoff"), 20000.0f, 0.5f);
     EXPECT_NEAR (ControlTest::plainValue (processor, "Filter1Resonance"), 24.0f, 1e-4f);
