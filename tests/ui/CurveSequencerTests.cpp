@@ -127,7 +127,14 @@ TEST_F (SequencerTest, DragsWriteBipolarValuesAndSnapToTheEditorsLines)
     // A drag across columns writes each column it passes.
     drag ({ 5.0f, 0.0f }, { 795.0f, 0.0f });
     EXPECT_FLOAT_EQ (plain (16), 1.0f);
-    Gui::snapshot (*sequencer, "curve-sequencer-dragged");
+    drag ({ 60.0f, 200.0f }, { 60.0f, 200.0f });
+    sequencer->setRandomness (30.0f);
+    ControlTest::tick (*sequencer);
+    Gui::paintImage (sequencer->getWidth(), sequencer->getHeight(), "curve-sequencer-on-background", [&] (juce::Graphics& g)
+    {
+        g.fillAll (juce::Colour (0xff1d1d1d));
+        sequencer->paintEntireComponent (g, false);
+    });
 }
 
 TEST_F (SequencerTest, LengthHidesStepsAndTheEndsJoinWithinTheVisibleSteps)

@@ -67,7 +67,7 @@ namespace
             return processor.undoManager.getUndoDescriptions().size();
         }
 
-        ControlTest::InitialMetrics metrics;
+        ControlTest::ProductMetrics metrics;
         PadTest::PadProcessor processor;
         std::unique_ptr<FilterContainer> pad;
     };
@@ -88,6 +88,15 @@ TEST_F (FilterPadTest, LowPassResponseSitsOnTheNoteScaledAxisAndTheLabelReadsThe
     EXPECT_NEAR (points[1 + 600].y, 180.0f, 0.5f);
     EXPECT_NEAR (points[1 + 0].y, 240.0f, 0.5f);
     EXPECT_EQ (view().valueLabel->getText(), "F: 768Hz / Q: 6.00dB");
+
+    // On the editor's background the white outline and the label's text show.
+    const auto onBackground = Gui::paintImage (1100, 480, "filter-pad-on-background", [&] (juce::Graphics& g)
+    {
+        g.fillAll (juce::Colour (0xff1d1d1d));
+        pad->paintEntireComponent (g, false);
+    });
+    EXPECT_GT (Gui::countPixels (onBackground, view().valueLabel->getBounds().withWidth (200),
+                                 [] (juce::Colour c) { return c.getBrightness() > 0.6f && c.getSaturation() < 0.2f; }), 20);
 
     set ("Filter1Cutoff", 1000.0f);
     set ("Filter1Resonance", 3.0f);
