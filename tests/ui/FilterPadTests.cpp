@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 // The filter pad and the plain pad: the response curve's geometry, the label, the note-scaled drag,
 // hold and spring-back, the right click, and the modulated curve from the engine's slots.
@@ -261,6 +262,10 @@ TEST_F (FilterPadTest, ARightClickOffersCutoffThenResonanceOnTheProduct)
     filter->attach (product.parameters);
     ControlTest::RecordingDelegate delegate;
     filter->delegate = &delegate;
+
+    // A pad without its y entry cannot be built.
+    EXPECT_THROW (ControlTest::build<FilterContainer> (&ControlTest::entry (product, "Filter1Cutoff"), "", 11), std::out_of_range);
+    EXPECT_THROW (ControlTest::build<Pad> (&ControlTest::entry (product, "Volume"), "", 8), std::out_of_range);
 
     // The view ignores the right button; the press reaches the control as the forwarded event.
     const float cutoff = ControlTest::plainValue (product, "Filter1Cutoff");
