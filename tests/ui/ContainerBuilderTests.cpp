@@ -6,6 +6,7 @@
 #include "ui/controls/PeakMeterContainer.h"
 #include "ui/controls/RadioContainer.h"
 #include "ui/controls/SliderContainer.h"
+#include "ui/controls/XYControlContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -40,14 +41,14 @@ TEST_F (BuilderTest, EachCodeOfThisKitMakesItsControlAndEveryOtherNothing)
         { 2, "Volume", {}, {}, &typeid (KnobContainer) },
         { 3, "Osc1Waveform", {}, { "waveform" }, &typeid (WaveformKnobContainer) },
         { 4, "PolyMode", {}, {}, &typeid (OnOffContainer) },
+        { 8, "Volume", { "Glide" }, {}, &typeid (XYControlContainer<XYControlView>) },
+        { 11, "Filter1Cutoff", { "Filter1Resonance" }, {}, &typeid (FilterContainer) },
         { 13, "ArpeggiatorSyncMode", {}, { "Free", "Sync", "Beat" }, &typeid (RadioContainer) },
         { 14, "Peak", {}, {}, &typeid (PeakMeterContainer) },
         { 16, "Lfo1Destination1", {}, { "None" }, &typeid (DropdownListContainer) },
         { 24, "AmpAttack", { "AmpDecay", "AmpSustain", "AmpRelease" }, {}, &typeid (ADSRContainer) },
         { 1, "Volume", { "Glide" }, {}, nullptr },
-        { 11, "Filter1Cutoff", { "Filter1Resonance" }, {}, nullptr },
         { 15, "Peak", {}, {}, nullptr },
-        { 20, "MotionSeqStep01", {}, {}, nullptr },
         { 32, "Peak", {}, {}, nullptr },
         { 33, "Volume", {}, {}, nullptr },
         { -1, "Volume", {}, {}, nullptr },

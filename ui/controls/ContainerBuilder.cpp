@@ -3,11 +3,13 @@
 #include "parameters/Parameter.h"
 #include "parameters/ParameterUI.h"
 #include "ui/controls/ADSRContainer.h"
+#include "ui/controls/CurveSequencerContainer.h"
 #include "ui/controls/DropdownListContainer.h"
 #include "ui/controls/OnOffContainer.h"
 #include "ui/controls/PeakMeterContainer.h"
 #include "ui/controls/RadioContainer.h"
 #include "ui/controls/SliderContainer.h"
+#include "ui/controls/XYControlContainer.h"
 
 #include <memory>
 #include <stdexcept>
@@ -61,6 +63,14 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             control = std::make_unique<OnOffContainer> (asParameter (main), name, labels);
             break;
 
+        case 8:
+            control = std::make_unique<XYControlContainer<XYControlView>> (asParameter (main), asParameter (required (linked, 0)), name);
+            break;
+
+        case 11:
+            control = std::make_unique<FilterContainer> (asParameter (main), asParameter (required (linked, 0)), name);
+            break;
+
         case 13:
             control = std::make_unique<RadioContainer> (asParameter (main), name, labels);
             break;
@@ -72,6 +82,15 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
         case 16:
             control = std::make_unique<DropdownListContainer> (main, name, labels, values);
             break;
+
+        case 20:
+        {
+            std::vector<Parameter*> steps;
+            for (auto* entry : linked)
+                steps.push_back (asParameter (entry));
+            control = std::make_unique<CurveSequencerContainer> (asParameter (main), steps, name);
+            break;
+        }
 
         case 24:
         {

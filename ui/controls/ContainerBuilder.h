@@ -12,11 +12,13 @@ class UIContainer;
     builder keeps nothing, so one builder serves any number of calls.
 
     Codes built so far: 0 vertical slider, 2 knob (linked[0], a display entry, lights its activity
-    dot), 3 waveform knob (labels[0] names its icon), 4 switch, 13 radio buttons, 14 meter, 16
-    dropdown, 24 envelope. Every other code, and any code outside 0..32, gives null.
+    dot), 3 waveform knob (labels[0] names its icon), 4 switch, 8 two-parameter pad (x main, y linked[0]), 11 filter pad (cutoff main, resonance
+    linked[0]), 13 radio buttons, 14 meter, 16 dropdown, 20 curve sequencer (step 1 main, the
+    other value parameters and any shape parameters linked), 24 envelope. Every other code, and any code outside 0..32, gives null.
 
-    A code that needs an argument the call lacks (a waveform knob without a label) raises
-    std::out_of_range and returns nothing; a control that fails part-way is freed before the
+    A code that needs an argument the call lacks (a waveform knob without a label, a pad without its y entry) raises
+    std::out_of_range, a curve sequencer with fewer than 16 value parameters
+    std::invalid_argument, and returns nothing; a control that fails part-way is freed before the
     exception passes on. The caller owns what is returned; it is not yet attached.
 */
 class ContainerBuilder
