@@ -5,12 +5,15 @@
 #include "parameters/SyncRateParameter.h"
 #include "presets/PresetManager.h"
 #include "presets/UserPresetFolder.h"
+#include "processor/SafeXml.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
+    const juce::Identifier stateType ("Parameters"), paramType ("PARAM"), idProperty ("id"), valueProperty ("value");
+
     juce::String toJuce (const std::string& s) { return juce::String::fromUTF8 (s.c_str(), (int) s.size()); }
 
     // Text typed by a host or a user back to a plain value. The unit decides the scale: an
@@ -53,7 +56,7 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
                                   std::unique_ptr<PresetManager> presetManagerIn, const BusesProperties& buses)
     : juce::AudioProcessor (buses),
       kernel (std::move (kernelIn)),
-      parameters (*this, &undoManager, "Parameters", createParameterLayout()),
+      parameters (*this, &undoManager, stateType, createParameterLayout()),
       presetManager (std::move (presetManagerIn))
 {
     settings = UserPresetFolder::createSettingsFile();
@@ -367,7 +370,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
             name = loaded;
     }
 
-    auto state = copyState();
+    auto state = buildStateFromValues();
     if (presetManager != nullptr && presetManager->parser != nullptr)
         presetManager->parser->prepareHostState (state);
 
@@ -378,10 +381,27 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock (const void* data, int sizeInBytes)
+{
+    // The framework's block: "VC2!", a 32-bit little-endian length, then the text. The text is
+    // checked before it is parsed, since a block may come from anywhere (a damaged project, a
+    // file shared online) and the parser would follow any nesting down to a stack overflow.
+    constexpr uint32_t magic = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return nullptr;
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return nullptr;
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length));
+    return SafeXml::parse (text);
+}
+
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    const auto xml = readStateBlock (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
 
     applyState (juce::ValueTree::fromXml (*xml));
@@ -396,25 +416,68 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 }
 
+juce::ValueTree PluginProcessor::buildStateFromValues() const
+{
+    // From each host parameter's own atomic value, in the order of IDs the tree state lists
+    // them in, and never through the tree itself: bringing the tree up to date would add
+    // undoable actions, and a host may ask for its state from a thread of its own while the
+    // message thread works with the tree and its undo history.
+    juce::ValueTree state (stateType);
+    for (const auto& [id, index] : idToIndex)
+    {
+        juce::ValueTree child (paramType);
+        child.setProperty (idProperty, id, nullptr);
+        if (const auto* value = parameters.getRawParameterValue (id))
+            child.setProperty (valueProperty, (double) value->load(), nullptr);
+        state.appendChild (child, nullptr);
+    }
+    return state;
+}
+
+juce::ValueTree PluginProcessor::keepKnownValues (const juce::ValueTree& incoming) const
+{
+    // One PARAM with its id and value per host parameter the state names, the first one where
+    // it names a parameter twice: whatever else a block carries (other elements, attributes,
+    // parameters of another product) would stay in the tree and go out with every save.
+    juce::ValueTree known (stateType);
+    std::vector<char> seen ((size_t) kernel->getParameterList().size(), 0);
+
+    for (const auto& child : incoming)
+    {
+        if (! child.hasType (paramType) || ! child.hasProperty (valueProperty))
+            continue;
+        const auto id = child.getProperty (idProperty).toString();
+        const int index = indexOfHostId (id);
+        if (index < 0 || (size_t) index >= seen.size() || seen[(size_t) index] != 0)
+            continue;
+        seen[(size_t) index] = 1;
+
+        juce::ValueTree param (paramType);
+        param.setProperty (idProperty, id, nullptr);
+        param.setProperty (valueProperty, child.getProperty (valueProperty), nullptr);
+        known.appendChild (param, nullptr);
+    }
+    return known;
+}
+
 void PluginProcessor::sanitiseState (juce::ValueTree& state) const
 {
     // A value that is not a finite number (say "nan") must not reach the engine: the
     // parameter keeps its default instead.
     for (auto child : state)
     {
-        if (! child.hasType ("PARAM"))
+        const int index = indexOfHostId (child.getProperty (idProperty).toString());
+        if (index < 0)
             continue;
-        const int index = indexOfHostId (child.getProperty ("id").toString());
-        if (index < 0 || ! child.hasProperty ("value"))
-            continue;
-        if (! isPlainNumber (child.getProperty ("value").toString()))
+        if (! isPlainNumber (child.getProperty (valueProperty).toString()))
             if (const auto* p = kernel->getParameterList().getParameter (index))
-                child.setProperty ("value", (double) p->defaultValue, nullptr);
+                child.setProperty (valueProperty, (double) p->defaultValue, nullptr);
     }
 }
 
-void PluginProcessor::applyState (juce::ValueTree state)
+void PluginProcessor::applyState (juce::ValueTree incoming)
 {
+    auto state = keepKnownValues (incoming);
     sanitiseState (state);
     parameters.replaceState (state); // under the tree state's own lock
     undoManager.clearUndoHistory();
@@ -449,5 +512,5 @@ ParameterList* PluginProcessor::getParameterList()
 
 juce::ValueTree PluginProcessor::copyState()
 {
-    return parameters.copyState();
+    return buildStateFromValues();
 }

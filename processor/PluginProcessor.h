@@ -128,6 +128,9 @@ private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     int indexOfHostId (const juce::String& id) const noexcept;
     void sanitiseState (juce::ValueTree& state) const;
+    juce::ValueTree buildStateFromValues() const;
+    juce::ValueTree keepKnownValues (const juce::ValueTree& incoming) const;
+    static std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes);
 
     std::vector<SubBlock> parts;                       // capacity kMaxParts, reserved once
     std::vector<std::pair<juce::String, int>> idToIndex; // sorted by ID, built once
