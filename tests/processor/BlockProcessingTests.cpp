@@ -248,3 +248,36 @@ TEST (BlockProcessing, TransportIsCopiedAndKeptWhereTheHostSaysNothing)
     EXPECT_EQ (t.tempo, 96.0) << "a value the host stops supplying keeps its last value";
     p.setPlayHead (nullptr);
 }
+
+TEST (BlockProcessing, AHostBufferWithFewerChannelsThanPreparedRendersTheLeftChannel)
+{
+    // Prepared for the stereo bus, then handed a one-channel buffer (a host switching layouts
+    // without preparing again): the missing right channel is not rendered, and the effects
+    // that work on the pair, the reverb above all, run on the left channel alone.
+    TestProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    ASSERT_EQ (p.getKernel().channels, 2);
+    for (const auto* id : { "ReverbState", "DelayState" })
+        p.parameters.getParameter (id)->setValueNotifyingHost (1.0f);
+
+    juce::AudioBuffer<float> mono (1, 256), stereo (2, 256);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+    for (int b = 0; b < 60; ++b)
+    {
+        midi.clear();
+        if (b == 0)
+            midi.addEvent (on (48), 0);
+        auto& buffer = b % 3 == 2 ? stereo : mono; // stereo blocks in between leave the right side's memories filled
+        buffer.clear();
+        p.recorder().clearLog();
+        p.processBlock (buffer, midi);
+        for (int i = 0; i < 256; ++i)
+        {
+            const float v = buffer.getSample (0, i);
+            ASSERT_TRUE (std::isfinite (v)) << "block " << b << ", frame " << i;
+            peak = std::max (peak, std::abs (v));
+        }
+    }
+    EXPECT_GT (peak, 0.01f);
+}
