@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -159,12 +160,26 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 
 uint64_t PluginProcessor::rampLengthFor (double sampleRate) noexcept
 {
-    // 0.02 in single precision, widened: 881 frames at 44.1 kHz rather than 882.
-    return (uint64_t) std::floor (sampleRate * (double) 0.02f);
+    // 0.02 in single precision, widened: 881 frames at 44.1 kHz rather than 882. Converted
+    // only once in range: a NaN rate would otherwise give 2^63 frames.
+    const double frames = std::floor (sampleRate * (double) 0.02f);
+    if (! (frames > 0.0))
+        return 0;
+    return frames < (double) kMaxRampFrames ? (uint64_t) frames : kMaxRampFrames;
+}
+
+bool PluginProcessor::isUsableSampleRate (double sampleRate) noexcept
+{
+    return std::isfinite (sampleRate) && sampleRate >= 1.0 && sampleRate <= (double) std::numeric_limits<float>::max();
 }
 
 void PluginProcessor::prepareToPlay (double sampleRate, int)
 {
+    // A rate the engine cannot run at (NaN, zero, negative, beyond single precision) is
+    // ignored: the engine is prepared again at the rate it has, 44.1 kHz before the first.
+    if (! isUsableSampleRate (sampleRate))
+        sampleRate = kernel->sampleRate;
+
     kernel->channels = getBusCount (false) > 0 ? getMainBusNumOutputChannels() : 0;
     kernel->seedRandom();
     kernel->sampleRate = (double) (float) sampleRate;

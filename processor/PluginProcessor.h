@@ -92,8 +92,14 @@ public:
     float getParameterValue (int index) const;
     bool parameterHasId (const juce::String& id, int index) const;
 
-    /** Frames over which a parameter change ramps: floor(rate × 0.02f), 881 at 44.1 kHz. */
+    /** Frames over which a parameter change ramps: floor(rate × 0.02f), 881 at 44.1 kHz; 0 for
+        a rate that is not a positive number, at most kMaxRampFrames. */
     static uint64_t rampLengthFor (double sampleRate) noexcept;
+    static constexpr uint64_t kMaxRampFrames = uint64_t { 1 } << 31;
+
+    /** Whether a host's rate can be used: finite and from 1 Hz up to the largest single-precision
+        number, since the engine keeps its rate in single precision. */
+    static bool isUsableSampleRate (double sampleRate) noexcept;
 
     DSPKernel& getKernel() const noexcept { return *kernel; }
     PresetManager* getPresetManager() const noexcept { return presetManager.get(); }

@@ -281,3 +281,37 @@ TEST (BlockProcessing, AHostBufferWithFewerChannelsThanPreparedRendersTheLeftCha
     }
     EXPECT_GT (peak, 0.01f);
 }
+
+TEST (BlockProcessing, RatesThatAreNotFiniteAndPositiveAreIgnored)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ (PluginProcessor::rampLengthFor (nan), 0u);
+    EXPECT_EQ (PluginProcessor::rampLengthFor (-48000.0), 0u);
+    EXPECT_EQ (PluginProcessor::rampLengthFor (1.0e300), PluginProcessor::kMaxRampFrames);
+
+    TestProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+
+    for (const double rate : { nan, -44100.0, 0.0, inf, -inf, 1.0e300, 1.0e-300, 0.5 })
+    {
+        p.prepareToPlay (rate, 256);
+        EXPECT_EQ (p.getKernel().sampleRate, 48000.0) << rate;
+        EXPECT_EQ (p.getKernel().rampSamples.load(), 959u) << rate;
+        EXPECT_FLOAT_EQ (p.getKernel().nyquist, 24000.0f) << rate;
+
+        p.parameters.getParameter ("Filter1Cutoff")->setValueNotifyingHost (0.3f);
+        for (int b = 0; b < 8; ++b)
+        {
+            midi.clear();
+            if (b == 0)
+                midi.addEvent (on (60), 0);
+            p.recorder().clearLog();
+            p.processBlock (buffer, midi);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 256; ++i)
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "rate " << rate << ", block " << b;
+        }
+    }
+}
