@@ -342,6 +342,7 @@ void PluginProcessor::timerCallback()
 
 void PluginProcessor::randomiseParameters()
 {
+    const juce::ScopedLock sl (stateLock);
     undoManager.beginNewTransaction();
 
     for (const auto& [p, value] : kernel->randomiseParameters())
@@ -359,6 +360,10 @@ void PluginProcessor::randomiseParameters()
     // its own timer; writing them now keeps this randomisation inside its own transaction even
     // when the next one follows before that timer fires.
     parameters.copyState();
+
+    // Only now that every new value is posted, as for a restored state: a call in between
+    // would otherwise clear the sound, snap the values posted so far and glide into the rest.
+    kernel->resetRequested = true;
 }
 
 float PluginProcessor::getParameterValue (int index) const
@@ -425,9 +430,13 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         if (presetManager->parser != nullptr)
             presetManager->parser->restoreHostState (*xml);
-        presetManager->restoredPresetName = xml->getStringAttribute ("PresetName");
+        const auto restoredName = xml->getStringAttribute ("PresetName");
+        {
+            const juce::ScopedLock sl (presetManager->listLock);
+            presetManager->restoredPresetName = restoredName;
+        }
         presetManager->presetModified = xml->getBoolAttribute ("HasPresetBeenModified");
-        presetManager->selectPresetByName (presetManager->restoredPresetName, false);
+        presetManager->selectPresetByName (restoredName, false);
     }
 }
 
@@ -494,8 +503,13 @@ void PluginProcessor::applyState (juce::ValueTree incoming)
 {
     auto state = keepKnownValues (incoming);
     sanitiseState (state);
-    parameters.replaceState (state); // under the tree state's own lock
-    undoManager.clearUndoHistory();
+
+    {
+        // A host may restore from a thread of its own while the message thread randomises or
+        // loads a preset: the replacement and the undo history it clears go one at a time.
+        const juce::ScopedLock sl (stateLock);
+        parameters.replaceState (state); // clears the undo history under the tree state's lock
+    }
 
     // Only now that every new value is posted: the engine clears its sound and takes the new
     // values without a glide at the start of its next block.

@@ -27,6 +27,10 @@ class ParameterList;
     housekeeping (sorting, re-reading the favourites from disk), which must never run inside a
     block.
 
+    Host threads. A host may save and restore the state from a thread of its own. A save reads
+    only the parameters' atomic values; a restore replaces the tree state under `stateLock`,
+    which randomisation holds as well.
+
     Preset manager: the processor works without one (tests, and builds that carry no presets);
     every preset operation is then skipped and the saved preset name is "Default".
 */
@@ -118,6 +122,11 @@ public:
     juce::String helpAddress, latestVersion;
     std::map<int32_t, float> pendingHostUpdates; // message thread only
     std::unique_ptr<juce::PropertiesFile> settings;
+
+    /** Held while the tree state is replaced (a restored state, a loaded preset) and through a
+        randomisation, so that a host restoring on a thread of its own and the message thread
+        never meet inside the tree state's parameters or its undo history. */
+    juce::CriticalSection stateLock;
 
 protected:
     void updateTransport();

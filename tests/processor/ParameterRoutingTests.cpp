@@ -123,6 +123,21 @@ TEST (ParameterRouting, RandomiseIsOneUndoStepAndLeavesTheSkipListAlone)
     EXPECT_TRUE (p.undoManager.canUndo()) << "the first randomisation is a step of its own";
 }
 
+TEST (ParameterRouting, RandomiseRequestsTheResetAfterItsLastValue)
+{
+    // A block between the request and the values would clear the sound, snap the values
+    // posted so far and glide into the rest.
+    TestProcessor p;
+    p.prepareToPlay (44100.0, 512);
+    const int before = p.recorder().setParameterCalls;
+
+    p.randomiseParameters();
+
+    EXPECT_GT (p.recorder().setParameterCalls, before + 50);
+    EXPECT_EQ (p.recorder().setParameterCallsAfterResetRequest, 0);
+    EXPECT_TRUE (p.getKernel().resetRequested.load());
+}
+
 TEST (ParameterRouting, TimerSendsQueuedValuesToTheHost)
 {
     TestProcessor p;

@@ -335,7 +335,7 @@ TEST (MidiKernel, OtherMessagesAreIgnored)
     EXPECT_FALSE (k.midiChanged);
 }
 
-TEST (MidiKernel, AllNotesOffEmptiesNotesAndResetsButKeepsExpression)
+TEST (MidiKernel, AllNotesOffIsCarriedOutByTheNextCallAndKeepsExpression)
 {
     RecordingKernel k;
     k.send ({ 0x91, 60, 100 });
@@ -345,22 +345,37 @@ TEST (MidiKernel, AllNotesOffEmptiesNotesAndResetsButKeepsExpression)
     k.send ({ 0xb0, 1, 100 });
     k.midiChanged = false;
 
+    // Asked from any thread, it touches nothing until the audio thread's next call.
     k.allNotesOff();
+    EXPECT_EQ (k.notes.entries.size(), 1u);
+    EXPECT_EQ (k.resets, 0);
+    EXPECT_FALSE (k.midiChanged);
+
+    k.process (0, 0, 0);
     EXPECT_TRUE (k.notes.entries.empty());
     EXPECT_TRUE (k.notes.heldKeys.empty());
     EXPECT_FALSE (k.notes.sustain);
     EXPECT_TRUE (k.notes.changed);
-    EXPECT_TRUE (k.midiChanged);
+    EXPECT_EQ (k.calls.notes, 1) << "the call passes the emptied notes on";
     EXPECT_EQ (k.resets, 1);
     EXPECT_FLOAT_EQ (k.channelPitchBend[1], 24.0f);
     EXPECT_GT (k.channelPressure[1], 0.0f);
     EXPECT_GT (k.modWheel, 0.0f);
 
-    // Preparing empties the held notes the same way, without a reset.
+    // A note that arrives after the request, before the call, is kept: the request clears
+    // what was held before it.
+    k.send ({ 0x90, 61, 100 });
+    k.allNotesOff();
     k.send ({ 0x90, 62, 100 });
+    k.process (0, 0, 0);
+    ASSERT_EQ (k.notes.entries.size(), 1u);
+    EXPECT_EQ (k.notes.entries[0].note, 62);
+    EXPECT_EQ (k.resets, 2);
+
+    // Preparing empties the held notes the same way, without a reset.
     k.prepare();
     EXPECT_TRUE (k.notes.entries.empty());
-    EXPECT_EQ (k.resets, 1);
+    EXPECT_EQ (k.resets, 2);
 }
 
 TEST (MidiKernel, ProcessRunsTheNoteStepOnceAfterAChange)
