@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/kernel/DSPKernel.h"
-#include "engine/midi/MidiStampClock.h"
 #include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -60,7 +59,9 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    // The wrapper lists the one program to hosts that ask for program lists, and a program
+    // without a name is a fault there.
+    const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock&) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -149,7 +150,6 @@ private:
 
     std::vector<SubBlock> parts;                       // capacity kMaxParts, reserved once
     std::vector<std::pair<juce::String, int>> idToIndex; // sorted by ID, built once
-    MidiStampClock stampClock;
     int reportedLatency = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)

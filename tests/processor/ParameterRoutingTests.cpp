@@ -155,7 +155,7 @@ TEST (ProcessorAnswers, ConstantsAndBusRule)
     EXPECT_EQ (p.getName(), "VORNAK Pexis");
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Default") << "hosts that list programs need a name";
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
