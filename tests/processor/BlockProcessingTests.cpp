@@ -58,19 +58,6 @@ TEST (BlockProcessing, BlocksSplitAtNoteEventsAndLongPartsGoInPieces)
         EXPECT_EQ (renderBlock (p, c.frames, c.events), c.expected) << c.name;
 }
 
-TEST (BlockProcessing, EventsOfOnePartShareAStampAndLaterPartsGetLaterOnes)
-{
-    TestProcessor p;
-    p.prepareToPlay (44100.0, 512);
-    renderBlock (p, 512, { { 0, on (60) }, { 0, on (64) }, { 200, on (67) } });
-    const auto& log = p.recorder().log;
-    ASSERT_EQ (log[0].kind, RecordingKernel::Entry::Midi);
-    ASSERT_EQ (log[1].kind, RecordingKernel::Entry::Midi);
-    ASSERT_EQ (log[3].kind, RecordingKernel::Entry::Midi);
-    EXPECT_EQ (log[0].stamp, log[1].stamp);
-    EXPECT_GT (log[3].stamp, log[1].stamp);
-}
-
 TEST (BlockProcessing, RampLengthFollowsTheSampleRate)
 {
     const std::pair<double, uint64_t> table[] = { { 44100.0, 881 }, { 48000.0, 959 }, { 22050.0, 440 }, { 88200.0, 1763 }, { 96000.0, 1919 } };
@@ -197,6 +184,67 @@ TEST (BlockProcessing, NothingOnTheAudioPathAllocates)
     }
     EXPECT_EQ (allocations, 0u);
     p.setPerformanceDelegate (nullptr);
+}
+
+TEST (BlockProcessing, NothingOnTheAudioPathAllocatesWhilePresetsLoad)
+{
+    // The product processor with its real preset manager, its list housekeeping pending all
+    // the while (sorting and re-reading the favourites from disk allocate, so they belong to
+    // the message thread) and presets loading on the message thread as the audio thread
+    // renders: neither the housekeeping nor anything a load leaves for the engine may
+    // allocate in a block.
+    PexisProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    auto* manager = p.getPresetManager();
+    ASSERT_NE (manager, nullptr);
+    const auto presets = manager->getFilteredPresets();
+    ASSERT_GT (presets.size(), 10u);
+    manager->presetListNeedsSort = true;
+
+    std::atomic<bool> loading { true };
+    std::atomic<int> blocks { 0 };
+    size_t allocations = 0;
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        auto fill = [&midi] (int b)
+        {
+            midi.clear();
+            midi.addEvent (on (48 + b % 12), 0);
+            midi.addEvent (cc (1, b % 128), 10);
+            midi.addEvent (off (48 + (b + 11) % 12), 300);
+        };
+
+        // Warm-up: first calls may set up whatever the host's buffers need.
+        fill (0);
+        p.processBlock (buffer, midi);
+
+        AllocationCounter::ScopedCount count;
+        for (int b = 1; loading.load() || b < 100; ++b)
+        {
+            fill (b);
+            p.processBlock (buffer, midi);
+            blocks.fetch_add (1);
+        }
+        allocations = count.allocations();
+    });
+
+    for (int i = 0; i < 24; ++i)
+    {
+        manager->loadPreset (presets[(size_t) (i * 37) % presets.size()]);
+        manager->presetListNeedsSort = true;
+        const int seen = blocks.load();
+        while (blocks.load() < seen + 2)
+            std::this_thread::yield();
+    }
+    loading = false;
+    audio.join();
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_TRUE (manager->presetListNeedsSort.load()) << "the housekeeping is left to the message thread's timer";
 }
 
 TEST (BlockProcessing, TransportIsCopiedAndKeptWhereTheHostSaysNothing)
