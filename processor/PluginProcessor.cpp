@@ -271,7 +271,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         if (part.end == part.start)
         {
             renderBlock (buffer, 0, part.start);
-            stampClock.advance (0);
             continue;
         }
 
@@ -280,7 +279,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         {
             const auto frames = std::min (DSPKernel::kMaxFrames, part.end - offset);
             renderBlock (buffer, frames, offset);
-            stampClock.advance (frames);
         }
     }
 
@@ -292,11 +290,12 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
 void PluginProcessor::processMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last)
 {
-    const auto stamp = (int64_t) stampClock.currentStamp();
+    // No time stamp goes with the messages: the engine orders notes by the frames it has
+    // rendered itself, which is the same in real time and in an offline bounce.
     for (auto it = first; it != last; ++it)
     {
         const auto event = *it;
-        kernel->handleMidiEvent (event.data, event.numBytes, stamp, event.samplePosition);
+        kernel->handleMidiEvent (event.data, event.numBytes, 0, event.samplePosition);
     }
 }
 

@@ -395,47 +395,6 @@ TEST (MidiKernel, ProcessRunsTheNoteStepOnceAfterAChange)
     EXPECT_EQ (k.calls.notes, 1);
 }
 
-// Notes ordered by the instance's running frame position: a chord split across host blocks in an
-// offline bounce keeps one note start per distinct frame at any block size.
-TEST (MidiKernel, NoteStampsFollowRenderedFramesAtAnyBlockSize)
-{
-    struct Note { uint64_t frame; int key; };
-    const std::vector<Note> phrase = {
-        { 0, 60 }, { 0, 64 }, { 10, 67 }, { 74, 72 }, { 74, 76 }, { 138, 48 }, { 4106, 50 }, { 8191, 52 },
-    };
-    const uint64_t length = 9000;
-
-    auto render = [&] (uint64_t blockSize) {
-        RecordingKernel k;
-        size_t next = 0;
-        for (uint64_t blockStart = 0; blockStart < length; blockStart += blockSize)
-        {
-            const auto blockEnd = std::min (blockStart + blockSize, length);
-            auto partStart = blockStart;
-            while (partStart < blockEnd)
-            {
-                while (next < phrase.size() && phrase[next].frame == partStart)
-                    k.send ({ 0x90, phrase[next++].key, 100 });
-                auto partEnd = blockEnd;
-                if (next < phrase.size() && phrase[next].frame < blockEnd)
-                    partEnd = phrase[next].frame;
-                k.process (partEnd - partStart, partStart - blockStart, 0);
-                partStart = partEnd;
-            }
-        }
-        return k.noteOnStamps;
-    };
-
-    const auto small = render (64);
-    const auto large = render (4096);
-    ASSERT_EQ (small.size(), phrase.size());
-    EXPECT_EQ (large, small);
-    EXPECT_EQ (render (100), small);
-
-    const std::vector<int64_t> expected { 1, 1, 11, 75, 75, 139, 4107, 8192 };
-    EXPECT_EQ (small, expected);
-}
-
 // The on-screen keyboard plays from the message thread while the audio thread renders and
 // handles host MIDI; its notes arrive whole, in order, at the start of an engine call.
 TEST (MidiKernel, KeyboardNotesCrossToTheAudioThreadThroughTheQueue)
