@@ -1,5 +1,4 @@
 #include "presets/PresetManager.h"
-#include "presets/UserPresetFolder.h"
 
 #include "PexisBinaryData.h"
 
@@ -13,36 +12,13 @@ juce::String afterFirstSlash (const juce::String& text)
     const auto slash = text.indexOfChar ('/');
     return slash < 0 ? text : text.substring (slash + 1);
 }
-
-std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
-{
-    auto root = juce::parseXML (text);
-
-    // A property list without its "dict" is no preset, however well-formed the XML.
-    if (root == nullptr || root->getFirstChildElement() == nullptr)
-        return nullptr;
-
-    return root;
-}
-
-std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file)
-{
-    if (! file.existsAsFile() || file.getSize() > PresetManager::maxInflatedEntryBytes)
-        return nullptr;
-
-    juce::MemoryBlock data;
-
-    if (! file.loadFileAsData (data))
-        return nullptr;
-
-    return parsePresetText (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
-}
 } // namespace
 
 //==============================================================================
 PresetManager::PresetManager (const juce::String& extensionIn, const void* archiveDataIn, size_t archiveSizeIn,
                               const juce::String& defaultPresetNameIn, std::unique_ptr<PresetParser> parserIn)
     : parser (std::move (parserIn)),
+      userFiles (extensionIn),
       extension (extensionIn),
       defaultPresetName (defaultPresetNameIn),
       archiveData (archiveDataIn),
@@ -72,8 +48,7 @@ PresetManager::~PresetManager()
 
     directories.clear();
     parser.reset();
-    archive.reset();
-    archiveStream.reset();
+    archive.close();
 }
 
 void PresetManager::waitForCategoryScan()
@@ -109,14 +84,12 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
 
     attachKernel (kernel);
 
-    locateFoldersInDocuments = userPresetFolder == juce::File() && productFolder == juce::File();
+    userFiles.useDocumentsUnlessSet();
 
-    if (archiveData != nullptr && archiveSize > 0)
-    {
-        archiveStream = std::make_unique<juce::MemoryInputStream> (archiveData, archiveSize, false);
-        archive = std::make_unique<juce::ZipFile> (archiveStream.get(), false);
+    archive.open (archiveData, archiveSize);
+
+    if (archive.isOpen())
         loadFactoryArchive();
-    }
 
     addDefaultPresetAndSort();
     rescanUserPresets();
@@ -141,33 +114,7 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
 //==============================================================================
 bool PresetManager::inflateArchiveEntry (int index, juce::MemoryBlock& data)
 {
-    data.reset();
-
-    if (archive == nullptr)
-        return false;
-
-    const auto* entry = archive->getEntry (index);
-
-    if (entry == nullptr || entry->uncompressedSize > maxInflatedEntryBytes)
-        return false;
-
-    std::unique_ptr<juce::InputStream> in (archive->createStreamForEntry (index));
-
-    if (in == nullptr)
-        return false;
-
-    // The size in the entry's header may lie; never inflate more than one byte past the cap.
-    juce::MemoryOutputStream out (data, false);
-    out.writeFromInputStream (*in, maxInflatedEntryBytes + 1);
-    out.flush();
-
-    if ((int64_t) data.getSize() > maxInflatedEntryBytes)
-    {
-        data.reset();
-        return false;
-    }
-
-    return true;
+    return archive.inflate (index, data);
 }
 
 void PresetManager::loadFactoryArchive()
@@ -175,9 +122,9 @@ void PresetManager::loadFactoryArchive()
     PresetDirectory* lastDirectory = nullptr;
     const auto extensionLength = extension.length();
 
-    for (int index = 0; index < archive->getNumEntries(); ++index)
+    for (int index = 0; index < archive.getNumEntries(); ++index)
     {
-        const auto* entry = archive->getEntry (index);
+        const auto* entry = archive.getEntry (index);
 
         if (entry == nullptr)
             continue;
@@ -258,20 +205,11 @@ void PresetManager::sortPresets()
                [] (const auto& a, const auto& b) { return comparePresets (a.get(), b.get()); });
 }
 
-PresetDirectory* PresetManager::findDirectoryOfKind (int32_t kind) const
-{
-    for (const auto& directory : directories)
-        if (directory->getKind() == kind)
-            return directory.get();
-
-    return nullptr;
-}
-
 //==============================================================================
 std::unique_ptr<juce::XmlElement> PresetManager::readPresetDocument (const Preset& preset)
 {
     if (preset.kind == userPresetKind)
-        return parsePresetFile (juce::File (preset.path));
+        return UserPresetFiles::readPresetDocument (juce::File (preset.path));
 
     if (preset.kind == factoryPresetKind)
     {
@@ -280,7 +218,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::readPresetDocument (const Prese
         if (! inflateArchiveEntry (preset.archiveIndex, data))
             return nullptr;
 
-        return parsePresetText (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+        return parsePresetDocument (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
     }
 
     return nullptr;
@@ -421,33 +359,6 @@ bool PresetManager::runListHousekeeping()
 }
 
 //==============================================================================
-bool PresetManager::resolveUserFolders()
-{
-    if (locateFoldersInDocuments)
-    {
-        userPresetFolder = UserPresetFolder::userDocumentFolder ("Presets", documentsFolder);
-        productFolder = UserPresetFolder::userDocumentFolder ({}, documentsFolder);
-    }
-    else if (userPresetFolder != juce::File())
-    {
-        UserPresetFolder::ensureDirectoryExists (userPresetFolder);
-    }
-
-    return userPresetFolder != juce::File() && userPresetFolder.isDirectory();
-}
-
-bool PresetManager::isInsideUserFolders (const juce::File& file) const
-{
-    const auto parent = file.getParentDirectory();
-    return (userPresetFolder != juce::File() && parent == userPresetFolder)
-           || (productFolder != juce::File() && parent == productFolder);
-}
-
-juce::String PresetManager::favouriteLine (const Preset& preset)
-{
-    return preset.parent->name + "/" + preset.name;
-}
-
 void PresetManager::rescanUserPresets()
 {
     {
@@ -470,31 +381,11 @@ void PresetManager::rescanUserPresets()
         presets.erase (std::remove_if (presets.begin(), presets.end(), isUserPreset), presets.end());
     }
 
-    if (! resolveUserFolders())
+    if (! userFiles.resolveFolders())
         return;
 
-    std::set<juce::String> listedNames;
-    const auto wildcard = "*." + extension;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, wildcard, juce::File::findFiles))
-    {
-        const auto& file = entry.getFile();
-        const auto name = file.getFileNameWithoutExtension().toUpperCase();
-        listedNames.insert (name);
-        addUserPreset (file, name);
-    }
-
-    if (productFolder != juce::File() && productFolder.isDirectory() && productFolder != userPresetFolder)
-    {
-        for (const auto& entry : juce::RangedDirectoryIterator (productFolder, false, wildcard, juce::File::findFiles))
-        {
-            const auto& file = entry.getFile();
-            const auto name = file.getFileNameWithoutExtension().toUpperCase();
-
-            if (listedNames.count (name) == 0)
-                addUserPreset (file, name);
-        }
-    }
+    for (const auto& listed : userFiles.listPresetFiles())
+        addUserPreset (listed.file, listed.name);
 
     sortPresets();
 
@@ -504,7 +395,7 @@ void PresetManager::rescanUserPresets()
 
 Preset* PresetManager::addUserPreset (const juce::File& file, const juce::String& name)
 {
-    auto root = parsePresetFile (file);
+    auto root = UserPresetFiles::readPresetDocument (file);
     auto categories = readPresetCategories (root.get());
 
     const juce::ScopedLock sl (listLock);
@@ -515,11 +406,7 @@ Preset* PresetManager::addUserPreset (const juce::File& file, const juce::String
 //==============================================================================
 juce::File PresetManager::createUserPresetFile (const juce::String& name)
 {
-    if (! UserPresetFolder::isSafePresetName (name))
-        return {};
-
-    // DEFAULT names the init patch: a user preset under it could never be selected by name.
-    if (name.trim().toUpperCase() == "DEFAULT" || ! resolveUserFolders())
+    if (! UserPresetFiles::isSavableName (name) || ! userFiles.resolveFolders())
         return {};
 
     const auto wanted = name.toUpperCase();
@@ -535,13 +422,13 @@ juce::File PresetManager::createUserPresetFile (const juce::String& name)
             {
                 const juce::File own (preset->path);
 
-                if (own.getParentDirectory() == userPresetFolder)
+                if (own.getParentDirectory() == userFiles.userPresetFolder)
                     return own;
             }
         }
     }
 
-    return userPresetFolder.getChildFile (name + "." + extension);
+    return userFiles.newPresetFile (name);
 }
 
 bool PresetManager::saveUserPreset (const juce::String& name, const std::vector<juce::String>& categories)
@@ -559,33 +446,9 @@ bool PresetManager::saveUserPreset (const juce::String& name, const std::vector<
     if (document == nullptr)
         return false;
 
-    // Written beside the target and renamed over it only once complete: a full disk or a
-    // read-only folder leaves the old preset whole and reports failure. The temporary name is
-    // hidden and does not end in the extension, so one left by a crash is never listed.
-    const auto temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
-    juce::MemoryOutputStream text;
-    document->writeTo (text);
-    bool written = false;
-
-    {
-        juce::FileOutputStream out (temporary);
-
-        if (out.openedOk())
-        {
-            written = out.write (text.getData(), text.getDataSize());
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
-    }
-
-    // The stream does not report a short write (a size limit, a full disk): the length does.
-    written = written && temporary.getSize() == (int64_t) text.getDataSize();
-
-    if (! written || ! temporary.moveFileTo (target))
-    {
-        temporary.deleteFile();
+    // A failed write leaves the old preset whole: then nothing else changes either.
+    if (! UserPresetFiles::writeReplacing (target, *document))
         return false;
-    }
 
     deleteOlderUserPresetFile (target.getFileNameWithoutExtension());
     rescanUserPresets();
@@ -612,13 +475,7 @@ bool PresetManager::saveUserPreset (const juce::String& name, const std::vector<
 
 void PresetManager::deleteOlderUserPresetFile (const juce::String& name)
 {
-    if (productFolder == juce::File() || ! UserPresetFolder::isSafePresetName (name))
-        return;
-
-    const auto older = productFolder.getChildFile (name + "." + extension);
-
-    if (older.existsAsFile() && older.getParentDirectory() == productFolder)
-        older.deleteFile();
+    userFiles.deleteOlderPresetFile (name);
 }
 
 bool PresetManager::deleteUserPreset (Preset* preset)
@@ -637,25 +494,19 @@ bool PresetManager::deleteUserPreset (Preset* preset)
             return false;
 
         file = juce::File (preset->path);
-        line = favouriteLine (*preset);
+        line = Favourites::lineFor (*preset);
         wasFavourite = preset->favourite;
     }
 
     // The preset's own file, never one rebuilt from its upper-cased name: "Bass" and "BASS"
-    // are different files here. Only files inside the user folders are ever deleted.
-    if (! resolveUserFolders() || ! isInsideUserFolders (file) || ! file.existsAsFile())
+    // are different files here.
+    if (! userFiles.deletePresetFile (file))
         return false;
-
-    if (! file.deleteFile())
-        return false;
-
-    if (file.getParentDirectory() == userPresetFolder)
-        deleteOlderUserPresetFile (file.getFileNameWithoutExtension());
 
     if (wasFavourite)
     {
         const juce::ScopedLock sl (listLock);
-        pendingFavouriteRemovals.insert (line);
+        favourites.deletedFavourite (line);
     }
 
     rescanUserPresets();
@@ -672,38 +523,21 @@ bool PresetManager::deleteUserPreset (Preset* preset)
 //==============================================================================
 void PresetManager::saveFavourites()
 {
-    std::set<juce::String> added, removed;
+    Favourites::Changes changes;
 
     {
         const juce::ScopedLock sl (listLock);
-        std::set<juce::String> known;
-
-        for (const auto& preset : presets)
-        {
-            const auto line = favouriteLine (*preset);
-            known.insert (line);
-
-            if (preset->favourite && favouritesBaseline.count (line) == 0)
-                added.insert (line);
-            else if (! preset->favourite && favouritesBaseline.count (line) != 0)
-                removed.insert (line);
-        }
-
-        for (const auto& line : pendingFavouriteRemovals)
-            removed.insert (line);
+        changes = favourites.findChanges (presets);
     }
 
     // Untouched favourites are not written: closing one instance must not put back what
     // another instance has changed meanwhile.
-    if (added.empty() && removed.empty())
+    if (changes.isEmpty())
         return;
 
     {
         const juce::ScopedLock sl (listLock);
-        favouritesBaseline.clear();
-
-        for (const auto& preset : presets)
-            preset->setFavourite (false);
+        favourites.clearMarks (presets);
     }
 
     // What the store holds now (another instance may have written since), with this
@@ -715,28 +549,7 @@ void PresetManager::saveFavourites()
 
     {
         const juce::ScopedLock sl (listLock);
-        std::set<juce::String> written;
-
-        for (const auto& preset : presets)
-        {
-            const auto line = favouriteLine (*preset);
-
-            if (added.count (line) != 0)
-                preset->setFavourite (true);
-            else if (removed.count (line) != 0)
-                preset->setFavourite (false);
-
-            if (preset->favourite && written.insert (line).second)
-                text << line << "\n";
-        }
-
-        // Lines for presets this instance does not list (another instance's user presets).
-        for (const auto& line : favouritesBaseline)
-            if (removed.count (line) == 0 && written.insert (line).second)
-                text << line << "\n";
-
-        favouritesBaseline = written;
-        pendingFavouriteRemovals.clear();
+        text = favourites.layOver (changes, presets);
     }
 
     if (delegate != nullptr)
@@ -745,35 +558,10 @@ void PresetManager::saveFavourites()
 
 void PresetManager::applyFavourites (const juce::String& text)
 {
-    std::vector<std::pair<juce::String, juce::String>> pairs;
-
-    for (const auto& line : juce::StringArray::fromTokens (text, "\n", {}))
-    {
-        const auto parts = juce::StringArray::fromTokens (line, "/", {});
-
-        if (parts.size() == 2)
-            pairs.emplace_back (parts[0], parts[1]);
-    }
+    const auto pairs = Favourites::parse (text);
 
     const juce::ScopedLock sl (listLock);
-    favouritesBaseline.clear();
-
-    for (const auto& [directoryName, presetName] : pairs)
-        favouritesBaseline.insert (directoryName + "/" + presetName);
-
-    for (const auto& preset : presets)
-    {
-        preset->setFavourite (false);
-
-        for (const auto& [directoryName, presetName] : pairs)
-        {
-            if (presetName == preset->name && directoryName == preset->parent->name)
-            {
-                preset->setFavourite (true);
-                break;
-            }
-        }
-    }
+    favourites.apply (pairs, presets);
 }
 
 //==============================================================================
@@ -804,7 +592,7 @@ void PresetManager::runCategoryScan()
         if (scanRunning.load() == 0)
             return;
 
-        auto root = parsePresetFile (juce::File (item.path));
+        auto root = UserPresetFiles::readPresetDocument (juce::File (item.path));
         auto categories = readPresetCategories (root.get());
 
         {

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "presets/FactoryArchive.h"
+#include "presets/Favourites.h"
 #include "presets/Preset.h"
 #include "presets/PresetManagerDelegate.h"
 #include "presets/PresetParser.h"
+#include "presets/UserPresetFiles.h"
 
 #include <atomic>
 #include <future>
 #include <memory>
-#include <set>
 #include <vector>
 
 class DSPKernel;
@@ -27,6 +29,12 @@ public:
     browser. Nothing of the archive is ever written to disk: entry names are labels for the
     browser and nothing more, and each entry is inflated into memory only when it is needed,
     never beyond `maxInflatedEntryBytes`.
+
+    The manager owns the list, its lock and loading; what lies outside the list is done by
+    the parts it holds, which never lock: `archive` reads the factory archive in place,
+    `userFiles` owns the user preset folders and what is written, listed and deleted there,
+    and `favourites` the favourites text and this instance's changes to it. The settings file
+    that stores that text is the processor's (SettingsFile), reached through the delegate.
 
     Threads. Everything here runs on the message thread except three things:
     - the background category scan, which re-reads the categories of presets that have a
@@ -48,9 +56,8 @@ public:
 class PresetManager : public PresetDirectoryDelegate
 {
 public:
-    /** Inflated archive entries larger than this are skipped: a preset is about 10 kB and a
-        pack picture a few hundred kB, so anything bigger is damage, not content. */
-    static constexpr int64_t maxInflatedEntryBytes = 4 * 1024 * 1024;
+    /** Archive entries larger than this are not inflated (see FactoryArchive). */
+    static constexpr int64_t maxInflatedEntryBytes = FactoryArchive::maxEntryBytes;
 
     /** `extension` without the dot ("pexset"); the archive bytes are read in place and must
         outlive the manager; `defaultPresetName` is loaded at the end of initialise. */
@@ -141,12 +148,9 @@ public:
     PresetDirectory* selectedDirectory = nullptr;
     std::unique_ptr<PresetParser> parser;
 
-    /** Where the user's own presets are listed from, and the older product folder. When both
-        are empty at initialise they are found under `documentsFolder` (the user's Documents
-        folder when that is empty too) and created on each use; a test sets them directly. */
-    juce::File userPresetFolder;
-    juce::File productFolder;
-    juce::File documentsFolder;
+    /** The user preset folders and their files; a test points the folders elsewhere before
+        initialise. */
+    UserPresetFiles userFiles;
 
     /** Guards `presets`, the presets' categories and favourite marks, and the two preset
         pointers against the category scan and the host's state calls. Recursive. */
@@ -166,10 +170,6 @@ private:
     void addDefaultPresetAndSort();
     void sortPresets();
     void runCategoryScan();
-    PresetDirectory* findDirectoryOfKind (int32_t kind) const;
-    bool resolveUserFolders();
-    bool isInsideUserFolders (const juce::File& file) const;
-    static juce::String favouriteLine (const Preset& preset);
 
     std::atomic<int> scanRunning { 1 };
     PresetManagerDelegate* delegate = nullptr;
@@ -178,17 +178,12 @@ private:
     juce::String defaultPresetName;
     const void* archiveData = nullptr;
     size_t archiveSize = 0;
-    std::unique_ptr<juce::MemoryInputStream> archiveStream;
-    std::unique_ptr<juce::ZipFile> archive;
+    FactoryArchive archive;
     std::vector<std::future<void>> scanTasks;
     uint64_t listGeneration = 0; // advanced under listLock by every rescan of the user presets
     bool initialised = false;
-    bool locateFoldersInDocuments = false;
 
-    // The favourites lines this instance last read from or wrote to the store, and user
-    // presets deleted since: a save writes only the difference against these. Under listLock.
-    std::set<juce::String> favouritesBaseline;
-    std::set<juce::String> pendingFavouriteRemovals;
+    Favourites favourites; // under listLock
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

@@ -415,6 +415,17 @@ PackInfo PresetParser::readPackInfo (const juce::XmlElement* root)
 }
 
 //==============================================================================
+std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text)
+{
+    auto root = juce::parseXML (text);
+
+    // A property list without its "dict" is no preset, however well-formed the XML.
+    if (root == nullptr || root->getFirstChildElement() == nullptr)
+        return nullptr;
+
+    return root;
+}
+
 std::vector<juce::String> readPresetCategories (juce::XmlDocument* document)
 {
     std::unique_ptr<juce::XmlElement> root;

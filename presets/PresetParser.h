@@ -89,6 +89,10 @@ protected:
                                 const ParameterList* parameters, bool translateLegacyDestinations);
 };
 
+/** A preset document from its text: the root element, or null when the text is not XML or
+    the root has no child element (a property list without its "dict" is no preset). */
+std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text);
+
 /** The categories of a preset document, lower-cased, in order; none when unreadable. */
 std::vector<juce::String> readPresetCategories (juce::XmlDocument* document);
 std::vector<juce::String> readPresetCategories (const juce::XmlElement* root);

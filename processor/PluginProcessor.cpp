@@ -4,7 +4,7 @@
 #include "parameters/ParameterList.h"
 #include "parameters/SyncRateParameter.h"
 #include "presets/PresetManager.h"
-#include "presets/UserPresetFolder.h"
+#include "presets/SettingsFile.h"
 #include "processor/SafeXml.h"
 
 #include <algorithm>
@@ -60,7 +60,7 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
       parameters (*this, &undoManager, stateType, createParameterLayout()),
       presetManager (std::move (presetManagerIn))
 {
-    settings = UserPresetFolder::createSettingsFile();
+    settings = SettingsFile::createSettingsFile();
     parts.reserve (kMaxParts);
 
     const auto& hostParameters = kernel->getParameterList().getHostParameters();
@@ -519,7 +519,7 @@ void PluginProcessor::writeFavourites (const juce::String& text)
 {
     if (settings == nullptr)
         return;
-    settings->setValue (UserPresetFolder::favouritesKey(), text);
+    settings->setValue (SettingsFile::favouritesKey(), text);
     settings->saveIfNeeded();
 }
 
@@ -528,7 +528,7 @@ void PluginProcessor::readFavourites()
     if (settings == nullptr)
         return;
     settings->reload();
-    const auto text = settings->getValue (UserPresetFolder::favouritesKey());
+    const auto text = settings->getValue (SettingsFile::favouritesKey());
     if (text.isNotEmpty() && presetManager != nullptr)
         presetManager->applyFavourites (text);
 }

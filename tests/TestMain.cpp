@@ -1,3 +1,5 @@
+#include "tools/snapshot/XScreen.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -24,6 +26,9 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     const auto home = makeIsolatedHome();
+    // Before the framework's first contact with the X server, so the window tests' top-level
+    // windows can open on a bare virtual screen.
+    const XScreen::ScopedWindowManagerAtoms windowManagerAtoms;
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;

@@ -7,6 +7,7 @@
 
 #include "engine/sources/MultiWaveOscillator.h"
 
+#include "engine/sources/PhaseSum.h"
 #include "engine/vector/VectorOpsTargets.h"
 #include "engine/vector/VectorRoutines.h"
 
@@ -20,19 +21,6 @@ namespace Vec = VornakDSP::Vec;
 
 namespace
 {
-inline float wrap (float x) noexcept
-{
-    const float w = x - std::floor (x);
-    return w < 1.0f ? w : 0.0f; // x just below an integer can round up to 1
-}
-
-// Cycles per sample, formed in double.
-PEXIS_WIDE_CLONES void phaseIncrements (const float* frequency, double rate, float* out, std::size_t n) noexcept
-{
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = (float) ((double) frequency[i] / rate);
-}
-
 // wrap (phase + offset + 1), for phases in [0, 1). The floor goes through a whole-number
 // conversion, which vectorises where the library's floor does not, and is exact while the sum is
 // finite and below 2^23 in size: offsets within ±2^22 keep it there. Returns whether they all
@@ -51,111 +39,6 @@ PEXIS_WIDE_CLONES bool shiftPhases (const float* phase, const float* offset, flo
         out[i] = w < 1.0f ? w : 0.0f;
     }
     return outside == 0;
-}
-
-// Whether every element equals the first (never when it is NaN).
-PEXIS_WIDE_CLONES bool holdsFirstValue (const float* x, std::size_t n) noexcept
-{
-    const float first = n > 0 ? x[0] : 0.0f;
-    int32_t differs = 0; // no early exit, so that the check vectorises
-    for (std::size_t i = 0; i < n; ++i)
-        differs |= (int32_t) (x[i] != first);
-    return differs == 0;
-}
-
-// One sample of the running phase sum, for a finite increment.
-inline float step (float p, float increment) noexcept
-{
-    const float x = p + increment;
-    return (x >= 0.0f && x < 2.0f) ? (x >= 1.0f ? x - 1.0f : x) : wrap (x);
-}
-
-// 2^k for a whole k in −126..127.
-inline float powerOfTwo (int32_t k) noexcept
-{
-    const auto bits = (uint32_t) (k + 127) << 23;
-    float f;
-    std::memcpy (&f, &bits, sizeof f);
-    return f;
-}
-
-// out[j] = p + (j + 1) × step, j = 0..m−1. Inline: most runs are short.
-inline void fillRun (float p, float stepSize, float* out, std::size_t m) noexcept
-{
-    const auto count = (int32_t) m;
-    for (int32_t j = 0; j < count; ++j)
-        out[j] = p + (float) (j + 1) * stepSize;
-}
-
-/*
-    The running sum for an increment d that holds through the block, as runs of exact products
-    where the serial sum adds one sample after another; the same floats come out.
-
-    Within a binade [2^e, 2^(e+1)) the floats are the multiples of u = 2^(e−23): p = a·u with
-    2^23 ≤ a < 2^24, and p + d = (a + d/u)·u. While that sum stays below 2^(e+1) it rounds to the
-    nearest multiple of u, (a + K)·u, K the whole number nearest d/u: the same K from every p of the
-    binade, unless d/u lies exactly halfway between two (then the tie goes to the even multiple,
-    which depends on a; such a binade is summed one sample at a time). So while a + j·K < 2^24 the
-    serial sum gives p + j·K·u, and p + (float) j × (K·u) forms it exactly: the product needs fewer
-    than 24 bits and the sum is a float of the binade. Every step that may leave the binade (up, or
-    past 1 where the phase wraps) is taken one at a time as the serial sum takes it, and so are the
-    low binades, which the phase crosses in a few samples each.
-
-    Needs 2^−20 ≤ d < 0.5, so that every binade met has d/u ≥ 16, far from the denormal range.
-*/
-float sumSteadyPhases (float p, float d, float* phase, std::size_t n) noexcept
-{
-    // Runs start at the lowest binade in which the phase stays for 8 samples or more: the
-    // smallest power of two at or above 16·d, within 2^−20 … 0.5.
-    uint32_t dBits;
-    const float sixteenD = 16.0f * d;
-    std::memcpy (&dBits, &sixteenD, sizeof dBits);
-    const auto dExponent = (int32_t) (dBits >> 23) - 127 + ((dBits & 0x7fffffu) != 0 ? 1 : 0);
-    const float runsFrom = powerOfTwo (std::min (std::max (dExponent, -20), -1));
-
-    std::size_t i = 0;
-    while (i < n)
-    {
-        while (i < n && ! (p >= runsFrom && p < 1.0f))
-        {
-            p = step (p, d);
-            phase[i++] = p;
-        }
-        if (i == n)
-            break;
-
-        uint32_t bits;
-        std::memcpy (&bits, &p, sizeof bits);
-        const auto e = (int32_t) (bits >> 23) - 127;
-        const uint32_t a = (bits & 0x7fffffu) | 0x800000u;
-        const float q = d * powerOfTwo (23 - e);          // d / u, exact
-        const float k = (q + 8388608.0f) - 8388608.0f;     // nearest whole number, ties to even (q < 2^22)
-        if (q < 4194304.0f && std::fabs (q - k) != 0.5f)
-        {
-            const auto run = std::min ((std::size_t) ((0xffffffu - a) / (uint32_t) k), n - i);
-            const float stepSize = k * powerOfTwo (e - 23);
-            fillRun (p, stepSize, phase + i, run);
-            i += run;
-            p = p + (float) run * stepSize; // the run's last phase, formed as fillRun forms it
-            if (i < n)
-            {
-                p = step (p, d); // the step that may leave the binade
-                phase[i++] = p;
-            }
-        }
-        else
-        {
-            const float high = powerOfTwo (e + 1);
-            while (i < n)
-            {
-                p = step (p, d);
-                phase[i++] = p;
-                if (! (p < high) || p < 0.5f * high)
-                    break;
-            }
-        }
-    }
-    return p;
 }
 
 // out = a × k + 0: what adding the first weighted waveform to a silent output gives, bit for bit
@@ -222,34 +105,10 @@ void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
 
 void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
 {
-    float* phase = phaseBuffer (slot);
     startPhases[slot] = masterPhases[slot];
     renderedFrames[slot] = n;
-    // A held frequency (the usual block) takes the exact runs of sumSteadyPhases.
-    float p = masterPhases[slot];
-    if (n > 0 && holdsFirstValue (frequencyCopy.data(), n))
-    {
-        const auto d = (float) ((double) frequencyCopy[0] / sampleRate);
-        if (d >= 0x1p-20f && d < 0.5f)
-        {
-            masterPhases[slot] = sumSteadyPhases (p, d, phase, n);
-            return;
-        }
-    }
-
-    // Increments first, in a loop the compiler vectorises; the running sum is serial, so it
-    // takes the short path for the usual case of a phase that stays below 2 (exactly what
-    // wrap gives there: x − 1 is exact for x in [1, 2)).
-    float* increments = ratio.data();
-    phaseIncrements (frequencyCopy.data(), sampleRate, increments, n);
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const float increment = increments[i];
-        if (std::isfinite (increment))
-            p = step (p, increment);
-        phase[i] = p;
-    }
-    masterPhases[slot] = p;
+    masterPhases[slot] = PhaseSum::sumBlock (masterPhases[slot], frequencyCopy.data(), sampleRate, phaseBuffer (slot),
+                                             ratio.data(), n);
 }
 
 void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept
@@ -269,20 +128,10 @@ bool MultiWaveOscillator::isLockstepTwin (std::size_t twin, std::size_t slot, st
     return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
-void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t slot,
-                                  const MultiWaveOscillatorInputs& inputs, const MultiWaveOscillator* syncSource)
+void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, std::size_t twinSlot,
+                                     const MultiWaveOscillator* syncSource) noexcept
 {
-    if (slot >= slotCount || inputs.frequency == nullptr)
-    {
-        Vec::zero (out, frames);
-        return;
-    }
-    const auto n = std::min (frames, Vec::workBufferSize);
-    Vec::zero (out + n, frames - n);
-
-    Vec::copy (inputs.frequency, frequencyCopy.data(), n);
     float* phase = phaseBuffer (slot);
-
     const float* sourcePhase = syncSource != nullptr ? syncSource->getPhaseBuffer (slot) : nullptr;
     if (sourcePhase != nullptr)
     {
@@ -299,18 +148,34 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         // x − floor (x), and 0 where that rounds up to 1 or x is not finite.
         Vec::wrapPhase (phase, phase, n);
     }
-    else if (isLockstepTwin (inputs.twinSlot, slot, n))
+    else if (isLockstepTwin (twinSlot, slot, n))
     {
         // Same start, same frequencies: the summed phases would come out bit for bit the same.
-        Vec::copy (phaseBuffer (inputs.twinSlot), phase, n);
+        Vec::copy (phaseBuffer (twinSlot), phase, n);
         startPhases[slot] = masterPhases[slot];
         renderedFrames[slot] = n;
-        masterPhases[slot] = masterPhases[inputs.twinSlot];
+        masterPhases[slot] = masterPhases[twinSlot];
     }
     else
     {
         sumPhases (slot, n);
     }
+}
+
+void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t slot,
+                                  const MultiWaveOscillatorInputs& inputs, const MultiWaveOscillator* syncSource)
+{
+    if (slot >= slotCount || inputs.frequency == nullptr)
+    {
+        Vec::zero (out, frames);
+        return;
+    }
+    const auto n = std::min (frames, Vec::workBufferSize);
+    Vec::zero (out + n, frames - n);
+
+    Vec::copy (inputs.frequency, frequencyCopy.data(), n);
+    runPhases (slot, n, inputs.twinSlot, syncSource);
+    const float* phase = phaseBuffer (slot);
 
     float position = inputs.waveform != nullptr ? inputs.waveform[0] : 0.0f;
     position = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
@@ -323,7 +188,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
             for (std::size_t i = 0; i < n; ++i)
             {
                 const float x = phase[i] + inputs.stereoPhase[i] + 1.0f;
-                s[i] = std::isfinite (x) ? wrap (x) : phase[i];
+                s[i] = std::isfinite (x) ? PhaseSum::wrap (x) : phase[i];
             }
         shaped = s;
     }

@@ -64,8 +64,12 @@ public:
 private:
     static constexpr std::size_t subUnitCount = 4;
 
+    // The slot's phases for the block (from frequencyCopy): synced to the source's, taken from a
+    // lockstep twin, or summed.
+    void runPhases (std::size_t slot, std::size_t n, std::size_t twinSlot, const MultiWaveOscillator* syncSource) noexcept;
     bool isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept;
-    // The running sum of the slot's increments (from frequencyCopy) into its phase buffer.
+    // The running sum of the slot's increments (from frequencyCopy) into its phase buffer
+    // (PhaseSum.h).
     void sumPhases (std::size_t slot, std::size_t n) noexcept;
 
     std::vector<float> masterPhases;

@@ -1,3 +1,6 @@
+// The voice's set-up, its sources and its signal path. The routings that modulate it each block
+// are in MonoAnalogRouting.cpp, its shortcuts described in VoiceShortcuts.h.
+
 #include "engine/voice/MonoAnalog.h"
 
 #include "engine/kernel/DSPKernel.h"
@@ -9,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 
 namespace Vec = VornakDSP::Vec;
 namespace P = ParameterIndex;
@@ -17,6 +19,11 @@ namespace P = ParameterIndex;
 const std::array<MonoAnalog::FilterParameterSet, 2> MonoAnalog::filterParameters { {
     { P::PreFilter1Drive, P::Filter1Cutoff, P::Filter1Resonance, P::Filter1Envelope },
     { P::PreFilter2Drive, P::Filter2Cutoff, P::Filter2Resonance, P::Filter2Envelope },
+} };
+
+const std::array<MonoAnalog::OscillatorParameterSet, 2> MonoAnalog::oscillatorParameters { {
+    { P::Osc1Octave, P::Osc1Fine, P::Osc1Tune, P::Osc1Waveform, P::Osc1SquareDuty, P::Osc1StereoPhase },
+    { P::Osc2Octave, P::Osc2Fine, P::Osc2Tune, P::Osc2Waveform, P::Osc2SquareDuty, P::Osc2StereoPhase },
 } };
 
 namespace
@@ -47,26 +54,6 @@ float unisonDetuneFactor (int u, float spread) noexcept
 float roundHalfAway (float x) noexcept { return std::round (x); }
 } // namespace
 
-int MonoAnalog::tableVariantOf (Slot slot) noexcept
-{
-    switch (slot)
-    {
-        case lfo1Slot1:
-        case lfo1Slot2: return 1;
-        case lfo2Slot1:
-        case lfo2Slot2: return 0;
-        case envSlot1:
-        case envSlot2: return 2;
-        case sequencerSlot1:
-        case sequencerSlot2: return 3;
-        case modWheelSlot:
-        case timbreSlot:
-        case pressureSlot:
-        case slotCount: break;
-    }
-    return 4;
-}
-
 MonoAnalog::MonoAnalog()
 {
     for (auto& b : lfoOutputs)
@@ -74,8 +61,6 @@ MonoAnalog::MonoAnalog()
     for (auto& b : velocityFactors)
         b = std::make_unique<Buffer>();
     for (auto& b : cutoffs)
-        b = std::make_unique<Buffer>();
-    for (auto& b : driveFactors)
         b = std::make_unique<Buffer>();
     for (auto& l : lfos)
         l = std::make_unique<Lfo>();
@@ -235,15 +220,6 @@ void MonoAnalog::setVelocityLevel (int which, float percent) noexcept
         velocityLevels[(std::size_t) which] = std::isfinite (percent) ? std::clamp (percent, 0.0f, 100.0f) : 0.0f;
 }
 
-void MonoAnalog::setDestination (Slot slot, float value) noexcept
-{
-    if (slot < 0 || slot >= slotCount)
-        return;
-    const int rows = tables[(std::size_t) tableVariantOf (slot)]->size();
-    const float r = std::isfinite (value) ? roundHalfAway (value) : 0.0f;
-    slots[(std::size_t) slot].destination = (int) std::clamp (r, 0.0f, (float) (rows - 1));
-}
-
 //==============================================================================
 float* MonoAnalog::parameterBuffer (int index) noexcept
 {
@@ -275,118 +251,6 @@ const float* MonoAnalog::readParameter (int index) noexcept
     return fallback.data(); // stays zero: only ever read through this path
 }
 
-void MonoAnalog::bindModulationDestinations()
-{
-    if (bound)
-        return;
-
-    // Voice inputs that no parameter backs, and per-voice parameters the routings reach directly.
-    auto voiceCopy = [this] (int index) -> float* {
-        if (bufferList == nullptr)
-            return nullptr;
-        bufferList->ensureEntry (index);
-        const auto* e = bufferList->getEntry (index);
-        if (e == nullptr || ! e->perVoice || e->voiceBuffers == nullptr)
-            return nullptr;
-        const auto k = (std::size_t) (voiceIndex < e->voiceCount ? voiceIndex : 0);
-        return e->voiceBuffers[k].get();
-    };
-
-    struct Input
-    {
-        float* buffer;
-        int copyOf; // the parameter whose voice copy this is, or −1 for a voice-owned buffer
-    };
-    const auto copyOf = [&voiceCopy] (int index) { return Input { voiceCopy (index), index }; };
-    const std::map<std::string, Input> internal {
-        { "None", { nullptr, -1 } },
-        { "Pitch", { signals.pitch.data(), -1 } },
-        { "Osc1Pitch", copyOf (P::Osc1Tune) },
-        { "Osc2Pitch", copyOf (P::Osc2Tune) },
-        { "Volume", { level.data(), -1 } },
-        { "Pan", { balance.data(), -1 } },
-        { "Lfo1Amount1", copyOf (P::Lfo1Amount1) },
-        { "Lfo1Amount2", copyOf (P::Lfo1Amount2) },
-        { "Lfo2Amount1", copyOf (P::Lfo2Amount1) },
-        { "Lfo2Amount2", copyOf (P::Lfo2Amount2) },
-        { "Lfo1Rate", copyOf (P::Lfo1FreeRate) },
-        { "Lfo2Rate", copyOf (P::Lfo2FreeRate) },
-        { "Filter1Res", copyOf (P::Filter1Resonance) },
-        { "Filter1Cutoff", copyOf (P::Filter1Cutoff) },
-        { "Filter2Cutoff", copyOf (P::Filter2Cutoff) },
-    };
-
-    for (auto& table : tables)
-    {
-        for (std::size_t r = 0; r < table->destinations.size(); ++r)
-        {
-            const std::string name = table->destinations[r].name;
-            const auto found = internal.find (name);
-            if (found != internal.end())
-            {
-                for (auto& row : table->destinations)
-                {
-                    if (row.name == name)
-                    {
-                        row.buffer = found->second.buffer;
-                        row.copyOf = row.buffer != nullptr ? found->second.copyOf : -1;
-                        row.bufferList = bufferList;
-                        row.voiceIndex = (uint64_t) voiceIndex;
-                        row.perVoice = true;
-                    }
-                }
-                continue;
-            }
-
-            if (parameterList == nullptr || bufferList == nullptr)
-                continue;
-            const std::string id = translateId ? translateId (name) : name;
-            const Parameter* parameter = nullptr;
-            for (const Parameter* p : parameterList->getHostParameters())
-            {
-                if (p->id == id)
-                {
-                    parameter = p;
-                    break;
-                }
-            }
-            if (parameter == nullptr)
-                continue;
-
-            const auto& entry = bufferList->ensureEntry (parameter->index);
-            for (auto& row : table->destinations)
-            {
-                if (row.name == name)
-                {
-                    row.bufferList = bufferList;
-                    row.voiceIndex = (uint64_t) voiceIndex;
-                    row.perVoice = entry.perVoice;
-                }
-            }
-            table->bindParameter (*parameter, name);
-        }
-
-        // A resonance routed through the drive must stay inside the parameter's own range
-        // (±24 dB): at +48 dB the resonant peak exceeds full scale by some 30 dB.
-        if (parameterList != nullptr)
-        {
-            if (const Parameter* res = parameterList->getParameter (P::Filter1Resonance))
-            {
-                for (auto& row : table->destinations)
-                {
-                    if (row.name == "Filter1Res")
-                    {
-                        row.minimum = res->minimum * res->scale;
-                        row.maximum = res->maximum * res->scale;
-                    }
-                }
-            }
-        }
-    }
-
-    bound = true;
-}
-
 //==============================================================================
 void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain,
                                          int release) noexcept
@@ -403,141 +267,10 @@ void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attac
     p.release = signal (release);
 }
 
-void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const float* source,
-                                  ModulationDestinationTable& table, bool allowCentring, bool doubleScale)
-{
-    auto* row = ModulationSlot::row (slot, table);
-    if (row == nullptr)
-        return;
-    float* dest = ModulationSlot::destinationBuffer (*row);
-    if (dest == nullptr)
-        return;
-
-    float scale = 2.0f * row->amountScale;
-    if (doubleScale)
-        scale *= 2.0f;
-
-    if (source != nullptr && slot.amount != nullptr)
-    {
-        float* work = modulationWork.data();
-        if (allowCentring && row->centred)
-            Vec::subC (source, 0.5f, work, n);
-        else
-            Vec::copy (source, work, n);
-        Vec::mul (work, slot.amount, work, n);
-
-        const bool noteScaled = doubleScale && row->noteScale;
-        if (noteScaled)
-            ModulationMath::frequenciesToNotes (dest, n);
-        multiplyScalarAdd (work, scale, dest, dest, n);
-        if (noteScaled)
-            ModulationMath::notesToFrequencies (dest, n);
-    }
-
-    Vec::clamp (dest, row->minimum, row->maximum, dest, n);
-}
-
-void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source, int variant)
-{
-    auto& slot = slots[(std::size_t) s];
-    auto* row = ModulationSlot::row (slot, *tables[(std::size_t) variant]);
-    if (row == nullptr)
-        return;
-    float* dest = ModulationSlot::destinationBuffer (*row);
-    if (dest == nullptr)
-        return;
-    if (source != nullptr && slot.amount != nullptr)
-    {
-        Vec::mul (source, slot.amount, modulationWork, n);
-        multiplyScalarAdd (modulationWork, 2.0f * row->amountScale, dest, dest, n);
-    }
-    Vec::clamp (dest, row->minimum, row->maximum, dest, n);
-}
-
-void MonoAnalog::applyModulation (std::size_t n)
-{
-    n = std::min (n, blockCapacity);
-    markSignalFrames (n); // the routings below may reach the pitch
-    channelWorkFrames = 0;
-
-    Vec::fill (1.0f, level, n);
-    Vec::zero (balance, n);
-
-    // Velocity factors: level L % of the velocity's effect; 0 % ignores velocity, 100 % uses it as is.
-    for (std::size_t k = 0; k < 3; ++k)
-    {
-        const float c = 127.0f - 1.27f * velocityLevels[k];
-        float* f = velocityFactors[k]->data();
-        Vec::mulC (signals.velocity.buffer, 127.0f - c, f, n);
-        Vec::addC (f, c, f, n);
-        Vec::mulC (f, 1.0f / 127.0f, f, n);
-    }
-
-    auto& table4 = *tables[4];
-    slots[modWheelSlot].amount = parameterBuffer (P::ModWheelAmount);
-    applyExpression (n, slots[modWheelSlot], modWheelBuffer, table4, true, false);
-    slots[timbreSlot].amount = parameterBuffer (P::TimbreAmount);
-    applyExpression (n, slots[timbreSlot], timbre, table4, false, true);
-    slots[pressureSlot].amount = parameterBuffer (P::PressureAmount);
-    applyExpression (n, slots[pressureSlot], pressure, table4, true, true);
-
-    const float* sequencer = sharedSequencer;
-    if (perNoteSequencer)
-    {
-        Vec::fill (perNoteSequencerValue, perNoteSequencerBuffer, n);
-        sequencer = perNoteSequencerBuffer.data();
-    }
-    slots[sequencerSlot1].amount = parameterBuffer (P::MotionSeqAmount1);
-    slots[sequencerSlot2].amount = parameterBuffer (P::MotionSeqAmount2);
-    addEnvelopeRouting (sequencerSlot1, n, sequencer, 3);
-    addEnvelopeRouting (sequencerSlot2, n, sequencer, 3);
-
-    VornakDSP::ADSRParameters envelope;
-    fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease);
-    modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, *velocityFactors[2], signals.trigger, envelope);
-
-    slots[envSlot1].amount = parameterBuffer (P::EnvAmount1);
-    slots[envSlot2].amount = parameterBuffer (P::EnvAmount2);
-    addEnvelopeRouting (envSlot1, n, modEnvelopeOut, 2);
-    addEnvelopeRouting (envSlot2, n, modEnvelopeOut, 2);
-}
-
-//==============================================================================
-void MonoAnalog::runLfo (int lfo, std::size_t n)
-{
-    const int j = lfo & 1;
-    LfoParameters p;
-    p.rate = readParameter (j == 0 ? P::Lfo1FreeRate : P::Lfo2FreeRate);
-    p.phaseOffset = readParameter (j == 0 ? P::Lfo1SyncOffset : P::Lfo2SyncOffset);
-    lfos[(std::size_t) j]->process (lfoOutputs[(std::size_t) j]->data(), n, 0, p, signals.trigger);
-}
-
-void MonoAnalog::copyLfo (int lfo, const float* shared, std::size_t n)
-{
-    if (shared != nullptr)
-        Vec::copy (shared, lfoOutputs[(std::size_t) (lfo & 1)]->data(), n);
-}
-
-void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
-{
-    const int j = lfo & 1;
-    const Slot first = j == 0 ? lfo1Slot1 : lfo2Slot1;
-    const Slot second = j == 0 ? lfo1Slot2 : lfo2Slot2;
-    auto& table = *tables[(std::size_t) tableVariantOf (first)];
-    const float* source = lfoOutputs[(std::size_t) j]->data();
-
-    // An amount is read as its routing runs, after every routing that may have modulated it
-    // (LFO 1 reaches LFO 2's amounts).
-    slots[first].amount = readParameter (j == 0 ? P::Lfo1Amount1 : P::Lfo2Amount1);
-    ModulationSlot::apply (slots[first], n, source, modulationWork, table, 1.0f, parameterList);
-    slots[second].amount = readParameter (j == 0 ? P::Lfo1Amount2 : P::Lfo2Amount2);
-    ModulationSlot::apply (slots[second], n, source, modulationWork, table, 1.0f, parameterList);
-}
-
 //==============================================================================
 void MonoAnalog::processSources (std::size_t n)
 {
-    channelWorkFrames = 0;
+    sharedWork.forget();
     if (! sounding)
         return;
     n = std::min (n, blockCapacity);
@@ -553,13 +286,11 @@ void MonoAnalog::processSources (std::size_t n)
         }
     }
 
-    // Oscillator 3: one phase, no unison, no stereo spread.
+    // Oscillator 3: one phase, no unison, no stereo spread. It and the noise are mixed in by
+    // level, and only keep their place while they are unheard.
     Vec::addC (pitch, 12.0f * roundHalfAway (readParameter (P::Osc3Octave)[0]), frequencyWork, n);
     ModulationMath::notesToFrequencies (frequencyWork, n);
-    // Oscillator 3 and the noise are mixed in by level; at a level held at 0 % the mix takes the
-    // signal before them alone, so they only keep their place for when they are heard again.
-    const auto unheard = [this, n] (int level) { return parameterHeld (level, n) && readParameter (level)[0] == 0.0f; };
-    if (unheard (P::Osc3Level))
+    if (unheard (P::Osc3Level, n))
         osc3.advance (n, 0, frequencyWork.data());
     else
     {
@@ -571,7 +302,7 @@ void MonoAnalog::processSources (std::size_t n)
         Vec::mulC (osc3Out, osc3Gain, osc3Out, n);
     }
 
-    if (unheard (P::NoiseLevel))
+    if (unheard (P::NoiseLevel, n))
         noise.skip (n);
     else
     {
@@ -610,12 +341,202 @@ void MonoAnalog::processSources (std::size_t n)
     ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, *velocityFactors[0], signals.trigger, envelope);
 }
 
-void MonoAnalog::renderOscillatorPitch (float* pitchOut, std::size_t n, float detuneOffset, const float* detune)
+//==============================================================================
+// The signal path, once per output channel after the block's control work.
+
+void MonoAnalog::render (float* out, std::size_t frames, int channel)
 {
-    if (detuneOffset == 0.0f)
-        Vec::copy (signals.pitch, pitchOut, n);
+    const std::size_t n = std::min (frames, blockCapacity);
+    channel = std::clamp (channel, 0, channelCount - 1);
+
+    // Channel 1 may repeat channel 0 outright, and a render takes what shortcuts it can.
+    if (sharedWork.repeatsFirstChannel (channel, n))
+    {
+        sharedWork.takeFirstChannelOutput (out, n);
+        followFirstChannel();
+    }
     else
-        multiplyScalarAdd (detune, detuneOffset, signals.pitch, pitchOut, n);
+    {
+        const RenderShortcuts shortcuts = chooseShortcuts (channel, n);
+        renderSignal (out, n, channel, shortcuts);
+        sharedWork.keepFirstChannelOutput (out, n, shortcuts);
+    }
+
+    applyBalanceAndLevel (out, n, channel);
+    sharedWork.channelRendered (channel, n);
+}
+
+void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, const RenderShortcuts& shortcuts)
+{
+    renderOscillators (out, n, channel, shortcuts);
+    mixer.process (unisonSum, osc3Out, out, n, readParameter (P::Osc3Level));
+    mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
+    renderFilters (out, n, channel, shortcuts);
+    Vec::mul (out, ampEnvelopeOut, out, n);
+}
+
+void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, const RenderShortcuts& shortcuts)
+{
+    Vec::zero (unisonSum, n);
+    const int copies = std::clamp (unisonCount, 1, maximumUnison);
+    const float g = unisonGain (copies);
+
+    std::array<MultiWaveOscillatorInputs, 2> in;
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        const auto& op = oscillatorParameters[k];
+        in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase);
+        in[k].waveform = readParameter (op.waveform);
+        in[k].duty = readParameter (op.duty);
+    }
+    const float* ringLevel = readParameter (P::RingLevel);
+    const float* oscMix = readParameter (P::OscMix);
+
+    for (int u = 0; u < copies; ++u)
+    {
+        const auto slot = (std::size_t) (u * channelCount + channel);
+        setCopyFrequencies (in[0], 0, u, n, shortcuts, nullptr);
+        osc1.render (work, n, slot, in[0], nullptr);
+        setCopyFrequencies (in[1], 1, u, n, shortcuts, work);
+        osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
+
+        // Osc 2 with the ring product by "RingLevel", then osc 1 with that by "OscMix"; the
+        // unison gain scales the oscillators but not the ring product.
+        if (! shortcuts.ringOff)
+            Vec::mul (work, osc2Out, ringProduct, n);
+        Vec::mulC (osc2Out, g, osc2Out, n);
+        Vec::mulC (work, g, work, n);
+        if (! shortcuts.ringOff)
+            mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
+        mixer.process (work, osc2Out, work, n, oscMix);
+        Vec::add (unisonSum, work, unisonSum, n);
+    }
+}
+
+void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,
+                                     const RenderShortcuts& shortcuts, const float* osc1Output)
+{
+    // Through cross-mod, oscillator 2's pitch follows osc 1's output, which differs per channel;
+    // otherwise channel 0 keeps the frequencies for channel 1 (VoiceShortcuts.h).
+    const bool crossMod = oscillator == 1 && ! shortcuts.crossModOff;
+    const bool kept = shortcuts.firstChannelWork && ! crossMod;
+    float* frequency = crossMod ? frequencyWork.data() : sharedWork.oscillatorFrequency (oscillator, u);
+    if (! kept)
+    {
+        // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
+        // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
+        const auto& op = oscillatorParameters[(std::size_t) oscillator];
+        const float s = unisonDetuneFactor (u, unisonSpread);
+        if (s == 0.0f)
+            Vec::copy (signals.pitch, frequency, n);
+        else
+            multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
+        if (crossMod)
+        {
+            Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
+            multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, frequency, frequency, n);
+        }
+        const float offset = 12.0f * roundHalfAway (readParameter (op.octave)[0]) + readParameter (op.fine)[0] / 100.0f;
+        Vec::addC (frequency, offset, frequency, n);
+        Vec::add (frequency, readParameter (op.tune), frequency, n);
+        ModulationMath::notesToFrequencies (frequency, n);
+    }
+    in.frequency = frequency;
+    in.twinSlot = kept ? (std::size_t) (u * channelCount) : MultiWaveOscillatorInputs::noTwin;
+}
+
+void MonoAnalog::renderFilters (float* out, std::size_t n, int channel, const RenderShortcuts& shortcuts)
+{
+    // Each running filter takes its drive (dB → factor) and a tanh before it.
+    std::array<BiquadFilterParameters, 2> filterInputs;
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        if (! filterEnabled[k])
+            continue;
+        const auto& fp = filterParameters[k];
+        if (! shortcuts.firstChannelWork)
+        {
+            // The gain unit applied to ones leaves exactly the factors it would multiply by; a
+            // drive at rest needs one.
+            auto& factors = sharedWork.drive (k);
+            GainParameters gain;
+            gain.gainBuffer = readParameter (fp.drive);
+            gain.hasBuffer = true;
+            factors.held = parameterHeld (fp.drive, n);
+            const std::size_t m = factors.held ? 1 : n;
+            Vec::fill (1.0f, factors.factors, m);
+            drive.process (factors.factors, m, gain);
+        }
+        auto& f = filterInputs[k];
+        f.cutoffBuffer = cutoffs[k]->data();
+        f.hasCutoffBuffer = true;
+        f.resonanceBuffer = readParameter (fp.resonance);
+        f.hasResonanceBuffer = true;
+    }
+
+    const auto driveAndShape = [this, out] (std::size_t k, float* data, std::size_t m) {
+        sharedWork.drive (k).driveAndShape (data, (std::size_t) (data - out), m);
+    };
+
+    const auto ch = (std::size_t) channel;
+    if (filterEnabled[0] && filterEnabled[1])
+    {
+        driveAndShape (0, out, n);
+        BiquadFilter::processInSeries (*filters[0], filterInputs[0], *filters[1], filterInputs[1], out, n, ch,
+                                       [&driveAndShape] (float* data, std::size_t m) { driveAndShape (1, data, m); });
+    }
+    else
+    {
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            if (! filterEnabled[k])
+                continue;
+            driveAndShape (k, out, n);
+            filters[k]->process (out, n, ch, filterInputs[k]);
+        }
+    }
+}
+
+void MonoAnalog::applyBalanceAndLevel (float* out, std::size_t n, int channel)
+{
+    // Neither moves in the usual block (only a routing to "Pan" or "Volume" moves them): then one
+    // factor each stands for the block.
+    const bool held = ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n);
+    const std::size_t m = held ? 1 : n;
+    const float unclamped = level[0];
+    Vec::clamp (level, 0.0f, 2.0f, level, m);
+    if (held && level[0] != unclamped)
+        Vec::fill (level[0], level + 1, n - 1); // the whole block reads clamped, as without the shortcut
+    float* balanceGain = modulationWork.data();
+    if (channel == 0)
+        Vec::subCRev (balance, 1.0f, balanceGain, m);
+    else
+        Vec::addC (balance, 1.0f, balanceGain, m);
+    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, m);
+    applyFactors (out, balanceGain, held, n);
+    applyFactors (out, level, held, n);
+}
+
+//==============================================================================
+// The shortcuts' checks (VoiceShortcuts.h).
+
+RenderShortcuts MonoAnalog::chooseShortcuts (int channel, std::size_t n) noexcept
+{
+    RenderShortcuts s;
+    // A zero stereo phase is no shift at all: passing none keeps the phases exact, where adding
+    // 0 and wrapping would round small phases and part the channels for nothing.
+    s.stereoPhaseOff = parameterIsZero (P::Osc1StereoPhase, n) && parameterIsZero (P::Osc2StereoPhase, n);
+    s.firstChannelWork = sharedWork.hasFirstChannelWork (channel, n);
+    s.crossModOff = parameterIsZero (P::OscXMod, n);
+    s.ringOff = parameterIsZero (P::RingLevel, n);
+    s.secondChannelRepeats = channel == 0 && channelsInLockstep (s.stereoPhaseOff);
+    return s;
+}
+
+bool MonoAnalog::unheard (int levelParameter, std::size_t n) noexcept
+{
+    // At a level held at 0 % the centred mix passes the signal before it alone.
+    return parameterHeld (levelParameter, n) && readParameter (levelParameter)[0] == 0.0f;
 }
 
 bool MonoAnalog::channelsInLockstep (bool stereoPhaseOff) const noexcept
@@ -649,198 +570,4 @@ void MonoAnalog::followFirstChannel() noexcept
     }
     for (auto& f : filters)
         f->copyChannel (0, 1);
-}
-
-void MonoAnalog::render (float* out, std::size_t frames, int channel)
-{
-    const std::size_t n = std::min (frames, blockCapacity);
-    channel = std::clamp (channel, 0, channelCount - 1);
-
-    // A zero stereo phase is no shift at all: passing none keeps the phases exact, where adding
-    // 0 and wrapping would round small phases and part the channels for nothing.
-    const bool stereoPhaseOff = parameterIsZero (P::Osc1StereoPhase, n) && parameterIsZero (P::Osc2StereoPhase, n);
-
-    // Without stereo phase, a voice whose channels start the block in the same state renders
-    // the same signal twice: the second channel takes the first one's and moves its oscillators
-    // and filters along as if it had rendered.
-    if (channel > 0 && channelWorkFrames == n && secondChannelRepeats)
-    {
-        Vec::copy (firstChannelOutput, out, n);
-        followFirstChannel();
-    }
-    else
-    {
-        const bool repeats = channel == 0 && channelsInLockstep (stereoPhaseOff);
-        renderSignal (out, n, channel, stereoPhaseOff);
-        secondChannelRepeats = repeats;
-        if (repeats)
-            Vec::copy (out, firstChannelOutput, n);
-    }
-
-    // Balance and level: a block where neither moves (the usual case: only a routing to "Pan"
-    // or "Volume" moves them) takes one factor each, and a factor of 1 is no work at all.
-    const bool held = ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n);
-    const std::size_t m = held ? 1 : n;
-    const float unclamped = level[0];
-    Vec::clamp (level, 0.0f, 2.0f, level, m);
-    if (held && level[0] != unclamped)
-        Vec::fill (level[0], level + 1, n - 1); // the whole block reads clamped, as without the shortcut
-    float* balanceGain = modulationWork.data();
-    if (channel == 0)
-        Vec::subCRev (balance, 1.0f, balanceGain, m);
-    else
-        Vec::addC (balance, 1.0f, balanceGain, m);
-    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, m);
-    if (! held)
-    {
-        Vec::mul (out, balanceGain, out, n);
-        Vec::mul (out, level, out, n);
-    }
-    else
-    {
-        if (balanceGain[0] != 1.0f)
-            Vec::mulC (out, balanceGain[0], out, n);
-        if (level[0] != 1.0f)
-            Vec::mulC (out, level[0], out, n);
-    }
-
-    channelWorkFrames = channel == 0 ? n : 0;
-}
-
-void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, bool stereoPhaseOff)
-{
-    Vec::zero (unisonSum, n);
-    const int copies = std::clamp (unisonCount, 1, maximumUnison);
-    const float g = unisonGain (copies);
-
-    const float* detune = readParameter (P::UnisonDetune);
-    const float osc1Offset = 12.0f * roundHalfAway (readParameter (P::Osc1Octave)[0]) + readParameter (P::Osc1Fine)[0] / 100.0f;
-    const float osc2Offset = 12.0f * roundHalfAway (readParameter (P::Osc2Octave)[0]) + readParameter (P::Osc2Fine)[0] / 100.0f;
-    const float* tune1 = readParameter (P::Osc1Tune);
-    const float* tune2 = readParameter (P::Osc2Tune);
-    const float* crossMod = readParameter (P::OscXMod);
-
-    MultiWaveOscillatorInputs in1, in2;
-    in1.stereoPhase = stereoPhaseOff ? nullptr : readParameter (P::Osc1StereoPhase);
-    in1.waveform = readParameter (P::Osc1Waveform);
-    in1.duty = readParameter (P::Osc1SquareDuty);
-    in2.stereoPhase = stereoPhaseOff ? nullptr : readParameter (P::Osc2StereoPhase);
-    in2.waveform = readParameter (P::Osc2Waveform);
-    in2.duty = readParameter (P::Osc2SquareDuty);
-
-    const float* ringLevel = readParameter (P::RingLevel);
-    const bool ringOff = parameterIsZero (P::RingLevel, n);
-    const float* oscMix = readParameter (P::OscMix);
-
-    // Pitch → Hz costs an exp per sample and does not depend on the channel, so the first channel
-    // of a block converts every copy's pitches and the second reuses them. Oscillator 2's pitch
-    // follows oscillator 1's output, which differs per channel, unless cross-mod is zero.
-    const bool reuseChannelWork = channel > 0 && channelWorkFrames == n;
-    const bool crossModOff = parameterIsZero (P::OscXMod, n);
-    for (int u = 0; u < copies; ++u)
-    {
-        const std::size_t slot = (std::size_t) (u * channelCount + channel);
-        const float s = unisonDetuneFactor (u, unisonSpread);
-
-        float* frequency1 = oscillatorFrequency (0, u);
-        if (! reuseChannelWork)
-        {
-            renderOscillatorPitch (frequency1, n, s, detune);
-            Vec::addC (frequency1, osc1Offset, frequency1, n);
-            Vec::add (frequency1, tune1, frequency1, n);
-            ModulationMath::notesToFrequencies (frequency1, n);
-        }
-        // On the second channel the copy's first-channel slot ran from these same frequencies.
-        const std::size_t firstChannelSlot = (std::size_t) (u * channelCount);
-        in1.frequency = frequency1;
-        in1.twinSlot = reuseChannelWork ? firstChannelSlot : MultiWaveOscillatorInputs::noTwin;
-        osc1.render (out, n, slot, in1, nullptr);
-
-        float* frequency2 = crossModOff ? oscillatorFrequency (1, u) : frequencyWork.data();
-        if (! (reuseChannelWork && crossModOff))
-        {
-            renderOscillatorPitch (frequency2, n, s, detune);
-            if (! crossModOff)
-            {
-                Vec::mul (out, crossMod, crossModWork, n);
-                multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, frequency2, frequency2, n);
-            }
-            Vec::addC (frequency2, osc2Offset, frequency2, n);
-            Vec::add (frequency2, tune2, frequency2, n);
-            ModulationMath::notesToFrequencies (frequency2, n);
-        }
-        in2.frequency = frequency2;
-        in2.twinSlot = reuseChannelWork && crossModOff ? firstChannelSlot : MultiWaveOscillatorInputs::noTwin;
-        osc2.render (osc2Out, n, slot, in2, hardSync ? &osc1 : nullptr);
-
-        // The ring product is formed only when it is heard: a mix at 0 % passes osc 2 alone.
-        if (! ringOff)
-            Vec::mul (out, osc2Out, ringProduct, n);
-        Vec::mulC (osc2Out, g, osc2Out, n);
-        Vec::mulC (out, g, out, n);
-        if (! ringOff)
-            mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
-        mixer.process (out, osc2Out, out, n, oscMix);
-        Vec::add (unisonSum, out, unisonSum, n);
-    }
-
-    mixer.process (unisonSum, osc3Out, out, n, readParameter (P::Osc3Level));
-    mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
-
-    // Each running filter takes its drive (dB → factor) and a tanh before it. The drive factors
-    // (another exp per sample) are shared by both channels too: the gain unit applied to ones
-    // leaves exactly the factors it would multiply by. A drive at rest has one factor, and a
-    // factor of 1 multiplies nothing.
-    std::array<BiquadFilterParameters, 2> filterInputs;
-    for (std::size_t k = 0; k < 2; ++k)
-    {
-        if (! filterEnabled[k])
-            continue;
-        const auto& fp = filterParameters[k];
-        if (! reuseChannelWork)
-        {
-            float* driveFactor = driveFactors[k]->data();
-            GainParameters gain;
-            gain.gainBuffer = readParameter (fp.drive);
-            gain.hasBuffer = true;
-            driveHeld[k] = parameterHeld (fp.drive, n);
-            const std::size_t m = driveHeld[k] ? 1 : n;
-            Vec::fill (1.0f, driveFactor, m);
-            drive.process (driveFactor, m, gain);
-        }
-        auto& f = filterInputs[k];
-        f.cutoffBuffer = cutoffs[k]->data();
-        f.hasCutoffBuffer = true;
-        f.resonanceBuffer = readParameter (fp.resonance);
-        f.hasResonanceBuffer = true;
-    }
-
-    const auto driveAndShape = [this, out] (std::size_t k, float* data, std::size_t m) {
-        const float* factor = driveFactors[k]->data();
-        if (! driveHeld[k])
-            Vec::mul (data, factor + (data - out), data, m);
-        else if (factor[0] != 1.0f)
-            Vec::mulC (data, factor[0], data, m);
-        Vec::tanh (data, data, m);
-    };
-
-    const auto ch = (std::size_t) channel;
-    if (filterEnabled[0] && filterEnabled[1])
-    {
-        driveAndShape (0, out, n);
-        BiquadFilter::processInSeries (*filters[0], filterInputs[0], *filters[1], filterInputs[1], out, n, ch,
-                                       [&driveAndShape] (float* data, std::size_t m) { driveAndShape (1, data, m); });
-    }
-    else
-    {
-        for (std::size_t k = 0; k < 2; ++k)
-        {
-            if (! filterEnabled[k])
-                continue;
-            driveAndShape (k, out, n);
-            filters[k]->process (out, n, ch, filterInputs[k]);
-        }
-    }
-
-    Vec::mul (out, ampEnvelopeOut, out, n);
 }

@@ -9,6 +9,7 @@
 #include "engine/voice/MonoSynth.h"
 #include "engine/sources/MultiWaveOscillator.h"
 #include "engine/sources/Noise.h"
+#include "engine/voice/VoiceShortcuts.h"
 
 #include <array>
 #include <functional>
@@ -44,9 +45,9 @@ class VornakAnalogParameterList;
 
     Control work happens once per block in a fixed order set by the voice set: note events,
     modulation (`applyModulation`), the LFO routings, then `processSources` (vibrato, oscillator 3,
-    noise, envelopes, cutoffs); `render` then runs once per output channel. Without stereo phase,
-    a voice whose two channels start a block in the same state would render the same samples
-    twice: the second channel then takes the first one's and only moves its state along.
+    noise, envelopes, cutoffs); `render` then runs once per output channel. Work that would come
+    out the same bit for bit (held values, unheard sources, a second channel repeating the first)
+    is skipped through the shortcuts of VoiceShortcuts.h.
 
     A voice that falls silent resets its envelopes, oscillator phases and filter memories, so its
     next note starts exactly as a fresh voice's would.
@@ -93,7 +94,8 @@ public:
     bool updateActive() override;
     void kill() override;
 
-    // Velocity factors and the envelope, sequencer, mod-wheel, timbre and pressure routings.
+    // Velocity factors and the envelope, sequencer, mod-wheel, timbre and pressure routings (these,
+    // the LFO routings and the binding are in MonoAnalogRouting.cpp).
     void applyModulation (std::size_t n);
     void applyExpression (std::size_t n, ModulationSlot& slot, const float* source, ModulationDestinationTable& table,
                           bool allowCentring, bool doubleScale);
@@ -155,19 +157,29 @@ private:
     bool parameterIsZero (int index, std::size_t n) noexcept;
     void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release) noexcept;
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
-    void renderOscillatorPitch (float* pitchOut, std::size_t n, float detuneOffset, const float* detune);
-    // Everything before balance and level for one channel.
-    void renderSignal (float* out, std::size_t n, int channel, bool stereoPhaseOff);
+
+    // The signal path of one channel, in the order it runs.
+    void renderSignal (float* out, std::size_t n, int channel, const RenderShortcuts& shortcuts);
+    // Oscillators 1 and 2, every unison copy mixed and summed into unisonSum; `work` holds each
+    // copy on its way.
+    void renderOscillators (float* work, std::size_t n, int channel, const RenderShortcuts& shortcuts);
+    // Unison copy u's frequencies (Hz) for oscillator 1 or 2 (0 or 1), with osc 1's output of the
+    // copy (for cross-mod) when it is oscillator 2's; gives them to `in`.
+    void setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,
+                             const RenderShortcuts& shortcuts, const float* osc1Output);
+    // The drives, tanh shapers and the running filters.
+    void renderFilters (float* out, std::size_t n, int channel, const RenderShortcuts& shortcuts);
+    void applyBalanceAndLevel (float* out, std::size_t n, int channel);
+
+    // The shortcuts the coming render of the channel takes (VoiceShortcuts.h).
+    RenderShortcuts chooseShortcuts (int channel, std::size_t n) noexcept;
+    // Whether a source mixed in by `levelParameter` is silent through the block: held at 0 %.
+    bool unheard (int levelParameter, std::size_t n) noexcept;
     // Whether channel 1 would repeat channel 0 sample for sample in the coming block: no stereo
     // phase and every oscillator slot and filter memory of the two channels bit-identical.
     bool channelsInLockstep (bool stereoPhaseOff) const noexcept;
     // Leaves channel 1's oscillators and filters where rendering channel 0's block again would.
     void followFirstChannel() noexcept;
-    // Oscillator 1's or 2's frequencies (Hz) for unison copy u in this block.
-    float* oscillatorFrequency (int oscillator, int u) noexcept
-    {
-        return oscillatorFrequencies.data() + (std::size_t) (oscillator * maximumUnison + u) * VornakDSP::Vec::workBufferSize;
-    }
 
     const VornakAnalogParameterList* parameterList = nullptr;
     IdTranslator translateId;
@@ -205,21 +217,18 @@ private:
     };
     static const std::array<FilterParameterSet, 2> filterParameters;
 
+    struct OscillatorParameterSet
+    {
+        int octave, fine, tune, waveform, duty, stereoPhase;
+    };
+    static const std::array<OscillatorParameterSet, 2> oscillatorParameters; // oscillators 1 and 2
+
     Buffer ampEnvelopeOut, modEnvelopeOut, filterEnvelopeOut;
     std::array<std::unique_ptr<Buffer>, 2> cutoffs; // Hz, per filter
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out, detuneOffsets,
         noiseOut, level, balance, fallback;
 
-    // Channel-independent render work, kept from channel 0 for the other channel of the same block:
-    // oscillator frequencies per copy and the drive factors per filter.
-    Buffer oscillatorFrequencies { 2 * maximumUnison * VornakDSP::Vec::workBufferSize };
-    std::array<std::unique_ptr<Buffer>, 2> driveFactors;
-    std::array<bool, 2> driveHeld {}; // the drive held still: its one factor is driveFactors[k][0]
-    std::size_t channelWorkFrames = 0; // frames channel 0 rendered in this block; 0 when nothing is kept
-
-    // Channel 0 of this block before balance and level, kept when channel 1 would repeat it.
-    Buffer firstChannelOutput;
-    bool secondChannelRepeats = false;
+    VoiceShortcuts sharedWork { maximumUnison }; // what channel 0 of a block keeps for channel 1
 
     bool bound = false;
     bool sounding = false;

@@ -82,7 +82,7 @@ struct PresetManagerTest : ::testing::Test
         archiveData = archive.build();
         manager = std::make_unique<PresetManager> ("pexset", archiveData.getData(), archiveData.getSize(), defaultName,
                                                    std::make_unique<PexisPresetParser>());
-        manager->userPresetFolder = userFolder;
+        manager->userFiles.userPresetFolder = userFolder;
         delegate.manager = manager.get();
         manager->initialise (&delegate, nullptr, defaults.createCopy());
     }

@@ -1,6 +1,8 @@
 #include "PresetTestSupport.h"
+#include "tests/TemporaryHome.h"
 
 #include "presets/PexisPresetParser.h"
+#include "presets/SettingsFile.h"
 #include "presets/UserPresetFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,70 +17,16 @@ using namespace presettest;
 
 namespace
 {
-/** Points HOME at a fresh folder for the test's lifetime, so the Documents folder and the
-    settings file land there; each test gets its own, so parallel test processes never meet. */
-struct TemporaryHome
-{
-    TemporaryHome()
-    {
-        folder.createDirectory();
-        remember ("HOME");
-        remember ("XDG_CONFIG_HOME");
-        remember ("XDG_DOCUMENTS_DIR");
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        unsetenv ("XDG_CONFIG_HOME");
-        unsetenv ("XDG_DOCUMENTS_DIR");
-    }
-
-    ~TemporaryHome()
-    {
-        for (const auto& [name, value] : saved)
-        {
-            if (value.has_value())
-                setenv (name.c_str(), value->c_str(), 1);
-            else
-                unsetenv (name.c_str());
-        }
-
-        folder.setReadOnly (false, true);
-        folder.deleteRecursively();
-    }
-
-    void remember (const char* name)
-    {
-        const char* value = getenv (name);
-        saved[name] = value != nullptr ? std::optional<std::string> (value) : std::nullopt;
-    }
-
-    /** Every file and folder below HOME with its size and contents, to show nothing changed. */
-    std::map<juce::String, juce::String> snapshot() const
-    {
-        std::map<juce::String, juce::String> entries;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*",
-                                                                juce::File::findFilesAndDirectories))
-        {
-            const auto& file = entry.getFile();
-            entries[file.getRelativePathFrom (folder)] =
-                file.isDirectory() ? juce::String ("<dir>") : file.loadFileAsString();
-        }
-        return entries;
-    }
-
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("pexis-home-" + juce::Uuid().toString()) };
-    std::map<std::string, std::optional<std::string>> saved;
-};
-
 /** The processor's favourites store in miniature: the real settings file, reloaded before
     every read, saved at once after every write. */
 struct SettingsDelegate : RecordingDelegate
 {
-    SettingsDelegate() : settings (UserPresetFolder::createSettingsFile()) {}
+    SettingsDelegate() : settings (SettingsFile::createSettingsFile()) {}
 
     void writeFavourites (const juce::String& text) override
     {
         ++favouriteWrites;
-        settings->setValue (UserPresetFolder::favouritesKey(), text);
+        settings->setValue (SettingsFile::favouritesKey(), text);
         settings->saveIfNeeded();
     }
 
@@ -86,7 +34,7 @@ struct SettingsDelegate : RecordingDelegate
     {
         ++favouriteReads;
         settings->reload();
-        const auto text = settings->getValue (UserPresetFolder::favouritesKey());
+        const auto text = settings->getValue (SettingsFile::favouritesKey());
         if (text.isNotEmpty() && manager != nullptr)
             manager->applyFavourites (text);
     }
@@ -167,8 +115,8 @@ struct UserPresetTest : ::testing::Test
 
 juce::String favouritesOnDisk()
 {
-    auto settings = UserPresetFolder::createSettingsFile();
-    return settings->getValue (UserPresetFolder::favouritesKey());
+    auto settings = SettingsFile::createSettingsFile();
+    return settings->getValue (SettingsFile::favouritesKey());
 }
 } // namespace
 
@@ -179,8 +127,8 @@ TEST_F (UserPresetTest, FirstStartCreatesTheFoldersAndASettingsFileHoldingOnlyTh
     {
         Instance instance (archive);
         EXPECT_TRUE (presetFolder().isDirectory());
-        EXPECT_EQ (instance.manager->userPresetFolder, presetFolder());
-        EXPECT_EQ (instance.manager->productFolder, productFolder());
+        EXPECT_EQ (instance.manager->userFiles.userPresetFolder, presetFolder());
+        EXPECT_EQ (instance.manager->userFiles.productFolder, productFolder());
     }
 
     const auto settingsFile = home.folder.getChildFile (".config/VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
@@ -189,7 +137,7 @@ TEST_F (UserPresetTest, FirstStartCreatesTheFoldersAndASettingsFileHoldingOnlyTh
     // Compressed binary: the product name is not readable as plain text in the file.
     EXPECT_FALSE (settingsFile.loadFileAsString().contains ("VORNAK Pexis"));
 
-    auto settings = UserPresetFolder::createSettingsFile();
+    auto settings = SettingsFile::createSettingsFile();
     EXPECT_EQ (settings->getFile(), settingsFile);
     EXPECT_EQ (settings->getAllProperties().getAllKeys(), juce::StringArray ("productName"));
     EXPECT_EQ (settings->getValue ("productName"), "VORNAK Pexis");
@@ -319,6 +267,27 @@ TEST_F (UserPresetTest, DeletingRemovesTheFileClearsSelectionAndDropsItsFavourit
     auto* vanishing = instance.find ("VANISHING", userPresetKind);
     presetFolder().getChildFile ("Vanishing.pexset").deleteFile();
     EXPECT_FALSE (manager.deleteUserPreset (vanishing));
+}
+
+TEST_F (UserPresetTest, DeletingReachesOnlyFilesDirectlyInsideTheTwoFolders)
+{
+    writePresetFile (productFolder().getChildFile ("Old.pexset"), {});
+    const auto stray = writePresetFile (home.folder.getChildFile ("elsewhere/Stray.pexset"), {});
+    const auto nested = writePresetFile (presetFolder().getChildFile ("sub/Nested.pexset"), {});
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+
+    // A preset listed from the older product folder only is deleted there.
+    ASSERT_TRUE (manager.deleteUserPreset (instance.find ("OLD", userPresetKind)));
+    EXPECT_FALSE (productFolder().getChildFile ("Old.pexset").exists());
+
+    // A user preset whose file lies anywhere else, below the folders included, keeps its file.
+    for (const auto& file : { stray, nested })
+    {
+        auto* preset = manager.addUserPreset (file, file.getFileNameWithoutExtension().toUpperCase());
+        EXPECT_FALSE (manager.deleteUserPreset (preset)) << file.getFullPathName();
+        EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+    }
 }
 
 TEST_F (UserPresetTest, OlderProductFolderPresetsAreListedUnlessThePresetFolderHasTheName)

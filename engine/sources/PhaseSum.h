@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+
+/*
+    The running phase of an oscillator slot over one block: each frame adds its increment
+    (frequency / sample rate, in cycles) to the phase and wraps the sum into [0, 1).
+
+    The sum is serial, one add after another, and every phase is exactly that serial sum's. A
+    block whose frequency holds (the usual one) is summed as runs of exact products instead, which
+    come out as the same floats (see PhaseSum.cpp).
+*/
+namespace PhaseSum
+{
+// x − floor (x), in [0, 1): an x just below a whole number can round up to 1, which reads as 0.
+inline float wrap (float x) noexcept
+{
+    const float w = x - std::floor (x);
+    return w < 1.0f ? w : 0.0f;
+}
+
+// Phases (cycles) of one block from `start`: phase[i] is the phase after frame i's increment,
+// frequency[i] / rate. A non-finite increment advances nothing, so a NaN never sticks in the
+// phase. `work` is a scratch buffer of n floats. Returns the phase after the block.
+float sumBlock (float start, const float* frequency, double rate, float* phase, float* work, std::size_t n) noexcept;
+} // namespace PhaseSum

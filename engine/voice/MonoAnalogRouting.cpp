@@ -1,0 +1,291 @@
+// The voice's eleven routings: which destination table each chooses from, binding the tables'
+// rows to the buffers they modulate, and applying the routings in every block's control work.
+// The voice's sources and signal path are in MonoAnalog.cpp.
+
+#include "engine/voice/MonoAnalog.h"
+
+#include "engine/kernel/ParameterBufferList.h"
+#include "engine/vector/VectorRoutines.h"
+#include "parameters/ModulationDestinationTable.h"
+#include "parameters/VornakAnalogParameterList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace Vec = VornakDSP::Vec;
+namespace P = ParameterIndex;
+
+int MonoAnalog::tableVariantOf (Slot slot) noexcept
+{
+    switch (slot)
+    {
+        case lfo1Slot1:
+        case lfo1Slot2: return 1;
+        case lfo2Slot1:
+        case lfo2Slot2: return 0;
+        case envSlot1:
+        case envSlot2: return 2;
+        case sequencerSlot1:
+        case sequencerSlot2: return 3;
+        case modWheelSlot:
+        case timbreSlot:
+        case pressureSlot:
+        case slotCount: break;
+    }
+    return 4;
+}
+
+void MonoAnalog::setDestination (Slot slot, float value) noexcept
+{
+    if (slot < 0 || slot >= slotCount)
+        return;
+    const int rows = tables[(std::size_t) tableVariantOf (slot)]->size();
+    const float r = std::isfinite (value) ? std::round (value) : 0.0f; // halves away from zero
+    slots[(std::size_t) slot].destination = (int) std::clamp (r, 0.0f, (float) (rows - 1));
+}
+
+//==============================================================================
+void MonoAnalog::bindModulationDestinations()
+{
+    if (bound)
+        return;
+
+    // Voice inputs that no parameter backs, and per-voice parameters the routings reach directly.
+    auto voiceCopy = [this] (int index) -> float* {
+        if (bufferList == nullptr)
+            return nullptr;
+        bufferList->ensureEntry (index);
+        const auto* e = bufferList->getEntry (index);
+        if (e == nullptr || ! e->perVoice || e->voiceBuffers == nullptr)
+            return nullptr;
+        const auto k = (std::size_t) (voiceIndex < e->voiceCount ? voiceIndex : 0);
+        return e->voiceBuffers[k].get();
+    };
+
+    struct Input
+    {
+        float* buffer;
+        int copyOf; // the parameter whose voice copy this is, or −1 for a voice-owned buffer
+    };
+    const auto copyOf = [&voiceCopy] (int index) { return Input { voiceCopy (index), index }; };
+    const std::map<std::string, Input> internal {
+        { "None", { nullptr, -1 } },
+        { "Pitch", { signals.pitch.data(), -1 } },
+        { "Osc1Pitch", copyOf (P::Osc1Tune) },
+        { "Osc2Pitch", copyOf (P::Osc2Tune) },
+        { "Volume", { level.data(), -1 } },
+        { "Pan", { balance.data(), -1 } },
+        { "Lfo1Amount1", copyOf (P::Lfo1Amount1) },
+        { "Lfo1Amount2", copyOf (P::Lfo1Amount2) },
+        { "Lfo2Amount1", copyOf (P::Lfo2Amount1) },
+        { "Lfo2Amount2", copyOf (P::Lfo2Amount2) },
+        { "Lfo1Rate", copyOf (P::Lfo1FreeRate) },
+        { "Lfo2Rate", copyOf (P::Lfo2FreeRate) },
+        { "Filter1Res", copyOf (P::Filter1Resonance) },
+        { "Filter1Cutoff", copyOf (P::Filter1Cutoff) },
+        { "Filter2Cutoff", copyOf (P::Filter2Cutoff) },
+    };
+
+    for (auto& table : tables)
+    {
+        for (std::size_t r = 0; r < table->destinations.size(); ++r)
+        {
+            const std::string name = table->destinations[r].name;
+            const auto found = internal.find (name);
+            if (found != internal.end())
+            {
+                for (auto& row : table->destinations)
+                {
+                    if (row.name == name)
+                    {
+                        row.buffer = found->second.buffer;
+                        row.copyOf = row.buffer != nullptr ? found->second.copyOf : -1;
+                        row.bufferList = bufferList;
+                        row.voiceIndex = (uint64_t) voiceIndex;
+                        row.perVoice = true;
+                    }
+                }
+                continue;
+            }
+
+            if (parameterList == nullptr || bufferList == nullptr)
+                continue;
+            const std::string id = translateId ? translateId (name) : name;
+            const Parameter* parameter = nullptr;
+            for (const Parameter* p : parameterList->getHostParameters())
+            {
+                if (p->id == id)
+                {
+                    parameter = p;
+                    break;
+                }
+            }
+            if (parameter == nullptr)
+                continue;
+
+            const auto& entry = bufferList->ensureEntry (parameter->index);
+            for (auto& row : table->destinations)
+            {
+                if (row.name == name)
+                {
+                    row.bufferList = bufferList;
+                    row.voiceIndex = (uint64_t) voiceIndex;
+                    row.perVoice = entry.perVoice;
+                }
+            }
+            table->bindParameter (*parameter, name);
+        }
+
+        // A resonance routed through the drive must stay inside the parameter's own range
+        // (±24 dB): at +48 dB the resonant peak exceeds full scale by some 30 dB.
+        if (parameterList != nullptr)
+        {
+            if (const Parameter* res = parameterList->getParameter (P::Filter1Resonance))
+            {
+                for (auto& row : table->destinations)
+                {
+                    if (row.name == "Filter1Res")
+                    {
+                        row.minimum = res->minimum * res->scale;
+                        row.maximum = res->maximum * res->scale;
+                    }
+                }
+            }
+        }
+    }
+
+    bound = true;
+}
+
+//==============================================================================
+void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const float* source,
+                                  ModulationDestinationTable& table, bool allowCentring, bool doubleScale)
+{
+    auto* row = ModulationSlot::row (slot, table);
+    if (row == nullptr)
+        return;
+    float* dest = ModulationSlot::destinationBuffer (*row);
+    if (dest == nullptr)
+        return;
+
+    float scale = 2.0f * row->amountScale;
+    if (doubleScale)
+        scale *= 2.0f;
+
+    if (source != nullptr && slot.amount != nullptr)
+    {
+        float* work = modulationWork.data();
+        if (allowCentring && row->centred)
+            Vec::subC (source, 0.5f, work, n);
+        else
+            Vec::copy (source, work, n);
+        Vec::mul (work, slot.amount, work, n);
+
+        const bool noteScaled = doubleScale && row->noteScale;
+        if (noteScaled)
+            ModulationMath::frequenciesToNotes (dest, n);
+        multiplyScalarAdd (work, scale, dest, dest, n);
+        if (noteScaled)
+            ModulationMath::notesToFrequencies (dest, n);
+    }
+
+    Vec::clamp (dest, row->minimum, row->maximum, dest, n);
+}
+
+void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source, int variant)
+{
+    auto& slot = slots[(std::size_t) s];
+    auto* row = ModulationSlot::row (slot, *tables[(std::size_t) variant]);
+    if (row == nullptr)
+        return;
+    float* dest = ModulationSlot::destinationBuffer (*row);
+    if (dest == nullptr)
+        return;
+    if (source != nullptr && slot.amount != nullptr)
+    {
+        Vec::mul (source, slot.amount, modulationWork, n);
+        multiplyScalarAdd (modulationWork, 2.0f * row->amountScale, dest, dest, n);
+    }
+    Vec::clamp (dest, row->minimum, row->maximum, dest, n);
+}
+
+void MonoAnalog::applyModulation (std::size_t n)
+{
+    n = std::min (n, blockCapacity);
+    markSignalFrames (n); // the routings below may reach the pitch
+    sharedWork.forget();
+
+    Vec::fill (1.0f, level, n);
+    Vec::zero (balance, n);
+
+    // Velocity factors: level L % of the velocity's effect; 0 % ignores velocity, 100 % uses it as is.
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        const float c = 127.0f - 1.27f * velocityLevels[k];
+        float* f = velocityFactors[k]->data();
+        Vec::mulC (signals.velocity.buffer, 127.0f - c, f, n);
+        Vec::addC (f, c, f, n);
+        Vec::mulC (f, 1.0f / 127.0f, f, n);
+    }
+
+    auto& table4 = *tables[4];
+    slots[modWheelSlot].amount = parameterBuffer (P::ModWheelAmount);
+    applyExpression (n, slots[modWheelSlot], modWheelBuffer, table4, true, false);
+    slots[timbreSlot].amount = parameterBuffer (P::TimbreAmount);
+    applyExpression (n, slots[timbreSlot], timbre, table4, false, true);
+    slots[pressureSlot].amount = parameterBuffer (P::PressureAmount);
+    applyExpression (n, slots[pressureSlot], pressure, table4, true, true);
+
+    const float* sequencer = sharedSequencer;
+    if (perNoteSequencer)
+    {
+        Vec::fill (perNoteSequencerValue, perNoteSequencerBuffer, n);
+        sequencer = perNoteSequencerBuffer.data();
+    }
+    slots[sequencerSlot1].amount = parameterBuffer (P::MotionSeqAmount1);
+    slots[sequencerSlot2].amount = parameterBuffer (P::MotionSeqAmount2);
+    addEnvelopeRouting (sequencerSlot1, n, sequencer, 3);
+    addEnvelopeRouting (sequencerSlot2, n, sequencer, 3);
+
+    VornakDSP::ADSRParameters envelope;
+    fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease);
+    modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, *velocityFactors[2], signals.trigger, envelope);
+
+    slots[envSlot1].amount = parameterBuffer (P::EnvAmount1);
+    slots[envSlot2].amount = parameterBuffer (P::EnvAmount2);
+    addEnvelopeRouting (envSlot1, n, modEnvelopeOut, 2);
+    addEnvelopeRouting (envSlot2, n, modEnvelopeOut, 2);
+}
+
+//==============================================================================
+void MonoAnalog::runLfo (int lfo, std::size_t n)
+{
+    const int j = lfo & 1;
+    LfoParameters p;
+    p.rate = readParameter (j == 0 ? P::Lfo1FreeRate : P::Lfo2FreeRate);
+    p.phaseOffset = readParameter (j == 0 ? P::Lfo1SyncOffset : P::Lfo2SyncOffset);
+    lfos[(std::size_t) j]->process (lfoOutputs[(std::size_t) j]->data(), n, 0, p, signals.trigger);
+}
+
+void MonoAnalog::copyLfo (int lfo, const float* shared, std::size_t n)
+{
+    if (shared != nullptr)
+        Vec::copy (shared, lfoOutputs[(std::size_t) (lfo & 1)]->data(), n);
+}
+
+void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
+{
+    const int j = lfo & 1;
+    const Slot first = j == 0 ? lfo1Slot1 : lfo2Slot1;
+    const Slot second = j == 0 ? lfo1Slot2 : lfo2Slot2;
+    auto& table = *tables[(std::size_t) tableVariantOf (first)];
+    const float* source = lfoOutputs[(std::size_t) j]->data();
+
+    // An amount is read as its routing runs, after every routing that may have modulated it
+    // (LFO 1 reaches LFO 2's amounts).
+    slots[first].amount = readParameter (j == 0 ? P::Lfo1Amount1 : P::Lfo2Amount1);
+    ModulationSlot::apply (slots[first], n, source, modulationWork, table, 1.0f, parameterList);
+    slots[second].amount = readParameter (j == 0 ? P::Lfo1Amount2 : P::Lfo2Amount2);
+    ModulationSlot::apply (slots[second], n, source, modulationWork, table, 1.0f, parameterList);
+}

@@ -1,0 +1,104 @@
+#include "presets/Favourites.h"
+
+juce::String Favourites::lineFor (const Preset& preset)
+{
+    return preset.parent->name + "/" + preset.name;
+}
+
+Favourites::Changes Favourites::findChanges (const PresetList& presets) const
+{
+    Changes changes;
+
+    for (const auto& preset : presets)
+    {
+        const auto line = lineFor (*preset);
+
+        if (preset->favourite && baseline.count (line) == 0)
+            changes.added.insert (line);
+        else if (! preset->favourite && baseline.count (line) != 0)
+            changes.removed.insert (line);
+    }
+
+    for (const auto& line : pendingRemovals)
+        changes.removed.insert (line);
+
+    return changes;
+}
+
+void Favourites::clearMarks (const PresetList& presets)
+{
+    baseline.clear();
+
+    for (const auto& preset : presets)
+        preset->setFavourite (false);
+}
+
+juce::String Favourites::layOver (const Changes& changes, const PresetList& presets)
+{
+    juce::String text;
+    std::set<juce::String> written;
+
+    for (const auto& preset : presets)
+    {
+        const auto line = lineFor (*preset);
+
+        if (changes.added.count (line) != 0)
+            preset->setFavourite (true);
+        else if (changes.removed.count (line) != 0)
+            preset->setFavourite (false);
+
+        if (preset->favourite && written.insert (line).second)
+            text << line << "\n";
+    }
+
+    // Lines for presets this instance does not list (another instance's user presets).
+    for (const auto& line : baseline)
+        if (changes.removed.count (line) == 0 && written.insert (line).second)
+            text << line << "\n";
+
+    baseline = written;
+    pendingRemovals.clear();
+    return text;
+}
+
+Favourites::Pairs Favourites::parse (const juce::String& text)
+{
+    Pairs pairs;
+
+    for (const auto& line : juce::StringArray::fromTokens (text, "\n", {}))
+    {
+        const auto parts = juce::StringArray::fromTokens (line, "/", {});
+
+        if (parts.size() == 2)
+            pairs.emplace_back (parts[0], parts[1]);
+    }
+
+    return pairs;
+}
+
+void Favourites::apply (const Pairs& pairs, const PresetList& presets)
+{
+    baseline.clear();
+
+    for (const auto& [directoryName, presetName] : pairs)
+        baseline.insert (directoryName + "/" + presetName);
+
+    for (const auto& preset : presets)
+    {
+        preset->setFavourite (false);
+
+        for (const auto& [directoryName, presetName] : pairs)
+        {
+            if (presetName == preset->name && directoryName == preset->parent->name)
+            {
+                preset->setFavourite (true);
+                break;
+            }
+        }
+    }
+}
+
+void Favourites::deletedFavourite (const juce::String& line)
+{
+    pendingRemovals.insert (line);
+}

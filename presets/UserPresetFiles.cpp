@@ -1,0 +1,160 @@
+#include "presets/UserPresetFiles.h"
+#include "presets/PresetParser.h"
+#include "presets/UserPresetFolder.h"
+
+#include <set>
+
+UserPresetFiles::UserPresetFiles (const juce::String& extensionIn) : extension (extensionIn) {}
+
+bool UserPresetFiles::isSafePresetName (const juce::String& name)
+{
+    if (name.isEmpty() || name.startsWithChar ('.') || (int) name.getNumBytesAsUTF8() > maxNameBytes)
+        return false;
+
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
+            return false;
+    }
+
+    // Nothing that trims to nothing: a file named by spaces is invisible in every browser.
+    return name.trim().isNotEmpty();
+}
+
+std::unique_ptr<juce::XmlElement> UserPresetFiles::readPresetDocument (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
+        return nullptr;
+
+    juce::MemoryBlock data;
+
+    if (! file.loadFileAsData (data))
+        return nullptr;
+
+    return parsePresetDocument (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+}
+
+bool UserPresetFiles::isSavableName (const juce::String& name)
+{
+    return isSafePresetName (name) && name.trim().toUpperCase() != "DEFAULT";
+}
+
+void UserPresetFiles::useDocumentsUnlessSet()
+{
+    locateFoldersInDocuments = userPresetFolder == juce::File() && productFolder == juce::File();
+}
+
+bool UserPresetFiles::resolveFolders()
+{
+    if (locateFoldersInDocuments)
+    {
+        userPresetFolder = UserPresetFolder::userDocumentFolder ("Presets", documentsFolder);
+        productFolder = UserPresetFolder::userDocumentFolder ({}, documentsFolder);
+    }
+    else if (userPresetFolder != juce::File())
+    {
+        UserPresetFolder::ensureDirectoryExists (userPresetFolder);
+    }
+
+    return userPresetFolder != juce::File() && userPresetFolder.isDirectory();
+}
+
+bool UserPresetFiles::isInsideFolders (const juce::File& file) const
+{
+    const auto parent = file.getParentDirectory();
+    return (userPresetFolder != juce::File() && parent == userPresetFolder)
+           || (productFolder != juce::File() && parent == productFolder);
+}
+
+std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles() const
+{
+    std::vector<ListedFile> listed;
+    std::set<juce::String> listedNames;
+    const auto wildcard = "*." + extension;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, wildcard, juce::File::findFiles))
+    {
+        const auto& file = entry.getFile();
+        const auto name = file.getFileNameWithoutExtension().toUpperCase();
+        listedNames.insert (name);
+        listed.push_back ({ file, name });
+    }
+
+    if (productFolder != juce::File() && productFolder.isDirectory() && productFolder != userPresetFolder)
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (productFolder, false, wildcard, juce::File::findFiles))
+        {
+            const auto& file = entry.getFile();
+            const auto name = file.getFileNameWithoutExtension().toUpperCase();
+
+            if (listedNames.count (name) == 0)
+                listed.push_back ({ file, name });
+        }
+    }
+
+    return listed;
+}
+
+juce::File UserPresetFiles::newPresetFile (const juce::String& name) const
+{
+    return userPresetFolder.getChildFile (name + "." + extension);
+}
+
+bool UserPresetFiles::writeReplacing (const juce::File& target, const juce::XmlElement& document)
+{
+    // The temporary name is hidden and does not end in the extension, so one left by a crash
+    // is never listed.
+    const auto temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
+    juce::MemoryOutputStream text;
+    document.writeTo (text);
+    bool written = false;
+
+    {
+        juce::FileOutputStream out (temporary);
+
+        if (out.openedOk())
+        {
+            written = out.write (text.getData(), text.getDataSize());
+            out.flush();
+            written = written && out.getStatus().wasOk();
+        }
+    }
+
+    // The stream does not report a short write (a size limit, a full disk): the length does.
+    written = written && temporary.getSize() == (int64_t) text.getDataSize();
+
+    if (! written || ! temporary.moveFileTo (target))
+    {
+        temporary.deleteFile();
+        return false;
+    }
+
+    return true;
+}
+
+void UserPresetFiles::deleteOlderPresetFile (const juce::String& name)
+{
+    if (productFolder == juce::File() || ! isSafePresetName (name))
+        return;
+
+    const auto older = productFolder.getChildFile (name + "." + extension);
+
+    if (older.existsAsFile() && older.getParentDirectory() == productFolder)
+        older.deleteFile();
+}
+
+bool UserPresetFiles::deletePresetFile (const juce::File& file)
+{
+    if (! resolveFolders() || ! isInsideFolders (file) || ! file.existsAsFile())
+        return false;
+
+    if (! file.deleteFile())
+        return false;
+
+    if (file.getParentDirectory() == userPresetFolder)
+        deleteOlderPresetFile (file.getFileNameWithoutExtension());
+
+    return true;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+/*  The user's preset files: which folders this instance uses, which typed names may become
+    files there, which files are listed, and how one is written and deleted.
+
+    Two folders hold user presets: the user preset folder, where saves go, and the product
+    folder above it, where older versions saved and whose files are still listed unless the
+    preset folder has one of the same name. Both are found under the Documents folder and
+    created on each use (see UserPresetFolder), unless a test points them elsewhere first.
+
+    A preset's name becomes a file name as typed, so a name is checked before any path is
+    built from it: the save command passes a name without a dialog, and a name such as
+    "../x" would otherwise write or delete outside the folder. For the same reason only files
+    directly inside the two folders are ever deleted.
+
+    Everything here runs on the message thread, but for `readPresetDocument`, which touches no
+    member and which the category scan calls from its own thread. Nothing here knows the
+    preset list: the preset manager turns listed files into presets, and decides which file a
+    save of a name already listed overwrites.
+*/
+class UserPresetFiles
+{
+public:
+    /** `extension` without the dot ("pexset"). */
+    explicit UserPresetFiles (const juce::String& extension);
+
+    /** Longest preset name accepted, in UTF-8 bytes: with ".pexset" it stays well inside the
+        255-byte file-name limit of common file systems. */
+    static constexpr int maxNameBytes = 200;
+
+    /** Whether a typed name can name a file inside the folder and nothing else: not empty,
+        not "." or "..", no leading dot (hidden, or a relative path), no path separator or
+        control character, not longer than `maxNameBytes`, not only spaces. */
+    static bool isSafePresetName (const juce::String& name);
+
+    /** A preset file is about 10 kB: files larger than this are not read, being damage, not
+        content. */
+    static constexpr int64_t maxFileBytes = 4 * 1024 * 1024;
+
+    /** A user preset file's document, or null when the file is missing, over `maxFileBytes`,
+        unreadable, or not a preset document. */
+    static std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& file);
+
+    /** Whether a save may use the name: a safe one that is not DEFAULT, which names the init
+        patch, so a user preset under it could never be selected by name. */
+    static bool isSavableName (const juce::String& name);
+
+    /** Called once, when the preset manager is initialised: when a test has set neither
+        folder, both are found under `documentsFolder` from then on. */
+    void useDocumentsUnlessSet();
+
+    /** Finds or creates the folders; whether the user preset folder is there to be used. */
+    bool resolveFolders();
+
+    /** A preset file to list, with its preset name: the file name without the extension,
+        upper-cased. */
+    struct ListedFile
+    {
+        juce::File file;
+        juce::String name;
+    };
+
+    /** The "*.pexset" files of the preset folder, then those of the product folder whose
+        names the preset folder does not have, each in directory order. Call only after
+        `resolveFolders` said yes. */
+    std::vector<ListedFile> listPresetFiles() const;
+
+    /** The preset folder's child "name.pexset", the name as typed. */
+    juce::File newPresetFile (const juce::String& name) const;
+
+    /** Writes the document beside `target` and renames it over the target only once complete:
+        a full disk or a read-only folder leaves the old file whole and returns false. */
+    static bool writeReplacing (const juce::File& target, const juce::XmlElement& document);
+
+    /** Removes the product folder's "name.pexset", the older location of user presets. */
+    void deleteOlderPresetFile (const juce::String& name);
+
+    /** Deletes a user preset's own file, only ever one directly inside the two folders, and
+        for a file of the preset folder the product folder's file of the same name. False
+        when there was no such file or it could not be deleted. */
+    bool deletePresetFile (const juce::File& file);
+
+    /** Where the user's own presets are listed from, and the older product folder. When both
+        are empty at initialise they are found under `documentsFolder` (the user's Documents
+        folder when that is empty too) and created on each use; a test sets them directly. */
+    juce::File userPresetFolder;
+    juce::File productFolder;
+    juce::File documentsFolder;
+
+private:
+    bool isInsideFolders (const juce::File& file) const;
+
+    juce::String extension;
+    bool locateFoldersInDocuments = false;
+};
