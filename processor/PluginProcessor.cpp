@@ -4,8 +4,8 @@
 #include "parameters/ParameterList.h"
 #include "parameters/SyncRateParameter.h"
 #include "presets/PresetManager.h"
+#include "presets/SafeXml.h"
 #include "presets/SettingsFile.h"
-#include "processor/SafeXml.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "processor/SafeXml.h"
+#include "presets/SafeXml.h"
 
 namespace
 {
