@@ -269,6 +269,14 @@ TEST_F (PresetParserTest, LegacyNumbersOutsideTheirListStayNumbers)
                                            "<key>Lfo1Destination1</key><real>2</real>"));
     EXPECT_EQ (text (read, "EnvDestination1"), "-1");
     EXPECT_EQ (valueOf (read.state, "Lfo1Destination1"), 5.0); // "Osc1Pitch"
+
+    // Numbers beyond any whole number's range are no position either (and converting them to
+    // one was undefined: the sanitizer build checks that).
+    for (const char* huge : { "1e20", "-1e20", "3e9", "2147483647.5", "-2147483649", "1e300" })
+    {
+        const auto hugeRead = parseText (document (juce::String ("<key>Lfo1Destination1</key><real>") + huge + "</real>"));
+        EXPECT_EQ (text (hugeRead, "Lfo1Destination1"), huge);
+    }
 }
 
 TEST_F (PresetParserTest, BaseParserPassesNumbersThroughAndKeepsVerbatimStrings)
