@@ -1,5 +1,6 @@
 #include "presets/PresetManager.h"
 #include "presets/SafeXml.h"
+#include "presets/SettingsFile.h"
 
 #include "PexisBinaryData.h"
 
@@ -552,6 +553,10 @@ void PresetManager::saveFavourites()
     // another instance has changed meanwhile.
     if (changes.isEmpty())
         return;
+
+    // Read, merge and write as one step against every other instance on this machine, in this
+    // process or another: one that wrote between this read and this write would lose its change.
+    const SettingsFile::ScopedStoreLock storeLock;
 
     {
         const juce::ScopedLock sl (listLock);

@@ -520,14 +520,22 @@ void PluginProcessor::writeFavourites (const juce::String& text)
     if (settings == nullptr)
         return;
     settings->setValue (SettingsFile::favouritesKey(), text);
-    settings->saveIfNeeded();
+
+    // The favourites stay in memory either way; the next write tries the file again.
+    if (! settings->saveIfNeeded())
+        juce::Logger::writeToLog ("The favourites could not be written to " + settings->getFile().getFullPathName()
+                                  + "; they are kept for this session.");
 }
 
 void PluginProcessor::readFavourites()
 {
     if (settings == nullptr)
         return;
-    settings->reload();
+
+    // Reloading would replace favourites that could not be written with the file's older ones:
+    // only an instance with nothing unsaved takes the file's text.
+    if (settings->saveIfNeeded())
+        settings->reload();
     const auto text = settings->getValue (SettingsFile::favouritesKey());
     if (text.isNotEmpty() && presetManager != nullptr)
         presetManager->applyFavourites (text);
