@@ -365,6 +365,18 @@ void PluginProcessor::randomiseParameters()
     kernel->resetRequested = true;
 }
 
+bool PluginProcessor::undo()
+{
+    const juce::ScopedLock sl (stateLock);
+    return undoManager.undo();
+}
+
+bool PluginProcessor::redo()
+{
+    const juce::ScopedLock sl (stateLock);
+    return undoManager.redo();
+}
+
 float PluginProcessor::getParameterValue (int index) const
 {
     const auto& entry = kernel->getParameterList().getEntry (index);

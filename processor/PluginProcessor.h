@@ -28,7 +28,7 @@ class ParameterList;
 
     Host threads. A host may save and restore the state from a thread of its own. A save reads
     only the parameters' atomic values; a restore replaces the tree state under `stateLock`,
-    which randomisation holds as well.
+    which randomisation, undo and redo hold as well.
 
     Preset manager: the processor works without one (tests, and builds that carry no presets);
     every preset operation is then skipped and the saved preset name is "Default".
@@ -73,6 +73,11 @@ public:
     /** Message thread: one undo step that gives every host parameter outside the skip list a
         random value. */
     virtual void randomiseParameters();
+
+    /** Message thread: the editor's undo and redo, under `stateLock`, since a host restoring a
+        state on a thread of its own clears the same history. */
+    bool undo();
+    bool redo();
 
     /** Hands every message of [first, last) to the engine, in order. */
     virtual void processMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last);

@@ -74,7 +74,7 @@ TEST (HostThreads, StateOnAHostThreadMeetsTheMessageAndAudioThreads)
             case 0: p.randomiseParameters(); break;
             case 1: manager->loadPreset (presets[draw() % presets.size()]); break;
             case 2: p.parameters.getParameter ("Filter1Cutoff")->setValueNotifyingHost ((float) (draw() % 1000) / 1000.0f); break;
-            default: p.undoManager.undo(); break;
+            default: p.undo(); break;
         }
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
