@@ -2,8 +2,8 @@
 
 #include "parameters/ParameterMappings.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace
@@ -165,9 +165,11 @@ std::string Parameter::formatNumber (float x, int decimals) const
     if (dropLeadingZero)
         decimals = 2;
 
+    // std::to_chars rounds as printf does but always writes a decimal point: a host running
+    // with a decimal comma would otherwise show "2,3s" and read typed text back wrongly.
     char buffer[64];
-    std::snprintf (buffer, sizeof (buffer), "%.*f", decimals, static_cast<double> (x));
-    std::string text (buffer);
+    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), static_cast<double> (x), std::chars_format::fixed, decimals);
+    std::string text (buffer, result.ec == std::errc() ? result.ptr : buffer);
 
     if (dropLeadingZero && !text.empty())
         text.erase (x < 0.0f ? 1 : 0, 1);

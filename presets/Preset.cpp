@@ -87,5 +87,14 @@ bool comparePresets (const Preset* a, const Preset* b)
     if (aDefault != bDefault)
         return aDefault;
 
-    return a->name.compare (b->name) < 0;
+    if (const auto byName = a->name.compare (b->name); byName != 0)
+        return byName < 0;
+
+    // Equal names (a user file named like a factory preset, or two user files that differ only
+    // in case) in a fixed order: factory presets first, then by path. Lookups by name and the
+    // browser's favourite marks then find the same preset after every sort.
+    if (a->kind != b->kind)
+        return a->kind == factoryPresetKind;
+
+    return a->path.compare (b->path) < 0;
 }

@@ -60,5 +60,6 @@ std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::St
                                         PresetDirectory& userDirectory,
                                         const std::vector<juce::String>& categories);
 
-/** Strict order of the preset list: DEFAULT first, then names by code point. */
+/** Strict order of the preset list: DEFAULT first, then names by code point; equal names
+    put factory presets first, then go by path. */
 bool comparePresets (const Preset* a, const Preset* b);

@@ -1,4 +1,6 @@
 #include "presets/PresetManager.h"
+#include "presets/SafeXml.h"
+#include "presets/SettingsFile.h"
 
 #include "PexisBinaryData.h"
 
@@ -105,8 +107,10 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
     if (const auto* imageData = PexisBinaryData::getNamedResource ("USER_png", imageSize))
         userDirectory->image = juce::ImageFileFormat::loadFrom (imageData, (size_t) imageSize);
 
-    if (defaultPresetName.isNotEmpty())
-        selectPresetByName (defaultPresetName, true);
+    // Only a factory preset is the starting sound: a user file of the same name (in any case)
+    // must not replace it at every fresh start.
+    if (auto* startingSound = findFactoryPreset (defaultPresetName))
+        loadPreset (startingSound);
 
     scanTasks.push_back (std::async (std::launch::async, [this] { runCategoryScan(); }));
 }
@@ -158,7 +162,7 @@ void PresetManager::loadFactoryArchive()
 
             if (inflateArchiveEntry (index, data))
             {
-                auto root = juce::parseXML (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+                auto root = SafeXml::parse (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
                 lastDirectory->packInfo = parser->readPackInfo (root.get());
             }
         }
@@ -181,7 +185,7 @@ void PresetManager::addArchivePreset (int index, const juce::String& name, Prese
     if (! inflateArchiveEntry (index, data))
         return;
 
-    auto root = juce::parseXML (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+    auto root = parsePresetDocument (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
     const auto categories = readPresetCategories (root.get());
 
     const juce::ScopedLock sl (listLock);
@@ -301,6 +305,21 @@ bool PresetManager::selectPresetByName (const juce::String& name, bool load)
         loadPreset (found);
 
     return found != nullptr;
+}
+
+Preset* PresetManager::findFactoryPreset (const juce::String& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+
+    const auto wanted = name.toUpperCase();
+    const juce::ScopedLock sl (listLock);
+
+    for (const auto& preset : presets)
+        if (preset->kind == factoryPresetKind && preset->name == wanted)
+            return preset.get();
+
+    return nullptr;
 }
 
 juce::String PresetManager::getLoadedPresetName() const
@@ -534,6 +553,10 @@ void PresetManager::saveFavourites()
     // another instance has changed meanwhile.
     if (changes.isEmpty())
         return;
+
+    // Read, merge and write as one step against every other instance on this machine, in this
+    // process or another: one that wrote between this read and this write would lose its change.
+    const SettingsFile::ScopedStoreLock storeLock;
 
     {
         const juce::ScopedLock sl (listLock);

@@ -76,7 +76,8 @@ public:
     virtual void userPresetsScanned();
     virtual void initialisationFinished();
 
-    /** Builds the library, loads the default preset and starts the category scan. Once. */
+    /** Builds the library, loads the default preset (the factory preset of that name, never a
+        user file) and starts the category scan. Once. */
     void initialise (PresetManagerDelegate* delegate, DSPKernel* kernel, juce::ValueTree defaultState);
 
     /** The first preset whose name equals `name` upper-cased. With `load` it is applied;
@@ -85,6 +86,9 @@ public:
 
     /** The presets of the selected directory that match the category filter and the search text. */
     std::vector<Preset*> getFilteredPresets() const;
+
+    /** The first factory preset whose name equals `name` upper-cased, or null. */
+    Preset* findFactoryPreset (const juce::String& name) const;
 
     /** The loaded preset's name, or empty; safe from any thread. */
     juce::String getLoadedPresetName() const;

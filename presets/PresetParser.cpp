@@ -2,10 +2,12 @@
 
 #include "parameters/Parameter.h"
 #include "parameters/ParameterList.h"
+#include "presets/SafeXml.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -41,11 +43,17 @@ int findLabel (const Parameter& parameter, const juce::String& name)
     return -1;
 }
 
-// Halves away from zero, as the old files were written.
+// Halves away from zero, as the old files were written. Saturated into int: a number beyond its
+// range is no list position anyway, and converting it (1e20, say) would be undefined.
 int roundToWhole (double value)
 {
-    const auto single = (float) value;
-    return (int) std::round (single);
+    if (std::isnan (value))
+        return 0;
+
+    constexpr auto lowest = (double) std::numeric_limits<int>::min();
+    constexpr auto highest = (double) std::numeric_limits<int>::max();
+    const auto rounded = std::round ((double) (float) std::clamp (value, lowest, highest));
+    return (int) std::clamp (rounded, lowest, highest);
 }
 
 // Everything but the key and its value element is skipped: "dict" children alternate, and a
@@ -417,10 +425,17 @@ PackInfo PresetParser::readPackInfo (const juce::XmlElement* root)
 //==============================================================================
 std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text)
 {
-    auto root = juce::parseXML (text);
+    // Complete text only: a file cut inside its last closing tag still parses, and would load
+    // as the default state under the preset's name. And only the format's own root: an HTML
+    // page or a property list without its "dict" is no preset, however well-formed.
+    auto root = SafeXml::parse (text);
 
-    // A property list without its "dict" is no preset, however well-formed the XML.
-    if (root == nullptr || root->getFirstChildElement() == nullptr)
+    if (root == nullptr || ! root->hasTagName ("plist"))
+        return nullptr;
+
+    const auto* dict = root->getFirstChildElement();
+
+    if (dict == nullptr || ! dict->hasTagName ("dict"))
         return nullptr;
 
     return root;

@@ -89,8 +89,8 @@ protected:
                                 const ParameterList* parameters, bool translateLegacyDestinations);
 };
 
-/** A preset document from its text: the root element, or null when the text is not XML or
-    the root has no child element (a property list without its "dict" is no preset). */
+/** A preset document from its text: the "plist" root element, or null unless the text is a
+    complete, plain document (SafeXml) whose root is "plist" with a "dict" as its first child. */
 std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text);
 
 /** The categories of a preset document, lower-cased, in order; none when unreadable. */

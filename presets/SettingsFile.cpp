@@ -1,5 +1,8 @@
 #include "presets/SettingsFile.h"
 
+#include <cstdlib>
+#include <mutex>
+
 namespace SettingsFile
 {
 juce::String productNameKey() { return "productName"; }
@@ -7,13 +10,7 @@ juce::String favouritesKey() { return "favourites"; }
 
 std::unique_ptr<juce::PropertiesFile> createSettingsFile()
 {
-    // The framework roots a per-user file at the home folder on Linux; per-user settings
-    // belong in ~/.config there. Elsewhere it already roots at the application-data folder.
-   #if JUCE_LINUX || JUCE_BSD
-    const juce::String settingsFolderName = ".config/VORNAK";
-   #else
     const juce::String settingsFolderName = "VORNAK";
-   #endif
 
     juce::PropertiesFile::Options options;
     options.applicationName = "VORNAK Pexis";
@@ -26,9 +23,51 @@ std::unique_ptr<juce::PropertiesFile> createSettingsFile()
     options.millisecondsBeforeSaving = 3000; // coalesces bursts of favourite toggles
     options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
 
+   #if JUCE_LINUX || JUCE_BSD
+    // The framework roots a per-user file at the home folder here; per-user settings belong in
+    // the XDG config folder, which a relative or empty XDG_CONFIG_HOME does not name.
+    juce::File config (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config"));
+    if (const char* xdg = std::getenv ("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
+        config = juce::File (juce::CharPointer_UTF8 (xdg));
+
+    const auto location = config.getChildFile (options.folderName)
+                              .getChildFile (options.applicationName + options.filenameSuffix);
+    auto file = std::make_unique<juce::PropertiesFile> (location, options);
+   #else
     auto file = std::make_unique<juce::PropertiesFile> (options);
+   #endif
+
     file->setValue (productNameKey(), "VORNAK Pexis");
-    file->saveIfNeeded();
+    if (! file->saveIfNeeded())
+        juce::Logger::writeToLog ("The settings file " + file->getFile().getFullPathName() + " could not be written.");
     return file;
+}
+
+namespace
+{
+    // The framework's lock between processes is one per process and file: a second holder in
+    // this process would neither wait nor, on some systems, keep the first one's lock when it
+    // let go. Instances of this process therefore take turns here first.
+    std::mutex& instancesOfThisProcess()
+    {
+        static std::mutex m;
+        return m;
+    }
+}
+
+ScopedStoreLock::ScopedStoreLock()
+    : processes ("VORNAK Pexis favourites " + juce::SystemStats::getLogonName())
+{
+    instancesOfThisProcess().lock();
+    locked = processes.enter (10000);
+    if (! locked)
+        juce::Logger::writeToLog ("The favourites are written without waiting for another instance that holds them.");
+}
+
+ScopedStoreLock::~ScopedStoreLock()
+{
+    if (locked)
+        processes.exit();
+    instancesOfThisProcess().unlock();
 }
 } // namespace SettingsFile

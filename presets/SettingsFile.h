@@ -21,6 +21,27 @@ namespace SettingsFile
 
     /** The per-user settings file (compressed binary, saved 3000 ms after the last change),
         created or loaded, with the product name stamped in and saved if that changed it. On
-        Linux it is ~/.config/VORNAK/VORNAK Pexis/VORNAK Pexis.settings. */
+        Linux it is $XDG_CONFIG_HOME/VORNAK/VORNAK Pexis/VORNAK Pexis.settings, the config
+        folder being ~/.config when XDG_CONFIG_HOME is not set to an absolute path. */
     std::unique_ptr<juce::PropertiesFile> createSettingsFile();
+
+    /** Held across reading, merging and writing the favourites. Instances in this process and
+        in others (two hosts, or a host that runs plug-ins in processes of their own) take
+        turns, so none writes back a text that misses another's change made in between. Waits
+        up to ten seconds for the other holder; past that it goes on unlocked rather than hang. */
+    class ScopedStoreLock
+    {
+    public:
+        ScopedStoreLock();
+        ~ScopedStoreLock();
+
+        bool isLocked() const noexcept { return locked; }
+
+        ScopedStoreLock (const ScopedStoreLock&) = delete;
+        ScopedStoreLock& operator= (const ScopedStoreLock&) = delete;
+
+    private:
+        juce::InterProcessLock processes;
+        bool locked = false;
+    };
 }

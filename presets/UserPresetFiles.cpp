@@ -4,6 +4,10 @@
 
 #include <set>
 
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+ #include <sys/stat.h>
+#endif
+
 UserPresetFiles::UserPresetFiles (const juce::String& extensionIn) : extension (extensionIn) {}
 
 bool UserPresetFiles::isSafePresetName (const juce::String& name)
@@ -23,14 +27,33 @@ bool UserPresetFiles::isSafePresetName (const juce::String& name)
     return name.trim().isNotEmpty();
 }
 
+bool UserPresetFiles::isRegularFile (const juce::File& file)
+{
+   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    // A named pipe blocks the reader until something writes to it, and a device such as
+    // /dev/zero never ends: only a plain file (or a link to one) is a preset file.
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+   #else
+    return file.existsAsFile();
+   #endif
+}
+
 std::unique_ptr<juce::XmlElement> UserPresetFiles::readPresetDocument (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
+    if (! isRegularFile (file) || file.getSize() > maxFileBytes)
+        return nullptr;
+
+    // At most one byte more than the cap, whatever size the file claims or becomes meanwhile.
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
         return nullptr;
 
     juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, maxFileBytes + 1);
 
-    if (! file.loadFileAsData (data))
+    if ((int64_t) data.getSize() > maxFileBytes)
         return nullptr;
 
     return parsePresetDocument (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
@@ -77,6 +100,10 @@ std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles() cons
     for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, wildcard, juce::File::findFiles))
     {
         const auto& file = entry.getFile();
+
+        if (! isRegularFile (file))
+            continue;
+
         const auto name = file.getFileNameWithoutExtension().toUpperCase();
         listedNames.insert (name);
         listed.push_back ({ file, name });
@@ -89,7 +116,7 @@ std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles() cons
             const auto& file = entry.getFile();
             const auto name = file.getFileNameWithoutExtension().toUpperCase();
 
-            if (listedNames.count (name) == 0)
+            if (isRegularFile (file) && listedNames.count (name) == 0)
                 listed.push_back ({ file, name });
         }
     }
@@ -97,9 +124,20 @@ std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles() cons
     return listed;
 }
 
+juce::File UserPresetFiles::childNamed (const juce::File& folder, const juce::String& fileName)
+{
+    // Joined by hand: getChildFile reads a name that starts with "~" as a home folder, which
+    // would put "~Bass.pexset" anywhere but here.
+    if (folder == juce::File())
+        return {};
+
+    const juce::File child (folder.getFullPathName() + juce::File::getSeparatorString() + fileName);
+    return child.getParentDirectory() == folder ? child : juce::File();
+}
+
 juce::File UserPresetFiles::newPresetFile (const juce::String& name) const
 {
-    return userPresetFolder.getChildFile (name + "." + extension);
+    return childNamed (userPresetFolder, name + "." + extension);
 }
 
 bool UserPresetFiles::writeReplacing (const juce::File& target, const juce::XmlElement& document)
@@ -125,7 +163,9 @@ bool UserPresetFiles::writeReplacing (const juce::File& target, const juce::XmlE
     // The stream does not report a short write (a size limit, a full disk): the length does.
     written = written && temporary.getSize() == (int64_t) text.getDataSize();
 
-    if (! written || ! temporary.moveFileTo (target))
+    // One rename over the old file: deleting it first, then renaming, would leave only the
+    // hidden temporary file if the host crashed in between.
+    if (! written || ! temporary.replaceFileIn (target))
     {
         temporary.deleteFile();
         return false;
@@ -139,9 +179,9 @@ void UserPresetFiles::deleteOlderPresetFile (const juce::String& name)
     if (productFolder == juce::File() || ! isSafePresetName (name))
         return;
 
-    const auto older = productFolder.getChildFile (name + "." + extension);
+    const auto older = childNamed (productFolder, name + "." + extension);
 
-    if (older.existsAsFile() && older.getParentDirectory() == productFolder)
+    if (older != juce::File() && older.existsAsFile())
         older.deleteFile();
 }
 

@@ -42,9 +42,17 @@ public:
         content. */
     static constexpr int64_t maxFileBytes = 4 * 1024 * 1024;
 
-    /** A user preset file's document, or null when the file is missing, over `maxFileBytes`,
-        unreadable, or not a preset document. */
+    /** A user preset file's document, or null when the file is missing, no plain file (a pipe
+        or a device), over `maxFileBytes`, unreadable, or not a complete preset document.
+        Never reads more than `maxFileBytes` + 1 bytes. */
     static std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& file);
+
+    /** Whether the path names a plain file, following links: pipes and devices are not. */
+    static bool isRegularFile (const juce::File& file);
+
+    /** The folder's child of exactly that file name (a leading "~" included), or the empty
+        path when the name would lead out of the folder. */
+    static juce::File childNamed (const juce::File& folder, const juce::String& fileName);
 
     /** Whether a save may use the name: a safe one that is not DEFAULT, which names the init
         patch, so a user preset under it could never be selected by name. */
@@ -65,16 +73,18 @@ public:
         juce::String name;
     };
 
-    /** The "*.pexset" files of the preset folder, then those of the product folder whose
-        names the preset folder does not have, each in directory order. Call only after
+    /** The plain "*.pexset" files of the preset folder, then those of the product folder
+        whose names the preset folder does not have, each in directory order. Call only after
         `resolveFolders` said yes. */
     std::vector<ListedFile> listPresetFiles() const;
 
-    /** The preset folder's child "name.pexset", the name as typed. */
+    /** The preset folder's child "name.pexset", the name as typed; the empty path when that
+        would not lie directly in the folder. */
     juce::File newPresetFile (const juce::String& name) const;
 
-    /** Writes the document beside `target` and renames it over the target only once complete:
-        a full disk or a read-only folder leaves the old file whole and returns false. */
+    /** Writes the document beside `target` and renames it over the target, in one rename,
+        only once complete: a full disk or a read-only folder leaves the old file whole and
+        returns false, and at no moment is there no file under the target's name. */
     static bool writeReplacing (const juce::File& target, const juce::XmlElement& document);
 
     /** Removes the product folder's "name.pexset", the older location of user presets. */

@@ -4,13 +4,17 @@
 #include "parameters/ParameterList.h"
 #include "parameters/SyncRateParameter.h"
 #include "presets/PresetManager.h"
+#include "presets/SafeXml.h"
 #include "presets/SettingsFile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
+    const juce::Identifier stateType ("Parameters"), paramType ("PARAM"), idProperty ("id"), valueProperty ("value");
+
     juce::String toJuce (const std::string& s) { return juce::String::fromUTF8 (s.c_str(), (int) s.size()); }
 
     // Text typed by a host or a user back to a plain value. The unit decides the scale: an
@@ -53,7 +57,7 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
                                   std::unique_ptr<PresetManager> presetManagerIn, const BusesProperties& buses)
     : juce::AudioProcessor (buses),
       kernel (std::move (kernelIn)),
-      parameters (*this, &undoManager, "Parameters", createParameterLayout()),
+      parameters (*this, &undoManager, stateType, createParameterLayout()),
       presetManager (std::move (presetManagerIn))
 {
     settings = SettingsFile::createSettingsFile();
@@ -156,12 +160,26 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 
 uint64_t PluginProcessor::rampLengthFor (double sampleRate) noexcept
 {
-    // 0.02 in single precision, widened: 881 frames at 44.1 kHz rather than 882.
-    return (uint64_t) std::floor (sampleRate * (double) 0.02f);
+    // 0.02 in single precision, widened: 881 frames at 44.1 kHz rather than 882. Converted
+    // only once in range: a NaN rate would otherwise give 2^63 frames.
+    const double frames = std::floor (sampleRate * (double) 0.02f);
+    if (! (frames > 0.0))
+        return 0;
+    return frames < (double) kMaxRampFrames ? (uint64_t) frames : kMaxRampFrames;
+}
+
+bool PluginProcessor::isUsableSampleRate (double sampleRate) noexcept
+{
+    return std::isfinite (sampleRate) && sampleRate >= 1.0 && sampleRate <= (double) std::numeric_limits<float>::max();
 }
 
 void PluginProcessor::prepareToPlay (double sampleRate, int)
 {
+    // A rate the engine cannot run at (NaN, zero, negative, beyond single precision) is
+    // ignored: the engine is prepared again at the rate it has, 44.1 kHz before the first.
+    if (! isUsableSampleRate (sampleRate))
+        sampleRate = kernel->sampleRate;
+
     kernel->channels = getBusCount (false) > 0 ? getMainBusNumOutputChannels() : 0;
     kernel->seedRandom();
     kernel->sampleRate = (double) (float) sampleRate;
@@ -253,7 +271,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         if (part.end == part.start)
         {
             renderBlock (buffer, 0, part.start);
-            stampClock.advance (0);
             continue;
         }
 
@@ -262,7 +279,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         {
             const auto frames = std::min (DSPKernel::kMaxFrames, part.end - offset);
             renderBlock (buffer, frames, offset);
-            stampClock.advance (frames);
         }
     }
 
@@ -274,11 +290,12 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
 void PluginProcessor::processMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last)
 {
-    const auto stamp = (int64_t) stampClock.currentStamp();
+    // No time stamp goes with the messages: the engine orders notes by the frames it has
+    // rendered itself, which is the same in real time and in an offline bounce.
     for (auto it = first; it != last; ++it)
     {
         const auto event = *it;
-        kernel->handleMidiEvent (event.data, event.numBytes, stamp, event.samplePosition);
+        kernel->handleMidiEvent (event.data, event.numBytes, 0, event.samplePosition);
     }
 }
 
@@ -324,6 +341,7 @@ void PluginProcessor::timerCallback()
 
 void PluginProcessor::randomiseParameters()
 {
+    const juce::ScopedLock sl (stateLock);
     undoManager.beginNewTransaction();
 
     for (const auto& [p, value] : kernel->randomiseParameters())
@@ -341,6 +359,22 @@ void PluginProcessor::randomiseParameters()
     // its own timer; writing them now keeps this randomisation inside its own transaction even
     // when the next one follows before that timer fires.
     parameters.copyState();
+
+    // Only now that every new value is posted, as for a restored state: a call in between
+    // would otherwise clear the sound, snap the values posted so far and glide into the rest.
+    kernel->resetRequested = true;
+}
+
+bool PluginProcessor::undo()
+{
+    const juce::ScopedLock sl (stateLock);
+    return undoManager.undo();
+}
+
+bool PluginProcessor::redo()
+{
+    const juce::ScopedLock sl (stateLock);
+    return undoManager.redo();
 }
 
 float PluginProcessor::getParameterValue (int index) const
@@ -367,7 +401,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
             name = loaded;
     }
 
-    auto state = copyState();
+    auto state = buildStateFromValues();
     if (presetManager != nullptr && presetManager->parser != nullptr)
         presetManager->parser->prepareHostState (state);
 
@@ -378,10 +412,27 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock (const void* data, int sizeInBytes)
+{
+    // The framework's block: "VC2!", a 32-bit little-endian length, then the text. The text is
+    // checked before it is parsed, since a block may come from anywhere (a damaged project, a
+    // file shared online) and the parser would follow any nesting down to a stack overflow.
+    constexpr uint32_t magic = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return nullptr;
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return nullptr;
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length));
+    return SafeXml::parse (text);
+}
+
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    const auto xml = readStateBlock (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
 
     applyState (juce::ValueTree::fromXml (*xml));
@@ -390,10 +441,58 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         if (presetManager->parser != nullptr)
             presetManager->parser->restoreHostState (*xml);
-        presetManager->restoredPresetName = xml->getStringAttribute ("PresetName");
+        const auto restoredName = xml->getStringAttribute ("PresetName");
+        {
+            const juce::ScopedLock sl (presetManager->listLock);
+            presetManager->restoredPresetName = restoredName;
+        }
         presetManager->presetModified = xml->getBoolAttribute ("HasPresetBeenModified");
-        presetManager->selectPresetByName (presetManager->restoredPresetName, false);
+        presetManager->selectPresetByName (restoredName, false);
     }
+}
+
+juce::ValueTree PluginProcessor::buildStateFromValues() const
+{
+    // From each host parameter's own atomic value, in the order of IDs the tree state lists
+    // them in, and never through the tree itself: bringing the tree up to date would add
+    // undoable actions, and a host may ask for its state from a thread of its own while the
+    // message thread works with the tree and its undo history.
+    juce::ValueTree state (stateType);
+    for (const auto& [id, index] : idToIndex)
+    {
+        juce::ValueTree child (paramType);
+        child.setProperty (idProperty, id, nullptr);
+        if (const auto* value = parameters.getRawParameterValue (id))
+            child.setProperty (valueProperty, (double) value->load(), nullptr);
+        state.appendChild (child, nullptr);
+    }
+    return state;
+}
+
+juce::ValueTree PluginProcessor::keepKnownValues (const juce::ValueTree& incoming) const
+{
+    // One PARAM with its id and value per host parameter the state names, the first one where
+    // it names a parameter twice: whatever else a block carries (other elements, attributes,
+    // parameters of another product) would stay in the tree and go out with every save.
+    juce::ValueTree known (stateType);
+    std::vector<char> seen ((size_t) kernel->getParameterList().size(), 0);
+
+    for (const auto& child : incoming)
+    {
+        if (! child.hasType (paramType) || ! child.hasProperty (valueProperty))
+            continue;
+        const auto id = child.getProperty (idProperty).toString();
+        const int index = indexOfHostId (id);
+        if (index < 0 || (size_t) index >= seen.size() || seen[(size_t) index] != 0)
+            continue;
+        seen[(size_t) index] = 1;
+
+        juce::ValueTree param (paramType);
+        param.setProperty (idProperty, id, nullptr);
+        param.setProperty (valueProperty, child.getProperty (valueProperty), nullptr);
+        known.appendChild (param, nullptr);
+    }
+    return known;
 }
 
 void PluginProcessor::sanitiseState (juce::ValueTree& state) const
@@ -402,22 +501,26 @@ void PluginProcessor::sanitiseState (juce::ValueTree& state) const
     // parameter keeps its default instead.
     for (auto child : state)
     {
-        if (! child.hasType ("PARAM"))
+        const int index = indexOfHostId (child.getProperty (idProperty).toString());
+        if (index < 0)
             continue;
-        const int index = indexOfHostId (child.getProperty ("id").toString());
-        if (index < 0 || ! child.hasProperty ("value"))
-            continue;
-        if (! isPlainNumber (child.getProperty ("value").toString()))
+        if (! isPlainNumber (child.getProperty (valueProperty).toString()))
             if (const auto* p = kernel->getParameterList().getParameter (index))
-                child.setProperty ("value", (double) p->defaultValue, nullptr);
+                child.setProperty (valueProperty, (double) p->defaultValue, nullptr);
     }
 }
 
-void PluginProcessor::applyState (juce::ValueTree state)
+void PluginProcessor::applyState (juce::ValueTree incoming)
 {
+    auto state = keepKnownValues (incoming);
     sanitiseState (state);
-    parameters.replaceState (state); // under the tree state's own lock
-    undoManager.clearUndoHistory();
+
+    {
+        // A host may restore from a thread of its own while the message thread randomises or
+        // loads a preset: the replacement and the undo history it clears go one at a time.
+        const juce::ScopedLock sl (stateLock);
+        parameters.replaceState (state); // clears the undo history under the tree state's lock
+    }
 
     // Only now that every new value is posted: the engine clears its sound and takes the new
     // values without a glide at the start of its next block.
@@ -429,14 +532,22 @@ void PluginProcessor::writeFavourites (const juce::String& text)
     if (settings == nullptr)
         return;
     settings->setValue (SettingsFile::favouritesKey(), text);
-    settings->saveIfNeeded();
+
+    // The favourites stay in memory either way; the next write tries the file again.
+    if (! settings->saveIfNeeded())
+        juce::Logger::writeToLog ("The favourites could not be written to " + settings->getFile().getFullPathName()
+                                  + "; they are kept for this session.");
 }
 
 void PluginProcessor::readFavourites()
 {
     if (settings == nullptr)
         return;
-    settings->reload();
+
+    // Reloading would replace favourites that could not be written with the file's older ones:
+    // only an instance with nothing unsaved takes the file's text.
+    if (settings->saveIfNeeded())
+        settings->reload();
     const auto text = settings->getValue (SettingsFile::favouritesKey());
     if (text.isNotEmpty() && presetManager != nullptr)
         presetManager->applyFavourites (text);
@@ -449,5 +560,5 @@ ParameterList* PluginProcessor::getParameterList()
 
 juce::ValueTree PluginProcessor::copyState()
 {
-    return parameters.copyState();
+    return buildStateFromValues();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/kernel/DSPKernel.h"
-#include "engine/midi/MidiStampClock.h"
 #include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,6 +25,10 @@ class ParameterList;
     Message thread. The 16 ms timer flushes queued host updates and runs the preset list's
     housekeeping (sorting, re-reading the favourites from disk), which must never run inside a
     block.
+
+    Host threads. A host may save and restore the state from a thread of its own. A save reads
+    only the parameters' atomic values; a restore replaces the tree state under `stateLock`,
+    which randomisation, undo and redo hold as well.
 
     Preset manager: the processor works without one (tests, and builds that carry no presets);
     every preset operation is then skipped and the saved preset name is "Default".
@@ -56,7 +59,9 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    // The wrapper lists the one program to hosts that ask for program lists, and a program
+    // without a name is a fault there.
+    const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock&) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -68,6 +73,11 @@ public:
     /** Message thread: one undo step that gives every host parameter outside the skip list a
         random value. */
     virtual void randomiseParameters();
+
+    /** Message thread: the editor's undo and redo, under `stateLock`, since a host restoring a
+        state on a thread of its own clears the same history. */
+    bool undo();
+    bool redo();
 
     /** Hands every message of [first, last) to the engine, in order. */
     virtual void processMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last);
@@ -92,8 +102,14 @@ public:
     float getParameterValue (int index) const;
     bool parameterHasId (const juce::String& id, int index) const;
 
-    /** Frames over which a parameter change ramps: floor(rate × 0.02f), 881 at 44.1 kHz. */
+    /** Frames over which a parameter change ramps: floor(rate × 0.02f), 881 at 44.1 kHz; 0 for
+        a rate that is not a positive number, at most kMaxRampFrames. */
     static uint64_t rampLengthFor (double sampleRate) noexcept;
+    static constexpr uint64_t kMaxRampFrames = uint64_t { 1 } << 31;
+
+    /** Whether a host's rate can be used: finite and from 1 Hz up to the largest single-precision
+        number, since the engine keeps its rate in single precision. */
+    static bool isUsableSampleRate (double sampleRate) noexcept;
 
     DSPKernel& getKernel() const noexcept { return *kernel; }
     PresetManager* getPresetManager() const noexcept { return presetManager.get(); }
@@ -113,6 +129,11 @@ public:
     std::map<int32_t, float> pendingHostUpdates; // message thread only
     std::unique_ptr<juce::PropertiesFile> settings;
 
+    /** Held while the tree state is replaced (a restored state, a loaded preset) and through a
+        randomisation, so that a host restoring on a thread of its own and the message thread
+        never meet inside the tree state's parameters or its undo history. */
+    juce::CriticalSection stateLock;
+
 protected:
     void updateTransport();
 
@@ -128,10 +149,12 @@ private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     int indexOfHostId (const juce::String& id) const noexcept;
     void sanitiseState (juce::ValueTree& state) const;
+    juce::ValueTree buildStateFromValues() const;
+    juce::ValueTree keepKnownValues (const juce::ValueTree& incoming) const;
+    static std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes);
 
     std::vector<SubBlock> parts;                       // capacity kMaxParts, reserved once
     std::vector<std::pair<juce::String, int>> idToIndex; // sorted by ID, built once
-    MidiStampClock stampClock;
     int reportedLatency = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)

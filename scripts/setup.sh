@@ -11,6 +11,7 @@ packages=(
   libxinerama-dev libxrandr-dev libxcursor-dev libxtst-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth ccache
+  locales
 )
 
 missing=()
@@ -24,4 +25,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo_cmd apt-get update -qq
   $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The preset-number tests switch the C library to a decimal-comma locale to prove that no
+# number reaches a file or a host through a locale-dependent formatter; generate one.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  if [ -f /etc/locale.gen ]; then
+    $sudo_cmd sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    $sudo_cmd locale-gen
+  else
+    $sudo_cmd localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  fi
 fi

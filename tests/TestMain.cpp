@@ -22,10 +22,13 @@ static juce::File makeIsolatedHome()
 }
 
 // One message manager for the whole run: parameter states, timers and hosted modules need it.
+// A test that starts this binary again as a second plug-in process sets PEXIS_TEST_SHARED_HOME:
+// the child then keeps the HOME it was given, so both processes share one settings file.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    const auto home = makeIsolatedHome();
+    const bool sharedHome = std::getenv ("PEXIS_TEST_SHARED_HOME") != nullptr;
+    const auto home = sharedHome ? juce::File() : makeIsolatedHome();
     // Before the framework's first contact with the X server, so the window tests' top-level
     // windows can open on a bare virtual screen.
     const XScreen::ScopedWindowManagerAtoms windowManagerAtoms;
@@ -34,6 +37,7 @@ int main (int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
     }
-    home.deleteRecursively();
+    if (! sharedHome)
+        home.deleteRecursively();
     return result;
 }

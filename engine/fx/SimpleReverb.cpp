@@ -60,7 +60,9 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
         return;
     frames = std::min (frames, Vec::workBufferSize);
 
-    const int channels = std::clamp (channelCount, 1, 2);
+    // A host may hand over fewer channels than were prepared: without a right channel the
+    // reverb runs on the left one alone, the core hearing it on both of its inputs.
+    const int channels = right != nullptr ? std::clamp (channelCount, 1, 2) : 1;
     float* outputs[2] = { left, right };
     float* work[2] = { channel0, channel1 };
 
@@ -107,6 +109,8 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
         }
     }
 
+    if (channels < channelCount)
+        Vec::copy (channel0, channel1, frames);
     core.processStereo (channel0, channel1, frames, lengthSeconds, colourHz, damping);
 
     for (int c = 0; c < channels; ++c)

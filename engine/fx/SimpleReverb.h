@@ -32,7 +32,7 @@ public:
 
     // preDelayMs, lengthSeconds, mixPercent and colourHz per sample (the length and colour are
     // taken at the block's first sample by the core), lowCutHz at the first sample. right is
-    // ignored when prepared with one channel.
+    // ignored when prepared with one channel, and may be null: left is then processed alone.
     void process (float* left, float* right, std::size_t frames, const float* preDelayMs, const float* lowCutHz,
                   const float* lengthSeconds, const float* mixPercent, const float* colourHz);
 

@@ -70,7 +70,9 @@ public:
         takes over pending parameter changes first (the only mode the processor uses). */
     virtual void process (uint64_t frames, uint64_t startFrame, int mode);
 
-    /** One MIDI message; `timeStamp` orders messages across calls, `framePosition` is unused. */
+    /** One MIDI message, handed over before the call whose first frame it belongs to. The
+        processor passes no time stamp (0): the engine stamps notes from the frames it has
+        rendered (MidiStampClock). `framePosition` is the message's frame in the host block. */
     virtual void handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t timeStamp, int64_t framePosition);
 
     /** The engine's immediate-change path, audio thread only (see the essay above). */

@@ -373,7 +373,6 @@ float VornakAnalogDSPKernel::adjustRandomValue (const std::map<int, float>& draw
 
 std::vector<std::pair<Parameter*, float>> VornakAnalogDSPKernel::randomiseParameters()
 {
-    resetRequested = true;
     const auto skip = parameterList->randomiseSkipList();
     std::map<int, float> drawn;
     std::vector<std::pair<Parameter*, float>> result;

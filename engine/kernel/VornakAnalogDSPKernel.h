@@ -67,7 +67,9 @@ public:
     void modWheelChanged() override;
 
     /** Message thread: a new random sound as (parameter, plain value) pairs for the host
-        parameters; requests a reset. The skip list's parameters are left alone. */
+        parameters; the skip list's parameters are left alone. The caller posts the values and
+        then requests the reset, so that no call between the two clears the sound and glides
+        into the values still to come. */
     std::vector<std::pair<Parameter*, float>> randomiseParameters() override;
 
     /** Seeds the audio thread's random choices from the clock (prepare time). */

@@ -32,10 +32,17 @@ void MidiKernel::prepare()
 
 void MidiKernel::allNotesOff()
 {
-    if (! isMidiEnabled())
-        return;
-    clearHeldNotes();
-    reset();
+    allNotesOffRequested.store (true, std::memory_order_release);
+}
+
+void MidiKernel::takeAllNotesOffRequest() noexcept
+{
+    if (allNotesOffRequested.load (std::memory_order_relaxed) && allNotesOffRequested.exchange (false, std::memory_order_acquire)
+        && isMidiEnabled())
+    {
+        clearHeldNotes();
+        reset();
+    }
 }
 
 bool MidiKernel::postKeyboardMidi (const uint8_t* bytes, int numBytes) noexcept
@@ -52,6 +59,9 @@ void MidiKernel::handleKeyboardMidi()
 
 void MidiKernel::handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t, int64_t)
 {
+    // A request made before this message clears what was held before it, not the message.
+    takeAllNotesOffRequest();
+
     if (bytes == nullptr || numBytes < 1 || ! isMidiEnabled())
         return;
 
@@ -190,6 +200,7 @@ void MidiKernel::process (uint64_t frames, uint64_t startFrame, int mode)
 {
     // The on-screen keyboard's messages join at the first frame of this call, after the host
     // MIDI that the processor handed over for it.
+    takeAllNotesOffRequest();
     handleKeyboardMidi();
 
     DSPKernel::process (frames, startFrame, mode);

@@ -32,6 +32,9 @@ public:
     ~MidiKernel() override;
 
     void prepare() override;
+    /** Any thread: asks for every held note to be dropped and the sound cleared. The audio
+        thread carries it out before the next MIDI message or call, whichever comes first, so
+        the engine keeps a single writer. */
     void allNotesOff() override;
     void process (uint64_t frames, uint64_t startFrame, int mode) override;
     /** One host MIDI message of numBytes bytes, audio thread. The time stamp and frame position
@@ -77,10 +80,14 @@ protected:
     /** Feeds the queued keyboard messages into handleMidiEvent(); audio thread. */
     void handleKeyboardMidi();
 
+    /** Audio thread: carries out a pending allNotesOff() request. */
+    void takeAllNotesOffRequest() noexcept;
+
 private:
     void handleController (size_t channel, int controller, int value);
     void clearHeldNotes() noexcept;
 
     MidiStampClock midiClock;
     MidiEventQueue keyboardQueue;
+    std::atomic<bool> allNotesOffRequested { false };
 };

@@ -119,3 +119,63 @@ TEST (HostState, BrokenBlocksLeaveTheInstanceUnchanged)
                 << plugin->getParameters()[i]->getName (64) << ", block of " << b.getSize() << " bytes";
     }
 }
+
+namespace
+{
+    // A host thread with a small stack, as some hosts give the threads that load projects.
+    struct SmallStackThread : juce::Thread
+    {
+        explicit SmallStackThread (std::function<void()> job) : juce::Thread ("restore", 1024 * 1024), work (std::move (job)) {}
+        void run() override { work(); }
+        std::function<void()> work;
+    };
+}
+
+TEST (HostState, HostileBlocksAreRefusedAndLeaveNothingBehind)
+{
+    auto plugin = HostedPexis::create();
+    ASSERT_NE (plugin, nullptr);
+    set (*plugin, "Volume", 0.3f);
+    const auto before = values (*plugin);
+    const auto plainSize = HostedPexis::componentState (*plugin).getSize();
+
+    auto blockOf = [] (const juce::String& body)
+    {
+        const auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters>" + body + "</Parameters>";
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.write ("VC2!", 4);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.writeByte (0);
+        out.flush();
+        return block;
+    };
+
+    // Each holds a valid PARAM, so only its shape is wrong: 30,000 levels in about 210 KB
+    // overflowed the stack; a processing instruction followed by text made the parser loop.
+    const juce::String param ("<PARAM id=\"Volume\" value=\"6\"/>");
+    const std::pair<const char*, juce::String> cases[] = {
+        { "nested 30,000 levels", juce::String::repeatedString ("<a>", 30000) + param + juce::String::repeatedString ("</a>", 30000) },
+        { "a processing instruction before text", param + "<?x?>text" },
+    };
+
+    for (const auto& [name, body] : cases)
+    {
+        const auto block = blockOf (body);
+
+        // The host side takes the message manager's lock to restore, so this thread keeps
+        // dispatching messages while it waits.
+        SmallStackThread restore ([&] { HostedPexis::restoreComponentState (*plugin, block); });
+        ASSERT_TRUE (restore.startThread());
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        while (restore.isThreadRunning() && juce::Time::getMillisecondCounter() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        ASSERT_FALSE (restore.isThreadRunning()) << name << ": the restore never returned";
+
+        const auto after = values (*plugin);
+        for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
+            EXPECT_NEAR (after[(size_t) i], before[(size_t) i], 1.0e-6f) << name << ", " << plugin->getParameters()[i]->getName (64);
+        EXPECT_EQ (HostedPexis::componentState (*plugin).getSize(), plainSize) << name;
+    }
+}

@@ -1,3 +1,4 @@
+#include "CommaLocale.h"
 #include "parameters/ParameterList.h"
 #include "parameters/SyncRateParameter.h"
 #include "parameters/VornakAnalogParameterList.h"
@@ -86,6 +87,25 @@ TEST_F (ParameterText, ValueTextsOfTheTableEntries)
     };
     for (const auto& c : cases)
         EXPECT_EQ (entry (c.index).valueToText (c.value), c.text) << entry (c.index).id << " at " << c.value;
+}
+
+TEST_F (ParameterText, TextsKeepTheirDecimalPointInACommaLocale)
+{
+    // Hosts show these texts and hand typed ones back; in a host running with a decimal comma
+    // a locale-dependent formatter would write "2,3s", which reads back as 2.
+    using namespace ParameterIndex;
+    ScopedCommaLocale comma;
+    ASSERT_TRUE (comma.active()) << "no decimal-comma locale on this machine: scripts/setup.sh generates de_DE.UTF-8";
+    ASSERT_EQ (ScopedCommaLocale::printfHalf(), "0,5") << "a locale-dependent formatter would show a comma here";
+
+    const TextCase cases[] = {
+        { ReverbLength, 2.3f, "2.3s" },
+        { AmpRelease, 1500.0f, "1.5s" },
+        { Osc1Waveform, 0.5f, "0.5" },
+        { VibratoSpeed, 0.5f, "2.0s" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (entry (c.index).valueToText (c.value), c.text) << entry (c.index).id;
 }
 
 TEST_F (ParameterText, RangesInsideMinusOneToOneDropTheLeadingZero)

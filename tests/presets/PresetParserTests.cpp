@@ -1,12 +1,11 @@
+#include "CommaLocale.h"
 #include "PresetTestSupport.h"
 
 #include "presets/PexisPresetParser.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
-#include <locale>
 
 using namespace presettest;
 
@@ -91,27 +90,21 @@ TEST (PresetNumberText, ReadingAcceptsNumbersOnly)
 
 TEST (PresetNumberText, DecimalPointSurvivesACommaLocale)
 {
-    struct CommaPunctuation : std::numpunct<char>
-    {
-        char do_decimal_point() const override { return ','; }
-    };
-
-    const auto previousGlobal = std::locale::global (std::locale (std::locale::classic(), new CommaPunctuation));
-    // The C locale too where the machine has a decimal-comma one installed.
-    const std::string previousC = std::setlocale (LC_NUMERIC, nullptr);
-    if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        std::setlocale (LC_NUMERIC, "fr_FR.UTF-8");
+    ScopedCommaLocale comma;
+    ASSERT_TRUE (comma.active()) << "no decimal-comma locale on this machine: scripts/setup.sh generates de_DE.UTF-8";
+    ASSERT_EQ (ScopedCommaLocale::printfHalf(), "0,5") << "a locale-dependent formatter would show a comma here";
 
     const auto written = PresetParser::formatReal (0.5);
-    double read = 0.0;
+    const auto small = PresetParser::formatReal (0.000012345678);
+    double read = 0.0, comma25 = 0.0;
     const bool ok = PresetParser::readNumber ("0.25", read);
-
-    std::setlocale (LC_NUMERIC, previousC.c_str());
-    std::locale::global (previousGlobal);
+    const bool commaRead = PresetParser::readNumber ("0,25", comma25);
 
     EXPECT_EQ (written, "0.5");
+    EXPECT_EQ (small, "1.23457e-05");
     EXPECT_TRUE (ok);
     EXPECT_EQ (read, 0.25);
+    EXPECT_FALSE (commaRead) << "files always hold a decimal point";
 }
 
 //==============================================================================
@@ -276,6 +269,14 @@ TEST_F (PresetParserTest, LegacyNumbersOutsideTheirListStayNumbers)
                                            "<key>Lfo1Destination1</key><real>2</real>"));
     EXPECT_EQ (text (read, "EnvDestination1"), "-1");
     EXPECT_EQ (valueOf (read.state, "Lfo1Destination1"), 5.0); // "Osc1Pitch"
+
+    // Numbers beyond any whole number's range are no position either (and converting them to
+    // one was undefined: the sanitizer build checks that).
+    for (const char* huge : { "1e20", "-1e20", "3e9", "2147483647.5", "-2147483649", "1e300" })
+    {
+        const auto hugeRead = parseText (document (juce::String ("<key>Lfo1Destination1</key><real>") + huge + "</real>"));
+        EXPECT_EQ (text (hugeRead, "Lfo1Destination1"), huge);
+    }
 }
 
 TEST_F (PresetParserTest, BaseParserPassesNumbersThroughAndKeepsVerbatimStrings)

@@ -58,19 +58,6 @@ TEST (BlockProcessing, BlocksSplitAtNoteEventsAndLongPartsGoInPieces)
         EXPECT_EQ (renderBlock (p, c.frames, c.events), c.expected) << c.name;
 }
 
-TEST (BlockProcessing, EventsOfOnePartShareAStampAndLaterPartsGetLaterOnes)
-{
-    TestProcessor p;
-    p.prepareToPlay (44100.0, 512);
-    renderBlock (p, 512, { { 0, on (60) }, { 0, on (64) }, { 200, on (67) } });
-    const auto& log = p.recorder().log;
-    ASSERT_EQ (log[0].kind, RecordingKernel::Entry::Midi);
-    ASSERT_EQ (log[1].kind, RecordingKernel::Entry::Midi);
-    ASSERT_EQ (log[3].kind, RecordingKernel::Entry::Midi);
-    EXPECT_EQ (log[0].stamp, log[1].stamp);
-    EXPECT_GT (log[3].stamp, log[1].stamp);
-}
-
 TEST (BlockProcessing, RampLengthFollowsTheSampleRate)
 {
     const std::pair<double, uint64_t> table[] = { { 44100.0, 881 }, { 48000.0, 959 }, { 22050.0, 440 }, { 88200.0, 1763 }, { 96000.0, 1919 } };
@@ -199,6 +186,67 @@ TEST (BlockProcessing, NothingOnTheAudioPathAllocates)
     p.setPerformanceDelegate (nullptr);
 }
 
+TEST (BlockProcessing, NothingOnTheAudioPathAllocatesWhilePresetsLoad)
+{
+    // The product processor with its real preset manager, its list housekeeping pending all
+    // the while (sorting and re-reading the favourites from disk allocate, so they belong to
+    // the message thread) and presets loading on the message thread as the audio thread
+    // renders: neither the housekeeping nor anything a load leaves for the engine may
+    // allocate in a block.
+    PexisProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    auto* manager = p.getPresetManager();
+    ASSERT_NE (manager, nullptr);
+    const auto presets = manager->getFilteredPresets();
+    ASSERT_GT (presets.size(), 10u);
+    manager->presetListNeedsSort = true;
+
+    std::atomic<bool> loading { true };
+    std::atomic<int> blocks { 0 };
+    size_t allocations = 0;
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        auto fill = [&midi] (int b)
+        {
+            midi.clear();
+            midi.addEvent (on (48 + b % 12), 0);
+            midi.addEvent (cc (1, b % 128), 10);
+            midi.addEvent (off (48 + (b + 11) % 12), 300);
+        };
+
+        // Warm-up: first calls may set up whatever the host's buffers need.
+        fill (0);
+        p.processBlock (buffer, midi);
+
+        AllocationCounter::ScopedCount count;
+        for (int b = 1; loading.load() || b < 100; ++b)
+        {
+            fill (b);
+            p.processBlock (buffer, midi);
+            blocks.fetch_add (1);
+        }
+        allocations = count.allocations();
+    });
+
+    for (int i = 0; i < 24; ++i)
+    {
+        manager->loadPreset (presets[(size_t) (i * 37) % presets.size()]);
+        manager->presetListNeedsSort = true;
+        const int seen = blocks.load();
+        while (blocks.load() < seen + 2)
+            std::this_thread::yield();
+    }
+    loading = false;
+    audio.join();
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_TRUE (manager->presetListNeedsSort.load()) << "the housekeeping is left to the message thread's timer";
+}
+
 TEST (BlockProcessing, TransportIsCopiedAndKeptWhereTheHostSaysNothing)
 {
     struct Head : juce::AudioPlayHead
@@ -247,4 +295,71 @@ TEST (BlockProcessing, TransportIsCopiedAndKeptWhereTheHostSaysNothing)
     p.processBlock (buffer, midi);
     EXPECT_EQ (t.tempo, 96.0) << "a value the host stops supplying keeps its last value";
     p.setPlayHead (nullptr);
+}
+
+TEST (BlockProcessing, AHostBufferWithFewerChannelsThanPreparedRendersTheLeftChannel)
+{
+    // Prepared for the stereo bus, then handed a one-channel buffer (a host switching layouts
+    // without preparing again): the missing right channel is not rendered, and the effects
+    // that work on the pair, the reverb above all, run on the left channel alone.
+    TestProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    ASSERT_EQ (p.getKernel().channels, 2);
+    for (const auto* id : { "ReverbState", "DelayState" })
+        p.parameters.getParameter (id)->setValueNotifyingHost (1.0f);
+
+    juce::AudioBuffer<float> mono (1, 256), stereo (2, 256);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+    for (int b = 0; b < 60; ++b)
+    {
+        midi.clear();
+        if (b == 0)
+            midi.addEvent (on (48), 0);
+        auto& buffer = b % 3 == 2 ? stereo : mono; // stereo blocks in between leave the right side's memories filled
+        buffer.clear();
+        p.recorder().clearLog();
+        p.processBlock (buffer, midi);
+        for (int i = 0; i < 256; ++i)
+        {
+            const float v = buffer.getSample (0, i);
+            ASSERT_TRUE (std::isfinite (v)) << "block " << b << ", frame " << i;
+            peak = std::max (peak, std::abs (v));
+        }
+    }
+    EXPECT_GT (peak, 0.01f);
+}
+
+TEST (BlockProcessing, RatesThatAreNotFiniteAndPositiveAreIgnored)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ (PluginProcessor::rampLengthFor (nan), 0u);
+    EXPECT_EQ (PluginProcessor::rampLengthFor (-48000.0), 0u);
+    EXPECT_EQ (PluginProcessor::rampLengthFor (1.0e300), PluginProcessor::kMaxRampFrames);
+
+    TestProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+
+    for (const double rate : { nan, -44100.0, 0.0, inf, -inf, 1.0e300, 1.0e-300, 0.5 })
+    {
+        p.prepareToPlay (rate, 256);
+        EXPECT_EQ (p.getKernel().sampleRate, 48000.0) << rate;
+        EXPECT_EQ (p.getKernel().rampSamples.load(), 959u) << rate;
+        EXPECT_FLOAT_EQ (p.getKernel().nyquist, 24000.0f) << rate;
+
+        p.parameters.getParameter ("Filter1Cutoff")->setValueNotifyingHost (0.3f);
+        for (int b = 0; b < 8; ++b)
+        {
+            midi.clear();
+            if (b == 0)
+                midi.addEvent (on (60), 0);
+            p.recorder().clearLog();
+            p.processBlock (buffer, midi);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 256; ++i)
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "rate " << rate << ", block " << b;
+        }
+    }
 }

@@ -123,6 +123,21 @@ TEST (ParameterRouting, RandomiseIsOneUndoStepAndLeavesTheSkipListAlone)
     EXPECT_TRUE (p.undoManager.canUndo()) << "the first randomisation is a step of its own";
 }
 
+TEST (ParameterRouting, RandomiseRequestsTheResetAfterItsLastValue)
+{
+    // A block between the request and the values would clear the sound, snap the values
+    // posted so far and glide into the rest.
+    TestProcessor p;
+    p.prepareToPlay (44100.0, 512);
+    const int before = p.recorder().setParameterCalls;
+
+    p.randomiseParameters();
+
+    EXPECT_GT (p.recorder().setParameterCalls, before + 50);
+    EXPECT_EQ (p.recorder().setParameterCallsAfterResetRequest, 0);
+    EXPECT_TRUE (p.getKernel().resetRequested.load());
+}
+
 TEST (ParameterRouting, TimerSendsQueuedValuesToTheHost)
 {
     TestProcessor p;
@@ -140,7 +155,7 @@ TEST (ProcessorAnswers, ConstantsAndBusRule)
     EXPECT_EQ (p.getName(), "VORNAK Pexis");
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Default") << "hosts that list programs need a name";
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());

@@ -10,7 +10,8 @@
 
 /*  A product engine that writes what the processor asks of it into a fixed log (no allocation,
     so the log can run inside allocation-counting tests): every MIDI message and every render
-    call, in order, plus the setParameter calls and whether a reset was already requested. */
+    call, in order, plus the setParameter calls and whether a reset was already requested, and
+    the note starts the engine marked. */
 struct RecordingKernel : VornakAnalogDSPKernel
 {
     struct Entry
@@ -19,6 +20,7 @@ struct RecordingKernel : VornakAnalogDSPKernel
         uint8_t status = 0, data1 = 0;
         int64_t stamp = 0;
         uint64_t start = 0, frames = 0;
+        bool noteStart = false; // a render whose first frame a note-on marked
     };
 
     void handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t stamp, int64_t position) override
@@ -31,8 +33,18 @@ struct RecordingKernel : VornakAnalogDSPKernel
     void process (uint64_t frames, uint64_t start, int mode) override
     {
         if (count < log.size())
-            log[count++] = { Entry::Render, 0, 0, 0, start, frames };
+            log[count++] = { Entry::Render, 0, 0, 0, start, frames, noteTriggers[0] == 1.0f };
+        for (const auto stamp : newNoteStamps)
+            if (ageStampCount < ageStamps.size())
+                ageStamps[ageStampCount++] = stamp;
         VornakAnalogDSPKernel::process (frames, start, mode);
+    }
+
+    void noteOnReceived (int64_t stamp) override
+    {
+        if (noteOnStampCount < noteOnStamps.size())
+            noteOnStamps[noteOnStampCount++] = stamp;
+        VornakAnalogDSPKernel::noteOnReceived (stamp);
     }
 
     void setParameter (int index, float value, uint64_t ramp) override
@@ -70,6 +82,13 @@ struct RecordingKernel : VornakAnalogDSPKernel
 
     std::array<Entry, 256> log {};
     size_t count = 0;
+
+    // Not cleared with the log: every note's age stamp as the engine's call saw it, and the
+    // engine's own stamp of every note-on.
+    std::array<uint64_t, 64> ageStamps {};
+    size_t ageStampCount = 0;
+    std::array<int64_t, 64> noteOnStamps {};
+    size_t noteOnStampCount = 0;
     std::atomic<int> setParameterCalls { 0 }, setParameterCallsAfterResetRequest { 0 };
     int lastSetIndex = -1;
     float lastSetValue = 0.0f;

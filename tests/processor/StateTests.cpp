@@ -118,3 +118,50 @@ TEST (ProcessorState, SaveAndRestoreRoundTripsValuesNameAndModifiedMark)
     EXPECT_EQ (managerB->restoredPresetName, xml->getStringAttribute ("PresetName"));
     EXPECT_FALSE (b.undoManager.canUndo());
 }
+
+TEST (ProcessorState, OnlyTheKnownParameterValuesOfABlockAreKept)
+{
+    TestProcessor p;
+    juce::XmlElement xml ("Parameters");
+    xml.setAttribute ("PresetName", "Junk");
+    for (int i = 0; i < 500; ++i)
+        xml.setAttribute ("extra" + juce::String (i), i);
+
+    auto* volume = xml.createNewChildElement ("PARAM");
+    volume->setAttribute ("id", "Volume");
+    volume->setAttribute ("value", "-12");
+    volume->setAttribute ("colour", "red");
+    auto* again = xml.createNewChildElement ("PARAM");
+    again->setAttribute ("id", "Volume");
+    again->setAttribute ("value", "0");
+    auto* foreign = xml.createNewChildElement ("PARAM");
+    foreign->setAttribute ("id", "SomeOtherSynthCutoff");
+    foreign->setAttribute ("value", "1");
+    auto* nested = xml.createNewChildElement ("Notes");
+    for (int i = 0; i < 200; ++i)
+        nested->createNewChildElement ("Note")->setAttribute ("text", juce::String::repeatedString ("x", 100));
+
+    const auto block = blockOf (xml);
+    p.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_FLOAT_EQ (p.getParameterValue (Volume), -12.0f) << "the first value given for a parameter";
+    const auto& tree = p.parameters.state;
+    EXPECT_EQ (tree.getNumProperties(), 0);
+    EXPECT_EQ (tree.getNumChildren(), 151);
+    for (const auto& child : tree)
+    {
+        EXPECT_TRUE (child.hasType ("PARAM"));
+        for (int i = 0; i < child.getNumProperties(); ++i)
+            EXPECT_TRUE (child.getPropertyName (i) == juce::Identifier ("id") || child.getPropertyName (i) == juce::Identifier ("value"))
+                << child.getPropertyName (i).toString();
+    }
+
+    // What goes out again is the plain state, whatever came in.
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    const auto out = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (out, nullptr);
+    EXPECT_EQ (out->getNumAttributes(), 2);
+    EXPECT_EQ (out->getNumChildElements(), 151);
+    EXPECT_LT (saved.getSize(), 10000u);
+}

@@ -364,7 +364,7 @@ TEST_F (KernelFixture, RandomSoundsKeepTheirRules)
         EXPECT_LE (v.at (AmpAttack), v.at (ArpeggiatorState) != 0.0f ? 125.0f : 2000.0f);
         EXPECT_GE (v.at (AmpAttack), 2.0f);
     }
-    EXPECT_TRUE (kernel.resetRequested.load());
+    EXPECT_FALSE (kernel.resetRequested.load()) << "drawing values requests nothing; the processor resets after posting them";
 }
 
 TEST_F (KernelFixture, ChangesFromAnotherThreadReachTheAudioThreadWhole)

@@ -151,6 +151,10 @@ TEST (Randomise, AppliedValuesLeaveTheSkipListAloneAndTheNextCallClearsTheSound)
     e.midi (0x90, 57, 110);
     for (int b = 0; b < 4; ++b)
         e.run (512);
+    // Released, so that only the reset can silence the voice: a held key would be dealt out
+    // again when the new values change the poly mode.
+    e.midi (0x80, 57, 0);
+    e.run (64);
     ASSERT_FALSE (e.kernel.voices->getVoice (0).isSilent());
 
     const auto skip = e.kernel.getParameterList().randomiseSkipList();
@@ -158,16 +162,18 @@ TEST (Randomise, AppliedValuesLeaveTheSkipListAloneAndTheNextCallClearsTheSound)
     for (auto index : skip)
         before[index] = e.kernel.getParameter ((int) index);
 
+    // As the processor does: every drawn value comes back through setParameter(), and only
+    // then is the reset requested.
     e.kernel.randomiseRandom.seed (3);
     const auto values = e.kernel.randomiseParameters();
-    EXPECT_TRUE (e.kernel.resetRequested.load());
+    EXPECT_FALSE (e.kernel.resetRequested.load()) << "the caller requests the reset after the values";
+    for (const auto& [p, v] : values)
+        e.set (p->index, v);
+    e.kernel.resetRequested = true;
     e.process (1);
     EXPECT_FALSE (e.kernel.resetRequested.load());
     EXPECT_TRUE (e.kernel.voices->getVoice (0).isSilent());
 
-    // As the processor does: every drawn value comes back through setParameter().
-    for (const auto& [p, v] : values)
-        e.set (p->index, v);
     e.run (512);
     for (auto [index, value] : before)
         EXPECT_EQ (e.kernel.getParameter ((int) index), value) << e.kernel.getParameterList().getEntry ((int) index).id;

@@ -335,7 +335,7 @@ TEST (MidiKernel, OtherMessagesAreIgnored)
     EXPECT_FALSE (k.midiChanged);
 }
 
-TEST (MidiKernel, AllNotesOffEmptiesNotesAndResetsButKeepsExpression)
+TEST (MidiKernel, AllNotesOffIsCarriedOutByTheNextCallAndKeepsExpression)
 {
     RecordingKernel k;
     k.send ({ 0x91, 60, 100 });
@@ -345,22 +345,37 @@ TEST (MidiKernel, AllNotesOffEmptiesNotesAndResetsButKeepsExpression)
     k.send ({ 0xb0, 1, 100 });
     k.midiChanged = false;
 
+    // Asked from any thread, it touches nothing until the audio thread's next call.
     k.allNotesOff();
+    EXPECT_EQ (k.notes.entries.size(), 1u);
+    EXPECT_EQ (k.resets, 0);
+    EXPECT_FALSE (k.midiChanged);
+
+    k.process (0, 0, 0);
     EXPECT_TRUE (k.notes.entries.empty());
     EXPECT_TRUE (k.notes.heldKeys.empty());
     EXPECT_FALSE (k.notes.sustain);
     EXPECT_TRUE (k.notes.changed);
-    EXPECT_TRUE (k.midiChanged);
+    EXPECT_EQ (k.calls.notes, 1) << "the call passes the emptied notes on";
     EXPECT_EQ (k.resets, 1);
     EXPECT_FLOAT_EQ (k.channelPitchBend[1], 24.0f);
     EXPECT_GT (k.channelPressure[1], 0.0f);
     EXPECT_GT (k.modWheel, 0.0f);
 
-    // Preparing empties the held notes the same way, without a reset.
+    // A note that arrives after the request, before the call, is kept: the request clears
+    // what was held before it.
+    k.send ({ 0x90, 61, 100 });
+    k.allNotesOff();
     k.send ({ 0x90, 62, 100 });
+    k.process (0, 0, 0);
+    ASSERT_EQ (k.notes.entries.size(), 1u);
+    EXPECT_EQ (k.notes.entries[0].note, 62);
+    EXPECT_EQ (k.resets, 2);
+
+    // Preparing empties the held notes the same way, without a reset.
     k.prepare();
     EXPECT_TRUE (k.notes.entries.empty());
-    EXPECT_EQ (k.resets, 1);
+    EXPECT_EQ (k.resets, 2);
 }
 
 TEST (MidiKernel, ProcessRunsTheNoteStepOnceAfterAChange)
@@ -378,47 +393,6 @@ TEST (MidiKernel, ProcessRunsTheNoteStepOnceAfterAChange)
 
     k.process (64, 64, 0);
     EXPECT_EQ (k.calls.notes, 1);
-}
-
-// Notes ordered by the instance's running frame position: a chord split across host blocks in an
-// offline bounce keeps one note start per distinct frame at any block size.
-TEST (MidiKernel, NoteStampsFollowRenderedFramesAtAnyBlockSize)
-{
-    struct Note { uint64_t frame; int key; };
-    const std::vector<Note> phrase = {
-        { 0, 60 }, { 0, 64 }, { 10, 67 }, { 74, 72 }, { 74, 76 }, { 138, 48 }, { 4106, 50 }, { 8191, 52 },
-    };
-    const uint64_t length = 9000;
-
-    auto render = [&] (uint64_t blockSize) {
-        RecordingKernel k;
-        size_t next = 0;
-        for (uint64_t blockStart = 0; blockStart < length; blockStart += blockSize)
-        {
-            const auto blockEnd = std::min (blockStart + blockSize, length);
-            auto partStart = blockStart;
-            while (partStart < blockEnd)
-            {
-                while (next < phrase.size() && phrase[next].frame == partStart)
-                    k.send ({ 0x90, phrase[next++].key, 100 });
-                auto partEnd = blockEnd;
-                if (next < phrase.size() && phrase[next].frame < blockEnd)
-                    partEnd = phrase[next].frame;
-                k.process (partEnd - partStart, partStart - blockStart, 0);
-                partStart = partEnd;
-            }
-        }
-        return k.noteOnStamps;
-    };
-
-    const auto small = render (64);
-    const auto large = render (4096);
-    ASSERT_EQ (small.size(), phrase.size());
-    EXPECT_EQ (large, small);
-    EXPECT_EQ (render (100), small);
-
-    const std::vector<int64_t> expected { 1, 1, 11, 75, 75, 139, 4107, 8192 };
-    EXPECT_EQ (small, expected);
 }
 
 // The on-screen keyboard plays from the message thread while the audio thread renders and

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "presets/SafeXml.h"
+
+namespace
+{
+    juce::String repeat (const juce::String& s, int times)
+    {
+        juce::String r;
+        r.preallocateBytes ((size_t) (s.getNumBytesAsUTF8() * (size_t) times));
+        for (int i = 0; i < times; ++i)
+            r << s;
+        return r;
+    }
+
+    int depthOf (const juce::XmlElement& e)
+    {
+        int deepest = 0;
+        for (auto* child : e.getChildIterator())
+            deepest = std::max (deepest, depthOf (*child));
+        return deepest + 1;
+    }
+
+    // Fifty levels: enough to show the parser nesting past the limit, shallow enough for its stack.
+    const juce::String deep = repeat ("<a>", 50);
+}
+
+TEST (SafeXml, AcceptsTheDocumentsTheFormatsWrite)
+{
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "state block text", "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters PresetName=\"A &amp; B\" "
+                              "HasPresetBeenModified=\"0\"><PARAM id=\"Volume\" value=\"-3.0\"/><PARAM id='Glide' value='0'/></Parameters>" },
+        { "preset with its document type line and CR LF",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\r\n<plist version=\"1.0\">\r\n  <dict>\r\n"
+          "    <key>Categories</key>\r\n    <array>\r\n      <string>bass</string>\r\n    </array>\r\n"
+          "    <key>Volume</key>\r\n    <real>-3</real>\r\n  </dict>\r\n</plist>\r\n" },
+        { "comments, processing instructions, CDATA and references",
+          "<?xml version=\"1.0\"?><!-- a <b> in a comment --><?pi <c>?><root><!-- c -->text<![CDATA[<d><d>]]>&#60;&#x3C;&lt;&gt;</root >\n" },
+        { "exactly the depth limit", repeat ("<a>", SafeXml::maxDepth) + repeat ("</a>", SafeXml::maxDepth) },
+        { "an empty root", "<root/>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (SafeXml::isPlainDocument (c.text)) << c.name;
+        EXPECT_NE (SafeXml::parse (c.text), nullptr) << c.name;
+    }
+}
+
+// Each of these, handed to the framework's parser, nests deeper than the limit or is not a
+// complete document; several are built to look shallow to a scan that follows quotes, comments
+// or entities differently from the parser.
+TEST (SafeXml, RefusesDeepIncompleteAndDeceptiveDocuments)
+{
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "one level past the limit", repeat ("<a>", SafeXml::maxDepth + 1) + repeat ("</a>", SafeXml::maxDepth + 1) },
+        { "deep, never closed", deep },
+        { "truncated inside a closing tag", "<plist><dict><key>A</key></dict></pli" },
+        { "truncated after the root's start", "<plist><dict/>" },
+        { "text outside the root", "junk<root/>" },
+        { "tags inside an unquoted-looking attribute", "<r><a \"><a><a>\"/></r>" + deep },
+        { "'<' inside a quoted value", "<r><a b=\"" + deep + "\"/></r>" },
+        { "a gap after '<'", "<r>< a>" + deep + "</r>" },
+        { "an unterminated reference swallowing tags", "<r>&x<b c=\";" + deep + "\"/></r>" },
+        { "an internal subset defining an entity", "<!DOCTYPE r [<!ENTITY e \"" + deep + "\">]><r>&e;</r>" },
+        { "a document type line after the root opened", "<r><!DOCTYPE r></r>" },
+        { "an unterminated comment", "<r><!-- " + deep },
+        { "a processing instruction inside the root, which the parser reads for ever", "<r><?pi?>text</r>" },
+        { "\"<?>\" running on into a comment", "<r><?><!-- ?>" + deep + " --></r>" },
+        { "unknown markup", "<r><!ELEMENT r ANY></r>" },
+        { "a name starting with a non-ASCII letter", "<r><\xc3\xa9/></r>" },
+        { "empty text", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (SafeXml::isPlainDocument (c.text)) << c.name;
+        EXPECT_EQ (SafeXml::parse (c.text), nullptr) << c.name;
+    }
+}
+
+TEST (SafeXml, NothingAcceptedNestsDeeperInTheParserThanTheLimit)
+{
+    // Random splices of markup pieces, many of them broken: whatever the scan accepts, the
+    // framework's parser must read no deeper than the limit.
+    const juce::StringArray pieces { "<a>", "</a>", "<a/>", "<a b=\"", "\">", "\"/>", "<!--", "-->", "<![CDATA[", "]]>",
+                                     "&", ";", "&amp;", "<?", "?>", "'", "\"", " ", "x", "<", ">", "/" };
+    juce::Random random (20260101);
+    int accepted = 0;
+
+    for (int round = 0; round < 20000; ++round)
+    {
+        juce::String text ("<r>");
+        const int count = random.nextInt (60);
+        for (int i = 0; i < count; ++i)
+            text << pieces[random.nextInt (pieces.size())];
+        text << "</r>";
+
+        if (! SafeXml::isPlainDocument (text))
+            continue;
+        ++accepted;
+        if (const auto parsed = juce::parseXML (text))
+        {
+            ASSERT_LE (depthOf (*parsed), SafeXml::maxDepth) << text;
+        }
+    }
+    EXPECT_GT (accepted, 100) << "the splices must exercise accepted documents too";
+}
