@@ -64,8 +64,8 @@ MonoAnalog::MonoAnalog()
         b = std::make_unique<Buffer>();
     for (auto& l : lfos)
         l = std::make_unique<Lfo>();
-    filters[0] = std::make_unique<BiquadFilter> (BiquadType::lowPass);
-    filters[1] = std::make_unique<BiquadFilter> (BiquadType::highPass);
+    filters[0] = std::make_unique<StateVariableFilter> (BiquadType::lowPass);
+    filters[1] = std::make_unique<StateVariableFilter> (BiquadType::highPass);
 
     for (int v = 0; v < ModulationDestinationTable::variantCount; ++v)
     {
@@ -94,6 +94,7 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
         f->prepare (channels, newSampleRate);
         f->setSubBlockLength (32); // coefficients follow cutoff and resonance every 32 samples
     }
+    framesSinceRest = 0;
     osc1.prepare (channels * maximumUnison, newSampleRate);
     osc2.prepare (channels * maximumUnison, newSampleRate);
     osc3.prepare (1, newSampleRate);
@@ -122,6 +123,7 @@ void MonoAnalog::reset()
     modEnvelope.reset();
     for (auto& f : filters)
         f->reset();
+    framesSinceRest = 0;
     clearNoteState();
     active = updateActive();
 }
@@ -183,6 +185,7 @@ bool MonoAnalog::updateActive()
         osc3.reset();
         for (auto& f : filters)
             f->reset();
+        framesSinceRest = 0;
         glideFromRest = true;
     }
     return false;
@@ -274,6 +277,8 @@ void MonoAnalog::processSources (std::size_t n)
     if (! sounding)
         return;
     n = std::min (n, blockCapacity);
+    blockStartFrame = framesSinceRest;
+    framesSinceRest += n;
     float* pitch = signals.pitch.data();
 
     // Vibrato: the shared vibrato LFO (±1) times the voice's amount, in semitones.
@@ -482,8 +487,9 @@ void MonoAnalog::renderFilters (float* out, std::size_t n, int channel, const Re
     if (filterEnabled[0] && filterEnabled[1])
     {
         driveAndShape (0, out, n);
-        BiquadFilter::processInSeries (*filters[0], filterInputs[0], *filters[1], filterInputs[1], out, n, ch,
-                                       [&driveAndShape] (float* data, std::size_t m) { driveAndShape (1, data, m); });
+        StateVariableFilter::processInSeries (*filters[0], filterInputs[0], *filters[1], filterInputs[1], out, n, ch,
+                                              blockStartFrame,
+                                              [&driveAndShape] (float* data, std::size_t m) { driveAndShape (1, data, m); });
     }
     else
     {
@@ -492,7 +498,7 @@ void MonoAnalog::renderFilters (float* out, std::size_t n, int channel, const Re
             if (! filterEnabled[k])
                 continue;
             driveAndShape (k, out, n);
-            filters[k]->process (out, n, ch, filterInputs[k]);
+            filters[k]->process (out, n, ch, filterInputs[k], blockStartFrame);
         }
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/sources/ADSR.h"
-#include "engine/dsp/BiquadFilter.h"
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/Gain.h"
 #include "engine/sources/Lfo.h"
@@ -9,6 +8,7 @@
 #include "engine/voice/MonoSynth.h"
 #include "engine/sources/MultiWaveOscillator.h"
 #include "engine/sources/Noise.h"
+#include "engine/dsp/StateVariableFilter.h"
 #include "engine/voice/VoiceShortcuts.h"
 
 #include <array>
@@ -206,7 +206,7 @@ private:
     VornakDSP::Noise noise;
     std::array<std::unique_ptr<Lfo>, 2> lfos;
     Gain drive;
-    std::array<std::unique_ptr<BiquadFilter>, 2> filters;
+    std::array<std::unique_ptr<StateVariableFilter>, 2> filters;
     std::array<bool, 2> filterEnabled { true, false };
 
     VornakDSP::ADSR filterEnvelope, ampEnvelope, modEnvelope;
@@ -232,6 +232,12 @@ private:
 
     bool bound = false;
     bool sounding = false;
+
+    // Frames rendered since the voice last started from rest, and that count at the start of this
+    // block: the filters take their coefficients every 32 of these frames, so a note's filter
+    // moves the same way wherever the engine's calls happen to begin.
+    uint64_t framesSinceRest = 0;
+    uint64_t blockStartFrame = 0;
 
     std::array<std::unique_ptr<ModulationDestinationTable>, 5> tables;
 };
