@@ -78,17 +78,28 @@ void StateVariableFilter::beginRun (Channel& c, std::size_t t, const BiquadFilte
     const double g = std::tan ((float) ((double) f * pi / (double) fs));
     const double k = c.k;
 
-    auto& lane = c.lane;
-    lane.g1 = 1.0 / (1.0 + g * (g + k));
-    lane.g2 = g * lane.g1;
-    lane.g3 = g * lane.g2;
+    // band = d s1 − d g s2 + d g x and low = d g s1 + (1 − d g²) s2 + d g² x, the states' update
+    // 2 band − s1 and 2 low − s2; the output x, band and low mixed by type.
+    const double d = 1.0 / (1.0 + g * (g + k));
+    const double dg = d * g, dgg = dg * g;
+    double m0 = 0.0, m1 = 0.0, m2 = 1.0;
     switch (type)
     {
-        case BiquadType::highPass: lane.m0 = 1.0; lane.m1 = -k; lane.m2 = -1.0; break;
-        case BiquadType::bandPass: lane.m0 = 0.0; lane.m1 = k; lane.m2 = 0.0; break;
-        case BiquadType::notch: lane.m0 = 1.0; lane.m1 = -k; lane.m2 = 0.0; break;
-        default: lane.m0 = 0.0; lane.m1 = 0.0; lane.m2 = 1.0; break;
+        case BiquadType::highPass: m0 = 1.0; m1 = -k; m2 = -1.0; break;
+        case BiquadType::bandPass: m0 = 0.0; m1 = k; m2 = 0.0; break;
+        case BiquadType::notch: m0 = 1.0; m1 = -k; m2 = 0.0; break;
+        default: break;
     }
+    auto& lane = c.lane;
+    lane.a11 = 2.0 * d - 1.0;
+    lane.a12 = -2.0 * dg;
+    lane.a21 = 2.0 * dg;
+    lane.a22 = 1.0 - 2.0 * dgg;
+    lane.b1 = 2.0 * dg;
+    lane.b2 = 2.0 * dgg;
+    lane.c1 = m1 * d + m2 * dg;
+    lane.c2 = -m1 * dg + m2 * (1.0 - dgg);
+    lane.c0 = m0 + m1 * dg + m2 * dgg;
 
     c.lastCutoff = cutoff;
     c.lastResonance = resonance;
@@ -150,9 +161,7 @@ bool StateVariableFilter::channelsMatch (std::size_t first, std::size_t second) 
     if (a.valid != b.valid)
         return false;
     // Bitwise, so that a memory holding NaN, or −0 against +0, never counts as the same.
-    const double mine[8] { a.lane.g1, a.lane.g2, a.lane.g3, a.lane.m0, a.lane.m1, a.lane.m2, a.lane.s1, a.lane.s2 };
-    const double theirs[8] { b.lane.g1, b.lane.g2, b.lane.g3, b.lane.m0, b.lane.m1, b.lane.m2, b.lane.s1, b.lane.s2 };
-    return std::memcmp (mine, theirs, sizeof (mine)) == 0 && std::memcmp (&a.lastCutoff, &b.lastCutoff, sizeof (float)) == 0
+    return std::memcmp (&a.lane, &b.lane, sizeof (Lane)) == 0 && std::memcmp (&a.lastCutoff, &b.lastCutoff, sizeof (float)) == 0
            && std::memcmp (&a.lastResonance, &b.lastResonance, sizeof (float)) == 0 && a.lastType == b.lastType;
 }
 

@@ -75,22 +75,32 @@ public:
     // The two integrator states of a channel (for tests); zeros for a channel not prepared.
     double getMemory (std::size_t channel, int which) const noexcept;
 
-    // One channel's coefficients in force and its memory; the per-sample step.
+    /*
+        One channel's coefficients in force and its memory; the per-sample step.
+
+        With g = tan (π f / fs), k = 1 / Q and d = 1 / (1 + g (g + k)), one step of the filter is
+            band = d (s1 + g (x − s2)),  low = s2 + g band,
+            s1' = 2 band − s1,           s2' = 2 low − s2,
+        and the output mixes x, band and low by type. Written out, the new states and the output
+        are each a fixed mix of s1, s2 and x; the step forms them that way, which keeps the
+        recursion to one multiply and two adds per state.
+    */
     struct Lane
     {
-        double g1 = 0.0, g2 = 0.0, g3 = 0.0; // 1 / (1 + g (g + k)), then × g, × g²
-        double m0 = 0.0, m1 = 0.0, m2 = 1.0; // output = m0 × input + m1 × band + m2 × low
-        double s1 = 0.0, s2 = 0.0;           // the integrators' states
+        double a11 = 0.0, a12 = 0.0, a21 = 0.0, a22 = 0.0; // states from states
+        double b1 = 0.0, b2 = 0.0;                         // states from the input
+        double c1 = 0.0, c2 = 0.0, c0 = 0.0;               // output from states and input
+        double s1 = 0.0, s2 = 0.0;                         // the integrators' states
 
         float step (float input) noexcept
         {
             const double x = input;
-            const double v3 = x - s2;
-            const double band = g1 * s1 + g2 * v3;
-            const double low = s2 + g2 * s1 + g3 * v3;
-            s1 = 2.0 * band - s1;
-            s2 = 2.0 * low - s2;
-            return (float) (m0 * x + m1 * band + m2 * low);
+            const double y = c1 * s1 + c2 * s2 + c0 * x;
+            const double n1 = (b1 * x + a12 * s2) + a11 * s1;
+            const double n2 = (b2 * x + a21 * s1) + a22 * s2;
+            s1 = n1;
+            s2 = n2;
+            return (float) y;
         }
 
         void run (float* data, std::size_t n) noexcept;
