@@ -84,6 +84,12 @@ void VornakAnalogDSPKernel::reset()
     voices->reset();
     effects->reset();
     gain->reset();
+
+    // A member channel's bend or pressure left standing would detune or swell the next note
+    // played on that channel long after its keys are gone (all notes off, a preset load).
+    channelPitchBend.fill (0.0f);
+    channelPressure.fill (0.0f);
+    voices->getMpeChannelBank().clearBendsAndPressures();
 }
 
 void VornakAnalogDSPKernel::prepare()

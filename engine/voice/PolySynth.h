@@ -176,6 +176,7 @@ protected:
                 Vec::add (v->getPitch(), masterPitch, v->getPitch(), n);
             }
         }
+        bank.endCall (n);
     }
 
     void releaseVoice (Voice& v) noexcept { releaseVoiceAt (v, v.currentNote.offset); }
