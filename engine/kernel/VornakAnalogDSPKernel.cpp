@@ -37,9 +37,11 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
     newNoteStamps.reserve (kMaxNoteStampsPerCall);
 
     motionStage = std::make_unique<MotionSequencerStage>();
-    motionStage->setRandomGenerator (&random);
+    motionStage->setRandomGenerator (&sequencerClockRandom);
+    motionStage->sequencer->setRandomGenerator (&sequencerRandom);
     arpStage = std::make_unique<ArpStage>();
-    arpStage->setRandomGenerator (&random);
+    arpStage->setRandomGenerator (&arpClockRandom);
+    arpStage->arpeggiator->setRandomGenerator (&arpeggiatorRandom);
     peakMeter = std::make_unique<PeakMeter>();
     peakMeter->setOffset (true);
     effects = std::make_unique<Effects> (&bufferList);
@@ -54,7 +56,7 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
 
     voices = std::make_unique<PolyAnalog> (&bufferList, static_cast<const VornakAnalogParameterList*> (parameterList.get()),
                                            [this] (const std::string& id) { return translateParameterId (id); });
-    voices->setRandomGenerator (&random);
+    seedRandomSequences();
 
     // Every entry exists before audio starts, so the audio thread never grows the list.
     bufferList.ensureEntry (parameterList->size() - 1);
@@ -78,6 +80,29 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
 }
 
 VornakAnalogDSPKernel::~VornakAnalogDSPKernel() = default;
+
+void VornakAnalogDSPKernel::seedRandom()
+{
+    random.seedFromTime();
+    randomiseRandom.seedFromTime();
+    seedRandomSequences();
+}
+
+void VornakAnalogDSPKernel::seedRandom (std::uint64_t seed)
+{
+    random.seed (seed);
+    seedRandomSequences();
+}
+
+void VornakAnalogDSPKernel::seedRandomSequences()
+{
+    const auto nextSeed = [this] { return ((std::uint64_t) random.next() << 15) ^ (std::uint64_t) random.next(); };
+    arpClockRandom.seed (nextSeed());
+    arpeggiatorRandom.seed (nextSeed());
+    sequencerClockRandom.seed (nextSeed());
+    sequencerRandom.seed (nextSeed());
+    voices->seedLfoRandom (random);
+}
 
 void VornakAnalogDSPKernel::reset()
 {

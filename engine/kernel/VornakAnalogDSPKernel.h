@@ -71,7 +71,9 @@ public:
     std::vector<std::pair<Parameter*, float>> randomiseParameters() override;
 
     /** Seeds the audio thread's random choices from the clock (prepare time). */
-    void seedRandom() override { random.seedFromTime(); randomiseRandom.seedFromTime(); }
+    void seedRandom() override;
+    /** Seeds the audio thread's random choices from `seed`, for renders that repeat. */
+    void seedRandom (std::uint64_t seed);
 
     ParameterBufferList bufferList;
     std::unique_ptr<PolyAnalog> voices;
@@ -89,12 +91,19 @@ public:
     bool prepared = false;
     bool restartOnNextNote = true;
 
-    VornakDSP::RandomGenerator random;          // audio thread
+    VornakDSP::RandomGenerator random;          // audio thread: seeds the sequences below
     VornakDSP::RandomGenerator randomiseRandom; // message thread (randomise)
 
 private:
     // Every voice's per-note sequencer flag: dispatch "Notes", mode "Trig" and poly mode.
     void updatePerNoteSequencerFlags();
+
+    // Every unit that draws random numbers on the audio thread has a sequence of its own, seeded
+    // from `random`. Sharing one, the units' draws would interleave differently with every split
+    // of the host's blocks (each unit runs a whole call before the next), and so would the values
+    // each one gets. The LFOs' sequences are the voice set's.
+    void seedRandomSequences();
+    VornakDSP::RandomGenerator arpClockRandom, arpeggiatorRandom, sequencerClockRandom, sequencerRandom;
 
     std::vector<std::pair<int, bool>> perVoicePublishList;
     std::array<int, 2> appliedFilterTypes { -1, -1 }; // last "Filter1Type"/"Filter2Type" given to the voices

@@ -94,6 +94,15 @@ void PolyAnalog::setRandomGenerator (VornakDSP::RandomGenerator* generator) noex
             v->getLfo (j).setRandomGenerator (generator);
 }
 
+void PolyAnalog::seedLfoRandom (VornakDSP::RandomGenerator& seeds) noexcept
+{
+    const auto nextSeed = [&seeds] { return ((std::uint64_t) seeds.next() << 15) ^ (std::uint64_t) seeds.next(); };
+    vibratoLfo.seedOwnRandom (nextSeed());
+    for (auto& v : voices)
+        for (int j = 0; j < 2; ++j)
+            v->getLfo (j).seedOwnRandom (nextSeed());
+}
+
 void PolyAnalog::setPerNoteSequencerFlags (bool on) noexcept
 {
     for (auto& v : voices)
