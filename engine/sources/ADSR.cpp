@@ -65,8 +65,8 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
 
     // The output is the level rounded to float. The walk approaches the target without passing
     // it, and rounding is monotonic, so once the level rounds to the target's float every
-    // output of the block is that float, exactly as if the block had been walked. The level
-    // itself is not advanced: what remains of the approach is below float resolution.
+    // output of the block is that float, exactly as if the block had been walked; the walk puts
+    // the level on the target at that point, and so does this.
     const bool roundsToTarget = (float) level == (float) target;
 
     // Otherwise the largest step of the block decides: if the level plus the largest step rounds
@@ -86,6 +86,8 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
     }
     if (! stuck)
         return false;
+    if (roundsToTarget)
+        level = target;
 
     // Counted rather than searched, so the loops vectorise.
     int changes = 0;
@@ -112,6 +114,7 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     // same level to every frame and change nothing, so write it at once.
     if (holdsSteadyLevel (n, gate, velocityFactor, trigger, p))
     {
+        restFrame = n; // a held note
         Vec::fill ((float) level, out, n);
         Vec::sqr (out, out, n);
         if (frames > n)
@@ -127,8 +130,10 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     timeToRate (latched, attackRates.data(), n);
     timeToRate (p.release, releaseRates.data(), n);
 
+    restFrame = 0;
     for (std::size_t i = 0; i < n; ++i)
     {
+        const double before = level;
         const float g = gate[i];
         const double v = unitOrZero (velocityFactor[i]);
         double step = 0.0, lower = 0.0, upper = 1.0;
@@ -165,8 +170,10 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
                 step = (target - level) * decayRates[i];
                 upper = target;
             }
-            if (target < silenceLevel && level < silenceLevel)
+            if ((target < silenceLevel && level < silenceLevel) || (float) level == (float) target)
             {
+                // Reached: below −120 dB, or as close as the output can show. The level goes onto
+                // the target, so that the sustain holds one exact value whatever the blocks.
                 level = target;
                 step = 0.0;
             }
@@ -192,6 +199,8 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
         }
 
         previousGate = g != 0.0f;
+        if (before != 0.0 || level != 0.0 || g != 0.0f) // this frame still sounds, or moves
+            restFrame = i + 1;
     }
 
     Vec::sqr (out, out, n);

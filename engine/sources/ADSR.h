@@ -27,9 +27,10 @@ struct ADSRParameters
     as 0: an exponential approach never reaches 0 in floating point, and a release starting from
     a denormal level would step by 0 for ever, so the voice would never fall idle.
 
-    A held note whose level rounds to its target's float writes that value for the whole block
-    without walking it: the walk would write the very same floats. The double level then stays
-    where it was, less than float resolution from the walk's.
+    A decay whose level rounds to its target's float has arrived: the level is put on the target
+    (the output, the level's float, does not change), so the sustain holds one exact value and a
+    release starts from it, however the blocks fell. A held note that has arrived writes that
+    value for the whole block without walking it: the walk would write the very same floats.
 
     Times are limited below by 0.01 ms, sustain and velocity to 0..1 (NaN reads as 0).
 */
@@ -66,6 +67,9 @@ public:
     float getLevel() const noexcept { return (float) level; }
     // Released or killed and at 0: the voice may be freed.
     bool isIdle() const noexcept { return (state == release || state == killed) && level == 0.0; }
+    // After a block: the first frame from which the envelope rested (gate down, level 0) to the
+    // block's end; the block's length when it still moves or holds at its last frame.
+    std::size_t getRestFrame() const noexcept { return restFrame; }
 
 private:
     // Per-sample increment for a time in ms.
@@ -86,5 +90,6 @@ private:
     bool previousGate = false;
     double releaseStartLevel = 1.0;
     double killStartLevel = 0.0;
+    std::size_t restFrame = 0;
 };
 } // namespace VornakDSP

@@ -165,18 +165,13 @@ void MonoAnalog::setTransport (const TempoInfo& tempo, const PlayState& position
 
 bool MonoAnalog::updateActive()
 {
-    const bool silent = currentNote.velocity == 0 && ampEnvelope.getLevel() == 0.0f && signals.gate.buffer[0] == 0.0f
-                        && pendingCount == 0;
-    if (! silent)
+    // At rest: the last note's gate is down and its amp envelope has run out. A note just handed
+    // to the voice and still waiting among its events does not count: a voice at rest starts it
+    // as a fresh voice would (phase 0, empty filters, envelopes from 0, its own pitch), however
+    // long ago the last note ended and wherever the engine's calls began.
+    const bool atRest = ampEnvelope.getLevel() == 0.0f && signals.gate.current == 0.0f;
+    if (atRest && ! rested)
     {
-        sounding = true;
-        return true;
-    }
-
-    sounding = false;
-    if (active)
-    {
-        // Just fell silent: the next note starts from phase 0, empty filters and its own pitch.
         filterEnvelope.reset();
         ampEnvelope.reset();
         modEnvelope.reset();
@@ -188,7 +183,9 @@ bool MonoAnalog::updateActive()
         framesSinceRest = 0;
         glideFromRest = true;
     }
-    return false;
+    rested = atRest;
+    sounding = ! atRest || pendingCount > 0;
+    return sounding;
 }
 
 //==============================================================================
@@ -307,12 +304,16 @@ void MonoAnalog::processSources (std::size_t n)
         Vec::mulC (osc3Out, osc3Gain, osc3Out, n);
     }
 
+    // The noise sequence moves on only up to where the voice comes to rest (the amp envelope ran
+    // with the modulation).
+    const std::size_t heard = std::min (heardFrames, n);
     if (unheard (P::NoiseLevel, n))
-        noise.skip (n);
+        noise.skip (heard);
     else
     {
-        noise.generate (noiseOut, n);
-        Vec::mulC (noiseOut, noiseGain, noiseOut, n);
+        noise.generate (noiseOut, heard);
+        Vec::mulC (noiseOut, noiseGain, noiseOut, heard);
+        Vec::zero (noiseOut + heard, n - heard);
     }
 
     VornakDSP::ADSRParameters envelope;
@@ -341,9 +342,6 @@ void MonoAnalog::processSources (std::size_t n)
                 cutoff[i] = lowestCutoffNote;
         ModulationMath::notesToFrequencies (cutoff, n);
     }
-
-    fillEnvelopeParameters (envelope, P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease);
-    ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, *velocityFactors[0], signals.trigger, envelope);
 }
 
 //==============================================================================

@@ -103,8 +103,10 @@ public:
     // Binds every row of the voice's five tables to the buffer it modulates; first call only.
     void bindModulationDestinations();
 
-    // LFO j (0 or 1): run the voice's own LFO into its buffer, or take a shared block.
+    // LFO j (0 or 1): run the voice's LFO into its buffer for the shared block, run it as the
+    // voice's own ("Trig"), or take a shared block.
     void runLfo (int lfo, std::size_t n);
+    void runOwnLfo (int lfo, std::size_t n);
     void copyLfo (int lfo, const float* shared, std::size_t n);
     const float* getLfoOutput (int lfo) const noexcept { return lfoOutputs[(std::size_t) (lfo & 1)]->data(); }
     // Refreshes the amounts of LFO j's two routings and applies them.
@@ -232,6 +234,11 @@ private:
 
     bool bound = false;
     bool sounding = false;
+    bool rested = false; // at rest, and reset for the next note, since the last updateActive
+    // Frames of this block before the voice comes to rest (all of them while it sounds on; none
+    // while it rests): its noise and its own LFOs run up to there only, so where they stand when
+    // the next note comes does not depend on how long the call it fell silent in ran on.
+    std::size_t heardFrames = 0;
 
     // Frames rendered since the voice last started from rest, and that count at the start of this
     // block: the filters take their coefficients every 32 of these frames, so a note's filter

@@ -69,7 +69,7 @@ void PolyAnalog::process (std::size_t n)
         {
             auto& shared = j == 0 ? sharedLfo1 : sharedLfo2;
             if (lfoSyncModes[(std::size_t) j] == trigSyncMode)
-                v.runLfo (j, n);
+                v.runOwnLfo (j, n);
             else if (i == 0)
             {
                 v.runLfo (j, n);
