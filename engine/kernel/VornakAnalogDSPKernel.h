@@ -97,6 +97,15 @@ public:
 private:
     // Every voice's per-note sequencer flag: dispatch "Notes", mode "Trig" and poly mode.
     void updatePerNoteSequencerFlags();
+    // Hands every smoothed parameter's buffer, from `offset` on, to the buffer list for a part of
+    // `frames` frames of this call.
+    void shareParameterBuffers (uint64_t offset, uint64_t frames);
+    // The voices, the effects, the gain and the meter over frames [offset, offset + frames) of
+    // this call; `startFrame` is the call's own offset in the host block.
+    void renderPart (uint64_t offset, uint64_t frames, uint64_t startFrame);
+
+    // The arpeggiator's events of one part of the call, as the voice allocation takes them.
+    NotesStateArpeggiatorOut arpeggioPart;
 
     // Every unit that draws random numbers on the audio thread has a sequence of its own, seeded
     // from `random`. Sharing one, the units' draws would interleave differently with every split
