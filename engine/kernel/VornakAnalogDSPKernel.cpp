@@ -384,10 +384,20 @@ void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, u
             voices->applyParameter ((int) index, value);
             break;
         case P::ArpeggiatorState:
-            // The next call rebuilds the arpeggio or returns to direct voice allocation.
-            arpStage->on = rounded() != 0;
+        {
+            // The next call rebuilds the arpeggio or returns to direct voice allocation. Switched
+            // on, the arpeggio starts afresh from the keys held then: neither the step it was
+            // repeating nor a note it started before it was switched off may come back.
+            const bool on = rounded() != 0;
+            if (on && ! arpStage->on)
+            {
+                arpStage->arpeggiator->forgetNotes();
+                restartOnNextNote = true;
+            }
+            arpStage->on = on;
             midiChanged = true;
             break;
+        }
         case P::MotionSeqDispatch:
             perNoteDispatch = rounded() != 0;
             updatePerNoteSequencerFlags();

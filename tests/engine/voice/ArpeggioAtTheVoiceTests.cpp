@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,5 +84,45 @@ TEST (ArpeggioAtTheVoice, MonoPlaysOneAttackPerStepAtEveryGateAndBlockSize)
             EXPECT_EQ (attacks (other), starts) << "gate " << gate << " %, blocks of " << block;
             EXPECT_EQ (other, reference) << "gate " << gate << " %, blocks of " << block;
         }
+    }
+}
+
+TEST (ArpeggioAtTheVoice, SwitchedOnAgainItPlaysOnlyTheKeysHeldThen)
+{
+    // Three keys arpeggiated with every step played twice; the arpeggiator is switched off, two
+    // of the keys are let go, and it is switched on again: only the key still held may sound,
+    // not the step it was in the middle of repeating, nor a note it started before.
+    for (const int poly : { 0, 1 })
+    {
+        EngineRig rig (sampleRate);
+        rig.loadFactoryPreset (bassSequenceEntry);
+        rig.set (P::PolyMode, (float) poly);
+        rig.set (P::ArpeggiatorState, 1.0f);
+        rig.set (P::ArpeggiatorFreeRate, 100.0f);
+        rig.set (P::ArpeggiatorRepeat, 2.0f);
+        rig.renderBlock (256);
+        for (int note : { 60, 64, 67 })
+            rig.noteOn (note, 100);
+        rig.renderSeconds (0.45, 256); // in the middle of repeating 67
+        rig.set (P::ArpeggiatorState, 0.0f);
+        rig.renderSeconds (0.3, 256);
+        rig.noteOff (60);
+        rig.noteOff (67);
+        rig.renderSeconds (0.3, 256);
+        rig.set (P::ArpeggiatorState, 1.0f);
+
+        // Steps of 100 ms, blocks of 256 frames: each block starts at most one note.
+        std::set<int> started;
+        for (int b = 0; b < 200; ++b)
+        {
+            rig.renderBlock (256);
+            for (int v = 0; v < VornakAnalogDSPKernel::kVoices; ++v)
+            {
+                const auto& note = rig.kernel.voices->getVoice (v).currentNote;
+                if (note.velocity != 0)
+                    started.insert (note.note);
+            }
+        }
+        EXPECT_EQ (started, std::set<int> { 64 }) << (poly ? "poly" : "mono");
     }
 }
