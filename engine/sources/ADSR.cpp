@@ -148,9 +148,11 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
 
         if (state == attack)
         {
-            if (level == v)
+            // An attack that starts at or above its peak (a soft note pressed again while a loud
+            // one still releases) has nothing to rise to: it decays from there to its own sustain.
+            if (level >= v)
                 state = decay;
-            else if (v > level)
+            else
             {
                 step = v * attackRates[i];
                 upper = v;

@@ -22,6 +22,8 @@ struct ADSRParameters
 
     Gate buffer: exactly 1.0 while the note is held, 0 otherwise; a rise starts the attack from
     the current level. With retrigger on, a non-zero trigger sample restarts the attack as well.
+    An attack that finds the level at or above its peak (the velocity factor) goes straight to the
+    decay, which brings the level down to this note's sustain.
 
     While decaying towards 0 or releasing, a level below 1e-6 (−120 dB before squaring) is taken
     as 0: an exponential approach never reaches 0 in floating point, and a release starting from
