@@ -196,8 +196,10 @@ void MonoAnalog::setUnisonCount (int count) noexcept
 
 void MonoAnalog::setFilterEnabled (int filter, bool on)
 {
+    // Switched back on, a filter starts empty rather than from the ringing it stopped in; an "On"
+    // for a filter already running (automation repeating its value) leaves it alone.
     auto k = (std::size_t) (filter & 1);
-    if (on)
+    if (on && ! filterEnabled[k])
         filters[k]->reset();
     filterEnabled[k] = on;
 }
