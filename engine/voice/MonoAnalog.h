@@ -227,7 +227,7 @@ private:
 
     Buffer ampEnvelopeOut, modEnvelopeOut, filterEnvelopeOut;
     std::array<std::unique_ptr<Buffer>, 2> cutoffs; // Hz, per filter
-    Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out, detuneOffsets,
+    Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
 
     VoiceShortcuts sharedWork { maximumUnison }; // what channel 0 of a block keeps for channel 1
