@@ -82,7 +82,7 @@ TEST (ArpeggioAtTheVoice, MonoPlaysOneAttackPerStepAtEveryGateAndBlockSize)
         {
             const auto other = arpeggiate (gate, block);
             EXPECT_EQ (attacks (other), starts) << "gate " << gate << " %, blocks of " << block;
-            EXPECT_EQ (other, reference) << "gate " << gate << " %, blocks of " << block;
+            EXPECT_TRUE (other == reference) << "gate " << gate << " %, blocks of " << block << ": another sound";
         }
     }
 }

@@ -63,3 +63,40 @@ TEST (RepressedNote, ASoftPressDuringALoudReleaseSettlesAtItsOwnLevel)
     EXPECT_NEAR (20.0 * std::log10 (repressed / soft), 0.0, 0.5)
         << "re-pressed softly: " << repressed << ", a fresh soft note: " << soft;
 }
+
+TEST (FreshNote, ANoteAfterSilenceStartsAsOnAFreshVoiceWhateverTheBlocks)
+{
+    // The default preset without its sequencer: a first note, released; its 90 ms release ends
+    // at frame 10320, inside the host block (of 4096) that brings the next note at 12000. That
+    // note must start exactly as the same note on a fresh engine: phases from 0, empty filters,
+    // envelopes from 0.
+    const auto patch = [] (EngineRig& rig) {
+        rig.loadFactoryPreset (bassSequenceEntry);
+        rig.set (P::MotionSeqState, 0.0f);
+    };
+    const auto play = [] (EngineRig& rig, uint64_t block, const std::vector<NoteAt>& notes, uint64_t frames) {
+        std::vector<float> out;
+        for (uint64_t start = 0; start < frames; start += block)
+        {
+            std::vector<NoteAt> inBlock;
+            for (auto e : notes)
+                if (e.frame >= start && e.frame < start + block)
+                    inBlock.push_back ({ e.frame - start, e.note, e.velocity });
+            rig.renderBlock (block, inBlock.data(), (int) inBlock.size());
+            out.insert (out.end(), rig.left.begin(), rig.left.begin() + (long) block);
+        }
+        return out;
+    };
+
+    for (const uint64_t block : { 4096, 512, 64 })
+    {
+        EngineRig fresh (48000.0), used (48000.0);
+        patch (fresh);
+        patch (used);
+        const auto alone = play (fresh, block, { { 0, 43, 100 } }, 24576);
+        const auto after = play (used, block, { { 0, 36, 100 }, { 6000, 36, 0 }, { 12000, 43, 100 } }, 36864);
+        ASSERT_GT (VoiceTest::rms (alone, 0, 12000), 0.01f);
+        for (std::size_t i = 0; i < 12000; ++i)
+            ASSERT_EQ (after[12000 + i], alone[i]) << "blocks of " << block << ", frame " << i << " of the note";
+    }
+}
