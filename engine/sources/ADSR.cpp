@@ -107,9 +107,6 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
 {
     const auto n = std::min (frames, Vec::workBufferSize);
 
-    if (state == release || state == killed)
-        latchedAttack = p.attack.isBuffered() ? p.attack.buffer[0] : p.attack.constant;
-
     // A held note that has settled on its sustain level: the per-frame walk below would write the
     // same level to every frame and change nothing, so write it at once.
     if (holdsSteadyLevel (n, gate, velocityFactor, trigger, p))
@@ -125,9 +122,6 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     if (! decayRatesReady)
         timeToRate (p.decay, decayRates.data(), n);
 
-    ParameterSignal latched;
-    latched.constant = latchedAttack;
-    timeToRate (latched, attackRates.data(), n);
     timeToRate (p.release, releaseRates.data(), n);
 
     restFrame = 0;
@@ -144,7 +138,14 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
             state = release;
         }
         else if ((g == 1.0f && ! previousGate) || (trigger != nullptr && trigger[i] != 0.0f && retrigger))
+        {
+            // The attack time is taken at the frame the attack starts and holds for the whole
+            // attack, wherever the engine's calls begin.
             state = attack;
+            ParameterSignal time;
+            time.constant = p.attack.at (i);
+            timeToRate (time, &attackRate, 1);
+        }
 
         if (state == attack)
         {
@@ -154,7 +155,7 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
                 state = decay;
             else
             {
-                step = v * attackRates[i];
+                step = v * attackRate;
                 upper = v;
             }
         }

@@ -83,8 +83,8 @@ private:
 
     bool retrigger = false;
     int state = release;
-    float latchedAttack = 0.0f;
-    Vec::AlignedBuffer attackRates, decayRates, releaseRates;
+    float attackRate = 1.0f; // per sample, taken where the running attack started
+    Vec::AlignedBuffer decayRates, releaseRates;
     bool decayRatesReady = false; // decayRates already hold this block's rates
     // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step
     // rather than a few samples early or late from accumulated rounding.

@@ -62,6 +62,8 @@ MonoAnalog::MonoAnalog()
         b = std::make_unique<Buffer>();
     for (auto& b : cutoffs)
         b = std::make_unique<Buffer>();
+    for (auto& b : morphWork)
+        b = std::make_unique<Buffer>();
     for (auto& l : lfos)
         l = std::make_unique<Lfo>();
     filters[0] = std::make_unique<StateVariableFilter> (BiquadType::lowPass);
@@ -278,6 +280,8 @@ void MonoAnalog::processSources (std::size_t n)
     n = std::min (n, blockCapacity);
     blockStartFrame = framesSinceRest;
     framesSinceRest += n;
+    for (int k = 0; k < 2; ++k)
+        oscillatorMorphs[(std::size_t) k] = morphOnGrid (k, oscillatorParameters[(std::size_t) k].waveform, n);
     float* pitch = signals.pitch.data();
 
     // Vibrato: the shared vibrato LFO (±1) times the voice's amount, in semitones.
@@ -292,7 +296,7 @@ void MonoAnalog::processSources (std::size_t n)
 
     // Oscillator 3: one phase, no unison, no stereo spread. It and the noise are mixed in by
     // level, and only keep their place while they are unheard.
-    Vec::addC (pitch, 12.0f * roundHalfAway (readParameter (P::Osc3Octave)[0]), frequencyWork, n);
+    addPitchOffset (pitch, P::Osc3Octave, -1, frequencyWork, n);
     ModulationMath::notesToFrequencies (frequencyWork, n);
     if (unheard (P::Osc3Level, n))
         osc3.advance (n, 0, frequencyWork.data());
@@ -300,7 +304,7 @@ void MonoAnalog::processSources (std::size_t n)
     {
         MultiWaveOscillatorInputs in3;
         in3.frequency = frequencyWork.data();
-        in3.waveform = readParameter (P::Osc3Waveform);
+        in3.waveform = morphOnGrid (2, P::Osc3Waveform, n);
         in3.duty = readParameter (P::Osc3SquareDuty);
         osc3.render (osc3Out, n, 0, in3, nullptr);
         Vec::mulC (osc3Out, osc3Gain, osc3Out, n);
@@ -344,6 +348,44 @@ void MonoAnalog::processSources (std::size_t n)
                 cutoff[i] = lowestCutoffNote;
         ModulationMath::notesToFrequencies (cutoff, n);
     }
+}
+
+void MonoAnalog::addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept
+{
+    // 12 semitones per whole octave (rounded half away from zero) and a hundredth per cent. Held
+    // (the usual case) they make one offset for the block; moving, each frame takes its own.
+    const float* o = readParameter (octave);
+    const float* f = fine >= 0 ? readParameter (fine) : nullptr;
+    if (parameterHeld (octave, n) && (fine < 0 || parameterHeld (fine, n)))
+    {
+        Vec::addC (pitch, 12.0f * roundHalfAway (o[0]) + (f != nullptr ? f[0] / 100.0f : 0.0f), out, n);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = pitch[i] + (12.0f * roundHalfAway (o[i]) + (f != nullptr ? f[i] / 100.0f : 0.0f));
+}
+
+const float* MonoAnalog::morphOnGrid (int oscillator, int index, std::size_t n) noexcept
+{
+    // Frame i takes the position at the last grid point at or before it, which for the frames
+    // before this block's first point is the one kept from the block before.
+    const float* w = readParameter (index);
+    float& kept = morphKept[(std::size_t) oscillator];
+    const auto firstPoint = (std::size_t) ((morphGrid - blockStartFrame % morphGrid) % morphGrid);
+    if (parameterHeld (index, n) && (firstPoint == 0 || std::memcmp (&kept, w, sizeof (float)) == 0))
+    {
+        if (firstPoint < n)
+            kept = w[0];
+        return w; // one position throughout, the same the grid gives
+    }
+    float* out = morphWork[(std::size_t) oscillator]->data();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if ((blockStartFrame + i) % morphGrid == 0)
+            kept = w[i];
+        out[i] = kept;
+    }
+    return out;
 }
 
 //==============================================================================
@@ -391,7 +433,7 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
     {
         const auto& op = oscillatorParameters[k];
         in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase);
-        in[k].waveform = readParameter (op.waveform);
+        in[k].waveform = oscillatorMorphs[k];
         in[k].duty = readParameter (op.duty);
     }
     const float* ringLevel = readParameter (P::RingLevel);
@@ -441,8 +483,7 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
             Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
             multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, frequency, frequency, n);
         }
-        const float offset = 12.0f * roundHalfAway (readParameter (op.octave)[0]) + readParameter (op.fine)[0] / 100.0f;
-        Vec::addC (frequency, offset, frequency, n);
+        addPitchOffset (frequency, op.octave, op.fine, frequency, n);
         Vec::add (frequency, readParameter (op.tune), frequency, n);
         ModulationMath::notesToFrequencies (frequency, n);
     }

@@ -169,6 +169,10 @@ private:
     // copy (for cross-mod) when it is oscillator 2's; gives them to `in`.
     void setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,
                              const RenderShortcuts& shortcuts, const float* osc1Output);
+    // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
+    void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
+    // Oscillator k's (0..2) morph position for this block as steps on the voice's grid (below).
+    const float* morphOnGrid (int oscillator, int index, std::size_t n) noexcept;
     // The drives, tanh shapers and the running filters.
     void renderFilters (float* out, std::size_t n, int channel, const RenderShortcuts& shortcuts);
     void applyBalanceAndLevel (float* out, std::size_t n, int channel);
@@ -245,6 +249,14 @@ private:
     // moves the same way wherever the engine's calls happen to begin.
     uint64_t framesSinceRest = 0;
     uint64_t blockStartFrame = 0;
+
+    // The oscillators' morph positions move in steps every 32 frames of the same count (a morph
+    // change re-weights the waveforms: taken every frame it would cost a pass per frame), each
+    // step holding the position at its first frame.
+    static constexpr uint64_t morphGrid = 32;
+    std::array<float, 3> morphKept {};
+    std::array<std::unique_ptr<Buffer>, 3> morphWork;
+    std::array<const float*, 2> oscillatorMorphs {}; // oscillators 1 and 2, this block
 
     std::array<std::unique_ptr<ModulationDestinationTable>, 5> tables;
 };

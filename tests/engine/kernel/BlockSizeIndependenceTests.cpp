@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,7 +38,11 @@ enum class Play
     heldKeys
 };
 
-Render render (const Setup& setup, Play play, uint64_t block, double seconds = 4.0)
+// Posted after the first 4096 frames (a call boundary at every block size below that divides
+// 4096), for ramps that run under the notes.
+using Automation = std::function<void (EngineRig&)>;
+
+Render render (const Setup& setup, Play play, uint64_t block, double seconds = 4.0, const Automation& automate = {})
 {
     EngineRig rig (48000.0);
     rig.loadFactoryPreset (bassSequenceEntry);
@@ -51,6 +56,8 @@ Render render (const Setup& setup, Play play, uint64_t block, double seconds = 4
     Render r { std::vector<float> (frames), std::vector<float> (frames) };
     for (std::size_t done = 0; done < frames; done += block)
     {
+        if (automate && done == 4096)
+            automate (rig);
         if (play == Play::phrase)
             player.renderNext (rig);
         else
@@ -85,17 +92,18 @@ int destinationRow (EngineRig& rig, int choiceParameter, const char* name)
     return choice != nullptr && choice->destinationTable != nullptr ? choice->destinationTable->indexOf (name) : -1;
 }
 
-void expectSameAtEveryBlockSize (const Setup& setup, Play play)
+void expectSameAtEveryBlockSize (const Setup& setup, Play play, const Automation& automate = {},
+                                 std::initializer_list<uint64_t> blocks = { 1, 7, 64, 333, 4096 })
 {
-    const auto reference = render (setup, play, 512);
+    const auto reference = render (setup, play, 512, 4.0, automate);
     double energy = 0.0;
     for (float x : reference.left)
         energy += (double) x * x;
     ASSERT_GT (energy, 1.0) << "the patch sounds";
 
-    for (const uint64_t block : { 1, 7, 64, 333, 4096 })
+    for (const uint64_t block : blocks)
     {
-        const auto other = render (setup, play, block);
+        const auto other = render (setup, play, block, 4.0, automate);
         const double db = differenceDb (reference, other);
         EXPECT_LT (db, -100.0) << "blocks of " << block << " against 512: " << db << " dB";
         ::testing::Test::RecordProperty ("differenceDbAtBlock" + std::to_string (block), std::to_string (db));
@@ -143,4 +151,25 @@ TEST (BlockSizeIndependence, ThePolyArpeggiatorWithEachVoicesOwnRandomLfo)
         rig.set (P::Lfo1Amount1, 40.0f);
         rig.set (P::Lfo1FreeRate, 7.0f);
     }, Play::heldKeys);
+}
+
+TEST (BlockSizeIndependence, RampsAndRoutingsMovingTheOscillatorsAndTheEnvelopes)
+{
+    // An LFO sweeping oscillator 1's morph, and ramps posted under the phrase: oscillator 2's
+    // morph and octave and the amp attack time, each over a quarter of a second, through notes
+    // that start while they move.
+    expectSameAtEveryBlockSize (
+        [] (EngineRig& rig) {
+            rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Osc1Wave"));
+            rig.set (P::Lfo1Amount1, 60.0f);
+            rig.set (P::Lfo1FreeRate, 3.0f);
+            rig.set (P::OscMix, 50.0f);
+        },
+        Play::phrase,
+        [] (EngineRig& rig) {
+            rig.kernel.setParameter (P::Osc2Waveform, 1.0f, 12000);
+            rig.kernel.setParameter (P::Osc2Octave, 2.0f, 12000);
+            rig.kernel.setParameter (P::AmpAttack, 60.0f, 12000);
+        },
+        { 1, 64, 4096 });
 }
