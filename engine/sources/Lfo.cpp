@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Vec = VornakDSP::Vec;
 
@@ -185,30 +186,44 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
         // calls gives the same values.
         const bool triggered = syncMode == triggerMode && triggers != nullptr;
         const auto tick = (float) (1000.0 / sampleRate);
-        const double beatPeriodMs =
-            (double) ((60.0f / usableTempo (tempo)) * 1000.0f * usableFraction (syncFraction) * beatsPerWholeNote);
         float& left = randomValues[0];
         float& right = randomValues[1];
         float* heldLeft = savedRandom[0].data();
         float* heldRight = savedRandom[1].data();
+        const bool keepRandom = waveform == randomSteps;
+
+        // The period (ms) and what follows from it, worked out again only when the rate changes.
+        double periodMs = 0.0, halfPeriod = 0.0, increment = 0.0;
+        const auto setPeriod = [&] (double ms) {
+            periodMs = ms;
+            halfPeriod = ms * 0.5;
+            increment = ms > 0.0 ? (1.0 / (ms * 0.001)) / sampleRate : 0.0;
+        };
+        const bool fromRate = syncMode != beatMode;
+        if (! fromRate)
+            setPeriod ((double) ((60.0f / usableTempo (tempo)) * 1000.0f * usableFraction (syncFraction) * beatsPerWholeNote));
+        uint32_t lastRateBits = 0xffffffffu; // no rate reads as these bits: the first sample sets the period
 
         for (std::size_t i = 0; i < n; ++i)
         {
-            double periodMs = beatPeriodMs;
-            if (syncMode != beatMode)
+            if (fromRate)
             {
                 float rate = p.rate != nullptr ? p.rate[i] : minimumRate;
-                rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
-                periodMs = (double) ((1.0f / rate) * 1000.0f);
+                uint32_t bits;
+                std::memcpy (&bits, &rate, sizeof bits);
+                if (bits != lastRateBits)
+                {
+                    lastRateBits = bits;
+                    rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
+                    setPeriod ((double) ((1.0f / rate) * 1000.0f));
+                }
             }
-            const bool restart = triggered && triggers[i] != 0.0f;
 
             if (randomEnabled)
             {
                 // A new value is due: step the timer back by half a period, or restart it when it
                 // is more than a whole period late (the first block, or after the rate jumped up).
-                const double halfPeriod = periodMs * 0.5;
-                auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
+                const auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
 
                 if (triggered && triggers[i] > 0.0f)
                     holdTimer = (float) halfPeriod;
@@ -244,16 +259,19 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                         holdTimer = drained (holdTimer);
                     }
                 }
-                heldLeft[i] = left;
-                heldRight[i] = right;
+                if (keepRandom)
+                {
+                    heldLeft[i] = left;
+                    heldRight[i] = right;
+                }
             }
 
-            if (restart)
+            if (triggered && triggers[i] != 0.0f)
                 phase = 0.0;
             out[i] = (float) phase;
-            const double increment = periodMs > 0.0 ? (1.0 / (periodMs * 0.001)) / sampleRate : 0.0;
             phase += increment;
-            phase -= std::floor (phase);
+            if (phase >= 1.0) // x − floor (x): exact for x in [1, 2), where a step below one cycle lands
+                phase = phase < 2.0 ? phase - 1.0 : phase - std::floor (phase);
         }
         Vec::copy (out, savedRamp.data(), n);
     }
@@ -292,7 +310,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
             Vec::mulC (out, -1.0f, out, n);
             break;
         case randomSteps:
-            if (randomEnabled)
+            if (randomEnabled) // the values held sample by sample above
                 Vec::copy (savedRandom[ch].data(), out, n);
             else
                 Vec::fill (randomValues[ch], out, n);

@@ -194,7 +194,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     for (std::size_t t = 0; t < n;)
     {
         std::size_t end = n;
-        if (inputs.waveform != nullptr)
+        if (inputs.waveform != nullptr && ! inputs.waveformHeld)
         {
             const float first = inputs.waveform[t];
             end = t + 1;

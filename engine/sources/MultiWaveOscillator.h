@@ -14,6 +14,7 @@ struct MultiWaveOscillatorInputs
     const float* frequency = nullptr;   // Hz per sample; required
     const float* stereoPhase = nullptr; // cycles, added to every slot but 0; may be null
     const float* waveform = nullptr;    // morph position 0..1 per sample, taken where it changes; null reads 0
+    bool waveformHeld = false;          // the caller knows it holds one position through the block
     const float* duty = nullptr;        // pulse duty fraction; may be null (square)
     // A slot rendered earlier in this block from the very same frequencies, or none. When it
     // started from the same phase, its phases are taken instead of summed again: the other

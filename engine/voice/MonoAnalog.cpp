@@ -281,7 +281,8 @@ void MonoAnalog::processSources (std::size_t n)
     blockStartFrame = framesSinceRest;
     framesSinceRest += n;
     for (int k = 0; k < 2; ++k)
-        oscillatorMorphs[(std::size_t) k] = morphOnGrid (k, oscillatorParameters[(std::size_t) k].waveform, n);
+        oscillatorMorphs[(std::size_t) k] = morphOnGrid (k, oscillatorParameters[(std::size_t) k].waveform, n,
+                                                         oscillatorMorphHeld[(std::size_t) k]);
     float* pitch = signals.pitch.data();
 
     // Vibrato: the shared vibrato LFO (±1) times the voice's amount, in semitones.
@@ -304,7 +305,7 @@ void MonoAnalog::processSources (std::size_t n)
     {
         MultiWaveOscillatorInputs in3;
         in3.frequency = frequencyWork.data();
-        in3.waveform = morphOnGrid (2, P::Osc3Waveform, n);
+        in3.waveform = morphOnGrid (2, P::Osc3Waveform, n, in3.waveformHeld);
         in3.duty = readParameter (P::Osc3SquareDuty);
         osc3.render (osc3Out, n, 0, in3, nullptr);
         Vec::mulC (osc3Out, osc3Gain, osc3Out, n);
@@ -365,14 +366,15 @@ void MonoAnalog::addPitchOffset (const float* pitch, int octave, int fine, float
         out[i] = pitch[i] + (12.0f * roundHalfAway (o[i]) + (f != nullptr ? f[i] / 100.0f : 0.0f));
 }
 
-const float* MonoAnalog::morphOnGrid (int oscillator, int index, std::size_t n) noexcept
+const float* MonoAnalog::morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept
 {
     // Frame i takes the position at the last grid point at or before it, which for the frames
     // before this block's first point is the one kept from the block before.
     const float* w = readParameter (index);
     float& kept = morphKept[(std::size_t) oscillator];
     const auto firstPoint = (std::size_t) ((morphGrid - blockStartFrame % morphGrid) % morphGrid);
-    if (parameterHeld (index, n) && (firstPoint == 0 || std::memcmp (&kept, w, sizeof (float)) == 0))
+    held = parameterHeld (index, n) && (firstPoint == 0 || std::memcmp (&kept, w, sizeof (float)) == 0);
+    if (held)
     {
         if (firstPoint < n)
             kept = w[0];
@@ -434,6 +436,7 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
         const auto& op = oscillatorParameters[k];
         in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase);
         in[k].waveform = oscillatorMorphs[k];
+        in[k].waveformHeld = oscillatorMorphHeld[k];
         in[k].duty = readParameter (op.duty);
     }
     const float* ringLevel = readParameter (P::RingLevel);

@@ -172,7 +172,8 @@ private:
     // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
     void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
     // Oscillator k's (0..2) morph position for this block as steps on the voice's grid (below).
-    const float* morphOnGrid (int oscillator, int index, std::size_t n) noexcept;
+    // `held`: it holds one position through the block.
+    const float* morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept;
     // The drives, tanh shapers and the running filters.
     void renderFilters (float* out, std::size_t n, int channel, const RenderShortcuts& shortcuts);
     void applyBalanceAndLevel (float* out, std::size_t n, int channel);
@@ -257,6 +258,7 @@ private:
     std::array<float, 3> morphKept {};
     std::array<std::unique_ptr<Buffer>, 3> morphWork;
     std::array<const float*, 2> oscillatorMorphs {}; // oscillators 1 and 2, this block
+    std::array<bool, 2> oscillatorMorphHeld {};
 
     std::array<std::unique_ptr<ModulationDestinationTable>, 5> tables;
 };
