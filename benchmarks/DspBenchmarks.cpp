@@ -2,6 +2,7 @@
 
 #include "engine/sources/ADSR.h"
 #include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/StateVariableFilter.h"
 #include "engine/sources/Lfo.h"
 #include "engine/sources/MultiWaveOscillator.h"
 
@@ -51,6 +52,31 @@ static void biquadModulatedBlock (benchmark::State& state)
     state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
 }
 BENCHMARK (biquadModulatedBlock);
+
+// The voice's filter, cutoff moving every sample, coefficients taken every 32.
+static void stateVariableModulatedBlock (benchmark::State& state)
+{
+    StateVariableFilter filter (BiquadType::lowPass);
+    filter.prepare (1, 48000.0);
+    filter.setSubBlockLength (32);
+    std::vector<float> audio (frames, 0.25f), cutoff (frames), resonance (frames, 6.0f);
+    for (std::size_t i = 0; i < frames; ++i)
+        cutoff[i] = 500.0f + 4.0f * (float) i;
+    BiquadFilterParameters p;
+    p.cutoffBuffer = cutoff.data();
+    p.hasCutoffBuffer = true;
+    p.resonanceBuffer = resonance.data();
+    p.hasResonanceBuffer = true;
+    std::uint64_t position = 0;
+    for (auto _ : state)
+    {
+        filter.process (audio.data(), frames, 0, p, position);
+        position += frames;
+        benchmark::DoNotOptimize (audio.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
+}
+BENCHMARK (stateVariableModulatedBlock);
 
 static void envelopeBlock (benchmark::State& state)
 {

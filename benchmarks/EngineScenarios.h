@@ -51,8 +51,7 @@ public:
         kernel.inverseNyquist = 1.0f / kernel.nyquist;
         kernel.rampSamples = (uint64_t) std::floor (rate * (double) 0.02f);
         kernel.getParameterList().rampSamples = (int64_t) kernel.rampSamples.load();
-        kernel.seedRandom();
-        kernel.random.seed (1234);
+        kernel.seedRandom (1234);
         kernel.prepare();
         left.assign (DSPKernel::kMaxFrames, 0.0f);
         right.assign (DSPKernel::kMaxFrames, 0.0f);

@@ -234,12 +234,6 @@ void BiquadFilter::beginRun (std::size_t t, const BiquadFilterParameters& p) noe
     }
 }
 
-BiquadSectionState* BiquadFilter::section (std::size_t channel) noexcept
-{
-    return channel < (std::size_t) std::max (channelCount, 0) && channel < states.size() ? states[channel].get()
-                                                                                         : nullptr;
-}
-
 void BiquadFilter::process (float* data, std::size_t frames, std::size_t channel,
                             const BiquadFilterParameters& p)
 {
@@ -260,46 +254,5 @@ void BiquadFilter::process (float* data, std::size_t frames, std::size_t channel
             state.run (coefficients, data + t, n);
             state.afterRun();
         }
-    }
-}
-
-void BiquadSectionState::runSideBySide (BiquadSectionState& a, const BiquadCoefficients& ca, float* dataA,
-                                        BiquadSectionState& b, const BiquadCoefficients& cb, float* dataB,
-                                        std::size_t n) noexcept
-{
-    BiquadLane la (ca, a), lb (cb, b);
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        dataA[i] = la.step (dataA[i]);
-        dataB[i] = lb.step (dataB[i]);
-    }
-    la.store (a);
-    lb.store (b);
-}
-
-bool BiquadFilter::channelsMatch (std::size_t first, std::size_t second) const noexcept
-{
-    const auto channels = (std::size_t) std::max (channelCount, 0);
-    if (first >= channels || second >= channels)
-        return false;
-    for (std::size_t s = 0; s < (std::size_t) statesPerChannel; ++s)
-    {
-        const auto a = s * channels + first, b = s * channels + second;
-        if (b >= states.size() || a >= states.size() || ! (*states[a] == *states[b]))
-            return false;
-    }
-    return true;
-}
-
-void BiquadFilter::copyChannel (std::size_t from, std::size_t to) noexcept
-{
-    const auto channels = (std::size_t) std::max (channelCount, 0);
-    if (from >= channels || to >= channels)
-        return;
-    for (std::size_t s = 0; s < (std::size_t) statesPerChannel; ++s)
-    {
-        const auto a = s * channels + from, b = s * channels + to;
-        if (a < states.size() && b < states.size())
-            *states[b] = *states[a];
     }
 }

@@ -7,7 +7,11 @@
 #include <vector>
 
 /*
-    The engine's one filter: a second-order section per channel.
+    The engine's second-order section for settings that hold or move slowly: one per channel.
+    The drive's tone filters, the delay's and reverb's filters (through EffectsFilter) and the
+    LFOs' smoothing use it, and the editor draws responses from its coefficients. The voice's
+    filters, whose cutoff may jump every few samples, are a state-variable form with the same
+    responses (StateVariableFilter.h).
 
     Coefficients follow cutoff (Hz), resonance (dB; the shelf gain for the shelving types) and
     gain (dB; peaking type only), each a constant or a per-sample buffer. They are recomputed at
@@ -149,12 +153,6 @@ public:
 
     bool operator== (const BiquadSectionState& other) const noexcept;
 
-    // Runs two independent sections over their own data in one loop, so that neither waits
-    // for the other's recursion; each comes out exactly as from its own run.
-    static void runSideBySide (BiquadSectionState& a, const BiquadCoefficients& ca, float* dataA,
-                               BiquadSectionState& b, const BiquadCoefficients& cb, float* dataB,
-                               std::size_t n) noexcept;
-
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 };
 
@@ -177,30 +175,11 @@ public:
 
     const BiquadCoefficients& getCoefficients() const noexcept { return coefficients; }
 
-    /*
-        `first` then `second` over one channel's data, with between (data, n) applied to each
-        run of the first's output before the second takes it, exactly as three whole-block
-        passes would make it. The second filter's run k goes side by side with the first's run
-        k + 1, which nearly halves the time of two serial recursions.
-    */
-    template <typename Between>
-    static void processInSeries (BiquadFilter& first, const BiquadFilterParameters& firstParameters,
-                                 BiquadFilter& second, const BiquadFilterParameters& secondParameters, float* data,
-                                 std::size_t frames, std::size_t channel, Between&& between);
-
-    // Whether two channels hold bit-identical memories, so the same input gives the same output.
-    bool channelsMatch (std::size_t first, std::size_t second) const noexcept;
-    // Gives channel `to` the memory of channel `from`.
-    void copyChannel (std::size_t from, std::size_t to) noexcept;
-
 private:
     // The length of the runs a call of `frames` is cut into: one coefficient set each.
     std::size_t runLength (std::size_t frames, const BiquadFilterParameters& p) const noexcept;
     // Brings the coefficients up to date for the run starting at frame t.
     void beginRun (std::size_t t, const BiquadFilterParameters& p) noexcept;
-    // The channel's one section, or null.
-    BiquadSectionState* section (std::size_t channel) noexcept;
-
     std::vector<std::unique_ptr<BiquadSectionState>> states;
     std::int32_t type;
     std::int32_t sectionsPerRun = 1;
@@ -211,55 +190,3 @@ private:
     BiquadCoefficients coefficients;
     BiquadShape shape;
 };
-
-template <typename Between>
-void BiquadFilter::processInSeries (BiquadFilter& first, const BiquadFilterParameters& firstParameters,
-                                    BiquadFilter& second, const BiquadFilterParameters& secondParameters,
-                                    float* data, std::size_t frames, std::size_t channel, Between&& between)
-{
-    const std::size_t step = first.runLength (frames, firstParameters);
-    BiquadSectionState* a = first.section (channel);
-    BiquadSectionState* b = second.section (channel);
-    const bool pipelined = a != nullptr && b != nullptr && first.sectionsPerRun == 1 && second.sectionsPerRun == 1
-                           && step == second.runLength (frames, secondParameters) && step < frames;
-    if (! pipelined)
-    {
-        first.process (data, frames, channel, firstParameters);
-        between (data, frames);
-        second.process (data, frames, channel, secondParameters);
-        return;
-    }
-
-    // Run k of the first filter, then the first's run k + 1 beside the second's run k.
-    first.beginRun (0, firstParameters);
-    a->run (first.coefficients, data, step);
-    a->afterRun();
-    between (data, step);
-    for (std::size_t t = 0; t < frames; t += step)
-    {
-        const auto n = std::min (step, frames - t);
-        const std::size_t next = t + step;
-        second.beginRun (t, secondParameters);
-        if (next < frames)
-        {
-            const auto m = std::min (step, frames - next);
-            first.beginRun (next, firstParameters);
-            if (m == n)
-                BiquadSectionState::runSideBySide (*a, first.coefficients, data + next, *b, second.coefficients,
-                                                   data + t, n);
-            else
-            {
-                a->run (first.coefficients, data + next, m);
-                b->run (second.coefficients, data + t, n);
-            }
-            a->afterRun();
-            b->afterRun();
-            between (data + next, m);
-        }
-        else
-        {
-            b->run (second.coefficients, data + t, n);
-            b->afterRun();
-        }
-    }
-}

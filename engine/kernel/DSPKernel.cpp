@@ -78,6 +78,7 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
     postedValues.reset (new std::atomic<float>[(size_t) entryCount]);
     immediatePending.reset (new std::atomic<bool>[(size_t) entryCount]);
     appliedAtOnce.reset (new bool[(size_t) entryCount]());
+    modulatedNow.reset (new bool[(size_t) entryCount]());
 
     for (int i = 0; i < entryCount; ++i)
     {
@@ -275,6 +276,13 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::v
         writeOutput (index, 0, c);
     }
 
+    // The flags follow the routings as they stand: a parameter is modulated while some routing's
+    // destination is it (or always, for the entries that say so), and no longer once none is.
+    for (int i = 0; i < entryCount; ++i)
+    {
+        const auto* p = parameterList->getParameter (i);
+        modulatedNow[(size_t) i] = p != nullptr && p->hasFlag (ParameterFlag::AlwaysModulated);
+    }
     for (auto* p : parameterList->getHostParameters())
     {
         if (p->destinationTable == nullptr)
@@ -285,10 +293,13 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::v
         if (row < rows.size())
         {
             const int bound = rows[row].parameterIndex();
-            if (bound >= 0)
-                setModulated (bound, true);
+            if (bound >= 0 && bound < entryCount)
+                modulatedNow[(size_t) bound] = true;
         }
     }
+    for (int i = 0; i < entryCount; ++i)
+        if (isModulated (i) != modulatedNow[(size_t) i])
+            setModulated (i, modulatedNow[(size_t) i]);
 }
 
 //==================================================================================================

@@ -165,6 +165,7 @@ private:
     std::unique_ptr<std::atomic<float>[]> postedValues;
     std::unique_ptr<std::atomic<bool>[]> immediatePending;
     std::unique_ptr<bool[]> appliedAtOnce; // set before audio starts, read-only afterwards
+    std::unique_ptr<bool[]> modulatedNow;  // publishDisplayValues' work: what the routings reach
     std::atomic<bool> anyImmediatePending { false };
     int entryCount = 0;
 };

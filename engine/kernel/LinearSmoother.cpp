@@ -77,11 +77,16 @@ const float* LinearSmoother::fillBlock (uint64_t n, bool& changed)
 
     if (remaining > 0)
     {
+        // Each frame's value from the frames it still has to go, not from the call's first frame:
+        // the same frame of a ramp gets the same float however the calls divide it.
         const float start = getCurrentValue();
         const float lo = std::min (start, endValue);
         const float hi = std::max (start, endValue);
         for (uint64_t i = 0; i < n; ++i)
-            out[i] = std::clamp (start - (float) i * step, lo, hi);
+        {
+            const float toGo = (float) (remaining > i ? remaining - i : 0);
+            out[i] = std::clamp (endValue + toGo * step, lo, hi);
+        }
 
         remaining = n < remaining ? remaining - n : 0;
         if (remaining == 0)

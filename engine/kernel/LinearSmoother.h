@@ -14,8 +14,9 @@
     call, so the ramp fields (endValue, step, remaining) have a single writer and never tear.
 
     The ramp is described by where it ends and how far it still has to go: the current value is
-    endValue + remaining × step, and frame i of the next block is current − i × step. A ramp that
-    is interrupted therefore restarts from wherever it had got to, not from its old end.
+    endValue + remaining × step, and frame i of the next block is endValue + (remaining − i) × step,
+    so a frame's value does not depend on where the call it falls in began. A ramp that is
+    interrupted restarts from wherever it had got to, not from its old end.
 
     The buffer holds kCapacity frames: every engine call covers at most that many.
 */

@@ -37,9 +37,11 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
     newNoteStamps.reserve (kMaxNoteStampsPerCall);
 
     motionStage = std::make_unique<MotionSequencerStage>();
-    motionStage->setRandomGenerator (&random);
+    motionStage->setRandomGenerator (&sequencerClockRandom);
+    motionStage->sequencer->setRandomGenerator (&sequencerRandom);
     arpStage = std::make_unique<ArpStage>();
-    arpStage->setRandomGenerator (&random);
+    arpStage->setRandomGenerator (&arpClockRandom);
+    arpStage->arpeggiator->setRandomGenerator (&arpeggiatorRandom);
     peakMeter = std::make_unique<PeakMeter>();
     peakMeter->setOffset (true);
     effects = std::make_unique<Effects> (&bufferList);
@@ -54,7 +56,7 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
 
     voices = std::make_unique<PolyAnalog> (&bufferList, static_cast<const VornakAnalogParameterList*> (parameterList.get()),
                                            [this] (const std::string& id) { return translateParameterId (id); });
-    voices->setRandomGenerator (&random);
+    seedRandomSequences();
 
     // Every entry exists before audio starts, so the audio thread never grows the list.
     bufferList.ensureEntry (parameterList->size() - 1);
@@ -79,11 +81,40 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
 
 VornakAnalogDSPKernel::~VornakAnalogDSPKernel() = default;
 
+void VornakAnalogDSPKernel::seedRandom()
+{
+    random.seedFromTime();
+    randomiseRandom.seedFromTime();
+    seedRandomSequences();
+}
+
+void VornakAnalogDSPKernel::seedRandom (std::uint64_t seed)
+{
+    random.seed (seed);
+    seedRandomSequences();
+}
+
+void VornakAnalogDSPKernel::seedRandomSequences()
+{
+    const auto nextSeed = [this] { return ((std::uint64_t) random.next() << 15) ^ (std::uint64_t) random.next(); };
+    arpClockRandom.seed (nextSeed());
+    arpeggiatorRandom.seed (nextSeed());
+    sequencerClockRandom.seed (nextSeed());
+    sequencerRandom.seed (nextSeed());
+    voices->seedLfoRandom (random);
+}
+
 void VornakAnalogDSPKernel::reset()
 {
     voices->reset();
     effects->reset();
     gain->reset();
+
+    // A member channel's bend or pressure left standing would detune or swell the next note
+    // played on that channel long after its keys are gone (all notes off, a preset load).
+    channelPitchBend.fill (0.0f);
+    channelPressure.fill (0.0f);
+    voices->getMpeChannelBank().clearBendsAndPressures();
 }
 
 void VornakAnalogDSPKernel::prepare()
@@ -106,16 +137,15 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
     MidiKernel::process (frames, startFrame, mode);
 
     // One sample buffer per smoothed parameter for this call; every voice copy goes stale.
-    bufferList.beginCall ((int64_t) frames);
     for (auto* p : parameterList->getHostParameters())
     {
         if (auto& smoother = p->smoothedValue.smoother)
         {
             bool changed = false;
-            const float* b = smoother->fillBlock (frames, changed);
-            bufferList.setBlockBuffer (p->index, b, changed, smoother->isFlat());
+            smoother->fillBlock (frames, changed);
         }
     }
+    shareParameterBuffers (0, frames);
 
     // Last frame of this call; a zero-frame call (the host may send an empty block) still
     // indexes frame 0, never frame -1.
@@ -124,12 +154,12 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
     arpStage->setTransport (tempoInfo, playState);
     motionStage->setTransport (tempoInfo, playState);
 
-    // The arpeggiator's notes of this call go to the voices; its note starts drive the motion
-    // sequencer's "Trig" mode and the per-note sequencer values.
+    // The arpeggiator's notes of this call: their starts drive the motion sequencer's "Trig" mode
+    // and the per-note sequencer values; the voices take them below, each at its own frame.
     arpStage->process (frames, startFrame, bufferList.getBuffer (0, ParameterIndex::ArpeggiatorFreeRate));
+    auto& played = arpStage->arpeggiator->output;
     if (arpStage->on)
     {
-        auto& played = arpStage->arpeggiator->output;
         for (const auto& e : played.entries)
         {
             const auto offset = (size_t) std::clamp<int32_t> (e.offset, 0, lastFrame);
@@ -142,63 +172,130 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
                 lastNoteStamp = e.stamp;
             }
         }
-        voices->allocateVoices (played);
     }
 
     motionStage->process (frames, startFrame, noteTriggers.get(), sequencerOutput.get());
     writeOutput (ParameterIndex::MotionSeqCurrentStep, 0, motionStage->displayStep());
 
-    // A voice whose note starts in this call takes the sequencer's value at the note's frame.
-    for (int i = 0; i < kVoices; ++i)
+    // The voices and everything after them run in parts cut at the frames where the
+    // arpeggiator's events fall, as the processor cuts host blocks at note events: every event
+    // reaches the voice allocation by itself, in order, and a note starts at the start of a part
+    // exactly as a played one does, whatever the host's block size.
+    const bool arpeggiating = arpStage->on && ! played.entries.empty();
+    int nextEvent = 0;
+    for (uint64_t partStart = 0; partStart < frames || (frames == 0 && partStart == 0);)
     {
-        auto& v = voices->getVoice (i);
-        for (const auto stamp : newNoteStamps)
-            if (v.currentNote.stamp == stamp)
-                v.setPerNoteSequencerValue (sequencerOutput[(size_t) std::clamp<int32_t> (v.currentNote.offset, 0, lastFrame)]);
-    }
-    voices->setSharedSequencer (sequencerOutput.get());
+        uint64_t partEnd = frames;
+        if (arpeggiating)
+        {
+            arpeggioPart.entries.clear();
+            arpeggioPart.heldKeys.clear();
+            for (; nextEvent < played.entries.size(); ++nextEvent)
+            {
+                NoteEvent e = played.entries[nextEvent];
+                const auto offset = (uint64_t) std::clamp<int32_t> (e.offset, 0, lastFrame);
+                if (offset > partStart)
+                {
+                    partEnd = offset;
+                    break;
+                }
+                e.offset = 0;
+                arpeggioPart.appendEvent (e);
+                if (e.velocity > 0)
+                    arpeggioPart.heldKeys.insert (e.note);
+            }
+            if (! arpeggioPart.entries.empty())
+            {
+                arpeggioPart.changed = true;
+                voices->allocateVoices (arpeggioPart);
+            }
+        }
 
-    voices->setTransport (tempoInfo, playState, startFrame);
+        // A voice whose note starts here takes the sequencer's value at the note's frame: the
+        // played notes of the call's first frame, then each part's arpeggio notes.
+        for (int i = 0; i < kVoices; ++i)
+        {
+            auto& v = voices->getVoice (i);
+            if (partStart == 0)
+            {
+                for (const auto stamp : newNoteStamps)
+                    if (v.currentNote.stamp == stamp)
+                        v.setPerNoteSequencerValue (
+                            sequencerOutput[(size_t) std::clamp<int32_t> (v.currentNote.offset, 0, lastFrame)]);
+            }
+            else
+            {
+                for (const auto& e : arpeggioPart.entries)
+                    if (e.velocity > 0 && v.currentNote.stamp == e.stamp)
+                        v.setPerNoteSequencerValue (sequencerOutput[(size_t) partStart]);
+            }
+        }
+
+        renderPart (partStart, partEnd - partStart, startFrame);
+        if (partEnd == partStart)
+            break; // an empty call
+        partStart = partEnd;
+    }
+    if (arpStage->on)
+        played.consumeChanges();
+
+    newNoteStamps.clear();
+    std::fill_n (noteTriggers.get(), frames, 0.0f);
+    publishDisplayValues (bufferList, perVoicePublishList);
+}
+
+void VornakAnalogDSPKernel::shareParameterBuffers (uint64_t offset, uint64_t frames)
+{
+    bufferList.beginCall ((int64_t) frames);
+    for (auto* p : parameterList->getHostParameters())
+        if (auto& smoother = p->smoothedValue.smoother)
+            bufferList.setBlockBuffer (p->index, smoother->getBuffer() + offset, true, smoother->isFlat());
+}
+
+void VornakAnalogDSPKernel::renderPart (uint64_t offset, uint64_t frames, uint64_t startFrame)
+{
+    if (offset > 0)
+        shareParameterBuffers (offset, frames);
+
+    voices->setSharedSequencer (sequencerOutput.get() + offset);
+
+    voices->setTransport (tempoInfo, playState, startFrame + offset);
     effects->setTempo ((float) tempoInfo.tempo);
     voices->process ((size_t) frames);
 
     writeOutput (ParameterIndex::Lfo1Oscillo, 0, voices->getLfoDisplayValue (0));
     writeOutput (ParameterIndex::Lfo2Oscillo, 0, voices->getLfoDisplayValue (1));
 
-    if (outputs != nullptr)
+    if (outputs == nullptr)
+        return;
+
+    const int outputChannels = std::clamp (channels, 0, 2);
+    float* channelData[2] {};
+    for (int c = 0; c < outputChannels; ++c)
+        channelData[c] = outputs[c] != nullptr ? outputs[c] + startFrame + offset : nullptr;
+
+    for (int c = 0; c < outputChannels; ++c)
     {
-        const int outputChannels = std::clamp (channels, 0, 2);
-        float* channelData[2] {};
-        for (int c = 0; c < outputChannels; ++c)
-            channelData[c] = outputs[c] != nullptr ? outputs[c] + startFrame : nullptr;
-
-        for (int c = 0; c < outputChannels; ++c)
-        {
-            if (channelData[c] == nullptr)
-                continue;
-            voices->renderChannel (channelData[c], (size_t) frames, c);
-            effects->process (channelData[c], (size_t) frames, (size_t) c);
-        }
-
-        if (channelData[0] != nullptr)
-            effects->processReverb (channelData[0], outputChannels > 1 ? channelData[1] : nullptr, (size_t) frames);
-
-        GainParameters volume;
-        volume.gainBuffer = bufferList.getBuffer (0, ParameterIndex::Volume);
-        volume.hasBuffer = volume.gainBuffer != nullptr;
-        for (int c = 0; c < outputChannels; ++c)
-        {
-            if (channelData[c] == nullptr)
-                continue;
-            gain->process (channelData[c], (size_t) frames, volume);
-            peakMeter->process (channelData[c], (size_t) frames, (size_t) c, ProcessBlockParameters {});
-            writeOutput (ParameterIndex::Peak, c, peakMeter->getReading ((size_t) c));
-        }
+        if (channelData[c] == nullptr)
+            continue;
+        voices->renderChannel (channelData[c], (size_t) frames, c);
+        effects->process (channelData[c], (size_t) frames, (size_t) c);
     }
 
-    newNoteStamps.clear();
-    std::fill_n (noteTriggers.get(), frames, 0.0f);
-    publishDisplayValues (bufferList, perVoicePublishList);
+    if (channelData[0] != nullptr)
+        effects->processReverb (channelData[0], outputChannels > 1 ? channelData[1] : nullptr, (size_t) frames);
+
+    GainParameters volume;
+    volume.gainBuffer = bufferList.getBuffer (0, ParameterIndex::Volume);
+    volume.hasBuffer = volume.gainBuffer != nullptr;
+    for (int c = 0; c < outputChannels; ++c)
+    {
+        if (channelData[c] == nullptr)
+            continue;
+        gain->process (channelData[c], (size_t) frames, volume);
+        peakMeter->process (channelData[c], (size_t) frames, (size_t) c, ProcessBlockParameters {});
+        writeOutput (ParameterIndex::Peak, c, peakMeter->getReading ((size_t) c));
+    }
 }
 
 void VornakAnalogDSPKernel::notesChanged()
@@ -287,10 +384,20 @@ void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, u
             voices->applyParameter ((int) index, value);
             break;
         case P::ArpeggiatorState:
-            // The next call rebuilds the arpeggio or returns to direct voice allocation.
-            arpStage->on = rounded() != 0;
+        {
+            // The next call rebuilds the arpeggio or returns to direct voice allocation. Switched
+            // on, the arpeggio starts afresh from the keys held then: neither the step it was
+            // repeating nor a note it started before it was switched off may come back.
+            const bool on = rounded() != 0;
+            if (on && ! arpStage->on)
+            {
+                arpStage->arpeggiator->forgetNotes();
+                restartOnNextNote = true;
+            }
+            arpStage->on = on;
             midiChanged = true;
             break;
+        }
         case P::MotionSeqDispatch:
             perNoteDispatch = rounded() != 0;
             updatePerNoteSequencerFlags();

@@ -73,7 +73,9 @@ public:
     std::vector<std::pair<Parameter*, float>> randomiseParameters() override;
 
     /** Seeds the audio thread's random choices from the clock (prepare time). */
-    void seedRandom() override { random.seedFromTime(); randomiseRandom.seedFromTime(); }
+    void seedRandom() override;
+    /** Seeds the audio thread's random choices from `seed`, for renders that repeat. */
+    void seedRandom (std::uint64_t seed);
 
     ParameterBufferList bufferList;
     std::unique_ptr<PolyAnalog> voices;
@@ -91,12 +93,28 @@ public:
     bool prepared = false;
     bool restartOnNextNote = true;
 
-    VornakDSP::RandomGenerator random;          // audio thread
+    VornakDSP::RandomGenerator random;          // audio thread: seeds the sequences below
     VornakDSP::RandomGenerator randomiseRandom; // message thread (randomise)
 
 private:
     // Every voice's per-note sequencer flag: dispatch "Notes", mode "Trig" and poly mode.
     void updatePerNoteSequencerFlags();
+    // Hands every smoothed parameter's buffer, from `offset` on, to the buffer list for a part of
+    // `frames` frames of this call.
+    void shareParameterBuffers (uint64_t offset, uint64_t frames);
+    // The voices, the effects, the gain and the meter over frames [offset, offset + frames) of
+    // this call; `startFrame` is the call's own offset in the host block.
+    void renderPart (uint64_t offset, uint64_t frames, uint64_t startFrame);
+
+    // The arpeggiator's events of one part of the call, as the voice allocation takes them.
+    NotesStateArpeggiatorOut arpeggioPart;
+
+    // Every unit that draws random numbers on the audio thread has a sequence of its own, seeded
+    // from `random`. Sharing one, the units' draws would interleave differently with every split
+    // of the host's blocks (each unit runs a whole call before the next), and so would the values
+    // each one gets. The LFOs' sequences are the voice set's.
+    void seedRandomSequences();
+    VornakDSP::RandomGenerator arpClockRandom, arpeggiatorRandom, sequencerClockRandom, sequencerRandom;
 
     std::vector<std::pair<int, bool>> perVoicePublishList;
     std::array<int, 2> appliedFilterTypes { -1, -1 }; // last "Filter1Type"/"Filter2Type" given to the voices

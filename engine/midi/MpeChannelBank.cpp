@@ -32,6 +32,33 @@ void MpeChannelBank::beginCall() noexcept
             c.filled = false;
 }
 
+void MpeChannelBank::endCall (std::size_t n) noexcept
+{
+    n = std::min<std::size_t> (n, LinearSmoother::kCapacity);
+    for (int kind = 0; kind < kindCount; ++kind)
+        for (auto& c : channels[(size_t) kind])
+        {
+            if (c.filled)
+                continue;
+            c.smoother->startPendingRamp (rampFrames ((Kind) kind));
+            if (c.smoother->getRemaining() > 0)
+            {
+                bool changed = false;
+                c.smoother->fillBlock (n, changed);
+            }
+        }
+}
+
+void MpeChannelBank::clearBendsAndPressures() noexcept
+{
+    for (const Kind kind : { pitchBend, pressure })
+        for (auto& c : channels[(size_t) kind])
+        {
+            c.smoother->setTarget (0.0f, 0, false);
+            c.smoother->snapToTarget();
+        }
+}
+
 uint64_t MpeChannelBank::rampFrames (Kind kind) const noexcept
 {
     switch (kind)

@@ -38,6 +38,12 @@ public:
 
     // Start of an engine call: every channel's block is rendered afresh on its first request.
     void beginCall() noexcept;
+    // End of an engine call of n frames: the channels no voice asked for take over their posted
+    // values and move their ramps on by n frames all the same, so a ramp runs in time whether or
+    // not a voice listens, and how the host splits its blocks changes nothing.
+    void endCall (std::size_t n) noexcept;
+    // Pitch bends and pressures back to 0 at once, without a ramp (a reset of the engine).
+    void clearBendsAndPressures() noexcept;
 
     // The channel's block of the current call, n (<= 4096) frames; the first request in a call
     // renders it, later ones read the same samples. A channel outside 0..15 reads channel 0.

@@ -86,6 +86,14 @@ public:
     // The next trigger plays the pattern's first step.
     void restart() noexcept;
 
+    // Drops the step played last and the notes started (switched back on, the arpeggiator plays
+    // from the keys held then; the voices of its earlier notes went to the keys meanwhile).
+    void forgetNotes() noexcept
+    {
+        current.clear();
+        active.clear();
+    }
+
     // The selected mode; an index outside the list selects the nearest mode.
     const ArpModeDefinition& currentMode() const noexcept;
 

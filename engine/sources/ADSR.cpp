@@ -65,8 +65,8 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
 
     // The output is the level rounded to float. The walk approaches the target without passing
     // it, and rounding is monotonic, so once the level rounds to the target's float every
-    // output of the block is that float, exactly as if the block had been walked. The level
-    // itself is not advanced: what remains of the approach is below float resolution.
+    // output of the block is that float, exactly as if the block had been walked; the walk puts
+    // the level on the target at that point, and so does this.
     const bool roundsToTarget = (float) level == (float) target;
 
     // Otherwise the largest step of the block decides: if the level plus the largest step rounds
@@ -86,6 +86,8 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
     }
     if (! stuck)
         return false;
+    if (roundsToTarget)
+        level = target;
 
     // Counted rather than searched, so the loops vectorise.
     int changes = 0;
@@ -105,13 +107,11 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
 {
     const auto n = std::min (frames, Vec::workBufferSize);
 
-    if (state == release || state == killed)
-        latchedAttack = p.attack.isBuffered() ? p.attack.buffer[0] : p.attack.constant;
-
     // A held note that has settled on its sustain level: the per-frame walk below would write the
     // same level to every frame and change nothing, so write it at once.
     if (holdsSteadyLevel (n, gate, velocityFactor, trigger, p))
     {
+        restFrame = n; // a held note
         Vec::fill ((float) level, out, n);
         Vec::sqr (out, out, n);
         if (frames > n)
@@ -122,13 +122,12 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     if (! decayRatesReady)
         timeToRate (p.decay, decayRates.data(), n);
 
-    ParameterSignal latched;
-    latched.constant = latchedAttack;
-    timeToRate (latched, attackRates.data(), n);
     timeToRate (p.release, releaseRates.data(), n);
 
+    restFrame = 0;
     for (std::size_t i = 0; i < n; ++i)
     {
+        const double before = level;
         const float g = gate[i];
         const double v = unitOrZero (velocityFactor[i]);
         double step = 0.0, lower = 0.0, upper = 1.0;
@@ -139,15 +138,24 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
             state = release;
         }
         else if ((g == 1.0f && ! previousGate) || (trigger != nullptr && trigger[i] != 0.0f && retrigger))
+        {
+            // The attack time is taken at the frame the attack starts and holds for the whole
+            // attack, wherever the engine's calls begin.
             state = attack;
+            ParameterSignal time;
+            time.constant = p.attack.at (i);
+            timeToRate (time, &attackRate, 1);
+        }
 
         if (state == attack)
         {
-            if (level == v)
+            // An attack that starts at or above its peak (a soft note pressed again while a loud
+            // one still releases) has nothing to rise to: it decays from there to its own sustain.
+            if (level >= v)
                 state = decay;
-            else if (v > level)
+            else
             {
-                step = v * attackRates[i];
+                step = v * attackRate;
                 upper = v;
             }
         }
@@ -165,8 +173,10 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
                 step = (target - level) * decayRates[i];
                 upper = target;
             }
-            if (target < silenceLevel && level < silenceLevel)
+            if ((target < silenceLevel && level < silenceLevel) || (float) level == (float) target)
             {
+                // Reached: below −120 dB, or as close as the output can show. The level goes onto
+                // the target, so that the sustain holds one exact value whatever the blocks.
                 level = target;
                 step = 0.0;
             }
@@ -192,6 +202,8 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
         }
 
         previousGate = g != 0.0f;
+        if (before != 0.0 || level != 0.0 || g != 0.0f) // this frame still sounds, or moves
+            restFrame = i + 1;
     }
 
     Vec::sqr (out, out, n);

@@ -22,14 +22,17 @@ struct ADSRParameters
 
     Gate buffer: exactly 1.0 while the note is held, 0 otherwise; a rise starts the attack from
     the current level. With retrigger on, a non-zero trigger sample restarts the attack as well.
+    An attack that finds the level at or above its peak (the velocity factor) goes straight to the
+    decay, which brings the level down to this note's sustain.
 
     While decaying towards 0 or releasing, a level below 1e-6 (−120 dB before squaring) is taken
     as 0: an exponential approach never reaches 0 in floating point, and a release starting from
     a denormal level would step by 0 for ever, so the voice would never fall idle.
 
-    A held note whose level rounds to its target's float writes that value for the whole block
-    without walking it: the walk would write the very same floats. The double level then stays
-    where it was, less than float resolution from the walk's.
+    A decay whose level rounds to its target's float has arrived: the level is put on the target
+    (the output, the level's float, does not change), so the sustain holds one exact value and a
+    release starts from it, however the blocks fell. A held note that has arrived writes that
+    value for the whole block without walking it: the walk would write the very same floats.
 
     Times are limited below by 0.01 ms, sustain and velocity to 0..1 (NaN reads as 0).
 */
@@ -66,6 +69,9 @@ public:
     float getLevel() const noexcept { return (float) level; }
     // Released or killed and at 0: the voice may be freed.
     bool isIdle() const noexcept { return (state == release || state == killed) && level == 0.0; }
+    // After a block: the first frame from which the envelope rested (gate down, level 0) to the
+    // block's end; the block's length when it still moves or holds at its last frame.
+    std::size_t getRestFrame() const noexcept { return restFrame; }
 
 private:
     // Per-sample increment for a time in ms.
@@ -77,8 +83,8 @@ private:
 
     bool retrigger = false;
     int state = release;
-    float latchedAttack = 0.0f;
-    Vec::AlignedBuffer attackRates, decayRates, releaseRates;
+    float attackRate = 1.0f; // per sample, taken where the running attack started
+    Vec::AlignedBuffer decayRates, releaseRates;
     bool decayRatesReady = false; // decayRates already hold this block's rates
     // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step
     // rather than a few samples early or late from accumulated rounding.
@@ -86,5 +92,6 @@ private:
     bool previousGate = false;
     double releaseStartLevel = 1.0;
     double killStartLevel = 0.0;
+    std::size_t restFrame = 0;
 };
 } // namespace VornakDSP

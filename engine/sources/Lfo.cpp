@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Vec = VornakDSP::Vec;
 
@@ -46,7 +47,7 @@ void Lfo::prepare (int channels, double newSampleRate)
 
 void Lfo::reset()
 {
-    phase = 0.0f;
+    phase = 0.0;
 }
 
 float Lfo::nextRandomValue() noexcept
@@ -179,31 +180,51 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
 
     if (ch == 0)
     {
-        double periodMs;
-        if (syncMode == beatMode)
-            periodMs = (double) ((60.0f / usableTempo (tempo)) * 1000.0f * usableFraction (syncFraction) * beatsPerWholeNote);
-        else
-        {
-            float rate = p.rate != nullptr ? p.rate[0] : minimumRate;
-            rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
-            periodMs = (double) ((1.0f / rate) * 1000.0f);
-        }
-
+        // One sample after another: the period of each sample (from its own rate, or the tempo),
+        // the random hold timer, then the phase, which steps by the sample's increment and wraps.
+        // Nothing here counts from the start of a call, so any split of the same frames into
+        // calls gives the same values.
         const bool triggered = syncMode == triggerMode && triggers != nullptr;
+        const auto tick = (float) (1000.0 / sampleRate);
+        float& left = randomValues[0];
+        float& right = randomValues[1];
+        float* heldLeft = savedRandom[0].data();
+        float* heldRight = savedRandom[1].data();
+        const bool keepRandom = waveform == randomSteps;
 
-        if (randomEnabled)
+        // The period (ms) and what follows from it, worked out again only when the rate changes.
+        double periodMs = 0.0, halfPeriod = 0.0, increment = 0.0;
+        const auto setPeriod = [&] (double ms) {
+            periodMs = ms;
+            halfPeriod = ms * 0.5;
+            increment = ms > 0.0 ? (1.0 / (ms * 0.001)) / sampleRate : 0.0;
+        };
+        const bool fromRate = syncMode != beatMode;
+        if (! fromRate)
+            setPeriod ((double) ((60.0f / usableTempo (tempo)) * 1000.0f * usableFraction (syncFraction) * beatsPerWholeNote));
+        uint32_t lastRateBits = 0xffffffffu; // no rate reads as these bits: the first sample sets the period
+
+        for (std::size_t i = 0; i < n; ++i)
         {
-            const double halfPeriod = periodMs * 0.5;
-            const auto tick = (float) (1000.0 / sampleRate);
-            float& left = randomValues[0];
-            float& right = randomValues[1];
-
-            // A new value is due: step the timer back by half a period, or restart it when it is
-            // more than a whole period late (the first block, or after the rate jumped up).
-            auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
-
-            for (std::size_t i = 0; i < n; ++i)
+            if (fromRate)
             {
+                float rate = p.rate != nullptr ? p.rate[i] : minimumRate;
+                uint32_t bits;
+                std::memcpy (&bits, &rate, sizeof bits);
+                if (bits != lastRateBits)
+                {
+                    lastRateBits = bits;
+                    rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
+                    setPeriod ((double) ((1.0f / rate) * 1000.0f));
+                }
+            }
+
+            if (randomEnabled)
+            {
+                // A new value is due: step the timer back by half a period, or restart it when it
+                // is more than a whole period late (the first block, or after the rate jumped up).
+                const auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
+
                 if (triggered && triggers[i] > 0.0f)
                     holdTimer = (float) halfPeriod;
                 holdTimer += tick;
@@ -238,31 +259,20 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                         holdTimer = drained (holdTimer);
                     }
                 }
-            }
-        }
-
-        const float increment = periodMs > 0.0 ? (float) ((1.0 / (periodMs * 0.001)) / sampleRate) : 0.0f;
-        if (triggered)
-        {
-            float k = 0.0f;
-            for (std::size_t i = 0; i < n; ++i)
-            {
-                if (triggers[i] != 0.0f)
+                if (keepRandom)
                 {
-                    out[i] = 0.0f;
-                    phase = 0.0f;
-                    k = 0.0f;
+                    heldLeft[i] = left;
+                    heldRight[i] = right;
                 }
-                else
-                    out[i] = k * increment + phase;
-                k += 1.0f;
             }
-        }
-        else
-            Vec::ramp (phase, increment, out, n);
 
-        Vec::wrapPhase (out, out, n);
-        phase = wrap (out[n - 1] + increment);
+            if (triggered && triggers[i] != 0.0f)
+                phase = 0.0;
+            out[i] = (float) phase;
+            phase += increment;
+            if (phase >= 1.0) // x − floor (x): exact for x in [1, 2), where a step below one cycle lands
+                phase = phase < 2.0 ? phase - 1.0 : phase - std::floor (phase);
+        }
         Vec::copy (out, savedRamp.data(), n);
     }
     else
@@ -300,7 +310,10 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
             Vec::mulC (out, -1.0f, out, n);
             break;
         case randomSteps:
-            Vec::fill (randomValues[ch], out, n);
+            if (randomEnabled) // the values held sample by sample above
+                Vec::copy (savedRandom[ch].data(), out, n);
+            else
+                Vec::fill (randomValues[ch], out, n);
             break;
         default:
             Vec::zero (out, n);

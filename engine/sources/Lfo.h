@@ -10,7 +10,7 @@
 // The per-call buffers of an Lfo; only the rate is required (except on the beat path).
 struct LfoParameters
 {
-    const float* rate = nullptr;        // Hz, first sample only
+    const float* rate = nullptr;        // Hz, per sample
     const float* phaseOffset = nullptr; // percent of a period, beat path only
     const float* stereoPhase = nullptr; // fraction of a cycle, −1..1; first sample decides the channel
     const float* amount = nullptr;      // percent; null means 100 %
@@ -21,13 +21,16 @@ struct LfoParameters
     ("sin", "tri", "saw", "isaw", "sqr", "rand"), at a free rate (0.01..80 Hz), locked to the host
     position ("Beat" while the host plays), or restarted by note triggers ("Trig").
 
-    Block path (free, trig, and beat while the host is stopped): a phase ramp in cycles, shaped.
-    Channel 1 reuses channel 0's ramp and random values, so run channel 0 first on each block.
+    Block path (free, trig, and beat while the host is stopped): a phase in cycles that steps
+    sample by sample, each sample by its own rate, then shaped; a trigger restarts it at 0. The
+    values do not depend on how the frames are split into calls. Channel 1 reuses channel 0's
+    ramp and random values, so run channel 0 first on each block.
     Beat path: every sample is computed from the host position in beats, with a floored modulo
     so that negative positions (pre-roll, count-in) stay inside the period.
 
-    "rand" holds a value per half period. The hold timer is wrapped rather than drained when a
-    value is drawn, so one value is drawn per half period from the very first block. Values come
+    "rand" holds a value per half period, changing at the sample where it is drawn. The hold
+    timer is wrapped rather than drained when a value is drawn, so one value is drawn per half
+    period from the very first block. Values come
     from the owner's random generator (the engine's), or the LFO's own when none is given.
 
     After the shape: the amount (percent, optionally squared; limited to ±1000 %, NaN reads as 0)
@@ -76,8 +79,14 @@ public:
     void setSquareAmount (bool on) noexcept { squareAmount = on; }
     void setRandomEnabled (bool on) noexcept { randomEnabled = on; }
     void setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept { randomSource = generator; }
+    // Draws from the LFO's own sequence from now on, restarted from `seed`.
+    void seedOwnRandom (std::uint64_t seed) noexcept
+    {
+        ownRandom.seed (seed);
+        randomSource = nullptr;
+    }
 
-    float getPhase() const noexcept { return phase; }
+    float getPhase() const noexcept { return (float) phase; }
 
     static constexpr float minimumRate = 0.01f; // Hz
     static constexpr float maximumRate = 80.0f; // Hz
@@ -88,8 +97,9 @@ private:
     void renderBlock (float* out, std::size_t n, std::size_t channel, const LfoParameters& p, const float* triggers,
                       float stereo);
 
-    float phase = 0.0f;
+    double phase = 0.0; // cycles; summed in double, so that a slow rate's tiny steps keep their size
     VornakDSP::Vec::AlignedBuffer savedRamp, amountGains;
+    VornakDSP::Vec::AlignedBuffer savedRandom[2]; // each sample's held random value, per channel
     float holdTimer = 99999.0f; // ms
     float randomValues[2] {};
     double beatPosition = 0.0;

@@ -177,9 +177,6 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     runPhases (slot, n, inputs.twinSlot, syncSource);
     const float* phase = phaseBuffer (slot);
 
-    float position = inputs.waveform != nullptr ? inputs.waveform[0] : 0.0f;
-    position = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
-
     const float* shaped = phase;
     if (slot != 0 && inputs.stereoPhase != nullptr)
     {
@@ -193,6 +190,28 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         shaped = s;
     }
 
+    // Runs of one morph position each (the whole block while it holds).
+    for (std::size_t t = 0; t < n;)
+    {
+        std::size_t end = n;
+        if (inputs.waveform != nullptr && ! inputs.waveformHeld)
+        {
+            const float first = inputs.waveform[t];
+            end = t + 1;
+            while (end < n && std::memcmp (&inputs.waveform[end], &first, sizeof (float)) == 0)
+                ++end;
+        }
+        float position = inputs.waveform != nullptr ? inputs.waveform[t] : 0.0f;
+        position = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
+        shapeRun (out + t, shaped + t, frequencyCopy.data() + t, inputs.duty != nullptr ? inputs.duty + t : nullptr,
+                  end - t, position);
+        t = end;
+    }
+}
+
+void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float* frequency, const float* duty,
+                                    std::size_t n, float position) noexcept
+{
     bool silent = true;
     for (std::size_t i = 0; i < subUnitCount; ++i)
     {
@@ -202,7 +221,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         const float w = std::max (0.0f, std::min (1.0f - std::min (3.0f * f, 1.0f), std::min (3.0f * f + 1.0f, 1.0f)));
         if (w <= 0.0f)
             continue;
-        subUnits[i]->render (shaped, subOutput.data(), n, frequencyCopy.data(), inputs.duty);
+        subUnits[i]->render (phase, subOutput.data(), n, frequency, duty);
         if (silent)
             scaleOntoSilence (subOutput.data(), w, out, n);
         else

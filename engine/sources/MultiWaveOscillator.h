@@ -13,7 +13,8 @@ struct MultiWaveOscillatorInputs
 {
     const float* frequency = nullptr;   // Hz per sample; required
     const float* stereoPhase = nullptr; // cycles, added to every slot but 0; may be null
-    const float* waveform = nullptr;    // morph position 0..1, first sample only; null reads 0
+    const float* waveform = nullptr;    // morph position 0..1 per sample, taken where it changes; null reads 0
+    bool waveformHeld = false;          // the caller knows it holds one position through the block
     const float* duty = nullptr;        // pulse duty fraction; may be null (square)
     // A slot rendered earlier in this block from the very same frequencies, or none. When it
     // started from the same phase, its phases are taken instead of summed again: the other
@@ -25,7 +26,9 @@ struct MultiWaveOscillatorInputs
 /*
     The voice oscillator: one phase per slot (unison copy × channel), and a continuous morph
     sine → triangle → saw → pulse under one position control (0, 1/3, 2/3, 1 give the pure
-    waveforms; in between, the two neighbours crossfade linearly).
+    waveforms; in between, the two neighbours crossfade linearly). The position is taken anew
+    wherever it changes within the block; the voice hands it over as steps on a grid of its own,
+    so a morph moves the same way however the engine's calls fall.
 
     Hard sync: given a source oscillator that has already rendered the same slot in this block,
     the phase is the source's phase scaled by the frequency ratio, so it restarts whenever the
@@ -71,6 +74,9 @@ private:
     // The running sum of the slot's increments (from frequencyCopy) into its phase buffer
     // (PhaseSum.h).
     void sumPhases (std::size_t slot, std::size_t n) noexcept;
+    // n samples of the morph at one position from the (possibly shifted) phases into out.
+    void shapeRun (float* out, const float* phase, const float* frequency, const float* duty, std::size_t n,
+                   float position) noexcept;
 
     std::vector<float> masterPhases;
     std::vector<float> startPhases;          // each slot's phase before its last rendered block

@@ -18,15 +18,15 @@ namespace Vec = VornakDSP::Vec;
 
 namespace
 {
-constexpr float rowFrequency = 22050.0f; // Hz: the highest harmonic any row may contain
+constexpr float tableBandLimit = 22050.0f; // Hz: the tables' rows were cut for this
 constexpr float topRow = (float) (WavetableShape::rows - 1);
 
-// The row a frequency may use. Kept in float and clamped before any conversion to an integer,
-// so a frequency ≤ 0, infinite or NaN never reaches one.
-float rowFor (float frequency) noexcept
+// The row a frequency may use below the band limit (Hz). Kept in float and clamped before any
+// conversion to an integer, so a frequency ≤ 0, infinite or NaN never reaches one.
+float rowFor (float frequency, float bandLimit) noexcept
 {
-    float harmonics = rowFrequency / frequency;
-    if (! (harmonics > 0.0f)) // NaN, negative and 22050 / inf land here: silence
+    float harmonics = bandLimit / frequency;
+    if (! (harmonics > 0.0f)) // NaN, negative and B / inf land here: silence
         return 0.0f;
     harmonics = std::min (harmonics, topRow + 2.0f); // 0 Hz gives +inf: the top row
     const int even = (int) harmonics & ~1;            // safe: 0 < harmonics ≤ 736
@@ -34,13 +34,21 @@ float rowFor (float frequency) noexcept
 }
 
 // Table positions: the start of the row the frequency allows, + 1, + the phase along the row.
-PEXIS_WIDE_CLONES void tablePositions (const float* phase, const float* frequency, float* position, std::size_t n) noexcept
+PEXIS_WIDE_CLONES void tablePositions (const float* phase, const float* frequency, float bandLimit, float* position,
+                                       std::size_t n) noexcept
 {
     constexpr auto rowLength = (float) WavetableShape::rowLength;
     for (std::size_t i = 0; i < n; ++i)
-        position[i] = rowLength * rowFor (frequency[i]) + 1.0f + rowLength * phase[i];
+        position[i] = rowLength * rowFor (frequency[i], bandLimit) + 1.0f + rowLength * phase[i];
 }
 } // namespace
+
+void WaveOscillator::prepare (int channels, double newSampleRate)
+{
+    ProcessBlock::prepare (channels, newSampleRate);
+    const auto half = (float) (newSampleRate * 0.5);
+    bandLimit = half > 0.0f ? std::min (tableBandLimit, half) : tableBandLimit; // 44.1 kHz and up: 22050
+}
 
 WaveOscillator::WaveOscillator (int waveformType)
     : type (waveformType)
@@ -55,7 +63,7 @@ void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_
 {
     n = std::min (n, Vec::workBufferSize);
     float* position = evenPosition.data();
-    tablePositions (phase, frequency, position, n);
+    tablePositions (phase, frequency, bandLimit, position, n);
     interpolateTable (position, table, WavetableShape::size, out, n);
 }
 

@@ -9,8 +9,10 @@
     stays intact for the other waveforms of a morph and for oscillators synced to it.
 
     The triangle and saw come from the band-limited tables (Wavetables.h). The table row follows
-    the frequency so that no harmonic lies above 22050 Hz: N = trunc(22050 / f), rounded down to
-    an even row and clamped to the table. 22050 Hz is fixed, whatever the sample rate.
+    the frequency so that no harmonic lies above the band limit B: N = trunc(B / f), rounded down
+    to an even row and clamped to the table. B is 22050 Hz, or half the sample rate below
+    44.1 kHz: a harmonic above half the rate would fold back as a tone that is no harmonic of the
+    note (at 32 kHz a 2093 Hz saw carried folded components at −18 dB).
     The pulse is the difference of two saw reads half a cycle (or the duty) apart, so its edges
     are as band-limited as the saw.
 */
@@ -28,6 +30,8 @@ public:
 
     explicit WaveOscillator (int waveformType = sine);
 
+    void prepare (int channels, double newSampleRate) override;
+
     int getType() const noexcept { return type; }
 
     // Writes n (≤ 4096) samples of this waveform for the given phases and frequencies (Hz) to out.
@@ -41,4 +45,5 @@ public:
 private:
     VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer, evenPosition;
     int type;
+    float bandLimit = 22050.0f; // Hz: the highest harmonic any row read may contain
 };

@@ -62,10 +62,12 @@ MonoAnalog::MonoAnalog()
         b = std::make_unique<Buffer>();
     for (auto& b : cutoffs)
         b = std::make_unique<Buffer>();
+    for (auto& b : morphWork)
+        b = std::make_unique<Buffer>();
     for (auto& l : lfos)
         l = std::make_unique<Lfo>();
-    filters[0] = std::make_unique<BiquadFilter> (BiquadType::lowPass);
-    filters[1] = std::make_unique<BiquadFilter> (BiquadType::highPass);
+    filters[0] = std::make_unique<StateVariableFilter> (BiquadType::lowPass);
+    filters[1] = std::make_unique<StateVariableFilter> (BiquadType::highPass);
 
     for (int v = 0; v < ModulationDestinationTable::variantCount; ++v)
     {
@@ -94,6 +96,7 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
         f->prepare (channels, newSampleRate);
         f->setSubBlockLength (32); // coefficients follow cutoff and resonance every 32 samples
     }
+    framesSinceRest = 0;
     osc1.prepare (channels * maximumUnison, newSampleRate);
     osc2.prepare (channels * maximumUnison, newSampleRate);
     osc3.prepare (1, newSampleRate);
@@ -122,6 +125,7 @@ void MonoAnalog::reset()
     modEnvelope.reset();
     for (auto& f : filters)
         f->reset();
+    framesSinceRest = 0;
     clearNoteState();
     active = updateActive();
 }
@@ -163,18 +167,13 @@ void MonoAnalog::setTransport (const TempoInfo& tempo, const PlayState& position
 
 bool MonoAnalog::updateActive()
 {
-    const bool silent = currentNote.velocity == 0 && ampEnvelope.getLevel() == 0.0f && signals.gate.buffer[0] == 0.0f
-                        && pendingCount == 0;
-    if (! silent)
+    // At rest: the last note's gate is down and its amp envelope has run out. A note just handed
+    // to the voice and still waiting among its events does not count: a voice at rest starts it
+    // as a fresh voice would (phase 0, empty filters, envelopes from 0, its own pitch), however
+    // long ago the last note ended and wherever the engine's calls began.
+    const bool atRest = ampEnvelope.getLevel() == 0.0f && signals.gate.current == 0.0f;
+    if (atRest && ! rested)
     {
-        sounding = true;
-        return true;
-    }
-
-    sounding = false;
-    if (active)
-    {
-        // Just fell silent: the next note starts from phase 0, empty filters and its own pitch.
         filterEnvelope.reset();
         ampEnvelope.reset();
         modEnvelope.reset();
@@ -183,9 +182,12 @@ bool MonoAnalog::updateActive()
         osc3.reset();
         for (auto& f : filters)
             f->reset();
+        framesSinceRest = 0;
         glideFromRest = true;
     }
-    return false;
+    rested = atRest;
+    sounding = ! atRest || pendingCount > 0;
+    return sounding;
 }
 
 //==============================================================================
@@ -196,8 +198,10 @@ void MonoAnalog::setUnisonCount (int count) noexcept
 
 void MonoAnalog::setFilterEnabled (int filter, bool on)
 {
+    // Switched back on, a filter starts empty rather than from the ringing it stopped in; an "On"
+    // for a filter already running (automation repeating its value) leaves it alone.
     auto k = (std::size_t) (filter & 1);
-    if (on)
+    if (on && ! filterEnabled[k])
         filters[k]->reset();
     filterEnabled[k] = on;
 }
@@ -274,6 +278,11 @@ void MonoAnalog::processSources (std::size_t n)
     if (! sounding)
         return;
     n = std::min (n, blockCapacity);
+    blockStartFrame = framesSinceRest;
+    framesSinceRest += n;
+    for (int k = 0; k < 2; ++k)
+        oscillatorMorphs[(std::size_t) k] = morphOnGrid (k, oscillatorParameters[(std::size_t) k].waveform, n,
+                                                         oscillatorMorphHeld[(std::size_t) k]);
     float* pitch = signals.pitch.data();
 
     // Vibrato: the shared vibrato LFO (±1) times the voice's amount, in semitones.
@@ -288,7 +297,7 @@ void MonoAnalog::processSources (std::size_t n)
 
     // Oscillator 3: one phase, no unison, no stereo spread. It and the noise are mixed in by
     // level, and only keep their place while they are unheard.
-    Vec::addC (pitch, 12.0f * roundHalfAway (readParameter (P::Osc3Octave)[0]), frequencyWork, n);
+    addPitchOffset (pitch, P::Osc3Octave, -1, frequencyWork, n);
     ModulationMath::notesToFrequencies (frequencyWork, n);
     if (unheard (P::Osc3Level, n))
         osc3.advance (n, 0, frequencyWork.data());
@@ -296,18 +305,22 @@ void MonoAnalog::processSources (std::size_t n)
     {
         MultiWaveOscillatorInputs in3;
         in3.frequency = frequencyWork.data();
-        in3.waveform = readParameter (P::Osc3Waveform);
+        in3.waveform = morphOnGrid (2, P::Osc3Waveform, n, in3.waveformHeld);
         in3.duty = readParameter (P::Osc3SquareDuty);
         osc3.render (osc3Out, n, 0, in3, nullptr);
         Vec::mulC (osc3Out, osc3Gain, osc3Out, n);
     }
 
+    // The noise sequence moves on only up to where the voice comes to rest (the amp envelope ran
+    // with the modulation).
+    const std::size_t heard = std::min (heardFrames, n);
     if (unheard (P::NoiseLevel, n))
-        noise.skip (n);
+        noise.skip (heard);
     else
     {
-        noise.generate (noiseOut, n);
-        Vec::mulC (noiseOut, noiseGain, noiseOut, n);
+        noise.generate (noiseOut, heard);
+        Vec::mulC (noiseOut, noiseGain, noiseOut, heard);
+        Vec::zero (noiseOut + heard, n - heard);
     }
 
     VornakDSP::ADSRParameters envelope;
@@ -336,9 +349,45 @@ void MonoAnalog::processSources (std::size_t n)
                 cutoff[i] = lowestCutoffNote;
         ModulationMath::notesToFrequencies (cutoff, n);
     }
+}
 
-    fillEnvelopeParameters (envelope, P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease);
-    ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, *velocityFactors[0], signals.trigger, envelope);
+void MonoAnalog::addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept
+{
+    // 12 semitones per whole octave (rounded half away from zero) and a hundredth per cent. Held
+    // (the usual case) they make one offset for the block; moving, each frame takes its own.
+    const float* o = readParameter (octave);
+    const float* f = fine >= 0 ? readParameter (fine) : nullptr;
+    if (parameterHeld (octave, n) && (fine < 0 || parameterHeld (fine, n)))
+    {
+        Vec::addC (pitch, 12.0f * roundHalfAway (o[0]) + (f != nullptr ? f[0] / 100.0f : 0.0f), out, n);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = pitch[i] + (12.0f * roundHalfAway (o[i]) + (f != nullptr ? f[i] / 100.0f : 0.0f));
+}
+
+const float* MonoAnalog::morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept
+{
+    // Frame i takes the position at the last grid point at or before it, which for the frames
+    // before this block's first point is the one kept from the block before.
+    const float* w = readParameter (index);
+    float& kept = morphKept[(std::size_t) oscillator];
+    const auto firstPoint = (std::size_t) ((morphGrid - blockStartFrame % morphGrid) % morphGrid);
+    held = parameterHeld (index, n) && (firstPoint == 0 || std::memcmp (&kept, w, sizeof (float)) == 0);
+    if (held)
+    {
+        if (firstPoint < n)
+            kept = w[0];
+        return w; // one position throughout, the same the grid gives
+    }
+    float* out = morphWork[(std::size_t) oscillator]->data();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if ((blockStartFrame + i) % morphGrid == 0)
+            kept = w[i];
+        out[i] = kept;
+    }
+    return out;
 }
 
 //==============================================================================
@@ -386,7 +435,8 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
     {
         const auto& op = oscillatorParameters[k];
         in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase);
-        in[k].waveform = readParameter (op.waveform);
+        in[k].waveform = oscillatorMorphs[k];
+        in[k].waveformHeld = oscillatorMorphHeld[k];
         in[k].duty = readParameter (op.duty);
     }
     const float* ringLevel = readParameter (P::RingLevel);
@@ -436,8 +486,7 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
             Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
             multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, frequency, frequency, n);
         }
-        const float offset = 12.0f * roundHalfAway (readParameter (op.octave)[0]) + readParameter (op.fine)[0] / 100.0f;
-        Vec::addC (frequency, offset, frequency, n);
+        addPitchOffset (frequency, op.octave, op.fine, frequency, n);
         Vec::add (frequency, readParameter (op.tune), frequency, n);
         ModulationMath::notesToFrequencies (frequency, n);
     }
@@ -482,8 +531,9 @@ void MonoAnalog::renderFilters (float* out, std::size_t n, int channel, const Re
     if (filterEnabled[0] && filterEnabled[1])
     {
         driveAndShape (0, out, n);
-        BiquadFilter::processInSeries (*filters[0], filterInputs[0], *filters[1], filterInputs[1], out, n, ch,
-                                       [&driveAndShape] (float* data, std::size_t m) { driveAndShape (1, data, m); });
+        StateVariableFilter::processInSeries (*filters[0], filterInputs[0], *filters[1], filterInputs[1], out, n, ch,
+                                              blockStartFrame,
+                                              [&driveAndShape] (float* data, std::size_t m) { driveAndShape (1, data, m); });
     }
     else
     {
@@ -492,7 +542,7 @@ void MonoAnalog::renderFilters (float* out, std::size_t n, int channel, const Re
             if (! filterEnabled[k])
                 continue;
             driveAndShape (k, out, n);
-            filters[k]->process (out, n, ch, filterInputs[k]);
+            filters[k]->process (out, n, ch, filterInputs[k], blockStartFrame);
         }
     }
 }

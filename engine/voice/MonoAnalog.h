@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/sources/ADSR.h"
-#include "engine/dsp/BiquadFilter.h"
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/Gain.h"
 #include "engine/sources/Lfo.h"
@@ -9,6 +8,7 @@
 #include "engine/voice/MonoSynth.h"
 #include "engine/sources/MultiWaveOscillator.h"
 #include "engine/sources/Noise.h"
+#include "engine/dsp/StateVariableFilter.h"
 #include "engine/voice/VoiceShortcuts.h"
 
 #include <array>
@@ -103,8 +103,10 @@ public:
     // Binds every row of the voice's five tables to the buffer it modulates; first call only.
     void bindModulationDestinations();
 
-    // LFO j (0 or 1): run the voice's own LFO into its buffer, or take a shared block.
+    // LFO j (0 or 1): run the voice's LFO into its buffer for the shared block, run it as the
+    // voice's own ("Trig"), or take a shared block.
     void runLfo (int lfo, std::size_t n);
+    void runOwnLfo (int lfo, std::size_t n);
     void copyLfo (int lfo, const float* shared, std::size_t n);
     const float* getLfoOutput (int lfo) const noexcept { return lfoOutputs[(std::size_t) (lfo & 1)]->data(); }
     // Refreshes the amounts of LFO j's two routings and applies them.
@@ -167,6 +169,11 @@ private:
     // copy (for cross-mod) when it is oscillator 2's; gives them to `in`.
     void setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,
                              const RenderShortcuts& shortcuts, const float* osc1Output);
+    // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
+    void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
+    // Oscillator k's (0..2) morph position for this block as steps on the voice's grid (below).
+    // `held`: it holds one position through the block.
+    const float* morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept;
     // The drives, tanh shapers and the running filters.
     void renderFilters (float* out, std::size_t n, int channel, const RenderShortcuts& shortcuts);
     void applyBalanceAndLevel (float* out, std::size_t n, int channel);
@@ -206,7 +213,7 @@ private:
     VornakDSP::Noise noise;
     std::array<std::unique_ptr<Lfo>, 2> lfos;
     Gain drive;
-    std::array<std::unique_ptr<BiquadFilter>, 2> filters;
+    std::array<std::unique_ptr<StateVariableFilter>, 2> filters;
     std::array<bool, 2> filterEnabled { true, false };
 
     VornakDSP::ADSR filterEnvelope, ampEnvelope, modEnvelope;
@@ -225,13 +232,33 @@ private:
 
     Buffer ampEnvelopeOut, modEnvelopeOut, filterEnvelopeOut;
     std::array<std::unique_ptr<Buffer>, 2> cutoffs; // Hz, per filter
-    Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out, detuneOffsets,
+    Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
 
     VoiceShortcuts sharedWork { maximumUnison }; // what channel 0 of a block keeps for channel 1
 
     bool bound = false;
     bool sounding = false;
+    bool rested = false; // at rest, and reset for the next note, since the last updateActive
+    // Frames of this block before the voice comes to rest (all of them while it sounds on; none
+    // while it rests): its noise and its own LFOs run up to there only, so where they stand when
+    // the next note comes does not depend on how long the call it fell silent in ran on.
+    std::size_t heardFrames = 0;
+
+    // Frames rendered since the voice last started from rest, and that count at the start of this
+    // block: the filters take their coefficients every 32 of these frames, so a note's filter
+    // moves the same way wherever the engine's calls happen to begin.
+    uint64_t framesSinceRest = 0;
+    uint64_t blockStartFrame = 0;
+
+    // The oscillators' morph positions move in steps every 32 frames of the same count (a morph
+    // change re-weights the waveforms: taken every frame it would cost a pass per frame), each
+    // step holding the position at its first frame.
+    static constexpr uint64_t morphGrid = 32;
+    std::array<float, 3> morphKept {};
+    std::array<std::unique_ptr<Buffer>, 3> morphWork;
+    std::array<const float*, 2> oscillatorMorphs {}; // oscillators 1 and 2, this block
+    std::array<bool, 2> oscillatorMorphHeld {};
 
     std::array<std::unique_ptr<ModulationDestinationTable>, 5> tables;
 };

@@ -229,6 +229,17 @@ void MonoAnalog::applyModulation (std::size_t n)
         Vec::mulC (f, 1.0f / 127.0f, f, n);
     }
 
+    // The amp envelope (no routing reaches it) tells where in this block the voice comes to rest:
+    // what the voice's own LFOs and its noise run through stops there (see `heardFrames`).
+    heardFrames = 0;
+    if (sounding)
+    {
+        VornakDSP::ADSRParameters amp;
+        fillEnvelopeParameters (amp, P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease);
+        ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, *velocityFactors[0], signals.trigger, amp);
+        heardFrames = std::min (ampEnvelope.getRestFrame(), n);
+    }
+
     auto& table4 = *tables[4];
     slots[modWheelSlot].amount = parameterBuffer (P::ModWheelAmount);
     applyExpression (n, slots[modWheelSlot], modWheelBuffer, table4, true, false);
@@ -266,6 +277,18 @@ void MonoAnalog::runLfo (int lfo, std::size_t n)
     p.rate = readParameter (j == 0 ? P::Lfo1FreeRate : P::Lfo2FreeRate);
     p.phaseOffset = readParameter (j == 0 ? P::Lfo1SyncOffset : P::Lfo2SyncOffset);
     lfos[(std::size_t) j]->process (lfoOutputs[(std::size_t) j]->data(), n, 0, p, signals.trigger);
+}
+
+void MonoAnalog::runOwnLfo (int lfo, std::size_t n)
+{
+    // Only up to where the voice comes to rest: the LFO's phase, random draws and smoothing then
+    // stand where its note left them, wherever the call that the voice fell silent in ended. Its
+    // next note restarts it; what it would show after the rest is never heard.
+    const std::size_t m = std::min (heardFrames, n);
+    float* out = lfoOutputs[(std::size_t) (lfo & 1)]->data();
+    if (m > 0)
+        runLfo (lfo, m);
+    Vec::fill (m > 0 ? out[m - 1] : 0.0f, out + m, n - m);
 }
 
 void MonoAnalog::copyLfo (int lfo, const float* shared, std::size_t n)

@@ -69,7 +69,7 @@ void PolyAnalog::process (std::size_t n)
         {
             auto& shared = j == 0 ? sharedLfo1 : sharedLfo2;
             if (lfoSyncModes[(std::size_t) j] == trigSyncMode)
-                v.runLfo (j, n);
+                v.runOwnLfo (j, n);
             else if (i == 0)
             {
                 v.runLfo (j, n);
@@ -92,6 +92,15 @@ void PolyAnalog::setRandomGenerator (VornakDSP::RandomGenerator* generator) noex
     for (auto& v : voices)
         for (int j = 0; j < 2; ++j)
             v->getLfo (j).setRandomGenerator (generator);
+}
+
+void PolyAnalog::seedLfoRandom (VornakDSP::RandomGenerator& seeds) noexcept
+{
+    const auto nextSeed = [&seeds] { return ((std::uint64_t) seeds.next() << 15) ^ (std::uint64_t) seeds.next(); };
+    vibratoLfo.seedOwnRandom (nextSeed());
+    for (auto& v : voices)
+        for (int j = 0; j < 2; ++j)
+            v->getLfo (j).seedOwnRandom (nextSeed());
 }
 
 void PolyAnalog::setPerNoteSequencerFlags (bool on) noexcept

@@ -38,8 +38,12 @@ public:
     bool applyParameter (int index, float value);
 
     void setSharedSequencer (const float* buffer) noexcept { sharedSequencer = buffer; }
-    // The engine's generator for the "rand" shape of every LFO (null: each LFO's own).
+    // One generator for the "rand" shape of every LFO (null: each LFO's own).
     void setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept;
+    // Gives every LFO (the vibrato and each voice's two) a sequence of its own, seeded from
+    // `seeds`: an LFO's draws then never depend on when the others drew theirs, so the values it
+    // gets do not change with the way the host splits its blocks.
+    void seedLfoRandom (VornakDSP::RandomGenerator& seeds) noexcept;
     void setPerNoteSequencerFlags (bool on) noexcept;
 
     float getLfoDisplayValue (int lfo) const noexcept { return lfoDisplay[(std::size_t) (lfo & 1)]; }

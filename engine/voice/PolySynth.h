@@ -25,9 +25,10 @@ struct PlayState;
         release, so a repeated key returns to its voice), else takes the first silent voice, else
         the voice released longest ago. When nine or more voices sound, the one whose note started
         earliest is stolen: released, faded out over about 128 samples, and its key dropped from
-        the held notes even under the sustain pedal. A voice given a new key in the same pass
-        counts with that key's age, not with the note it played before, so a steal never takes
-        the key just pressed. Voices whose key is no longer held are released.
+        the held notes even under the sustain pedal. Only a pass in which a key starts a new
+        note steals; one that only releases keys steals nothing. A voice given a new key in the
+        same pass counts with that key's age, not with the note it played before, so a steal
+        never takes the key just pressed. Voices whose key is no longer held are released.
       - mono: voice 0 plays the newest held key (last-note priority) and glides back to the
         newest remaining key when it is released; the last release reaches it as a release event.
     Release numbers come from a counter of this voice set; only their order matters.
@@ -176,6 +177,7 @@ protected:
                 Vec::add (v->getPitch(), masterPitch, v->getPitch(), n);
             }
         }
+        bank.endCall (n);
     }
 
     void releaseVoice (Voice& v) noexcept { releaseVoiceAt (v, v.currentNote.offset); }
@@ -206,6 +208,7 @@ protected:
     void allocatePoly (NotesState& state)
     {
         std::array<bool, kVoices> taken {};
+        bool newNoteStarts = false; // a key took a voice for a note it was not already playing
 
         for (const int32_t key : state.heldKeys)
         {
@@ -236,7 +239,11 @@ protected:
             if (chosen < 0)
                 continue; // more keys than voices: the rest wait for a voice
 
-            voices[(std::size_t) chosen]->takeNoteEvents (keyEvents.data(), count);
+            auto& voice = *voices[(std::size_t) chosen];
+            for (int k = 0; k < count; ++k)
+                newNoteStarts = newNoteStarts || (keyEvents[(std::size_t) k].velocity != 0
+                                                  && keyEvents[(std::size_t) k].stamp != voice.currentNote.stamp);
+            voice.takeNoteEvents (keyEvents.data(), count);
             taken[(std::size_t) chosen] = true;
         }
 
@@ -245,7 +252,9 @@ protected:
             if (! v->isSilent())
                 ++sounding;
 
-        if (sounding >= kStealThreshold)
+        // Only a new note makes room for itself: a pass that merely releases (a key let go, the
+        // pedal lifted) or hands held keys their unchanged events again takes no key away.
+        if (newNoteStarts && sounding >= kStealThreshold)
         {
             // A voice taken in this pass has not started its new note yet and still carries the
             // old note's trigger stamp; it counts with the new note's age.

@@ -248,16 +248,17 @@ namespace
         {
             const int n = (int) std::min<juce::int64> (o.blockSize, totalFrames - pos);
             midi.clear();
-            const double blockEnd = (double) (pos + n) / o.sampleRate;
             for (; nextEvent < music.getNumEvents(); ++nextEvent)
             {
+                // One frame number per event decides both the block and the place in it, so an
+                // event lands on the same frame at every block size.
                 const auto& m = music.getEventPointer (nextEvent)->message;
-                if (m.getTimeStamp() >= blockEnd)
+                const auto at = (juce::int64) std::floor (m.getTimeStamp() * o.sampleRate);
+                if (at >= pos + n)
                     break;
                 if (m.isMetaEvent())
                     continue;
-                const auto frame = juce::jlimit<juce::int64> (0, n - 1, (juce::int64) std::floor (m.getTimeStamp() * o.sampleRate) - pos);
-                midi.addEvent (m, (int) frame);
+                midi.addEvent (m, (int) juce::jlimit<juce::int64> (0, n - 1, at - pos));
             }
 
             block.setSize (numChannels, n, false, false, true);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <complex>
-#include <cstring>
 #include <limits>
 #include <random>
 
@@ -337,55 +336,4 @@ TEST (BiquadFilter, PrepareStartsFromZeroMemoryAndUnknownTypesAreSilent)
     std::vector<float> x (64, 1.0f);
     unknown.process (x.data(), x.size(), 0, p);
     EXPECT_EQ (DspTest::peakAbs (x.data(), x.size()), 0.0f);
-}
-
-TEST (BiquadFilter, TwoFiltersInSeriesSideBySideMatchThreeWholePasses)
-{
-    // A low-pass, a shaping step, then a resonant high-pass, with cutoff and resonance moving
-    // every sample: run after run side by side must come out as the plain passes one after
-    // the other, for lengths that do and do not divide into runs, and for one run only.
-    const auto shape = [] (float* data, std::size_t m) {
-        for (std::size_t i = 0; i < m; ++i)
-            data[i] = std::tanh (2.5f * data[i]);
-    };
-    for (const std::size_t frames : { 512, 100, 31, 4096 })
-        for (const std::size_t runLength : { 32, 64, 8192 })
-        {
-            std::vector<float> input (frames), cutoff1 (frames), cutoff2 (frames), res1 (frames), res2 (frames);
-            for (std::size_t i = 0; i < frames; ++i)
-            {
-                input[i] = 0.8f * std::sin (0.05f * (float) i) + 0.3f * std::sin (0.71f * (float) i);
-                cutoff1[i] = 300.0f + 6.0f * (float) i;
-                cutoff2[i] = 2000.0f - 0.3f * (float) i;
-                res1[i] = 3.0f;
-                res2[i] = 12.0f * std::sin (0.002f * (float) i);
-            }
-            const auto parameters = [] (const std::vector<float>& cutoff, const std::vector<float>& res) {
-                BiquadFilterParameters p;
-                p.cutoffBuffer = cutoff.data();
-                p.hasCutoffBuffer = true;
-                p.resonanceBuffer = res.data();
-                p.hasResonanceBuffer = true;
-                return p;
-            };
-            const auto p1 = parameters (cutoff1, res1), p2 = parameters (cutoff2, res2);
-
-            BiquadFilter a1 (BiquadType::lowPass), a2 (BiquadType::highPass);
-            BiquadFilter b1 (BiquadType::lowPass), b2 (BiquadType::highPass);
-            for (auto* f : { &a1, &a2, &b1, &b2 })
-            {
-                f->prepare (2, 48000.0);
-                f->setSubBlockLength (runLength);
-            }
-            std::vector<float> passes = input, series = input;
-            for (int block = 0; block < 3; ++block) // memories carried across calls
-            {
-                a1.process (passes.data(), frames, 1, p1);
-                shape (passes.data(), frames);
-                a2.process (passes.data(), frames, 1, p2);
-                BiquadFilter::processInSeries (b1, p1, b2, p2, series.data(), frames, 1, shape);
-                ASSERT_EQ (std::memcmp (passes.data(), series.data(), frames * sizeof (float)), 0)
-                    << frames << " frames, runs of " << runLength << ", block " << block;
-            }
-        }
 }

@@ -137,6 +137,39 @@ TEST (ImmediateChanges, ARepeatedFilterTypeLeavesTheSoundUntouchedAndANewOneChan
     }
 }
 
+TEST (ImmediateChanges, ARepeatedFilterOnLeavesTheSoundUntouchedAndOffThenOnClearsTheFilter)
+{
+    // As with the types: automation that repeats "On" must not clear filters that are running.
+    // Switching a filter off and on again does clear it, so it comes back without old ringing.
+    Engine plain, repeated, cycled;
+    for (auto* e : { &plain, &repeated, &cycled })
+    {
+        e->set (P::Filter2State, 1);
+        e->set (P::Filter1Resonance, 6);
+        e->run (64);
+        e->midi (0x90, 45, 110);
+        for (int b = 0; b < 6; ++b)
+            e->run (512);
+    }
+    ASSERT_EQ (plain.run (512), repeated.run (512));
+    cycled.run (512);
+
+    repeated.set (P::Filter1State, 1);
+    repeated.set (P::Filter2State, 1);
+    cycled.set (P::Filter2State, 0);
+    cycled.run (1);
+    plain.run (1);
+    repeated.run (1);
+    cycled.set (P::Filter2State, 1);
+
+    for (int b = 0; b < 3; ++b)
+    {
+        const auto reference = plain.run (512);
+        EXPECT_EQ (repeated.run (512), reference) << "block " << b;
+        EXPECT_NE (cycled.run (512), reference) << "block " << b;
+    }
+}
+
 TEST (ImmediateChanges, TrigModeWithNoteDispatchInPolyGivesEachVoiceItsOwnStep)
 {
     // "Trig" with "Notes" dispatch in poly mode: every new note takes the sequencer's value at

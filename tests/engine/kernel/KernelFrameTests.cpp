@@ -189,7 +189,7 @@ TEST_F (KernelFixture, ResetTakesNewValuesWithoutAGlide)
     EXPECT_FALSE (kernel.resetRequested.load());
 }
 
-TEST_F (KernelFixture, ChosenDestinationIsFlaggedAndStaysFlagged)
+TEST_F (KernelFixture, ModulatedFlagsFollowTheRoutingsAsTheyStand)
 {
     const auto* choice = kernel.getParameterList().getParameter (Lfo1Destination1);
     ASSERT_NE (choice, nullptr);
@@ -202,9 +202,19 @@ TEST_F (KernelFixture, ChosenDestinationIsFlaggedAndStaysFlagged)
     kernel.setParameter (Lfo1Destination1, (float) row, 0);
     run (32);
     EXPECT_TRUE (kernel.isModulated (Filter1Cutoff));
+    // Another routing that still reaches it keeps it flagged when the first one leaves.
+    const auto* sequencerChoice = kernel.getParameterList().getParameter (MotionSeqDestination1);
+    ASSERT_NE (sequencerChoice, nullptr);
+    const int sequencerRow = sequencerChoice->destinationTable->indexOf ("Filter1Cutoff");
+    ASSERT_GE (sequencerRow, 0);
+    kernel.setParameter (MotionSeqDestination1, (float) sequencerRow, 0);
     kernel.setParameter (Lfo1Destination1, 0.0f, 0);
     run (32);
     EXPECT_TRUE (kernel.isModulated (Filter1Cutoff));
+    // Once no routing reaches it, the flag clears (the editor stops drawing its modulation).
+    kernel.setParameter (MotionSeqDestination1, 0.0f, 0);
+    run (32);
+    EXPECT_FALSE (kernel.isModulated (Filter1Cutoff));
 
     kernel.publishDisplay = false;
     kernel.setModulated (Filter1Cutoff, false);

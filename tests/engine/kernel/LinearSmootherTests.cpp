@@ -35,6 +35,18 @@ TEST (LinearSmoother, RampOf881FramesSettlesExactlyAtFrame881)
         ASSERT_GE (v[i], v[i - 1]) << "ramp must be monotonic, frame " << i;
 }
 
+TEST (LinearSmoother, ARampGivesTheSameFloatsHoweverTheCallsDivideIt)
+{
+    const auto ramp = [] (uint64_t block) {
+        LinearSmoother s (0.3f);
+        s.setTarget (-7.25f, 3001, false);
+        return render (s, 4000, block);
+    };
+    const auto reference = ramp (512);
+    for (uint64_t block : { 1, 7, 64, 333, 4096 })
+        EXPECT_EQ (ramp (block), reference) << "calls of " << block;
+}
+
 TEST (LinearSmoother, InterruptedRampRestartsFromItsCurrentValue)
 {
     LinearSmoother s (0.0f);

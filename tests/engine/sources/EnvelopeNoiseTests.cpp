@@ -202,12 +202,17 @@ TEST (ADSR, KillRetriggerAndGateFallDuringAttack)
     EXPECT_GT (out[4409], 0.0f);
     EXPECT_EQ (out[4410], 0.0f);
 
-    // A quieter note during the attack holds the level until the gate falls.
+    // A quieter note during the attack, already below the level reached, decays to its own
+    // sustain (1.0 × 0.2) with the decay time (100 ms) instead of staying up there.
     EnvelopeRig legato (10.0f, 100.0f, 1.0f, 100.0f);
     legato.run (300, 1.0f, 1.0f);
     const float reached = legato.env.getLevel();
-    legato.run (300, 1.0f, 0.2f);
-    EXPECT_FLOAT_EQ (legato.env.getLevel(), reached);
+    ASSERT_GT (reached, 0.5f);
+    legato.run (4410, 1.0f, 0.2f); // one time constant
+    EXPECT_NEAR (legato.env.getLevel(), 0.2f + (reached - 0.2f) * std::exp (-1.0f), 0.01f);
+    EXPECT_EQ (legato.env.getState(), ADSR::decay);
+    legato.run (44100, 1.0f, 0.2f);
+    EXPECT_NEAR (legato.env.getLevel(), 0.2f, 1.0e-4f);
 }
 
 TEST (Noise, FollowsItsGeneratorExactlyAndKeepsItsPlaceAcrossPrepare)

@@ -178,20 +178,27 @@ TEST (Lfo, RandomHoldsAValuePerHalfPeriodFromTheStart)
     rig.lfo.setRandomGenerator (&generator);
     const auto v = rig.render (48000);
 
-    // The block path holds the newest value for a whole block, so changes land on block starts
-    // (512 samples): spaced 2048 or 2560 samples, 2400 on average, about 20 in one second.
+    // Each value holds from the sample where it is drawn: changes every half period (2400 samples,
+    // one more now and then from the timer's rounding), about 20 in one second.
     std::vector<std::size_t> changes;
     for (std::size_t i = 1; i < v.size(); ++i)
         if (v[i] != v[i - 1])
             changes.push_back (i);
-    ASSERT_GE (changes.size(), 17u);
+    ASSERT_GE (changes.size(), 18u);
     EXPECT_LE (changes.size(), 20u);
-    EXPECT_GE (changes.front(), 2048u);
     for (std::size_t k = 1; k < changes.size(); ++k)
     {
-        EXPECT_EQ (changes[k] % 512, 0u);
-        EXPECT_GE (changes[k] - changes[k - 1], 2048u);
-        EXPECT_LE (changes[k] - changes[k - 1], 2560u);
+        EXPECT_GE (changes[k] - changes[k - 1], 2400u);
+        EXPECT_LE (changes[k] - changes[k - 1], 2401u);
+    }
+
+    // So the calls' length changes nothing: blocks of 333 or single samples give the same values.
+    for (std::size_t block : { 333, 1 })
+    {
+        VornakDSP::RandomGenerator same (11);
+        LfoRig other (48000.0, Lfo::randomSteps, 10.0f, 1, block);
+        other.lfo.setRandomGenerator (&same);
+        EXPECT_EQ (other.render (48000), v) << "calls of " << block;
     }
     std::set<float> distinct (v.begin(), v.end());
     EXPECT_GE (distinct.size(), 15u);

@@ -90,6 +90,45 @@ TEST (VoiceAllocation, TwelveHeldKeysKeepAtMostTenSoundingAndDropTheOldestForGoo
         EXPECT_GE (voiceHolding (rig, kept), 0) << kept;
 }
 
+TEST (VoiceAllocation, ReleasingAKeyOrThePedalStealsNoOtherKey)
+{
+    // Nine held keys sound nine voices, the stealing threshold. A pass that only releases (a key
+    // let go, the pedal lifted) gives no key a voice, so it must take none away.
+    for (const bool pedal : { false, true })
+    {
+        PolyRig rig;
+        rig.set (P::AmpRelease, 2000);
+        const int keys[] { 48, 52, 55, 60, 64, 67, 72, 76, 79 };
+        for (int key : keys)
+        {
+            rig.noteOn (key);
+            rig.render (256);
+        }
+        ASSERT_EQ (rig.soundingVoices(), 9);
+        if (pedal)
+        {
+            rig.notes.setSustain (true);
+            rig.noteOff (76);
+            rig.render (256);
+            rig.notes.setSustain (false);
+        }
+        else
+            rig.noteOff (76);
+        rig.render (512);
+
+        for (int key : keys)
+        {
+            if (key == 76)
+                continue;
+            EXPECT_TRUE (rig.notes.heldKeys.contains (key)) << key << (pedal ? " (pedal)" : "");
+            const int v = voiceHolding (rig, key);
+            ASSERT_GE (v, 0) << key << (pedal ? " (pedal)" : "");
+            EXPECT_EQ (rig.voice (v).getGate()[255], 1.0f) << key;
+            EXPECT_GT (rig.voice (v).getAmpEnvelope()[255], 0.1f) << key << " is not faded out";
+        }
+    }
+}
+
 TEST (VoiceAllocation, KeyPressedAgainInItsReleaseReturnsToItsVoice)
 {
     PolyRig rig;

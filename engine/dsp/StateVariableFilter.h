@@ -1,0 +1,183 @@
+#pragma once
+
+#include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/ProcessBlock.h"
+
+#include <cstdint>
+#include <vector>
+
+/*
+    The voice's filter: a trapezoidal (topology-preserving) state-variable filter, one per
+    channel, whose cutoff and resonance may move every few samples.
+
+    Why not the biquad. A direct-form biquad stores its past in terms of its coefficients; when a
+    resonant section's coefficients jump (an LFO square wave, a filter envelope restarted by fast
+    notes) that stored past no longer fits them, and each jump can pump energy in: a +24 dB
+    resonance swept this way grew to thousands of times full scale. This form keeps two
+    integrator states, and its state update never enlarges them, whatever the coefficients do
+    from one sample to the next (its update matrix has a spectral norm of at most 1 for every
+    cutoff and resonance). Held still, it has exactly the biquad's responses: both are the
+    bilinear transform of the same analog prototypes with the same prewarped cutoff
+    K = tan (π f / fs) and Q = 10^(resonance / 20), and the same limits on both (see
+    computeBiquadCoefficients).
+
+    Types: low-pass, high-pass, band-pass (0 dB at the centre) and notch, the codes of BiquadType;
+    any other code filters as a low-pass.
+
+    Coefficients are taken on a grid: every `subBlockLength` frames counted from an anchor the
+    owner chooses (the voice counts from its note's start), not from the start of each call. A
+    call that begins between two grid points carries on with the coefficients of the last one, so
+    the output is the same whatever the calls' lengths. Values are read at the grid point: from the
+    per-sample buffers when given, else the constants.
+
+    Non-finite input spoils only the run it arrives in: a memory that is no longer finite is
+    cleared at the end of that run. `reset` clears every channel's memory; the coefficients are
+    then taken afresh at the next run.
+*/
+class StateVariableFilter : public ProcessBlock
+{
+public:
+    explicit StateVariableFilter (std::int32_t filterType = BiquadType::lowPass);
+
+    // Fresh, zeroed state for every channel.
+    void prepare (int channels, double newSampleRate) override;
+    void reset() override;
+
+    /*
+        Filters one channel's `frames` in place. `gridPosition` counts the frames from the grid's
+        anchor to data[0]; coefficients are taken where it is a multiple of the sub-block length.
+        A channel at or beyond the prepared count is left unchanged.
+    */
+    void process (float* data, std::size_t frames, std::size_t channel, const BiquadFilterParameters& parameters,
+                  std::uint64_t gridPosition) noexcept;
+
+    /*
+        `first` then `second` over one channel's data, with between (data, n) applied to each run
+        of the first's output before the second takes it, exactly as three whole-block passes
+        would make it. The second filter's run k goes side by side with the first's run k + 1,
+        which nearly halves the time of two serial recursions.
+    */
+    template <typename Between>
+    static void processInSeries (StateVariableFilter& first, const BiquadFilterParameters& firstParameters,
+                                 StateVariableFilter& second, const BiquadFilterParameters& secondParameters,
+                                 float* data, std::size_t frames, std::size_t channel, std::uint64_t gridPosition,
+                                 Between&& between);
+
+    void setType (std::int32_t newType) noexcept { type = newType; }
+    std::int32_t getType() const noexcept { return type; }
+
+    // Whether two channels are in the same state bit for bit (memory and coefficients), so the
+    // same input gives the same output.
+    bool channelsMatch (std::size_t first, std::size_t second) const noexcept;
+    // Gives channel `to` the state of channel `from`.
+    void copyChannel (std::size_t from, std::size_t to) noexcept;
+
+    // The two integrator states of a channel (for tests); zeros for a channel not prepared.
+    double getMemory (std::size_t channel, int which) const noexcept;
+
+    /*
+        One channel's coefficients in force and its memory; the per-sample step.
+
+        With g = tan (π f / fs), k = 1 / Q and d = 1 / (1 + g (g + k)), one step of the filter is
+            band = d (s1 + g (x − s2)),  low = s2 + g band,
+            s1' = 2 band − s1,           s2' = 2 low − s2,
+        and the output mixes x, band and low by type. Written out, the new states and the output
+        are each a fixed mix of s1, s2 and x; the step forms them that way, which keeps the
+        recursion to one multiply and two adds per state.
+    */
+    struct Lane
+    {
+        double a11 = 0.0, a12 = 0.0, a21 = 0.0, a22 = 0.0; // states from states
+        double b1 = 0.0, b2 = 0.0;                         // states from the input
+        double c1 = 0.0, c2 = 0.0, c0 = 0.0;               // output from states and input
+        double s1 = 0.0, s2 = 0.0;                         // the integrators' states
+
+        float step (float input) noexcept
+        {
+            const double x = input;
+            const double y = c1 * s1 + c2 * s2 + c0 * x;
+            const double n1 = (b1 * x + a12 * s2) + a11 * s1;
+            const double n2 = (b2 * x + a21 * s1) + a22 * s2;
+            s1 = n1;
+            s2 = n2;
+            return (float) y;
+        }
+
+        void run (float* data, std::size_t n) noexcept;
+        static void runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n) noexcept;
+        // Clears a memory that a non-finite input has poisoned.
+        void afterRun() noexcept;
+    };
+
+private:
+    struct Channel
+    {
+        Lane lane;
+        bool valid = false; // coefficients taken since the last reset
+        float lastCutoff = 0.0f, lastResonance = 0.0f;
+        std::int32_t lastType = 0;
+        double k = 1.0; // 1 / Q of lastResonance
+    };
+
+    // The frames from `t` to the next grid point (or to `frames`).
+    std::size_t runLength (std::size_t t, std::size_t frames, std::uint64_t gridPosition) const noexcept;
+    // Brings the channel's coefficients up to date for the run that starts at frame t.
+    void beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p, std::uint64_t gridPosition) noexcept;
+    Channel* channelState (std::size_t channel) noexcept;
+
+    std::vector<Channel> channels;
+    std::int32_t type;
+};
+
+template <typename Between>
+void StateVariableFilter::processInSeries (StateVariableFilter& first, const BiquadFilterParameters& firstParameters,
+                                           StateVariableFilter& second,
+                                           const BiquadFilterParameters& secondParameters, float* data,
+                                           std::size_t frames, std::size_t channel, std::uint64_t gridPosition,
+                                           Between&& between)
+{
+    Channel* a = first.channelState (channel);
+    Channel* b = second.channelState (channel);
+    if (a == nullptr || b == nullptr || first.subBlockLength != second.subBlockLength || frames == 0)
+    {
+        first.process (data, frames, channel, firstParameters, gridPosition);
+        between (data, frames);
+        second.process (data, frames, channel, secondParameters, gridPosition);
+        return;
+    }
+
+    // Run k of the first filter, then the first's run k + 1 beside the second's run k.
+    std::size_t n = first.runLength (0, frames, gridPosition);
+    first.beginRun (*a, 0, firstParameters, gridPosition);
+    a->lane.run (data, n);
+    a->lane.afterRun();
+    between (data, n);
+    for (std::size_t t = 0; t < frames;)
+    {
+        const std::size_t next = t + n;
+        second.beginRun (*b, t, secondParameters, gridPosition);
+        if (next < frames)
+        {
+            const std::size_t m = first.runLength (next, frames, gridPosition);
+            first.beginRun (*a, next, firstParameters, gridPosition);
+            if (m == n)
+                Lane::runSideBySide (a->lane, data + next, b->lane, data + t, n);
+            else
+            {
+                a->lane.run (data + next, m);
+                b->lane.run (data + t, n);
+            }
+            a->lane.afterRun();
+            b->lane.afterRun();
+            between (data + next, m);
+            t = next;
+            n = m;
+        }
+        else
+        {
+            b->lane.run (data + t, n);
+            b->lane.afterRun();
+            t = next;
+        }
+    }
+}

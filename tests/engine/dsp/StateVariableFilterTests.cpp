@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "engine/dsp/StateVariableFilter.h"
+#include "DspTestHelpers.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace
+{
+// The biquad's response for the same settings, from its five coefficients: what the voice's
+// filter sounded like before it took this form.
+double biquadGainDb (int type, float cutoff, float resonance, double f, double fs)
+{
+    BiquadCoefficients c;
+    c.sampleRate = (float) fs;
+    computeBiquadCoefficients (c, cutoff, resonance, 0.0f, type);
+    const std::complex<double> z1 = std::polar (1.0, -2.0 * DspTest::pi * f / fs);
+    const auto num = (double) c.b0 + (double) c.b1 * z1 + (double) c.b2 * z1 * z1;
+    const auto den = 1.0 + (double) c.a1 * z1 + (double) c.a2 * z1 * z1;
+    return DspTest::toDb (std::abs (num / den));
+}
+
+// Steady-state gain of a cosine through a fresh filter held at one setting, over whole periods.
+double measuredGainDb (int type, float cutoff, float resonance, double f, double fs)
+{
+    StateVariableFilter filter (type);
+    filter.prepare (1, fs);
+    filter.setSubBlockLength (32);
+    BiquadFilterParameters p;
+    p.cutoff = cutoff;
+    p.resonance = resonance;
+
+    const auto settle = (std::size_t) (fs * 0.5);
+    const auto periods = std::max (1.0, std::round (0.25 * f));
+    const auto measure = (std::size_t) std::llround (periods * fs / f);
+    auto signal = DspTest::cosine (f, fs, settle + measure);
+    for (std::size_t start = 0; start < signal.size(); start += 512)
+        filter.process (signal.data() + start, std::min<std::size_t> (512, signal.size() - start), 0, p, start);
+    return DspTest::toDb (DspTest::rms (signal, settle) * std::sqrt (2.0));
+}
+
+double memoryNorm (const StateVariableFilter& f)
+{
+    return std::hypot (f.getMemory (0, 0), f.getMemory (0, 1));
+}
+
+BiquadFilterParameters buffered (const std::vector<float>& cutoff, const std::vector<float>& resonance)
+{
+    BiquadFilterParameters p;
+    p.cutoffBuffer = cutoff.data();
+    p.hasCutoffBuffer = true;
+    p.resonanceBuffer = resonance.data();
+    p.hasResonanceBuffer = true;
+    return p;
+}
+} // namespace
+
+TEST (StateVariableFilter, HeldStillItAnswersAsTheBiquadWithinATenthOfADecibel)
+{
+    const double frequencies[] { 100, 500, 1000, 1500, 2500, 6000, 12000, 18000 };
+    for (double fs : { 44100.0, 48000.0, 96000.0 })
+        for (int type = BiquadType::lowPass; type <= BiquadType::notch; ++type)
+            for (float resonance : { -6.0f, 0.0f, 9.0f, 24.0f })
+                for (double f : frequencies)
+                {
+                    const double before = biquadGainDb (type, 1500.0f, resonance, f, fs);
+                    const double now = measuredGainDb (type, 1500.0f, resonance, f, fs);
+                    if (before < -60.0)
+                        EXPECT_LT (now, -55.0) << "type " << type << " res " << resonance << " fs " << fs << " f " << f;
+                    else
+                        EXPECT_NEAR (now, before, 0.1) << "type " << type << " res " << resonance << " fs " << fs << " f " << f;
+                }
+
+    // The points the voice's knobs land on: the gain at the cutoff is the resonance for the low-
+    // and high-pass, 0 dB for the band-pass, a null for the notch.
+    struct Row { int type; float cutoff, resonance; double frequency, expectedDb; };
+    const Row rows[] {
+        { BiquadType::lowPass, 1000, 0, 0.0001, 0.0 }, { BiquadType::lowPass, 1000, 6, 1000, 6.0 },
+        { BiquadType::lowPass, 200, 24, 200, 24.0 },   { BiquadType::highPass, 1000, 12, 1000, 12.0 },
+        { BiquadType::highPass, 1000, -3, 1000, -3.0 }, { BiquadType::bandPass, 1000, 12, 1000, 0.0 },
+        { BiquadType::bandPass, 5000, -6, 5000, 0.0 },
+    };
+    for (const auto& r : rows)
+        EXPECT_NEAR (measuredGainDb (r.type, r.cutoff, r.resonance, std::max (r.frequency, 1.0), 48000.0), r.expectedDb, 0.05)
+            << "type " << r.type << " fc " << r.cutoff << " res " << r.resonance;
+    EXPECT_LT (measuredGainDb (BiquadType::notch, 1000, 0, 1000, 48000.0), -50.0);
+}
+
+TEST (StateVariableFilter, MovingCoefficientsNeverEnlargeItsMemory)
+{
+    // Rung by an impulse every 400 samples, and left to ring in between while cutoff and resonance
+    // jump at random every sample, up to +48 dB: with no input the memory may only shrink.
+    // (Denormals flushed, as in the engine.)
+    juce::ScopedNoDenormals noDenormals;
+    std::mt19937 rng (7);
+    std::uniform_real_distribution<float> cutoffs (5.0f, 30000.0f), resonances (-48.0f, 48.0f);
+    for (int type = BiquadType::lowPass; type <= BiquadType::notch; ++type)
+        for (double fs : { 22050.0, 96000.0 })
+        {
+            StateVariableFilter filter (type);
+            filter.prepare (1, fs);
+            filter.setSubBlockLength (1);
+            BiquadFilterParameters p;
+            p.cutoff = 300.0f;
+            p.resonance = 48.0f;
+            double norm = 0.0;
+            for (std::uint64_t i = 0; i < 20000; ++i)
+            {
+                p.cutoff = cutoffs (rng);
+                p.resonance = resonances (rng);
+                float x = i % 400 == 0 ? 1.0f : 0.0f;
+                filter.process (&x, 1, 0, p, i);
+                const double now = memoryNorm (filter);
+                if (i % 400 != 0)
+                {
+                    ASSERT_LE (now, norm * (1.0 + 1.0e-12)) << "type " << type << " fs " << fs << " sample " << i;
+                }
+                norm = now;
+            }
+        }
+}
+
+TEST (StateVariableFilter, CallsOfAnyLengthGiveTheSameOutputBitForBit)
+{
+    // A cutoff sweeping every sample and a moving resonance: the coefficients follow the grid
+    // counted from the anchor, so where the calls begin changes nothing.
+    constexpr std::size_t frames = 20000;
+    std::vector<float> input (frames), cutoff (frames), resonance (frames);
+    for (std::size_t i = 0; i < frames; ++i)
+    {
+        input[i] = 0.7f * std::sin (0.031f * (float) i) + 0.2f * std::sin (0.9f * (float) i);
+        cutoff[i] = 2000.0f + 1800.0f * std::sin (0.002f * (float) i);
+        resonance[i] = 20.0f * std::sin (0.0007f * (float) i);
+    }
+    const auto render = [&] (std::size_t block, std::uint64_t anchor) {
+        StateVariableFilter filter (BiquadType::bandPass);
+        filter.prepare (2, 44100.0);
+        filter.setSubBlockLength (32);
+        std::vector<float> out = input;
+        for (std::size_t start = 0; start < frames; start += block)
+        {
+            const auto n = std::min (block, frames - start);
+            std::vector<float> c (cutoff.begin() + (long) start, cutoff.begin() + (long) (start + n));
+            std::vector<float> r (resonance.begin() + (long) start, resonance.begin() + (long) (start + n));
+            filter.process (out.data() + start, n, 1, buffered (c, r), anchor + start);
+        }
+        return out;
+    };
+    const auto reference = render (512, 0);
+    for (std::size_t block : { 1, 7, 64, 333, 4096 })
+    {
+        const auto out = render (block, 0);
+        ASSERT_EQ (std::memcmp (out.data(), reference.data(), frames * sizeof (float)), 0) << "calls of " << block;
+    }
+    // The grid follows the anchor: counted from elsewhere, the coefficients are taken elsewhere.
+    const auto shifted = render (512, 5);
+    EXPECT_NE (std::memcmp (shifted.data(), reference.data(), frames * sizeof (float)), 0);
+}
+
+TEST (StateVariableFilter, TwoFiltersInSeriesSideBySideMatchThreeWholePasses)
+{
+    // A low-pass, a shaping step, then a resonant high-pass, with cutoff and resonance moving
+    // every sample: run after run side by side must come out as the plain passes one after
+    // the other, for lengths that do and do not divide into runs, grids that start between two
+    // points, and one run only.
+    const auto shape = [] (float* data, std::size_t m) {
+        for (std::size_t i = 0; i < m; ++i)
+            data[i] = std::tanh (2.5f * data[i]);
+    };
+    for (const std::size_t frames : { 512, 100, 31, 4096 })
+        for (const std::size_t runLength : { 32, 64, 8192 })
+            for (const std::uint64_t anchor : { 0, 13 })
+            {
+                std::vector<float> input (frames), cutoff1 (frames), cutoff2 (frames), res1 (frames), res2 (frames);
+                for (std::size_t i = 0; i < frames; ++i)
+                {
+                    input[i] = 0.8f * std::sin (0.05f * (float) i) + 0.3f * std::sin (0.71f * (float) i);
+                    cutoff1[i] = 300.0f + 6.0f * (float) i;
+                    cutoff2[i] = 2000.0f - 0.3f * (float) i;
+                    res1[i] = 3.0f;
+                    res2[i] = 12.0f * std::sin (0.002f * (float) i);
+                }
+                const auto p1 = buffered (cutoff1, res1), p2 = buffered (cutoff2, res2);
+
+                StateVariableFilter a1 (BiquadType::lowPass), a2 (BiquadType::highPass);
+                StateVariableFilter b1 (BiquadType::lowPass), b2 (BiquadType::highPass);
+                for (auto* f : { &a1, &a2, &b1, &b2 })
+                {
+                    f->prepare (2, 48000.0);
+                    f->setSubBlockLength (runLength);
+                }
+                std::vector<float> passes = input, series = input;
+                for (std::uint64_t block = 0; block < 3; ++block) // memories carried across calls
+                {
+                    const auto position = anchor + block * frames;
+                    a1.process (passes.data(), frames, 1, p1, position);
+                    shape (passes.data(), frames);
+                    a2.process (passes.data(), frames, 1, p2, position);
+                    StateVariableFilter::processInSeries (b1, p1, b2, p2, series.data(), frames, 1, position, shape);
+                    ASSERT_EQ (std::memcmp (passes.data(), series.data(), frames * sizeof (float)), 0)
+                        << frames << " frames, runs of " << runLength << ", anchor " << anchor << ", block " << block;
+                }
+            }
+}
+
+TEST (StateVariableFilter, ResetClearsRingingNanNeverLatchesAndChannelsStayApart)
+{
+    constexpr double fs = 44100.0;
+    StateVariableFilter filter (BiquadType::bandPass);
+    filter.prepare (3, fs);
+    BiquadFilterParameters p;
+    p.cutoff = 440.0f;
+    p.resonance = 24.0f; // rings for a long time
+    auto tone = DspTest::cosine (440.0, fs, 2048);
+    filter.process (tone.data(), tone.size(), 0, p, 0);
+
+    std::vector<float> silence (512, 0.0f);
+    filter.process (silence.data(), silence.size(), 0, p, 2048);
+    EXPECT_GT (DspTest::rms (silence), 0.01) << "it rings on into silence";
+
+    // Channel 1 has heard nothing; channel 2 takes channel 0's state and rings the same way.
+    EXPECT_FALSE (filter.channelsMatch (0, 1));
+    filter.copyChannel (0, 2);
+    EXPECT_TRUE (filter.channelsMatch (0, 2));
+    std::vector<float> a (256, 0.0f), b (256, 0.0f), quiet (256, 0.0f);
+    filter.process (a.data(), a.size(), 0, p, 2560);
+    filter.process (b.data(), b.size(), 2, p, 2560);
+    filter.process (quiet.data(), quiet.size(), 1, p, 2560);
+    EXPECT_EQ (a, b);
+    EXPECT_EQ (DspTest::peakAbs (quiet.data(), quiet.size()), 0.0f);
+
+    filter.reset();
+    std::fill (silence.begin(), silence.end(), 0.0f);
+    filter.process (silence.data(), silence.size(), 0, p, 0);
+    EXPECT_EQ (DspTest::peakAbs (silence.data(), silence.size()), 0.0f);
+
+    // A NaN in the input spoils that run only.
+    std::vector<float> block (256, 0.25f);
+    block[10] = std::numeric_limits<float>::quiet_NaN();
+    filter.process (block.data(), block.size(), 0, p, 0);
+    auto next = DspTest::cosine (440.0, fs, 256);
+    filter.process (next.data(), next.size(), 0, p, 256);
+    EXPECT_TRUE (DspTest::allFinite (next.data(), next.size()));
+
+    // Beyond the prepared channels nothing is touched; NaN and absurd controls stay finite.
+    std::vector<float> beyond (256, 0.5f);
+    filter.process (beyond.data(), beyond.size(), 3, p, 0);
+    EXPECT_EQ (beyond, std::vector<float> (256, 0.5f));
+    for (float c : { 0.0f, -5.0f, 1.0e9f, std::numeric_limits<float>::quiet_NaN() })
+        for (float r : { 400.0f, -400.0f, std::numeric_limits<float>::quiet_NaN() })
+        {
+            p.cutoff = c;
+            p.resonance = r;
+            auto x = DspTest::cosine (1000.0, fs, 512);
+            filter.process (x.data(), x.size(), 1, p, 0);
+            EXPECT_TRUE (DspTest::allFinite (x.data(), x.size())) << c << " Hz, " << r << " dB";
+        }
+}
