@@ -137,15 +137,16 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
     MidiKernel::process (frames, startFrame, mode);
 
     // One sample buffer per smoothed parameter for this call; every voice copy goes stale.
+    bufferList.beginCall ((int64_t) frames);
     for (auto* p : parameterList->getHostParameters())
     {
         if (auto& smoother = p->smoothedValue.smoother)
         {
             bool changed = false;
-            smoother->fillBlock (frames, changed);
+            const float* b = smoother->fillBlock (frames, changed);
+            bufferList.setBlockBuffer (p->index, b, changed, smoother->isFlat());
         }
     }
-    shareParameterBuffers (0, frames);
 
     // Last frame of this call; a zero-frame call (the host may send an empty block) still
     // indexes frame 0, never frame -1.
@@ -246,6 +247,7 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
 
 void VornakAnalogDSPKernel::shareParameterBuffers (uint64_t offset, uint64_t frames)
 {
+    // A later part of the call: the same buffers from its first frame on, fresh voice copies.
     bufferList.beginCall ((int64_t) frames);
     for (auto* p : parameterList->getHostParameters())
         if (auto& smoother = p->smoothedValue.smoother)
