@@ -79,6 +79,7 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
     immediatePending.reset (new std::atomic<bool>[(size_t) entryCount]);
     appliedAtOnce.reset (new bool[(size_t) entryCount]());
     modulatedNow.reset (new bool[(size_t) entryCount]());
+    alwaysModulated.reset (new bool[(size_t) entryCount]());
 
     for (int i = 0; i < entryCount; ++i)
     {
@@ -101,8 +102,16 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
     // bound parameter by index only, which every engine finds alike.
     for (auto* p : parameterList->getHostParameters())
         if (p->destinationTable != nullptr)
+        {
             p->destinationTable->bindParameterIndices (*parameterList,
                                                         [this] (const std::string& id) { return translateParameterId (id); });
+            destinationChoices.push_back (p);
+        }
+    for (int i = 0; i < entryCount; ++i)
+    {
+        const auto* p = parameterList->getParameter (i);
+        alwaysModulated[(size_t) i] = p != nullptr && p->hasFlag (ParameterFlag::AlwaysModulated);
+    }
 
     parametersBound = true;
 }
@@ -278,16 +287,9 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::v
 
     // The flags follow the routings as they stand: a parameter is modulated while some routing's
     // destination is it (or always, for the entries that say so), and no longer once none is.
-    for (int i = 0; i < entryCount; ++i)
+    std::copy_n (alwaysModulated.get(), (size_t) entryCount, modulatedNow.get());
+    for (auto* p : destinationChoices)
     {
-        const auto* p = parameterList->getParameter (i);
-        modulatedNow[(size_t) i] = p != nullptr && p->hasFlag (ParameterFlag::AlwaysModulated);
-    }
-    for (auto* p : parameterList->getHostParameters())
-    {
-        if (p->destinationTable == nullptr)
-            continue;
-
         const auto& rows = p->destinationTable->destinations;
         const auto row = (size_t) std::max (0.0f, getParameter (p->index));
         if (row < rows.size())

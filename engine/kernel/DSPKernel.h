@@ -166,6 +166,8 @@ private:
     std::unique_ptr<std::atomic<bool>[]> immediatePending;
     std::unique_ptr<bool[]> appliedAtOnce; // set before audio starts, read-only afterwards
     std::unique_ptr<bool[]> modulatedNow;  // publishDisplayValues' work: what the routings reach
+    std::unique_ptr<bool[]> alwaysModulated;          // entries flagged whatever the routings
+    std::vector<const Parameter*> destinationChoices; // the host parameters that choose a destination
     std::atomic<bool> anyImmediatePending { false };
     int entryCount = 0;
 };

@@ -137,15 +137,16 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
     MidiKernel::process (frames, startFrame, mode);
 
     // One sample buffer per smoothed parameter for this call; every voice copy goes stale.
+    bufferList.beginCall ((int64_t) frames);
     for (auto* p : parameterList->getHostParameters())
     {
         if (auto& smoother = p->smoothedValue.smoother)
         {
             bool changed = false;
-            smoother->fillBlock (frames, changed);
+            const float* b = smoother->fillBlock (frames, changed);
+            bufferList.setBlockBuffer (p->index, b, changed, smoother->isFlat());
         }
     }
-    shareParameterBuffers (0, frames);
 
     // Last frame of this call; a zero-frame call (the host may send an empty block) still
     // indexes frame 0, never frame -1.
@@ -183,59 +184,14 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
     // exactly as a played one does, whatever the host's block size.
     const bool arpeggiating = arpStage->on && ! played.entries.empty();
     int nextEvent = 0;
-    for (uint64_t partStart = 0; partStart < frames || (frames == 0 && partStart == 0);)
+    uint64_t partStart = 0;
+    do
     {
-        uint64_t partEnd = frames;
-        if (arpeggiating)
-        {
-            arpeggioPart.entries.clear();
-            arpeggioPart.heldKeys.clear();
-            for (; nextEvent < played.entries.size(); ++nextEvent)
-            {
-                NoteEvent e = played.entries[nextEvent];
-                const auto offset = (uint64_t) std::clamp<int32_t> (e.offset, 0, lastFrame);
-                if (offset > partStart)
-                {
-                    partEnd = offset;
-                    break;
-                }
-                e.offset = 0;
-                arpeggioPart.appendEvent (e);
-                if (e.velocity > 0)
-                    arpeggioPart.heldKeys.insert (e.note);
-            }
-            if (! arpeggioPart.entries.empty())
-            {
-                arpeggioPart.changed = true;
-                voices->allocateVoices (arpeggioPart);
-            }
-        }
-
-        // A voice whose note starts here takes the sequencer's value at the note's frame: the
-        // played notes of the call's first frame, then each part's arpeggio notes.
-        for (int i = 0; i < kVoices; ++i)
-        {
-            auto& v = voices->getVoice (i);
-            if (partStart == 0)
-            {
-                for (const auto stamp : newNoteStamps)
-                    if (v.currentNote.stamp == stamp)
-                        v.setPerNoteSequencerValue (
-                            sequencerOutput[(size_t) std::clamp<int32_t> (v.currentNote.offset, 0, lastFrame)]);
-            }
-            else
-            {
-                for (const auto& e : arpeggioPart.entries)
-                    if (e.velocity > 0 && v.currentNote.stamp == e.stamp)
-                        v.setPerNoteSequencerValue (sequencerOutput[(size_t) partStart]);
-            }
-        }
-
+        const uint64_t partEnd = arpeggiating ? dealArpeggioPart (partStart, frames, nextEvent) : frames;
+        takePerNoteSequencerValues (partStart, frames);
         renderPart (partStart, partEnd - partStart, startFrame);
-        if (partEnd == partStart)
-            break; // an empty call
         partStart = partEnd;
-    }
+    } while (partStart < frames);
     if (arpStage->on)
         played.consumeChanges();
 
@@ -244,8 +200,64 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
     publishDisplayValues (bufferList, perVoicePublishList);
 }
 
+uint64_t VornakAnalogDSPKernel::dealArpeggioPart (uint64_t partStart, uint64_t frames, int& nextEvent)
+{
+    // The arpeggiator's events at partStart go to the voice allocation, counted from the part's
+    // first frame; the part ends where the next event falls.
+    const auto& played = arpStage->arpeggiator->output;
+    const auto lastFrame = (int32_t) std::max<uint64_t> (frames, 1) - 1;
+    uint64_t partEnd = frames;
+    arpeggioPart.entries.clear();
+    arpeggioPart.heldKeys.clear();
+    for (; nextEvent < played.entries.size(); ++nextEvent)
+    {
+        NoteEvent e = played.entries[nextEvent];
+        const auto offset = (uint64_t) std::clamp<int32_t> (e.offset, 0, lastFrame);
+        if (offset > partStart)
+        {
+            partEnd = offset;
+            break;
+        }
+        e.offset = 0;
+        arpeggioPart.appendEvent (e);
+        if (e.velocity > 0)
+            arpeggioPart.heldKeys.insert (e.note);
+    }
+    if (! arpeggioPart.entries.empty())
+    {
+        arpeggioPart.changed = true;
+        voices->allocateVoices (arpeggioPart);
+    }
+    return partEnd;
+}
+
+void VornakAnalogDSPKernel::takePerNoteSequencerValues (uint64_t partStart, uint64_t frames)
+{
+    // A voice whose note starts here takes the sequencer's value at the note's frame: the played
+    // notes of the call's first frame, then each part's arpeggio notes.
+    const auto lastFrame = (int32_t) std::max<uint64_t> (frames, 1) - 1;
+    for (int i = 0; i < kVoices; ++i)
+    {
+        auto& v = voices->getVoice (i);
+        if (partStart == 0)
+        {
+            for (const auto stamp : newNoteStamps)
+                if (v.currentNote.stamp == stamp)
+                    v.setPerNoteSequencerValue (
+                        sequencerOutput[(size_t) std::clamp<int32_t> (v.currentNote.offset, 0, lastFrame)]);
+        }
+        else
+        {
+            for (const auto& e : arpeggioPart.entries)
+                if (e.velocity > 0 && v.currentNote.stamp == e.stamp)
+                    v.setPerNoteSequencerValue (sequencerOutput[(size_t) partStart]);
+        }
+    }
+}
+
 void VornakAnalogDSPKernel::shareParameterBuffers (uint64_t offset, uint64_t frames)
 {
+    // A later part of the call: the same buffers from its first frame on, fresh voice copies.
     bufferList.beginCall ((int64_t) frames);
     for (auto* p : parameterList->getHostParameters())
         if (auto& smoother = p->smoothedValue.smoother)

@@ -26,7 +26,8 @@ class Parameter;
     Each call (at most 4096 frames) runs in a fixed order: reset when asked, pending parameter
     changes, held notes to the voices or the arpeggiator, one sample buffer per parameter, the
     sequencers, the voices summed per channel, the effects, the output gain and the meter, then
-    the display values. Units that have not joined the engine yet contribute silence; the frame
+    the display values. From the voices on, a call whose arpeggiator plays runs in parts, each
+    starting at a frame where arpeggiator events fall. Units that have not joined the engine yet contribute silence; the frame
     around them (parameter buffers, per-voice copies, display slots) runs in full.
 */
 class VornakAnalogDSPKernel : public InstrumentDSPKernel
@@ -99,6 +100,11 @@ public:
 private:
     // Every voice's per-note sequencer flag: dispatch "Notes", mode "Trig" and poly mode.
     void updatePerNoteSequencerFlags();
+    // Hands the arpeggiator's events at `partStart` of this call of `frames` to the voice
+    // allocation (from `nextEvent` on, which it moves past them); returns where the part ends.
+    uint64_t dealArpeggioPart (uint64_t partStart, uint64_t frames, int& nextEvent);
+    // The per-note sequencer value of every voice whose note starts at `partStart` of this call.
+    void takePerNoteSequencerValues (uint64_t partStart, uint64_t frames);
     // Hands every smoothed parameter's buffer, from `offset` on, to the buffer list for a part of
     // `frames` frames of this call.
     void shareParameterBuffers (uint64_t offset, uint64_t frames);

@@ -102,10 +102,33 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
     return changes == 0;
 }
 
+bool ADSR::restsThroughout (std::size_t n, const float* gate, const float* trigger) const noexcept
+{
+    if (! ((state == release || state == killed) && level == 0.0))
+        return false;
+    int raised = 0; // counted rather than searched, so the loops vectorise
+    for (std::size_t i = 0; i < n; ++i)
+        raised += gate[i] != 0.0f;
+    if (trigger != nullptr && retrigger)
+        for (std::size_t i = 0; i < n; ++i)
+            raised += trigger[i] != 0.0f;
+    return raised == 0;
+}
+
 void ADSR::process (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
                     const float* trigger, const ADSRParameters& p)
 {
     const auto n = std::min (frames, Vec::workBufferSize);
+
+    // At rest with the gate down throughout (an idle voice): the walk would write zeros and
+    // change nothing.
+    if (restsThroughout (n, gate, trigger))
+    {
+        restFrame = 0;
+        Vec::zero (out, frames);
+        previousGate = false;
+        return;
+    }
 
     // A held note that has settled on its sustain level: the per-frame walk below would write the
     // same level to every frame and change nothing, so write it at once.

@@ -76,6 +76,8 @@ public:
 private:
     // Per-sample increment for a time in ms.
     void timeToRate (const ParameterSignal& time, float* rates, std::size_t n) const noexcept;
+    // True when the envelope rests (released or killed, at 0) and nothing in the block starts it.
+    bool restsThroughout (std::size_t n, const float* gate, const float* trigger) const noexcept;
     // True when every frame of the block would output the held decay/sustain level as it
     // stands. Fills the block's decay rates when it needs them (and says so in decayRatesReady).
     bool holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,

@@ -49,8 +49,12 @@ class VornakAnalogParameterList;
     out the same bit for bit (held values, unheard sources, a second channel repeating the first)
     is skipped through the shortcuts of VoiceShortcuts.h.
 
-    A voice that falls silent resets its envelopes, oscillator phases and filter memories, so its
-    next note starts exactly as a fresh voice's would.
+    A voice at rest (its gate down and its amp envelope at 0) resets its envelopes, oscillator
+    phases and filter memories before its next note, even when that note is already waiting, so
+    the note starts exactly as a fresh voice's would. Its noise and its own LFOs stop at the frame
+    it comes to rest. The filter coefficients and the oscillator morph step every 32 frames counted
+    from the voice's last start from rest: nothing the voice does counts from a call's start, so a
+    note sounds the same whatever the host's block size.
 */
 class MonoAnalog : public MonoSynth
 {
