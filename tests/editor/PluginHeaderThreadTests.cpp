@@ -68,34 +68,40 @@ TEST (PluginHeaderThreads, FlagsSetOnTheAudioThreadWhileTheHeaderTicks)
     EXPECT_EQ (header.presetNameButton.getButtonText(), "*" + manager.loadedPreset.load()->name);
 
     // Rounds of a load on the message thread (modified cleared), then a few changes, or none, from
-    // the other thread at a varying moment while the header ticks as fast as it can.
-    int starred = 0;
-    for (int round = 0; round < 600; ++round)
+    // the other thread at a varying moment while the header ticks as fast as it can. One thread
+    // serves every round: it starts round r when `started` reaches r and reports it in `finished`.
+    constexpr int rounds = 600;
+    std::atomic<int> started { -1 }, finished { -1 };
+    std::thread audio ([&]
     {
-        manager.loadPreset (presets[round % 2]);
-        ASSERT_FALSE (manager.presetModified.load());
-
-        std::atomic<bool> go { false }, done { false };
-        std::thread audio ([&, round]
+        for (int round = 0; round < rounds; ++round)
         {
-            while (! go.load())
+            while (started.load() < round)
                 std::this_thread::yield();
             for (volatile int spin = 0; spin < (round * 37) % 3000; spin = spin + 1)
             {
             }
             for (int change = 0; change < round % 3; ++change)
                 parameterChangedOnTheAudioThread (manager);
-            done = true;
-        });
+            finished = round;
+        }
+    });
 
-        go = true;
-        while (! done.load())
+    int starred = 0, wrong = 0;
+    for (int round = 0; round < rounds; ++round)
+    {
+        manager.loadPreset (presets[round % 2]);
+        started = round;
+        while (finished.load() < round)
             header.refresh();
-        audio.join();
 
         header.refresh();
-        ASSERT_EQ (header.presetNameButton.getButtonText(), expectedName (manager)) << "round " << round;
+        const auto expected = expectedName (manager);
+        if (header.presetNameButton.getButtonText() != expected && wrong++ == 0)
+            ADD_FAILURE() << "round " << round << ": " << header.presetNameButton.getButtonText() << " instead of " << expected;
         starred += manager.presetModified.load() ? 1 : 0;
     }
+    audio.join();
+    EXPECT_EQ (wrong, 0);
     EXPECT_EQ (starred, 400);
 }
