@@ -50,7 +50,6 @@ public:
     /** The preset library whose flags and presets the header reads; the browser copies a preset's
         categories under its list lock, since the category scan writes them from its own thread. */
     void setPresetManager (PresetManager* manager);
-    PresetManager* getPresetManager() const noexcept { return presetManager; }
 
     /** The filtered list, handed to the browser and kept for directorySelected. */
     void setPresetList (const std::vector<Preset*>& presets);
