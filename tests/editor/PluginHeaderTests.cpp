@@ -194,6 +194,11 @@ TEST (PluginHeader, TheToggleButtonsShowOneOverlayAtATime)
     EXPECT_FALSE (browser.isVisible());
     EXPECT_TRUE (calls.empty());
 
+    // The About panel's dark backdrop covers the pages below the header, not the header.
+    const auto window = Gui::snapshot (fixture.window, "plugin-header-with-about");
+    EXPECT_TRUE (Gui::near (Gui::pixel (window, 700, 300), juce::Colour (0xd91d1d1d), 2)) << Gui::hex (Gui::pixel (window, 700, 300));
+    EXPECT_EQ (Gui::pixel (window, 890, 30).getAlpha(), 0);
+
     // The name button toggles About as the icon does; the browser's button then hides About.
     press (header.appNameButton);
     EXPECT_FALSE (about.isVisible());
