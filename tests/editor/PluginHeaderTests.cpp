@@ -29,6 +29,21 @@ namespace
     }
 }
 
+namespace
+{
+    /** The header over the small test library, its browser listing the library's filtered presets. */
+    class PluginHeaderOverLibrary : public ::testing::Test
+    {
+    protected:
+        Library library;
+        PresetManager& manager { *library.manager };
+        HeaderInWindow fixture { &manager };
+        PluginHeader& header { fixture.header };
+        PresetBrowser& browser { *header.presetBrowser };
+        std::vector<juce::String>& calls { fixture.delegate.calls };
+    };
+}
+
 //==================================================================================================
 TEST (PluginHeader, LayoutAt1400By57InA1400By590Editor)
 {
@@ -246,13 +261,8 @@ TEST (PluginHeader, RandomiseUndoAndRedoReachTheDelegate)
 }
 
 //==================================================================================================
-TEST (PluginHeader, PreviousAndNextWrapRoundTheBrowsersList)
+TEST_F (PluginHeaderOverLibrary, PreviousAndNextWrapRoundTheBrowsersList)
 {
-    Library library;
-    HeaderInWindow fixture (library.manager.get());
-    auto& header = fixture.header;
-    auto& calls = fixture.delegate.calls;
-    auto& manager = *library.manager;
 
     // The list the browser shows, without one preset that is loaded in some cases.
     auto* unlisted = library.preset ("A B");
@@ -284,62 +294,53 @@ TEST (PluginHeader, PreviousAndNextWrapRoundTheBrowsersList)
         SCOPED_TRACE (c.what);
         auto* current = c.currentRow >= 0 ? list[(size_t) c.currentRow] : unlisted;
         manager.loadPreset (current);
-        header.presetBrowser->showPreset (current);
+        browser.showPreset (current);
         ASSERT_EQ (manager.currentPreset.load(), current);
         calls.clear();
 
         press (c.next ? header.nextButton : header.previousButton);
 
-        EXPECT_EQ (header.presetBrowser->presetListBox.getSelectedRow(), c.expectedRow);
+        EXPECT_EQ (browser.presetListBox.getSelectedRow(), c.expectedRow);
         EXPECT_EQ (calls, std::vector<juce::String> { "presetSelected " + list[(size_t) c.expectedRow]->name });
         EXPECT_EQ (manager.currentPreset.load(), list[(size_t) c.expectedRow]);
     }
 }
 
-TEST (PluginHeader, PreviousAndNextOnAnEmptyOrSingleRowList)
+TEST_F (PluginHeaderOverLibrary, PreviousAndNextOnAnEmptyOrSingleRowList)
 {
-    Library library;
-    HeaderInWindow fixture (library.manager.get());
-    auto& header = fixture.header;
-    auto& calls = fixture.delegate.calls;
-    auto* loaded = library.manager->loadedPreset.load();
+    auto* loaded = manager.loadedPreset.load();
     ASSERT_NE (loaded, nullptr);
 
     header.setPresetList ({});
     for (auto* button : { &header.previousButton, &header.nextButton })
     {
         press (*button);
-        EXPECT_EQ (header.presetBrowser->presetListBox.getNumSelectedRows(), 0);
+        EXPECT_EQ (browser.presetListBox.getNumSelectedRows(), 0);
         EXPECT_TRUE (calls.empty());
-        EXPECT_EQ (library.manager->loadedPreset.load(), loaded);
+        EXPECT_EQ (manager.loadedPreset.load(), loaded);
     }
 
     // One row, already selected: nothing changes and nothing is loaded again.
     header.setPresetList ({ loaded });
-    header.presetBrowser->showPreset (loaded);
+    browser.showPreset (loaded);
     calls.clear();
     for (auto* button : { &header.previousButton, &header.nextButton })
     {
         press (*button);
-        EXPECT_EQ (header.presetBrowser->presetListBox.getSelectedRow(), 0);
+        EXPECT_EQ (browser.presetListBox.getSelectedRow(), 0);
         EXPECT_TRUE (calls.empty());
     }
 }
 
 //==================================================================================================
-TEST (PluginHeader, TheBrowsersRequestsReachTheDelegate)
+TEST_F (PluginHeaderOverLibrary, TheBrowsersRequestsReachTheDelegate)
 {
-    Library library;
-    HeaderInWindow fixture (library.manager.get());
-    auto& header = fixture.header;
-    auto& calls = fixture.delegate.calls;
-    auto& manager = *library.manager;
     auto* myBass = library.preset ("MY BASS");
     ASSERT_NE (myBass, nullptr);
     manager.loadPreset (myBass);
 
     // A row clicked in the browser's list reaches the delegate through the header.
-    header.presetBrowser->presetListBox.selectRow (header.presetBrowser->presetModel.indexOf (library.preset ("WARM PAD")));
+    browser.presetListBox.selectRow (browser.presetModel.indexOf (library.preset ("WARM PAD")));
     EXPECT_EQ (calls, std::vector<juce::String> { "presetSelected WARM PAD" });
 
     calls.clear();
@@ -379,14 +380,8 @@ TEST (PluginHeader, TheBrowsersRequestsReachTheDelegate)
     EXPECT_TRUE (calls.empty());
 }
 
-TEST (PluginHeader, ChoosingADirectoryShowsTheCurrentPresetWhenItsListHasOneOfThatName)
+TEST_F (PluginHeaderOverLibrary, ChoosingADirectoryShowsTheCurrentPresetWhenItsListHasOneOfThatName)
 {
-    Library library;
-    HeaderInWindow fixture (library.manager.get());
-    auto& header = fixture.header;
-    auto& browser = *header.presetBrowser;
-    auto& calls = fixture.delegate.calls;
-    auto& manager = *library.manager;
 
     auto* warmPad = library.preset ("WARM PAD");
     manager.loadPreset (warmPad);
