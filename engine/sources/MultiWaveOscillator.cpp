@@ -212,13 +212,25 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
 void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float* frequency, const float* duty,
                                     std::size_t n, float position) noexcept
 {
+    // A triangle of half-width 1/3 centred on 0, 1/3, 2/3 and 1: at most two units sound and
+    // their weights add up to 1.
+    std::array<float, subUnitCount> weights {};
+    int sounding = 0;
+    for (std::size_t i = 0; i < subUnitCount; ++i)
+    {
+        const float f = position - (float) i * 0.33333334f;
+        weights[i] = std::max (0.0f, std::min (1.0f - std::min (3.0f * f, 1.0f), std::min (3.0f * f + 1.0f, 1.0f)));
+        // A neighbour within a hair of nothing (stored presets keep the saw as 0.666667, which
+        // leaves the pulse a weight near 1e-6) is not rendered: its share is taken as 0 and
+        // the other waveform's as 1, which moves the output by at most twice that weight.
+        weights[i] = weights[i] < negligibleWeight ? 0.0f : weights[i];
+        sounding += weights[i] > 0.0f;
+    }
+
     bool silent = true;
     for (std::size_t i = 0; i < subUnitCount; ++i)
     {
-        // A triangle of half-width 1/3 centred on 0, 1/3, 2/3 and 1: at most two units sound
-        // and their weights add up to 1.
-        const float f = position - (float) i * 0.33333334f;
-        const float w = std::max (0.0f, std::min (1.0f - std::min (3.0f * f, 1.0f), std::min (3.0f * f + 1.0f, 1.0f)));
+        const float w = sounding == 1 && weights[i] > 0.0f ? 1.0f : weights[i];
         if (w <= 0.0f)
             continue;
         subUnits[i]->render (phase, subOutput.data(), n, frequency, duty);
