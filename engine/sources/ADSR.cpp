@@ -34,30 +34,28 @@ void ADSR::reset()
     anchorState = -1;
 }
 
-void ADSR::timeToRate (const ParameterSignal& time, float* rates, std::size_t n) const noexcept
+float ADSR::constantRate (float ms) const noexcept
 {
+    return ms == 0.0f ? 1.0f : (float) (1000.0 / ((double) atLeastMinimumTime (ms) * sampleRate));
+}
+
+void ADSR::timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept
+{
+    float* r = rates.buffer.data();
+    if (! time.isBuffered())
+    {
+        rates.held = true;
+        r[0] = constantRate (time.constant);
+        return;
+    }
     // A buffer that holds one time (a knob at rest) needs one division, not one per frame.
     int changes = 0;
-    if (time.isBuffered())
-        for (std::size_t i = 1; i < n; ++i)
-            changes += time.buffer[i] != time.buffer[0];
-    if (time.isBuffered() && changes != 0)
-    {
-        const auto fs = (float) sampleRate;
-        for (std::size_t i = 0; i < n; ++i)
-            rates[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
-        return;
-    }
-    if (time.isBuffered())
-    {
-        // Bit for bit the buffered form's value, once.
-        Vec::fill (1000.0f / (atLeastMinimumTime (time.buffer[0]) * (float) sampleRate), rates, n);
-        return;
-    }
-    const float rate = time.constant == 0.0f
-                           ? 1.0f
-                           : (float) (1000.0 / ((double) atLeastMinimumTime (time.constant) * sampleRate));
-    Vec::fill (rate, rates, n);
+    for (std::size_t i = 1; i < n; ++i)
+        changes += time.buffer[i] != time.buffer[0];
+    rates.held = changes == 0;
+    const auto fs = (float) sampleRate;
+    for (std::size_t i = 0; i < (rates.held ? 1 : n); ++i)
+        r[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
 }
 
 bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
@@ -133,8 +131,8 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
         return;
     }
 
-    timeToRate (p.decay, decayRates.data(), n);
-    timeToRate (p.release, releaseRates.data(), n);
+    timeToRate (p.decay, decayRates, n);
+    timeToRate (p.release, releaseRates, n);
 
     // Runs of one gate value without a retrigger: within one, nothing starts or ends a note.
     restFrame = 0;
@@ -173,9 +171,7 @@ void ADSR::enterFrame (std::size_t i, float g, const float* trigger, const ADSRP
         // The attack time is taken at the frame the attack starts and holds for the whole
         // attack, wherever the engine's calls begin. It rises from the level where it starts.
         state = attack;
-        ParameterSignal time;
-        time.constant = p.attack.at (i);
-        timeToRate (time, &attackRate, 1);
+        attackRate = constantRate (p.attack.at (i));
         anchorState = -1;
     }
     previousGate = g != 0.0f;
@@ -187,10 +183,13 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
     // A run whose velocity, sustain and times hold (the usual case) walks each segment in a
     // loop of its own; anything else goes frame by frame, which gives the same levels.
     const float velocity = velocityFactor[from];
-    const float decayRate = decayRates[from], releaseRate = releaseRates[from];
     int changes = 0; // counted rather than searched, so the loops vectorise
     for (std::size_t k = from + 1; k < to; ++k)
-        changes += (velocityFactor[k] != velocity) + (decayRates[k] != decayRate) + (releaseRates[k] != releaseRate);
+        changes += velocityFactor[k] != velocity;
+    for (const auto* rates : { &decayRates, &releaseRates })
+        if (! rates->held)
+            for (std::size_t k = from + 1; k < to; ++k)
+                changes += rates->buffer[k] != rates->buffer[from];
     if (p.sustain.isBuffered())
         for (std::size_t k = from + 1; k < to; ++k)
             changes += p.sustain.buffer[k] != p.sustain.buffer[from];
@@ -285,7 +284,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         }
         if (level != 0.0)
         {
-            const double s = -releaseStartLevel * (double) releaseRates[from];
+            const double s = -releaseStartLevel * (double) releaseRates.at (from);
             slope (release, s);
             double x = level;
             uint64_t m = anchorFrames;
@@ -335,7 +334,7 @@ double ADSR::decayTarget (std::size_t i, double v, const ADSRParameters& p) noex
 {
     // A rate of 1 or more reaches the target in one frame.
     const double target = unitOrZero (p.sustain.at (i)) * v;
-    const double factor = 1.0 - std::min ((double) decayRates[i], 1.0);
+    const double factor = 1.0 - std::min ((double) decayRates.at (i), 1.0);
     if (anchorState != decay || target != anchorTarget || factor != anchorFactor)
     {
         anchor (decay);
@@ -393,7 +392,7 @@ float ADSR::walkFrame (std::size_t i, const float* velocityFactor, const ADSRPar
             level = 0.0;
         if (level == 0.0)
             return 0.0f;
-        s = -releaseStartLevel * (double) releaseRates[i];
+        s = -releaseStartLevel * (double) releaseRates.at (i);
     }
     else
         s = -std::max (v, killStartLevel) / 128.0;

@@ -85,8 +85,15 @@ public:
     std::size_t getRestFrame() const noexcept { return restFrame; }
 
 private:
-    // Per-sample increment for a time in ms.
-    void timeToRate (const ParameterSignal& time, float* rates, std::size_t n) const noexcept;
+    // Per-sample increments for a time in ms, one for the block while the time holds.
+    struct Rates
+    {
+        Vec::AlignedBuffer buffer;
+        bool held = true;
+        float at (std::size_t i) const noexcept { return held ? buffer[0] : buffer[i]; }
+    };
+    void timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept;
+    float constantRate (float ms) const noexcept;
     // True when the envelope rests (released or killed, at 0) and nothing in the block starts it.
     bool restsThroughout (std::size_t n, const float* gate, const float* trigger) const noexcept;
     // True when every frame of the block would output the held decay/sustain level as it
@@ -138,7 +145,7 @@ private:
     std::array<double, decayLanes> lanePowers {};
     double laneStep = 1.0;
     float attackRate = 1.0f; // per sample, taken where the running attack started
-    Vec::AlignedBuffer decayRates, releaseRates;
+    Rates decayRates, releaseRates;
     // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step
     // rather than a few samples early or late from accumulated rounding.
     double level = 0.0;
