@@ -288,10 +288,29 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             slope (release, s);
             double x = level;
             uint64_t m = anchorFrames;
+            // Eight frames at once while none of them falls silent; the rest frame by frame.
+            while (k + releaseChunk <= to && x != 0.0)
+            {
+                double next[releaseChunk];
+                int silent = 0;
+                for (std::size_t j = 0; j < releaseChunk; ++j)
+                {
+                    next[j] = std::max (std::min (anchorLevel + (double) (int64_t) (m + j + 1) * s, 1.0), 0.0);
+                    silent += next[j] < silenceLevel;
+                }
+                if (silent != 0)
+                    break;
+                out[k] = (float) x;
+                for (std::size_t j = 0; j + 1 < releaseChunk; ++j)
+                    out[k + 1 + j] = (float) next[j];
+                x = next[releaseChunk - 1];
+                m += releaseChunk;
+                k += releaseChunk;
+            }
             for (; k < to && x != 0.0; ++k)
             {
                 out[k] = (float) x;
-                x = std::max (std::min (anchorLevel + (double) ++m * s, 1.0), 0.0);
+                x = std::max (std::min (anchorLevel + (double) (int64_t) ++m * s, 1.0), 0.0);
                 x = x < silenceLevel ? 0.0 : x;
             }
             restFrame = k; // the last frame that still sounded
