@@ -20,6 +20,8 @@
     The scenarioSpikes benchmarks repeat a short story several times and keep each block's
     fastest time, which leaves the engine's own spikes and little of the machine's noise.
     Every scenario renders a warm-up second before it measures.
+    scenarioSpikes6ChordChanges also reports what starting and ending a note costs: the blocks
+    where a chord starts (or is released), less the block before each, per note.
 
     Run: build/benchmarks/pexis_bench --benchmark_filter=scenario
 */
@@ -256,6 +258,22 @@ void measureSpikes (benchmark::State& state, SetUp&& setUp, Post&& post, Step&& 
     state.counters["worstBlock"] = (double) worstBlock;
 }
 
+// The chord changes played round and round, one block per iteration.
+void scenario6ChordChanges (benchmark::State& state)
+{
+    const auto block = (uint64_t) state.range (0);
+    EngineRig rig (rate);
+    if (! setUpChordChanges (rig))
+    {
+        state.SkipWithError ("factory preset missing");
+        return;
+    }
+    PhrasePlayer player (chordChangesStory (rate), chordChangesLength (rate), block);
+    for (uint64_t b = 0; b < (uint64_t) (rate / (double) block); ++b) // a warm-up second
+        player.renderNext (rig);
+    measureBlocks (state, rig, block, [&] { player.renderNext (rig); });
+}
+
 // Scenario 2's phrase (note-ons every eighth) with the preset loaded again at block 100: its
 // values posted as a host's state restore posts them, the block after renders the change.
 void scenarioSpikes2BassSequence (benchmark::State& state)
@@ -293,6 +311,61 @@ void measureChordSpikes (benchmark::State& state, SetUp&& setUp)
 
 void scenarioSpikes3Chord (benchmark::State& state) { measureChordSpikes (state, setUpChordSound); }
 
+// The whole chord-changes story, rendered `runs` times from scratch with every block keeping its
+// fastest time, as in measureSpikes. A note's start costs what the block a chord starts in takes
+// beyond the block before it, over the chord's twelve notes; a note's end likewise at releases.
+void scenarioSpikes6ChordChanges (benchmark::State& state)
+{
+    const auto block = (uint64_t) state.range (0);
+    const auto length = chordChangesLength (rate);
+    constexpr int runs = 5;
+    std::vector<double> fastest ((std::size_t) ((length + block - 1) / block), 1.0e30);
+    for (auto _ : state)
+    {
+        double total = 0.0;
+        for (int r = 0; r < runs; ++r)
+        {
+            EngineRig rig (rate);
+            if (! setUpChordChanges (rig))
+            {
+                state.SkipWithError ("factory preset missing");
+                return;
+            }
+            PhrasePlayer player (chordChangesStory (rate), length, block);
+            for (auto& f : fastest)
+            {
+                const double start = threadSeconds();
+                player.renderNext (rig);
+                const double elapsed = elapsedSince (start);
+                f = std::min (f, elapsed);
+                total += elapsed;
+            }
+        }
+        state.SetIterationTime (total);
+    }
+
+    double sum = 0.0, worst = 0.0;
+    for (const double f : fastest)
+    {
+        sum += f;
+        worst = std::max (worst, f);
+    }
+    const auto perNote = [&] (uint64_t (*frameOf) (double, int)) {
+        double extra = 0.0;
+        for (int c = 1; c < chordChangeCount; ++c)
+        {
+            const auto b = (std::size_t) (frameOf (rate, c) / block);
+            extra += fastest[b] - fastest[b - 1];
+        }
+        return extra / (double) ((chordChangeCount - 1) * (int) chordNotes.size()) * 1.0e6;
+    };
+    const double mean = sum / (double) fastest.size();
+    state.counters["worstOverMean"] = worst / mean;
+    state.counters["realTimeFactor"] = (double) length / rate / sum;
+    state.counters["noteOnMicros"] = perNote (chordChangeStart);
+    state.counters["noteOffMicros"] = perNote (chordChangeRelease);
+}
+
 // With unison 6 the allocation steals as it goes.
 void scenarioSpikes4WorstCase (benchmark::State& state) { measureChordSpikes (state, setUpWorstCase); }
 } // namespace
@@ -301,10 +374,12 @@ BENCHMARK (scenario1Idle)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark
 BENCHMARK (scenario2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario3Chord)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario5ReleaseTail)->Arg (512)->Arg (64)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
 
 BENCHMARK (scenarioSpikes2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes3Chord)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (scenarioSpikes6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -29,7 +29,11 @@
       3. a 12-note chord held: poly, unison 1, both filters, drive, delay and reverb on;
       4. worst case: unison 6, 12 keys held (the allocation keeps what it can sound), stereo
          oscillator phases, every effect on;
-      5. scenario 3's chord released: its tail and then the silence after it.
+      5. scenario 3's chord released: its tail and then the silence after it;
+      6. chord changes: the default factory preset played as chords with "PolyMode" on, the
+         arpeggiator and motion sequencer off, both filters, delay and reverb on; 20 chords of
+         12 notes, a new chord every 1.5 s held for 1.25 s at velocity 100, 31.5 s in all. Every
+         chord starts and ends twelve voices, which the held chord of scenario 3 never does.
 */
 namespace enginescenarios
 {
@@ -221,14 +225,70 @@ inline uint64_t phraseLength (double sampleRate) { return (uint64_t) std::llroun
 
 inline constexpr const char* bassSequenceEntry = "Presets/BANK A/Bass sequence.pexset";
 
-// The phrase cut into host blocks; `renderNext` plays the next block and wraps at the end.
+// Scenario 6's story: chord c (0..19) is scenario 3's chord moved by a step of a short round
+// of intervals, so consecutive chords share some keys and differ in others, as a progression does.
+inline constexpr int chordChangeCount = 20;
+inline constexpr double chordChangeSeconds = 1.5, chordHoldSeconds = 1.25;
+
+inline uint64_t chordChangesLength (double sampleRate)
+{
+    return (uint64_t) std::llround (sampleRate * chordChangeSeconds * (chordChangeCount + 1));
+}
+
+inline uint64_t chordChangeStart (double sampleRate, int chord)
+{
+    return (uint64_t) std::llround (sampleRate * chordChangeSeconds * chord);
+}
+
+inline uint64_t chordChangeRelease (double sampleRate, int chord)
+{
+    return chordChangeStart (sampleRate, chord) + (uint64_t) std::llround (sampleRate * chordHoldSeconds);
+}
+
+inline std::vector<NoteAt> chordChangesStory (double sampleRate)
+{
+    static constexpr int shifts[4] = { 0, 5, -3, 2 };
+    std::vector<NoteAt> events;
+    for (int c = 0; c < chordChangeCount; ++c)
+    {
+        const int shift = shifts[c % 4];
+        for (const int note : chordNotes)
+            events.push_back ({ chordChangeStart (sampleRate, c), (uint8_t) (note + shift), 100 });
+        for (const int note : chordNotes)
+            events.push_back ({ chordChangeRelease (sampleRate, c), (uint8_t) (note + shift), 0 });
+    }
+    return events;
+}
+
+inline bool setUpChordChanges (EngineRig& rig)
+{
+    namespace P = ParameterIndex;
+    if (! rig.loadFactoryPreset (bassSequenceEntry))
+        return false;
+    rig.set (P::PolyMode, 1);
+    rig.set (P::ArpeggiatorState, 0);
+    rig.set (P::MotionSeqState, 0);
+    rig.set (P::Filter1State, 1);
+    rig.set (P::Filter2State, 1);
+    rig.set (P::DelayState, 1);
+    rig.set (P::ReverbState, 1);
+    rig.setPlaying (true);
+    return true;
+}
+
+// A story of note events cut into host blocks; `renderNext` plays the next block and wraps at
+// the end.
 class PhrasePlayer
 {
 public:
-    PhrasePlayer (double sampleRate, uint64_t blockSize) : block (blockSize)
+    // Scenario 2's phrase.
+    PhrasePlayer (double sampleRate, uint64_t blockSize)
+        : PhrasePlayer (bassPhrase (sampleRate), phraseLength (sampleRate), blockSize)
     {
-        const auto events = bassPhrase (sampleRate);
-        const uint64_t length = phraseLength (sampleRate);
+    }
+
+    PhrasePlayer (const std::vector<NoteAt>& events, uint64_t length, uint64_t blockSize) : block (blockSize)
+    {
         std::size_t next = 0;
         for (uint64_t start = 0; start < length; start += block)
         {

@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev libfontconfig1-dev libasound2-dev libx11-dev libxext-dev
   libxinerama-dev libxrandr-dev libxcursor-dev libxtst-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libhwy-dev
   xvfb xauth ccache
   locales
 )

@@ -1,12 +1,12 @@
 #include "engine/fx/DelayLineReader.h"
 
-#include "engine/vector/VectorOpsTargets.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#ifndef PEXIS_DELAY_LINE_INTERPOLATION
+#define PEXIS_DELAY_LINE_INTERPOLATION
 namespace
 {
 // The four-point Lagrange interpolation between y1 and y2 at fraction t; y0 is the newest tap.
@@ -16,16 +16,36 @@ inline float interpolate (float y0, float y1, float y2, float y3, float t) noexc
     const float b = 2.0f * y0 - 3.0f * y1 + y3 + t * (y3 - y0 - 3.0f * (y2 - y1));
     return y1 + t * (a - b * (1.0f - t) / 6.0f);
 }
+} // namespace
+#endif
 
+// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/fx/DelayLineReader.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace DelayLineKernels::HWY_NAMESPACE
+{
 // n outputs at one fraction from contiguous taps: output k reads newest[k] back to newest[k − 3].
 // Wider builds run the same operations in the same order, so every build gives the same samples.
-PEXIS_WIDE_CLONES
-void interpolateRun (const float* newest, float t, float* out, std::size_t n) noexcept
+void interpolateRun (const float* newest, float t, float* out, std::size_t n)
 {
     for (std::size_t k = 0; k < n; ++k)
         out[k] = interpolate (newest[k], newest[k - 1], newest[k - 2], newest[k - 3], t);
 }
+} // namespace DelayLineKernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
 
+#if HWY_ONCE
+namespace DelayLineKernels
+{
+HWY_EXPORT (interpolateRun);
+} // namespace DelayLineKernels
+
+namespace
+{
 bool isConstant (const float* x, std::size_t n) noexcept
 {
     std::uint32_t first;
@@ -89,7 +109,7 @@ void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLi
                 continue;
             }
             const auto run = std::min (frames - i, static_cast<std::size_t> (last - p0 + 1));
-            interpolateRun (buffer + p0, t, out + i, run);
+            HWY_DYNAMIC_DISPATCH (DelayLineKernels::interpolateRun) (buffer + p0, t, out + i, run);
             i += run;
             p0 += static_cast<int32_t> (run);
             if (p0 > last)
@@ -115,3 +135,4 @@ void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLi
         out[i] = readWrapped (static_cast<int32_t> (p) + 4, t);
     }
 }
+#endif // HWY_ONCE

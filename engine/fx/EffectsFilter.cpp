@@ -1,18 +1,24 @@
 #include "engine/fx/EffectsFilter.h"
 
 #include "engine/fx/EffectsSilence.h"
-#include "engine/vector/VectorOpsTargets.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace
+// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/fx/EffectsFilter.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace EffectsFilterKernels::HWY_NAMESPACE
 {
 // N independent sections, each on its own buffer, stepped in one loop: their recursions overlap
 // instead of each waiting out its own latency, and wider builds may pair the lanes in vectors.
 template <int N>
-PEXIS_WIDE_CLONES void runSideBySide (BiquadLane* lanes, float* const* data, std::size_t n) noexcept
+void runSideBySide (BiquadLane* lanes, float* const* data, std::size_t n)
 {
     BiquadLane l[N];
     for (int s = 0; s < N; ++s)
@@ -24,6 +30,24 @@ PEXIS_WIDE_CLONES void runSideBySide (BiquadLane* lanes, float* const* data, std
         lanes[s] = l[s];
 }
 
+void runOne (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<1> (lanes, data, n); }
+void runTwo (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<2> (lanes, data, n); }
+void runThree (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<3> (lanes, data, n); }
+void runFour (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<4> (lanes, data, n); }
+} // namespace EffectsFilterKernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace EffectsFilterKernels
+{
+HWY_EXPORT (runOne);
+HWY_EXPORT (runTwo);
+HWY_EXPORT (runThree);
+HWY_EXPORT (runFour);
+} // namespace EffectsFilterKernels
+
+namespace
+{
 // Two sections in series on one buffer, stepped in one loop.
 void runInSeries (BiquadLane& first, BiquadLane& second, float* data, std::size_t n) noexcept
 {
@@ -95,10 +119,10 @@ void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::
     }
     switch (used)
     {
-        case 1: runSideBySide<1> (lanes, data, frames); break;
-        case 2: runSideBySide<2> (lanes, data, frames); break;
-        case 3: runSideBySide<3> (lanes, data, frames); break;
-        case 4: runSideBySide<4> (lanes, data, frames); break;
+        case 1: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runOne) (lanes, data, frames); break;
+        case 2: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runTwo) (lanes, data, frames); break;
+        case 3: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runThree) (lanes, data, frames); break;
+        case 4: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runFour) (lanes, data, frames); break;
         default: return;
     }
     used = 0;
@@ -163,3 +187,4 @@ bool EffectsFilter::isSilent (std::size_t channel) const noexcept
     const auto& s = states[channel];
     return s.x1 == 0.0 && s.x2 == 0.0 && s.y1 == 0.0 && s.y2 == 0.0;
 }
+#endif // HWY_ONCE

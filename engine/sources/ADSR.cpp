@@ -31,63 +31,49 @@ void ADSR::reset()
     level = 0.0f;
     state = release;
     previousGate = false;
+    anchorState = -1;
 }
 
-void ADSR::timeToRate (const ParameterSignal& time, float* rates, std::size_t n) const noexcept
+float ADSR::constantRate (float ms) const noexcept
 {
-    if (time.isBuffered())
+    return ms == 0.0f ? 1.0f : (float) (1000.0 / ((double) atLeastMinimumTime (ms) * sampleRate));
+}
+
+void ADSR::timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept
+{
+    float* r = rates.buffer.data();
+    if (! time.isBuffered())
     {
-        const auto fs = (float) sampleRate;
-        for (std::size_t i = 0; i < n; ++i)
-            rates[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
+        rates.held = true;
+        r[0] = constantRate (time.constant);
         return;
     }
-    const float rate = time.constant == 0.0f
-                           ? 1.0f
-                           : (float) (1000.0 / ((double) atLeastMinimumTime (time.constant) * sampleRate));
-    Vec::fill (rate, rates, n);
+    // A buffer that holds one time (a knob at rest) needs one division, not one per frame.
+    int changes = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        changes += time.buffer[i] != time.buffer[0];
+    rates.held = changes == 0;
+    const auto fs = (float) sampleRate;
+    for (std::size_t i = 0; i < (rates.held ? 1 : n); ++i)
+        r[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
 }
 
 bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
                              const ADSRParameters& p) noexcept
 {
-    decayRatesReady = false;
     if (state != decay || ! previousGate || n == 0)
         return false;
 
-    // The level against the block's first target: most blocks of an envelope still on its way
-    // are told apart here, before any pass over the buffers.
+    // The output is the level rounded to float. Once the level rounds to the target's float the
+    // walk puts it on the target and holds it there, writing that float to every frame: so does
+    // this. A level still on its way is walked.
     const float velocity = velocityFactor[0];
     const float sustain = p.sustain.at (0);
     const double target = unitOrZero (sustain) * (double) unitOrZero (velocity);
     if (level != target && (target < silenceLevel && level < silenceLevel))
         return false; // the walk snaps such a level onto its target: let it
-
-    // The output is the level rounded to float. The walk approaches the target without passing
-    // it, and rounding is monotonic, so once the level rounds to the target's float every
-    // output of the block is that float, exactly as if the block had been walked; the walk puts
-    // the level on the target at that point, and so does this.
-    const bool roundsToTarget = (float) level == (float) target;
-
-    // Otherwise the largest step of the block decides: if the level plus the largest step rounds
-    // back to the level, every smaller step does too.
-    bool stuck = level == target || roundsToTarget;
-    if (! stuck)
-    {
-        timeToRate (p.decay, decayRates.data(), n);
-        decayRatesReady = true;
-        float rate = decayRates[0];
-        for (std::size_t i = 1; i < n; ++i)
-            rate = decayRates[i] > rate ? decayRates[i] : rate;
-        if (level > target)
-            stuck = std::max (std::min (level + -(level - target) * rate, 1.0), target) == level;
-        else
-            stuck = std::max (std::min (level + (target - level) * rate, target), 0.0) == level;
-    }
-    if (! stuck)
+    if (level != target && (float) level != (float) target)
         return false;
-    if (roundsToTarget)
-        level = target;
 
     // Counted rather than searched, so the loops vectorise.
     int changes = 0;
@@ -99,7 +85,10 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
     if (p.sustain.isBuffered())
         for (std::size_t i = 0; i < n; ++i)
             changes += p.sustain.buffer[i] != sustain;
-    return changes == 0;
+    if (changes != 0)
+        return false;
+    level = target;
+    return true;
 }
 
 bool ADSR::restsThroughout (std::size_t n, const float* gate, const float* trigger) const noexcept
@@ -142,95 +131,294 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
         return;
     }
 
-    if (! decayRatesReady)
-        timeToRate (p.decay, decayRates.data(), n);
+    timeToRate (p.decay, decayRates, n);
+    timeToRate (p.release, releaseRates, n);
 
-    timeToRate (p.release, releaseRates.data(), n);
-
+    // Runs of one gate value without a retrigger: within one, nothing starts or ends a note.
     restFrame = 0;
-    for (std::size_t i = 0; i < n; ++i)
+    const bool retriggers = trigger != nullptr && retrigger;
+    for (std::size_t i = 0; i < n;)
     {
-        const double before = level;
         const float g = gate[i];
-        const double v = unitOrZero (velocityFactor[i]);
-        double step = 0.0, lower = 0.0, upper = 1.0;
-
-        if (g == 0.0f && previousGate && state != killed)
-        {
-            releaseStartLevel = level;
-            state = release;
-        }
-        else if ((g == 1.0f && ! previousGate) || (trigger != nullptr && trigger[i] != 0.0f && retrigger))
-        {
-            // The attack time is taken at the frame the attack starts and holds for the whole
-            // attack, wherever the engine's calls begin.
-            state = attack;
-            ParameterSignal time;
-            time.constant = p.attack.at (i);
-            timeToRate (time, &attackRate, 1);
-        }
-
-        if (state == attack)
-        {
-            // An attack that starts at or above its peak (a soft note pressed again while a loud
-            // one still releases) has nothing to rise to: it decays from there to its own sustain.
-            if (level >= v)
-                state = decay;
-            else
-            {
-                step = v * attackRate;
-                upper = v;
-            }
-        }
-
-        if (state == decay)
-        {
-            const double target = unitOrZero (p.sustain.at (i)) * v;
-            if (level > target)
-            {
-                step = -(level - target) * decayRates[i];
-                lower = target;
-            }
-            else if (level < target)
-            {
-                step = (target - level) * decayRates[i];
-                upper = target;
-            }
-            if ((target < silenceLevel && level < silenceLevel) || (float) level == (float) target)
-            {
-                // Reached: below −120 dB, or as close as the output can show. The level goes onto
-                // the target, so that the sustain holds one exact value whatever the blocks.
-                level = target;
-                step = 0.0;
-            }
-        }
-        else if (state == release)
-        {
-            if (level < silenceLevel)
-                level = 0.0;
-            if (level != 0.0)
-                step = -releaseStartLevel * releaseRates[i];
-        }
-        else if (state == killed)
-            step = -std::max (v, killStartLevel) / 128.0;
-
-        if (state == release && level == 0.0)
-            out[i] = 0.0f;
-        else
-        {
-            out[i] = (float) level;
-            level = std::max (std::min (level + step, upper), lower);
-            if ((state == release || state == killed) && level < silenceLevel)
-                level = 0.0;
-        }
-
-        previousGate = g != 0.0f;
-        if (before != 0.0 || level != 0.0 || g != 0.0f) // this frame still sounds, or moves
-            restFrame = i + 1;
+        enterFrame (i, g, trigger, p);
+        // Most blocks hold one gate value throughout: counted first, since a count vectorises
+        // where the search does not.
+        int changes = 0;
+        for (std::size_t k = i + 1; k < n; ++k)
+            changes += (gate[k] != g) + (retriggers && trigger[k] != 0.0f);
+        std::size_t end = changes == 0 ? n : i + 1;
+        while (end < n && gate[end] == g && ! (retriggers && trigger[end] != 0.0f))
+            ++end;
+        walkRun (out, i, end, g != 0.0f, velocityFactor, p);
+        i = end;
     }
 
     Vec::sqr (out, out, n);
     if (frames > n)
         Vec::fill (out[n - 1], out + n, frames - n);
+}
+
+void ADSR::enterFrame (std::size_t i, float g, const float* trigger, const ADSRParameters& p) noexcept
+{
+    if (g == 0.0f && previousGate && state != killed)
+    {
+        releaseStartLevel = level;
+        state = release;
+        anchorState = -1;
+    }
+    else if ((g == 1.0f && ! previousGate) || (trigger != nullptr && trigger[i] != 0.0f && retrigger))
+    {
+        // The attack time is taken at the frame the attack starts and holds for the whole
+        // attack, wherever the engine's calls begin. It rises from the level where it starts.
+        state = attack;
+        attackRate = constantRate (p.attack.at (i));
+        anchorState = -1;
+    }
+    previousGate = g != 0.0f;
+}
+
+void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, const float* velocityFactor,
+                    const ADSRParameters& p) noexcept
+{
+    // A run whose velocity, sustain and times hold (the usual case) walks each segment in a
+    // loop of its own; anything else goes frame by frame, which gives the same levels.
+    const float velocity = velocityFactor[from];
+    int changes = 0; // counted rather than searched, so the loops vectorise
+    for (std::size_t k = from + 1; k < to; ++k)
+        changes += velocityFactor[k] != velocity;
+    for (const auto* rates : { &decayRates, &releaseRates })
+        if (! rates->held)
+            for (std::size_t k = from + 1; k < to; ++k)
+                changes += rates->buffer[k] != rates->buffer[from];
+    if (p.sustain.isBuffered())
+        for (std::size_t k = from + 1; k < to; ++k)
+            changes += p.sustain.buffer[k] != p.sustain.buffer[from];
+    if (changes != 0 || (! gateUp && (state == attack || state == decay)))
+    {
+        for (std::size_t k = from; k < to; ++k)
+        {
+            const double before = level;
+            out[k] = walkFrame (k, velocityFactor, p);
+            if (before != 0.0 || level != 0.0 || gateUp) // this frame still sounds, or moves
+                restFrame = k + 1;
+        }
+        return;
+    }
+
+    const double v = unitOrZero (velocity);
+    std::size_t k = from;
+    if (state == attack)
+    {
+        // An attack that starts at or above its peak (a soft note pressed again while a loud
+        // one still releases) has nothing to rise to: it decays from there to its own sustain.
+        if (level < v)
+        {
+            const double s = v * (double) attackRate;
+            slope (attack, s);
+            double x = level; // locals, which the compiler keeps in registers
+            uint64_t m = anchorFrames;
+            for (; k < to && x < v; ++k)
+            {
+                out[k] = (float) x;
+                x = std::max (std::min (anchorLevel + (double) ++m * s, v), 0.0);
+            }
+            level = x;
+            anchorFrames = m;
+        }
+        if (k < to)
+            state = decay;
+    }
+
+    if (state == decay && k < to)
+    {
+        const double target = decayTarget (from, v, p);
+        const float settled = (float) target;
+        const double distance = anchorLevel - target;
+        const auto arrived = [target, settled] (double x) {
+            return (target < silenceLevel && x < silenceLevel) || (float) x == settled;
+        };
+        // Eight frames at a time once the count is on a lane boundary: the eight levels at
+        // once, kept only when none of them has arrived (then the frames go one by one).
+        while (k < to && ! reached (target))
+        {
+            if (anchorFrames % decayLanes == 0 && k + decayLanes <= to)
+            {
+                double levels[decayLanes + 1];
+                levels[0] = level;
+                for (std::size_t j = 0; j < decayLanes; ++j)
+                    levels[j + 1] = target + distance * lanePowers[j];
+                int arrivals = 0;
+                for (std::size_t j = 0; j < decayLanes; ++j)
+                    arrivals += arrived (levels[j]);
+                if (arrivals == 0)
+                {
+                    for (std::size_t j = 0; j < decayLanes; ++j)
+                    {
+                        out[k + j] = (float) levels[j];
+                        lanePowers[j] *= laneStep;
+                    }
+                    level = levels[decayLanes];
+                    anchorFrames += decayLanes;
+                    k += decayLanes;
+                    continue;
+                }
+            }
+            out[k++] = (float) level;
+            decayStep (target, distance);
+        }
+        if (k < to)
+        {
+            settle (target);
+            Vec::fill (settled, out + k, to - k);
+            k = to;
+        }
+    }
+
+    if (state == release && k < to)
+    {
+        if (level < silenceLevel)
+        {
+            if (level != 0.0)
+                restFrame = k + 1; // it moves onto 0 in this frame
+            level = 0.0;
+        }
+        if (level != 0.0)
+        {
+            const double s = -releaseStartLevel * (double) releaseRates.at (from);
+            slope (release, s);
+            double x = level;
+            uint64_t m = anchorFrames;
+            // Eight frames at once while none of them falls silent; the rest frame by frame.
+            while (k + releaseChunk <= to && x != 0.0)
+            {
+                double next[releaseChunk];
+                int silent = 0;
+                for (std::size_t j = 0; j < releaseChunk; ++j)
+                {
+                    next[j] = std::max (std::min (anchorLevel + (double) (int64_t) (m + j + 1) * s, 1.0), 0.0);
+                    silent += next[j] < silenceLevel;
+                }
+                if (silent != 0)
+                    break;
+                out[k] = (float) x;
+                for (std::size_t j = 0; j + 1 < releaseChunk; ++j)
+                    out[k + 1 + j] = (float) next[j];
+                x = next[releaseChunk - 1];
+                m += releaseChunk;
+                k += releaseChunk;
+            }
+            for (; k < to && x != 0.0; ++k)
+            {
+                out[k] = (float) x;
+                x = std::max (std::min (anchorLevel + (double) (int64_t) ++m * s, 1.0), 0.0);
+                x = x < silenceLevel ? 0.0 : x;
+            }
+            restFrame = k; // the last frame that still sounded
+            level = x;
+            anchorFrames = m;
+        }
+        Vec::zero (out + k, to - k);
+        k = to;
+    }
+
+    if (state == killed && k < to)
+    {
+        const double s = -std::max (v, killStartLevel) / 128.0;
+        slope (killed, s);
+        for (; k < to; ++k)
+        {
+            const double before = level;
+            out[k] = (float) level;
+            level = std::max (std::min (anchorLevel + (double) ++anchorFrames * s, 1.0), 0.0);
+            level = level < silenceLevel ? 0.0 : level;
+            if (before != 0.0 || level != 0.0)
+                restFrame = k + 1;
+        }
+    }
+
+    if (gateUp)
+        restFrame = to;
+}
+
+void ADSR::slope (int segment, double stepPerFrame) noexcept
+{
+    if (anchorState != segment || stepPerFrame != anchorStep)
+    {
+        anchor (segment);
+        anchorStep = stepPerFrame;
+    }
+}
+
+double ADSR::decayTarget (std::size_t i, double v, const ADSRParameters& p) noexcept
+{
+    // A rate of 1 or more reaches the target in one frame.
+    const double target = unitOrZero (p.sustain.at (i)) * v;
+    const double factor = 1.0 - std::min ((double) decayRates.at (i), 1.0);
+    if (anchorState != decay || target != anchorTarget || factor != anchorFactor)
+    {
+        anchor (decay);
+        anchorTarget = target;
+        anchorFactor = factor;
+        double power = 1.0;
+        for (auto& lane : lanePowers)
+            lane = power *= factor;
+        laneStep = power;
+    }
+    return target;
+}
+
+void ADSR::decayStep (double target, double distance) noexcept
+{
+    auto& power = lanePowers[anchorFrames++ % decayLanes];
+    level = target + distance * power;
+    power *= laneStep;
+}
+
+float ADSR::walkFrame (std::size_t i, const float* velocityFactor, const ADSRParameters& p) noexcept
+{
+    const double v = unitOrZero (velocityFactor[i]);
+    if (state == attack)
+    {
+        if (level >= v)
+            state = decay;
+        else
+        {
+            const double s = v * (double) attackRate;
+            slope (attack, s);
+            const auto out = (float) level;
+            level = std::max (std::min (anchorLevel + (double) ++anchorFrames * s, v), 0.0);
+            return out;
+        }
+    }
+
+    if (state == decay)
+    {
+        const double target = decayTarget (i, v, p);
+        if (reached (target))
+        {
+            settle (target);
+            return (float) level;
+        }
+        const auto out = (float) level;
+        decayStep (target, anchorLevel - target);
+        return out;
+    }
+
+    double s = 0.0;
+    if (state == release)
+    {
+        if (level < silenceLevel)
+            level = 0.0;
+        if (level == 0.0)
+            return 0.0f;
+        s = -releaseStartLevel * (double) releaseRates.at (i);
+    }
+    else
+        s = -std::max (v, killStartLevel) / 128.0;
+    slope (state, s);
+    const auto out = (float) level;
+    level = std::max (std::min (anchorLevel + (double) ++anchorFrames * s, 1.0), 0.0);
+    level = level < silenceLevel ? 0.0 : level;
+    return out;
 }
 } // namespace VornakDSP

@@ -4,6 +4,9 @@
 #include "engine/dsp/ProcessBlock.h"
 #include "engine/vector/VectorOps.h"
 
+#include <array>
+#include <cstdint>
+
 namespace VornakDSP
 {
 struct ADSRParameters
@@ -19,6 +22,13 @@ struct ADSRParameters
     sustain × velocity (each sample covers rate × the remaining distance), a linear release from
     the level at the gate fall to 0, and a kill that fades from the velocity factor to 0 in 128
     samples. The output is the square of the level.
+
+    Each segment is walked in closed form from the frame where it last started or changed its
+    slope (its anchor): a linear segment's level is the anchor's level plus the frame count times
+    the step, the decay's is the target plus the anchor's distance to it times a power of
+    (1 − rate) carried in eight interleaved lanes. No sample waits on the previous sample's
+    level, so a segment costs little more than a held sustain. Anchors fall on frames the notes and
+    parameters decide, never on a call's start, so the walk is the same at every block size.
 
     Gate buffer: exactly 1.0 while the note is held, 0 otherwise; a rise starts the attack from
     the current level. With retrigger on, a non-zero trigger sample restarts the attack as well.
@@ -63,6 +73,7 @@ public:
     {
         state = killed;
         killStartLevel = level;
+        anchorState = -1;
     }
 
     State getState() const noexcept { return (State) state; }
@@ -74,20 +85,67 @@ public:
     std::size_t getRestFrame() const noexcept { return restFrame; }
 
 private:
-    // Per-sample increment for a time in ms.
-    void timeToRate (const ParameterSignal& time, float* rates, std::size_t n) const noexcept;
+    // Per-sample increments for a time in ms, one for the block while the time holds.
+    struct Rates
+    {
+        Vec::AlignedBuffer buffer;
+        bool held = true;
+        float at (std::size_t i) const noexcept { return held ? buffer[0] : buffer[i]; }
+    };
+    void timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept;
+    float constantRate (float ms) const noexcept;
     // True when the envelope rests (released or killed, at 0) and nothing in the block starts it.
     bool restsThroughout (std::size_t n, const float* gate, const float* trigger) const noexcept;
     // True when every frame of the block would output the held decay/sustain level as it
-    // stands. Fills the block's decay rates when it needs them (and says so in decayRatesReady).
+    // stands (then the level is on its target).
     bool holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
                            const ADSRParameters& p) noexcept;
 
+    // The transitions at frame i (a gate rise or fall, a retrigger), before its level is walked.
+    void enterFrame (std::size_t i, float g, const float* trigger, const ADSRParameters& p) noexcept;
+    // Frames [from, to) of one gate value with no transition after the first; restFrame follows.
+    void walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, const float* velocityFactor,
+                  const ADSRParameters& p) noexcept;
+    // One frame of the walk: its output level (before squaring), and the level moved on.
+    float walkFrame (std::size_t i, const float* velocityFactor, const ADSRParameters& p) noexcept;
+    // The decay's next level: frame m after the anchor takes (1 − rate)^m from lane m mod 8,
+    // which then moves on by (1 − rate)^8. Eight lanes whatever the processor, so the levels
+    // are the same everywhere, and eight frames can be formed at once.
+    void decayStep (double target, double distance) noexcept;
+    // A linear segment's step, anchored anew where the segment or its step changes.
+    void slope (int segment, double stepPerFrame) noexcept;
+    // The decay's target at frame i, its factor anchored anew where either changes.
+    double decayTarget (std::size_t i, double v, const ADSRParameters& p) noexcept;
+    // Reached: below −120 dB, or as close as the output can show. The level then goes onto the
+    // target, so that the sustain holds one exact value whatever the blocks.
+    bool reached (double target) const noexcept
+    {
+        return (target < silenceLevel && level < silenceLevel) || (float) level == (float) target;
+    }
+    void settle (double target) noexcept
+    {
+        level = target;
+        anchor (decay);
+    }
+    void anchor (int forState) noexcept
+    {
+        anchorState = forState;
+        anchorLevel = level;
+        anchorFrames = 0;
+    }
+
     bool retrigger = false;
     int state = release;
+    // The running segment's anchor: the state it belongs to (−1: none), the level there, frames
+    // since, and the slope: the step of a linear segment, or the decay's target and factor.
+    int anchorState = -1;
+    double anchorLevel = 0.0, anchorStep = 0.0, anchorTarget = 0.0, anchorFactor = 1.0;
+    uint64_t anchorFrames = 0;
+    static constexpr std::size_t decayLanes = 8, releaseChunk = 8;
+    std::array<double, decayLanes> lanePowers {};
+    double laneStep = 1.0;
     float attackRate = 1.0f; // per sample, taken where the running attack started
-    Vec::AlignedBuffer decayRates, releaseRates;
-    bool decayRatesReady = false; // decayRates already hold this block's rates
+    Rates decayRates, releaseRates;
     // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step
     // rather than a few samples early or late from accumulated rounding.
     double level = 0.0;

@@ -8,7 +8,6 @@
 #include "engine/sources/MultiWaveOscillator.h"
 
 #include "engine/sources/PhaseSum.h"
-#include "engine/vector/VectorOpsTargets.h"
 #include "engine/vector/VectorRoutines.h"
 
 #include <algorithm>
@@ -17,16 +16,21 @@
 #include <cstring>
 #include <limits>
 
-namespace Vec = VornakDSP::Vec;
+// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/sources/MultiWaveOscillator.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
 
-namespace
+HWY_BEFORE_NAMESPACE();
+namespace MultiWaveKernels::HWY_NAMESPACE
 {
 // wrap (phase + offset + 1), for phases in [0, 1). The floor goes through a whole-number
 // conversion, which vectorises where the library's floor does not, and is exact while the sum is
 // finite and below 2^23 in size: offsets within ±2^22 keep it there. Returns whether they all
 // were; if not, the caller redoes the block in the plain form. (The conversion's one miss,
 // floor (−0) = +0, cannot happen: a sum whose last term is + 1 cancels to +0.)
-PEXIS_WIDE_CLONES bool shiftPhases (const float* phase, const float* offset, float* out, std::size_t n) noexcept
+bool shiftPhases (const float* phase, const float* offset, float* out, std::size_t n)
 {
     int32_t outside = 0; // no early exit, so that the loop vectorises
     for (std::size_t i = 0; i < n; ++i)
@@ -43,12 +47,22 @@ PEXIS_WIDE_CLONES bool shiftPhases (const float* phase, const float* offset, flo
 
 // out = a × k + 0: what adding the first weighted waveform to a silent output gives, bit for bit
 // (the + 0 turns a −0 into +0, as the sum onto zeros did).
-PEXIS_WIDE_CLONES void scaleOntoSilence (const float* a, float k, float* out, std::size_t n) noexcept
+void scaleOntoSilence (const float* a, float k, float* out, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         out[i] = a[i] * k + 0.0f;
 }
-} // namespace
+} // namespace MultiWaveKernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace MultiWaveKernels
+{
+HWY_EXPORT (shiftPhases);
+HWY_EXPORT (scaleOntoSilence);
+} // namespace MultiWaveKernels
+
+namespace Vec = VornakDSP::Vec;
 
 MultiWaveOscillator::MultiWaveOscillator()
 {
@@ -181,7 +195,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     if (slot != 0 && inputs.stereoPhase != nullptr)
     {
         float* s = shiftedPhase.data();
-        if (! shiftPhases (phase, inputs.stereoPhase, s, n))
+        if (! HWY_DYNAMIC_DISPATCH (MultiWaveKernels::shiftPhases) (phase, inputs.stereoPhase, s, n))
             for (std::size_t i = 0; i < n; ++i)
             {
                 const float x = phase[i] + inputs.stereoPhase[i] + 1.0f;
@@ -212,18 +226,30 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
 void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float* frequency, const float* duty,
                                     std::size_t n, float position) noexcept
 {
+    // A triangle of half-width 1/3 centred on 0, 1/3, 2/3 and 1: at most two units sound and
+    // their weights add up to 1.
+    std::array<float, subUnitCount> weights {};
+    int sounding = 0;
+    for (std::size_t i = 0; i < subUnitCount; ++i)
+    {
+        const float f = position - (float) i * 0.33333334f;
+        weights[i] = std::max (0.0f, std::min (1.0f - std::min (3.0f * f, 1.0f), std::min (3.0f * f + 1.0f, 1.0f)));
+        // A neighbour within a hair of nothing (stored presets keep the saw as 0.666667, which
+        // leaves the pulse a weight near 1e-6) is not rendered: its share is taken as 0 and
+        // the other waveform's as 1, which moves the output by at most twice that weight.
+        weights[i] = weights[i] < negligibleWeight ? 0.0f : weights[i];
+        sounding += weights[i] > 0.0f;
+    }
+
     bool silent = true;
     for (std::size_t i = 0; i < subUnitCount; ++i)
     {
-        // A triangle of half-width 1/3 centred on 0, 1/3, 2/3 and 1: at most two units sound
-        // and their weights add up to 1.
-        const float f = position - (float) i * 0.33333334f;
-        const float w = std::max (0.0f, std::min (1.0f - std::min (3.0f * f, 1.0f), std::min (3.0f * f + 1.0f, 1.0f)));
+        const float w = sounding == 1 && weights[i] > 0.0f ? 1.0f : weights[i];
         if (w <= 0.0f)
             continue;
         subUnits[i]->render (phase, subOutput.data(), n, frequency, duty);
         if (silent)
-            scaleOntoSilence (subOutput.data(), w, out, n);
+            HWY_DYNAMIC_DISPATCH (MultiWaveKernels::scaleOntoSilence) (subOutput.data(), w, out, n);
         else
             multiplyScalarAdd (subOutput.data(), w, out, out, n);
         silent = false;
@@ -231,3 +257,4 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
     if (silent)
         Vec::zero (out, n);
 }
+#endif // HWY_ONCE

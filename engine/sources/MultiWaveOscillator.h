@@ -26,7 +26,8 @@ struct MultiWaveOscillatorInputs
 /*
     The voice oscillator: one phase per slot (unison copy × channel), and a continuous morph
     sine → triangle → saw → pulse under one position control (0, 1/3, 2/3, 1 give the pure
-    waveforms; in between, the two neighbours crossfade linearly). The position is taken anew
+    waveforms; in between, the two neighbours crossfade linearly, and a neighbour whose weight is
+    below 2^-16 is left out, its share given to the other). The position is taken anew
     wherever it changes within the block; the voice hands it over as steps on a grid of its own,
     so a morph moves the same way however the engine's calls fall.
 
@@ -66,6 +67,8 @@ public:
 
 private:
     static constexpr std::size_t subUnitCount = 4;
+    // Waveform weights below this (2^-16, -96 dB) are not rendered.
+    static constexpr float negligibleWeight = 1.0f / 65536.0f;
 
     // The slot's phases for the block (from frequencyCopy): synced to the source's, taken from a
     // lockstep twin, or summed.

@@ -1,10 +1,8 @@
 #include "engine/sources/Noise.h"
 
-#include "engine/vector/VectorOpsTargets.h"
-
-namespace VornakDSP
-{
-namespace
+#ifndef PEXIS_NOISE_STEPS
+#define PEXIS_NOISE_STEPS
+namespace VornakDSP::NoiseSteps
 {
 // One step of the generator is the map s → a·s + c (mod 2^32).
 struct Step
@@ -29,11 +27,24 @@ inline float sampleOf (std::uint32_t s) noexcept
 {
     return (float) ((std::int32_t) (s & 0x7fffffffu) - (std::int32_t (1) << 30)) * 9.313225746154785e-10f;
 }
+} // namespace VornakDSP::NoiseSteps
+#endif
+
+// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/sources/Noise.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace NoiseKernels::HWY_NAMESPACE
+{
+using namespace VornakDSP::NoiseSteps;
 
 // Sixteen interleaved sequences, each leaping sixteen steps at a time: the very same states in
 // the very same order as the one-step loop, in a form the compiler vectorises. Returns the state
 // after the block.
-PEXIS_WIDE_CLONES std::uint32_t generateLeaping (std::uint32_t s, float* out, std::size_t n, Step one, Step leap) noexcept
+std::uint32_t generateLeaping (std::uint32_t s, float* out, std::size_t n, Step one, Step leap)
 {
     std::uint32_t state[lanes];
     for (std::size_t k = 0; k < lanes; ++k)
@@ -53,7 +64,18 @@ PEXIS_WIDE_CLONES std::uint32_t generateLeaping (std::uint32_t s, float* out, st
         out[start + k] = sampleOf (state[k]);
     return state[rest];
 }
-} // namespace
+} // namespace NoiseKernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace NoiseKernels
+{
+HWY_EXPORT (generateLeaping);
+} // namespace NoiseKernels
+
+namespace VornakDSP
+{
+using namespace NoiseSteps;
 
 void Noise::generate (float* out, std::size_t n) noexcept
 {
@@ -61,7 +83,7 @@ void Noise::generate (float* out, std::size_t n) noexcept
     if (n >= 2 * lanes)
     {
         constexpr Step leap = stepsOf (one, lanes);
-        state = generateLeaping (state, out, n, one, leap);
+        state = HWY_DYNAMIC_DISPATCH (NoiseKernels::generateLeaping) (state, out, n, one, leap);
         return;
     }
     std::uint32_t s = state;
@@ -92,3 +114,4 @@ void Noise::skip (std::size_t n) noexcept
     state = state * totalA + totalC;
 }
 } // namespace VornakDSP
+#endif // HWY_ONCE

@@ -7,25 +7,28 @@
 
 #include "engine/sources/PhaseSum.h"
 
-#include "engine/vector/VectorOpsTargets.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-namespace PhaseSum
-{
-namespace
+// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/sources/PhaseSum.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace PhaseSum::HWY_NAMESPACE
 {
 // Cycles per sample, formed in double.
-PEXIS_WIDE_CLONES void phaseIncrements (const float* frequency, double rate, float* out, std::size_t n) noexcept
+void phaseIncrements (const float* frequency, double rate, float* out, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         out[i] = (float) ((double) frequency[i] / rate);
 }
 
 // Whether every element equals the first (never when it is NaN).
-PEXIS_WIDE_CLONES bool holdsFirstValue (const float* x, std::size_t n) noexcept
+bool holdsFirstValue (const float* x, std::size_t n)
 {
     const float first = n > 0 ? x[0] : 0.0f;
     int32_t differs = 0; // no early exit, so that the check vectorises
@@ -33,7 +36,17 @@ PEXIS_WIDE_CLONES bool holdsFirstValue (const float* x, std::size_t n) noexcept
         differs |= (int32_t) (x[i] != first);
     return differs == 0;
 }
+} // namespace PhaseSum::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
 
+#if HWY_ONCE
+namespace PhaseSum
+{
+HWY_EXPORT (phaseIncrements);
+HWY_EXPORT (holdsFirstValue);
+
+namespace
+{
 // One sample of the running phase sum, for a finite increment.
 inline float step (float p, float increment) noexcept
 {
@@ -134,7 +147,7 @@ float sumBlock (float start, const float* frequency, double rate, float* phase, 
 {
     // A held frequency (the usual block) takes the exact runs of sumSteadyPhases.
     float p = start;
-    if (n > 0 && holdsFirstValue (frequency, n))
+    if (n > 0 && HWY_DYNAMIC_DISPATCH (PhaseSum::holdsFirstValue) (frequency, n))
     {
         const auto d = (float) ((double) frequency[0] / rate);
         if (d >= 0x1p-20f && d < 0.5f)
@@ -144,7 +157,7 @@ float sumBlock (float start, const float* frequency, double rate, float* phase, 
     // Increments first, in a loop the compiler vectorises; the running sum is serial, so it
     // takes the short path for the usual case of a phase that stays below 2 (exactly what
     // wrap gives there: x − 1 is exact for x in [1, 2)).
-    phaseIncrements (frequency, rate, work, n);
+    HWY_DYNAMIC_DISPATCH (PhaseSum::phaseIncrements) (frequency, rate, work, n);
     for (std::size_t i = 0; i < n; ++i)
     {
         const float increment = work[i];
@@ -155,3 +168,4 @@ float sumBlock (float start, const float* frequency, double rate, float* phase, 
     return p;
 }
 } // namespace PhaseSum
+#endif // HWY_ONCE

@@ -7,18 +7,16 @@
 
 #include "engine/sources/WaveOscillator.h"
 
-#include "engine/vector/VectorOpsTargets.h"
 #include "engine/vector/VectorRoutines.h"
 #include "engine/sources/Wavetables.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Vec = VornakDSP::Vec;
-
+#ifndef PEXIS_WAVE_OSCILLATOR_ROWS
+#define PEXIS_WAVE_OSCILLATOR_ROWS
 namespace
 {
-constexpr float tableBandLimit = 22050.0f; // Hz: the tables' rows were cut for this
 constexpr float topRow = (float) (WavetableShape::rows - 1);
 
 // The row a frequency may use below the band limit (Hz). Kept in float and clamped before any
@@ -32,15 +30,39 @@ float rowFor (float frequency, float bandLimit) noexcept
     const int even = (int) harmonics & ~1;            // safe: 0 < harmonics ≤ 736
     return std::min ((float) even, topRow);
 }
+} // namespace
+#endif
 
+// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/sources/WaveOscillator.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace WaveOscillatorKernels::HWY_NAMESPACE
+{
 // Table positions: the start of the row the frequency allows, + 1, + the phase along the row.
-PEXIS_WIDE_CLONES void tablePositions (const float* phase, const float* frequency, float bandLimit, float* position,
-                                       std::size_t n) noexcept
+void tablePositions (const float* phase, const float* frequency, float bandLimit, float* position, std::size_t n)
 {
     constexpr auto rowLength = (float) WavetableShape::rowLength;
     for (std::size_t i = 0; i < n; ++i)
         position[i] = rowLength * rowFor (frequency[i], bandLimit) + 1.0f + rowLength * phase[i];
 }
+} // namespace WaveOscillatorKernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace WaveOscillatorKernels
+{
+HWY_EXPORT (tablePositions);
+} // namespace WaveOscillatorKernels
+
+namespace Vec = VornakDSP::Vec;
+
+namespace
+{
+constexpr float tableBandLimit = 22050.0f; // Hz: the tables' rows were cut for this
 } // namespace
 
 void WaveOscillator::prepare (int channels, double newSampleRate)
@@ -63,7 +85,7 @@ void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_
 {
     n = std::min (n, Vec::workBufferSize);
     float* position = evenPosition.data();
-    tablePositions (phase, frequency, bandLimit, position, n);
+    HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::tablePositions) (phase, frequency, bandLimit, position, n);
     interpolateTable (position, table, WavetableShape::size, out, n);
 }
 
@@ -116,3 +138,4 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
             break;
     }
 }
+#endif // HWY_ONCE

@@ -1,5 +1,3 @@
-#include "engine/vector/VectorOps.h"
-
 // These loops never read the floating-point exception flags, so GCC may turn the selects and
 // clamps into vector blends; without this it keeps them as branches and runs one float at a
 // time. Results are the same bit for bit.
@@ -7,8 +5,7 @@
  #pragma GCC optimize ("no-trapping-math")
 #endif
 
-// The block loops also get 16- and 8-wide builds chosen at load time (see VectorOpsTargets.h).
-#include "engine/vector/VectorOpsTargets.h"
+#include "engine/vector/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,137 +13,123 @@
 #include <cstring>
 #include <new>
 
-namespace VornakDSP::Vec
+// The block loops are built once per processor family and the widest the processor has is
+// chosen at the first call (VectorTargets.h): this file is compiled once per target.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/vector/VectorOps.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace VornakDSP::Vec::HWY_NAMESPACE
 {
-PEXIS_WIDE_CLONES void fill (float value, float* dst, std::size_t n) noexcept
+namespace hn = hwy::HWY_NAMESPACE;
+
+void fill (float value, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = value;
 }
 
-void zero (float* dst, std::size_t n) noexcept
-{
-    if (n > 0)
-        std::memset (dst, 0, n * sizeof (float));
-}
-
-void copy (const float* src, float* dst, std::size_t n) noexcept
-{
-    if (n > 0 && src != dst)
-        std::memmove (dst, src, n * sizeof (float));
-}
-
-void move (const float* src, float* dst, std::size_t n) noexcept
-{
-    if (n > 0 && src != dst)
-        std::memmove (dst, src, n * sizeof (float));
-}
-
 //==============================================================================
-PEXIS_WIDE_CLONES void addC (const float* src, float c, float* dst, std::size_t n) noexcept
+void addC (const float* src, float c, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] + c;
 }
 
-PEXIS_WIDE_CLONES void subC (const float* src, float c, float* dst, std::size_t n) noexcept
+void subC (const float* src, float c, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] - c;
 }
 
-PEXIS_WIDE_CLONES void subCRev (const float* src, float c, float* dst, std::size_t n) noexcept
+void subCRev (const float* src, float c, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = c - src[i];
 }
 
-PEXIS_WIDE_CLONES void mulC (const float* src, float c, float* dst, std::size_t n) noexcept
+void mulC (const float* src, float c, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] * c;
 }
 
-PEXIS_WIDE_CLONES void divC (const float* src, float c, float* dst, std::size_t n) noexcept
+void divC (const float* src, float c, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] / c;
 }
 
-PEXIS_WIDE_CLONES void divCRev (const float* src, float c, float* dst, std::size_t n) noexcept
+void divCRev (const float* src, float c, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = c / src[i];
 }
 
-PEXIS_WIDE_CLONES void add (const float* a, const float* b, float* dst, std::size_t n) noexcept
+void add (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] + b[i];
 }
 
-PEXIS_WIDE_CLONES void sub (const float* a, const float* b, float* dst, std::size_t n) noexcept
+void sub (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] - b[i];
 }
 
-PEXIS_WIDE_CLONES void mul (const float* a, const float* b, float* dst, std::size_t n) noexcept
+void mul (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] * b[i];
 }
 
-PEXIS_WIDE_CLONES void div (const float* a, const float* b, float* dst, std::size_t n) noexcept
+void div (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] / b[i];
 }
 
-PEXIS_WIDE_CLONES void minEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept
+void minEvery (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] < b[i] ? a[i] : b[i];
 }
 
-PEXIS_WIDE_CLONES void maxEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept
+void maxEvery (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] > b[i] ? a[i] : b[i];
 }
 
-PEXIS_WIDE_CLONES void abs (const float* src, float* dst, std::size_t n) noexcept
+void abs (const float* src, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = std::fabs (src[i]);
 }
 
-PEXIS_WIDE_CLONES void sqr (const float* src, float* dst, std::size_t n) noexcept
+void sqr (const float* src, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] * src[i];
 }
 
-void sqrt (const float* src, float* dst, std::size_t n) noexcept
-{
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::sqrt (src[i]);
-}
-
 //==============================================================================
-PEXIS_WIDE_CLONES void clampBelow (const float* src, float level, float* dst, std::size_t n) noexcept
+void clampBelow (const float* src, float level, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] < level ? level : src[i];
 }
 
-PEXIS_WIDE_CLONES void clampAbove (const float* src, float level, float* dst, std::size_t n) noexcept
+void clampAbove (const float* src, float level, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] > level ? level : src[i];
 }
 
-PEXIS_WIDE_CLONES void clamp (const float* src, float low, float high, float* dst, std::size_t n) noexcept
+void clamp (const float* src, float low, float high, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
     {
@@ -155,19 +138,19 @@ PEXIS_WIDE_CLONES void clamp (const float* src, float low, float high, float* ds
     }
 }
 
-PEXIS_WIDE_CLONES void replaceBelow (const float* src, float level, float value, float* dst, std::size_t n) noexcept
+void replaceBelow (const float* src, float level, float value, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] < level ? value : src[i];
 }
 
-PEXIS_WIDE_CLONES void replaceAbove (const float* src, float level, float value, float* dst, std::size_t n) noexcept
+void replaceAbove (const float* src, float level, float value, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] > level ? value : src[i];
 }
 
-PEXIS_WIDE_CLONES void ramp (float offset, float slope, float* dst, std::size_t n) noexcept
+void ramp (float offset, float slope, float* dst, std::size_t n)
 {
     const double o = offset, s = slope;
     for (std::size_t i = 0; i < n; ++i)
@@ -175,35 +158,25 @@ PEXIS_WIDE_CLONES void ramp (float offset, float slope, float* dst, std::size_t 
 }
 
 //==============================================================================
-namespace
-{
-// Index of the first entry that is not NaN, or n.
-std::size_t firstNumber (const float* src, std::size_t n) noexcept
-{
-    std::size_t i = 0;
-    while (i < n && std::isnan (src[i]))
-        ++i;
-    return i;
-}
-} // namespace
-
-namespace
-{
 // The serial scan's extreme: the first number, replaced by every later number that beats it
 // (greater: is above it, else below it), of the elements or (sizes) their absolute values; NaN
 // never beats. An extreme of a set of numbers does not depend on the order it is taken in,
 // except between +0 and −0, which never beat each other, so the serial scan keeps whichever
-// came first; interleaved scans could keep another. So long blocks run sixteen interleaved
-// scans and then compare their lanes, and a zero result from signed values is found again
-// serially.
+// came first; interleaved scans could keep another. So long blocks run one scan per vector
+// lane and then compare the lanes, and a zero result from signed values is found again
+// serially: every width gives the serial scan's result.
+namespace
+{
 template <bool greater, bool sizes>
-inline __attribute__ ((always_inline)) float extreme (const float* src, std::size_t n) noexcept
+HWY_INLINE float extreme (const float* src, std::size_t n)
 {
     const auto value = [] (float x) { return sizes ? std::fabs (x) : x; };
     const auto beats = [] (float a, float m) { return greater ? a > m : a < m; };
     if (n == 0)
         return 0.0f;
-    const auto start = firstNumber (src, n);
+    std::size_t start = 0;
+    while (start < n && std::isnan (src[start]))
+        ++start;
     if (start == n)
         return src[0];
 
@@ -216,31 +189,28 @@ inline __attribute__ ((always_inline)) float extreme (const float* src, std::siz
         return m;
     };
 
-    constexpr std::size_t lanes = 16;
-    if (n - start < 4 * lanes)
+    const hn::ScalableTag<float> d;
+    const std::size_t lanes = hn::Lanes (d);
+    if (n - start < 64)
         return serial();
 
-    // GCC's vector extension: each build lowers it to its own widest registers.
-    typedef float Lanes __attribute__ ((vector_size (lanes * sizeof (float))));
-    typedef int32_t Bits __attribute__ ((vector_size (lanes * sizeof (float))));
-    Lanes lane;
-    for (std::size_t k = 0; k < lanes; ++k)
-        lane[k] = value (src[start]);
+    auto lane = hn::Set (d, value (src[start]));
     std::size_t i = start + 1;
     for (; i + lanes <= n; i += lanes)
     {
-        Lanes a;
-        std::memcpy (&a, src + i, sizeof a);
-        if (sizes)
-            a = (Lanes) ((Bits) a & 0x7fffffff); // the sign bit cleared, as fabs does
-        if (greater)
-            lane = a > lane ? a : lane;
+        auto a = hn::LoadU (d, src + i);
+        if constexpr (sizes)
+            a = hn::Abs (a); // the sign bit cleared, as fabs does
+        if constexpr (greater)
+            lane = hn::IfThenElse (a > lane, a, lane);
         else
-            lane = a < lane ? a : lane;
+            lane = hn::IfThenElse (a < lane, a, lane);
     }
-    float m = lane[0];
+    alignas (64) float laneValues[64 / sizeof (float)];
+    hn::Store (lane, d, laneValues);
+    float m = laneValues[0];
     for (std::size_t k = 1; k < lanes; ++k)
-        m = beats (lane[k], m) ? lane[k] : m;
+        m = beats (laneValues[k], m) ? laneValues[k] : m;
     for (; i < n; ++i)
         if (beats (value (src[i]), m))
             m = value (src[i]);
@@ -248,23 +218,17 @@ inline __attribute__ ((always_inline)) float extreme (const float* src, std::siz
 }
 } // namespace
 
-PEXIS_WIDE_CLONES float minimum (const float* src, std::size_t n) noexcept
+float minimum (const float* src, std::size_t n)
 {
     return extreme<false, false> (src, n);
 }
 
-PEXIS_WIDE_CLONES float maximum (const float* src, std::size_t n) noexcept
+float maximum (const float* src, std::size_t n)
 {
     return extreme<true, false> (src, n);
 }
 
-void minMax (const float* src, std::size_t n, float& minOut, float& maxOut) noexcept
-{
-    minOut = minimum (src, n);
-    maxOut = maximum (src, n);
-}
-
-PEXIS_WIDE_CLONES float maxAbs (const float* src, std::size_t n) noexcept
+float maxAbs (const float* src, std::size_t n)
 {
     return extreme<true, true> (src, n); // sizes carry no sign: no second look at a zero
 }
@@ -272,161 +236,147 @@ PEXIS_WIDE_CLONES float maxAbs (const float* src, std::size_t n) noexcept
 //==============================================================================
 namespace
 {
-    // 2^k for a whole k in -126..127, built from its exponent bits.
-    inline float powerOfTwo (int32_t k) noexcept
-    {
-        const auto bits = (uint32_t) (k + 127) << 23;
-        float f;
-        std::memcpy (&f, &bits, sizeof f);
-        return f;
-    }
-
-    // e^x in a branch-free form the compiler vectorises: x = k ln 2 + r with |r| <= ln 2 / 2,
-    // e^r by its degree-7 minimax polynomial (under 2 ulp), then the power of two applied in two
-    // halves so results down in the denormal range (x to -103.9) and up to the largest float
-    // come out as the library's do. Beyond those ends the result is 0 or infinity; NaN passes.
-    inline float expKernel (float x) noexcept
-    {
-        float c = x < -104.0f ? -104.0f : x;
-        c = c > 89.0f ? 89.0f : c;
-        c = c == c ? c : 0.0f;
-
-        // Round to nearest without a library call: 1.5 × 2^23 pushes the fraction out.
-        constexpr float shifter = 12582912.0f;
-        const float k = (c * 1.44269504088896341f + shifter) - shifter;
-        float r = c - k * 0.693359375f;      // ln 2 split so k × the high part is exact
-        r = r - k * -2.12194440e-4f;
-
-        float p = 1.9875691500e-4f;
-        p = p * r + 1.3981999507e-3f;
-        p = p * r + 8.3334519073e-3f;
-        p = p * r + 4.1665795894e-2f;
-        p = p * r + 1.6666665459e-1f;
-        p = p * r + 5.0000001201e-1f;
-        const float y = p * r * r + r + 1.0f;
-
-        const auto whole = (int32_t) k;
-        const int32_t half = whole / 2;
-        const float result = y * powerOfTwo (half) * powerOfTwo (whole - half);
-        return x == x ? result : x;
-    }
+// 2^k for a whole k in -126..127, built from its exponent bits.
+HWY_INLINE float powerOfTwo (int32_t k)
+{
+    const auto bits = (uint32_t) (k + 127) << 23;
+    float f;
+    std::memcpy (&f, &bits, sizeof f);
+    return f;
 }
 
-PEXIS_WIDE_CLONES void exp (const float* src, float* dst, std::size_t n) noexcept
+// e^x in a branch-free form the compiler vectorises: x = k ln 2 + r with |r| <= ln 2 / 2,
+// e^r by its degree-7 minimax polynomial (under 2 ulp), then the power of two applied in two
+// halves so results down in the denormal range (x to -103.9) and up to the largest float
+// come out as the library's do. Beyond those ends the result is 0 or infinity; NaN passes.
+HWY_INLINE float expKernel (float x)
+{
+    float c = x < -104.0f ? -104.0f : x;
+    c = c > 89.0f ? 89.0f : c;
+    c = c == c ? c : 0.0f;
+
+    // Round to nearest without a library call: 1.5 × 2^23 pushes the fraction out.
+    constexpr float shifter = 12582912.0f;
+    const float k = (c * 1.44269504088896341f + shifter) - shifter;
+    float r = c - k * 0.693359375f;      // ln 2 split so k × the high part is exact
+    r = r - k * -2.12194440e-4f;
+
+    float p = 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    const float y = p * r * r + r + 1.0f;
+
+    const auto whole = (int32_t) k;
+    const int32_t half = whole / 2;
+    const float result = y * powerOfTwo (half) * powerOfTwo (whole - half);
+    return x == x ? result : x;
+}
+} // namespace
+
+void exp (const float* src, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = expKernel (src[i]);
 }
 
-void ln (const float* src, float* dst, std::size_t n) noexcept
-{
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::log (src[i]);
-}
-
 namespace
 {
-    // Arguments up to this size reduce accurately with the three-part π/4 below; larger ones,
-    // infinities and NaN go to the library.
-    constexpr float sineReductionLimit = 8192.0f;
+// Arguments up to this size reduce accurately with the three-part π/4 below; larger ones,
+// infinities and NaN go to the library.
+constexpr float sineReductionLimit = 8192.0f;
 
-    // sin (quarterTurns 0) or cos (quarterTurns 2, in octants) of x, branch-free: x reduced by
-    // whole quarter turns to |z| <= π/4, then the sine or cosine polynomial of z chosen by the
-    // octant. Within 2 ulp of the library for |x| <= sineReductionLimit.
-    inline float sineKernel (float x, int32_t octantOffset) noexcept
-    {
-        const float a0 = std::fabs (x);
-        const float a = a0 <= sineReductionLimit ? a0 : 0.0f; // NaN and large: fixed up later
-        int32_t j = (int32_t) (a * 1.27323954473516f);  // 4 / π
-        j += j & 1;
-        const auto y = (float) j;
-        const float z = ((a - y * 0.78515625f) - y * 2.4187564849853515625e-4f) - y * 3.77489497744594108e-8f;
-        const float zz = z * z;
+// sin (quarterTurns 0) or cos (quarterTurns 2, in octants) of x, branch-free: x reduced by
+// whole quarter turns to |z| <= π/4, then the sine or cosine polynomial of z chosen by the
+// octant. Within 2 ulp of the library for |x| <= sineReductionLimit.
+HWY_INLINE float sineKernel (float x, int32_t octantOffset)
+{
+    const float a0 = std::fabs (x);
+    const float a = a0 <= sineReductionLimit ? a0 : 0.0f; // NaN and large: fixed up later
+    int32_t j = (int32_t) (a * 1.27323954473516f);  // 4 / π
+    j += j & 1;
+    const auto y = (float) j;
+    const float z = ((a - y * 0.78515625f) - y * 2.4187564849853515625e-4f) - y * 3.77489497744594108e-8f;
+    const float zz = z * z;
 
-        float c = 2.443315711809948e-5f;
-        c = c * zz - 1.388731625493765e-3f;
-        c = c * zz + 4.166664568298827e-2f;
-        const float cosine = 1.0f - 0.5f * zz + zz * zz * c;
+    float c = 2.443315711809948e-5f;
+    c = c * zz - 1.388731625493765e-3f;
+    c = c * zz + 4.166664568298827e-2f;
+    const float cosine = 1.0f - 0.5f * zz + zz * zz * c;
 
-        float s = -1.9515295891e-4f;
-        s = s * zz + 8.3321608736e-3f;
-        s = s * zz - 1.6666654611e-1f;
-        const float sine = z + z * zz * s;
+    float s = -1.9515295891e-4f;
+    s = s * zz + 8.3321608736e-3f;
+    s = s * zz - 1.6666654611e-1f;
+    const float sine = z + z * zz * s;
 
-        const int32_t k = (j + octantOffset) & 7;
-        float r = (k & 2) != 0 ? cosine : sine;
-        r = (k & 4) != 0 ? -r : r;
-        return (octantOffset == 0 && x < 0.0f) ? -r : r;
-    }
-
-    // Always inlined, so that each build of sin and cos gets its own vector width. The argument
-    // is argument (src[i]): the element itself, or a phase in turns times 2π.
-    template <typename Argument, typename Library>
-    inline __attribute__ ((always_inline)) void sineBlock (const float* src, float* dst, std::size_t n, int32_t octantOffset,
-                                                           Argument argument, Library library) noexcept
-    {
-        // Chunks, with a copy of the input, since dst may be src and the fix-up needs the input.
-        // A chunk wholly within the reduction's range (the usual case) needs neither: each element
-        // is read before its result is written.
-        constexpr std::size_t chunk = 256;
-        float in[chunk];
-        for (std::size_t start = 0; start < n; start += chunk)
-        {
-            const std::size_t m = std::min (chunk, n - start);
-            int32_t outside = 0; // no early exit, so that the check vectorises
-            for (std::size_t i = start; i < start + m; ++i)
-                outside |= (int32_t) ! (std::fabs (argument (src[i])) <= sineReductionLimit);
-            if (outside == 0)
-            {
-                for (std::size_t i = start; i < start + m; ++i)
-                    dst[i] = sineKernel (argument (src[i]), octantOffset);
-                continue;
-            }
-            for (std::size_t i = 0; i < m; ++i)
-                in[i] = argument (src[start + i]);
-            float* out = dst + start;
-            for (std::size_t i = 0; i < m; ++i)
-                out[i] = sineKernel (in[i], octantOffset);
-            for (std::size_t i = 0; i < m; ++i)
-                if (! (std::fabs (in[i]) <= sineReductionLimit))
-                    out[i] = library (in[i]);
-        }
-    }
-
-    constexpr float twoPi = 6.2831855f;
-    inline float itself (float x) noexcept { return x; }
-    inline float turnsToRadians (float x) noexcept { return x * twoPi; }
-    inline float librarySine (float x) noexcept { return std::sin (x); }
-    inline float libraryCosine (float x) noexcept { return std::cos (x); }
+    const int32_t k = (j + octantOffset) & 7;
+    float r = (k & 2) != 0 ? cosine : sine;
+    r = (k & 4) != 0 ? -r : r;
+    return (octantOffset == 0 && x < 0.0f) ? -r : r;
 }
 
-PEXIS_WIDE_CLONES void sin (const float* src, float* dst, std::size_t n) noexcept
+// The argument is argument (src[i]): the element itself, or a phase in turns times 2π.
+template <typename Argument, typename Library>
+HWY_INLINE void sineBlock (const float* src, float* dst, std::size_t n, int32_t octantOffset, Argument argument,
+                           Library library)
+{
+    // Chunks, with a copy of the input, since dst may be src and the fix-up needs the input.
+    // A chunk wholly within the reduction's range (the usual case) needs neither: each element
+    // is read before its result is written.
+    constexpr std::size_t chunk = 256;
+    float in[chunk];
+    for (std::size_t start = 0; start < n; start += chunk)
+    {
+        const std::size_t m = std::min (chunk, n - start);
+        int32_t outside = 0; // no early exit, so that the check vectorises
+        for (std::size_t i = start; i < start + m; ++i)
+            outside |= (int32_t) ! (std::fabs (argument (src[i])) <= sineReductionLimit);
+        if (outside == 0)
+        {
+            for (std::size_t i = start; i < start + m; ++i)
+                dst[i] = sineKernel (argument (src[i]), octantOffset);
+            continue;
+        }
+        for (std::size_t i = 0; i < m; ++i)
+            in[i] = argument (src[start + i]);
+        float* out = dst + start;
+        for (std::size_t i = 0; i < m; ++i)
+            out[i] = sineKernel (in[i], octantOffset);
+        for (std::size_t i = 0; i < m; ++i)
+            if (! (std::fabs (in[i]) <= sineReductionLimit))
+                out[i] = library (in[i]);
+    }
+}
+
+HWY_INLINE float itself (float x) { return x; }
+HWY_INLINE float turnsToRadians (float x) { return x * 6.2831855f; }
+HWY_INLINE float librarySine (float x) { return std::sin (x); }
+HWY_INLINE float libraryCosine (float x) { return std::cos (x); }
+} // namespace
+
+void sin (const float* src, float* dst, std::size_t n)
 {
     sineBlock (src, dst, n, 0, itself, librarySine);
 }
 
-PEXIS_WIDE_CLONES void cos (const float* src, float* dst, std::size_t n) noexcept
+void cos (const float* src, float* dst, std::size_t n)
 {
     sineBlock (src, dst, n, 2, itself, libraryCosine);
 }
 
-PEXIS_WIDE_CLONES void sinTurns (const float* src, float* dst, std::size_t n) noexcept
+void sinTurns (const float* src, float* dst, std::size_t n)
 {
     sineBlock (src, dst, n, 0, turnsToRadians, librarySine);
 }
 
-PEXIS_WIDE_CLONES void cosTurns (const float* src, float* dst, std::size_t n) noexcept
+void cosTurns (const float* src, float* dst, std::size_t n)
 {
     sineBlock (src, dst, n, 2, turnsToRadians, libraryCosine);
 }
 
-void pow (const float* base, const float* exponent, float* dst, std::size_t n) noexcept
-{
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::pow (base[i], exponent[i]);
-}
-
-PEXIS_WIDE_CLONES void tanh (const float* src, float* dst, std::size_t n) noexcept
+void tanh (const float* src, float* dst, std::size_t n)
 {
     // Below 0.625 an odd polynomial (the difference form would lose digits to cancellation),
     // above it 1 − 2 / (e^2|x| + 1) with the sign put back; both are computed and one chosen, so
@@ -447,7 +397,7 @@ PEXIS_WIDE_CLONES void tanh (const float* src, float* dst, std::size_t n) noexce
     }
 }
 
-PEXIS_WIDE_CLONES void wrapPhase (const float* src, float* dst, std::size_t n) noexcept
+void wrapPhase (const float* src, float* dst, std::size_t n)
 {
     // floor through a whole-number conversion, which vectorises where the library's floor does
     // not: exact below 2^23 (every larger float is whole already, and NaN stays NaN).
@@ -463,6 +413,157 @@ PEXIS_WIDE_CLONES void wrapPhase (const float* src, float* dst, std::size_t n) n
         dst[i] = w < 1.0f ? w : 0.0f;
     }
 }
+
+const char* activeBuild()
+{
+    return hwy::TargetName (HWY_TARGET);
+}
+} // namespace VornakDSP::Vec::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace VornakDSP::Vec
+{
+HWY_EXPORT (fill);
+HWY_EXPORT (addC);
+HWY_EXPORT (subC);
+HWY_EXPORT (subCRev);
+HWY_EXPORT (mulC);
+HWY_EXPORT (divC);
+HWY_EXPORT (divCRev);
+HWY_EXPORT (add);
+HWY_EXPORT (sub);
+HWY_EXPORT (mul);
+HWY_EXPORT (div);
+HWY_EXPORT (minEvery);
+HWY_EXPORT (maxEvery);
+HWY_EXPORT (abs);
+HWY_EXPORT (sqr);
+HWY_EXPORT (clampBelow);
+HWY_EXPORT (clampAbove);
+HWY_EXPORT (clamp);
+HWY_EXPORT (replaceBelow);
+HWY_EXPORT (replaceAbove);
+HWY_EXPORT (ramp);
+HWY_EXPORT (minimum);
+HWY_EXPORT (maximum);
+HWY_EXPORT (maxAbs);
+HWY_EXPORT (exp);
+HWY_EXPORT (sin);
+HWY_EXPORT (cos);
+HWY_EXPORT (sinTurns);
+HWY_EXPORT (cosTurns);
+HWY_EXPORT (tanh);
+HWY_EXPORT (wrapPhase);
+HWY_EXPORT (activeBuild);
+
+const char* activeBuild() noexcept { return HWY_DYNAMIC_DISPATCH (activeBuild)(); }
+
+void fill (float value, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (fill) (value, dst, n); }
+
+void zero (float* dst, std::size_t n) noexcept
+{
+    if (n > 0)
+        std::memset (dst, 0, n * sizeof (float));
+}
+
+void copy (const float* src, float* dst, std::size_t n) noexcept
+{
+    if (n > 0 && src != dst)
+        std::memmove (dst, src, n * sizeof (float));
+}
+
+void move (const float* src, float* dst, std::size_t n) noexcept
+{
+    if (n > 0 && src != dst)
+        std::memmove (dst, src, n * sizeof (float));
+}
+
+void addC (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (addC) (src, c, dst, n); }
+void subC (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (subC) (src, c, dst, n); }
+void subCRev (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (subCRev) (src, c, dst, n); }
+void mulC (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (mulC) (src, c, dst, n); }
+void divC (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (divC) (src, c, dst, n); }
+void divCRev (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (divCRev) (src, c, dst, n); }
+
+void add (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (add) (a, b, dst, n); }
+void sub (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (sub) (a, b, dst, n); }
+void mul (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (mul) (a, b, dst, n); }
+void div (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (div) (a, b, dst, n); }
+void minEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (minEvery) (a, b, dst, n); }
+void maxEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (maxEvery) (a, b, dst, n); }
+
+void abs (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (abs) (src, dst, n); }
+void sqr (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (sqr) (src, dst, n); }
+
+void sqrt (const float* src, float* dst, std::size_t n) noexcept
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = std::sqrt (src[i]);
+}
+
+//==============================================================================
+void clampBelow (const float* src, float level, float* dst, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (clampBelow) (src, level, dst, n);
+}
+
+void clampAbove (const float* src, float level, float* dst, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (clampAbove) (src, level, dst, n);
+}
+
+void clamp (const float* src, float low, float high, float* dst, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (clamp) (src, low, high, dst, n);
+}
+
+void replaceBelow (const float* src, float level, float value, float* dst, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (replaceBelow) (src, level, value, dst, n);
+}
+
+void replaceAbove (const float* src, float level, float value, float* dst, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (replaceAbove) (src, level, value, dst, n);
+}
+
+void ramp (float offset, float slope, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (ramp) (offset, slope, dst, n); }
+
+//==============================================================================
+float minimum (const float* src, std::size_t n) noexcept { return HWY_DYNAMIC_DISPATCH (minimum) (src, n); }
+float maximum (const float* src, std::size_t n) noexcept { return HWY_DYNAMIC_DISPATCH (maximum) (src, n); }
+
+void minMax (const float* src, std::size_t n, float& minOut, float& maxOut) noexcept
+{
+    minOut = minimum (src, n);
+    maxOut = maximum (src, n);
+}
+
+float maxAbs (const float* src, std::size_t n) noexcept { return HWY_DYNAMIC_DISPATCH (maxAbs) (src, n); }
+
+//==============================================================================
+void exp (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (exp) (src, dst, n); }
+
+void ln (const float* src, float* dst, std::size_t n) noexcept
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = std::log (src[i]);
+}
+
+void sin (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (sin) (src, dst, n); }
+void cos (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (cos) (src, dst, n); }
+void sinTurns (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (sinTurns) (src, dst, n); }
+void cosTurns (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (cosTurns) (src, dst, n); }
+
+void pow (const float* base, const float* exponent, float* dst, std::size_t n) noexcept
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = std::pow (base[i], exponent[i]);
+}
+
+void tanh (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (tanh) (src, dst, n); }
+void wrapPhase (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (wrapPhase) (src, dst, n); }
 
 void frac (const float* src, float* dst, std::size_t n) noexcept
 {
@@ -509,3 +610,4 @@ AlignedBuffer::~AlignedBuffer()
     freeAligned (buffer);
 }
 } // namespace VornakDSP::Vec
+#endif // HWY_ONCE

@@ -20,9 +20,13 @@
     filter drive, sine oscillators), are branch-free polynomial forms the compiler vectorises,
     within 2 ulp of the library, with its infinities and NaN (sine and cosine of arguments beyond
     ±8192 are left to the library). The
-    plain arithmetic loops are written so that the compiler vectorises them. Most routines also
-    get 16- and 8-wide builds chosen at load time (VectorOpsTargets.h); each build does the same
-    operations in the same order, so no result depends on the processor it runs on.
+    plain arithmetic loops are written so that the compiler vectorises them. The block routines
+    are built once per processor family through Highway (AVX-512, AVX2, SSE4 on x86, NEON on
+    Arm, and a plain build) and the widest the processor has is chosen at the first call
+    (HWY_DYNAMIC_DISPATCH); each build does the same operations in the same order, with
+    multiply and add rounded apart (no contraction), so no result depends on the processor it
+    runs on. Engine units with block loops of their own build them the same way: their source
+    file is compiled once per target (HWY_TARGET_INCLUDE), the loops inside HWY_NAMESPACE.
 
     `AlignedBuffer` owns a 64-byte aligned, zero-filled float array that is never reallocated;
     engine units use it for their 4096-float work buffers.
@@ -101,6 +105,9 @@ void wrapPhase (const float* src, float* dst, std::size_t n) noexcept;
 void trunc (const float* src, float* dst, std::size_t n) noexcept;
 // To the nearest integer, halves away from zero: 2.5 → 3, -2.5 → -3.
 void round (const float* src, float* dst, std::size_t n) noexcept;
+
+// The name of the build the block routines run on this processor (e.g. "AVX3", "AVX2", "SSE4").
+const char* activeBuild() noexcept;
 
 //==============================================================================
 constexpr std::size_t bufferAlignment = 64;

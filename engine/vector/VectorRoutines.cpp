@@ -6,103 +6,74 @@
 
 #include "engine/vector/VectorRoutines.h"
 
-#include "engine/vector/VectorOpsTargets.h"
-
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
-    && ! defined(__SANITIZE_THREAD__)
- #define PEXIS_X86_GATHERS 1
- #include <immintrin.h>
-#else
- #define PEXIS_X86_GATHERS 0
-#endif
-
 #include <cmath>
 #include <cstdint>
+
+// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/vector/VectorRoutines.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace VectorRoutines::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
 
 namespace
 {
 // One interpolated read, the value the table holds at x.
-inline float interpolateAt (const float* table, std::size_t k, double d) noexcept
+HWY_INLINE float interpolateAt (const float* table, std::size_t k, double d)
 {
     return (float) ((double) table[k] * (1.0 - d) + d * (double) table[k + 1]);
 }
 
-#if PEXIS_X86_GATHERS
-// Sixteen reads at a time with the processor's gathers (which the compiler does not emit for
-// this loop on its own): the same double-precision operations in the same order as
-// interpolateAt, one rounding to float at the end. Positions outside [0, n − 1) read index 0 and
-// then take the end values instead. (The zero-masked forms of the intrinsics avoid GCC's false
-// "uninitialised" warnings about the plain ones.)
- #define PEXIS_SIXTEEN_WIDE __attribute__ ((target ("avx512f"), always_inline)) inline
-
-// t0 × (1 − d) + d × t1 for eight elements, in double, with d = c − k.
-PEXIS_SIXTEEN_WIDE __m256 mixEight (__m256 c, __m256i k, __m256 t0, __m256 t1) noexcept
+#if HWY_TARGET != HWY_SCALAR
+// t0 × (1 − d) + d × t1 for half a vector, in double, with d = c − k: the operations of
+// interpolateAt in the same order, one rounding to float at the end.
+template <class DH, class VH, class VIH>
+HWY_INLINE hn::Vec<DH> mixHalf (DH dh, VH c, VIH k, VH t0, VH t1)
 {
-    const __m512d d = _mm512_sub_pd (_mm512_maskz_cvtps_pd (0xff, c), _mm512_maskz_cvtepi32_pd (0xff, k));
-    const __m512d low = _mm512_mul_pd (_mm512_maskz_cvtps_pd (0xff, t0), _mm512_sub_pd (_mm512_set1_pd (1.0), d));
-    return _mm512_maskz_cvtpd_ps (0xff, _mm512_add_pd (low, _mm512_mul_pd (d, _mm512_maskz_cvtps_pd (0xff, t1))));
-}
-
-__attribute__ ((target ("avx512f"))) std::size_t interpolateSixteens (const float* positions, const float* table,
-                                                                    float last, float first, float final,
-                                                                    float* out, std::size_t count) noexcept
-{
-    const __m512 zero = _mm512_setzero_ps(), lastV = _mm512_set1_ps (last);
-    const __m512 firstV = _mm512_set1_ps (first), finalV = _mm512_set1_ps (final);
-    const __m512i oneI = _mm512_set1_epi32 (1);
-
-    std::size_t i = 0;
-    for (; i + 16 <= count; i += 16)
-    {
-        const __m512 x = _mm512_loadu_ps (positions + i);
-        const __mmask16 inside = _mm512_cmp_ps_mask (x, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask (x, lastV, _CMP_LT_OQ);
-        const __mmask16 below = _mm512_cmp_ps_mask (x, zero, _CMP_LT_OQ);
-        const __m512 c = _mm512_maskz_mov_ps (inside, x);
-        const __m512i k = _mm512_maskz_cvttps_epi32 (0xffff, c); // c ≥ 0: truncation is floor
-        const __m512 t0 = _mm512_mask_i32gather_ps (zero, 0xffff, k, table, 4);
-        const __m512 t1 = _mm512_mask_i32gather_ps (zero, 0xffff, _mm512_add_epi32 (k, oneI), table, 4);
-
-        // The double-precision part runs eight wide: halves through L1, which is cheap.
-        alignas (64) float cs[16], t0s[16], t1s[16], vs[16];
-        alignas (64) int32_t ks[16];
-        _mm512_store_ps (cs, c);
-        _mm512_store_si512 (ks, k);
-        _mm512_store_ps (t0s, t0);
-        _mm512_store_ps (t1s, t1);
-        for (int h = 0; h < 16; h += 8)
-            _mm256_store_ps (vs + h, mixEight (_mm256_load_ps (cs + h), _mm256_load_si256 ((const __m256i*) (ks + h)),
-                                               _mm256_load_ps (t0s + h), _mm256_load_ps (t1s + h)));
-        const __m512 v = _mm512_load_ps (vs);
-        const __m512 ends = _mm512_mask_blend_ps (below, finalV, firstV);
-        _mm512_storeu_ps (out + i, _mm512_mask_blend_ps (inside, ends, v));
-    }
-    return i;
-}
-
-bool hasSixteenWideGathers() noexcept
-{
-    static const bool has = __builtin_cpu_supports ("avx512f");
-    return has;
+    const hn::Rebind<double, DH> dd;
+    const auto d = hn::Sub (hn::PromoteTo (dd, c), hn::PromoteTo (dd, k));
+    const auto low = hn::Mul (hn::PromoteTo (dd, t0), hn::Sub (hn::Set (dd, 1.0), d));
+    return hn::DemoteTo (dh, hn::Add (low, hn::Mul (d, hn::PromoteTo (dd, t1))));
 }
 #endif
 } // namespace
 
-void interpolateTable (const float* positions, const float* table, std::size_t n, float* out, std::size_t count) noexcept
+// A vector of reads at a time with the processor's gathers (the plain build reads one by one). Positions outside [0, n − 1) read
+// index 0 and then take the end values instead. Returns how many outputs it wrote.
+std::size_t interpolateLanes (const float* positions, const float* table, float last, float first, float final,
+                              float* out, std::size_t count)
 {
-    if (n == 0)
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] = 0.0f;
-        return;
-    }
-
-    const float last = (float) (n - 1);
-    const float first = table[0], final = table[n - 1];
     std::size_t i = 0;
-#if PEXIS_X86_GATHERS
-    // Indices up to 2^24 fit the gathers' 32-bit offsets and every position below n − 1.
-    if (n >= 2 && n <= ((std::size_t) 1 << 24) && hasSixteenWideGathers())
-        i = interpolateSixteens (positions, table, last, first, final, out, count);
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const hn::RebindToSigned<decltype (d)> di;
+    const hn::Half<decltype (d)> dh;
+    const hn::Half<decltype (di)> dih;
+    const auto zero = hn::Zero (d), lastV = hn::Set (d, last);
+    const auto firstV = hn::Set (d, first), finalV = hn::Set (d, final);
+    const auto oneI = hn::Set (di, 1);
+    const std::size_t lanes = hn::Lanes (d);
+    for (; i + lanes <= count; i += lanes)
+    {
+        const auto x = hn::LoadU (d, positions + i);
+        const auto inside = hn::And (hn::Ge (x, zero), hn::Lt (x, lastV));
+        const auto below = hn::Lt (x, zero);
+        const auto c = hn::IfThenElseZero (inside, x);
+        const auto k = hn::ConvertTo (di, c); // c ≥ 0: truncation is floor
+        const auto t0 = hn::GatherIndex (d, table, k);
+        const auto t1 = hn::GatherIndex (d, table, hn::Add (k, oneI));
+        const auto v = hn::Combine (d,
+                                    mixHalf (dh, hn::UpperHalf (dh, c), hn::UpperHalf (dih, k), hn::UpperHalf (dh, t0),
+                                             hn::UpperHalf (dh, t1)),
+                                    mixHalf (dh, hn::LowerHalf (dh, c), hn::LowerHalf (dih, k), hn::LowerHalf (dh, t0),
+                                             hn::LowerHalf (dh, t1)));
+        const auto ends = hn::IfThenElse (below, firstV, finalV);
+        hn::StoreU (hn::IfThenElse (inside, v, ends), d, out + i);
+    }
 #endif
     for (; i < count; ++i)
     {
@@ -117,21 +88,22 @@ void interpolateTable (const float* positions, const float* table, std::size_t n
         else
             out[i] = final;
     }
+    return count;
 }
 
-PEXIS_WIDE_CLONES void multiplyAdd (const float* a, const float* b, const float* c, float* out, std::size_t n) noexcept
+void multiplyAdd (const float* a, const float* b, const float* c, float* out, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + c[i];
 }
 
-PEXIS_WIDE_CLONES void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std::size_t n) noexcept
+void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         out[i] = a[i] * k + c[i];
 }
 
-PEXIS_WIDE_CLONES void binariseAroundLevel (const float* source, float level, float value, float* out, std::size_t count) noexcept
+void binariseAroundLevel (const float* source, float level, float value, float* out, std::size_t count)
 {
     const float upper = level + 1.1754944e-38f;
     for (std::size_t i = 0; i < count; ++i)
@@ -140,3 +112,66 @@ PEXIS_WIDE_CLONES void binariseAroundLevel (const float* source, float level, fl
         out[i] = x > upper ? value : x;
     }
 }
+} // namespace VectorRoutines::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace VectorRoutines
+{
+HWY_EXPORT (interpolateLanes);
+HWY_EXPORT (multiplyAdd);
+HWY_EXPORT (multiplyScalarAdd);
+HWY_EXPORT (binariseAroundLevel);
+} // namespace VectorRoutines
+
+void interpolateTable (const float* positions, const float* table, std::size_t n, float* out, std::size_t count) noexcept
+{
+    if (n == 0)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = 0.0f;
+        return;
+    }
+    if (n == 1)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = table[0];
+        return;
+    }
+    // Indices up to 2^24 fit the gathers' 32-bit offsets and every position below n − 1; a
+    // larger table is read one position at a time.
+    if (n > ((std::size_t) 1 << 24))
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float x = positions[i];
+            if (x < 0.0f)
+                out[i] = table[0];
+            else if (x < (float) (n - 1))
+            {
+                const auto k = (std::size_t) x; // x ≥ 0: truncation is floor
+                out[i] = VectorRoutines::HWY_NAMESPACE::interpolateAt (table, k, (double) x - (double) k);
+            }
+            else
+                out[i] = table[n - 1];
+        }
+        return;
+    }
+    HWY_DYNAMIC_DISPATCH (VectorRoutines::interpolateLanes) (positions, table, (float) (n - 1), table[0], table[n - 1], out, count);
+}
+
+void multiplyAdd (const float* a, const float* b, const float* c, float* out, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (VectorRoutines::multiplyAdd) (a, b, c, out, n);
+}
+
+void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (VectorRoutines::multiplyScalarAdd) (a, k, c, out, n);
+}
+
+void binariseAroundLevel (const float* source, float level, float value, float* out, std::size_t count) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (VectorRoutines::binariseAroundLevel) (source, level, value, out, count);
+}
+#endif // HWY_ONCE

@@ -19,6 +19,7 @@ namespace
         juce::String out = "out/render.wav";
         juce::String midiFile;
         juce::String stateFile;
+        juce::String compareFile;
         juce::StringPairArray plainSets, normalisedSets;
         double sampleRate = 48000.0;
         int blockSize = 512;
@@ -48,6 +49,8 @@ namespace
             "  --tempo <bpm>            transport tempo (default 120; a MIDI file's own tempo map\n"
             "                           still decides where its notes fall)\n"
             "  --bits <16|24|32>        WAV sample format (32 = float; default 24)\n"
+            "  --compare <file.wav>     also report how far this render lies from an earlier one:\n"
+            "                           the difference signal's peak and RMS in dBFS\n"
             "  --help                   this text\n";
     }
 
@@ -85,6 +88,7 @@ namespace
             else if (a == "--tail") o.tailSeconds = next().getDoubleValue();
             else if (a == "--tempo") o.tempo = next().getDoubleValue();
             else if (a == "--bits") o.bitDepth = next().getIntValue();
+            else if (a == "--compare") o.compareFile = next();
             else throw std::runtime_error (("unknown option " + a + " (see --help)").toStdString());
         }
 
@@ -181,6 +185,34 @@ namespace
     }
 
     double toDecibels (double gain) { return gain > 0.0 ? 20.0 * std::log10 (gain) : -INFINITY; }
+
+    // The difference between this render and an earlier WAV of the same length and layout, as
+    // the peak and RMS of (this − earlier) over every channel, in dBFS.
+    void compareWith (const juce::File& file, const juce::AudioBuffer<float>& result, juce::int64 frames, double rate)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        if (reader == nullptr)
+            throw std::runtime_error (("cannot read " + file.getFullPathName()).toStdString());
+        if ((int) reader->numChannels != result.getNumChannels() || reader->lengthInSamples != frames
+            || reader->sampleRate != rate)
+            throw std::runtime_error (("differs in channels, length or rate: " + file.getFullPathName()).toStdString());
+        juce::AudioBuffer<float> earlier ((int) reader->numChannels, (int) frames);
+        reader->read (&earlier, 0, (int) frames, 0, true, true);
+
+        double peak = 0.0, sumSquares = 0.0;
+        for (int c = 0; c < result.getNumChannels(); ++c)
+            for (int i = 0; i < (int) frames; ++i)
+            {
+                const double d = (double) result.getSample (c, i) - (double) earlier.getSample (c, i);
+                peak = std::max (peak, std::abs (d));
+                sumSquares += d * d;
+            }
+        const double rms = std::sqrt (sumSquares / (double) std::max<juce::int64> (1, frames * result.getNumChannels()));
+        std::cout << "Difference from " << file.getFullPathName() << ": peak " << toDecibels (peak) << " dBFS, RMS "
+                  << toDecibels (rms) << " dBFS\n";
+    }
 
     int run (const Options& o)
     {
@@ -303,6 +335,9 @@ namespace
                   << (wallSeconds > 0.0 ? seconds / wallSeconds : 0.0) << "x real time\n";
         if (peak == 0.0)
             std::cout << "Note: the engine rendered silence (every sample is 0).\n";
+        if (o.compareFile.isNotEmpty())
+            compareWith (juce::File::getCurrentWorkingDirectory().getChildFile (o.compareFile), result, totalFrames,
+                         o.sampleRate);
         return 0;
     }
 }

@@ -73,5 +73,17 @@ TEST (EngineScenarioAllocations, NoScenarioAllocatesWhileRendering)
             rig.renderSeconds (0.5, block);
             EXPECT_EQ (count.allocations(), 0u) << "scenario " << scenario << ", block " << block;
         }
+        {
+            // Chords changing: every chord starts twelve voices while the last twelve release.
+            EngineRig rig (48000.0);
+            ASSERT_TRUE (setUpChordChanges (rig));
+            PhrasePlayer player (chordChangesStory (rig.sampleRate), chordChangesLength (rig.sampleRate), block);
+            player.renderNext (rig);
+
+            AllocationCounter::ScopedCount count;
+            for (std::size_t b = 1; b < player.blocksPerPhrase(); ++b)
+                player.renderNext (rig);
+            EXPECT_EQ (count.allocations(), 0u) << "chord changes, block " << block;
+        }
     }
 }

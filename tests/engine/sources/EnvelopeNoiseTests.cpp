@@ -6,7 +6,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -105,9 +107,16 @@ TEST (ADSR, ASettledDecayOutputsWhatTheFullWalkWould)
         const auto held = rig.run (48000, 1.0f, velocity);
         const auto released = rig.run (4800, 0.0f, velocity);
 
-        // The walk, sample by sample in double: a one-sample attack, then the decay.
-        const double rate = 1000.0 / ((double) decayMs * 48000.0);
+        // The walk, sample by sample in double: a one-sample attack, then the decay's closed
+        // form from its first frame, the target plus the distance there times (1 − rate)^k,
+        // with the powers carried in eight interleaved lanes.
+        const double factor = 1.0 - (double) (float) (1000.0 / ((double) decayMs * 48000.0));
         const double target = (double) sustain * (double) velocity;
+        std::array<double, 8> lanes {};
+        double power = 1.0;
+        for (auto& lane : lanes)
+            lane = power *= factor;
+        const double laneStep = power;
         double level = 0.0;
         double walked = 0.0;
         for (std::size_t i = 0; i < held.size(); ++i)
@@ -115,9 +124,13 @@ TEST (ADSR, ASettledDecayOutputsWhatTheFullWalkWould)
             const auto expected = (float) level;
             ASSERT_EQ (held[i], expected * expected) << "sustain " << sustain << " frame " << i;
             if (i == 0)
-                level = velocity;
+                level = (double) velocity;
             else
-                level = std::max (target, std::min (1.0, level + (target - level) * (double) (float) rate));
+            {
+                auto& lane = lanes[(i - 1) % lanes.size()];
+                level = target + ((double) velocity - target) * lane;
+                lane *= laneStep;
+            }
             walked = level;
         }
         const double step = walked * (double) (float) (1000.0 / ((double) releaseMs * 48000.0));
@@ -213,6 +226,60 @@ TEST (ADSR, KillRetriggerAndGateFallDuringAttack)
     EXPECT_EQ (legato.env.getState(), ADSR::decay);
     legato.run (44100, 1.0f, 0.2f);
     EXPECT_NEAR (legato.env.getLevel(), 0.2f, 1.0e-4f);
+}
+
+// The segments are walked in closed form from anchors, in runs and eight frames at a time where
+// their inputs hold, frame by frame where they move. However the calls cut the story, every
+// output must be the same float: a note, a decay whose time sweeps under modulation for a while,
+// a release, a softer note struck while it rings (a retrigger), a sustain that moves, a release
+// to silence.
+TEST (ADSR, EveryBlockSizeGivesTheSameOutput)
+{
+    constexpr std::size_t length = 12000;
+    std::vector<float> gate (length, 0.0f), velocity (length, 0.9f), trigger (length, 0.0f);
+    std::vector<float> decayTime (length, 30.0f), sustain (length, 0.4f);
+    std::fill (gate.begin(), gate.begin() + 4000, 1.0f);
+    std::fill (gate.begin() + 5000, gate.begin() + 9000, 1.0f);
+    std::fill (velocity.begin() + 5000, velocity.end(), 0.6f);
+    trigger[7000] = 1.0f;
+    for (std::size_t i = 1500; i < 2500; ++i)
+        decayTime[i] = 30.0f + 0.02f * (float) (i - 1500);
+    for (std::size_t i = 8000; i < 8500; ++i)
+        sustain[i] = 0.4f - 0.0004f * (float) (i - 8000);
+    std::fill (sustain.begin() + 8500, sustain.end(), 0.2f);
+
+    const auto render = [&] (std::size_t block) {
+        ADSR env;
+        env.prepare (1, 48000.0);
+        env.setRetrigger (true);
+        std::vector<float> out (length);
+        for (std::size_t start = 0; start < length; start += block)
+        {
+            const auto n = std::min (block, length - start);
+            ADSRParameters p;
+            p.attack = constant (4.0f);
+            p.release = constant (60.0f);
+            p.decay.buffer = decayTime.data() + start;
+            p.decay.useBuffer = true;
+            p.sustain.buffer = sustain.data() + start;
+            p.sustain.useBuffer = true;
+            env.process (out.data() + start, n, gate.data() + start, velocity.data() + start,
+                         trigger.data() + start, p);
+        }
+        EXPECT_TRUE (env.isIdle()) << "block " << block;
+        return out;
+    };
+
+    const auto whole = render (4096);
+    ASSERT_GT (whole[3000], 0.1f);
+    ASSERT_GT (whole[7100], whole[6990]); // the retrigger rises again
+    for (const std::size_t block : { 1, 3, 8, 13, 64, 512 })
+    {
+        const auto cut = render (block);
+        for (std::size_t i = 0; i < length; ++i)
+            ASSERT_EQ (std::memcmp (&cut[i], &whole[i], sizeof (float)), 0)
+                << "block " << block << ", frame " << i << ": " << cut[i] << " against " << whole[i];
+    }
 }
 
 TEST (Noise, FollowsItsGeneratorExactlyAndKeepsItsPlaceAcrossPrepare)

@@ -253,6 +253,36 @@ TEST (MultiWaveOscillator, MorphPositionsGiveThePureShapesAndCrossfadeBetween)
     }
 }
 
+// Stored presets keep the pure waveforms as rounded positions (0.666667 for the saw), which leave
+// the neighbour a weight near 1e-6: that neighbour is not rendered, and the output is the pure
+// waveform exactly. A weight the ear could still catch (from 3e-5 up) keeps its crossfade.
+TEST (MultiWaveOscillator, AHairFromAPureWaveformRendersThatWaveformAlone)
+{
+    const double fs = 48000.0;
+    const float hz = 220.0f;
+    struct Row
+    {
+        float position, pure;
+        bool alone;
+    };
+    const Row rows[] { { 0.666667f, 2.0f / 3.0f, true },  { 0.333333f, 1.0f / 3.0f, true },
+                       { 0.9999995f, 1.0f, true },        { 2.0e-7f, 0.0f, true },
+                       { 0.66668f, 2.0f / 3.0f, false },  { 0.33332f, 1.0f / 3.0f, false } };
+    for (const auto& r : rows)
+    {
+        Render nearly (fs, hz, r.position, 512), exactly (fs, hz, r.pure, 512);
+        const auto& a = nearly.run();
+        const auto& b = exactly.run();
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < 512; ++i)
+            differing += a[i] != b[i];
+        if (r.alone)
+            EXPECT_EQ (differing, 0u) << "position " << r.position;
+        else
+            EXPECT_GT (differing, 400u) << "position " << r.position;
+    }
+}
+
 TEST (MultiWaveOscillator, PulseDutyIsClampedAndSetsTheHighFraction)
 {
     const double fs = 48000.0;
