@@ -221,11 +221,13 @@ int main (int argc, char** argv)
         if (! parseArguments (juce::StringArray (argv, argc), options))
             return 0;
 
-        // Checked before the framework starts, which would only warn.
-        if (! XScreen::displayAvailable())
+        // The held connection is also the display check: a connection opened and closed first
+        // would leave the server without clients, and a server that resets then can drop the
+        // atoms interned a moment later.
+        const XScreen::ScopedWindowManagerAtoms windowManagerAtoms;
+        if (! windowManagerAtoms.connected())
             throw Failure ("no X display; run under xvfb-run -a --server-args=\"-screen 0 1920x1080x24\"");
 
-        const XScreen::ScopedWindowManagerAtoms windowManagerAtoms;
         juce::ScopedJuceInitialiser_GUI juceRuntime;
         return run (options);
     }

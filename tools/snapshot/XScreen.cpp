@@ -33,11 +33,6 @@ namespace XScreen
         }
     }
 
-    bool displayAvailable()
-    {
-        return open() != nullptr;
-    }
-
     juce::Rectangle<int> screenBounds()
     {
         const auto display = open();

@@ -12,9 +12,6 @@
 */
 namespace XScreen
 {
-    /** Whether an X display can be opened ($DISPLAY set and reachable). */
-    bool displayAvailable();
-
     /** The root window's bounds, or an empty rectangle without a display. */
     juce::Rectangle<int> screenBounds();
 
@@ -38,6 +35,9 @@ namespace XScreen
     public:
         ScopedWindowManagerAtoms();
         ~ScopedWindowManagerAtoms();
+
+        /** Whether the display could be opened ($DISPLAY set and reachable). */
+        bool connected() const noexcept { return display != nullptr; }
 
         ScopedWindowManagerAtoms (const ScopedWindowManagerAtoms&) = delete;
         ScopedWindowManagerAtoms& operator= (const ScopedWindowManagerAtoms&) = delete;
