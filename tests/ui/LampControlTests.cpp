@@ -95,6 +95,7 @@ TEST_F (LampTest, ADirectLampShowsTheSlotAndLeavesItInPlace)
 TEST_F (LampTest, TheViewFillsTheContentAreaInTheAccentColour)
 {
     const auto area = lamp->getContentArea();
+    EXPECT_GT (area.getY(), 0.0f) << "under the title row";
     EXPECT_EQ (lamp->view->getBounds(), juce::Rectangle<int> ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight()));
 
     lamp->setAccentColour (juce::Colour (0xffff6759));
