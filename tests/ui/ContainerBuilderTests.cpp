@@ -2,6 +2,7 @@
 #include "ui/ControlTestSupport.h"
 #include "ui/controls/ADSRContainer.h"
 #include "ui/controls/DropdownListContainer.h"
+#include "ui/controls/LEDContainer.h"
 #include "ui/controls/OnOffContainer.h"
 #include "ui/controls/PeakMeterContainer.h"
 #include "ui/controls/RadioContainer.h"
@@ -48,7 +49,7 @@ TEST_F (BuilderTest, EachCodeOfThisKitMakesItsControlAndEveryOtherNothing)
         { 16, "Lfo1Destination1", {}, { "None" }, &typeid (DropdownListContainer) },
         { 24, "AmpAttack", { "AmpDecay", "AmpSustain", "AmpRelease" }, {}, &typeid (ADSRContainer) },
         { 1, "Volume", { "Glide" }, {}, nullptr },
-        { 15, "Peak", {}, {}, nullptr },
+        { 15, "Peak", {}, {}, &typeid (LEDContainer) },
         { 32, "Peak", {}, {}, nullptr },
         { 33, "Volume", {}, {}, nullptr },
         { -1, "Volume", {}, {}, nullptr },

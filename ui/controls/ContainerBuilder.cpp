@@ -5,6 +5,7 @@
 #include "ui/controls/ADSRContainer.h"
 #include "ui/controls/CurveSequencerContainer.h"
 #include "ui/controls/DropdownListContainer.h"
+#include "ui/controls/LEDContainer.h"
 #include "ui/controls/OnOffContainer.h"
 #include "ui/controls/PeakMeterContainer.h"
 #include "ui/controls/RadioContainer.h"
@@ -77,6 +78,10 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
 
         case 14:
             control = std::make_unique<PeakMeterContainer> (asDisplay (main), name);
+            break;
+
+        case 15:
+            control = std::make_unique<LEDContainer> (asDisplay (main), name);
             break;
 
         case 16:

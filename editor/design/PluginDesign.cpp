@@ -1,0 +1,29 @@
+#include "editor/design/PluginDesign.h"
+
+PluginDesign::PluginDesign (int widthIn, int heightIn, float minScaleIn, float maxScaleIn)
+    : width (widthIn), height (heightIn), minScale (minScaleIn), maxScale (maxScaleIn)
+{
+}
+
+PluginDesign::~PluginDesign() = default;
+
+std::vector<ActivationRule*> PluginDesign::getActivationRules() const { return {}; }
+std::vector<SwitchRule*> PluginDesign::getSwitchRules() const { return {}; }
+
+juce::Colour PluginDesign::colourForName (const std::string& name) const
+{
+    return name == "None" ? juce::Colour (0xff1d1d1d) : juce::Colour (0xffeee2df);
+}
+
+int PluginDesign::getRefreshRate() const { return 60; }
+juce::Image PluginDesign::getHeaderImage() const { return {}; }
+juce::Image PluginDesign::getAboutImage() const { return {}; }
+juce::XmlElement* PluginDesign::getAppIcon() const { return nullptr; }
+std::vector<juce::String> PluginDesign::getPresetCategories() const { return {}; }
+bool PluginDesign::hasPresetPackInfo() const { return false; }
+
+void PluginDesign::initialise ([[maybe_unused]] const juce::String& productIdentifier)
+{
+    pages = getPages();
+    controlDescriptions = getControlDescriptions();
+}
