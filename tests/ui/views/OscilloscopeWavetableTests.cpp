@@ -253,6 +253,13 @@ TEST_F (WavetableTest, AFanOfSixDrawsAllSixFromFrontToBack)
     Gui::snapshot (window, "wavetable-nine");
     EXPECT_EQ (ViewTest::subPathCount (window.fanPath), 6);
 
+    // A holder that shows eleven: summing a step of 0.1 in floats would pass 1 before the last.
+    window.maxShownWaves = 11;
+    setTable (11, [] (int, int i) { return std::sin ((float) i * 0.0157f); });
+    Gui::snapshot (window, "wavetable-eleven");
+    EXPECT_EQ (ViewTest::subPathCount (window.fanPath), 11);
+    window.maxShownWaves = 6;
+
     // A new position rebuilds only the current wave; a new second value both.
     const auto fan = window.fanPath;
     processor.publish (L::waveA, 0, 0.25f);
