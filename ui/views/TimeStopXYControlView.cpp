@@ -146,14 +146,8 @@ void TimeStopXYControlView::paint (juce::Graphics& g)
 //==================================================================================================
 void TimeStopXYControlView::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-        return;
-
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
-    isDragging = true;
-    dragTo (e);
-    if (stopParameter != nullptr)
+    XYControlView::mouseDown (e); // the undo step, and the pad under the pointer
+    if (! e.mods.isRightButtonDown() && stopParameter != nullptr)
         writePlainValue (*stopParameter, 1.0f);
 }
 

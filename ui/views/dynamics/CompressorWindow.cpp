@@ -44,34 +44,8 @@ juce::Path CompressorWindow::buildCurve() const
 
 void CompressorWindow::paint (juce::Graphics& g)
 {
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
-    const auto white = juce::Colour (0xffffffff);
-
-    g.setColour (white);
-    Dynamics::drawDashedDiagonal (g, w, h, t);
-
-    auto curve = buildCurve();
-    g.setColour (colour);
-    g.strokePath (curve, juce::PathStrokeType (t, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-
-    curve.lineTo (w, h);
-    curve.lineTo (0.0f, h);
-    curve.closeSubPath();
-
-    g.setColour (white);
-    Dynamics::drawFrame (g, w, h);
-
-    // Only the area under the curve takes the level bar; the frame is drawn again over it.
-    g.reduceClipRegion (curve);
-    const double fill = levelFill (level);
-    if (fill > 0.01)
-    {
-        g.setColour (colour.withAlpha ((juce::uint8) 0x33));
-        g.fillRect (0.0f, 0.0f, (float) (w * fill), h);
-    }
-    g.setColour (white);
-    Dynamics::drawFrame (g, w, h);
+    Dynamics::paintTransferCurve (g, buildCurve(), (float) getWidth(), (float) getHeight(), juce::Colour (0xffffffff), colour,
+                                  colour.withAlpha ((juce::uint8) 0x33), levelFill (level));
 }
 
 void CompressorWindow::mouseDown (const juce::MouseEvent& e)

@@ -1,7 +1,5 @@
 #include "ui/views/dynamics/DoubleCompressorWindow.h"
 
-#include "ui/LayoutMetrics.h"
-
 #include <algorithm>
 
 namespace
@@ -55,60 +53,26 @@ juce::Path DoubleCompressorWindow::buildCurve() const
 
 void DoubleCompressorWindow::paint (juce::Graphics& g)
 {
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
-    const auto lineColour = inactive ? juce::Colour (0xffffffff).withAlpha ((juce::uint8) 0x66) : juce::Colour (0xffffffff);
-
-    g.setColour (lineColour);
-    Dynamics::drawDashedDiagonal (g, w, h, t);
-
-    auto curve = buildCurve();
-    g.setColour (inactive ? colour.withAlpha ((juce::uint8) 0x80) : colour);
-    g.strokePath (curve, juce::PathStrokeType (t, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-
-    curve.lineTo (w, h);
-    curve.lineTo (0.0f, h);
-    curve.closeSubPath();
-
-    g.setColour (lineColour);
-    Dynamics::drawFrame (g, w, h);
-
-    g.reduceClipRegion (curve);
-    if (showLevel == nullptr || *showLevel)
-    {
-        const float fill = juce::jlimit (0.0f, 1.0f, (level + rangeDb) / rangeDb);
-        if (fill > 0.01f)
-        {
-            g.setColour (colour.withAlpha ((juce::uint8) 0x33));
-            g.fillRect (0.0f, 0.0f, w * fill, h);
-        }
-    }
-    g.setColour (lineColour);
-    Dynamics::drawFrame (g, w, h);
+    const auto white = juce::Colour (0xffffffff);
+    const bool levelShown = showLevel == nullptr || *showLevel;
+    const float fill = juce::jlimit (0.0f, 1.0f, (level + rangeDb) / rangeDb);
+    Dynamics::paintTransferCurve (g, buildCurve(), (float) getWidth(), (float) getHeight(),
+                                  inactive ? white.withAlpha ((juce::uint8) 0x66) : white,
+                                  inactive ? colour.withAlpha ((juce::uint8) 0x80) : colour,
+                                  colour.withAlpha ((juce::uint8) 0x33), levelShown ? fill : 0.0);
 }
 
 void DoubleCompressorWindow::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-        return;
-
-    drag.end();
-    if (upperParameter == nullptr || lowerParameter == nullptr || getHeight() <= 0)
-        return;
-
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
-    drag.begin ({ upperParameter, lowerParameter }, 1.0f - e.position.y / (float) getHeight());
+    drag.press (e, treeState, upperParameter, lowerParameter, Dynamics::Grab::both);
 }
 
 void DoubleCompressorWindow::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! e.mods.isRightButtonDown() && getHeight() > 0)
-        drag.dragTo (1.0f - e.position.y / (float) getHeight(), upperParameter, lowerParameter);
+    drag.drag (e, upperParameter, lowerParameter);
 }
 
 void DoubleCompressorWindow::mouseUp (const juce::MouseEvent& e)
 {
-    if (! e.mods.isRightButtonDown())
-        drag.end();
+    drag.release (e);
 }

@@ -17,16 +17,16 @@ MultibandCompressorBandView::MultibandCompressorBandView (const BandDisplayOptio
 {
 }
 
-MultibandCompressorBandView::Zone MultibandCompressorBandView::zoneAt (float y) const
+Dynamics::Grab MultibandCompressorBandView::zoneAt (float y) const
 {
     const auto h = (float) getHeight();
     const float x = juce::jlimit (-rangeDb, 0.0f, (1.0f - y / h) * rangeDb - rangeDb);
     const float upper = upperValue(), lower = lowerValue();
     if (x > upper || std::abs (x - upper) < 3.0f)
-        return Zone::upper;
+        return Dynamics::Grab::upper;
     if (x < lower || std::abs (x - lower) < 3.0f)
-        return Zone::lower;
-    return Zone::both;
+        return Dynamics::Grab::lower;
+    return Dynamics::Grab::both;
 }
 
 std::vector<float> MultibandCompressorBandView::ratioLinePositions (bool upperRegion) const
@@ -118,7 +118,7 @@ void MultibandCompressorBandView::setHover (bool upper, bool lower)
 void MultibandCompressorBandView::mouseMove (const juce::MouseEvent& e)
 {
     const auto zone = zoneAt (e.position.y);
-    setHover (zone != Zone::lower, zone != Zone::upper);
+    setHover (zone != Dynamics::Grab::lower, zone != Dynamics::Grab::upper);
 }
 
 void MultibandCompressorBandView::mouseExit (const juce::MouseEvent&)
@@ -128,33 +128,16 @@ void MultibandCompressorBandView::mouseExit (const juce::MouseEvent&)
 
 void MultibandCompressorBandView::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-        return;
-
-    drag.end();
-    if (upperParameter == nullptr || lowerParameter == nullptr || getHeight() <= 0)
-        return;
-
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
-
-    const float fraction = 1.0f - e.position.y / (float) getHeight();
-    switch (zoneAt (e.position.y))
-    {
-        case Zone::upper: drag.begin ({ upperParameter }, fraction); break;
-        case Zone::lower: drag.begin ({ lowerParameter }, fraction); break;
-        case Zone::both:  drag.begin ({ upperParameter, lowerParameter }, fraction); break;
-    }
+    if (! e.mods.isRightButtonDown())
+        drag.press (e, treeState, upperParameter, lowerParameter, zoneAt (e.position.y));
 }
 
 void MultibandCompressorBandView::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! e.mods.isRightButtonDown() && getHeight() > 0)
-        drag.dragTo (1.0f - e.position.y / (float) getHeight(), upperParameter, lowerParameter);
+    drag.drag (e, upperParameter, lowerParameter);
 }
 
 void MultibandCompressorBandView::mouseUp (const juce::MouseEvent& e)
 {
-    if (! e.mods.isRightButtonDown())
-        drag.end();
+    drag.release (e);
 }

@@ -42,10 +42,8 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
 
-    enum class Zone { upper, lower, both };
-
     /** Which thresholds the level under the pointer at height y picks. */
-    Zone zoneAt (float y) const;
+    Dynamics::Grab zoneAt (float y) const;
 
     /** The drawn thresholds: a missing upper one sits at 0 dB, a missing lower one at -60 dB, so
         an unbound band shows no regions. */
