@@ -399,7 +399,8 @@ TEST_F (BandViewTest, TheTickTakesTheBandsTwoLevelsAndRepaintsOnlyOnAChange)
 TEST_F (BandViewTest, ChangesOnAnotherThreadReachTheNextTickAndNoneAfterTheControlIsGone)
 {
     // The audio thread automates both thresholds while the message thread ticks; the last change
-    // is always followed by a tick that repaints.
+    // is always followed by a tick that repaints. Built with PEXIS_TSAN this also shows the flag
+    // between the two threads is free of data races (a plain bool there is reported).
     std::atomic<bool> done { false };
     std::thread automation ([&]
     {
