@@ -82,11 +82,11 @@ juce::Path TimeStopXYControlView::buildEnvelope() const
 //==================================================================================================
 void TimeStopXYControlView::refresh()
 {
-    if (! needsRepaint.load (std::memory_order_acquire) && ! isStopped)
+    // Taken in one step, so a change the audio thread reports meanwhile is not lost.
+    if (! needsRepaint.exchange (false, std::memory_order_acquire) && ! isStopped)
         return;
     requestRepaint();
     ++frameCount;
-    needsRepaint.store (false, std::memory_order_relaxed);
 }
 
 void TimeStopXYControlView::resized()
