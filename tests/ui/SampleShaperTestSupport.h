@@ -45,24 +45,10 @@ namespace ShaperTest
         }
     };
 
-    class ViewKernel : public DSPKernel
+    class ViewProcessor : public ControlTest::ListProcessor<ViewList>
     {
     public:
-        ViewKernel() { bindParameterList (std::make_unique<ViewList>()); }
-        void reset() override {}
-        void applyParameterChange (uint64_t, float, uint64_t) override {}
-    };
-
-    class ViewProcessor : public PluginProcessor
-    {
-    public:
-        ViewProcessor()
-            : PluginProcessor (std::make_unique<ViewKernel>(), "view-fixture", nullptr, PexisProcessor::makeBuses())
-        {
-        }
-
-        void renderBlock (juce::AudioBuffer<float>&, uint64_t, uint64_t) override {}
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        ViewProcessor() : ListProcessor ("view-fixture") {}
 
         ParameterBase* entry (int index) { return &getKernel().getParameterList().getEntry (index); }
         Parameter* parameter (int index) { return dynamic_cast<Parameter*> (entry (index)); }

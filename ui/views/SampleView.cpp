@@ -77,11 +77,18 @@ void SampleView::setReverse (bool r)
     }
 }
 
-void SampleView::setFirstCursor (float p)
+void SampleView::placeCursor (size_t index, float p, bool repaintLayer)
 {
     auto& controls = *window->controls;
-    controls.cursors[0]->position = p;
+    controls.cursors[index]->position = p;
     controls.resized();
+    if (repaintLayer)
+        controls.repaint();
+}
+
+void SampleView::setFirstCursor (float p)
+{
+    placeCursor (0, p, false);
     for (auto& waveform : window->waveforms)
     {
         waveform->firstCursor = p;
@@ -91,10 +98,7 @@ void SampleView::setFirstCursor (float p)
 
 void SampleView::setSecondCursor (float p)
 {
-    auto& controls = *window->controls;
-    controls.cursors[1]->position = p;
-    controls.resized();
-    controls.repaint();
+    placeCursor (1, p, true);
     for (auto& waveform : window->waveforms)
     {
         waveform->secondCursor = p;
@@ -104,10 +108,8 @@ void SampleView::setSecondCursor (float p)
 
 void SampleView::setThirdCursor (float p)
 {
-    auto& controls = *window->controls;
-    controls.cursors[2]->position = p;
-    controls.resized();
-    controls.repaint();
+    // The third cursor only bounds the region, which the lanes do not draw.
+    placeCursor (2, p, true);
 }
 
 void SampleView::zoomGestureStarted()

@@ -84,6 +84,9 @@ public:
     bool dragHover = false;
 
 private:
+    /** Moves a cursor of the cursor layer and lays the layer out again. */
+    void placeCursor (size_t index, float position, bool repaintLayer);
+
     /** A reader for the first file, or null when there is none or no registered format reads it. */
     std::unique_ptr<juce::AudioFormatReader> openFirst (const juce::StringArray& files);
 
