@@ -6,7 +6,9 @@
 #include "ui/controls/OnOffContainer.h"
 #include "ui/controls/PeakMeterContainer.h"
 #include "ui/controls/RadioContainer.h"
+#include "ui/controls/SampleViewContainer.h"
 #include "ui/controls/SliderContainer.h"
+#include "ui/controls/WaveshaperViewContainer.h"
 #include "ui/controls/XYControlContainer.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +52,9 @@ TEST_F (BuilderTest, EachCodeOfThisKitMakesItsControlAndEveryOtherNothing)
         { 24, "AmpAttack", { "AmpDecay", "AmpSustain", "AmpRelease" }, {}, &typeid (ADSRContainer) },
         { 1, "Volume", { "Glide" }, {}, nullptr },
         { 15, "Peak", {}, {}, &typeid (LEDContainer) },
-        { 32, "Peak", {}, {}, nullptr },
+        { 21, "Volume", {}, {}, &typeid (WaveshaperViewContainer) },
+        { 32, "Peak", { "Volume", "Glide", "AmpAttack", "AmpDecay", "AmpSustain", "AmpRelease", "PolyMode", "UnisonDetune" }, {},
+          &typeid (SampleViewContainer) },
         { 33, "Volume", {}, {}, nullptr },
         { -1, "Volume", {}, {}, nullptr },
     };

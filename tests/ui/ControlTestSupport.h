@@ -112,23 +112,33 @@ namespace ControlTest
         }
     };
 
-    class SlotKernel : public DSPKernel
+    /** An engine over a fixture's parameter table, and a processor around it: the processor's
+        tree state and undo history, without sound. */
+    template <typename List>
+    class ListKernel : public DSPKernel
     {
     public:
-        SlotKernel() { bindParameterList (std::make_unique<SlotList>()); }
+        ListKernel() { bindParameterList (std::make_unique<List>()); }
         void reset() override {}
         void applyParameterChange (uint64_t, float, uint64_t) override {}
     };
 
-    class SlotProcessor : public PluginProcessor
+    template <typename List>
+    class ListProcessor : public PluginProcessor
     {
     public:
-        SlotProcessor()
-            : PluginProcessor (std::make_unique<SlotKernel>(), "slot-fixture", nullptr, PexisProcessor::makeBuses())
+        explicit ListProcessor (const char* productId)
+            : PluginProcessor (std::make_unique<ListKernel<List>>(), productId, nullptr, PexisProcessor::makeBuses())
         {
         }
 
         void renderBlock (juce::AudioBuffer<float>&, uint64_t, uint64_t) override {}
         juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    };
+
+    class SlotProcessor : public ListProcessor<SlotList>
+    {
+    public:
+        SlotProcessor() : ListProcessor ("slot-fixture") {}
     };
 }

@@ -27,24 +27,10 @@ namespace PadTest
         }
     };
 
-    class PadKernel : public DSPKernel
+    class PadProcessor : public ControlTest::ListProcessor<PadList>
     {
     public:
-        PadKernel() { bindParameterList (std::make_unique<PadList>()); }
-        void reset() override {}
-        void applyParameterChange (uint64_t, float, uint64_t) override {}
-    };
-
-    class PadProcessor : public PluginProcessor
-    {
-    public:
-        PadProcessor()
-            : PluginProcessor (std::make_unique<PadKernel>(), "pad-fixture", nullptr, PexisProcessor::makeBuses())
-        {
-        }
-
-        void renderBlock (juce::AudioBuffer<float>&, uint64_t, uint64_t) override {}
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        PadProcessor() : ListProcessor ("pad-fixture") {}
 
         Parameter* entry (int index) { return dynamic_cast<Parameter*> (&getKernel().getParameterList().getEntry (index)); }
     };

@@ -9,7 +9,9 @@
 #include "ui/controls/OnOffContainer.h"
 #include "ui/controls/PeakMeterContainer.h"
 #include "ui/controls/RadioContainer.h"
+#include "ui/controls/SampleViewContainer.h"
 #include "ui/controls/SliderContainer.h"
+#include "ui/controls/WaveshaperViewContainer.h"
 #include "ui/controls/XYControlContainer.h"
 
 #include <memory>
@@ -97,12 +99,36 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
+        case 21:
+        {
+            auto shaper = std::make_unique<WaveshaperViewContainer> (asParameter (main), name);
+            // Either no linked entries or both: one alone names no drag axis.
+            if (! linked.empty())
+            {
+                auto* second = asParameter (required (linked, 1));
+                shaper->window->parameter0 = asParameter (linked[0]);
+                shaper->window->parameter1 = second;
+            }
+            control = std::move (shaper);
+            break;
+        }
+
         case 24:
         {
             std::vector<Parameter*> envelope;
             for (auto* entry : linked)
                 envelope.push_back (asParameter (entry));
             control = std::make_unique<ADSRContainer> (asParameter (main), envelope, name);
+            break;
+        }
+
+        case 32:
+        {
+            required (linked, SampleViewContainer::linkedCount - 1);
+            std::vector<Parameter*> sampleLinked;
+            for (auto* entry : linked)
+                sampleLinked.push_back (asParameter (entry));
+            control = std::make_unique<SampleViewContainer> (asDisplay (main), sampleLinked, name);
             break;
         }
 

@@ -14,9 +14,11 @@ class UIContainer;
     Codes built so far: 0 vertical slider, 2 knob (linked[0], a display entry, lights its activity
     dot), 3 waveform knob (labels[0] names its icon), 4 switch, 8 two-parameter pad (x main, y linked[0]), 11 filter pad (cutoff main, resonance
     linked[0]), 13 radio buttons, 14 meter, 15 lamp, 16 dropdown, 20 curve sequencer (step 1 main, the
-    other value parameters and any shape parameters linked), 24 envelope. Every other code, and any code outside 0..32, gives null.
+    other value parameters and any shape parameters linked), 21 waveshaper curve (none or two linked
+    drag parameters), 24 envelope, 32 sample view (display entry main, eight linked parameters). Every other code, and any code outside 0..32, gives null.
 
-    A code that needs an argument the call lacks (a waveform knob without a label, a pad without its y entry) raises
+    A code that needs an argument the call lacks (a waveform knob without a label, a pad without its y entry,
+    a waveshaper with one linked entry, a sample view with fewer than eight) raises
     std::out_of_range, a curve sequencer with fewer than 16 value parameters
     std::invalid_argument, and returns nothing; a control that fails part-way is freed before the
     exception passes on. The caller owns what is returned; it is not yet attached.

@@ -92,6 +92,12 @@ juce::Rectangle<float> UIContainer::getContentArea() const
     return { left, titleHeight + top, (float) getWidth() - left - right, (float) getHeight() - titleHeight - top - bottom };
 }
 
+juce::Rectangle<int> UIContainer::getMarginBounds() const
+{
+    const float left = getMarginLeft(), right = getMarginRight(), top = getMarginTop(), bottom = getMarginBottom();
+    return { (int) left, (int) top, (int) ((float) getWidth() - left - right), (int) ((float) getHeight() - top - bottom) };
+}
+
 void UIContainer::setTitleText (const std::string& text)
 {
     name = upperCased (text);

@@ -111,6 +111,10 @@ public:
     /** Where a control puts its view or widgets: inside the margins, below the title row. */
     juce::Rectangle<float> getContentArea() const;
 
+    /** Inside the margins with the title row not taken off, in whole pixels (truncated): where
+        the display views that lie under their title go. */
+    juce::Rectangle<int> getMarginBounds() const;
+
     /** Renames the control (upper-cased) and retitles it without notification. */
     void setTitleText (const std::string& text);
 
