@@ -1,6 +1,7 @@
 #include "processor/AllocationCounter.h"
 #include "ui/ControlTestSupport.h"
 #include "ui/controls/ADSRContainer.h"
+#include "ui/controls/DoubleSliderContainer.h"
 #include "ui/controls/DropdownListContainer.h"
 #include "ui/controls/OnOffContainer.h"
 #include "ui/controls/PeakMeterContainer.h"
@@ -47,7 +48,7 @@ TEST_F (BuilderTest, EachCodeOfThisKitMakesItsControlAndEveryOtherNothing)
         { 14, "Peak", {}, {}, &typeid (PeakMeterContainer) },
         { 16, "Lfo1Destination1", {}, { "None" }, &typeid (DropdownListContainer) },
         { 24, "AmpAttack", { "AmpDecay", "AmpSustain", "AmpRelease" }, {}, &typeid (ADSRContainer) },
-        { 1, "Volume", { "Glide" }, {}, nullptr },
+        { 1, "Filter1Cutoff", { "Filter2Cutoff" }, {}, &typeid (DoubleSliderContainer) },
         { 15, "Peak", {}, {}, nullptr },
         { 32, "Peak", {}, {}, nullptr },
         { 33, "Volume", {}, {}, nullptr },
