@@ -51,8 +51,7 @@ DoubleFilterContainer::Slots DoubleFilterContainer::groupParameters (const std::
 void DoubleFilterContainer::resized()
 {
     UIContainer::resized();
-    const auto area = getContentArea();
-    view->setBounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight());
+    view->setBounds (getContentBounds());
 }
 
 void DoubleFilterContainer::attach (juce::AudioProcessorValueTreeState& state)

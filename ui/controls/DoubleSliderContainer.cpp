@@ -47,8 +47,7 @@ std::vector<juce::Colour> DoubleSliderContainer::coloursFromValues (const std::v
 void DoubleSliderContainer::resized()
 {
     UIContainer::resized();
-    const auto area = getContentArea();
-    view->setBounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight());
+    view->setBounds (getContentBounds());
 }
 
 void DoubleSliderContainer::attach (juce::AudioProcessorValueTreeState& state)

@@ -36,11 +36,11 @@ SimpleCurveContainer::~SimpleCurveContainer()
 void SimpleCurveContainer::resized()
 {
     UIContainer::resized();
-    const auto area = getContentArea();
-    view->setBounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight());
+    view->setBounds (getContentBounds());
 
     if (modeRadio != nullptr)
     {
+        const auto area = getContentArea();
         const float w = 0.2f * area.getWidth();
         const float h = (float) modeRadio->buttons.size() * 0.25f * area.getHeight();
         modeRadio->setBounds ((int) (area.getRight() - w), (int) (area.getBottom() - h), (int) w, (int) h);

@@ -42,6 +42,12 @@ float readPlainValue (const juce::RangedAudioParameter& hostParameter)
     return hostParameter.convertFrom0to1 (hostParameter.getValue());
 }
 
+void beginUndoTransaction (juce::AudioProcessorValueTreeState* treeState)
+{
+    if (treeState != nullptr && treeState->undoManager != nullptr)
+        treeState->undoManager->beginNewTransaction();
+}
+
 void writePlainValue (juce::RangedAudioParameter& hostParameter, float v)
 {
     if (! std::isfinite (v))
@@ -90,6 +96,12 @@ juce::Rectangle<float> UIContainer::getContentArea() const
 {
     const float left = getMarginLeft(), right = getMarginRight(), top = getMarginTop(), bottom = getMarginBottom();
     return { left, titleHeight + top, (float) getWidth() - left - right, (float) getHeight() - titleHeight - top - bottom };
+}
+
+juce::Rectangle<int> UIContainer::getContentBounds() const
+{
+    const auto area = getContentArea();
+    return { (int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight() };
 }
 
 void UIContainer::setTitleText (const std::string& text)
@@ -219,8 +231,7 @@ void ParameterListenerBinding::detach()
 
 void ParameterListenerBinding::beginTransaction()
 {
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    beginUndoTransaction (treeState);
 }
 
 void ParameterListenerBinding::write (float plainValue)

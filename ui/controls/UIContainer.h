@@ -79,6 +79,10 @@ void writePlainValue (juce::RangedAudioParameter& hostParameter, float v);
 /** The plain value a host parameter holds now. Any thread. */
 float readPlainValue (const juce::RangedAudioParameter& hostParameter);
 
+/** Opens a new undo transaction for a user edit, when there is a tree state with an undo
+    manager. Message thread. */
+void beginUndoTransaction (juce::AudioProcessorValueTreeState* treeState);
+
 //==================================================================================================
 class UIContainer : public juce::Component
 {
@@ -110,6 +114,9 @@ public:
 
     /** Where a control puts its view or widgets: inside the margins, below the title row. */
     juce::Rectangle<float> getContentArea() const;
+
+    /** The content area as a child's bounds: each of its four numbers truncated. */
+    juce::Rectangle<int> getContentBounds() const;
 
     /** Renames the control (upper-cased) and retitles it without notification. */
     void setTitleText (const std::string& text);

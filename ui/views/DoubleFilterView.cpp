@@ -373,8 +373,7 @@ void DoubleFilterView::mouseDown (const juce::MouseEvent& e)
         return;
 
     isDragging = true;
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    beginUndoTransaction (treeState);
 
     const bool onA = enabledA.load (std::memory_order_relaxed), onB = enabledB.load (std::memory_order_relaxed);
     const auto at = e.getPosition();

@@ -99,8 +99,7 @@ void DoubleSliderView::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown())
         return;
 
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    beginUndoTransaction (treeState);
 
     const float c = proportionAcross (e);
     dragStart = c;

@@ -135,8 +135,7 @@ void SimpleCurveView::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown())
         return;
 
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    beginUndoTransaction (treeState);
     mouseDownX = e.getPosition().x;
     mouseDownY = e.getPosition().y;
     startValue = currentAmount();
