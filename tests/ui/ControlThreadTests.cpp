@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <thread>
 
@@ -282,6 +283,8 @@ TEST (ControlThreads, CompositeControlsTakeAutomationOnTheMessageThreadsTick)
             dynamic_cast<BitFlagsContainer&> (*bits.items[(size_t) tick % 3]).toggle();
             Gui::MouseEvents::click (*row.steps[(size_t) tick % 4], { 5.0f, 5.0f }, Gui::MouseEvents::left());
             row.steps[(size_t) tick % 4]->isFlashing = true;
+            auto& padView = *dynamic_cast<XYMidiContainer&> (*pad).view;
+            Gui::MouseEvents::pressDragRelease (padView, { 5.0f, 5.0f }, { 40.0f, 30.0f }, Gui::MouseEvents::left(), 2);
         }
         Gui::pumpMessages (1);
     }
@@ -297,4 +300,55 @@ TEST (ControlThreads, CompositeControlsTakeAutomationOnTheMessageThreadsTick)
     auto& xy = dynamic_cast<XYMidiContainer&> (*pad);
     EXPECT_EQ (xy.view->hold, processor.value ("PadHold") >= 0.5f);
     Gui::snapshot (panel, "composite-controls-after-automation");
+}
+
+TEST (ControlThreads, CompositeControlListenersAllocateNothing)
+{
+    ControlFixture::Processor processor;
+    ContainerBuilder builder;
+    struct Description
+    {
+        const char* main;
+        int type;
+        std::vector<std::string> linked;
+    };
+    const Description descriptions[] = {
+        { "LowCut", 1, { "HighCut" } },
+        { "FlagWord", 6, {} },
+        { "PadX", 10, { "PadY", "PadHold" } },
+        { "CutA", 12, { "ResA", "GainA", "OnA", "CutB", "ResB", "OnB" } },
+        { "Step1", 19, { "Step2", "Step3", "Step4" } },
+        { "Mix1", 23, { "Mix2", "Mix3" } },
+        { "Shape", 28, { "ShapeOut", "ShapeMode" } },
+    };
+
+    std::vector<std::unique_ptr<UIContainer>> controls;
+    std::vector<juce::AudioProcessorValueTreeState::Listener*> listeners;
+    std::vector<juce::String> ids;
+    for (const auto& d : descriptions)
+    {
+        controls.emplace_back (builder.createContainer (processor.entry (d.main), d.main, d.type, processor.entries (d.linked), {}, {}));
+        controls.back()->attach (processor.parameters);
+        ids.emplace_back (d.main);
+        for (const auto& id : d.linked)
+            ids.emplace_back (id);
+    }
+    // The listeners the controls and their inner switches and steps registered.
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+    {
+        if (auto* l = dynamic_cast<juce::AudioProcessorValueTreeState::Listener*> (&c))
+            listeners.push_back (l);
+        for (auto* child : c.getChildren())
+            collect (*child);
+    };
+    for (auto& c : controls)
+        collect (*c);
+    ASSERT_GE (listeners.size(), 15u);
+
+    AllocationCounter::ScopedCount count;
+    for (const float value : { 0.0f, 0.4f, 0.6f, 4.6f, -1.0f, 1.0e9f, std::nanf ("") })
+        for (auto* l : listeners)
+            for (const auto& id : ids)
+                l->parameterChanged (id, value);
+    EXPECT_EQ (count.allocations(), 0u);
 }

@@ -166,7 +166,6 @@ BitFlagsGroupContainer::~BitFlagsGroupContainer() = default;
 void BitFlagsGroupContainer::attach (juce::AudioProcessorValueTreeState& state)
 {
     OnOffGroupContainerBase::attach (state);
-    treeState = &state;
     hostParameter = parameter != nullptr ? state.getParameter (juce::String (parameter->id)) : nullptr;
 }
 

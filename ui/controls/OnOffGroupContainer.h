@@ -97,8 +97,7 @@ public:
         so every mask is a positive int). */
     static int bitCount (float maximum);
 
-    juce::RangedAudioParameter* hostParameter = nullptr;
-    juce::AudioProcessorValueTreeState* treeState = nullptr;
+    juce::RangedAudioParameter* hostParameter = nullptr; // set by attach
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BitFlagsGroupContainer)

@@ -41,7 +41,15 @@ void StepSequencerStep::refresh()
 {
     bool changed = valueChanged.exchange (false, std::memory_order_acquire);
 
-    if (isFlashing)
+    if (isFlashing && ! (flashLength > 0.0f))
+    {
+        // A flash of no length has nothing to show (and would divide by zero).
+        isFlashing = false;
+        flashTick = 0;
+        flashLevel = 0.0f;
+        changed = true;
+    }
+    else if (isFlashing)
     {
         flashLevel = juce::jlimit (0.0f, 0.8f, (flashLength - (float) flashTick) * 0.8f / flashLength);
         if (flashLength - (float) flashTick < 0.0f)
