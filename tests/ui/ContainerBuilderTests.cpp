@@ -1,6 +1,7 @@
 #include "processor/AllocationCounter.h"
 #include "ui/ControlTestSupport.h"
 #include "ui/controls/ADSRContainer.h"
+#include "ui/controls/DoubleSliderContainer.h"
 #include "ui/controls/DropdownListContainer.h"
 #include "ui/controls/LEDContainer.h"
 #include "ui/controls/OnOffContainer.h"
@@ -50,7 +51,7 @@ TEST_F (BuilderTest, EachCodeOfThisKitMakesItsControlAndEveryOtherNothing)
         { 14, "Peak", {}, {}, &typeid (PeakMeterContainer) },
         { 16, "Lfo1Destination1", {}, { "None" }, &typeid (DropdownListContainer) },
         { 24, "AmpAttack", { "AmpDecay", "AmpSustain", "AmpRelease" }, {}, &typeid (ADSRContainer) },
-        { 1, "Volume", { "Glide" }, {}, nullptr },
+        { 1, "Filter1Cutoff", { "Filter2Cutoff" }, {}, &typeid (DoubleSliderContainer) },
         { 15, "Peak", {}, {}, &typeid (LEDContainer) },
         { 21, "Volume", {}, {}, &typeid (WaveshaperViewContainer) },
         { 32, "Peak", { "Volume", "Glide", "AmpAttack", "AmpDecay", "AmpSustain", "AmpRelease", "PolyMode", "UnisonDetune" }, {},

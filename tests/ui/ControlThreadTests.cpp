@@ -1,15 +1,21 @@
 #include "processor/AllocationCounter.h"
+#include "ui/ControlFixtureTable.h"
 #include "ui/ControlTestSupport.h"
 #include "ui/controls/ADSRContainer.h"
 #include "ui/controls/DropdownListContainer.h"
+#include "ui/controls/MutableContainer.h"
 #include "ui/controls/OnOffContainer.h"
+#include "ui/controls/OnOffGroupContainer.h"
 #include "ui/controls/PeakMeterContainer.h"
 #include "ui/controls/RadioContainer.h"
 #include "ui/controls/SliderContainer.h"
+#include "ui/controls/StepSequencerContainer.h"
+#include "ui/controls/XYMidiContainer.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <thread>
 
@@ -200,5 +206,149 @@ TEST (ControlThreads, ParameterListenersAllocateNothing)
     for (const float value : { 0.0f, 0.4f, 0.6f, 2.7f, 5.0f, -1.0f, 1.0e9f, std::nanf ("") })
         for (auto* l : listeners)
             l->parameterChanged (id, value);
+    EXPECT_EQ (count.allocations(), 0u);
+}
+
+//==================================================================================================
+// The composite controls on a small table: a step row, bit flags, a mode group and a pad with
+// its hold switch, all automated from a second thread while the message thread ticks, paints
+// and clicks. The listeners only leave word; the ticks act on it.
+
+TEST (ControlThreads, CompositeControlsTakeAutomationOnTheMessageThreadsTick)
+{
+    const ControlTest::ProductMetrics metrics;
+    ControlFixture::Processor processor;
+    ContainerBuilder builder;
+
+    const auto make = [&] (const char* main, int type, const std::vector<std::string>& linked, std::vector<std::string> labels = {})
+    {
+        return std::unique_ptr<UIContainer> (builder.createContainer (processor.entry (main), main, type, processor.entries (linked),
+                                                                      std::move (labels), {}));
+    };
+    auto steps = make ("Step1", 19, { "Step2", "Step3", "Step4" });
+    auto flags = make ("FlagWord", 6, {}, { "One", "Two", "Four" });
+    auto group = make ("Mix1", 23, { "Mix2", "Mix3" });
+    auto pad = make ("PadX", 10, { "PadY", "PadHold" });
+
+    ModeRange level { 0.0f, -12.0f, 12.0f, 0, "dB", nullptr, nullptr, -1 };
+    ModeRange gate { 1.0f, 0.0f, 1.0f, 0, "", nullptr, nullptr, 0 };
+    ModeEntry entries[] = { { "Level", &level }, { "Amount", &level }, { "Gate", &gate } };
+    const ModeTable table { { "Volume", { &entries[0], &entries[1], &entries[2] } } };
+    auto& modes = dynamic_cast<MutableContainer&> (*group);
+    modes.modeTable = &table;
+
+    Panel panel;
+    int x = 0;
+    for (auto* control : { steps.get(), flags.get(), group.get(), pad.get() })
+    {
+        control->setBounds (x, 0, 200, 160);
+        x += 200;
+        panel.addAndMakeVisible (control);
+        control->attach (processor.parameters);
+    }
+    panel.setSize (800, 160);
+    modes.setRows ({ { modes.slider1.get(), 1.0f }, { modes.knob2.get(), 1.0f }, { modes.onOffSwitch.get(), 1.0f } });
+    const std::vector<UIContainer*> all { steps.get(), flags.get(), group.get(), pad.get() };
+
+    std::vector<juce::RangedAudioParameter*> automated;
+    for (const char* id : { "Step1", "Step2", "Step3", "Step4", "FlagWord", "Mix1", "Mix2", "Mix3", "PadHold", "PadX", "PadY" })
+        automated.push_back (processor.parameters.getParameter (id));
+
+    std::atomic<bool> running { true };
+    std::atomic<int> rounds { 0 };
+    std::thread host ([&]
+    {
+        juce::uint32 seed = 777;
+        while (running.load())
+        {
+            for (auto* p : automated)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                p->setValueNotifyingHost ((float) (seed >> 8) / 16777216.0f);
+            }
+            ++rounds;
+            std::this_thread::yield();
+        }
+    });
+
+    auto& bits = dynamic_cast<BitFlagsGroupContainer&> (*flags);
+    auto& row = dynamic_cast<StepSequencerContainer&> (*steps);
+    for (int tick = 0; tick < 60 || rounds.load() < 200; ++tick)
+    {
+        Gui::tickControls (all);
+        group->refresh(); // the mode group does not poll: its owner refreshes it
+        panel.createComponentSnapshot (panel.getLocalBounds());
+        if (tick % 5 == 0)
+        {
+            dynamic_cast<BitFlagsContainer&> (*bits.items[(size_t) tick % 3]).toggle();
+            Gui::MouseEvents::click (*row.steps[(size_t) tick % 4], { 5.0f, 5.0f }, Gui::MouseEvents::left());
+            row.steps[(size_t) tick % 4]->isFlashing = true;
+            auto& padView = *dynamic_cast<XYMidiContainer&> (*pad).view;
+            Gui::MouseEvents::pressDragRelease (padView, { 5.0f, 5.0f }, { 40.0f, 30.0f }, Gui::MouseEvents::left(), 2);
+        }
+        Gui::pumpMessages (1);
+    }
+    running = false;
+    host.join();
+
+    // Whatever the order of events, after one more tick every control shows what its
+    // parameters hold.
+    Gui::tickControls (all);
+    const int word = (int) std::lround (readPlainValue (*processor.parameters.getParameter ("FlagWord")));
+    for (size_t i = 0; i < bits.items.size(); ++i)
+        EXPECT_EQ (dynamic_cast<BitFlagsContainer&> (*bits.items[i]).button->getToggleState(), (word & (1 << i)) != 0) << i;
+    auto& xy = dynamic_cast<XYMidiContainer&> (*pad);
+    EXPECT_EQ (xy.view->hold, processor.value ("PadHold") >= 0.5f);
+    Gui::snapshot (panel, "composite-controls-after-automation");
+}
+
+TEST (ControlThreads, CompositeControlListenersAllocateNothing)
+{
+    ControlFixture::Processor processor;
+    ContainerBuilder builder;
+    struct Description
+    {
+        const char* main;
+        int type;
+        std::vector<std::string> linked;
+    };
+    const Description descriptions[] = {
+        { "LowCut", 1, { "HighCut" } },
+        { "FlagWord", 6, {} },
+        { "PadX", 10, { "PadY", "PadHold" } },
+        { "CutA", 12, { "ResA", "GainA", "OnA", "CutB", "ResB", "OnB" } },
+        { "Step1", 19, { "Step2", "Step3", "Step4" } },
+        { "Mix1", 23, { "Mix2", "Mix3" } },
+        { "Shape", 28, { "ShapeOut", "ShapeMode" } },
+    };
+
+    std::vector<std::unique_ptr<UIContainer>> controls;
+    std::vector<juce::AudioProcessorValueTreeState::Listener*> listeners;
+    std::vector<juce::String> ids;
+    for (const auto& d : descriptions)
+    {
+        controls.emplace_back (builder.createContainer (processor.entry (d.main), d.main, d.type, processor.entries (d.linked), {}, {}));
+        controls.back()->attach (processor.parameters);
+        ids.emplace_back (d.main);
+        for (const auto& id : d.linked)
+            ids.emplace_back (id);
+    }
+    // The listeners the controls and their inner switches and steps registered.
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+    {
+        if (auto* l = dynamic_cast<juce::AudioProcessorValueTreeState::Listener*> (&c))
+            listeners.push_back (l);
+        for (auto* child : c.getChildren())
+            collect (*child);
+    };
+    for (auto& c : controls)
+        collect (*c);
+    ASSERT_GE (listeners.size(), 15u);
+
+    AllocationCounter::ScopedCount count;
+    for (const float value : { 0.0f, 0.4f, 0.6f, 4.6f, -1.0f, 1.0e9f, std::nanf ("") })
+        for (auto* l : listeners)
+            for (const auto& id : ids)
+                l->parameterChanged (id, value);
     EXPECT_EQ (count.allocations(), 0u);
 }

@@ -4,15 +4,24 @@
 #include "parameters/ParameterUI.h"
 #include "ui/controls/ADSRContainer.h"
 #include "ui/controls/CurveSequencerContainer.h"
+#include "ui/controls/DoubleFilterContainer.h"
+#include "ui/controls/DoubleSliderContainer.h"
 #include "ui/controls/DropdownListContainer.h"
 #include "ui/controls/LEDContainer.h"
+#include "ui/controls/MutableContainer.h"
 #include "ui/controls/OnOffContainer.h"
+#include "ui/controls/OnOffGroupContainer.h"
 #include "ui/controls/PeakMeterContainer.h"
 #include "ui/controls/RadioContainer.h"
 #include "ui/controls/SampleViewContainer.h"
+#include "ui/controls/SimpleButtonContainer.h"
+#include "ui/controls/SimpleCurveContainer.h"
 #include "ui/controls/SliderContainer.h"
+#include "ui/controls/StepSequencerContainer.h"
 #include "ui/controls/WaveshaperViewContainer.h"
 #include "ui/controls/XYControlContainer.h"
+#include "ui/controls/XYMidiContainer.h"
+
 
 #include <memory>
 #include <stdexcept>
@@ -21,6 +30,14 @@ namespace
 {
     Parameter* asParameter (ParameterBase* entry) { return dynamic_cast<Parameter*> (entry); }
     ParameterUI* asDisplay (ParameterBase* entry) { return dynamic_cast<ParameterUI*> (entry); }
+
+    std::vector<Parameter*> asParameters (const std::vector<ParameterBase*>& entries)
+    {
+        std::vector<Parameter*> result;
+        for (auto* entry : entries)
+            result.push_back (asParameter (entry));
+        return result;
+    }
 
     // A required argument the description lacks: the standard out-of-range error.
     template <typename T>
@@ -45,6 +62,10 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             control = std::make_unique<SliderContainer> (asParameter (main), name, labels);
             break;
 
+        case 1:
+            control = std::make_unique<DoubleSliderContainer> (asParameter (main), asParameter (required (linked, 0)), name, values);
+            break;
+
         case 2:
         {
             auto knob = std::make_unique<KnobContainer> (asParameter (main), name, labels);
@@ -66,13 +87,46 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             control = std::make_unique<OnOffContainer> (asParameter (main), name, labels);
             break;
 
+        case 5:
+        {
+            auto switches = asParameters (linked);
+            switches.insert (switches.begin(), asParameter (main));
+            control = std::make_unique<OnOffGroupContainer> (switches, name, labels);
+            break;
+        }
+
+        case 6:
+            control = std::make_unique<BitFlagsGroupContainer> (asParameter (main), name, labels);
+            break;
+
+        case 7:
+            control = std::make_unique<SimpleButtonContainer> (asParameter (main), name);
+            break;
+
         case 8:
             control = std::make_unique<XYControlContainer<XYControlView>> (asParameter (main), asParameter (required (linked, 0)), name);
             break;
 
+        case 10:
+        {
+            // Without a third entry the pad has no hold switch and keeps hold on.
+            auto* y = asParameter (required (linked, 0));
+            auto* hold = linked.size() >= 2 ? asParameter (linked[1]) : nullptr;
+            control = std::make_unique<XYMidiContainer> (asParameter (main), y, hold, name);
+            break;
+        }
+
         case 11:
             control = std::make_unique<FilterContainer> (asParameter (main), asParameter (required (linked, 0)), name);
             break;
+
+        case 12:
+        {
+            auto entries = asParameters (linked);
+            entries.insert (entries.begin(), asParameter (main));
+            control = std::make_unique<DoubleFilterContainer> (DoubleFilterContainer::groupParameters (entries), name);
+            break;
+        }
 
         case 13:
             control = std::make_unique<RadioContainer> (asParameter (main), name, labels);
@@ -90,14 +144,13 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             control = std::make_unique<DropdownListContainer> (main, name, labels, values);
             break;
 
-        case 20:
-        {
-            std::vector<Parameter*> steps;
-            for (auto* entry : linked)
-                steps.push_back (asParameter (entry));
-            control = std::make_unique<CurveSequencerContainer> (asParameter (main), steps, name);
+        case 19:
+            control = std::make_unique<StepSequencerContainer> (asParameter (main), asParameters (linked), name);
             break;
-        }
+
+        case 20:
+            control = std::make_unique<CurveSequencerContainer> (asParameter (main), asParameters (linked), name);
+            break;
 
         case 21:
         {
@@ -113,22 +166,34 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
+        case 23:
+        {
+            auto group = asParameters (linked);
+            group.insert (group.begin(), asParameter (main));
+            required (group, 2);
+            control = std::make_unique<MutableContainer> (group, name);
+            break;
+        }
+
         case 24:
         {
-            std::vector<Parameter*> envelope;
-            for (auto* entry : linked)
-                envelope.push_back (asParameter (entry));
-            control = std::make_unique<ADSRContainer> (asParameter (main), envelope, name);
+            control = std::make_unique<ADSRContainer> (asParameter (main), asParameters (linked), name);
+            break;
+        }
+
+        case 28:
+        {
+            // Entries past the mode parameter are not used.
+            auto* display = linked.size() >= 1 ? asDisplay (linked[0]) : nullptr;
+            auto* mode = linked.size() >= 2 ? asParameter (linked[1]) : nullptr;
+            control = std::make_unique<SimpleCurveContainer> (asParameter (main), name, display, mode);
             break;
         }
 
         case 32:
         {
             required (linked, SampleViewContainer::linkedCount - 1);
-            std::vector<Parameter*> sampleLinked;
-            for (auto* entry : linked)
-                sampleLinked.push_back (asParameter (entry));
-            control = std::make_unique<SampleViewContainer> (asDisplay (main), sampleLinked, name);
+            control = std::make_unique<SampleViewContainer> (asDisplay (main), asParameters (linked), name);
             break;
         }
 

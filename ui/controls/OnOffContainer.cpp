@@ -39,8 +39,7 @@ OnOffContainer::~OnOffContainer()
 void OnOffContainer::resized()
 {
     UIContainer::resized();
-    const auto area = getContentArea();
-    button->setBounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight());
+    button->setBounds (getContentBounds());
 }
 
 void OnOffContainer::attach (juce::AudioProcessorValueTreeState& state)

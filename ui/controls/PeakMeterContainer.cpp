@@ -18,8 +18,7 @@ PeakMeterContainer::~PeakMeterContainer()
 void PeakMeterContainer::resized()
 {
     UIContainer::resized();
-    const auto area = getContentArea();
-    view->setBounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight());
+    view->setBounds (getContentBounds());
 }
 
 void PeakMeterContainer::attach (juce::AudioProcessorValueTreeState& state)

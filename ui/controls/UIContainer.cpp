@@ -42,6 +42,12 @@ float readPlainValue (const juce::RangedAudioParameter& hostParameter)
     return hostParameter.convertFrom0to1 (hostParameter.getValue());
 }
 
+void beginUndoTransaction (juce::AudioProcessorValueTreeState* treeState)
+{
+    if (treeState != nullptr && treeState->undoManager != nullptr)
+        treeState->undoManager->beginNewTransaction();
+}
+
 void writePlainValue (juce::RangedAudioParameter& hostParameter, float v)
 {
     if (! std::isfinite (v))
@@ -96,6 +102,12 @@ juce::Rectangle<int> UIContainer::getMarginBounds() const
 {
     const float left = getMarginLeft(), right = getMarginRight(), top = getMarginTop(), bottom = getMarginBottom();
     return { (int) left, (int) top, (int) ((float) getWidth() - left - right), (int) ((float) getHeight() - top - bottom) };
+}
+
+juce::Rectangle<int> UIContainer::getContentBounds() const
+{
+    const auto area = getContentArea();
+    return { (int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight() };
 }
 
 void UIContainer::setTitleText (const std::string& text)
@@ -225,8 +237,7 @@ void ParameterListenerBinding::detach()
 
 void ParameterListenerBinding::beginTransaction()
 {
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    beginUndoTransaction (treeState);
 }
 
 void ParameterListenerBinding::write (float plainValue)

@@ -79,6 +79,10 @@ void writePlainValue (juce::RangedAudioParameter& hostParameter, float v);
 /** The plain value a host parameter holds now. Any thread. */
 float readPlainValue (const juce::RangedAudioParameter& hostParameter);
 
+/** Opens a new undo transaction for a user edit, when there is a tree state with an undo
+    manager. Message thread. */
+void beginUndoTransaction (juce::AudioProcessorValueTreeState* treeState);
+
 //==================================================================================================
 class UIContainer : public juce::Component
 {
@@ -114,6 +118,9 @@ public:
     /** Inside the margins with the title row not taken off, in whole pixels (truncated): where
         the display views that lie under their title go. */
     juce::Rectangle<int> getMarginBounds() const;
+
+    /** The content area as a child's bounds: each of its four numbers truncated. */
+    juce::Rectangle<int> getContentBounds() const;
 
     /** Renames the control (upper-cased) and retitles it without notification. */
     void setTitleText (const std::string& text);

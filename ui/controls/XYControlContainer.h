@@ -108,8 +108,7 @@ public:
     void resized() override
     {
         UIContainer::resized();
-        const auto area = getContentArea();
-        view->setBounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight());
+        view->setBounds (getContentBounds());
     }
 
     void mouseDown (const juce::MouseEvent& e) override

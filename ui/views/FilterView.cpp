@@ -51,14 +51,18 @@ void FilterView::setParameterFromProportion (float p, juce::RangedAudioParameter
         return;
     }
 
-    const float low = noteOf (axis->min), high = noteOf (axis->max);
+    writePlainValue (*parameter, frequencyAtProportion (p, *axis));
+}
+
+float FilterView::frequencyAtProportion (float p, const ParameterAxis& axis) noexcept
+{
+    const float low = noteOf (axis.min), high = noteOf (axis.max);
     const float n = low + p * (high - low);
-    float value = 0.0f;
     if (n > 1499.0f)
-        value = DSPKernel::noteToFrequency (1499.0f);
-    else if (n > -1500.0f)
-        value = 8.175799f * std::exp (0.057762265f * n);
-    writePlainValue (*parameter, value);
+        return DSPKernel::noteToFrequency (1499.0f);
+    if (n > -1500.0f)
+        return 8.175799f * std::exp (0.057762265f * n);
+    return 0.0f;
 }
 
 //==================================================================================================

@@ -44,6 +44,10 @@ public:
     /** The note scale of the parameter model: 17.31234 × ln(0.1223122 × f), −1500 for f ≤ 0. */
     static float noteOf (float frequency) noexcept;
 
+    /** The frequency at proportion p of the axis on the note scale (what a drag writes to a
+        cutoff): 0 for a note at or below −1500, held at note 1499 above. */
+    static float frequencyAtProportion (float p, const ParameterAxis& axis) noexcept;
+
     /** The highest frequency drawn (Nyquist at 44.1 kHz × 200 / 201). */
     static constexpr double maximumFrequency = 22050.0 * 200.0 / 201.0;
 
