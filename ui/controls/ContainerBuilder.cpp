@@ -3,14 +3,19 @@
 #include "parameters/Parameter.h"
 #include "parameters/ParameterUI.h"
 #include "ui/controls/ADSRContainer.h"
+#include "ui/controls/AnimatedDisplayContainers.h"
 #include "ui/controls/CurveSequencerContainer.h"
 #include "ui/controls/DropdownListContainer.h"
+#include "ui/controls/DynamicsViewContainers.h"
 #include "ui/controls/LEDContainer.h"
 #include "ui/controls/OnOffContainer.h"
 #include "ui/controls/PeakMeterContainer.h"
+#include "ui/controls/PhaserViewContainer.h"
 #include "ui/controls/RadioContainer.h"
 #include "ui/controls/SampleViewContainer.h"
 #include "ui/controls/SliderContainer.h"
+#include "ui/controls/TableViewContainers.h"
+#include "ui/controls/TimeStopXYControlContainer.h"
 #include "ui/controls/WaveshaperViewContainer.h"
 #include "ui/controls/XYControlContainer.h"
 
@@ -23,6 +28,14 @@ namespace
     ParameterUI* asDisplay (ParameterBase* entry) { return dynamic_cast<ParameterUI*> (entry); }
 
     // A required argument the description lacks: the standard out-of-range error.
+    std::vector<Parameter*> asParameters (const std::vector<ParameterBase*>& entries)
+    {
+        std::vector<Parameter*> result;
+        for (auto* entry : entries)
+            result.push_back (asParameter (entry));
+        return result;
+    }
+
     template <typename T>
     const T& required (const std::vector<T>& list, size_t k)
     {
@@ -70,6 +83,14 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             control = std::make_unique<XYControlContainer<XYControlView>> (asParameter (main), asParameter (required (linked, 0)), name);
             break;
 
+        case 9:
+        {
+            auto* y = asParameter (required (linked, 0));
+            auto* stop = asParameter (required (linked, 1));
+            control = std::make_unique<TimeStopXYControlContainer> (asParameter (main), y, stop, name);
+            break;
+        }
+
         case 11:
             control = std::make_unique<FilterContainer> (asParameter (main), asParameter (required (linked, 0)), name);
             break;
@@ -90,14 +111,17 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             control = std::make_unique<DropdownListContainer> (main, name, labels, values);
             break;
 
-        case 20:
-        {
-            std::vector<Parameter*> steps;
-            for (auto* entry : linked)
-                steps.push_back (asParameter (entry));
-            control = std::make_unique<CurveSequencerContainer> (asParameter (main), steps, name);
+        case 17:
+            control = std::make_unique<MultiOscilloscopeContainer> (asDisplay (main), name);
             break;
-        }
+
+        case 18:
+            control = std::make_unique<GranulizerViewContainer> (asDisplay (main), name);
+            break;
+
+        case 20:
+            control = std::make_unique<CurveSequencerContainer> (asParameter (main), asParameters (linked), name);
+            break;
 
         case 21:
         {
@@ -113,24 +137,50 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
+        case 22:
+            control = std::make_unique<PhaserViewContainer> (asParameter (main), asParameter (required (linked, 0)), name);
+            break;
+
         case 24:
+            control = std::make_unique<ADSRContainer> (asParameter (main), asParameters (linked), name);
+            break;
+
+        case 25:
+            control = std::make_unique<FireflyViewContainer> (asDisplay (main), name);
+            break;
+
+        case 26:
+            control = std::make_unique<WavetableViewContainer> (asParameter (main), asParameter (required (linked, 0)), name);
+            break;
+
+        case 27:
         {
-            std::vector<Parameter*> envelope;
-            for (auto* entry : linked)
-                envelope.push_back (asParameter (entry));
-            control = std::make_unique<ADSRContainer> (asParameter (main), envelope, name);
+            auto* second = asParameter (required (linked, 0));
+            auto* symmetry = asParameter (required (linked, 1));
+            control = std::make_unique<TableWaveshaperViewContainer> (asParameter (main), second, symmetry, name);
             break;
         }
 
-        case 32:
+        case 29:
+        case 31:
         {
-            required (linked, SampleViewContainer::linkedCount - 1);
-            std::vector<Parameter*> sampleLinked;
-            for (auto* entry : linked)
-                sampleLinked.push_back (asParameter (entry));
-            control = std::make_unique<SampleViewContainer> (asDisplay (main), sampleLinked, name);
+            auto* first = asParameter (required (linked, 0));
+            auto* second = asParameter (required (linked, 1));
+            if (type == 29)
+                control = std::make_unique<CompressorViewContainer> (asDisplay (main), first, second, name);
+            else
+                control = std::make_unique<DoubleCompressorViewContainer> (asDisplay (main), first, second, name);
             break;
         }
+
+        case 30:
+            control = std::make_unique<MultibandCompressorContainer> (asDisplay (main), asParameters (linked), name);
+            break;
+
+        case 32:
+            required (linked, SampleViewContainer::linkedCount - 1);
+            control = std::make_unique<SampleViewContainer> (asDisplay (main), asParameters (linked), name);
+            break;
 
         default:
             return nullptr;
