@@ -97,9 +97,12 @@ juce::String FireflyViewContainer::readoutText (float hz)
 {
     const float note = DSPKernel::frequencyToNote (hz);
     const float nearest = std::round (note); // halves away from zero
-    const float deviation = note - nearest;
-    return getNoteName ((int) nearest) + "\n" + (deviation > 0.0f ? "+" : "") + juce::String (deviation, 2) + "\n"
-           + juce::String (hz, 1) + "Hz";
+    // Signed as it is written: a deviation that shows as 0.00 gets no sign, so a float a hair
+    // below the note (440 Hz lands at -0.0000x) does not read "-0.00".
+    const float shown = std::round ((note - nearest) * 100.0f) / 100.0f;
+    const juce::String deviation = shown == 0.0f ? juce::String ("0.00")
+                                                 : (shown > 0.0f ? "+" : "") + juce::String (shown, 2);
+    return getNoteName ((int) nearest) + "\n" + deviation + "\n" + juce::String (hz, 1) + "Hz";
 }
 
 void FireflyViewContainer::resized()
