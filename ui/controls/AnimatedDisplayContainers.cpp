@@ -136,10 +136,10 @@ void FireflyViewContainer::layOutWings()
     }
 }
 
-void FireflyViewContainer::paint (juce::Graphics& g)
+void FireflyViewContainer::paint (juce::Graphics&)
 {
+    // The wings are the whole picture; they follow the values of the last tick.
     layOutWings();
-    UIContainer::paint (g);
 }
 
 void FireflyViewContainer::attach (juce::AudioProcessorValueTreeState& state)
