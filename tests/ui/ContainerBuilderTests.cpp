@@ -1,14 +1,19 @@
 #include "processor/AllocationCounter.h"
 #include "ui/ControlTestSupport.h"
 #include "ui/controls/ADSRContainer.h"
+#include "ui/controls/AnimatedDisplayContainers.h"
 #include "ui/controls/DoubleSliderContainer.h"
 #include "ui/controls/DropdownListContainer.h"
+#include "ui/controls/DynamicsViewContainers.h"
 #include "ui/controls/LEDContainer.h"
 #include "ui/controls/OnOffContainer.h"
 #include "ui/controls/PeakMeterContainer.h"
+#include "ui/controls/PhaserViewContainer.h"
 #include "ui/controls/RadioContainer.h"
 #include "ui/controls/SampleViewContainer.h"
 #include "ui/controls/SliderContainer.h"
+#include "ui/controls/TableViewContainers.h"
+#include "ui/controls/TimeStopXYControlContainer.h"
 #include "ui/controls/WaveshaperViewContainer.h"
 #include "ui/controls/XYControlContainer.h"
 
@@ -56,6 +61,17 @@ TEST_F (BuilderTest, EachCodeOfThisKitMakesItsControlAndEveryOtherNothing)
         { 21, "Volume", {}, {}, &typeid (WaveshaperViewContainer) },
         { 32, "Peak", { "Volume", "Glide", "AmpAttack", "AmpDecay", "AmpSustain", "AmpRelease", "PolyMode", "UnisonDetune" }, {},
           &typeid (SampleViewContainer) },
+        { 9, "Volume", { "Glide", "PolyMode" }, {}, &typeid (TimeStopXYControlContainer) },
+        { 17, "Peak", {}, {}, &typeid (MultiOscilloscopeContainer) },
+        { 18, "Peak", {}, {}, &typeid (GranulizerViewContainer) },
+        { 22, "Volume", { "Filter1Cutoff" }, {}, &typeid (PhaserViewContainer) },
+        { 25, "Peak", {}, {}, &typeid (FireflyViewContainer) },
+        { 26, "Volume", { "Glide" }, {}, &typeid (WavetableViewContainer) },
+        { 27, "Volume", { "Glide", "PolyMode" }, {}, &typeid (TableWaveshaperViewContainer) },
+        { 29, "Peak", { "Volume", "Glide" }, {}, &typeid (CompressorViewContainer) },
+        { 30, "Peak", { "AmpAttack", "AmpDecay", "AmpSustain", "AmpRelease", "Volume", "Glide" }, {},
+          &typeid (MultibandCompressorContainer) },
+        { 31, "Peak", { "Volume", "Glide" }, {}, &typeid (DoubleCompressorViewContainer) },
         { 33, "Volume", {}, {}, nullptr },
         { -1, "Volume", {}, {}, nullptr },
     };
@@ -149,4 +165,81 @@ TEST_F (BuilderTest, AWaveformKnobWithoutALabelRaisesTheOutOfRangeErrorAndLeaksN
     EXPECT_TRUE (raised);
     EXPECT_GT (count.allocations(), 10u) << "a knob was made before the error";
     EXPECT_EQ ((long) count.allocations() - (long) count.deallocations(), builtAndDeleted);
+}
+
+TEST_F (BuilderTest, ADisplayCodeWithoutItsRequiredLinkedEntriesRaisesTheOutOfRangeError)
+{
+    const struct
+    {
+        int type;
+        const char* id;
+        std::vector<std::string> linked;
+    } cases[] = {
+        { 9, "Volume", { "Glide" } },  { 22, "Volume", {} },         { 26, "Volume", {} },
+        { 27, "Volume", { "Glide" } }, { 29, "Peak", { "Volume" } }, { 31, "Peak", { "Volume" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << "code " << c.type);
+        std::vector<ParameterBase*> linked;
+        for (const auto& id : c.linked)
+            linked.push_back (entry (id));
+        EXPECT_THROW (delete builder.createContainer (entry (c.id), "", c.type, linked, {}, {}), std::out_of_range);
+    }
+}
+
+TEST_F (BuilderTest, EveryDisplayCodeAttachesTicksPaintsAndGoesCleanly)
+{
+    const ControlTest::ProductMetrics metrics;
+    const struct
+    {
+        int type;
+        const char* id;
+        std::vector<std::string> linked;
+    } cases[] = {
+        { 9, "Volume", { "Glide", "PolyMode" } },
+        { 17, "Peak", {} },
+        { 18, "Peak", {} },
+        { 22, "Volume", { "Filter1Cutoff" } },
+        { 25, "Peak", {} },
+        { 26, "Volume", { "Glide" } },
+        { 27, "Volume", { "Glide", "PolyMode" } },
+        { 29, "Peak", { "Volume", "Glide" } },
+        { 30, "Peak", { "AmpAttack", "AmpDecay", "AmpSustain", "AmpRelease", "Volume", "Glide" } },
+        { 31, "Peak", { "Volume", "Glide" } },
+    };
+
+    auto& kernel = processor.getKernel();
+    const int peak = kernel.getParameterList().indexOfId ("Peak");
+    kernel.writeOutput (peak, 0, 0.5f);
+    kernel.writeOutput (peak, 1, -0.5f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << "code " << c.type);
+        std::vector<ParameterBase*> linked;
+        for (const auto& id : c.linked)
+            linked.push_back (entry (id));
+        std::unique_ptr<UIContainer> control (builder.createContainer (entry (c.id), "Display", c.type, linked, {}, {}));
+        ASSERT_NE (control, nullptr);
+
+        juce::Component parent;
+        parent.setSize (320, 240);
+        parent.addAndMakeVisible (*control);
+        control->setBounds (0, 0, 320, 240);
+        control->attach (processor.parameters);
+        control->setAccentColour (juce::Colour (0xff54bd61));
+        ControlTest::tick (*control);
+        ControlTest::tick (*control);
+
+        const auto image = Gui::snapshot (*control, "builder-code-" + juce::String (c.type));
+        EXPECT_GT (Gui::countPixels (image, image.getBounds(), [] (juce::Colour p) { return p.getAlpha() > 0; }), 0)
+            << "draws something";
+        for (auto* child : control->getChildren())
+        {
+            if (! child->isVisible())
+                continue;
+            EXPECT_TRUE (control->getLocalBounds().contains (child->getBounds())) << child->getBounds().toString();
+        }
+    }
 }

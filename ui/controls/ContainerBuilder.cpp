@@ -3,25 +3,29 @@
 #include "parameters/Parameter.h"
 #include "parameters/ParameterUI.h"
 #include "ui/controls/ADSRContainer.h"
+#include "ui/controls/AnimatedDisplayContainers.h"
 #include "ui/controls/CurveSequencerContainer.h"
 #include "ui/controls/DoubleFilterContainer.h"
 #include "ui/controls/DoubleSliderContainer.h"
 #include "ui/controls/DropdownListContainer.h"
+#include "ui/controls/DynamicsViewContainers.h"
 #include "ui/controls/LEDContainer.h"
 #include "ui/controls/MutableContainer.h"
 #include "ui/controls/OnOffContainer.h"
 #include "ui/controls/OnOffGroupContainer.h"
 #include "ui/controls/PeakMeterContainer.h"
+#include "ui/controls/PhaserViewContainer.h"
 #include "ui/controls/RadioContainer.h"
 #include "ui/controls/SampleViewContainer.h"
 #include "ui/controls/SimpleButtonContainer.h"
 #include "ui/controls/SimpleCurveContainer.h"
 #include "ui/controls/SliderContainer.h"
 #include "ui/controls/StepSequencerContainer.h"
+#include "ui/controls/TableViewContainers.h"
+#include "ui/controls/TimeStopXYControlContainer.h"
 #include "ui/controls/WaveshaperViewContainer.h"
 #include "ui/controls/XYControlContainer.h"
 #include "ui/controls/XYMidiContainer.h"
-
 
 #include <memory>
 #include <stdexcept>
@@ -107,6 +111,14 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             control = std::make_unique<XYControlContainer<XYControlView>> (asParameter (main), asParameter (required (linked, 0)), name);
             break;
 
+        case 9:
+        {
+            auto* y = asParameter (required (linked, 0));
+            auto* stop = asParameter (required (linked, 1));
+            control = std::make_unique<TimeStopXYControlContainer> (asParameter (main), y, stop, name);
+            break;
+        }
+
         case 10:
         {
             // Without a third entry the pad has no hold switch and keeps hold on.
@@ -144,6 +156,14 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             control = std::make_unique<DropdownListContainer> (main, name, labels, values);
             break;
 
+        case 17:
+            control = std::make_unique<MultiOscilloscopeContainer> (asDisplay (main), name);
+            break;
+
+        case 18:
+            control = std::make_unique<GranulizerViewContainer> (asDisplay (main), name);
+            break;
+
         case 19:
             control = std::make_unique<StepSequencerContainer> (asParameter (main), asParameters (linked), name);
             break;
@@ -166,6 +186,10 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
+        case 22:
+            control = std::make_unique<PhaserViewContainer> (asParameter (main), asParameter (required (linked, 0)), name);
+            break;
+
         case 23:
         {
             auto group = asParameters (linked);
@@ -181,12 +205,44 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
+        case 25:
+            control = std::make_unique<FireflyViewContainer> (asDisplay (main), name);
+            break;
+
+        case 26:
+            control = std::make_unique<WavetableViewContainer> (asParameter (main), asParameter (required (linked, 0)), name);
+            break;
+
+        case 27:
+        {
+            auto* second = asParameter (required (linked, 0));
+            auto* symmetry = asParameter (required (linked, 1));
+            control = std::make_unique<TableWaveshaperViewContainer> (asParameter (main), second, symmetry, name);
+            break;
+        }
+
         case 28:
         {
             // Entries past the mode parameter are not used.
             auto* display = linked.size() >= 1 ? asDisplay (linked[0]) : nullptr;
             auto* mode = linked.size() >= 2 ? asParameter (linked[1]) : nullptr;
             control = std::make_unique<SimpleCurveContainer> (asParameter (main), name, display, mode);
+            break;
+        }
+
+        case 30:
+            control = std::make_unique<MultibandCompressorContainer> (asDisplay (main), asParameters (linked), name);
+            break;
+
+        case 29:
+        case 31:
+        {
+            auto* first = asParameter (required (linked, 0));
+            auto* second = asParameter (required (linked, 1));
+            if (type == 29)
+                control = std::make_unique<CompressorViewContainer> (asDisplay (main), first, second, name);
+            else
+                control = std::make_unique<DoubleCompressorViewContainer> (asDisplay (main), first, second, name);
             break;
         }
 
