@@ -426,7 +426,6 @@ void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, const Ren
 
 void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, const RenderShortcuts& shortcuts)
 {
-    Vec::zero (unisonSum, n);
     const int copies = std::clamp (unisonCount, 1, maximumUnison);
     const float g = unisonGain (copies);
 
@@ -458,8 +457,14 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
         Vec::mulC (work, g, work, n);
         if (! shortcuts.ringOff)
             mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
-        mixer.process (work, osc2Out, work, n, oscMix);
-        Vec::add (unisonSum, work, unisonSum, n);
+        // The first copy starts the sum: no cleared buffer to add it to.
+        if (u == 0)
+            mixer.process (work, osc2Out, unisonSum, n, oscMix);
+        else
+        {
+            mixer.process (work, osc2Out, work, n, oscMix);
+            Vec::add (unisonSum, work, unisonSum, n);
+        }
     }
 }
 
