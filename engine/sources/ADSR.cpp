@@ -50,8 +50,9 @@ void ADSR::timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n)
     }
     // A buffer that holds one time (a knob at rest) needs one division, not one per frame.
     int changes = 0;
-    for (std::size_t i = 1; i < n; ++i)
-        changes += time.buffer[i] != time.buffer[0];
+    if (! time.held)
+        for (std::size_t i = 1; i < n; ++i)
+            changes += time.buffer[i] != time.buffer[0];
     rates.held = changes == 0;
     const auto fs = (float) sampleRate;
     for (std::size_t i = 0; i < (rates.held ? 1 : n); ++i)
@@ -82,7 +83,7 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
     if (trigger != nullptr && retrigger)
         for (std::size_t i = 0; i < n; ++i)
             changes += trigger[i] != 0.0f;
-    if (p.sustain.isBuffered())
+    if (p.sustain.moves())
         for (std::size_t i = 0; i < n; ++i)
             changes += p.sustain.buffer[i] != sustain;
     if (changes != 0)
@@ -190,7 +191,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         if (! rates->held)
             for (std::size_t k = from + 1; k < to; ++k)
                 changes += rates->buffer[k] != rates->buffer[from];
-    if (p.sustain.isBuffered())
+    if (p.sustain.moves())
         for (std::size_t k = from + 1; k < to; ++k)
             changes += p.sustain.buffer[k] != p.sustain.buffer[from];
     if (changes != 0 || (! gateUp && (state == attack || state == decay)))

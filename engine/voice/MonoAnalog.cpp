@@ -263,6 +263,7 @@ void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attac
         ParameterSignal s;
         s.buffer = readParameter (index);
         s.useBuffer = true;
+        s.held = bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index);
         return s;
     };
     p.attack = signal (attack);
