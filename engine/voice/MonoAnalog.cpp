@@ -257,7 +257,7 @@ const float* MonoAnalog::readParameter (int index) noexcept
 
 //==============================================================================
 void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain,
-                                         int release) noexcept
+                                         int release, std::size_t n) noexcept
 {
     auto signal = [this] (int index) {
         ParameterSignal s;
@@ -270,6 +270,9 @@ void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attac
     p.decay = signal (decay);
     p.sustain = signal (sustain);
     p.release = signal (release);
+    // The velocity factors follow the velocity frame by frame, so they hold while it does.
+    p.gateHeld = signals.gate.holdsThrough (n);
+    p.velocityHeld = signals.velocity.holdsThrough (n);
 }
 
 //==============================================================================
@@ -325,7 +328,7 @@ void MonoAnalog::processSources (std::size_t n)
     }
 
     VornakDSP::ADSRParameters envelope;
-    fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease);
+    fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease, n);
     filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, *velocityFactors[1], signals.trigger,
                             envelope);
 

@@ -161,7 +161,8 @@ private:
     // (NaN samples aside, as ModulationMath::isZeroBuffer counts them).
     bool parameterHeld (int index, std::size_t n) noexcept;
     bool parameterIsZero (int index, std::size_t n) noexcept;
-    void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release) noexcept;
+    void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release,
+                                 std::size_t n) noexcept;
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
 
     // The signal path of one channel, in the order it runs.

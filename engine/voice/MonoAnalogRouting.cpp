@@ -220,13 +220,16 @@ void MonoAnalog::applyModulation (std::size_t n)
     Vec::zero (balance, n);
 
     // Velocity factors: level L % of the velocity's effect; 0 % ignores velocity, 100 % uses it as is.
+    // A velocity that holds through the block (no note event in it) gives one factor each.
+    const std::size_t m = signals.velocity.holdsThrough (n) ? 1 : n;
     for (std::size_t k = 0; k < 3; ++k)
     {
         const float c = 127.0f - 1.27f * velocityLevels[k];
         float* f = velocityFactors[k]->data();
-        Vec::mulC (signals.velocity.buffer, 127.0f - c, f, n);
-        Vec::addC (f, c, f, n);
-        Vec::mulC (f, 1.0f / 127.0f, f, n);
+        Vec::mulC (signals.velocity.buffer, 127.0f - c, f, m);
+        Vec::addC (f, c, f, m);
+        Vec::mulC (f, 1.0f / 127.0f, f, m);
+        Vec::fill (f[0], f + m, n - m);
     }
 
     // The amp envelope (no routing reaches it) tells where in this block the voice comes to rest:
@@ -235,7 +238,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     if (sounding)
     {
         VornakDSP::ADSRParameters amp;
-        fillEnvelopeParameters (amp, P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease);
+        fillEnvelopeParameters (amp, P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease, n);
         ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, *velocityFactors[0], signals.trigger, amp);
         heardFrames = std::min (ampEnvelope.getRestFrame(), n);
     }
@@ -260,7 +263,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     addEnvelopeRouting (sequencerSlot2, n, sequencer, 3);
 
     VornakDSP::ADSRParameters envelope;
-    fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease);
+    fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease, n);
     modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, *velocityFactors[2], signals.trigger, envelope);
 
     slots[envSlot1].amount = parameterBuffer (P::EnvAmount1);
