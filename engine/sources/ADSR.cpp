@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace VornakDSP
 {
@@ -24,6 +25,7 @@ void ADSR::prepare (int channels, double newSampleRate)
 {
     ProcessBlock::prepare (channels, newSampleRate);
     level = 0.0f;
+    decayRates.heldRateKept = releaseRates.heldRateKept = false; // the rates depend on the sample rate
 }
 
 void ADSR::reset()
@@ -55,8 +57,19 @@ void ADSR::timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n)
             changes += time.buffer[i] != time.buffer[0];
     rates.held = changes == 0;
     const auto fs = (float) sampleRate;
+    if (rates.held && rates.heldRateKept && std::memcmp (&rates.heldTime, time.buffer, sizeof (float)) == 0)
+    {
+        r[0] = rates.heldRate;
+        return;
+    }
     for (std::size_t i = 0; i < (rates.held ? 1 : n); ++i)
         r[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
+    if (rates.held)
+    {
+        rates.heldTime = time.buffer[0];
+        rates.heldRate = r[0];
+        rates.heldRateKept = true;
+    }
 }
 
 bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,

@@ -94,6 +94,9 @@ private:
     {
         Vec::AlignedBuffer buffer;
         bool held = true;
+        // The last held time (ms) and its rate: a time at rest costs no division per block.
+        float heldTime = 0.0f, heldRate = 0.0f;
+        bool heldRateKept = false;
         float at (std::size_t i) const noexcept { return held ? buffer[0] : buffer[i]; }
     };
     void timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept;

@@ -486,16 +486,20 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
         // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
         const auto& op = oscillatorParameters[(std::size_t) oscillator];
         const float s = unisonDetuneFactor (u, unisonSpread);
-        if (s == 0.0f)
-            Vec::copy (signals.pitch, frequency, n);
-        else
+        // Without detune or cross-mod the offsets read the note pitch straight, not a copy of it.
+        const float* notes = signals.pitch.data();
+        if (s != 0.0f)
+        {
             multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
+            notes = frequency;
+        }
         if (crossMod)
         {
             Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
-            multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, frequency, frequency, n);
+            multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, notes, frequency, n);
+            notes = frequency;
         }
-        addPitchOffset (frequency, op.octave, op.fine, frequency, n);
+        addPitchOffset (notes, op.octave, op.fine, frequency, n);
         Vec::add (frequency, readParameter (op.tune), frequency, n);
         ModulationMath::notesToFrequencies (frequency, n);
     }
