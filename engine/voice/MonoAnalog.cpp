@@ -56,8 +56,11 @@ float roundHalfAway (float x) noexcept { return std::round (x); }
 
 MonoAnalog::MonoAnalog()
 {
-    for (auto& b : lfoOutputs)
-        b = std::make_unique<Buffer>();
+    for (std::size_t j = 0; j < lfoOutputs.size(); ++j)
+    {
+        lfoOutputs[j] = std::make_unique<Buffer>();
+        lfoSignals[j] = lfoOutputs[j]->data();
+    }
     for (auto& b : velocityFactors)
         b = std::make_unique<Buffer>();
     for (auto& b : cutoffs)

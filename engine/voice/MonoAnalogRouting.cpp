@@ -279,7 +279,9 @@ void MonoAnalog::runLfo (int lfo, std::size_t n)
     LfoParameters p;
     p.rate = readParameter (j == 0 ? P::Lfo1FreeRate : P::Lfo2FreeRate);
     p.phaseOffset = readParameter (j == 0 ? P::Lfo1SyncOffset : P::Lfo2SyncOffset);
-    lfos[(std::size_t) j]->process (lfoOutputs[(std::size_t) j]->data(), n, 0, p, signals.trigger);
+    float* out = lfoOutputs[(std::size_t) j]->data();
+    lfos[(std::size_t) j]->process (out, n, 0, p, signals.trigger);
+    lfoSignals[(std::size_t) j] = out;
 }
 
 void MonoAnalog::runOwnLfo (int lfo, std::size_t n)
@@ -292,12 +294,14 @@ void MonoAnalog::runOwnLfo (int lfo, std::size_t n)
     if (m > 0)
         runLfo (lfo, m);
     Vec::fill (m > 0 ? out[m - 1] : 0.0f, out + m, n - m);
+    lfoSignals[(std::size_t) (lfo & 1)] = out;
 }
 
-void MonoAnalog::copyLfo (int lfo, const float* shared, std::size_t n)
+void MonoAnalog::useSharedLfo (int lfo, const float* shared) noexcept
 {
+    // Read where it lies: a copy per voice and block would only repeat it.
     if (shared != nullptr)
-        Vec::copy (shared, lfoOutputs[(std::size_t) (lfo & 1)]->data(), n);
+        lfoSignals[(std::size_t) (lfo & 1)] = shared;
 }
 
 void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
@@ -306,7 +310,7 @@ void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
     const Slot first = j == 0 ? lfo1Slot1 : lfo2Slot1;
     const Slot second = j == 0 ? lfo1Slot2 : lfo2Slot2;
     auto& table = *tables[(std::size_t) tableVariantOf (first)];
-    const float* source = lfoOutputs[(std::size_t) j]->data();
+    const float* source = lfoSignals[(std::size_t) j];
 
     // An amount is read as its routing runs, after every routing that may have modulated it
     // (LFO 1 reaches LFO 2's amounts).
