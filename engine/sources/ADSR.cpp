@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace VornakDSP
 {
@@ -24,6 +25,7 @@ void ADSR::prepare (int channels, double newSampleRate)
 {
     ProcessBlock::prepare (channels, newSampleRate);
     level = 0.0f;
+    decayRates.heldRateKept = releaseRates.heldRateKept = false; // the rates depend on the sample rate
 }
 
 void ADSR::reset()
@@ -50,12 +52,24 @@ void ADSR::timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n)
     }
     // A buffer that holds one time (a knob at rest) needs one division, not one per frame.
     int changes = 0;
-    for (std::size_t i = 1; i < n; ++i)
-        changes += time.buffer[i] != time.buffer[0];
+    if (! time.held)
+        for (std::size_t i = 1; i < n; ++i)
+            changes += time.buffer[i] != time.buffer[0];
     rates.held = changes == 0;
     const auto fs = (float) sampleRate;
+    if (rates.held && rates.heldRateKept && std::memcmp (&rates.heldTime, time.buffer, sizeof (float)) == 0)
+    {
+        r[0] = rates.heldRate;
+        return;
+    }
     for (std::size_t i = 0; i < (rates.held ? 1 : n); ++i)
         r[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
+    if (rates.held)
+    {
+        rates.heldTime = time.buffer[0];
+        rates.heldRate = r[0];
+        rates.heldRateKept = true;
+    }
 }
 
 bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
@@ -77,12 +91,15 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
 
     // Counted rather than searched, so the loops vectorise.
     int changes = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        changes += (gate[i] != 1.0f) + (velocityFactor[i] != velocity);
+    if (p.gateHeld && p.velocityHeld)
+        changes = gate[0] != 1.0f;
+    else
+        for (std::size_t i = 0; i < n; ++i)
+            changes += (gate[i] != 1.0f) + (velocityFactor[i] != velocity);
     if (trigger != nullptr && retrigger)
         for (std::size_t i = 0; i < n; ++i)
             changes += trigger[i] != 0.0f;
-    if (p.sustain.isBuffered())
+    if (p.sustain.moves())
         for (std::size_t i = 0; i < n; ++i)
             changes += p.sustain.buffer[i] != sustain;
     if (changes != 0)
@@ -91,12 +108,12 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
     return true;
 }
 
-bool ADSR::restsThroughout (std::size_t n, const float* gate, const float* trigger) const noexcept
+bool ADSR::restsThroughout (std::size_t n, const float* gate, const float* trigger, bool gateHeld) const noexcept
 {
     if (! ((state == release || state == killed) && level == 0.0))
         return false;
     int raised = 0; // counted rather than searched, so the loops vectorise
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < (gateHeld ? std::min<std::size_t> (n, 1) : n); ++i)
         raised += gate[i] != 0.0f;
     if (trigger != nullptr && retrigger)
         for (std::size_t i = 0; i < n; ++i)
@@ -111,7 +128,7 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
 
     // At rest with the gate down throughout (an idle voice): the walk would write zeros and
     // change nothing.
-    if (restsThroughout (n, gate, trigger))
+    if (restsThroughout (n, gate, trigger, p.gateHeld))
     {
         restFrame = 0;
         Vec::zero (out, frames);
@@ -144,8 +161,9 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
         // Most blocks hold one gate value throughout: counted first, since a count vectorises
         // where the search does not.
         int changes = 0;
-        for (std::size_t k = i + 1; k < n; ++k)
-            changes += (gate[k] != g) + (retriggers && trigger[k] != 0.0f);
+        if (! (p.gateHeld && ! retriggers))
+            for (std::size_t k = i + 1; k < n; ++k)
+                changes += (gate[k] != g) + (retriggers && trigger[k] != 0.0f);
         std::size_t end = changes == 0 ? n : i + 1;
         while (end < n && gate[end] == g && ! (retriggers && trigger[end] != 0.0f))
             ++end;
@@ -184,13 +202,14 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
     // loop of its own; anything else goes frame by frame, which gives the same levels.
     const float velocity = velocityFactor[from];
     int changes = 0; // counted rather than searched, so the loops vectorise
-    for (std::size_t k = from + 1; k < to; ++k)
-        changes += velocityFactor[k] != velocity;
+    if (! p.velocityHeld)
+        for (std::size_t k = from + 1; k < to; ++k)
+            changes += velocityFactor[k] != velocity;
     for (const auto* rates : { &decayRates, &releaseRates })
         if (! rates->held)
             for (std::size_t k = from + 1; k < to; ++k)
                 changes += rates->buffer[k] != rates->buffer[from];
-    if (p.sustain.isBuffered())
+    if (p.sustain.moves())
         for (std::size_t k = from + 1; k < to; ++k)
             changes += p.sustain.buffer[k] != p.sustain.buffer[from];
     if (changes != 0 || (! gateUp && (state == attack || state == decay)))

@@ -15,6 +15,10 @@ struct ADSRParameters
     ParameterSignal decay;   // ms, the time constant of the exponential approach
     ParameterSignal sustain; // fraction 0..1 of the velocity factor
     ParameterSignal release; // ms
+    // The gate and the velocity factor are known to hold their first frame's value through the
+    // block (no note event in it): the envelope need not scan them for changes.
+    bool gateHeld = false;
+    bool velocityHeld = false;
 };
 
 /*
@@ -90,12 +94,15 @@ private:
     {
         Vec::AlignedBuffer buffer;
         bool held = true;
+        // The last held time (ms) and its rate: a time at rest costs no division per block.
+        float heldTime = 0.0f, heldRate = 0.0f;
+        bool heldRateKept = false;
         float at (std::size_t i) const noexcept { return held ? buffer[0] : buffer[i]; }
     };
     void timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept;
     float constantRate (float ms) const noexcept;
     // True when the envelope rests (released or killed, at 0) and nothing in the block starts it.
-    bool restsThroughout (std::size_t n, const float* gate, const float* trigger) const noexcept;
+    bool restsThroughout (std::size_t n, const float* gate, const float* trigger, bool gateHeld) const noexcept;
     // True when every frame of the block would output the held decay/sustain level as it
     // stands (then the level is on its target).
     bool holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,

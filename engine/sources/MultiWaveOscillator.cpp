@@ -121,7 +121,7 @@ void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
 {
     startPhases[slot] = masterPhases[slot];
     renderedFrames[slot] = n;
-    masterPhases[slot] = PhaseSum::sumBlock (masterPhases[slot], frequencyCopy.data(), sampleRate, phaseBuffer (slot),
+    masterPhases[slot] = PhaseSum::sumBlock (masterPhases[slot], blockFrequency, sampleRate, phaseBuffer (slot),
                                              ratio.data(), n);
 }
 
@@ -130,7 +130,7 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
     if (slot >= slotCount || frequency == nullptr)
         return;
     const auto n = std::min (frames, Vec::workBufferSize);
-    Vec::copy (frequency, frequencyCopy.data(), n);
+    blockFrequency = frequency;
     sumPhases (slot, n);
 }
 
@@ -151,9 +151,9 @@ void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, std::size_
     {
         renderedFrames[slot] = 0; // not a summed phase: no twin may copy it
         // The slave's phase is the master's scaled by the frequency ratio: it restarts with it.
-        const float* sourceFrequency = syncSource->getFrequencyCopy();
+        const float* sourceFrequency = syncSource->getBlockFrequency();
         float* r = ratio.data();
-        Vec::div (frequencyCopy.data(), sourceFrequency, r, n);
+        Vec::div (blockFrequency, sourceFrequency, r, n);
         for (std::size_t i = 0; i < n; ++i)
         {
             const float k = r[i];
@@ -187,7 +187,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     const auto n = std::min (frames, Vec::workBufferSize);
     Vec::zero (out + n, frames - n);
 
-    Vec::copy (inputs.frequency, frequencyCopy.data(), n);
+    blockFrequency = inputs.frequency;
     runPhases (slot, n, inputs.twinSlot, syncSource);
     const float* phase = phaseBuffer (slot);
 
@@ -217,7 +217,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         }
         float position = inputs.waveform != nullptr ? inputs.waveform[t] : 0.0f;
         position = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
-        shapeRun (out + t, shaped + t, frequencyCopy.data() + t, inputs.duty != nullptr ? inputs.duty + t : nullptr,
+        shapeRun (out + t, shaped + t, blockFrequency + t, inputs.duty != nullptr ? inputs.duty + t : nullptr,
                   end - t, position);
         t = end;
     }

@@ -55,7 +55,9 @@ public:
     float getMasterPhase (std::size_t slot) const noexcept { return slot < masterPhases.size() ? masterPhases[slot] : 0.0f; }
     // The phases of the slot's last rendered block.
     const float* getPhaseBuffer (std::size_t slot) const noexcept;
-    const float* getFrequencyCopy() const noexcept { return frequencyCopy.data(); }
+    // The frequencies (Hz) of the block last rendered or advanced: the caller's buffer, which a
+    // hard-synced oscillator reads after this one, so it must stay unchanged until then.
+    const float* getBlockFrequency() const noexcept { return blockFrequency; }
 
     // Moves a slot's phase on as `render` would, without forming a waveform: for a block in which
     // the oscillator is not heard but must keep its place.
@@ -70,11 +72,11 @@ private:
     // Waveform weights below this (2^-16, -96 dB) are not rendered.
     static constexpr float negligibleWeight = 1.0f / 65536.0f;
 
-    // The slot's phases for the block (from frequencyCopy): synced to the source's, taken from a
+    // The slot's phases for the block (from blockFrequency): synced to the source's, taken from a
     // lockstep twin, or summed.
     void runPhases (std::size_t slot, std::size_t n, std::size_t twinSlot, const MultiWaveOscillator* syncSource) noexcept;
     bool isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept;
-    // The running sum of the slot's increments (from frequencyCopy) into its phase buffer
+    // The running sum of the slot's increments (from blockFrequency) into its phase buffer
     // (PhaseSum.h).
     void sumPhases (std::size_t slot, std::size_t n) noexcept;
     // n samples of the morph at one position from the (possibly shifted) phases into out.
@@ -91,5 +93,6 @@ private:
     float* phases = nullptr; // phaseStorage's floats
     std::size_t slotCount = 0;
     float* phaseBuffer (std::size_t slot) const noexcept { return phases + slot * VornakDSP::Vec::workBufferSize; }
-    VornakDSP::Vec::AlignedBuffer ratio, frequencyCopy;
+    VornakDSP::Vec::AlignedBuffer ratio;
+    const float* blockFrequency = nullptr;
 };

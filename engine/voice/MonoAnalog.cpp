@@ -56,8 +56,11 @@ float roundHalfAway (float x) noexcept { return std::round (x); }
 
 MonoAnalog::MonoAnalog()
 {
-    for (auto& b : lfoOutputs)
-        b = std::make_unique<Buffer>();
+    for (std::size_t j = 0; j < lfoOutputs.size(); ++j)
+    {
+        lfoOutputs[j] = std::make_unique<Buffer>();
+        lfoSignals[j] = lfoOutputs[j]->data();
+    }
     for (auto& b : velocityFactors)
         b = std::make_unique<Buffer>();
     for (auto& b : cutoffs)
@@ -257,18 +260,22 @@ const float* MonoAnalog::readParameter (int index) noexcept
 
 //==============================================================================
 void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain,
-                                         int release) noexcept
+                                         int release, std::size_t n) noexcept
 {
     auto signal = [this] (int index) {
         ParameterSignal s;
         s.buffer = readParameter (index);
         s.useBuffer = true;
+        s.held = bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index);
         return s;
     };
     p.attack = signal (attack);
     p.decay = signal (decay);
     p.sustain = signal (sustain);
     p.release = signal (release);
+    // The velocity factors follow the velocity frame by frame, so they hold while it does.
+    p.gateHeld = signals.gate.holdsThrough (n);
+    p.velocityHeld = signals.velocity.holdsThrough (n);
 }
 
 //==============================================================================
@@ -324,7 +331,7 @@ void MonoAnalog::processSources (std::size_t n)
     }
 
     VornakDSP::ADSRParameters envelope;
-    fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease);
+    fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease, n);
     filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, *velocityFactors[1], signals.trigger,
                             envelope);
 
@@ -426,7 +433,6 @@ void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, const Ren
 
 void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, const RenderShortcuts& shortcuts)
 {
-    Vec::zero (unisonSum, n);
     const int copies = std::clamp (unisonCount, 1, maximumUnison);
     const float g = unisonGain (copies);
 
@@ -458,8 +464,14 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
         Vec::mulC (work, g, work, n);
         if (! shortcuts.ringOff)
             mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
-        mixer.process (work, osc2Out, work, n, oscMix);
-        Vec::add (unisonSum, work, unisonSum, n);
+        // The first copy starts the sum: no cleared buffer to add it to.
+        if (u == 0)
+            mixer.process (work, osc2Out, unisonSum, n, oscMix);
+        else
+        {
+            mixer.process (work, osc2Out, work, n, oscMix);
+            Vec::add (unisonSum, work, unisonSum, n);
+        }
     }
 }
 
@@ -477,16 +489,20 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
         // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
         const auto& op = oscillatorParameters[(std::size_t) oscillator];
         const float s = unisonDetuneFactor (u, unisonSpread);
-        if (s == 0.0f)
-            Vec::copy (signals.pitch, frequency, n);
-        else
+        // Without detune or cross-mod the offsets read the note pitch straight, not a copy of it.
+        const float* notes = signals.pitch.data();
+        if (s != 0.0f)
+        {
             multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
+            notes = frequency;
+        }
         if (crossMod)
         {
             Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
-            multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, frequency, frequency, n);
+            multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, notes, frequency, n);
+            notes = frequency;
         }
-        addPitchOffset (frequency, op.octave, op.fine, frequency, n);
+        addPitchOffset (notes, op.octave, op.fine, frequency, n);
         Vec::add (frequency, readParameter (op.tune), frequency, n);
         ModulationMath::notesToFrequencies (frequency, n);
     }

@@ -108,11 +108,12 @@ public:
     void bindModulationDestinations();
 
     // LFO j (0 or 1): run the voice's LFO into its buffer for the shared block, run it as the
-    // voice's own ("Trig"), or take a shared block.
+    // voice's own ("Trig"), or read a shared block (which must stay unchanged until the voice's
+    // block is done).
     void runLfo (int lfo, std::size_t n);
     void runOwnLfo (int lfo, std::size_t n);
-    void copyLfo (int lfo, const float* shared, std::size_t n);
-    const float* getLfoOutput (int lfo) const noexcept { return lfoOutputs[(std::size_t) (lfo & 1)]->data(); }
+    void useSharedLfo (int lfo, const float* shared) noexcept;
+    const float* getLfoOutput (int lfo) const noexcept { return lfoSignals[(std::size_t) (lfo & 1)]; }
     // Refreshes the amounts of LFO j's two routings and applies them.
     void applyLfoModulation (int lfo, std::size_t n);
 
@@ -161,7 +162,8 @@ private:
     // (NaN samples aside, as ModulationMath::isZeroBuffer counts them).
     bool parameterHeld (int index, std::size_t n) noexcept;
     bool parameterIsZero (int index, std::size_t n) noexcept;
-    void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release) noexcept;
+    void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release,
+                                 std::size_t n) noexcept;
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
 
     // The signal path of one channel, in the order it runs.
@@ -196,6 +198,7 @@ private:
     IdTranslator translateId;
 
     std::array<std::unique_ptr<Buffer>, 2> lfoOutputs;
+    std::array<const float*, 2> lfoSignals {}; // what each LFO routing reads: its own buffer or a shared one
     bool hardSync = false;
     const float* vibratoBuffer = nullptr;
     const float* modWheelBuffer = nullptr;

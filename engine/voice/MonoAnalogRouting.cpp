@@ -220,13 +220,16 @@ void MonoAnalog::applyModulation (std::size_t n)
     Vec::zero (balance, n);
 
     // Velocity factors: level L % of the velocity's effect; 0 % ignores velocity, 100 % uses it as is.
+    // A velocity that holds through the block (no note event in it) gives one factor each.
+    const std::size_t m = signals.velocity.holdsThrough (n) ? 1 : n;
     for (std::size_t k = 0; k < 3; ++k)
     {
         const float c = 127.0f - 1.27f * velocityLevels[k];
         float* f = velocityFactors[k]->data();
-        Vec::mulC (signals.velocity.buffer, 127.0f - c, f, n);
-        Vec::addC (f, c, f, n);
-        Vec::mulC (f, 1.0f / 127.0f, f, n);
+        Vec::mulC (signals.velocity.buffer, 127.0f - c, f, m);
+        Vec::addC (f, c, f, m);
+        Vec::mulC (f, 1.0f / 127.0f, f, m);
+        Vec::fill (f[0], f + m, n - m);
     }
 
     // The amp envelope (no routing reaches it) tells where in this block the voice comes to rest:
@@ -235,7 +238,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     if (sounding)
     {
         VornakDSP::ADSRParameters amp;
-        fillEnvelopeParameters (amp, P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease);
+        fillEnvelopeParameters (amp, P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease, n);
         ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, *velocityFactors[0], signals.trigger, amp);
         heardFrames = std::min (ampEnvelope.getRestFrame(), n);
     }
@@ -260,7 +263,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     addEnvelopeRouting (sequencerSlot2, n, sequencer, 3);
 
     VornakDSP::ADSRParameters envelope;
-    fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease);
+    fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease, n);
     modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, *velocityFactors[2], signals.trigger, envelope);
 
     slots[envSlot1].amount = parameterBuffer (P::EnvAmount1);
@@ -276,7 +279,9 @@ void MonoAnalog::runLfo (int lfo, std::size_t n)
     LfoParameters p;
     p.rate = readParameter (j == 0 ? P::Lfo1FreeRate : P::Lfo2FreeRate);
     p.phaseOffset = readParameter (j == 0 ? P::Lfo1SyncOffset : P::Lfo2SyncOffset);
-    lfos[(std::size_t) j]->process (lfoOutputs[(std::size_t) j]->data(), n, 0, p, signals.trigger);
+    float* out = lfoOutputs[(std::size_t) j]->data();
+    lfos[(std::size_t) j]->process (out, n, 0, p, signals.trigger);
+    lfoSignals[(std::size_t) j] = out;
 }
 
 void MonoAnalog::runOwnLfo (int lfo, std::size_t n)
@@ -289,12 +294,14 @@ void MonoAnalog::runOwnLfo (int lfo, std::size_t n)
     if (m > 0)
         runLfo (lfo, m);
     Vec::fill (m > 0 ? out[m - 1] : 0.0f, out + m, n - m);
+    lfoSignals[(std::size_t) (lfo & 1)] = out;
 }
 
-void MonoAnalog::copyLfo (int lfo, const float* shared, std::size_t n)
+void MonoAnalog::useSharedLfo (int lfo, const float* shared) noexcept
 {
+    // Read where it lies: a copy per voice and block would only repeat it.
     if (shared != nullptr)
-        Vec::copy (shared, lfoOutputs[(std::size_t) (lfo & 1)]->data(), n);
+        lfoSignals[(std::size_t) (lfo & 1)] = shared;
 }
 
 void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
@@ -303,7 +310,7 @@ void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
     const Slot first = j == 0 ? lfo1Slot1 : lfo2Slot1;
     const Slot second = j == 0 ? lfo1Slot2 : lfo2Slot2;
     auto& table = *tables[(std::size_t) tableVariantOf (first)];
-    const float* source = lfoOutputs[(std::size_t) j]->data();
+    const float* source = lfoSignals[(std::size_t) j];
 
     // An amount is read as its routing runs, after every routing that may have modulated it
     // (LFO 1 reaches LFO 2's amounts).

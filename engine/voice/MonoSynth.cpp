@@ -58,6 +58,8 @@ void MonoSynth::clearNoteState() noexcept
     signalFrames = 0;
     signals.gate.current = 0.0f;
     signals.velocity.current = 0.0f;
+    signals.gate.heldFrames = 0;
+    signals.velocity.heldFrames = 0;
     currentNote.velocity = 0;
     glideFromRest = true;
 }
@@ -109,6 +111,13 @@ void MonoSynth::fillSignal (StepSignal& s, const StepEvent* events, int count, s
             Vec::fill (e.value, s.buffer + e.offset, n - e.offset);
         s.current = e.value;
     }
+    // Every value an event wrote inside the block equals the first frame's: one value throughout
+    // (an event at frame 0 that a later one at 0 overwrote is counted too, which only errs on
+    // the side of scanning).
+    bool held = n > 0;
+    for (int i = 0; i < count && held; ++i)
+        held = events[i].offset >= n || events[i].value == s.buffer[0];
+    s.heldFrames = held ? n : 0;
 }
 
 void MonoSynth::processNoteEvents (std::size_t n) noexcept

@@ -46,6 +46,10 @@ public:
     {
         float current = 0.0f;
         VornakDSP::Vec::AlignedBuffer buffer;
+        // The first heldFrames frames of the buffer hold one value (most blocks have no note
+        // event in them): readers of a block that short need not scan it.
+        std::size_t heldFrames = 0;
+        bool holdsThrough (std::size_t n) const noexcept { return n > 0 && heldFrames >= n; }
     };
 
     struct NoteSignals

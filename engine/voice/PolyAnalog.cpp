@@ -76,7 +76,7 @@ void PolyAnalog::process (std::size_t n)
                 Vec::copy (v.getLfoOutput (j), shared, n);
             }
             else
-                v.copyLfo (j, shared, n);
+                v.useSharedLfo (j, shared);
 
             lfoDisplay[(std::size_t) j] = v.getLfoOutput (j)[0];
             v.applyLfoModulation (j, n);

@@ -170,7 +170,10 @@ protected:
         {
             v->setGlideTimeBuffer (glideTimeBuffer);
             v->active = v->updateActive();
-            Vec::zero (v->getTrigger(), n);
+            // Only a voice that runs this block reads its triggers (the first always runs: it
+            // carries the shared LFOs); a resting one is cleared in the block it wakes in.
+            if (v->active || v == voices.front())
+                Vec::zero (v->getTrigger(), n);
             if (v->active)
             {
                 v->processNoteEvents (n);

@@ -173,3 +173,21 @@ TEST (BlockSizeIndependence, RampsAndRoutingsMovingTheOscillatorsAndTheEnvelopes
         },
         { 1, 64, 4096 });
 }
+
+TEST (BlockSizeIndependence, EnvelopeTimesAndSustainsRampingUnderThePhrase)
+{
+    // The envelopes skip scanning a time or sustain that holds through the block: ramps that
+    // start under sounding notes and end a quarter of a second later must still be followed
+    // frame by frame, whatever the calls.
+    expectSameAtEveryBlockSize (
+        [] (EngineRig& rig) { rig.set (P::AmpRelease, 300.0f); },
+        Play::phrase,
+        [] (EngineRig& rig) {
+            rig.kernel.setParameter (P::AmpDecay, 900.0f, 12000);
+            rig.kernel.setParameter (P::AmpSustain, 0.2f, 12000);
+            rig.kernel.setParameter (P::AmpRelease, 40.0f, 12000);
+            rig.kernel.setParameter (P::FilterDecay, 30.0f, 12000);
+            rig.kernel.setParameter (P::FilterSustain, 0.9f, 12000);
+        },
+        { 1, 64, 4096 });
+}
