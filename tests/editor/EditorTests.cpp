@@ -167,7 +167,8 @@ TEST_F (EditorLayout, SnapshotsOfEveryPage)
     tick (2);
     for (int page = 0; page < 6; ++page)
     {
-        e.pageSelected (page);
+        e.pageSelector->buttons[(size_t) page]->triggerClick();
+        Gui::pumpMessages (20);
         tick();
         const auto image = Gui::snapshot (e, "editor-page-" + juce::String (page));
         ASSERT_EQ (image.getWidth(), 1400);
@@ -316,4 +317,20 @@ TEST_F (EditorRules, RandomiseEnablesUndoOnTheNextTickAndUndoingEverythingDisabl
     tick();
     EXPECT_FALSE (e.header->undoButton.isEnabled());
     EXPECT_TRUE (e.header->redoButton.isEnabled());
+}
+
+TEST_F (EditorRules, EveryGreyedControlHasItsDimTitleAfterTwoTicks)
+{
+    openEditor();
+    tick (2);
+    int greyed = 0;
+    for (const auto& [index, c] : editor->containers)
+    {
+        if (c->title == nullptr || ! c->title->isVisible())
+            continue;
+        const auto expected = c->inactive ? juce::Colour (0x66ffffff) : juce::Colour (0xffffffff);
+        EXPECT_EQ (c->title->findColour (juce::Label::textColourId), expected) << "control " << index;
+        greyed += c->inactive ? 1 : 0;
+    }
+    EXPECT_GT (greyed, 0);
 }
