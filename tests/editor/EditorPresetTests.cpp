@@ -111,17 +111,23 @@ TEST_F (EditorPresets, ASearchThatMatchesNothingEmptiesTheListAndStepsNowhere)
     EXPECT_EQ (processor->getPresetManager()->loadedPreset.load(), loadedBefore);
 }
 
-TEST_F (EditorPresets, ANewEditorShowsTheSearchTextItsListIsFilteredBy)
+TEST_F (EditorPresets, ANewEditorShowsTheSearchTextAndDirectoryItsListIsFilteredBy)
 {
     openEditor();
-    browser().searchField.setText ("bass", true);
+    const int directoryRow = browser().directoryModel.getNumRows() - 1;
+    ASSERT_GT (directoryRow, 0);
+    browser().directoryListBox.selectRow (directoryRow);
+    ASSERT_EQ (processor->getPresetManager()->selectedDirectory,
+               processor->getPresetManager()->directories[(size_t) directoryRow].get());
+    browser().searchField.setText ("a", true);
     Gui::pumpMessages (20);
-    const auto filtered = editor->header->presetList.size();
+    const auto filtered = editor->header->presetList;
     closeEditor();
 
     openEditor();
-    EXPECT_EQ (browser().searchField.getText(), "bass");
-    EXPECT_EQ (editor->header->presetList.size(), filtered);
+    EXPECT_EQ (browser().searchField.getText(), "a");
+    EXPECT_EQ (browser().directoryListBox.getSelectedRow(), directoryRow);
+    EXPECT_EQ (editor->header->presetList, filtered);
 }
 
 TEST_F (EditorPresets, AStarStoredWhenTheBrowserClosesReachesTheSettingsFile)
