@@ -1,9 +1,12 @@
 #include "processor/PexisProcessor.h"
 
 #include "PexisBinaryData.h"
+#include "editor/Editor.h"
+#include "editor/design/PexisDesign.h"
 #include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "presets/PexisPresetParser.h"
 #include "presets/PresetManager.h"
+#include "ui/controls/ContainerBuilder.h"
 
 namespace
 {
@@ -33,6 +36,8 @@ juce::AudioProcessor::BusesProperties PexisProcessor::makeBuses()
 
 juce::AudioProcessorEditor* PexisProcessor::createEditor()
 {
-    // A plain editor over the host parameters until the product editor joins.
-    return new juce::GenericAudioProcessorEditor (*this);
+    auto* editor = new Editor (*this, std::make_unique<PexisDesign>(), std::make_unique<ContainerBuilder>());
+    // The editor is the most-derived class here, so its listeners start once it is complete.
+    editor->startListening();
+    return editor;
 }

@@ -10,9 +10,9 @@ ActivationCondition::ActivationCondition (int parameterIndexIn, std::vector<int>
 bool ActivationCondition::holds (bool matchAny) const noexcept
 {
     if (values.empty())
-        return matchAny ? current > 0 : current != 0;
+        return matchAny ? current.load() > 0 : current.load() != 0;
 
-    return std::find (values.begin(), values.end(), current) != values.end();
+    return std::find (values.begin(), values.end(), current.load()) != values.end();
 }
 
 //==================================================================================================
@@ -48,8 +48,9 @@ void SwitchRule::apply (const std::function<void (int, bool)>& setVisible)
         for (const int index : set)
             setVisible (index, false);
 
-    if (current >= 0 && current < (int) sets.size())
-        for (const int index : sets[(size_t) current])
+    const int value = current.load();
+    if (value >= 0 && value < (int) sets.size())
+        for (const int index : sets[(size_t) value])
             setVisible (index, true);
 
     dirty = false;

@@ -1,7 +1,29 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <vector>
+
+/** A value handed from a parameter listener (any thread) to the editor's tick (message thread).
+    Relaxed ordering is enough: each field is read on its own, and a value overwritten between two
+    ticks is simply superseded by the newer one. Copying (the design builds its rules from lists)
+    copies the value. */
+template <typename T>
+class RelaxedAtomic
+{
+public:
+    RelaxedAtomic (T initial = T {}) noexcept : value (initial) {}
+    RelaxedAtomic (const RelaxedAtomic& other) noexcept : value (other.load()) {}
+    RelaxedAtomic& operator= (const RelaxedAtomic& other) noexcept { store (other.load()); return *this; }
+    RelaxedAtomic& operator= (T v) noexcept { store (v); return *this; }
+    operator T() const noexcept { return load(); }
+    T load() const noexcept { return value.load (std::memory_order_relaxed); }
+    void store (T v) noexcept { value.store (v, std::memory_order_relaxed); }
+    T exchange (T v) noexcept { return value.exchange (v, std::memory_order_relaxed); }
+
+private:
+    std::atomic<T> value;
+};
 
 /*
     The design's two kinds of rule over the controls, both driven by watched parameter values that
@@ -23,7 +45,7 @@ struct ActivationCondition
 
     int parameterIndex;
     std::vector<int> values;
-    int current = 0;
+    RelaxedAtomic<int> current { 0 };
 };
 
 struct ActivationRule
@@ -40,7 +62,7 @@ struct ActivationRule
     std::vector<ActivationCondition> conditions;
     std::vector<int> targets;
     bool matchAny = false;
-    bool dirty = false;
+    RelaxedAtomic<bool> dirty { false };
 };
 
 struct SwitchRule
@@ -53,6 +75,6 @@ struct SwitchRule
 
     int parameterIndex;
     std::vector<std::vector<int>> sets; // one per value of the watched parameter, in value order
-    bool dirty = false;
-    int current = 0;
+    RelaxedAtomic<bool> dirty { false };
+    RelaxedAtomic<int> current { 0 };
 };

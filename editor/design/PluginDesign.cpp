@@ -1,5 +1,7 @@
 #include "editor/design/PluginDesign.h"
 
+#include "editor/header/PluginHeader.h"
+
 PluginDesign::PluginDesign (int widthIn, int heightIn, float minScaleIn, float maxScaleIn)
     : width (widthIn), height (heightIn), minScale (minScaleIn), maxScale (maxScaleIn)
 {
@@ -22,8 +24,16 @@ juce::XmlElement* PluginDesign::getAppIcon() const { return nullptr; }
 std::vector<juce::String> PluginDesign::getPresetCategories() const { return {}; }
 bool PluginDesign::hasPresetPackInfo() const { return false; }
 
-void PluginDesign::initialise ([[maybe_unused]] const juce::String& productIdentifier)
+void PluginDesign::initialise (const juce::String& productIdentifier, UrlLauncher& launcher)
 {
     pages = getPages();
     controlDescriptions = getControlDescriptions();
+
+    const auto packInfo = hasPresetPackInfo();
+    const auto categories = getPresetCategories();
+    const auto aboutImage = getAboutImage();
+    const auto headerImage = getHeaderImage();
+    const auto* appIcon = getAppIcon();
+    header.reset();
+    header = std::make_unique<PluginHeader> (appIcon, headerImage, aboutImage, categories, packInfo, productIdentifier, launcher);
 }

@@ -3,13 +3,17 @@
 #include "editor/design/ActivationRule.h"
 #include "editor/design/ControlDescription.h"
 
+#include "ui/UrlLauncher.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Page;
+class PluginHeader;
 
 /*
     The editor window described as data rather than laid out in code: a base size and scale
@@ -56,12 +60,14 @@ public:
     virtual bool hasPresetPackInfo() const;
 
     /** Called once by the editor: reads the pages and the control descriptions into the members
-        the editor reads. The product identifier is what the header bar shows and checks updates
-        by. */
-    void initialise (const juce::String& productIdentifier);
+        the editor reads and makes the header bar from the design's images, preset categories and
+        pack flag (replacing one made before). The product identifier ends the header's update
+        address; its pages open through `launcher`. */
+    void initialise (const juce::String& productIdentifier, UrlLauncher& launcher = getSystemUrlLauncher());
 
     std::vector<Page*> pages; // not owned by this list
     std::map<int, ControlDescription> controlDescriptions;
+    std::unique_ptr<PluginHeader> header; // null until initialise
     const int width, height;
     const float minScale, maxScale;
 

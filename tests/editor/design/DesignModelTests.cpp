@@ -3,6 +3,8 @@
 #include "editor/design/Page.h"
 #include "editor/design/PexisDesign.h"
 #include "editor/design/PluginDesign.h"
+#include "editor/header/PluginHeader.h"
+#include "ui/RecordingUrlLauncher.h"
 #include "ui/controls/PeakMeterContainer.h"
 
 #include <gtest/gtest.h>
@@ -208,4 +210,56 @@ TEST (DesignModel, TheBaseAnswersAndInitialiseFillsPagesAndDescriptionsOnce)
     ASSERT_EQ (design.controlDescriptions.size(), 1u);
     EXPECT_EQ (design.controlDescriptions.at (3).label, "GLIDE");
     EXPECT_EQ (design.descriptionCalls, 1);
+}
+
+namespace
+{
+    // A design with a header image and categories of its own but no application icon and no
+    // pack panel: the header must take each of these from the design, not from defaults.
+    struct PlainHeaderDesign : MinimalDesign
+    {
+        juce::Image getHeaderImage() const override
+        {
+            juce::Image image (juce::Image::ARGB, 8, 8, true);
+            image.clear (image.getBounds(), juce::Colour (0xffffa600));
+            return image;
+        }
+        std::vector<juce::String> getPresetCategories() const override { return { "Bass", "Lead" }; }
+    };
+}
+
+TEST (DesignModel, InitialiseMakesTheHeaderFromTheDesignsImagesCategoriesAndPackFlag)
+{
+    RecordingUrlLauncher launcher;
+    PlainHeaderDesign plain;
+    EXPECT_EQ (plain.header, nullptr);
+    plain.initialise ("plainproduct", launcher);
+    ASSERT_NE (plain.header, nullptr);
+    auto& header = *plain.header;
+    EXPECT_FALSE (header.appIconButton.isVisible());
+    EXPECT_TRUE (header.appImageButton.isVisible());
+    ASSERT_NE (header.presetBrowser, nullptr);
+    EXPECT_EQ (header.presetBrowser->categories, (std::vector<juce::String> { "Bass", "Lead" }));
+    EXPECT_FALSE (header.presetBrowser->showPackInfo);
+
+    // The product identifier ends the update address, and pages go through the given launcher.
+    header.updateButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_EQ (launcher.addresses.size(), 1u);
+    EXPECT_TRUE (launcher.addresses[0].endsWith ("plainproduct")) << launcher.addresses[0];
+
+    // A second call replaces the header instead of keeping the first next to it.
+    header.setPresetName ("FIRST");
+    plain.initialise ("plainproduct", launcher);
+    ASSERT_NE (plain.header, nullptr);
+    EXPECT_NE (plain.header->presetNameButton.getButtonText(), "FIRST");
+
+    PexisDesign product;
+    product.initialise ("vrnkpexis", launcher);
+    ASSERT_NE (product.header, nullptr);
+    EXPECT_TRUE (product.header->appIconButton.isVisible());
+    EXPECT_FALSE (product.header->appImageButton.isVisible());
+    EXPECT_EQ (product.header->presetBrowser->categories, product.getPresetCategories());
+    EXPECT_EQ (product.header->presetBrowser->categories.size(), 10u);
+    EXPECT_TRUE (product.header->presetBrowser->showPackInfo);
 }

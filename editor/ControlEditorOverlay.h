@@ -1,0 +1,101 @@
+#pragma once
+
+#include "editor/Overlay.h"
+#include "ui/controls/UIContainer.h"
+#include "ui/look/PresetButtonLookAndFeel.h"
+
+#include <memory>
+#include <vector>
+
+/** A control's editor item paired with the host parameter it edits. */
+struct ControlEditorEntry
+{
+    juce::RangedAudioParameter* hostParameter = nullptr;
+    ControlEditorItem item;
+};
+
+class ControlEditorParameterDelegate
+{
+public:
+    virtual ~ControlEditorParameterDelegate() = default;
+    virtual void closeRequested() = 0;
+};
+
+/*
+    One parameter of the value editor: its name, its value as text, its unit, "OK" and
+    "Set to default value". A rate shown as its period is edited in milliseconds.
+
+    A typed value is applied only when the whole text is a finite number: anything else
+    ("abc", an empty field, "nan", "inf") would read as 0 or as no number at all and send the
+    parameter to an end of its range, so the parameter is left alone and the panel stays open for
+    a correction. Every applied value, typed or default, opens its own undo step first, so one undo
+    takes back exactly this edit and not the one before it. Message thread only.
+*/
+class ControlEditorParameter : public juce::Component
+{
+public:
+    /** undoManager: where each applied value opens its undo step; may be null. */
+    explicit ControlEditorParameter (juce::UndoManager* undoManager = nullptr);
+    ~ControlEditorParameter() override;
+
+    void setEntry (const ControlEditorEntry& entry);
+    void resized() override;
+
+    /** "OK" or Return: the typed value, when it is a finite number. Answers whether it was set. */
+    bool applyTypedValue();
+    void applyDefaultValue();
+
+    /** The unit text of a parameter type; a rate is "Hz" with the rate-in-hertz flag, else "ms". */
+    static juce::String unitFor (const Parameter& parameter);
+
+    /** The whole text as a finite number, or nothing. */
+    static std::optional<double> parseFiniteNumber (const juce::String& text);
+
+    ControlEditorParameterDelegate* delegate = nullptr; // not owned
+    juce::RangedAudioParameter* hostParameter = nullptr;
+    Parameter* parameter = nullptr;
+    bool ownRange = false;
+    float ownDefaultValue = 0.0f;
+    juce::String unitText;
+    float minimum = 0.0f, maximum = 0.0f;
+    std::function<void (float, float, float&)> toProportion, fromProportion;
+
+    juce::Label nameLabel;
+    juce::TextEditor valueEditor;
+    juce::Label unitLabel;
+    juce::TextButton okButton { "OK" };
+    juce::TextButton defaultButton { "Set to default value" };
+    PresetButtonLookAndFeel lookAndFeel;
+
+private:
+    bool showsPeriod() const;
+    void write (float plainValue);
+    void close();
+
+    juce::UndoManager* undoManager = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlEditorParameter)
+};
+
+/*
+    The value editor a right click opens in the middle of the editor: one panel per parameter of
+    the click (two for a two-parameter pad), side by side on a dark blue rounded panel. A press
+    outside the panels, "OK", Return or "Set to default value" hides it. Before any right click it
+    lays out as for one entry. Message thread only.
+*/
+class ControlEditorOverlay : public Overlay, public ControlEditorParameterDelegate
+{
+public:
+    ControlEditorOverlay() = default;
+    ~ControlEditorOverlay() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void closeRequested() override;
+
+    std::vector<std::unique_ptr<ControlEditorParameter>> panels;
+    std::vector<ControlEditorEntry> entries;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlEditorOverlay)
+};
