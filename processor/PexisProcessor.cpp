@@ -1,7 +1,7 @@
 #include "processor/PexisProcessor.h"
 
 #include "PexisBinaryData.h"
-#include "editor/Editor.h"
+#include "editor/InstrumentEditor.h"
 #include "editor/design/PexisDesign.h"
 #include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "presets/PexisPresetParser.h"
@@ -17,8 +17,12 @@ namespace
     }
 }
 
-PexisProcessor::PexisProcessor()
-    : InstrumentProcessor (std::make_unique<VornakAnalogDSPKernel>(), "vrnkpexis", makePresetManager(), makeBuses())
+PexisProcessor::PexisProcessor() : PexisProcessor (std::make_unique<VornakAnalogDSPKernel>())
+{
+}
+
+PexisProcessor::PexisProcessor (std::unique_ptr<DSPKernel> kernel)
+    : InstrumentProcessor (std::move (kernel), "vrnkpexis", makePresetManager(), makeBuses())
 {
     lastPageIndex = 0;
 
@@ -36,7 +40,7 @@ juce::AudioProcessor::BusesProperties PexisProcessor::makeBuses()
 
 juce::AudioProcessorEditor* PexisProcessor::createEditor()
 {
-    auto* editor = new Editor (*this, std::make_unique<PexisDesign>(), std::make_unique<ContainerBuilder>());
+    auto* editor = new InstrumentEditor (*this, std::make_unique<PexisDesign>(), std::make_unique<ContainerBuilder>());
     // The editor is the most-derived class here, so its listeners start once it is complete.
     editor->startListening();
     return editor;

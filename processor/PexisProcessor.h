@@ -13,4 +13,8 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
 
     static BusesProperties makeBuses();
+
+protected:
+    /** The product around another engine, for tests that watch what reaches it. */
+    explicit PexisProcessor (std::unique_ptr<DSPKernel> kernel);
 };
