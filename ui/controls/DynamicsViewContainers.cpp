@@ -4,14 +4,6 @@
 #include "parameters/ParameterUI.h"
 #include "ui/controls/DisplayControlSupport.h"
 
-namespace
-{
-    juce::Rectangle<int> wholePixels (juce::Rectangle<float> area)
-    {
-        return { (int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight() };
-    }
-}
-
 //==================================================================================================
 CompressorViewContainer::CompressorViewContainer (ParameterUI* display, Parameter* first, Parameter* second,
                                                   const std::string& nameIn)
@@ -30,7 +22,7 @@ CompressorViewContainer::~CompressorViewContainer()
 void CompressorViewContainer::resized()
 {
     UIContainer::resized();
-    window->setBounds (wholePixels (getContentArea()));
+    window->setBounds (getContentBounds());
 }
 
 void CompressorViewContainer::attach (juce::AudioProcessorValueTreeState& state)
@@ -74,7 +66,7 @@ DoubleCompressorViewContainer::~DoubleCompressorViewContainer()
 void DoubleCompressorViewContainer::resized()
 {
     UIContainer::resized();
-    window->setBounds (wholePixels (getContentArea()));
+    window->setBounds (getContentBounds());
 }
 
 void DoubleCompressorViewContainer::mouseDown (const juce::MouseEvent& e)
