@@ -1,12 +1,10 @@
 #include "processor/PexisProcessor.h"
 
 #include "PexisBinaryData.h"
-#include "editor/InstrumentEditor.h"
-#include "editor/design/PexisDesign.h"
+#include "editor/PexisEditor.h"
 #include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "presets/PexisPresetParser.h"
 #include "presets/PresetManager.h"
-#include "ui/controls/ContainerBuilder.h"
 
 namespace
 {
@@ -40,8 +38,6 @@ juce::AudioProcessor::BusesProperties PexisProcessor::makeBuses()
 
 juce::AudioProcessorEditor* PexisProcessor::createEditor()
 {
-    auto* editor = new InstrumentEditor (*this, std::make_unique<PexisDesign>(), std::make_unique<ContainerBuilder>());
-    // The editor is the most-derived class here, so its listeners start once it is complete.
-    editor->startListening();
-    return editor;
+    // The product editor starts its own listeners as the last step of its constructor.
+    return new PexisEditor (*this);
 }

@@ -211,6 +211,11 @@ void CurveSequencerContainer::showPlayingStep (float slotValue)
     if (index == lastPlayingStep)
         return;
     lastPlayingStep = (int) juce::jlimit<long> (-1, stepTotal, index);
+    flashStep ((int) lastPlayingStep);
+}
+
+void CurveSequencerContainer::flashStep (int index)
+{
     if (index < 0 || index >= visibleStepCount)
         return;
 

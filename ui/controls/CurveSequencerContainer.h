@@ -59,6 +59,10 @@ public:
         steps starts that step's flash; values below 0 or not below visibleStepCount start none. */
     void showPlayingStep (float slotValue);
 
+    /** Starts the flash of one step, from its full strength; an index outside the visible steps
+        flashes nothing. */
+    void flashStep (int index);
+
     /** The flash length in ticks for the current grouping: max(12 / groupLength, 1). */
     float flashLength() const;
 

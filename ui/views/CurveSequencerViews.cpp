@@ -303,7 +303,7 @@ float CurveSequencerGrid::valueAt (int y) const
     const float bh = (float) getHeight() * bodyFraction;
     float v = bh > 0.0f ? juce::jlimit (0.0f, 1.0f, (bh - (float) y) / bh) : 0.0f;
 
-    if (snapEnabled)
+    if (snapEnabled.load (std::memory_order_relaxed))
     {
         const float z = std::max (zoom, 0.01f);
         float best = 1.0f, bestDistance = 1.0f;

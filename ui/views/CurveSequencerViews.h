@@ -140,7 +140,7 @@ public:
 
     juce::AudioProcessorValueTreeState* treeState = nullptr;
     float bodyFraction = 0.88f;
-    bool snapEnabled = false;
+    std::atomic<bool> snapEnabled { false }; // set from the snap parameter's listener, any thread
     std::vector<CurveSequencerStep*> steps; // owned by the container
     float zoomAnchor = 1.0f;
     bool inactive = false;
