@@ -259,6 +259,10 @@ TEST_F (EditorPresets, TheBrowserLoadsSavesRenamesAndDeletesThroughTheEditorTouc
     for (auto* preset : e.header->presetList)
         EXPECT_FALSE (preset->name.startsWith ("E2E")) << preset->name;
 
+    headertest::press (browser().doneButton);
+    EXPECT_FALSE (browser().isVisible());
+    tick();
+
     // Nothing outside the user's preset folder was written, made or removed.
     const auto homeAtEnd = home.snapshot();
     const auto presetFolder = userFolder.getRelativePathFrom (home.folder);
