@@ -23,9 +23,13 @@ namespace
     constexpr double rate = 48000.0;
     constexpr int blockSize = 256;
 
-    int runningThreads()
+    // The threads of this process, by name.
+    juce::StringArray runningThreads()
     {
-        return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+        juce::StringArray names;
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            names.add (task.getChildFile ("comm").loadFileAsString().trim());
+        return names;
     }
 
     // The editor in a frameless top-level window at the screen's origin, as a host embeds it;
@@ -111,7 +115,10 @@ namespace
 TEST (HostedEditorSession, DISABLED_OpensAndClosesWhileAnAudioThreadRendersAndAutomates)
 {
     ASSERT_TRUE (Gui::screenIsLargeEnough());
-    const int threadsBefore = runningThreads();
+    // A sanitiser starts a thread of its own with the first thread a process starts; one thread
+    // started and ended first puts it among those counted before the module comes.
+    std::thread ([] {}).join();
+    const auto threadsBefore = runningThreads();
 
     {
         auto plugin = HostedPexis::create (rate, blockSize);
@@ -147,8 +154,9 @@ TEST (HostedEditorSession, DISABLED_OpensAndClosesWhileAnAudioThreadRendersAndAu
     // module, whose exit entry point runs before its library is closed. Every thread the module
     // started has ended by then.
     juce::DeletedAtShutdown::deleteAll();
-    EXPECT_TRUE (Gui::pumpUntil ([&] { return runningThreads() <= threadsBefore; }, 5000))
-        << runningThreads() << " threads run, " << threadsBefore << " ran before the module was loaded";
+    EXPECT_TRUE (Gui::pumpUntil ([&] { return runningThreads().size() <= threadsBefore.size(); }, 5000))
+        << "running now: " << runningThreads().joinIntoString (", ")
+        << "; before the module was loaded: " << threadsBefore.joinIntoString (", ");
 }
 
 TEST (UiWindowHostedEditor, OpensAndClosesFiftyTimesWhileAnAudioThreadRendersAndAutomates)
@@ -164,8 +172,9 @@ TEST (UiWindowHostedEditor, OpensAndClosesFiftyTimesWhileAnAudioThreadRendersAnd
 
     // A crash, a failed check, a sanitiser's report (which also sets the exit code) or a module
     // that cannot be let go of all show here.
-    EXPECT_EQ (session.getExitCode(), 0u) << output;
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
-    for (const char* report : { "ThreadSanitizer", "AddressSanitizer", "runtime error" })
-        EXPECT_FALSE (output.contains (report)) << report << "\n" << output;
+    const auto exitCode = session.getExitCode();
+    const bool reported = output.contains ("ThreadSanitizer") || output.contains ("AddressSanitizer")
+                          || output.contains ("runtime error");
+    EXPECT_TRUE (exitCode == 0 && output.contains ("[  PASSED  ] 1 test") && ! reported)
+        << "the session exited with " << exitCode << ":\n" << output;
 }
