@@ -155,6 +155,7 @@ Editor::~Editor()
     stopListening();
     stopTimer();
     processor->getKernel().publishDisplay.store (false);
+    stopControlsListening();
 
     // Controls in key order; the sections only point at them.
     for (auto& [index, control] : containers)
@@ -193,6 +194,26 @@ void Editor::stopListening()
     listening = false;
     for (const auto* parameter : processor->getKernel().getParameterList().getHostParameters())
         processor->parameters.removeParameterListener (juce::String (parameter->id), this);
+}
+
+void Editor::stopControlsListening()
+{
+    // A listening control removes itself in its own destructor, but a control class derived
+    // from the one that listens is already being torn down by then, while the audio thread may
+    // still call it under automation. So every control is taken off every host parameter here,
+    // while it is still whole; removal takes the framework's listener lock, so once it returns
+    // no call is still inside a control. Removing a listener that was never added does nothing.
+    std::vector<juce::AudioProcessorValueTreeState::Listener*> listeners;
+    for (auto& [index, control] : containers)
+        if (auto* listener = dynamic_cast<juce::AudioProcessorValueTreeState::Listener*> (control))
+            listeners.push_back (listener);
+
+    for (const auto* parameter : processor->getKernel().getParameterList().getHostParameters())
+    {
+        const juce::String id (parameter->id);
+        for (auto* listener : listeners)
+            processor->parameters.removeParameterListener (id, listener);
+    }
 }
 
 //==================================================================================================

@@ -124,6 +124,7 @@ private:
     void buildControls (ContainerBuilder& builder, std::vector<Parameter*>& destinationMenus);
     void colourDestinationMenus (const std::vector<Parameter*>& destinationMenus);
     void resolveWatches();
+    void stopControlsListening();
     void sizeWindow();
     void showStoredBrowserFilters();
     std::vector<juce::Component*> overlays() const;

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "PluginHeaderTestSupport.h"
 #include "presets/UserPresetFolder.h"
 
 // The header's and browser's preset actions carried out by the editor on the real preset library,
@@ -30,6 +31,49 @@ struct EditorPresets : EditorFixture
         if (row < 0 || row >= (int) editor->header->presetList.size())
             return {};
         return editor->header->presetList[(size_t) row]->name;
+    }
+
+    /** Clicks the row of the browser's preset list that shows this name, as the user would. */
+    void clickPresetRow (const juce::String& name)
+    {
+        const auto& list = editor->header->presetList;
+        const auto found = std::find_if (list.begin(), list.end(), [&] (auto* p) { return p->name == name; });
+        ASSERT_NE (found, list.end()) << name;
+        const int row = (int) (found - list.begin());
+        browser().presetListBox.scrollToEnsureRowIsOnscreen (row);
+        browsertest::clickAt (browser(), browsertest::rowPoint (browser(), browser().presetListBox, row, 200));
+    }
+
+    /** "SAVE AS..." with this name typed into the dialog, then its "SAVE". */
+    void saveAsThroughTheDialog (const juce::String& name)
+    {
+        headertest::press (browser().saveAsButton);
+        auto& dialog = *browser().saveAsDialog;
+        ASSERT_TRUE (dialog.isVisible());
+        dialog.nameField.setText (name, juce::sendNotification);
+        ASSERT_TRUE (dialog.saveButton.isEnabled()) << name;
+        headertest::press (dialog.saveButton);
+        EXPECT_FALSE (dialog.isVisible());
+    }
+
+    /** "DELETE", then the confirmation's "DELETE". */
+    void deleteThroughTheDialog()
+    {
+        ASSERT_TRUE (browser().deleteButton.isEnabled());
+        headertest::press (browser().deleteButton);
+        auto& dialog = *browser().confirmDialog;
+        ASSERT_TRUE (dialog.isVisible());
+        ASSERT_EQ (dialog.confirmButton.getButtonText(), "DELETE");
+        headertest::press (dialog.confirmButton);
+    }
+
+    static juce::StringArray presetFilesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            names.add (file.getFileName());
+        names.sort (false);
+        return names;
     }
 };
 
@@ -151,4 +195,92 @@ TEST_F (EditorPresets, AStarStoredWhenTheBrowserClosesReachesTheSettingsFile)
                                      [&] (const auto& p) { return p->name == name && p->favourite; });
     EXPECT_NE (found, manager->presets.end()) << name;
     EXPECT_TRUE (preset->favourite);
+}
+
+TEST_F (EditorPresets, TheBrowserLoadsSavesRenamesAndDeletesThroughTheEditorTouchingOnlyTheUserPresetFolder)
+{
+    auto& e = openEditor();
+    e.setSize (1400, 590);
+    const auto homeAtOpen = home.snapshot();
+    const auto userFolder = UserPresetFolder::userDocumentFolder ("Presets");
+
+    e.header->presetNameButton.triggerClick(); // the preset name opens the browser
+    Gui::pumpMessages (20);
+    ASSERT_TRUE (browser().isVisible());
+
+    // A factory preset other than the loaded one, loaded by a click on its row; the header
+    // names it on the next tick.
+    auto* manager = processor->getPresetManager();
+    const auto& list = e.header->presetList;
+    const auto factory = std::find_if (list.begin(), list.end(), [&] (auto* p)
+                                       { return p->kind == factoryPresetKind && p != manager->loadedPreset.load(); });
+    ASSERT_NE (factory, list.end());
+    const auto factoryName = (*factory)->name;
+    const auto defaultSound = sound();
+    clickPresetRow (factoryName);
+    EXPECT_EQ (manager->loadedPreset.load(), *factory);
+    tick();
+    EXPECT_EQ (e.header->presetNameButton.getButtonText(), factoryName);
+    EXPECT_EQ (selectedRowName(), factoryName);
+    const auto factorySound = sound();
+    EXPECT_NE (factorySound, defaultSound) << "the preset's values reached the parameters";
+
+    // Save as "E2E Pad": the file carries the name as typed.
+    setValue ("Filter1Cutoff", 1234.0f); // a sound of its own, so a later load shows where it came from
+    const auto padSound = sound();
+    saveAsThroughTheDialog ("E2E Pad");
+    tick();
+    EXPECT_EQ (presetFilesIn (userFolder), juce::StringArray ("E2E Pad.pexset"));
+    EXPECT_EQ (e.header->presetNameButton.getButtonText(), "E2E PAD");
+
+    // Renamed the only way the browser offers: save under the new name, load the old, delete it.
+    saveAsThroughTheDialog ("E2E Pad 2");
+    tick();
+    EXPECT_EQ (presetFilesIn (userFolder), juce::StringArray ("E2E Pad 2.pexset", "E2E Pad.pexset"));
+    clickPresetRow ("E2E PAD");
+    tick();
+    ASSERT_EQ (e.header->presetNameButton.getButtonText(), "E2E PAD");
+    deleteThroughTheDialog();
+    tick();
+    EXPECT_EQ (presetFilesIn (userFolder), juce::StringArray ("E2E Pad 2.pexset"));
+
+    // The renamed preset holds the values: away to the factory preset and back.
+    clickPresetRow (factoryName);
+    tick();
+    ASSERT_EQ (sound(), factorySound);
+    clickPresetRow ("E2E PAD 2");
+    tick();
+    EXPECT_EQ (e.header->presetNameButton.getButtonText(), "E2E PAD 2");
+    EXPECT_EQ (sound(), padSound);
+
+    deleteThroughTheDialog();
+    tick();
+    EXPECT_TRUE (presetFilesIn (userFolder).isEmpty()) << presetFilesIn (userFolder).joinIntoString (", ");
+    for (auto* preset : e.header->presetList)
+        EXPECT_FALSE (preset->name.startsWith ("E2E")) << preset->name;
+
+    headertest::press (browser().doneButton);
+    EXPECT_FALSE (browser().isVisible());
+    tick();
+
+    // Nothing outside the user's preset folder was written, made or removed.
+    const auto homeAtEnd = home.snapshot();
+    const auto presetFolder = userFolder.getRelativePathFrom (home.folder);
+    const auto insidePresetFolder = [&] (const juce::String& path)
+    { return path == presetFolder || path.startsWith (presetFolder + "/"); };
+    for (const auto& [path, content] : homeAtEnd)
+    {
+        const auto before = homeAtOpen.find (path);
+        if (! insidePresetFolder (path))
+        {
+            EXPECT_TRUE (before != homeAtOpen.end() && before->second == content) << path << " changed";
+        }
+    }
+    for (const auto& [path, content] : homeAtOpen)
+    {
+        if (! insidePresetFolder (path))
+        {
+            EXPECT_EQ (homeAtEnd.count (path), 1u) << path << " was removed";
+        }
+    }
 }

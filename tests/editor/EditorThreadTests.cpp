@@ -69,3 +69,67 @@ TEST_F (EditorThreads, OpeningAndClosingWhileAThreadAutomatesTheRuleParameters)
     EXPECT_GT (changes.load(), 0);
     EXPECT_FALSE (processor->getKernel().publishDisplay.load());
 }
+
+TEST_F (EditorThreads, AutomatingEveryParameterWhileRenderingAllocatesNothingWithTheEditorOpen)
+{
+    // The host's audio thread moves every parameter, plays notes and renders, while the editor
+    // is open and ticks on the message thread: everything the audio thread reaches (the rule
+    // listener, the controls' listeners and attachments, the strip's mirror of the host's notes,
+    // the engine) runs without allocating.
+    constexpr int blockSize = 256;
+    processor->prepareToPlay (48000.0, blockSize);
+    openEditor();
+
+    const auto parameters = processor->getParameters();
+    ASSERT_EQ (parameters.size(), 151);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> rounds { 0 };
+    size_t allocations = 0;
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1024);
+        const auto round = [&] (int n)
+        {
+            // Each parameter through its extremes and between them, a different one each round.
+            const float values[] = { 0.0f, 1.0f, 0.5f, 0.3f };
+            for (int i = 0; i < parameters.size(); ++i)
+                parameters[i]->setValueNotifyingHost (values[(size_t) (n + i) % 4]);
+
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n % 24, (juce::uint8) 100), 0);
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, (n * 997) % 16384), 10);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, n % 128), 20);
+            midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (n + 12) % 24), 100);
+            processor->processBlock (buffer, midi);
+        };
+
+        // Warm-up: the first rounds may set up what every later one reuses.
+        for (int n = 0; n < 8; ++n)
+            round (n);
+
+        AllocationCounter::ScopedCount count;
+        for (int n = 8; n < 200 || ! stop.load(); ++n)
+        {
+            round (n);
+            rounds.fetch_add (1);
+        }
+        allocations = count.allocations();
+    });
+
+    // The editor's tick and whatever the automation left for the message loop, until the audio
+    // thread has done its rounds.
+    while (rounds.load() < 200)
+    {
+        tick();
+        Gui::pumpMessages (5);
+    }
+    stop.store (true);
+    audio.join();
+
+    EXPECT_EQ (allocations, 0u);
+    tick();
+}
