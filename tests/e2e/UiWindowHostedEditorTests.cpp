@@ -11,7 +11,7 @@
     The built module's editor as a host uses it: opened in a window of the host's and closed
     again, fifty times, while the host's audio thread renders blocks with notes and moves every
     parameter. Then the module is let go as a host lets go of it at the end (its exit entry point
-    runs and the library is closed), which only a process's last steps do, so the session runs in
+    runs and the library is closed and unmapped), which only a process's last steps do, so the session runs in
     a process of its own: this binary started again for the disabled test below.
 
     Under the thread-sanitised build (scripts/tsan.sh) the same test is the race check: the
@@ -30,6 +30,12 @@ namespace
         for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
             names.add (task.getChildFile ("comm").loadFileAsString().trim());
         return names;
+    }
+
+    // Whether a shared library of this name is mapped into this process.
+    bool libraryMapped (const juce::String& fileName)
+    {
+        return juce::File ("/proc/self/maps").loadFileAsString().contains ("/" + fileName);
     }
 
     // The editor in a frameless top-level window at the screen's origin, as a host embeds it;
@@ -119,6 +125,8 @@ TEST (HostedEditorSession, DISABLED_OpensAndClosesWhileAnAudioThreadRendersAndAu
     // started and ended first puts it among those counted before the module comes.
     std::thread ([] {}).join();
     const auto threadsBefore = runningThreads();
+    const juce::String moduleFile = "VORNAK Pexis.so";
+    ASSERT_FALSE (libraryMapped (moduleFile));
 
     {
         auto plugin = HostedPexis::create (rate, blockSize);
@@ -157,6 +165,8 @@ TEST (HostedEditorSession, DISABLED_OpensAndClosesWhileAnAudioThreadRendersAndAu
     EXPECT_TRUE (Gui::pumpUntil ([&] { return runningThreads().size() <= threadsBefore.size(); }, 5000))
         << "running now: " << runningThreads().joinIntoString (", ")
         << "; before the module was loaded: " << threadsBefore.joinIntoString (", ");
+    // Closed means gone: nothing in the module may pin its library in the host's memory.
+    EXPECT_FALSE (libraryMapped (moduleFile)) << "the module's library is still mapped after the host let go of it";
 }
 
 TEST (UiWindowHostedEditor, OpensAndClosesFiftyTimesWhileAnAudioThreadRendersAndAutomates)
