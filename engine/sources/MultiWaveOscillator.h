@@ -79,9 +79,12 @@ private:
     // The running sum of the slot's increments (from blockFrequency) into its phase buffer
     // (PhaseSum.h).
     void sumPhases (std::size_t slot, std::size_t n) noexcept;
-    // n samples of the morph at one position from the (possibly shifted) phases into out.
-    void shapeRun (float* out, const float* phase, const float* frequency, const float* duty, std::size_t n,
-                   float position) noexcept;
+    // The waveforms' weights at a morph position; returns how many sound. A lone one weighs 1.
+    static int morphWeights (float position, std::array<float, subUnitCount>& weights) noexcept;
+    // n samples of the morph at one position from the phases, shifted by the stereo offsets when
+    // given, into out.
+    void shapeRun (float* out, const float* phase, const float* offset, const float* frequency, const float* duty,
+                   std::size_t n, float position) noexcept;
 
     std::vector<float> masterPhases;
     std::vector<float> startPhases;          // each slot's phase before its last rendered block

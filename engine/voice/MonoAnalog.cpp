@@ -3,6 +3,8 @@
 
 #include "engine/voice/MonoAnalog.h"
 
+#include "engine/voice/CopyMix.h"
+
 #include "engine/kernel/DSPKernel.h"
 #include "engine/kernel/ParameterBufferList.h"
 #include "engine/vector/VectorRoutines.h"
@@ -448,6 +450,25 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
     const float* ringLevel = readParameter (P::RingLevel);
     const float* oscMix = readParameter (P::OscMix);
 
+    // Mixes held through the block (the usual case) mix each copy into the sum in one pass.
+    CopyMixGains gains;
+    gains.unisonGain = g;
+    gains.ring = ! shortcuts.ringOff;
+    const auto heldNumber = [this, n] (int index) {
+        return parameterHeld (index, n) && ! std::isnan (readParameter (index)[0]);
+    };
+    const bool mixesHeld = heldNumber (P::OscMix) && (! gains.ring || heldNumber (P::RingLevel));
+    if (mixesHeld)
+    {
+        mixer.heldGains (oscMix[0], gains.mixDry, gains.mixWet);
+        gains.mixForm = CopyMixGains::formOf (gains.mixDry, gains.mixWet);
+        if (gains.ring)
+        {
+            mixer.heldGains (ringLevel[0], gains.ringDry, gains.ringWet);
+            gains.ringForm = CopyMixGains::formOf (gains.ringDry, gains.ringWet);
+        }
+    }
+
     for (int u = 0; u < copies; ++u)
     {
         const auto slot = (std::size_t) (u * channelCount + channel);
@@ -456,13 +477,19 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
         setCopyFrequencies (in[1], 1, u, n, shortcuts, work);
         osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
 
+        if (mixesHeld)
+        {
+            mixUnisonCopy (work, osc2Out, gains, u == 0, unisonSum, n);
+            continue;
+        }
+
         // Osc 2 with the ring product by "RingLevel", then osc 1 with that by "OscMix"; the
         // unison gain scales the oscillators but not the ring product.
-        if (! shortcuts.ringOff)
+        if (gains.ring)
             Vec::mul (work, osc2Out, ringProduct, n);
         Vec::mulC (osc2Out, g, osc2Out, n);
         Vec::mulC (work, g, work, n);
-        if (! shortcuts.ringOff)
+        if (gains.ring)
             mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
         // The first copy starts the sum: no cleared buffer to add it to.
         if (u == 0)
