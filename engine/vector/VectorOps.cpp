@@ -364,21 +364,32 @@ void tanh (const float* src, float* dst, std::size_t n)
     }
 }
 
+// x − floor (x), and 0 where that rounds up to 1 or x is not finite (inf − inf and NaN fail the
+// comparison). Beyond 2^23 every float is whole, so the wrap gives 0 there too.
+HWY_INLINE float wrapOne (float x)
+{
+    const float w = x - std::floor (x);
+    return w < 1.0f ? w : 0.0f;
+}
+
 void wrapPhase (const float* src, float* dst, std::size_t n)
 {
-    // floor through a whole-number conversion, which vectorises where the library's floor does
-    // not: exact below 2^23 (every larger float is whole already, and NaN stays NaN).
-    for (std::size_t i = 0; i < n; ++i)
+    // Written with the library's vector floor: a whole-number conversion here is turned into a
+    // scalar rounding instruction and the loop does not vectorise.
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const auto one = hn::Set (d, 1.0f);
+    const std::size_t lanes = hn::Lanes (d);
+    for (; i + lanes <= n; i += lanes)
     {
-        const float x = src[i];
-        const bool small = std::fabs (x) < 8388608.0f;
-        const float c = small ? x : 0.0f;
-        float f = (float) (int32_t) c;
-        f = f > c ? f - 1.0f : f;
-        f = c == 0.0f ? c : f;                 // floor (−0) is −0
-        const float w = x - (small ? f : x);
-        dst[i] = w < 1.0f ? w : 0.0f;
+        const auto x = hn::LoadU (d, src + i);
+        const auto w = hn::Sub (x, hn::Floor (x));
+        hn::StoreU (hn::IfThenElseZero (hn::Lt (w, one), w), d, dst + i);
     }
+#endif
+    for (; i < n; ++i)
+        dst[i] = wrapOne (src[i]);
 }
 
 const char* activeBuild()
