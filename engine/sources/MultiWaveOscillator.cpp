@@ -156,8 +156,10 @@ void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
 {
     startPhases[slot] = masterPhases[slot];
     renderedFrames[slot] = n;
-    masterPhases[slot] = PhaseSum::sumBlock (masterPhases[slot], blockFrequency, sampleRate, phaseBuffer (slot),
-                                             ratio.data(), n);
+    masterPhases[slot] = blockFrequencyHeld && n > 0
+                             ? PhaseSum::sumHeldBlock (masterPhases[slot], blockFrequency[0], sampleRate, phaseBuffer (slot), n)
+                             : PhaseSum::sumBlock (masterPhases[slot], blockFrequency, sampleRate, phaseBuffer (slot),
+                                                   ratio.data(), n);
 }
 
 void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept
@@ -166,6 +168,7 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
         return;
     const auto n = std::min (frames, Vec::workBufferSize);
     blockFrequency = frequency;
+    blockFrequencyHeld = false;
     sumPhases (slot, n);
 }
 
@@ -223,6 +226,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     Vec::zero (out + n, frames - n);
 
     blockFrequency = inputs.frequency;
+    blockFrequencyHeld = inputs.frequencyHeld;
     runPhases (slot, n, inputs.twinSlot, syncSource);
     const float* phase = phaseBuffer (slot);
 
@@ -298,7 +302,7 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
         const float w = weights[i];
         if (w <= 0.0f)
             continue;
-        subUnits[i]->render (phase, subOutput.data(), n, frequency, duty);
+        subUnits[i]->render (phase, subOutput.data(), n, frequency, duty, blockFrequencyHeld);
         if (silent)
             HWY_DYNAMIC_DISPATCH (MultiWaveKernels::scaleOntoSilence) (subOutput.data(), w, out, n);
         else

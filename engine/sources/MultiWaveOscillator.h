@@ -12,6 +12,7 @@
 struct MultiWaveOscillatorInputs
 {
     const float* frequency = nullptr;   // Hz per sample; required
+    bool frequencyHeld = false;         // the caller knows every frequency of the block is the first
     const float* stereoPhase = nullptr; // cycles, added to every slot but 0; may be null
     const float* waveform = nullptr;    // morph position 0..1 per sample, taken where it changes; null reads 0
     bool waveformHeld = false;          // the caller knows it holds one position through the block
@@ -98,4 +99,5 @@ private:
     float* phaseBuffer (std::size_t slot) const noexcept { return phases + slot * VornakDSP::Vec::workBufferSize; }
     VornakDSP::Vec::AlignedBuffer ratio;
     const float* blockFrequency = nullptr;
+    bool blockFrequencyHeld = false;
 };

@@ -450,6 +450,9 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
     const float* ringLevel = readParameter (P::RingLevel);
     const float* oscMix = readParameter (P::OscMix);
 
+    // A held note (the usual block) lets held detune and tuning make one frequency per copy.
+    const bool pitchHeld = ! shortcuts.firstChannelWork && ModulationMath::holdsOneValue (signals.pitch, n);
+
     // Mixes held through the block (the usual case) mix each copy into the sum in one pass.
     CopyMixGains gains;
     gains.unisonGain = g;
@@ -472,9 +475,9 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
     for (int u = 0; u < copies; ++u)
     {
         const auto slot = (std::size_t) (u * channelCount + channel);
-        setCopyFrequencies (in[0], 0, u, n, shortcuts, nullptr);
+        setCopyFrequencies (in[0], 0, u, n, shortcuts, nullptr, pitchHeld);
         osc1.render (work, n, slot, in[0], nullptr);
-        setCopyFrequencies (in[1], 1, u, n, shortcuts, work);
+        setCopyFrequencies (in[1], 1, u, n, shortcuts, work, pitchHeld);
         osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
 
         if (mixesHeld)
@@ -503,37 +506,55 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
 }
 
 void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,
-                                     const RenderShortcuts& shortcuts, const float* osc1Output)
+                                     const RenderShortcuts& shortcuts, const float* osc1Output, bool pitchHeld)
 {
     // Through cross-mod, oscillator 2's pitch follows osc 1's output, which differs per channel;
     // otherwise channel 0 keeps the frequencies for channel 1 (VoiceShortcuts.h).
     const bool crossMod = oscillator == 1 && ! shortcuts.crossModOff;
     const bool kept = shortcuts.firstChannelWork && ! crossMod;
     float* frequency = crossMod ? frequencyWork.data() : sharedWork.oscillatorFrequency (oscillator, u);
+    bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
     if (! kept)
     {
         // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
         // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
         const auto& op = oscillatorParameters[(std::size_t) oscillator];
         const float s = unisonDetuneFactor (u, unisonSpread);
-        // Without detune or cross-mod the offsets read the note pitch straight, not a copy of it.
-        const float* notes = signals.pitch.data();
-        if (s != 0.0f)
+        held = ! crossMod && pitchHeld && (s == 0.0f || parameterHeld (P::UnisonDetune, n))
+               && parameterHeld (op.octave, n) && (op.fine < 0 || parameterHeld (op.fine, n)) && parameterHeld (op.tune, n);
+        if (held)
         {
-            multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
-            notes = frequency;
+            // Every frame would come out as the first: work it out once, by the same steps.
+            float note = signals.pitch[0];
+            if (s != 0.0f)
+                note = readParameter (P::UnisonDetune)[0] * s + note;
+            addPitchOffset (&note, op.octave, op.fine, &note, 1);
+            note = note + readParameter (op.tune)[0];
+            ModulationMath::notesToFrequencies (&note, 1);
+            Vec::fill (note, frequency, n);
         }
-        if (crossMod)
+        else
         {
-            Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
-            multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, notes, frequency, n);
-            notes = frequency;
+            // Without detune or cross-mod the offsets read the note pitch straight, not a copy of it.
+            const float* notes = signals.pitch.data();
+            if (s != 0.0f)
+            {
+                multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
+                notes = frequency;
+            }
+            if (crossMod)
+            {
+                Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
+                multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, notes, frequency, n);
+                notes = frequency;
+            }
+            addPitchOffset (notes, op.octave, op.fine, frequency, n);
+            Vec::add (frequency, readParameter (op.tune), frequency, n);
+            ModulationMath::notesToFrequencies (frequency, n);
         }
-        addPitchOffset (notes, op.octave, op.fine, frequency, n);
-        Vec::add (frequency, readParameter (op.tune), frequency, n);
-        ModulationMath::notesToFrequencies (frequency, n);
     }
     in.frequency = frequency;
+    in.frequencyHeld = held;
     in.twinSlot = kept ? (std::size_t) (u * channelCount) : MultiWaveOscillatorInputs::noTwin;
 }
 
