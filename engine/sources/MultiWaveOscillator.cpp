@@ -172,16 +172,19 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
     sumPhases (slot, n);
 }
 
-bool MultiWaveOscillator::isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept
+bool MultiWaveOscillator::isLockstepTwin (const MultiWaveOscillator& twinOscillator, std::size_t twin,
+                                          std::size_t slot, std::size_t n) const noexcept
 {
-    if (twin >= slotCount || twin == slot || renderedFrames[twin] != n)
+    const bool self = &twinOscillator == this;
+    if (twin >= twinOscillator.slotCount || (self && twin == slot) || twinOscillator.renderedFrames[twin] != n
+        || twinOscillator.sampleRate != sampleRate)
         return false;
-    const float a = startPhases[twin], b = masterPhases[slot];
+    const float a = twinOscillator.startPhases[twin], b = masterPhases[slot];
     return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
-void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, std::size_t twinSlot,
-                                     const MultiWaveOscillator* syncSource) noexcept
+void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, const MultiWaveOscillator& twinOscillator,
+                                     std::size_t twinSlot, const MultiWaveOscillator* syncSource) noexcept
 {
     float* phase = phaseBuffer (slot);
     const float* sourcePhase = syncSource != nullptr ? syncSource->getPhaseBuffer (slot) : nullptr;
@@ -200,13 +203,13 @@ void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, std::size_
         // x − floor (x), and 0 where that rounds up to 1 or x is not finite.
         Vec::wrapPhase (phase, phase, n);
     }
-    else if (isLockstepTwin (twinSlot, slot, n))
+    else if (isLockstepTwin (twinOscillator, twinSlot, slot, n))
     {
         // Same start, same frequencies: the summed phases would come out bit for bit the same.
-        Vec::copy (phaseBuffer (twinSlot), phase, n);
+        Vec::copy (twinOscillator.phaseBuffer (twinSlot), phase, n);
         startPhases[slot] = masterPhases[slot];
         renderedFrames[slot] = n;
-        masterPhases[slot] = masterPhases[twinSlot];
+        masterPhases[slot] = twinOscillator.masterPhases[twinSlot];
     }
     else
     {
@@ -227,7 +230,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
 
     blockFrequency = inputs.frequency;
     blockFrequencyHeld = inputs.frequencyHeld;
-    runPhases (slot, n, inputs.twinSlot, syncSource);
+    runPhases (slot, n, inputs.twinOscillator != nullptr ? *inputs.twinOscillator : *this, inputs.twinSlot, syncSource);
     const float* phase = phaseBuffer (slot);
 
     // Every slot but the first takes the stereo offset.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class MultiWaveOscillator;
+
 // The per-call inputs of a MultiWaveOscillator, each a buffer of the block.
 struct MultiWaveOscillatorInputs
 {
@@ -22,6 +24,9 @@ struct MultiWaveOscillatorInputs
     // channel of a unison copy usually runs in lockstep with the first.
     std::size_t twinSlot = noTwin;
     static constexpr std::size_t noTwin = ~(std::size_t) 0;
+    // The oscillator whose slot twinSlot is, when not this one: another oscillator of the voice
+    // at the very same frequencies (oscillator 2 tuned as oscillator 1) sums the same phases.
+    const MultiWaveOscillator* twinOscillator = nullptr;
 };
 
 /*
@@ -75,8 +80,10 @@ private:
 
     // The slot's phases for the block (from blockFrequency): synced to the source's, taken from a
     // lockstep twin, or summed.
-    void runPhases (std::size_t slot, std::size_t n, std::size_t twinSlot, const MultiWaveOscillator* syncSource) noexcept;
-    bool isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept;
+    void runPhases (std::size_t slot, std::size_t n, const MultiWaveOscillator& twinOscillator, std::size_t twinSlot,
+                    const MultiWaveOscillator* syncSource) noexcept;
+    bool isLockstepTwin (const MultiWaveOscillator& twinOscillator, std::size_t twin, std::size_t slot,
+                         std::size_t n) const noexcept;
     // The running sum of the slot's increments (from blockFrequency) into its phase buffer
     // (PhaseSum.h).
     void sumPhases (std::size_t slot, std::size_t n) noexcept;

@@ -478,6 +478,15 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
         setCopyFrequencies (in[0], 0, u, n, shortcuts, nullptr, pitchHeld);
         osc1.render (work, n, slot, in[0], nullptr);
         setCopyFrequencies (in[1], 1, u, n, shortcuts, work, pitchHeld);
+        // Oscillator 2 tuned as oscillator 1 (the table's default) sums the very same phases:
+        // it takes osc 1's of this copy when they started alike.
+        in[1].twinOscillator = nullptr;
+        if (in[0].frequencyHeld && in[1].frequencyHeld
+            && std::memcmp (in[0].frequency, in[1].frequency, sizeof (float)) == 0)
+        {
+            in[1].twinOscillator = &osc1;
+            in[1].twinSlot = slot;
+        }
         osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
 
         if (mixesHeld)
