@@ -127,6 +127,10 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
         phases = phaseStorage->data();
         slotCount = count;
     }
+    // Each slot reads its own buffer again: a twin it followed may be gone or moved.
+    blockPhases.resize (count);
+    for (std::size_t slot = 0; slot < count; ++slot)
+        blockPhases[slot] = phaseBuffer (slot);
 }
 
 void MultiWaveOscillator::reset()
@@ -139,7 +143,7 @@ void MultiWaveOscillator::reset()
 
 const float* MultiWaveOscillator::getPhaseBuffer (std::size_t slot) const noexcept
 {
-    return slot < slotCount ? phaseBuffer (slot) : nullptr;
+    return slot < slotCount ? blockPhases[slot] : nullptr;
 }
 
 void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
@@ -149,11 +153,12 @@ void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
     masterPhases[to] = masterPhases[from];
     startPhases[to] = startPhases[from];
     renderedFrames[to] = renderedFrames[from];
-    Vec::copy (phaseBuffer (from), phaseBuffer (to), renderedFrames[from]);
+    blockPhases[to] = blockPhases[from];
 }
 
 void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
 {
+    blockPhases[slot] = phaseBuffer (slot);
     startPhases[slot] = masterPhases[slot];
     renderedFrames[slot] = n;
     masterPhases[slot] = blockFrequencyHeld && n > 0
@@ -191,6 +196,7 @@ void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, const Mult
     if (sourcePhase != nullptr)
     {
         renderedFrames[slot] = 0; // not a summed phase: no twin may copy it
+        blockPhases[slot] = phase;
         // The slave's phase is the master's scaled by the frequency ratio: it restarts with it.
         const float* sourceFrequency = syncSource->getBlockFrequency();
         float* r = ratio.data();
@@ -205,8 +211,9 @@ void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, const Mult
     }
     else if (isLockstepTwin (twinOscillator, twinSlot, slot, n))
     {
-        // Same start, same frequencies: the summed phases would come out bit for bit the same.
-        Vec::copy (twinOscillator.phaseBuffer (twinSlot), phase, n);
+        // Same start, same frequencies: the summed phases would come out bit for bit the same, so
+        // the twin's are read where they lie.
+        blockPhases[slot] = twinOscillator.blockPhases[twinSlot];
         startPhases[slot] = masterPhases[slot];
         renderedFrames[slot] = n;
         masterPhases[slot] = twinOscillator.masterPhases[twinSlot];
@@ -231,7 +238,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     blockFrequency = inputs.frequency;
     blockFrequencyHeld = inputs.frequencyHeld;
     runPhases (slot, n, inputs.twinOscillator != nullptr ? *inputs.twinOscillator : *this, inputs.twinSlot, syncSource);
-    const float* phase = phaseBuffer (slot);
+    const float* phase = blockPhases[slot];
 
     // Every slot but the first takes the stereo offset.
     const float* offset = slot != 0 ? inputs.stereoPhase : nullptr;

@@ -59,7 +59,9 @@ public:
 
     std::size_t getNumSlots() const noexcept { return masterPhases.size(); }
     float getMasterPhase (std::size_t slot) const noexcept { return slot < masterPhases.size() ? masterPhases[slot] : 0.0f; }
-    // The phases of the slot's last rendered block.
+    // The phases of the slot's last rendered block. A slot that took a twin's phases reads them where
+    // the twin keeps them: good until the twin renders its next block (the voice reads them within
+    // the block).
     const float* getPhaseBuffer (std::size_t slot) const noexcept;
     // The frequencies (Hz) of the block last rendered or advanced: the caller's buffer, which a
     // hard-synced oscillator reads after this one, so it must stay unchanged until then.
@@ -70,7 +72,8 @@ public:
     void advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept;
 
     // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last
-    // block and that block's phases. Used when one slot's output stands for another's.
+    // block and that block's phases (read where `from` keeps them, as a twin's are). Used when one
+    // slot's output stands for another's.
     void copySlot (std::size_t from, std::size_t to) noexcept;
 
 private:
@@ -104,6 +107,9 @@ private:
     float* phases = nullptr; // phaseStorage's floats
     std::size_t slotCount = 0;
     float* phaseBuffer (std::size_t slot) const noexcept { return phases + slot * VornakDSP::Vec::workBufferSize; }
+    // Where each slot's last block of phases lies: its own buffer, or the twin's it took them from
+    // (no copy).
+    std::vector<const float*> blockPhases;
     VornakDSP::Vec::AlignedBuffer ratio;
     const float* blockFrequency = nullptr;
     bool blockFrequencyHeld = false;
