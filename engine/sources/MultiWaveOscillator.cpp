@@ -199,8 +199,17 @@ void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, const Mult
         blockPhases[slot] = phase;
         // The slave's phase is the master's scaled by the frequency ratio: it restarts with it.
         const float* sourceFrequency = syncSource->getBlockFrequency();
+        const bool sourceHeld = syncSource->isBlockFrequencyHeld();
         float* r = ratio.data();
-        Vec::div (blockFrequency, sourceFrequency, r, n);
+        // The same quotient per frame, from the first frequency where one holds.
+        if (blockFrequencyHeld && sourceHeld)
+            Vec::fill (blockFrequency[0] / sourceFrequency[0], r, n);
+        else if (blockFrequencyHeld)
+            Vec::divCRev (sourceFrequency, blockFrequency[0], r, n);
+        else if (sourceHeld)
+            Vec::divC (blockFrequency, sourceFrequency[0], r, n);
+        else
+            Vec::div (blockFrequency, sourceFrequency, r, n);
         for (std::size_t i = 0; i < n; ++i)
         {
             const float k = r[i];
@@ -256,7 +265,8 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         }
         float position = inputs.waveform != nullptr ? inputs.waveform[t] : 0.0f;
         position = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
-        shapeRun (out + t, phase + t, offset != nullptr ? offset + t : nullptr, blockFrequency + t,
+        shapeRun (out + t, phase + t, offset != nullptr ? offset + t : nullptr,
+                  blockFrequencyHeld ? blockFrequency : blockFrequency + t,
                   inputs.duty != nullptr ? inputs.duty + t : nullptr, end - t, position);
         t = end;
     }

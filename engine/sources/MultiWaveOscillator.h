@@ -14,7 +14,8 @@ class MultiWaveOscillator;
 struct MultiWaveOscillatorInputs
 {
     const float* frequency = nullptr;   // Hz per sample; required
-    bool frequencyHeld = false;         // the caller knows every frequency of the block is the first
+    // The block holds one frequency: then only frequency[0] is read (the rest may be unwritten).
+    bool frequencyHeld = false;
     const float* stereoPhase = nullptr; // cycles, added to every slot but 0; may be null
     const float* waveform = nullptr;    // morph position 0..1 per sample, taken where it changes; null reads 0
     bool waveformHeld = false;          // the caller knows it holds one position through the block
@@ -66,6 +67,8 @@ public:
     // The frequencies (Hz) of the block last rendered or advanced: the caller's buffer, which a
     // hard-synced oscillator reads after this one, so it must stay unchanged until then.
     const float* getBlockFrequency() const noexcept { return blockFrequency; }
+    // Whether that block held one frequency, of which the buffer then carries only the first.
+    bool isBlockFrequencyHeld() const noexcept { return blockFrequencyHeld; }
 
     // Moves a slot's phase on as `render` would, without forming a waveform: for a block in which
     // the oscillator is not heard but must keep its place.

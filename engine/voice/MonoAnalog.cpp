@@ -540,7 +540,7 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
             addPitchOffset (&note, op.octave, op.fine, &note, 1);
             note = note + readParameter (op.tune)[0];
             ModulationMath::notesToFrequencies (&note, 1);
-            Vec::fill (note, frequency, n);
+            frequency[0] = note; // the oscillators read only the first of a held block
         }
         else
         {
