@@ -32,7 +32,7 @@ static void oscillatorMorphBlock (benchmark::State& state)
 BENCHMARK (oscillatorMorphBlock);
 
 // One pure waveform per run (sine, triangle, saw, pulse) on a slot that takes a stereo offset,
-// as every unison copy but the first does: a held 220 Hz note.
+// as every unison copy but the first does: a held 220 Hz note, told held as the voice tells it.
 static void oscillatorWaveformBlock (benchmark::State& state)
 {
     MultiWaveOscillator osc;
@@ -43,7 +43,9 @@ static void oscillatorWaveformBlock (benchmark::State& state)
     in.frequency = frequency.data();
     in.waveform = waveform.data();
     in.waveformHeld = true;
+    in.frequencyHeld = true;
     in.stereoPhase = offset.data();
+    in.stereoPhaseHeld = true;
     for (auto _ : state)
     {
         osc.render (out.data(), frames, 1, in, nullptr);

@@ -58,11 +58,13 @@ bool shiftPhases (const float* phase, const float* offset, float* out, std::size
 // weight × sin (2π × phase) + 0, the phase shifted first where offsets are given: in one pass the
 // bits that shiftPhases, the vector layer's sinTurns and scaleOntoSilence give one after the
 // other. Returns whether that held throughout: false for an offset beyond ±2^22 or a phase
-// beyond the sine's reduction range, where the caller takes those steps instead.
-bool weightedSine (const float* phase, const float* offset, float weight, float* out, std::size_t n)
+// beyond the sine's reduction range, where the caller takes those steps instead. A held offset
+// (`offsetHeld`: every offset is the first) is checked once, and the shifted phase, in [0, 1),
+// needs neither the sine's size check nor its sign.
+bool weightedSine (const float* phase, const float* offset, bool offsetHeld, float weight, float* out, std::size_t n)
 {
     namespace Vec = VornakDSP::Vec;
-    int32_t outside = 0;
+    int32_t outside = 0; // no early exit, so that the loops vectorise
     if (offset == nullptr)
         for (std::size_t i = 0; i < n; ++i)
         {
@@ -70,6 +72,14 @@ bool weightedSine (const float* phase, const float* offset, float weight, float*
             outside |= (int32_t) ! (std::fabs (x) <= Vec::sineReductionLimit);
             out[i] = Vec::sineKernel (x, 0) * weight + 0.0f;
         }
+    else if (offsetHeld && n > 0)
+    {
+        const float c = offset[0];
+        if (offsetOutside (c) != 0)
+            return false;
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = Vec::sineOfMagnitude (Vec::turnsToRadians (shiftedPhase (phase[i], c)), 0) * weight + 0.0f;
+    }
     else
         for (std::size_t i = 0; i < n; ++i)
         {
@@ -265,7 +275,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         }
         float position = inputs.waveform != nullptr ? inputs.waveform[t] : 0.0f;
         position = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
-        shapeRun (out + t, phase + t, offset != nullptr ? offset + t : nullptr,
+        shapeRun (out + t, phase + t, offset != nullptr ? offset + t : nullptr, inputs.stereoPhaseHeld,
                   blockFrequencyHeld ? blockFrequency : blockFrequency + t,
                   inputs.duty != nullptr ? inputs.duty + t : nullptr, end - t, position);
         t = end;
@@ -293,15 +303,15 @@ int MultiWaveOscillator::morphWeights (float position, std::array<float, subUnit
     return sounding;
 }
 
-void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float* offset, const float* frequency,
-                                    const float* duty, std::size_t n, float position) noexcept
+void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld,
+                                    const float* frequency, const float* duty, std::size_t n, float position) noexcept
 {
     std::array<float, subUnitCount> weights {};
     const int sounding = morphWeights (position, weights);
 
     // The pure sine (the table's default) shapes and weighs its phases in one pass.
     if (sounding == 1 && weights[0] > 0.0f
-        && HWY_DYNAMIC_DISPATCH (MultiWaveKernels::weightedSine) (phase, offset, weights[0], out, n))
+        && HWY_DYNAMIC_DISPATCH (MultiWaveKernels::weightedSine) (phase, offset, offsetHeld, weights[0], out, n))
         return;
 
     if (offset != nullptr)

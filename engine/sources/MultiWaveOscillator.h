@@ -17,6 +17,7 @@ struct MultiWaveOscillatorInputs
     // The block holds one frequency: then only frequency[0] is read (the rest may be unwritten).
     bool frequencyHeld = false;
     const float* stereoPhase = nullptr; // cycles, added to every slot but 0; may be null
+    bool stereoPhaseHeld = false;       // the caller knows it holds one offset through the block
     const float* waveform = nullptr;    // morph position 0..1 per sample, taken where it changes; null reads 0
     bool waveformHeld = false;          // the caller knows it holds one position through the block
     const float* duty = nullptr;        // pulse duty fraction; may be null (square)
@@ -97,8 +98,8 @@ private:
     static int morphWeights (float position, std::array<float, subUnitCount>& weights) noexcept;
     // n samples of the morph at one position from the phases, shifted by the stereo offsets when
     // given, into out.
-    void shapeRun (float* out, const float* phase, const float* offset, const float* frequency, const float* duty,
-                   std::size_t n, float position) noexcept;
+    void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
+                   const float* duty, std::size_t n, float position) noexcept;
 
     std::vector<float> masterPhases;
     std::vector<float> startPhases;          // each slot's phase before its last rendered block

@@ -18,13 +18,11 @@ namespace VornakDSP::Vec
 // infinities and NaN go to the library.
 constexpr float sineReductionLimit = 8192.0f;
 
-// sin (quarterTurns 0) or cos (quarterTurns 2, in octants) of x, branch-free: x reduced by
-// whole quarter turns to |z| <= π/4, then the sine or cosine polynomial of z chosen by the
-// octant. Within 2 ulp of the library for |x| <= sineReductionLimit.
-HWY_INLINE float sineKernel (float x, int32_t octantOffset)
+// sin (quarterTurns 0) or cos (quarterTurns 2, in octants) of a, 0 <= a <= sineReductionLimit,
+// branch-free: a reduced by whole quarter turns to |z| <= π/4, then the sine or cosine polynomial
+// of z chosen by the octant. Within 2 ulp of the library.
+HWY_INLINE float sineOfMagnitude (float a, int32_t octantOffset)
 {
-    const float a0 = std::fabs (x);
-    const float a = a0 <= sineReductionLimit ? a0 : 0.0f; // NaN and large: fixed up later
     int32_t j = (int32_t) (a * 1.27323954473516f);  // 4 / π
     j += j & 1;
     const auto y = (float) j;
@@ -42,8 +40,17 @@ HWY_INLINE float sineKernel (float x, int32_t octantOffset)
     const float sine = z + z * zz * s;
 
     const int32_t k = (j + octantOffset) & 7;
-    float r = (k & 2) != 0 ? cosine : sine;
-    r = (k & 4) != 0 ? -r : r;
+    const float r = (k & 2) != 0 ? cosine : sine;
+    return (k & 4) != 0 ? -r : r;
+}
+
+// The same for any x: its size reduced, its sign put back for the sine. Arguments beyond
+// sineReductionLimit, infinities and NaN come out as some number here; callers fix them up.
+HWY_INLINE float sineKernel (float x, int32_t octantOffset)
+{
+    const float a0 = std::fabs (x);
+    const float a = a0 <= sineReductionLimit ? a0 : 0.0f; // NaN and large: fixed up later
+    const float r = sineOfMagnitude (a, octantOffset);
     return (octantOffset == 0 && x < 0.0f) ? -r : r;
 }
 

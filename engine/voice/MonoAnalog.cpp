@@ -443,6 +443,7 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
     {
         const auto& op = oscillatorParameters[k];
         in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase);
+        in[k].stereoPhaseHeld = in[k].stereoPhase != nullptr && parameterHeld (op.stereoPhase, n);
         in[k].waveform = oscillatorMorphs[k];
         in[k].waveformHeld = oscillatorMorphHeld[k];
         in[k].duty = readParameter (op.duty);
