@@ -31,6 +31,30 @@ static void oscillatorMorphBlock (benchmark::State& state)
 }
 BENCHMARK (oscillatorMorphBlock);
 
+// One pure waveform per run (sine, triangle, saw, pulse) on a slot that takes a stereo offset,
+// as every unison copy but the first does: a held 220 Hz note, told held as the voice tells it.
+static void oscillatorWaveformBlock (benchmark::State& state)
+{
+    MultiWaveOscillator osc;
+    osc.prepare (2, 48000.0);
+    const float position = (float) state.range (0) / 3.0f;
+    std::vector<float> frequency (frames, 220.0f), waveform (frames, position), offset (frames, 0.25f), out (frames);
+    MultiWaveOscillatorInputs in;
+    in.frequency = frequency.data();
+    in.waveform = waveform.data();
+    in.waveformHeld = true;
+    in.frequencyHeld = true;
+    in.stereoPhase = offset.data();
+    in.stereoPhaseHeld = true;
+    for (auto _ : state)
+    {
+        osc.render (out.data(), frames, 1, in, nullptr);
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
+}
+BENCHMARK (oscillatorWaveformBlock)->DenseRange (0, 3);
+
 static void biquadModulatedBlock (benchmark::State& state)
 {
     BiquadFilter filter (BiquadType::lowPass);

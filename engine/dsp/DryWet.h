@@ -29,6 +29,9 @@ public:
 
     void process (const float* dry, const float* wet, float* out, std::size_t frames, const float* amount);
 
+    // The dry and wet gains `process` mixes with while the amount holds at `amount` through a block.
+    void heldGains (float amount, float& dryGain, float& wetGain) noexcept { formGains (&amount, &dryGain, &wetGain, 1); }
+
 private:
     // Dry and wet gains for n (≤ 4096) amounts.
     void formGains (const float* amount, float* dryGain, float* wetGain, std::size_t n) noexcept;

@@ -8,6 +8,7 @@
 #include "engine/sources/MultiWaveOscillator.h"
 
 #include "engine/sources/PhaseSum.h"
+#include "engine/vector/SineKernel.h"
 #include "engine/vector/VectorRoutines.h"
 
 #include <algorithm>
@@ -25,23 +26,66 @@
 HWY_BEFORE_NAMESPACE();
 namespace MultiWaveKernels::HWY_NAMESPACE
 {
-// wrap (phase + offset + 1), for phases in [0, 1). The floor goes through a whole-number
+// wrap (phase + offset + 1), for a phase in [0, 1). The floor goes through a whole-number
 // conversion, which vectorises where the library's floor does not, and is exact while the sum is
-// finite and below 2^23 in size: offsets within ±2^22 keep it there. Returns whether they all
-// were; if not, the caller redoes the block in the plain form. (The conversion's one miss,
-// floor (−0) = +0, cannot happen: a sum whose last term is + 1 cancels to +0.)
+// finite and below 2^23 in size: offsets within ±2^22 keep it there, and the callers check them.
+// (The conversion's one miss, floor (−0) = +0, cannot happen: a sum whose last term is + 1
+// cancels to +0.)
+HWY_INLINE float shiftedPhase (float phase, float offset)
+{
+    const float x = phase + offset + 1.0f;
+    const float c = std::fabs (x) < 8388608.0f ? x : 0.0f; // keeps the conversion defined
+    const float t = (float) (int32_t) c;
+    const float w = x - (t > x ? t - 1.0f : t);
+    return w < 1.0f ? w : 0.0f;
+}
+
+HWY_INLINE int32_t offsetOutside (float offset) { return (int32_t) ! (std::fabs (offset) <= 4194304.0f); }
+
+// The phases shifted by the offsets. Returns whether every offset lay within ±2^22; if not, the
+// caller redoes the block in the plain form.
 bool shiftPhases (const float* phase, const float* offset, float* out, std::size_t n)
 {
     int32_t outside = 0; // no early exit, so that the loop vectorises
     for (std::size_t i = 0; i < n; ++i)
     {
-        outside |= (int32_t) ! (std::fabs (offset[i]) <= 4194304.0f);
-        const float x = phase[i] + offset[i] + 1.0f;
-        const float c = std::fabs (x) < 8388608.0f ? x : 0.0f; // keeps the conversion defined
-        const float t = (float) (int32_t) c;
-        const float w = x - (t > x ? t - 1.0f : t);
-        out[i] = w < 1.0f ? w : 0.0f;
+        outside |= offsetOutside (offset[i]);
+        out[i] = shiftedPhase (phase[i], offset[i]);
     }
+    return outside == 0;
+}
+
+// weight × sin (2π × phase) + 0, the phase shifted first where offsets are given: in one pass the
+// bits that shiftPhases, the vector layer's sinTurns and scaleOntoSilence give one after the
+// other. Returns whether that held throughout: false for an offset beyond ±2^22 or a phase
+// beyond the sine's reduction range, where the caller takes those steps instead. A held offset
+// (`offsetHeld`: every offset is the first) is checked once, and the shifted phase, in [0, 1),
+// needs neither the sine's size check nor its sign.
+bool weightedSine (const float* phase, const float* offset, bool offsetHeld, float weight, float* out, std::size_t n)
+{
+    namespace Vec = VornakDSP::Vec;
+    int32_t outside = 0; // no early exit, so that the loops vectorise
+    if (offset == nullptr)
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const float x = Vec::turnsToRadians (phase[i]);
+            outside |= (int32_t) ! (std::fabs (x) <= Vec::sineReductionLimit);
+            out[i] = Vec::sineKernel (x, 0) * weight + 0.0f;
+        }
+    else if (offsetHeld && n > 0)
+    {
+        const float c = offset[0];
+        if (offsetOutside (c) != 0)
+            return false;
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = Vec::sineOfMagnitude (Vec::turnsToRadians (shiftedPhase (phase[i], c)), 0) * weight + 0.0f;
+    }
+    else
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            outside |= offsetOutside (offset[i]);
+            out[i] = Vec::sineKernel (Vec::turnsToRadians (shiftedPhase (phase[i], offset[i])), 0) * weight + 0.0f;
+        }
     return outside == 0;
 }
 
@@ -59,6 +103,7 @@ HWY_AFTER_NAMESPACE();
 namespace MultiWaveKernels
 {
 HWY_EXPORT (shiftPhases);
+HWY_EXPORT (weightedSine);
 HWY_EXPORT (scaleOntoSilence);
 } // namespace MultiWaveKernels
 
@@ -92,6 +137,10 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
         phases = phaseStorage->data();
         slotCount = count;
     }
+    // Each slot reads its own buffer again: a twin it followed may be gone or moved.
+    blockPhases.resize (count);
+    for (std::size_t slot = 0; slot < count; ++slot)
+        blockPhases[slot] = phaseBuffer (slot);
 }
 
 void MultiWaveOscillator::reset()
@@ -104,7 +153,7 @@ void MultiWaveOscillator::reset()
 
 const float* MultiWaveOscillator::getPhaseBuffer (std::size_t slot) const noexcept
 {
-    return slot < slotCount ? phaseBuffer (slot) : nullptr;
+    return slot < slotCount ? blockPhases[slot] : nullptr;
 }
 
 void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
@@ -114,15 +163,18 @@ void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
     masterPhases[to] = masterPhases[from];
     startPhases[to] = startPhases[from];
     renderedFrames[to] = renderedFrames[from];
-    Vec::copy (phaseBuffer (from), phaseBuffer (to), renderedFrames[from]);
+    blockPhases[to] = blockPhases[from];
 }
 
 void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
 {
+    blockPhases[slot] = phaseBuffer (slot);
     startPhases[slot] = masterPhases[slot];
     renderedFrames[slot] = n;
-    masterPhases[slot] = PhaseSum::sumBlock (masterPhases[slot], blockFrequency, sampleRate, phaseBuffer (slot),
-                                             ratio.data(), n);
+    masterPhases[slot] = blockFrequencyHeld && n > 0
+                             ? PhaseSum::sumHeldBlock (masterPhases[slot], blockFrequency[0], sampleRate, phaseBuffer (slot), n)
+                             : PhaseSum::sumBlock (masterPhases[slot], blockFrequency, sampleRate, phaseBuffer (slot),
+                                                   ratio.data(), n);
 }
 
 void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept
@@ -131,29 +183,43 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
         return;
     const auto n = std::min (frames, Vec::workBufferSize);
     blockFrequency = frequency;
+    blockFrequencyHeld = false;
     sumPhases (slot, n);
 }
 
-bool MultiWaveOscillator::isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept
+bool MultiWaveOscillator::isLockstepTwin (const MultiWaveOscillator& twinOscillator, std::size_t twin,
+                                          std::size_t slot, std::size_t n) const noexcept
 {
-    if (twin >= slotCount || twin == slot || renderedFrames[twin] != n)
+    const bool self = &twinOscillator == this;
+    if (twin >= twinOscillator.slotCount || (self && twin == slot) || twinOscillator.renderedFrames[twin] != n
+        || twinOscillator.sampleRate != sampleRate)
         return false;
-    const float a = startPhases[twin], b = masterPhases[slot];
+    const float a = twinOscillator.startPhases[twin], b = masterPhases[slot];
     return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
-void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, std::size_t twinSlot,
-                                     const MultiWaveOscillator* syncSource) noexcept
+void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, const MultiWaveOscillator& twinOscillator,
+                                     std::size_t twinSlot, const MultiWaveOscillator* syncSource) noexcept
 {
     float* phase = phaseBuffer (slot);
     const float* sourcePhase = syncSource != nullptr ? syncSource->getPhaseBuffer (slot) : nullptr;
     if (sourcePhase != nullptr)
     {
         renderedFrames[slot] = 0; // not a summed phase: no twin may copy it
+        blockPhases[slot] = phase;
         // The slave's phase is the master's scaled by the frequency ratio: it restarts with it.
         const float* sourceFrequency = syncSource->getBlockFrequency();
+        const bool sourceHeld = syncSource->isBlockFrequencyHeld();
         float* r = ratio.data();
-        Vec::div (blockFrequency, sourceFrequency, r, n);
+        // The same quotient per frame, from the first frequency where one holds.
+        if (blockFrequencyHeld && sourceHeld)
+            Vec::fill (blockFrequency[0] / sourceFrequency[0], r, n);
+        else if (blockFrequencyHeld)
+            Vec::divCRev (sourceFrequency, blockFrequency[0], r, n);
+        else if (sourceHeld)
+            Vec::divC (blockFrequency, sourceFrequency[0], r, n);
+        else
+            Vec::div (blockFrequency, sourceFrequency, r, n);
         for (std::size_t i = 0; i < n; ++i)
         {
             const float k = r[i];
@@ -162,13 +228,14 @@ void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, std::size_
         // x − floor (x), and 0 where that rounds up to 1 or x is not finite.
         Vec::wrapPhase (phase, phase, n);
     }
-    else if (isLockstepTwin (twinSlot, slot, n))
+    else if (isLockstepTwin (twinOscillator, twinSlot, slot, n))
     {
-        // Same start, same frequencies: the summed phases would come out bit for bit the same.
-        Vec::copy (phaseBuffer (twinSlot), phase, n);
+        // Same start, same frequencies: the summed phases would come out bit for bit the same, so
+        // the twin's are read where they lie.
+        blockPhases[slot] = twinOscillator.blockPhases[twinSlot];
         startPhases[slot] = masterPhases[slot];
         renderedFrames[slot] = n;
-        masterPhases[slot] = masterPhases[twinSlot];
+        masterPhases[slot] = twinOscillator.masterPhases[twinSlot];
     }
     else
     {
@@ -188,21 +255,12 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     Vec::zero (out + n, frames - n);
 
     blockFrequency = inputs.frequency;
-    runPhases (slot, n, inputs.twinSlot, syncSource);
-    const float* phase = phaseBuffer (slot);
+    blockFrequencyHeld = inputs.frequencyHeld;
+    runPhases (slot, n, inputs.twinOscillator != nullptr ? *inputs.twinOscillator : *this, inputs.twinSlot, syncSource);
+    const float* phase = blockPhases[slot];
 
-    const float* shaped = phase;
-    if (slot != 0 && inputs.stereoPhase != nullptr)
-    {
-        float* s = shiftedPhase.data();
-        if (! HWY_DYNAMIC_DISPATCH (MultiWaveKernels::shiftPhases) (phase, inputs.stereoPhase, s, n))
-            for (std::size_t i = 0; i < n; ++i)
-            {
-                const float x = phase[i] + inputs.stereoPhase[i] + 1.0f;
-                s[i] = std::isfinite (x) ? PhaseSum::wrap (x) : phase[i];
-            }
-        shaped = s;
-    }
+    // Every slot but the first takes the stereo offset.
+    const float* offset = slot != 0 ? inputs.stereoPhase : nullptr;
 
     // Runs of one morph position each (the whole block while it holds).
     for (std::size_t t = 0; t < n;)
@@ -217,18 +275,17 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         }
         float position = inputs.waveform != nullptr ? inputs.waveform[t] : 0.0f;
         position = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
-        shapeRun (out + t, shaped + t, blockFrequency + t, inputs.duty != nullptr ? inputs.duty + t : nullptr,
-                  end - t, position);
+        shapeRun (out + t, phase + t, offset != nullptr ? offset + t : nullptr, inputs.stereoPhaseHeld,
+                  blockFrequencyHeld ? blockFrequency : blockFrequency + t,
+                  inputs.duty != nullptr ? inputs.duty + t : nullptr, end - t, position);
         t = end;
     }
 }
 
-void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float* frequency, const float* duty,
-                                    std::size_t n, float position) noexcept
+int MultiWaveOscillator::morphWeights (float position, std::array<float, subUnitCount>& weights) noexcept
 {
     // A triangle of half-width 1/3 centred on 0, 1/3, 2/3 and 1: at most two units sound and
     // their weights add up to 1.
-    std::array<float, subUnitCount> weights {};
     int sounding = 0;
     for (std::size_t i = 0; i < subUnitCount; ++i)
     {
@@ -240,14 +297,42 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
         weights[i] = weights[i] < negligibleWeight ? 0.0f : weights[i];
         sounding += weights[i] > 0.0f;
     }
+    if (sounding == 1)
+        for (auto& w : weights)
+            w = w > 0.0f ? 1.0f : 0.0f;
+    return sounding;
+}
+
+void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld,
+                                    const float* frequency, const float* duty, std::size_t n, float position) noexcept
+{
+    std::array<float, subUnitCount> weights {};
+    const int sounding = morphWeights (position, weights);
+
+    // The pure sine (the table's default) shapes and weighs its phases in one pass.
+    if (sounding == 1 && weights[0] > 0.0f
+        && HWY_DYNAMIC_DISPATCH (MultiWaveKernels::weightedSine) (phase, offset, offsetHeld, weights[0], out, n))
+        return;
+
+    if (offset != nullptr)
+    {
+        float* s = shiftedPhase.data();
+        if (! HWY_DYNAMIC_DISPATCH (MultiWaveKernels::shiftPhases) (phase, offset, s, n))
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                const float x = phase[i] + offset[i] + 1.0f;
+                s[i] = std::isfinite (x) ? PhaseSum::wrap (x) : phase[i];
+            }
+        phase = s;
+    }
 
     bool silent = true;
     for (std::size_t i = 0; i < subUnitCount; ++i)
     {
-        const float w = sounding == 1 && weights[i] > 0.0f ? 1.0f : weights[i];
+        const float w = weights[i];
         if (w <= 0.0f)
             continue;
-        subUnits[i]->render (phase, subOutput.data(), n, frequency, duty);
+        subUnits[i]->render (phase, subOutput.data(), n, frequency, duty, blockFrequencyHeld);
         if (silent)
             HWY_DYNAMIC_DISPATCH (MultiWaveKernels::scaleOntoSilence) (subOutput.data(), w, out, n);
         else

@@ -8,11 +8,16 @@
 #include <memory>
 #include <vector>
 
+class MultiWaveOscillator;
+
 // The per-call inputs of a MultiWaveOscillator, each a buffer of the block.
 struct MultiWaveOscillatorInputs
 {
     const float* frequency = nullptr;   // Hz per sample; required
+    // The block holds one frequency: then only frequency[0] is read (the rest may be unwritten).
+    bool frequencyHeld = false;
     const float* stereoPhase = nullptr; // cycles, added to every slot but 0; may be null
+    bool stereoPhaseHeld = false;       // the caller knows it holds one offset through the block
     const float* waveform = nullptr;    // morph position 0..1 per sample, taken where it changes; null reads 0
     bool waveformHeld = false;          // the caller knows it holds one position through the block
     const float* duty = nullptr;        // pulse duty fraction; may be null (square)
@@ -21,6 +26,9 @@ struct MultiWaveOscillatorInputs
     // channel of a unison copy usually runs in lockstep with the first.
     std::size_t twinSlot = noTwin;
     static constexpr std::size_t noTwin = ~(std::size_t) 0;
+    // The oscillator whose slot twinSlot is, when not this one: another oscillator of the voice
+    // at the very same frequencies (oscillator 2 tuned as oscillator 1) sums the same phases.
+    const MultiWaveOscillator* twinOscillator = nullptr;
 };
 
 /*
@@ -53,18 +61,23 @@ public:
 
     std::size_t getNumSlots() const noexcept { return masterPhases.size(); }
     float getMasterPhase (std::size_t slot) const noexcept { return slot < masterPhases.size() ? masterPhases[slot] : 0.0f; }
-    // The phases of the slot's last rendered block.
+    // The phases of the slot's last rendered block. A slot that took a twin's phases reads them where
+    // the twin keeps them: good until the twin renders its next block (the voice reads them within
+    // the block).
     const float* getPhaseBuffer (std::size_t slot) const noexcept;
     // The frequencies (Hz) of the block last rendered or advanced: the caller's buffer, which a
     // hard-synced oscillator reads after this one, so it must stay unchanged until then.
     const float* getBlockFrequency() const noexcept { return blockFrequency; }
+    // Whether that block held one frequency, of which the buffer then carries only the first.
+    bool isBlockFrequencyHeld() const noexcept { return blockFrequencyHeld; }
 
     // Moves a slot's phase on as `render` would, without forming a waveform: for a block in which
     // the oscillator is not heard but must keep its place.
     void advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept;
 
     // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last
-    // block and that block's phases. Used when one slot's output stands for another's.
+    // block and that block's phases (read where `from` keeps them, as a twin's are). Used when one
+    // slot's output stands for another's.
     void copySlot (std::size_t from, std::size_t to) noexcept;
 
 private:
@@ -74,14 +87,19 @@ private:
 
     // The slot's phases for the block (from blockFrequency): synced to the source's, taken from a
     // lockstep twin, or summed.
-    void runPhases (std::size_t slot, std::size_t n, std::size_t twinSlot, const MultiWaveOscillator* syncSource) noexcept;
-    bool isLockstepTwin (std::size_t twin, std::size_t slot, std::size_t n) const noexcept;
+    void runPhases (std::size_t slot, std::size_t n, const MultiWaveOscillator& twinOscillator, std::size_t twinSlot,
+                    const MultiWaveOscillator* syncSource) noexcept;
+    bool isLockstepTwin (const MultiWaveOscillator& twinOscillator, std::size_t twin, std::size_t slot,
+                         std::size_t n) const noexcept;
     // The running sum of the slot's increments (from blockFrequency) into its phase buffer
     // (PhaseSum.h).
     void sumPhases (std::size_t slot, std::size_t n) noexcept;
-    // n samples of the morph at one position from the (possibly shifted) phases into out.
-    void shapeRun (float* out, const float* phase, const float* frequency, const float* duty, std::size_t n,
-                   float position) noexcept;
+    // The waveforms' weights at a morph position; returns how many sound. A lone one weighs 1.
+    static int morphWeights (float position, std::array<float, subUnitCount>& weights) noexcept;
+    // n samples of the morph at one position from the phases, shifted by the stereo offsets when
+    // given, into out.
+    void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
+                   const float* duty, std::size_t n, float position) noexcept;
 
     std::vector<float> masterPhases;
     std::vector<float> startPhases;          // each slot's phase before its last rendered block
@@ -93,6 +111,10 @@ private:
     float* phases = nullptr; // phaseStorage's floats
     std::size_t slotCount = 0;
     float* phaseBuffer (std::size_t slot) const noexcept { return phases + slot * VornakDSP::Vec::workBufferSize; }
+    // Where each slot's last block of phases lies: its own buffer, or the twin's it took them from
+    // (no copy).
+    std::vector<const float*> blockPhases;
     VornakDSP::Vec::AlignedBuffer ratio;
     const float* blockFrequency = nullptr;
+    bool blockFrequencyHeld = false;
 };

@@ -143,20 +143,33 @@ float sumSteadyPhases (float p, float d, float* phase, std::size_t n) noexcept
 }
 } // namespace
 
+float sumHeldBlock (float start, float frequency, double rate, float* phase, std::size_t n) noexcept
+{
+    const auto d = (float) ((double) frequency / rate);
+    if (d >= 0x1p-20f && d < 0.5f)
+        return sumSteadyPhases (start, d, phase, n);
+    // The serial sum of sumBlock, one increment throughout.
+    float p = start;
+    const bool moves = std::isfinite (d);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (moves)
+            p = step (p, d);
+        phase[i] = p;
+    }
+    return p;
+}
+
 float sumBlock (float start, const float* frequency, double rate, float* phase, float* work, std::size_t n) noexcept
 {
     // A held frequency (the usual block) takes the exact runs of sumSteadyPhases.
-    float p = start;
     if (n > 0 && HWY_DYNAMIC_DISPATCH (PhaseSum::holdsFirstValue) (frequency, n))
-    {
-        const auto d = (float) ((double) frequency[0] / rate);
-        if (d >= 0x1p-20f && d < 0.5f)
-            return sumSteadyPhases (p, d, phase, n);
-    }
+        return sumHeldBlock (start, frequency[0], rate, phase, n);
 
     // Increments first, in a loop the compiler vectorises; the running sum is serial, so it
     // takes the short path for the usual case of a phase that stays below 2 (exactly what
     // wrap gives there: x − 1 is exact for x in [1, 2)).
+    float p = start;
     HWY_DYNAMIC_DISPATCH (PhaseSum::phaseIncrements) (frequency, rate, work, n);
     for (std::size_t i = 0; i < n; ++i)
     {

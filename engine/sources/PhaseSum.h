@@ -24,4 +24,8 @@ inline float wrap (float x) noexcept
 // frequency[i] / rate. A non-finite increment advances nothing, so a NaN never sticks in the
 // phase. `work` is a scratch buffer of n floats. Returns the phase after the block.
 float sumBlock (float start, const float* frequency, double rate, float* phase, float* work, std::size_t n) noexcept;
+
+// The same for a block whose every frequency is `frequency`, known by the caller: what sumBlock
+// gives for such a buffer, without reading one.
+float sumHeldBlock (float start, float frequency, double rate, float* phase, std::size_t n) noexcept;
 } // namespace PhaseSum

@@ -49,6 +49,15 @@ void tablePositions (const float* phase, const float* frequency, float bandLimit
     for (std::size_t i = 0; i < n; ++i)
         position[i] = rowLength * rowFor (frequency[i], bandLimit) + 1.0f + rowLength * phase[i];
 }
+
+// The same for a frequency held through the block: one row, and no division per sample.
+void heldTablePositions (const float* phase, float frequency, float bandLimit, float* position, std::size_t n)
+{
+    constexpr auto rowLength = (float) WavetableShape::rowLength;
+    const float rowStart = rowLength * rowFor (frequency, bandLimit) + 1.0f;
+    for (std::size_t i = 0; i < n; ++i)
+        position[i] = rowStart + rowLength * phase[i];
+}
 } // namespace WaveOscillatorKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -56,6 +65,7 @@ HWY_AFTER_NAMESPACE();
 namespace WaveOscillatorKernels
 {
 HWY_EXPORT (tablePositions);
+HWY_EXPORT (heldTablePositions);
 } // namespace WaveOscillatorKernels
 
 namespace Vec = VornakDSP::Vec;
@@ -81,15 +91,19 @@ WaveOscillator::WaveOscillator (int waveformType)
 }
 
 void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency,
-                                      const float* table)
+                                      const float* table, bool frequencyHeld)
 {
     n = std::min (n, Vec::workBufferSize);
     float* position = evenPosition.data();
-    HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::tablePositions) (phase, frequency, bandLimit, position, n);
+    if (frequencyHeld && n > 0)
+        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::heldTablePositions) (phase, frequency[0], bandLimit, position, n);
+    else
+        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::tablePositions) (phase, frequency, bandLimit, position, n);
     interpolateTable (position, table, WavetableShape::size, out, n);
 }
 
-void WaveOscillator::render (const float* phase, float* out, std::size_t n, const float* frequency, const float* duty)
+void WaveOscillator::render (const float* phase, float* out, std::size_t n, const float* frequency, const float* duty,
+                             bool frequencyHeld)
 {
     n = std::min (n, Vec::workBufferSize);
     switch (type)
@@ -101,10 +115,10 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
             Vec::cosTurns (phase, out, n);
             break;
         case triangleTable:
-            renderWavetable (phase, out, n, frequency, TriangleWavetable::data());
+            renderWavetable (phase, out, n, frequency, TriangleWavetable::data(), frequencyHeld);
             break;
         case sawTable:
-            renderWavetable (phase, out, n, frequency, SawWavetable::data());
+            renderWavetable (phase, out, n, frequency, SawWavetable::data(), frequencyHeld);
             break;
         case pulse:
         {
@@ -124,8 +138,8 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
                 Vec::addC (phase, 0.5f, p2, n);
             Vec::wrapPhase (p2, p2, n); // x − floor (x), and 0 where that rounds up to 1
 
-            renderWavetable (phase, out, n, frequency, saw);
-            renderWavetable (p2, secondRead.data(), n, frequency, saw);
+            renderWavetable (phase, out, n, frequency, saw, frequencyHeld);
+            renderWavetable (p2, secondRead.data(), n, frequency, saw, frequencyHeld);
             Vec::sub (secondRead.data(), out, out, n);
             // With the falling saw: +1 over the last duty fraction of the cycle, −1 elsewhere.
             if (duty != nullptr)

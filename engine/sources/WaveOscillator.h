@@ -36,11 +36,13 @@ public:
 
     // Writes n (≤ 4096) samples of this waveform for the given phases and frequencies (Hz) to out.
     // duty (a fraction per sample, used by the pulse only) may be null for a square; it is read
-    // clamped to 0.01..0.99.
-    void render (const float* phase, float* out, std::size_t n, const float* frequency, const float* duty);
+    // clamped to 0.01..0.99. `frequencyHeld`: every frequency is the first (one row for the block).
+    void render (const float* phase, float* out, std::size_t n, const float* frequency, const float* duty,
+                 bool frequencyHeld = false);
 
     // A table read at the row the frequency allows: out[i] = table at phase[i].
-    void renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency, const float* table);
+    void renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency, const float* table,
+                          bool frequencyHeld = false);
 
 private:
     VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer, evenPosition;

@@ -6,6 +6,7 @@
 #endif
 
 #include "engine/vector/VectorOps.h"
+#include "engine/vector/SineKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -284,39 +285,6 @@ void exp (const float* src, float* dst, std::size_t n)
 
 namespace
 {
-// Arguments up to this size reduce accurately with the three-part π/4 below; larger ones,
-// infinities and NaN go to the library.
-constexpr float sineReductionLimit = 8192.0f;
-
-// sin (quarterTurns 0) or cos (quarterTurns 2, in octants) of x, branch-free: x reduced by
-// whole quarter turns to |z| <= π/4, then the sine or cosine polynomial of z chosen by the
-// octant. Within 2 ulp of the library for |x| <= sineReductionLimit.
-HWY_INLINE float sineKernel (float x, int32_t octantOffset)
-{
-    const float a0 = std::fabs (x);
-    const float a = a0 <= sineReductionLimit ? a0 : 0.0f; // NaN and large: fixed up later
-    int32_t j = (int32_t) (a * 1.27323954473516f);  // 4 / π
-    j += j & 1;
-    const auto y = (float) j;
-    const float z = ((a - y * 0.78515625f) - y * 2.4187564849853515625e-4f) - y * 3.77489497744594108e-8f;
-    const float zz = z * z;
-
-    float c = 2.443315711809948e-5f;
-    c = c * zz - 1.388731625493765e-3f;
-    c = c * zz + 4.166664568298827e-2f;
-    const float cosine = 1.0f - 0.5f * zz + zz * zz * c;
-
-    float s = -1.9515295891e-4f;
-    s = s * zz + 8.3321608736e-3f;
-    s = s * zz - 1.6666654611e-1f;
-    const float sine = z + z * zz * s;
-
-    const int32_t k = (j + octantOffset) & 7;
-    float r = (k & 2) != 0 ? cosine : sine;
-    r = (k & 4) != 0 ? -r : r;
-    return (octantOffset == 0 && x < 0.0f) ? -r : r;
-}
-
 // The argument is argument (src[i]): the element itself, or a phase in turns times 2π.
 template <typename Argument, typename Library>
 HWY_INLINE void sineBlock (const float* src, float* dst, std::size_t n, int32_t octantOffset, Argument argument,
@@ -351,7 +319,6 @@ HWY_INLINE void sineBlock (const float* src, float* dst, std::size_t n, int32_t 
 }
 
 HWY_INLINE float itself (float x) { return x; }
-HWY_INLINE float turnsToRadians (float x) { return x * 6.2831855f; }
 HWY_INLINE float librarySine (float x) { return std::sin (x); }
 HWY_INLINE float libraryCosine (float x) { return std::cos (x); }
 } // namespace
@@ -397,21 +364,32 @@ void tanh (const float* src, float* dst, std::size_t n)
     }
 }
 
+// x − floor (x), and 0 where that rounds up to 1 or x is not finite (inf − inf and NaN fail the
+// comparison). Beyond 2^23 every float is whole, so the wrap gives 0 there too.
+HWY_INLINE float wrapOne (float x)
+{
+    const float w = x - std::floor (x);
+    return w < 1.0f ? w : 0.0f;
+}
+
 void wrapPhase (const float* src, float* dst, std::size_t n)
 {
-    // floor through a whole-number conversion, which vectorises where the library's floor does
-    // not: exact below 2^23 (every larger float is whole already, and NaN stays NaN).
-    for (std::size_t i = 0; i < n; ++i)
+    // Written with the library's vector floor: a whole-number conversion here is turned into a
+    // scalar rounding instruction and the loop does not vectorise.
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const auto one = hn::Set (d, 1.0f);
+    const std::size_t lanes = hn::Lanes (d);
+    for (; i + lanes <= n; i += lanes)
     {
-        const float x = src[i];
-        const bool small = std::fabs (x) < 8388608.0f;
-        const float c = small ? x : 0.0f;
-        float f = (float) (int32_t) c;
-        f = f > c ? f - 1.0f : f;
-        f = c == 0.0f ? c : f;                 // floor (−0) is −0
-        const float w = x - (small ? f : x);
-        dst[i] = w < 1.0f ? w : 0.0f;
+        const auto x = hn::LoadU (d, src + i);
+        const auto w = hn::Sub (x, hn::Floor (x));
+        hn::StoreU (hn::IfThenElseZero (hn::Lt (w, one), w), d, dst + i);
     }
+#endif
+    for (; i < n; ++i)
+        dst[i] = wrapOne (src[i]);
 }
 
 const char* activeBuild()

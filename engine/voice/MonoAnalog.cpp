@@ -3,6 +3,8 @@
 
 #include "engine/voice/MonoAnalog.h"
 
+#include "engine/voice/CopyMix.h"
+
 #include "engine/kernel/DSPKernel.h"
 #include "engine/kernel/ParameterBufferList.h"
 #include "engine/vector/VectorRoutines.h"
@@ -441,6 +443,7 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
     {
         const auto& op = oscillatorParameters[k];
         in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase);
+        in[k].stereoPhaseHeld = in[k].stereoPhase != nullptr && parameterHeld (op.stereoPhase, n);
         in[k].waveform = oscillatorMorphs[k];
         in[k].waveformHeld = oscillatorMorphHeld[k];
         in[k].duty = readParameter (op.duty);
@@ -448,21 +451,58 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
     const float* ringLevel = readParameter (P::RingLevel);
     const float* oscMix = readParameter (P::OscMix);
 
+    // A held note (the usual block) lets held detune and tuning make one frequency per copy.
+    const bool pitchHeld = ! shortcuts.firstChannelWork && ModulationMath::holdsOneValue (signals.pitch, n);
+
+    // Mixes held through the block (the usual case) mix each copy into the sum in one pass.
+    CopyMixGains gains;
+    gains.unisonGain = g;
+    gains.ring = ! shortcuts.ringOff;
+    const auto heldNumber = [this, n] (int index) {
+        return parameterHeld (index, n) && ! std::isnan (readParameter (index)[0]);
+    };
+    const bool mixesHeld = heldNumber (P::OscMix) && (! gains.ring || heldNumber (P::RingLevel));
+    if (mixesHeld)
+    {
+        mixer.heldGains (oscMix[0], gains.mixDry, gains.mixWet);
+        gains.mixForm = CopyMixGains::formOf (gains.mixDry, gains.mixWet);
+        if (gains.ring)
+        {
+            mixer.heldGains (ringLevel[0], gains.ringDry, gains.ringWet);
+            gains.ringForm = CopyMixGains::formOf (gains.ringDry, gains.ringWet);
+        }
+    }
+
     for (int u = 0; u < copies; ++u)
     {
         const auto slot = (std::size_t) (u * channelCount + channel);
-        setCopyFrequencies (in[0], 0, u, n, shortcuts, nullptr);
+        setCopyFrequencies (in[0], 0, u, n, shortcuts, nullptr, pitchHeld);
         osc1.render (work, n, slot, in[0], nullptr);
-        setCopyFrequencies (in[1], 1, u, n, shortcuts, work);
+        setCopyFrequencies (in[1], 1, u, n, shortcuts, work, pitchHeld);
+        // Oscillator 2 tuned as oscillator 1 (the table's default) sums the very same phases:
+        // it takes osc 1's of this copy when they started alike.
+        in[1].twinOscillator = nullptr;
+        if (in[0].frequencyHeld && in[1].frequencyHeld
+            && std::memcmp (in[0].frequency, in[1].frequency, sizeof (float)) == 0)
+        {
+            in[1].twinOscillator = &osc1;
+            in[1].twinSlot = slot;
+        }
         osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
+
+        if (mixesHeld)
+        {
+            mixUnisonCopy (work, osc2Out, gains, u == 0, unisonSum, n);
+            continue;
+        }
 
         // Osc 2 with the ring product by "RingLevel", then osc 1 with that by "OscMix"; the
         // unison gain scales the oscillators but not the ring product.
-        if (! shortcuts.ringOff)
+        if (gains.ring)
             Vec::mul (work, osc2Out, ringProduct, n);
         Vec::mulC (osc2Out, g, osc2Out, n);
         Vec::mulC (work, g, work, n);
-        if (! shortcuts.ringOff)
+        if (gains.ring)
             mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
         // The first copy starts the sum: no cleared buffer to add it to.
         if (u == 0)
@@ -476,37 +516,55 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
 }
 
 void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,
-                                     const RenderShortcuts& shortcuts, const float* osc1Output)
+                                     const RenderShortcuts& shortcuts, const float* osc1Output, bool pitchHeld)
 {
     // Through cross-mod, oscillator 2's pitch follows osc 1's output, which differs per channel;
     // otherwise channel 0 keeps the frequencies for channel 1 (VoiceShortcuts.h).
     const bool crossMod = oscillator == 1 && ! shortcuts.crossModOff;
     const bool kept = shortcuts.firstChannelWork && ! crossMod;
     float* frequency = crossMod ? frequencyWork.data() : sharedWork.oscillatorFrequency (oscillator, u);
+    bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
     if (! kept)
     {
         // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
         // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
         const auto& op = oscillatorParameters[(std::size_t) oscillator];
         const float s = unisonDetuneFactor (u, unisonSpread);
-        // Without detune or cross-mod the offsets read the note pitch straight, not a copy of it.
-        const float* notes = signals.pitch.data();
-        if (s != 0.0f)
+        held = ! crossMod && pitchHeld && (s == 0.0f || parameterHeld (P::UnisonDetune, n))
+               && parameterHeld (op.octave, n) && (op.fine < 0 || parameterHeld (op.fine, n)) && parameterHeld (op.tune, n);
+        if (held)
         {
-            multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
-            notes = frequency;
+            // Every frame would come out as the first: work it out once, by the same steps.
+            float note = signals.pitch[0];
+            if (s != 0.0f)
+                note = readParameter (P::UnisonDetune)[0] * s + note;
+            addPitchOffset (&note, op.octave, op.fine, &note, 1);
+            note = note + readParameter (op.tune)[0];
+            ModulationMath::notesToFrequencies (&note, 1);
+            frequency[0] = note; // the oscillators read only the first of a held block
         }
-        if (crossMod)
+        else
         {
-            Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
-            multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, notes, frequency, n);
-            notes = frequency;
+            // Without detune or cross-mod the offsets read the note pitch straight, not a copy of it.
+            const float* notes = signals.pitch.data();
+            if (s != 0.0f)
+            {
+                multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
+                notes = frequency;
+            }
+            if (crossMod)
+            {
+                Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
+                multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, notes, frequency, n);
+                notes = frequency;
+            }
+            addPitchOffset (notes, op.octave, op.fine, frequency, n);
+            Vec::add (frequency, readParameter (op.tune), frequency, n);
+            ModulationMath::notesToFrequencies (frequency, n);
         }
-        addPitchOffset (notes, op.octave, op.fine, frequency, n);
-        Vec::add (frequency, readParameter (op.tune), frequency, n);
-        ModulationMath::notesToFrequencies (frequency, n);
     }
     in.frequency = frequency;
+    in.frequencyHeld = held;
     in.twinSlot = kept ? (std::size_t) (u * channelCount) : MultiWaveOscillatorInputs::noTwin;
 }
 

@@ -172,9 +172,10 @@ private:
     // copy on its way.
     void renderOscillators (float* work, std::size_t n, int channel, const RenderShortcuts& shortcuts);
     // Unison copy u's frequencies (Hz) for oscillator 1 or 2 (0 or 1), with osc 1's output of the
-    // copy (for cross-mod) when it is oscillator 2's; gives them to `in`.
+    // copy (for cross-mod) when it is oscillator 2's; gives them to `in`. `pitchHeld`: the note
+    // pitch holds one value through the block.
     void setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,
-                             const RenderShortcuts& shortcuts, const float* osc1Output);
+                             const RenderShortcuts& shortcuts, const float* osc1Output, bool pitchHeld);
     // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
     void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
     // Oscillator k's (0..2) morph position for this block as steps on the voice's grid (below).
@@ -243,6 +244,9 @@ private:
         noiseOut, level, balance, fallback;
 
     VoiceShortcuts sharedWork { maximumUnison }; // what channel 0 of a block keeps for channel 1
+    // Whether channel 0 found each copy's frequencies (oscillator 1 or 2, copy u) held through the
+    // block: channel 1 reads the same buffers, and knows the same.
+    std::array<std::array<bool, maximumUnison>, 2> copyFrequencyHeld {};
 
     bool bound = false;
     bool sounding = false;

@@ -32,6 +32,12 @@
         samples twice. Channel 0's output is kept, and channel 1 copies it and moves its
         oscillators and filters along as if it had rendered.
 
+    Held copy frequencies. A copy whose note, detune, octave, fine and tune all hold gets one
+    frequency, worked out by the per-frame steps and written once; the oscillator is told it holds
+    and reads only that one (one phase-sum setup, one table row). Oscillator 2 at the very same
+    frequency as oscillator 1 (the table's default tuning) names osc 1's slot as its twin, and a
+    slot that takes a twin's phases reads them where the twin keeps them.
+
     What channel 0 kept holds for that block only: the voice forgets it whenever the block's
     control values change (its modulation and sources run again).
 */

@@ -82,3 +82,34 @@ TEST (OscillatorLockstep, ATwinOutOfStepOrOfAnotherLengthIsNotCopied)
         EXPECT_TRUE (sameBits (result, summed)) << c.name;
     }
 }
+
+// Oscillator 2 tuned as oscillator 1 takes osc 1's phases of the same slot: it must sound as if it
+// summed them itself, in step or (after a block of its own) out of step with osc 1.
+TEST (OscillatorLockstep, AnotherOscillatorAtTheSameFrequenciesLendsItsPhases)
+{
+    for (const bool outOfStep : { false, true })
+    {
+        MultiWaveOscillator first, lent, alone;
+        for (auto* osc : { &first, &lent, &alone })
+            osc->prepare (2, sampleRate);
+        std::vector<float> frequency (512, 261.6256f), waveform (512, 1.0f), out (512), reference (512);
+        MultiWaveOscillatorInputs in;
+        in.frequency = frequency.data();
+        in.frequencyHeld = true;
+        in.waveform = waveform.data();
+        if (outOfStep)
+            for (auto* osc : { &lent, &alone })
+                osc->render (out.data(), 37, 1, in, nullptr);
+        for (int block = 0; block < 4; ++block)
+        {
+            first.render (out.data(), 512, 1, in, nullptr);
+            MultiWaveOscillatorInputs borrowing = in;
+            borrowing.twinOscillator = &first;
+            borrowing.twinSlot = 1;
+            lent.render (out.data(), 512, 1, borrowing, nullptr);
+            alone.render (reference.data(), 512, 1, in, nullptr);
+            ASSERT_TRUE (sameBits (out, reference)) << (outOfStep ? "out of step" : "in step") << ", block " << block;
+            EXPECT_EQ (lent.getMasterPhase (1), alone.getMasterPhase (1));
+        }
+    }
+}

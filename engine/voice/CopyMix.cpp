@@ -1,0 +1,63 @@
+// Nothing here reads the floating-point exception flags: GCC may turn the mixers' forms into
+// vector blends instead of per-sample branches. Same results. Set before any header, so that
+// inlined library templates agree.
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC optimize ("no-trapping-math")
+#endif
+
+#include "engine/voice/CopyMix.h"
+
+// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/voice/CopyMix.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace CopyMixKernels::HWY_NAMESPACE
+{
+// What the dry/wet mixer gives for one sample in the given form (DryWet.cpp).
+HWY_INLINE float mixed (float dry, float wet, CopyMixGains::Form form, float dryGain, float wetGain)
+{
+    const float d = dry * dryGain;
+    const float v = wet * wetGain;
+    const float both = d + v;
+    return form == CopyMixGains::dryOnly ? dry : (form == CopyMixGains::wetOnly ? wet : both);
+}
+
+void mixUnisonCopy (const float* osc1, const float* osc2, const CopyMixGains& gains, bool first, float* sum,
+                    std::size_t n)
+{
+    const float g = gains.unisonGain;
+    const auto ringForm = gains.ring ? gains.ringForm : CopyMixGains::dryOnly;
+    const float ringDry = gains.ringDry, ringWet = gains.ringWet;
+    const auto mixForm = gains.mixForm;
+    const float mixDry = gains.mixDry, mixWet = gains.mixWet;
+    const auto copyMix = [=] (std::size_t i) {
+        const float a = osc1[i], b = osc2[i];
+        const float two = mixed (b * g, a * b, ringForm, ringDry, ringWet);
+        return mixed (a * g, two, mixForm, mixDry, mixWet);
+    };
+    // The first copy's mix starts the sum; the later ones add onto it.
+    if (first)
+        for (std::size_t i = 0; i < n; ++i)
+            sum[i] = copyMix (i);
+    else
+        for (std::size_t i = 0; i < n; ++i)
+            sum[i] = sum[i] + copyMix (i);
+}
+} // namespace CopyMixKernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace CopyMixKernels
+{
+HWY_EXPORT (mixUnisonCopy);
+} // namespace CopyMixKernels
+
+void mixUnisonCopy (const float* osc1, const float* osc2, const CopyMixGains& gains, bool first, float* sum,
+                    std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (CopyMixKernels::mixUnisonCopy) (osc1, osc2, gains, first, sum, n);
+}
+#endif // HWY_ONCE
