@@ -349,11 +349,14 @@ void MonoAnalog::processSources (std::size_t n)
         Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), cutoff, n);
         Vec::mulC (cutoff, envelopeCutoffRange, cutoff, n);
         Vec::add (voiceCutoff, cutoff, voiceCutoff, n);
-        Vec::clamp (voiceCutoff, lowestCutoffNote, highestNote, cutoff, n);
-        // A NaN note (a broken modulation) would pass the clamp; hold it at the lowest cutoff.
+        // Held between the lowest and the highest cutoff, and a NaN note (a broken modulation),
+        // which a clamp would pass, at the lowest. Selects rather than a branch on NaN, so the
+        // loop vectorises.
         for (std::size_t i = 0; i < n; ++i)
-            if (! (cutoff[i] == cutoff[i]))
-                cutoff[i] = lowestCutoffNote;
+        {
+            const float x = voiceCutoff[i] > lowestCutoffNote ? voiceCutoff[i] : lowestCutoffNote;
+            cutoff[i] = x < highestNote ? x : highestNote;
+        }
         ModulationMath::notesToFrequencies (cutoff, n);
     }
 }
