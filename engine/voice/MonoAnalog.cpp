@@ -349,15 +349,32 @@ void MonoAnalog::processSources (std::size_t n)
         Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), cutoff, n);
         Vec::mulC (cutoff, envelopeCutoffRange, cutoff, n);
         Vec::add (voiceCutoff, cutoff, voiceCutoff, n);
+        if (! filterEnabled[k])
+            continue; // it reads none; switched on again, it starts afresh in a later block
+
+        // A filter takes its cutoff only at its grid points and, starting afresh, at the block's
+        // first frame: only those frames are limited and converted to Hz (an exp each), gathered
+        // so that the conversion runs on them as on any block, and put back in their places.
+        const std::size_t step = std::max<std::size_t> (filters[k]->getSubBlockLength(), 1);
+        const auto firstPoint = (std::size_t) ((step - blockStartFrame % step) % step);
+        float* points = cutoffPoints.data();
+        std::size_t count = 0;
         // Held between the lowest and the highest cutoff, and a NaN note (a broken modulation),
-        // which a clamp would pass, at the lowest. Selects rather than a branch on NaN, so the
-        // loop vectorises.
-        for (std::size_t i = 0; i < n; ++i)
-        {
+        // which a clamp would pass, at the lowest.
+        const auto take = [&] (std::size_t i) {
             const float x = voiceCutoff[i] > lowestCutoffNote ? voiceCutoff[i] : lowestCutoffNote;
-            cutoff[i] = x < highestNote ? x : highestNote;
-        }
-        ModulationMath::notesToFrequencies (cutoff, n);
+            points[count++] = x < highestNote ? x : highestNote;
+        };
+        if (firstPoint != 0)
+            take (0);
+        for (std::size_t i = firstPoint; i < n; i += step)
+            take (i);
+        ModulationMath::notesToFrequencies (points, count);
+        count = 0;
+        if (firstPoint != 0)
+            cutoff[0] = points[count++];
+        for (std::size_t i = firstPoint; i < n; i += step)
+            cutoff[i] = points[count++];
     }
 }
 

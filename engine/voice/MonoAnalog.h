@@ -162,6 +162,8 @@ public:
     const float* getLevel() const noexcept { return level.data(); }
     const float* getBalance() const noexcept { return balance.data(); }
     const float* getAmpEnvelope() const noexcept { return ampEnvelopeOut.data(); }
+    // A running filter's cutoffs (Hz) at the frames it takes them: its grid points (every 32
+    // frames from the voice's start) and the block's first frame.
     const float* getCutoff (int filter) const noexcept { return cutoffs[(std::size_t) (filter & 1)]->data(); }
     const float* getVelocityFactor (int which) const noexcept { return velocityFactors[(std::size_t) which]->data(); }
 
@@ -257,7 +259,10 @@ private:
     static const std::array<OscillatorParameterSet, 2> oscillatorParameters; // oscillators 1 and 2
 
     Buffer ampEnvelopeOut, modEnvelopeOut, filterEnvelopeOut;
-    std::array<std::unique_ptr<Buffer>, 2> cutoffs; // Hz, per filter
+    // Hz, per filter, at the frames the filter takes them (its grid points and the block's first
+    // frame); the frames between are not kept.
+    std::array<std::unique_ptr<Buffer>, 2> cutoffs;
+    Buffer cutoffPoints; // those frames gathered for the conversion
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
 
