@@ -370,9 +370,18 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         if (! fits (jobs[j]))
             alone (jobs[j]);
 
-    // Per stage, the lanes' coefficients and states; lanes beyond the jobs stay zero (no
-    // coefficients, no input, no output).
-    alignas (64) std::array<std::array<double, rowCount * stride>, 2> rows {};
+    // Per stage, the lanes' coefficients and states, and the frames of a chunk, lanes side by
+    // side. Lanes beyond the jobs are zero throughout (no coefficients, no input, no output);
+    // only they are cleared, each call.
+    const std::size_t width = (used + 7) / 8 * 8;
+    alignas (64) std::array<std::array<double, rowCount * stride>, 2> rows;
+    for (auto& stageRows : rows)
+        for (std::size_t r = 0; r < rowCount; ++r)
+            std::fill (stageRows.begin() + (std::ptrdiff_t) (r * stride + used),
+                       stageRows.begin() + (std::ptrdiff_t) (r * stride + width), 0.0);
+    std::array<float*, maximumSideBySide> data {};
+    for (std::size_t v = 0; v < used; ++v)
+        data[v] = lanes[v]->data;
     const auto put = [&rows, &lanes] (std::size_t k, std::size_t v) {
         const SideBySideJob& job = *lanes[v];
         const Lane& l = job.stages[k].filter->channelState (job.channel)->lane;
@@ -402,8 +411,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // frame-major work buffer, every stage in turn; a lane whose own run ends at a point takes
     // its coefficients there.
     constexpr std::size_t chunk = 64;
-    const std::size_t width = (used + 7) / 8 * 8;
-    alignas (64) std::array<float, chunk * stride> work {};
+    alignas (64) std::array<float, chunk * stride> work;
     for (std::size_t t = 0; t < frames;)
     {
         const std::size_t next = *std::min_element (runEnd.begin(), runEnd.begin() + (std::ptrdiff_t) used);
@@ -411,8 +419,13 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         {
             const std::size_t m = std::min (chunk, next - from);
             for (std::size_t i = 0; i < m; ++i)
+            {
+                float* frame = work.data() + i * width;
                 for (std::size_t v = 0; v < used; ++v)
-                    work[i * width + v] = lanes[v]->data[from + i];
+                    frame[v] = data[v][from + i];
+                for (std::size_t v = used; v < width; ++v)
+                    frame[v] = 0.0f;
+            }
             for (std::size_t k = 0; k < stageCount; ++k)
             {
                 if (model.stages[k].before.gain != nullptr)
@@ -432,8 +445,11 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                 HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data(), m);
             }
             for (std::size_t i = 0; i < m; ++i)
+            {
+                const float* frame = work.data() + i * width;
                 for (std::size_t v = 0; v < used; ++v)
-                    lanes[v]->data[from + i] = work[i * width + v];
+                    data[v][from + i] = frame[v];
+            }
         }
 
         t = next;
