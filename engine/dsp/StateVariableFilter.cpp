@@ -75,13 +75,13 @@ HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t widt
 }
 #endif
 
-// n frames of `width` lanes each (a multiple of 8), in place; the states move on in `rows`.
-void runLanes (double* rows, std::size_t width, float* frames, std::size_t n)
-{
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
-    const hn::ScalableTag<double> d;
+// Every lane, up to four vectors of D at a time: enough independent recursions to hide one
+// step's latency.
+template <class D>
+HWY_INLINE void runGroups (D d, double* rows, std::size_t width, float* frames, std::size_t n)
+{
     const std::size_t lanes = hn::Lanes (d);
-    // Up to four vectors per frame: enough independent recursions to hide one step's latency.
     for (std::size_t first = 0; first < width;)
     {
         const std::size_t vectors = std::min<std::size_t> ((width - first) / lanes, 4);
@@ -94,6 +94,20 @@ void runLanes (double* rows, std::size_t width, float* frames, std::size_t n)
         }
         first += vectors * lanes;
     }
+}
+#endif
+
+// n frames of `width` lanes each (a multiple of 4), in place; the states move on in `rows`.
+void runLanes (double* rows, std::size_t width, float* frames, std::size_t n)
+{
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    // The widest vectors where the lanes fill them, else vectors of four (twelve voices on a
+    // processor with eight doubles to a vector: three of four rather than two of eight).
+    const hn::ScalableTag<double> d;
+    if (width % hn::Lanes (d) == 0)
+        runGroups (d, rows, width, frames, n);
+    else
+        runGroups (hn::CappedTag<double, 4>(), rows, width, frames, n);
 #else
     // The plain build: one lane after the other, the same operations.
     for (std::size_t v = 0; v < width; ++v)
@@ -373,7 +387,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // Per stage, the lanes' coefficients and states, and the frames of a chunk, lanes side by
     // side. Lanes beyond the jobs are zero throughout (no coefficients, no input, no output);
     // only they are cleared, each call.
-    const std::size_t width = (used + 7) / 8 * 8;
+    const std::size_t width = (used + 3) / 4 * 4;
     alignas (64) std::array<std::array<double, rowCount * stride>, 2> rows;
     for (auto& stageRows : rows)
         for (std::size_t r = 0; r < rowCount; ++r)

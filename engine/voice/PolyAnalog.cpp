@@ -89,7 +89,7 @@ void PolyAnalog::process (std::size_t n)
 void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
 {
     n = std::min (n, Vec::workBufferSize);
-    const auto outputOf = [this] (int i) { return voiceOutputs.data() + (std::size_t) i * Vec::workBufferSize; };
+    const auto outputOf = [this] (int i) { return voiceOutputs.data() + (std::size_t) i * voiceOutputStride; };
 
     std::array<int, kVoices> anew {};
     std::size_t count = 0;

@@ -64,6 +64,10 @@ private:
     std::array<int, 2> lfoSyncModes {};
     VornakDSP::Vec::AlignedBuffer vibrato;
     const float* sharedSequencer = nullptr;
-    // Each voice's channel on its way through the render steps, a work buffer per voice.
-    VornakDSP::Vec::AlignedBuffer voiceOutputs { kVoices * VornakDSP::Vec::workBufferSize };
+    // Each voice's channel on its way through the render steps, a work buffer per voice. The
+    // buffers lie a cache line more than a whole buffer apart: at a power-of-two distance the
+    // side-by-side filters' reads and writes of the same frame of every voice would all fall in
+    // one cache set and evict each other.
+    static constexpr std::size_t voiceOutputStride = VornakDSP::Vec::workBufferSize + 16;
+    VornakDSP::Vec::AlignedBuffer voiceOutputs { kVoices * voiceOutputStride };
 };
