@@ -3,6 +3,7 @@
 #include "engine/dsp/BiquadFilter.h"
 #include "engine/dsp/ProcessBlock.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -62,6 +63,40 @@ public:
                                  StateVariableFilter& second, const BiquadFilterParameters& secondParameters,
                                  float* data, std::size_t frames, std::size_t channel, std::uint64_t gridPosition,
                                  Between&& between);
+
+    /*
+        Several voices' filter chains at once, one voice per vector lane. A chain is one or two
+        filters over the voice's data, each with its own parameters and all on the voice's channel
+        and grid; before each filter the data may be saturated: × a gain, then tanh. Each chain
+        comes out bit for bit as its own saturations and `process` calls one after the other
+        would make it (the lanes do the step's operations in its order, in double, and each lane
+        takes its coefficients and clears a poisoned memory at its own grid points), but the
+        recursions of many voices run in the time of a few. Chains that cannot share the lanes
+        (a channel not prepared, other sub-block lengths, another number of filters or of
+        saturations than the first chain's), and fewer than two, run one by one.
+    */
+    struct Saturation
+    {
+        const float* gain = nullptr; // per frame, or gain[0] for every frame while held; null: none
+        bool held = false;
+    };
+    struct SideBySideStage
+    {
+        StateVariableFilter* filter = nullptr; // null: no such stage
+        const BiquadFilterParameters* parameters = nullptr;
+        Saturation before;
+    };
+    struct SideBySideJob
+    {
+        float* data = nullptr;
+        std::size_t channel = 0;
+        std::uint64_t gridPosition = 0;
+        std::array<SideBySideStage, 2> stages {};
+    };
+    static constexpr std::size_t maximumSideBySide = 16;
+    static void processSideBySide (const SideBySideJob* jobs, std::size_t count, std::size_t frames) noexcept;
+    // data × gain, then tanh, over `frames` frames that start `offset` frames into the block.
+    static void saturate (float* data, std::size_t offset, std::size_t frames, const Saturation& saturation) noexcept;
 
     void setType (std::int32_t newType) noexcept { type = newType; }
     std::int32_t getType() const noexcept { return type; }

@@ -4,6 +4,103 @@
 #include <cmath>
 #include <cstring>
 
+// The decay's eight-frame steps are built once per processor family; the widest is chosen at the
+// first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/sources/ADSR.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace ADSRKernels::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+
+/*
+    Whole steps of eight decay frames into out, while none of a step's levels has arrived
+    (below the silence level towards a silent target, or on the target's float). Frame j of a
+    step is `level` for j = 0 and target + distance × powers[j − 1] after it; the next step
+    starts from target + distance × powers[7], and every power moves on by `step`: the walk's
+    operations, in its order. Returns the frames written, a multiple of eight.
+*/
+std::size_t decaySteps (double& level, double target, double distance, double* powers, double step, float* out,
+                        std::size_t frames)
+{
+    constexpr std::size_t lanes = 8;
+    const bool towardsSilence = target < VornakDSP::ADSR::silenceLevel;
+    const float settled = (float) target;
+    std::size_t k = 0;
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    const hn::CappedTag<double, lanes> d;
+    const hn::Rebind<float, decltype (d)> df;
+    const std::size_t n = hn::Lanes (d);
+    const auto targetV = hn::Set (d, target), distanceV = hn::Set (d, distance), stepV = hn::Set (d, step);
+    const auto silenceV = hn::Set (d, (double) VornakDSP::ADSR::silenceLevel);
+    const auto settledV = hn::Set (df, settled);
+    // The caller's level has not arrived, and every later one is checked in the step before it
+    // is written: a step checks the eight new levels, its last one included (stopping a step
+    // early only hands the same frames to the caller's one-by-one walk).
+    for (; k + lanes <= frames; k += lanes)
+    {
+        using V = hn::Vec<decltype (d)>;
+        V next[lanes];
+        bool arrived = false;
+        for (std::size_t j = 0; j < lanes; j += n)
+        {
+            const auto x = hn::Add (targetV, hn::Mul (distanceV, hn::LoadU (d, powers + j)));
+            next[j / n] = x;
+            arrived = arrived || ! hn::AllFalse (df, hn::Eq (hn::DemoteTo (df, x), settledV))
+                      || (towardsSilence && ! hn::AllFalse (d, hn::Lt (x, silenceV)));
+        }
+        if (arrived)
+            break;
+        // Frame 0 is the level the step starts from, frames 1..7 the first seven new levels;
+        // the eighth, written one frame further where that frame is still the caller's, is the
+        // level the next step writes there again.
+        out[k] = (float) level;
+        const bool spare = k + lanes < frames;
+        for (std::size_t j = 0; j < lanes; j += n)
+        {
+            const auto x = hn::DemoteTo (df, next[j / n]);
+            if (spare || j + n < lanes)
+                hn::StoreU (x, df, out + k + 1 + j);
+            else
+                hn::BlendedStore (x, hn::FirstN (df, n - 1), df, out + k + 1 + j);
+            hn::StoreU (hn::Mul (hn::LoadU (d, powers + j), stepV), d, powers + j);
+        }
+        level = hn::ExtractLane (next[lanes / n - 1], n - 1);
+    }
+#else
+    for (; k + lanes <= frames; k += lanes)
+    {
+        double levels[lanes + 1];
+        levels[0] = level;
+        for (std::size_t j = 0; j < lanes; ++j)
+            levels[j + 1] = target + distance * powers[j];
+        bool arrived = false;
+        for (std::size_t j = 0; j < lanes; ++j)
+            arrived = arrived || (towardsSilence && levels[j] < VornakDSP::ADSR::silenceLevel) || (float) levels[j] == settled;
+        if (arrived)
+            break;
+        for (std::size_t j = 0; j < lanes; ++j)
+        {
+            out[k + j] = (float) levels[j];
+            powers[j] *= step;
+        }
+        level = levels[lanes];
+    }
+#endif
+    return k;
+}
+} // namespace ADSRKernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace ADSRKernels
+{
+HWY_EXPORT (decaySteps);
+} // namespace ADSRKernels
+
 namespace VornakDSP
 {
 namespace
@@ -253,34 +350,18 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         const double target = decayTarget (from, v, p);
         const float settled = (float) target;
         const double distance = anchorLevel - target;
-        const auto arrived = [target, settled] (double x) {
-            return (target < silenceLevel && x < silenceLevel) || (float) x == settled;
-        };
         // Eight frames at a time once the count is on a lane boundary: the eight levels at
         // once, kept only when none of them has arrived (then the frames go one by one).
         while (k < to && ! reached (target))
         {
             if (anchorFrames % decayLanes == 0 && k + decayLanes <= to)
             {
-                double levels[decayLanes + 1];
-                levels[0] = level;
-                for (std::size_t j = 0; j < decayLanes; ++j)
-                    levels[j + 1] = target + distance * lanePowers[j];
-                int arrivals = 0;
-                for (std::size_t j = 0; j < decayLanes; ++j)
-                    arrivals += arrived (levels[j]);
-                if (arrivals == 0)
-                {
-                    for (std::size_t j = 0; j < decayLanes; ++j)
-                    {
-                        out[k + j] = (float) levels[j];
-                        lanePowers[j] *= laneStep;
-                    }
-                    level = levels[decayLanes];
-                    anchorFrames += decayLanes;
-                    k += decayLanes;
+                const std::size_t walked = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
+                    level, target, distance, lanePowers.data(), laneStep, out + k, to - k);
+                anchorFrames += walked;
+                k += walked;
+                if (walked != 0)
                     continue;
-                }
             }
             out[k++] = (float) level;
             decayStep (target, distance);
@@ -441,3 +522,4 @@ float ADSR::walkFrame (std::size_t i, const float* velocityFactor, const ADSRPar
     return out;
 }
 } // namespace VornakDSP
+#endif // HWY_ONCE

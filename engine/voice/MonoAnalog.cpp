@@ -351,12 +351,32 @@ void MonoAnalog::processSources (std::size_t n)
         Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), cutoff, n);
         Vec::mulC (cutoff, envelopeCutoffRange, cutoff, n);
         Vec::add (voiceCutoff, cutoff, voiceCutoff, n);
-        Vec::clamp (voiceCutoff, lowestCutoffNote, highestNote, cutoff, n);
-        // A NaN note (a broken modulation) would pass the clamp; hold it at the lowest cutoff.
-        for (std::size_t i = 0; i < n; ++i)
-            if (! (cutoff[i] == cutoff[i]))
-                cutoff[i] = lowestCutoffNote;
-        ModulationMath::notesToFrequencies (cutoff, n);
+        if (! filterEnabled[k])
+            continue; // it reads none; switched on again, it starts afresh in a later block
+
+        // A filter takes its cutoff only at its grid points and, starting afresh, at the block's
+        // first frame: only those frames are limited and converted to Hz (an exp each), gathered
+        // so that the conversion runs on them as on any block, and put back in their places.
+        const std::size_t step = std::max<std::size_t> (filters[k]->getSubBlockLength(), 1);
+        const auto firstPoint = (std::size_t) ((step - blockStartFrame % step) % step);
+        float* points = cutoffPoints.data();
+        std::size_t count = 0;
+        // Held between the lowest and the highest cutoff, and a NaN note (a broken modulation),
+        // which a clamp would pass, at the lowest.
+        const auto take = [&] (std::size_t i) {
+            const float x = voiceCutoff[i] > lowestCutoffNote ? voiceCutoff[i] : lowestCutoffNote;
+            points[count++] = x < highestNote ? x : highestNote;
+        };
+        if (firstPoint != 0)
+            take (0);
+        for (std::size_t i = firstPoint; i < n; i += step)
+            take (i);
+        ModulationMath::notesToFrequencies (points, count);
+        count = 0;
+        if (firstPoint != 0)
+            cutoff[0] = points[count++];
+        for (std::size_t i = firstPoint; i < n; i += step)
+            cutoff[i] = points[count++];
     }
 }
 
@@ -405,32 +425,43 @@ const float* MonoAnalog::morphOnGrid (int oscillator, int index, std::size_t n, 
 void MonoAnalog::render (float* out, std::size_t frames, int channel)
 {
     const std::size_t n = std::min (frames, blockCapacity);
-    channel = std::clamp (channel, 0, channelCount - 1);
+    if (renderUpToFilters (out, n, channel))
+        runFilters (out, n, channel);
+    finishRender (out, n, channel);
+}
+
+bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    channel = clampChannel (channel);
 
     // Channel 1 may repeat channel 0 outright, and a render takes what shortcuts it can.
-    if (sharedWork.repeatsFirstChannel (channel, n))
+    renderedAnew = ! sharedWork.repeatsFirstChannel (channel, n);
+    if (! renderedAnew)
     {
         sharedWork.takeFirstChannelOutput (out, n);
         followFirstChannel();
+        return false;
     }
-    else
-    {
-        const RenderShortcuts shortcuts = chooseShortcuts (channel, n);
-        renderSignal (out, n, channel, shortcuts);
-        sharedWork.keepFirstChannelOutput (out, n, shortcuts);
-    }
-
-    applyBalanceAndLevel (out, n, channel);
-    sharedWork.channelRendered (channel, n);
-}
-
-void MonoAnalog::renderSignal (float* out, std::size_t n, int channel, const RenderShortcuts& shortcuts)
-{
-    renderOscillators (out, n, channel, shortcuts);
+    renderShortcuts = chooseShortcuts (channel, n);
+    renderOscillators (out, n, channel, renderShortcuts);
     mixer.process (unisonSum, osc3Out, out, n, readParameter (P::Osc3Level));
     mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
-    renderFilters (out, n, channel, shortcuts);
-    Vec::mul (out, ampEnvelopeOut, out, n);
+    prepareFilters (n, renderShortcuts);
+    return true;
+}
+
+void MonoAnalog::finishRender (float* out, std::size_t frames, int channel)
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    channel = clampChannel (channel);
+    if (renderedAnew)
+    {
+        Vec::mul (out, ampEnvelopeOut, out, n);
+        sharedWork.keepFirstChannelOutput (out, n, renderShortcuts);
+    }
+    applyBalanceAndLevel (out, n, channel);
+    sharedWork.channelRendered (channel, n);
 }
 
 void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, const RenderShortcuts& shortcuts)
@@ -568,10 +599,9 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
     in.twinSlot = kept ? (std::size_t) (u * channelCount) : MultiWaveOscillatorInputs::noTwin;
 }
 
-void MonoAnalog::renderFilters (float* out, std::size_t n, int channel, const RenderShortcuts& shortcuts)
+void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts)
 {
     // Each running filter takes its drive (dB → factor) and a tanh before it.
-    std::array<BiquadFilterParameters, 2> filterInputs;
     for (std::size_t k = 0; k < 2; ++k)
     {
         if (! filterEnabled[k])
@@ -596,28 +626,46 @@ void MonoAnalog::renderFilters (float* out, std::size_t n, int channel, const Re
         f.resonanceBuffer = readParameter (fp.resonance);
         f.hasResonanceBuffer = true;
     }
+}
 
-    const auto driveAndShape = [this, out] (std::size_t k, float* data, std::size_t m) {
-        sharedWork.drive (k).driveAndShape (data, (std::size_t) (data - out), m);
-    };
+StateVariableFilter::SideBySideJob MonoAnalog::filterJob (float* data, int channel) noexcept
+{
+    StateVariableFilter::SideBySideJob job;
+    job.data = data;
+    job.channel = (std::size_t) clampChannel (channel);
+    job.gridPosition = blockStartFrame;
+    std::size_t stage = 0;
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        if (! filterEnabled[k])
+            continue;
+        auto& s = job.stages[stage++];
+        s.filter = filters[k].get();
+        s.parameters = &filterInputs[k];
+        s.before = sharedWork.drive (k).saturation();
+    }
+    return job;
+}
 
-    const auto ch = (std::size_t) channel;
+void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    const auto ch = (std::size_t) clampChannel (channel);
     if (filterEnabled[0] && filterEnabled[1])
     {
-        driveAndShape (0, out, n);
+        sharedWork.drive (0).driveAndShape (out, 0, n);
         StateVariableFilter::processInSeries (*filters[0], filterInputs[0], *filters[1], filterInputs[1], out, n, ch,
-                                              blockStartFrame,
-                                              [&driveAndShape] (float* data, std::size_t m) { driveAndShape (1, data, m); });
+                                              blockStartFrame, [this, out] (float* data, std::size_t m) {
+                                                  sharedWork.drive (1).driveAndShape (data, (std::size_t) (data - out), m);
+                                              });
+        return;
     }
-    else
+    for (std::size_t k = 0; k < 2; ++k)
     {
-        for (std::size_t k = 0; k < 2; ++k)
-        {
-            if (! filterEnabled[k])
-                continue;
-            driveAndShape (k, out, n);
-            filters[k]->process (out, n, ch, filterInputs[k], blockStartFrame);
-        }
+        if (! filterEnabled[k])
+            continue;
+        sharedWork.drive (k).driveAndShape (out, 0, n);
+        filters[k]->process (out, n, ch, filterInputs[k], blockStartFrame);
     }
 }
 

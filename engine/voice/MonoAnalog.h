@@ -11,6 +11,7 @@
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/voice/VoiceShortcuts.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -98,6 +99,20 @@ public:
     bool updateActive() override;
     void kill() override;
 
+    /*
+        `render` in steps, for a voice set that runs its voices' filters side by side:
+        `renderUpToFilters` makes the channel's signal up to its filters (false when the channel
+        repeats channel 0 and is already whole, filters and envelope included); then either the
+        set runs `filterJob`, the drives, tanh shapers and running filters, beside the other
+        voices', or `runFilters` runs them in this voice alone; `finishRender` applies the amp
+        envelope, balance and level. Every step takes the same frames, channel and buffer.
+    */
+    bool renderUpToFilters (float* out, std::size_t frames, int channel);
+    // No stages when no filter runs.
+    StateVariableFilter::SideBySideJob filterJob (float* data, int channel) noexcept;
+    void runFilters (float* out, std::size_t frames, int channel);
+    void finishRender (float* out, std::size_t frames, int channel);
+
     // Velocity factors and the envelope, sequencer, mod-wheel, timbre and pressure routings (these,
     // the LFO routings and the binding are in MonoAnalogRouting.cpp).
     void applyModulation (std::size_t n);
@@ -147,6 +162,8 @@ public:
     const float* getLevel() const noexcept { return level.data(); }
     const float* getBalance() const noexcept { return balance.data(); }
     const float* getAmpEnvelope() const noexcept { return ampEnvelopeOut.data(); }
+    // A running filter's cutoffs (Hz) at the frames it takes them: its grid points (every 32
+    // frames from the voice's start) and the block's first frame.
     const float* getCutoff (int filter) const noexcept { return cutoffs[(std::size_t) (filter & 1)]->data(); }
     const float* getVelocityFactor (int which) const noexcept { return velocityFactors[(std::size_t) which]->data(); }
 
@@ -166,8 +183,7 @@ private:
                                  std::size_t n) noexcept;
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
 
-    // The signal path of one channel, in the order it runs.
-    void renderSignal (float* out, std::size_t n, int channel, const RenderShortcuts& shortcuts);
+    int clampChannel (int channel) const noexcept { return std::clamp (channel, 0, channelCount - 1); }
     // Oscillators 1 and 2, every unison copy mixed and summed into unisonSum; `work` holds each
     // copy on its way.
     void renderOscillators (float* work, std::size_t n, int channel, const RenderShortcuts& shortcuts);
@@ -181,8 +197,8 @@ private:
     // Oscillator k's (0..2) morph position for this block as steps on the voice's grid (below).
     // `held`: it holds one position through the block.
     const float* morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept;
-    // The drives, tanh shapers and the running filters.
-    void renderFilters (float* out, std::size_t n, int channel, const RenderShortcuts& shortcuts);
+    // The running filters' drive factors and coefficient inputs for the channel's render.
+    void prepareFilters (std::size_t n, const RenderShortcuts& shortcuts);
     void applyBalanceAndLevel (float* out, std::size_t n, int channel);
 
     // The shortcuts the coming render of the channel takes (VoiceShortcuts.h).
@@ -223,6 +239,11 @@ private:
     Gain drive;
     std::array<std::unique_ptr<StateVariableFilter>, 2> filters;
     std::array<bool, 2> filterEnabled { true, false };
+    std::array<BiquadFilterParameters, 2> filterInputs;
+    // The render in steps: whether this channel's render made its signal anew (not a repeat of
+    // channel 0), and the shortcuts it took.
+    bool renderedAnew = false;
+    RenderShortcuts renderShortcuts;
 
     VornakDSP::ADSR filterEnvelope, ampEnvelope, modEnvelope;
 
@@ -239,7 +260,10 @@ private:
     static const std::array<OscillatorParameterSet, 2> oscillatorParameters; // oscillators 1 and 2
 
     Buffer ampEnvelopeOut, modEnvelopeOut, filterEnvelopeOut;
-    std::array<std::unique_ptr<Buffer>, 2> cutoffs; // Hz, per filter
+    // Hz, per filter, at the frames the filter takes them (its grid points and the block's first
+    // frame); the frames between are not kept.
+    std::array<std::unique_ptr<Buffer>, 2> cutoffs;
+    Buffer cutoffPoints; // those frames gathered for the conversion
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
 

@@ -226,9 +226,14 @@ void MonoAnalog::applyModulation (std::size_t n)
     {
         const float c = 127.0f - 1.27f * velocityLevels[k];
         float* f = velocityFactors[k]->data();
-        Vec::mulC (signals.velocity.buffer, 127.0f - c, f, m);
-        Vec::addC (f, c, f, m);
-        Vec::mulC (f, 1.0f / 127.0f, f, m);
+        if (m == 1) // the same three roundings without three block calls for one number
+            f[0] = (signals.velocity.buffer[0] * (127.0f - c) + c) * (1.0f / 127.0f);
+        else
+        {
+            Vec::mulC (signals.velocity.buffer, 127.0f - c, f, m);
+            Vec::addC (f, c, f, m);
+            Vec::mulC (f, 1.0f / 127.0f, f, m);
+        }
         Vec::fill (f[0], f + m, n - m);
     }
 

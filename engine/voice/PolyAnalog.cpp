@@ -86,6 +86,46 @@ void PolyAnalog::process (std::size_t n)
     }
 }
 
+void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
+{
+    n = std::min (n, Vec::workBufferSize);
+    const auto outputOf = [this] (int i) { return voiceOutputs.data() + (std::size_t) i * voiceOutputStride; };
+
+    std::array<int, kVoices> anew {};
+    std::size_t count = 0;
+    for (int i = 0; i < kVoices; ++i)
+    {
+        auto& v = *voices[(std::size_t) i];
+        if (v.active && v.renderUpToFilters (outputOf (i), n, channel))
+            anew[count++] = i;
+    }
+
+    // Alone, a voice runs its two filters in series side by side; together, the voices do.
+    if (count < 2)
+    {
+        for (std::size_t r = 0; r < count; ++r)
+            voices[(std::size_t) anew[r]]->runFilters (outputOf (anew[r]), n, channel);
+    }
+    else
+    {
+        std::array<StateVariableFilter::SideBySideJob, kVoices> jobs;
+        for (std::size_t r = 0; r < count; ++r)
+            jobs[r] = voices[(std::size_t) anew[r]]->filterJob (outputOf (anew[r]), channel);
+        StateVariableFilter::processSideBySide (jobs.data(), count, n);
+    }
+
+    Vec::zero (out, n);
+    for (int i = 0; i < kVoices; ++i)
+    {
+        auto& v = *voices[(std::size_t) i];
+        if (! v.active)
+            continue;
+        v.finishRender (outputOf (i), n, channel);
+        Vec::add (out, outputOf (i), out, n);
+    }
+    Vec::mulC (out, voiceSumGain, out, n);
+}
+
 void PolyAnalog::setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept
 {
     vibratoLfo.setRandomGenerator (generator);

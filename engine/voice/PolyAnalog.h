@@ -15,7 +15,9 @@ class VornakAnalogParameterList;
     master pitch (bend × range + "MasterDetune") and the vibrato LFO ("VibratoSpeed", ±1) are
     computed once; then each voice takes its note events, and each active voice (voice 0 always,
     since it runs the shared LFOs) applies its modulation, runs or copies its two LFOs and their
-    routings, and computes its sources. `renderChannel` then sums the voices per output channel.
+    routings, and computes its sources. `renderChannel` then sums the voices per output channel:
+    every voice makes its signal up to its filters, the filters of all voices run together (one
+    voice per vector lane, StateVariableFilter::processSideBySide), and each voice finishes.
 
     LFOs in "Free" or "Beat" mode are shared: voice 0 runs them and every other voice copies its
     block, so all voices move together. In "Trig" mode each voice runs its own, restarted by its
@@ -32,6 +34,10 @@ public:
 
     void prepare (int channels, double newSampleRate) override;
     void process (std::size_t n) override;
+
+    // Renders every active voice for one output channel and sums them, × 0.501, as the voice
+    // set's plain sum would, but with the voices' filters run side by side, a voice per lane.
+    void renderChannel (float* out, std::size_t n, int channel);
 
     // The immediate-change setters of the voice set, by parameter index; false for a parameter
     // the voice set does not handle.
@@ -58,4 +64,10 @@ private:
     std::array<int, 2> lfoSyncModes {};
     VornakDSP::Vec::AlignedBuffer vibrato;
     const float* sharedSequencer = nullptr;
+    // Each voice's channel on its way through the render steps, a work buffer per voice. The
+    // buffers lie a cache line more than a whole buffer apart: at a power-of-two distance the
+    // side-by-side filters' reads and writes of the same frame of every voice would all fall in
+    // one cache set and evict each other.
+    static constexpr std::size_t voiceOutputStride = VornakDSP::Vec::workBufferSize + 16;
+    VornakDSP::Vec::AlignedBuffer voiceOutputs { kVoices * voiceOutputStride };
 };

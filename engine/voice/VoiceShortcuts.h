@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/StateVariableFilter.h"
 #include "engine/vector/VectorOps.h"
 
 #include <array>
@@ -71,11 +72,12 @@ struct DriveFactors
     VornakDSP::Vec::AlignedBuffer factors;
     bool held = false;
 
+    // The drive and tanh in front of a filter, as the filter's saturation.
+    StateVariableFilter::Saturation saturation() const noexcept { return { factors.data(), held }; }
     // tanh (data × factor) for the m frames of data that start `offset` frames into the block.
     void driveAndShape (float* data, std::size_t offset, std::size_t m) const noexcept
     {
-        applyFactors (data, held ? factors.data() : factors.data() + offset, held, m);
-        VornakDSP::Vec::tanh (data, data, m);
+        StateVariableFilter::saturate (data, offset, m, saturation());
     }
 };
 

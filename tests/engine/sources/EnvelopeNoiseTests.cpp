@@ -270,15 +270,28 @@ TEST (ADSR, EveryBlockSizeGivesTheSameOutput)
         return out;
     };
 
-    const auto whole = render (4096);
-    ASSERT_GT (whole[3000], 0.1f);
-    ASSERT_GT (whole[7100], whole[6990]); // the retrigger rises again
-    for (const std::size_t block : { 1, 3, 8, 13, 64, 512 })
+    // Once with the sustains above, once decaying quickly towards silence, where the walk stops
+    // at the silence level rather than on a target's float.
+    for (const bool towardsSilence : { false, true })
     {
-        const auto cut = render (block);
-        for (std::size_t i = 0; i < length; ++i)
-            ASSERT_EQ (std::memcmp (&cut[i], &whole[i], sizeof (float)), 0)
-                << "block " << block << ", frame " << i << ": " << cut[i] << " against " << whole[i];
+        if (towardsSilence)
+        {
+            std::fill (sustain.begin(), sustain.end(), 0.0f);
+            std::fill (decayTime.begin(), decayTime.end(), 2.0f);
+        }
+        const auto whole = render (4096);
+        ASSERT_GT (whole[towardsSilence ? 300 : 3000], towardsSilence ? 0.01f : 0.1f);
+        if (towardsSilence)
+            ASSERT_EQ (whole[3900], 0.0f) << "it fell silent under the held gate";
+        ASSERT_GT (whole[7100], whole[6990]); // the retrigger rises again
+        for (const std::size_t block : { 1, 3, 8, 13, 64, 512 })
+        {
+            const auto cut = render (block);
+            for (std::size_t i = 0; i < length; ++i)
+                ASSERT_EQ (std::memcmp (&cut[i], &whole[i], sizeof (float)), 0)
+                    << "block " << block << ", frame " << i << ": " << cut[i] << " against " << whole[i]
+                    << (towardsSilence ? ", towards silence" : "");
+        }
     }
 }
 

@@ -181,7 +181,9 @@ TEST (AnalogVoice, FilterEnvelopeCutoffIsHeldBetween29HzAnd97PercentOfNyquist)
         rig.set (P::VelocityFiltersLevel, 0);
         rig.noteOn (60);
         const auto out = rig.render (2048);
-        EXPECT_NEAR (rig.voice().getCutoff (0)[255], c.expectedHz, c.expectedHz * 1e-3) << c.cutoff << " " << c.rate;
+        // Frame 224 of the last block is 2016 frames into the note: a point where the filter
+        // takes its cutoff.
+        EXPECT_NEAR (rig.voice().getCutoff (0)[224], c.expectedHz, c.expectedHz * 1e-3) << c.cutoff << " " << c.rate;
         for (float x : out)
             ASSERT_TRUE (std::isfinite (x));
     }
