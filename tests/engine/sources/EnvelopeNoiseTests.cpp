@@ -282,7 +282,9 @@ TEST (ADSR, EveryBlockSizeGivesTheSameOutput)
         const auto whole = render (4096);
         ASSERT_GT (whole[towardsSilence ? 300 : 3000], towardsSilence ? 0.01f : 0.1f);
         if (towardsSilence)
+        {
             ASSERT_EQ (whole[3900], 0.0f) << "it fell silent under the held gate";
+        }
         ASSERT_GT (whole[7100], whole[6990]); // the retrigger rises again
         for (const std::size_t block : { 1, 3, 8, 13, 64, 512 })
         {
