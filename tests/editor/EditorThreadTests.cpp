@@ -77,7 +77,7 @@ TEST_F (EditorThreads, AutomatingEveryParameterWhileRenderingAllocatesNothingWit
 {
     // The host's audio thread moves every parameter, plays notes and renders, while the editor
     // is open and ticks on the message thread: everything the audio thread reaches (the rule
-    // listener, the controls' listeners and attachments, the strip's mirror of the host's notes,
+    // listener, the controls' listeners, the strip's mirror of the host's notes,
     // the engine) runs without allocating.
     constexpr int blockSize = 256;
     processor->prepareToPlay (48000.0, blockSize);
