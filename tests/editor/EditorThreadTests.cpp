@@ -1,5 +1,8 @@
 #include "EditorTestSupport.h"
 #include "processor/AllocationCounter.h"
+#include "processor/SystemWriteCounter.h"
+#include "ui/ControlTestSupport.h"
+#include "ui/controls/SliderContainer.h"
 
 #include <atomic>
 #include <thread>
@@ -74,7 +77,7 @@ TEST_F (EditorThreads, AutomatingEveryParameterWhileRenderingAllocatesNothingWit
 {
     // The host's audio thread moves every parameter, plays notes and renders, while the editor
     // is open and ticks on the message thread: everything the audio thread reaches (the rule
-    // listener, the controls' listeners and attachments, the strip's mirror of the host's notes,
+    // listener, the controls' listeners, the strip's mirror of the host's notes,
     // the engine) runs without allocating.
     constexpr int blockSize = 256;
     processor->prepareToPlay (48000.0, blockSize);
@@ -132,4 +135,125 @@ TEST_F (EditorThreads, AutomatingEveryParameterWhileRenderingAllocatesNothingWit
 
     EXPECT_EQ (allocations, 0u);
     tick();
+}
+
+TEST_F (EditorThreads, HostValuesFromAnotherThreadReachTheKnobsOnTheNextTickAndGoNoFurther)
+{
+    auto& e = openEditor();
+    e.stopTimer(); // the test's ticks are the only ones
+    auto* volume = dynamic_cast<SliderContainer*> (&control (ParameterIndex::Volume));
+    auto* glide = dynamic_cast<SliderContainer*> (&control (ParameterIndex::Glide));
+    ASSERT_NE (volume, nullptr);
+    ASSERT_NE (glide, nullptr);
+    auto& volumeParameter = *processor->parameters.getParameter ("Volume");
+    auto& glideParameter = *processor->parameters.getParameter ("Glide");
+
+    ControlTest::HostRecorder host;
+    processor->addListener (&host);
+
+    // A host thread sweeps both while the editor ticks and the message loop runs.
+    std::atomic<bool> stop { false };
+    std::thread automation ([&]
+    {
+        for (int n = 0; ! stop.load(); ++n)
+        {
+            volumeParameter.setValueNotifyingHost ((float) (n % 100) / 100.0f);
+            glideParameter.setValueNotifyingHost ((float) ((n * 7) % 100) / 100.0f);
+        }
+    });
+    for (int i = 0; i < 40; ++i)
+    {
+        tick();
+        Gui::pumpMessages (2);
+    }
+    stop.store (true);
+    automation.join();
+    tick();
+
+    // One more value from another thread: nothing but the tick moves the knob.
+    std::thread ([&] { volumeParameter.setValueNotifyingHost (0.8125f); }).join();
+    const double expected = readPlainValue (volumeParameter);
+    EXPECT_NE (volume->slider->getValue(), expected);
+    Gui::pumpMessages (50);
+    EXPECT_NE (volume->slider->getValue(), expected) << "the message loop alone moved the knob";
+    tick();
+    EXPECT_NEAR (volume->slider->getValue(), expected, 1e-4);
+    EXPECT_NEAR (glide->slider->getValue(), readPlainValue (glideParameter), 1e-3);
+
+    // Nothing went back: no change came from the message thread and no gesture began.
+    tick (3);
+    Gui::pumpMessages (50);
+    processor->removeListener (&host);
+    EXPECT_GT (host.otherThreadChanges.load(), 0);
+    EXPECT_EQ (host.messageThreadChanges.load(), 0);
+    EXPECT_EQ (host.gestureBegins.load(), 0);
+    EXPECT_EQ (host.gestureEnds.load(), 0);
+    EXPECT_EQ (readPlainValue (volumeParameter), (float) expected);
+}
+
+TEST_F (EditorThreads, AutomationWithTheEditorOpenPostsNothingToTheMessageQueue)
+{
+    if (! SystemWriteCounter::isAvailable())
+        GTEST_SKIP() << "write() is not counted in this build";
+
+    // A post to the message queue takes a lock the message thread holds too, may grow the
+    // queue and writes a byte to the queue's socket. The audio thread's writes are counted, with
+    // the queue drained first so that any post would write; a post the test makes itself from
+    // the same thread shows that the count sees one.
+    constexpr int blockSize = 256;
+    processor->prepareToPlay (48000.0, blockSize);
+    openEditor();
+    tick();
+    Gui::pumpMessages (50);
+
+    struct Probe : juce::AsyncUpdater
+    {
+        void handleAsyncUpdate() override {}
+    } probe;
+
+    const auto parameters = processor->getParameters();
+    size_t automationWrites = 0, probeWrites = 0;
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1024);
+        {
+            SystemWriteCounter::ScopedCount count;
+            for (int n = 0; n < 8; ++n)
+            {
+                const float values[] = { 0.0f, 1.0f, 0.5f, 0.3f };
+                for (int i = 0; i < parameters.size(); ++i)
+                    parameters[i]->setValueNotifyingHost (values[(size_t) (n + i) % 4]);
+                midi.clear();
+                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n, (juce::uint8) 100), 0);
+                processor->processBlock (buffer, midi);
+            }
+            automationWrites = count.writes();
+        }
+        {
+            SystemWriteCounter::ScopedCount count;
+            probe.triggerAsyncUpdate();
+            probeWrites = count.writes();
+        }
+    });
+    audio.join();
+    probe.cancelPendingUpdate();
+
+    EXPECT_EQ (automationWrites, 0u);
+    EXPECT_GE (probeWrites, 1u) << "the count misses a post from the audio thread";
+
+    // The values still arrive, on the tick: every knob and slider shows its parameter's.
+    tick();
+    int shown = 0;
+    for (auto& [index, c] : editor->containers)
+        if (auto* knob = dynamic_cast<SliderContainer*> (c))
+        {
+            const auto& s = *knob->slider;
+            EXPECT_NEAR (s.getValue(), readPlainValue (*processor->parameters.getParameter (knob->parameter->id)),
+                         1e-3 * (s.getMaximum() - s.getMinimum()))
+                << knob->name;
+            ++shown;
+        }
+    EXPECT_GT (shown, 20);
 }

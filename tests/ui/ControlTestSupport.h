@@ -10,6 +10,7 @@
 #include "ui/controls/ContainerBuilder.h"
 #include "ui/controls/UIContainer.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,22 @@ namespace ControlTest
         control.release();
         return std::unique_ptr<Control> (typed);
     }
+
+    /** What a host hears from the processor: parameter changes, counted by whether the message
+        thread made them (a control's edit or echo) or another thread did (the host's own
+        automation), and change gestures. Any thread. */
+    struct HostRecorder : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+        {
+            (juce::MessageManager::existsAndIsCurrentThread() ? messageThreadChanges : otherThreadChanges).fetch_add (1);
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { gestureBegins.fetch_add (1); }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { gestureEnds.fetch_add (1); }
+
+        std::atomic<int> messageThreadChanges { 0 }, otherThreadChanges { 0 }, gestureBegins { 0 }, gestureEnds { 0 };
+    };
 
     /** The editor's tick for one control. */
     inline void tick (UIContainer& control) { Gui::tickControls (std::vector<UIContainer*> { &control }); }

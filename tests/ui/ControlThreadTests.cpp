@@ -199,7 +199,10 @@ TEST (ControlThreads, ParameterListenersAllocateNothing)
     for (auto& c : ui.controls)
         if (auto* l = dynamic_cast<juce::AudioProcessorValueTreeState::Listener*> (c.get()))
             listeners.push_back (l);
-    ASSERT_EQ (listeners.size(), 9u);
+    for (auto* envelope : ui.ofType<ADSRContainer>())
+        for (auto& slider : envelope->sliders)
+            listeners.push_back (slider.get());
+    ASSERT_EQ (listeners.size(), std::size (automated)) << "one listener per automated parameter";
 
     const juce::String id ("Any");
     AllocationCounter::ScopedCount count;

@@ -76,9 +76,10 @@ TEST_F (EnvelopeTest, DraggingDecayMovesTheOutlinesSecondValue)
     EXPECT_FLOAT_EQ (amp->shape->decay, (float) decay.valueToProportionOfLength (decay.getValue()));
     EXPECT_GT (ControlTest::plainValue (processor, "AmpDecay"), 450.0f);
 
-    // A host change moves the outline too, once the attachment has moved the slider.
+    // A host change moves the outline too, on the tick that moves the slider.
     ControlTest::setPlainValue (processor, "AmpSustain", 0.25f);
-    EXPECT_TRUE (Gui::pumpUntil ([&] { return std::abs (amp->shape->sustain - 0.25f) < 1e-4f; }));
+    ControlTest::tick (*amp);
+    EXPECT_NEAR (amp->shape->sustain, 0.25f, 1e-4f);
 }
 
 TEST_F (EnvelopeTest, ARightClickOffersTheColumnUnderThePointerByItsId)

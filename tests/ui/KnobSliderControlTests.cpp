@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 // Knobs and sliders on the real processor: their layout, what they show, how a drag, a right
 // click and a double click reach the parameter and its history, the modulation display on an
@@ -109,7 +110,73 @@ TEST_F (KnobTest, ALeftDragIsOneUndoStep)
     EXPECT_EQ (undoSteps(), 1);
     processor.undoManager.undo();
     EXPECT_FLOAT_EQ (ControlTest::plainValue (processor, "Volume"), -3.0f);
-    EXPECT_TRUE (Gui::pumpUntil ([&] { return volume->slider->getValue() == -3.0; }));
+    ControlTest::tick (*volume);
+    EXPECT_EQ (volume->slider->getValue(), -3.0) << "the undone value reaches the knob on the tick";
+}
+
+TEST (KnobSliderEdits, EachUserEditIsOneGestureAndOneUndoStepAsTheHostSeesIt)
+{
+    // Drags, wheel steps and the double click back to the default are gestures that open an undo
+    // step of their own; an arrow key writes without a gesture, as the framework's slider does.
+    struct Case
+    {
+        const char* name;
+        float start;
+        int gestures;
+        std::function<void (CustomSlider&)> edit;
+    };
+    const juce::Point<float> at (50.0f, 40.0f);
+    const Case cases[] = {
+        { "drag upwards", -3.0f, 1, [&] (CustomSlider& s) { Gui::MouseEvents::pressDragRelease (s, at, at - juce::Point<float> (0.0f, 60.0f), Gui::MouseEvents::left(), 6); } },
+        { "wheel step", -3.0f, 1, [&] (CustomSlider& s)
+          {
+              juce::MouseWheelDetails wheel {};
+              wheel.deltaY = 0.5f;
+              s.mouseWheelMove (Gui::MouseEvents::make (s, at, juce::ModifierKeys()), wheel);
+          } },
+        { "double click to the default", -20.0f, 1, [&] (CustomSlider& s) { s.mouseDoubleClick (Gui::MouseEvents::make (s, at, Gui::MouseEvents::left(), 2)); } },
+        { "up arrow", -3.0f, 0, [] (CustomSlider& s) { s.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); } },
+    };
+
+    const ControlTest::ProductMetrics metrics;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PexisProcessor processor;
+        auto volume = ControlTest::build<KnobContainer> (&ControlTest::entry (processor, "Volume"), "", 2);
+        ASSERT_NE (volume, nullptr);
+        volume->setSize (100, 120);
+        volume->attach (processor.parameters);
+
+        if (c.start != ControlTest::plainValue (processor, "Volume"))
+        {
+            ControlTest::setPlainValue (processor, "Volume", c.start);
+            ControlTest::tick (*volume);
+            ASSERT_TRUE (Gui::pumpUntil ([&] { return processor.undoManager.canUndo(); }));
+            processor.undoManager.clearUndoHistory();
+        }
+        ASSERT_EQ (volume->slider->getValue(), (double) c.start);
+
+        ControlTest::HostRecorder host;
+        processor.addListener (&host);
+        c.edit (*volume->slider);
+        ControlTest::tick (*volume);
+        processor.removeListener (&host);
+
+        const float edited = ControlTest::plainValue (processor, "Volume");
+        EXPECT_NE (edited, c.start);
+        EXPECT_NEAR (volume->slider->getValue(), edited, 1e-4);
+        EXPECT_GE (host.messageThreadChanges.load(), 1);
+        EXPECT_EQ (host.gestureBegins.load(), c.gestures);
+        EXPECT_EQ (host.gestureEnds.load(), c.gestures);
+
+        ASSERT_TRUE (Gui::pumpUntil ([&] { return processor.undoManager.canUndo(); }));
+        EXPECT_EQ (processor.undoManager.getUndoDescriptions().size(), 1);
+        processor.undoManager.undo();
+        EXPECT_FLOAT_EQ (ControlTest::plainValue (processor, "Volume"), c.start);
+        ControlTest::tick (*volume);
+        EXPECT_EQ (volume->slider->getValue(), (double) c.start);
+    }
 }
 
 TEST_F (KnobTest, ARightClickMovesNothingBeginsNoTransactionAndOffersOneItem)
@@ -122,7 +189,8 @@ TEST_F (KnobTest, ARightClickMovesNothingBeginsNoTransactionAndOffersOneItem)
     processor.undoManager.beginNewTransaction();
     ControlTest::setPlainValue (processor, "Volume", -6.0f);
     ASSERT_TRUE (Gui::pumpUntil ([&] { return undoSteps() == 1; }));
-    ASSERT_TRUE (Gui::pumpUntil ([&] { return volume->slider->getValue() == -6.0; }));
+    ControlTest::tick (*volume);
+    ASSERT_EQ (volume->slider->getValue(), -6.0);
 
     // A right press, drag and release on the slider...
     const juce::Point<float> from (50.0f, 40.0f);
@@ -154,14 +222,17 @@ TEST_F (KnobTest, ADoubleClickLeavesValueAndHistoryAlone)
     EXPECT_FALSE (processor.undoManager.canUndo());
 }
 
-TEST_F (KnobTest, TheProductsKnobsPollNothing)
+TEST_F (KnobTest, TheProductsKnobsReadNoSlotAndIdleTicksDrawNothing)
 {
-    // The product's table publishes display entries only; its knobs have no slot to poll.
+    // The product's table publishes display entries only; its knobs have no slot to poll. They
+    // are ticked all the same, for host values, and a tick with none pending draws nothing.
     for (const char* id : { "Volume", "Filter1Cutoff", "Lfo1Amount1" })
     {
         auto control = knob (id);
-        EXPECT_FALSE (control->pollByTimer) << id;
         EXPECT_FALSE (control->outputSlot.exists()) << id;
+        for (int i = 0; i < 3; ++i)
+            ControlTest::tick (*control);
+        EXPECT_EQ (control->repaintRequests, 0) << id;
     }
 }
 
@@ -175,7 +246,7 @@ TEST (KnobModulation, AMovedSlotValueRedrawsTheArcAndAStillOneDoesNot)
     knob->setSize (100, 120);
     knob->attach (processor.parameters);
     ASSERT_TRUE (knob->pollByTimer);
-    ASSERT_NE (knob->attachment, nullptr);
+    ASSERT_TRUE (knob->binding.isAttached());
 
     ControlTest::tick (*knob);
     EXPECT_EQ (knob->repaintRequests, 0) << "the slot still holds the value last shown";
@@ -260,6 +331,5 @@ TEST_F (KnobTest, AKnobWhoseLinkedEntryIsNoDisplayHasNoDot)
 {
     auto volume = knob ("Volume", {}, { &ControlTest::entry (processor, "Glide") });
     EXPECT_EQ (volume->activitySource, nullptr);
-    EXPECT_FALSE (volume->pollByTimer);
     EXPECT_FALSE (volume->activitySlot.exists());
 }

@@ -64,15 +64,24 @@ void ADSRContainer::updateShape()
 
 void ADSRContainer::attach (juce::AudioProcessorValueTreeState& state)
 {
-    if (parameter != nullptr && EngineOutputSlot::find (state, parameter->index).exists())
-        pollByTimer = true;
-
     for (auto& slider : sliders)
         slider->attach (state);
+
+    // The sliders take host values on the tick, which reaches them through the envelope's.
+    pollByTimer = true;
+    updateShape();
 }
 
 void ADSRContainer::refresh()
 {
+    // A host value reaches a slider without notification, so its onValueChange stays silent:
+    // the outline follows here.
+    bool moved = false;
+    for (auto& slider : sliders)
+        moved = slider->applyPendingValue() || moved;
+    if (moved)
+        updateShape();
+
     for (auto& slider : sliders)
         slider->refresh();
 }

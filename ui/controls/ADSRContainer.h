@@ -16,7 +16,8 @@ class Parameter;
     moves, by hand or by the host. A fifth and further parameters get titled sliders of their own;
     one whose ID contains "Velocity" is titled "VELOCITY".
 
-    The sliders bind themselves (attachment kind), so the envelope writes nothing of its own. A
+    The sliders bind themselves (listener kind, see SliderContainer), so the envelope writes
+    nothing of its own; host values reach them, and the outline, on the envelope's tick. A
     right click offers the parameter of the column under the pointer, named by its ID. An envelope
     with fewer than four parameters draws no outline from its sliders.
 */

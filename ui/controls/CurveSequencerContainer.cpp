@@ -181,8 +181,8 @@ void CurveSequencerContainer::showBipolar()
     for (auto& step : steps)
     {
         step->value.store ((step->value.load (std::memory_order_relaxed) + 1.0f) * 0.5f, std::memory_order_relaxed);
-        step->valueMin = -1.0f;
-        step->valueMax = 1.0f;
+        step->valueMin.store (-1.0f, std::memory_order_relaxed);
+        step->valueMax.store (1.0f, std::memory_order_relaxed);
         step->baseline = 0.5f;
     }
     grid->zoomAnchor = 0.5f;

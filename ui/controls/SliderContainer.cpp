@@ -23,8 +23,9 @@ SliderContainer::SliderContainer (Parameter* entry, const std::string& nameIn, c
 
 SliderContainer::~SliderContainer()
 {
+    binding.detach();
+    slider->removeListener (this);
     slider->setLookAndFeel (nullptr);
-    attachment.reset();
     slider.reset();
 }
 
@@ -58,13 +59,99 @@ void SliderContainer::attach (juce::AudioProcessorValueTreeState& state)
     if (parameter == nullptr)
         return;
 
-    attachment.reset();
+    binding.detach();
+    slider->removeListener (this);
     if (auto* host = state.getParameter (juce::String (parameter->id)))
-        attachment = std::make_unique<juce::SliderParameterAttachment> (*host, *slider, state.undoManager);
+    {
+        matchSliderToParameter (*host);
+        binding.attach (state, juce::String (parameter->id), *this);
+        applyPendingValue(); // starts in step with the value the binding handed over
+        slider->addListener (this);
+    }
+
+    // Host values reach the slider on the tick.
+    pollByTimer = true;
 
     outputSlot = EngineOutputSlot::find (state, parameter->index);
-    if (outputSlot.exists())
-        pollByTimer = true;
+}
+
+void SliderContainer::matchSliderToParameter (juce::RangedAudioParameter& host)
+{
+    slider->valueFromTextFunction = [&host] (const juce::String& text)
+    { return (double) host.convertFrom0to1 (host.getValueForText (text)); };
+    slider->textFromValueFunction = [&host] (double value)
+    { return host.getText (host.convertTo0to1 ((float) value), 0); };
+    slider->setDoubleClickReturnValue (true, host.convertFrom0to1 (host.getDefaultValue()));
+
+    // The parameter's own mappings, taken over whole; the slider's range only ever moves its
+    // ends, which the mappings follow.
+    auto range = host.getNormalisableRange();
+    auto from0To1 = [range] (double start, double end, double proportion) mutable
+    {
+        range.start = (float) start;
+        range.end = (float) end;
+        return (double) range.convertFrom0to1 ((float) proportion);
+    };
+    auto to0To1 = [range] (double start, double end, double value) mutable
+    {
+        range.start = (float) start;
+        range.end = (float) end;
+        return (double) range.convertTo0to1 ((float) value);
+    };
+    auto snap = [range] (double start, double end, double value) mutable
+    {
+        range.start = (float) start;
+        range.end = (float) end;
+        return (double) range.snapToLegalValue ((float) value);
+    };
+    juce::NormalisableRange<double> sliderRange { (double) range.start, (double) range.end, std::move (from0To1),
+                                                  std::move (to0To1), std::move (snap) };
+    sliderRange.interval = range.interval;
+    sliderRange.skew = range.skew;
+    sliderRange.symmetricSkew = range.symmetricSkew;
+    slider->setNormalisableRange (sliderRange);
+}
+
+void SliderContainer::parameterChanged (const juce::String&, float newValue)
+{
+    pendingValue.post (newValue);
+}
+
+bool SliderContainer::applyPendingValue()
+{
+    float v = 0.0f;
+    if (! pendingValue.take (v))
+        return false;
+
+    // Without notification: the host's own value must not come back to it as an edit.
+    slider->setValue (v, juce::dontSendNotification);
+    return true;
+}
+
+void SliderContainer::sliderDragStarted (juce::Slider*)
+{
+    if (binding.hostParameter == nullptr)
+        return;
+
+    binding.beginTransaction();
+    binding.hostParameter->beginChangeGesture();
+}
+
+void SliderContainer::sliderValueChanged (juce::Slider*)
+{
+    auto* host = binding.hostParameter;
+    if (host == nullptr)
+        return;
+
+    const float proportion = host->convertTo0to1 ((float) slider->getValue());
+    if (host->getValue() != proportion)
+        host->setValueNotifyingHost (proportion);
+}
+
+void SliderContainer::sliderDragEnded (juce::Slider*)
+{
+    if (binding.hostParameter != nullptr)
+        binding.hostParameter->endChangeGesture();
 }
 
 void SliderContainer::setAccentColour (juce::Colour c)
@@ -84,6 +171,7 @@ void SliderContainer::setInactive (bool v)
 
 void SliderContainer::refresh()
 {
+    applyPendingValue();
     refreshModulation();
 }
 
@@ -127,6 +215,7 @@ void KnobContainer::attach (juce::AudioProcessorValueTreeState& state)
 
 void KnobContainer::refresh()
 {
+    applyPendingValue();
     refreshModulation();
     refreshActivity();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/EngineOutputSlot.h"
+#include "ui/controls/PendingControlUpdate.h"
 #include "ui/controls/UIContainer.h"
 #include "ui/look/SliderLookAndFeel.h"
 #include "ui/widgets/CustomSlider.h"
@@ -13,10 +14,23 @@ class Parameter;
 class ParameterUI;
 
 /*
-    The kit's value controls, of the attachment kind: a CustomSlider bound to its host parameter
-    by the framework's SliderParameterAttachment (values both ways, one undo transaction per drag
-    gesture) and drawn by the control's own SliderLookAndFeel, which shows the value text, the
-    labels or an icon.
+    The kit's value controls, of the listener kind: a CustomSlider bound to its host parameter
+    and drawn by the control's own SliderLookAndFeel, which shows the value text, the labels or an
+    icon.
+
+    Host to slider: parameterChanged() (any thread, the audio thread under automation) only
+    stores the plain value and raises the pending flag; the next tick applies it to the slider
+    without notification, so a host value never comes back to the host as an edit. Nothing on
+    that path posts to the message queue: a post takes a lock shared with the message thread, may
+    grow the queue and writes to a socket, none of which the audio thread may do.
+
+    Slider to host, on the message thread, as the framework's slider attachment does it: the
+    slider's range is the parameter's (start, end, interval, skew and its own mappings); a drag,
+    a double click back to the default, a key or a wheel step is one change gesture that opens
+    its own undo transaction; each value the slider takes in between is written with
+    setValueNotifyingHost as the parameter's 0..1 proportion, when it differs from the stored
+    one. The value texts and the value typed into the slider go through the parameter's own
+    text conversions.
 
     SliderContainer is the vertical slider (also the envelope's inner sliders), KnobContainer the
     rotary knob, WaveformKnobContainer a knob that shows an icon instead of its text. A knob ignores
@@ -24,16 +38,19 @@ class ParameterUI;
 
     Modulation display: when the engine publishes a slot for the bound entry, the control polls it
     every tick and hands the value and the modulated flag to its look, repainting only when the
-    value moved. The product's table gives slots to its display entries alone, so its knobs poll
-    nothing; the display is there for a table that gives a host parameter a slot.
+    value moved. The product's table gives slots to its display entries alone, so its knobs read
+    no slot; the display is there for a table that gives a host parameter a slot.
 
     Activity dot (knob only): a display entry's slot lights a dot at the knob's upper right. A
     positive value is a pulse: the knob takes it from the slot (leaving 0, in one atomic step) and
     shows it at its strength, then lets it fade by (1.2 - L^4) x 0.2 per tick.
 
-    Message thread only; the slots are read through the engine's atomic accessors.
+    Message thread only but parameterChanged(); the slots are read through the engine's atomic
+    accessors.
 */
-class SliderContainer : public UIContainer
+class SliderContainer : public UIContainer,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        private juce::Slider::Listener
 {
 public:
     SliderContainer (Parameter* entry, const std::string& name, const std::vector<std::string>& labels);
@@ -46,7 +63,16 @@ public:
     void setInactive (bool) override;
     void refresh() override;
 
+    /** Any thread: stores the plain value for the next tick and marks it. */
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** The host step of a tick: applies a pending host value to the slider without notification.
+        True when a value was pending. */
+    bool applyPendingValue();
+
     std::unique_ptr<CustomSlider> slider;
+    ParameterListenerBinding binding;
+    PendingControlUpdate pendingValue;
     SliderLookAndFeel lookAndFeel;
     EngineOutputSlot outputSlot; // the bound entry's slot in the attached processor's engine
     float lastShownValue = 0.0f;
@@ -56,6 +82,13 @@ protected:
     void refreshModulation();
 
 private:
+    /** The slider takes the parameter's range, text conversions and default. */
+    void matchSliderToParameter (juce::RangedAudioParameter&);
+
+    void sliderValueChanged (juce::Slider*) override;
+    void sliderDragStarted (juce::Slider*) override;
+    void sliderDragEnded (juce::Slider*) override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderContainer)
 };
 

@@ -23,15 +23,20 @@ class Parameter;
     attaches it once to the processor's tree state, lets its section colour it and its rules dim
     it, and ticks it every 16 ms: a pending restyle first, then refresh() while pollByTimer is set.
 
-    Binding comes in three kinds:
-    - listener: the control listens to its host parameter. parameterChanged() may run on any
-      thread (the audio thread under automation), so it only stores the converted value in an
-      atomic and raises an atomic dirty flag (value first, flag with release); the tick takes the
-      flag with exchange (false) and applies the value to the widgets. A user edit writes through
-      writePlainValue().
-    - attachment: a juce::SliderParameterAttachment moves the value both ways and opens an undo
-      transaction per drag gesture.
+    Binding comes in two kinds:
+    - listener: the control listens to its host parameter (ParameterListenerBinding).
+      parameterChanged() may run on any thread (the audio thread under automation), so it only
+      stores the converted value in an atomic and raises an atomic dirty flag (value first, flag
+      with release): no allocation, no lock of the control's, no message posted. The tick takes
+      the flag with exchange (false) and applies the value to the widgets without notification,
+      so a host value never returns to the host as an edit. A user edit writes through
+      writePlainValue(); knobs and sliders write each step of a drag gesture themselves, with
+      the gesture and undo transaction a slider attachment would give them (SliderContainer).
     - display: the control only reads an engine output slot (EngineOutputSlot) and writes nothing.
+
+    No control binds through the framework's parameter attachments: they move host values to the
+    widget by posting to the message queue from the thread that changed the value, which under
+    automation is the audio thread.
 
     Sizes come from the layout metrics, read afresh on every use: the scaled thick line is the
     unit of the margins, the UI font the unit of the title row.
@@ -142,7 +147,6 @@ public:
     float titleHeight = 24.0f;
     bool showTitle = true;
     std::unique_ptr<juce::Label> title;
-    std::unique_ptr<juce::SliderParameterAttachment> attachment;
     std::string name;
     bool marginLeft = true, marginRight = true, marginTop = true, marginBottom = true;
     bool restylePending = false;

@@ -131,8 +131,9 @@ void CurveSequencerStep::parameterChanged (const juce::String& id, float newValu
 {
     if (valueAxis != nullptr && id == juce::StringRef (valueAxis->parameterId.c_str()))
     {
-        const float width = valueMax - valueMin;
-        value.store (width != 0.0f ? (newValue - valueMin) / width : 0.0f, std::memory_order_relaxed);
+        const float low = valueMin.load (std::memory_order_relaxed);
+        const float width = valueMax.load (std::memory_order_relaxed) - low;
+        value.store (width != 0.0f ? (newValue - low) / width : 0.0f, std::memory_order_relaxed);
     }
     else if (shapeAxis != nullptr && id == juce::StringRef (shapeAxis->parameterId.c_str()))
     {
@@ -146,8 +147,11 @@ void CurveSequencerStep::parameterChanged (const juce::String& id, float newValu
 void CurveSequencerStep::writeValue (float v)
 {
     value.store (v, std::memory_order_relaxed);
-    if (valueParameter != nullptr)
-        writePlainValue (*valueParameter, valueMin + v * (valueMax - valueMin));
+    if (valueParameter == nullptr)
+        return;
+
+    const float low = valueMin.load (std::memory_order_relaxed);
+    writePlainValue (*valueParameter, low + v * (valueMax.load (std::memory_order_relaxed) - low));
 }
 
 void CurveSequencerStep::writeShape (int shape)

@@ -96,7 +96,9 @@ public:
     std::atomic<float> value { 0.5f };
     float randomness = 0.0f;
     float endValue = 0.5f;
-    float valueMin = 0.0f, valueMax = 1.0f;
+    // The value's span: the editor's settings switch it to bipolar on the message thread while
+    // parameterChanged() may read it on the audio thread.
+    std::atomic<float> valueMin { 0.0f }, valueMax { 1.0f };
     std::atomic<int> shapeType { 0 };
     Parameter* valueDescription = nullptr;
     Parameter* shapeDescription = nullptr;
