@@ -42,6 +42,20 @@ inline void clampAll (float* values, unsigned int count, float low, float high) 
     Vec::clampAbove (values, high, values, count);
 }
 
+// values := low + values × (high − low): proportions 0..1 onto the span low..high.
+inline void spanFromProportions (float* values, unsigned int count, float low, float high) noexcept
+{
+    Vec::mulC (values, high - low, values, count);
+    Vec::addC (values, low, values, count);
+}
+
+// values := (values − low) / (high − low): the span low..high as proportions 0..1.
+inline void proportionsOfSpan (float* values, unsigned int count, float low, float high) noexcept
+{
+    Vec::addC (values, -low, values, count);
+    Vec::divC (values, high - low, values, count);
+}
+
 // values := values ^ exponent, element-wise, in runs of at most one exponent vector.
 void powerInPlace (float* values, unsigned int count, const Vec::AlignedBuffer& exponent) noexcept
 {
@@ -63,10 +77,8 @@ float frequencyToNoteNumber (float hz) noexcept
 
 void mapFrequencyFromNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
-    const float lowNote = frequencyToNoteNumber (minimum);
     clampAll (values, count, 0.0f, 1.0f);
-    Vec::mulC (values, frequencyToNoteNumber (maximum) - lowNote, values, count);
-    Vec::addC (values, lowNote, values, count);
+    spanFromProportions (values, count, frequencyToNoteNumber (minimum), frequencyToNoteNumber (maximum));
     Vec::mulC (values, nepersPerSemitone, values, count);
     Vec::exp (values, values, count);
     Vec::mulC (values, noteZeroHz, values, count);
@@ -74,28 +86,24 @@ void mapFrequencyFromNormalised (float minimum, float maximum, float* values, un
 
 void mapFrequencyToNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
-    const float lowNote = frequencyToNoteNumber (minimum);
     clampAll (values, count, minimum, maximum);
     Vec::mulC (values, inverseNoteZeroHz, values, count);
     Vec::ln (values, values, count);
     Vec::mulC (values, semitonesPerNeper, values, count);
-    Vec::addC (values, -lowNote, values, count);
-    Vec::divC (values, frequencyToNoteNumber (maximum) - lowNote, values, count);
+    proportionsOfSpan (values, count, frequencyToNoteNumber (minimum), frequencyToNoteNumber (maximum));
 }
 
 void mapCubicFromNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
     clampAll (values, count, 0.0f, 1.0f);
     powerInPlace (values, count, exponents().cube);
-    Vec::mulC (values, maximum - minimum, values, count);
-    Vec::addC (values, minimum, values, count);
+    spanFromProportions (values, count, minimum, maximum);
 }
 
 void mapCubicToNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
     clampAll (values, count, minimum, maximum);
-    Vec::addC (values, -minimum, values, count);
-    Vec::divC (values, maximum - minimum, values, count);
+    proportionsOfSpan (values, count, minimum, maximum);
     powerInPlace (values, count, exponents().cubeRoot);
 }
 
@@ -103,14 +111,12 @@ void mapQuadraticFromNormalised (float minimum, float maximum, float* values, un
 {
     clampAll (values, count, 0.0f, 1.0f);
     Vec::sqr (values, values, count);
-    Vec::mulC (values, maximum - minimum, values, count);
-    Vec::addC (values, minimum, values, count);
+    spanFromProportions (values, count, minimum, maximum);
 }
 
 void mapQuadraticToNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
     clampAll (values, count, minimum, maximum);
-    Vec::addC (values, -minimum, values, count);
-    Vec::divC (values, maximum - minimum, values, count);
+    proportionsOfSpan (values, count, minimum, maximum);
     Vec::sqrt (values, values, count);
 }

@@ -26,13 +26,7 @@ struct HostileFiles : ::testing::Test
 {
     HostileFiles()
     {
-        auto bass = makeDefaultState (parameters);
-        setValue (bass, "Filter1Cutoff", 420.0);
-        archive = ArchiveBuilder()
-                      .add ("Presets/")
-                      .add ("Presets/BANK A/")
-                      .add ("Presets/BANK A/Bass sequence.pexset", writePresetText (parser, bass, parameters, { "bass" }))
-                      .build();
+        archive = oneBassPresetArchive (parser, parameters);
         presetFolder().createDirectory();
     }
 

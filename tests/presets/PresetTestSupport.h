@@ -107,6 +107,19 @@ inline juce::String writePresetText (PresetParser& parser, const juce::ValueTree
     return element->toString();
 }
 
+/** A factory archive of one bank, "BANK A", holding "Bass sequence": the defaults with the first
+    filter's cutoff at 420, in the category "bass". */
+inline juce::MemoryBlock oneBassPresetArchive (PresetParser& parser, const ParameterList& parameters)
+{
+    auto bass = makeDefaultState (parameters);
+    setValue (bass, "Filter1Cutoff", 420.0);
+    return ArchiveBuilder()
+        .add ("Presets/")
+        .add ("Presets/BANK A/")
+        .add ("Presets/BANK A/Bass sequence.pexset", writePresetText (parser, bass, parameters, { "bass" }))
+        .build();
+}
+
 inline juce::String packInfoText (const juce::String& name, bool maker, const juce::String& url = {})
 {
     juce::String text;

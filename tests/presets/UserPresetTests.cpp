@@ -85,13 +85,7 @@ struct UserPresetTest : ::testing::Test
 {
     UserPresetTest()
     {
-        auto bass = makeDefaultState (parameters);
-        setValue (bass, "Filter1Cutoff", 420.0);
-        archive = ArchiveBuilder()
-                      .add ("Presets/")
-                      .add ("Presets/BANK A/")
-                      .add ("Presets/BANK A/Bass sequence.pexset", writePresetText (parser, bass, parameters, { "bass" }))
-                      .build();
+        archive = oneBassPresetArchive (parser, parameters);
     }
 
     juce::File documents() const { return home.folder.getChildFile ("Documents"); }

@@ -36,15 +36,6 @@ namespace
     {
         return c.getAlpha() > 0 && Gui::near (c.withAlpha ((juce::uint8) 0xff), reference, 2);
     }
-
-    std::vector<juce::Point<float>> pointsOf (const juce::Path& path)
-    {
-        std::vector<juce::Point<float>> points;
-        for (juce::Path::Iterator it (path); it.next();)
-            if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
-                points.emplace_back (it.x1, it.y1);
-        return points;
-    }
 }
 
 TEST_F (ButtonLookTest, AToggleWithoutTextShowsItsStateCutToTheLongestText)
@@ -205,7 +196,7 @@ TEST_F (ButtonLookTest, IconShapesFollowTheirGrid)
 
     // The random staircase steps on whole pixels, each level yB plus a whole number.
     const float yB = 0.75f * h;
-    const auto steps = pointsOf (ButtonLookAndFeel::createIcon ("rand", 61.0f, h, 1.0f).stroke);
+    const auto steps = Gui::startAndLinePoints (ButtonLookAndFeel::createIcon ("rand", 61.0f, h, 1.0f).stroke);
     ASSERT_EQ (steps.size(), 13u);
     for (size_t i = 1; i < steps.size(); ++i)
     {
@@ -214,7 +205,7 @@ TEST_F (ButtonLookTest, IconShapesFollowTheirGrid)
     }
 
     // The sine runs from the left edge of its grid and stops just short of the right one.
-    const auto sine = pointsOf (ButtonLookAndFeel::createIcon ("sin", w, h, 1.0f).stroke);
+    const auto sine = Gui::startAndLinePoints (ButtonLookAndFeel::createIcon ("sin", w, h, 1.0f).stroke);
     ASSERT_EQ (sine.size(), 201u);
     EXPECT_NEAR (sine.back().x, 0.15f * w + 199.0f * 0.7f * w / 200.0f, 1e-4f);
     EXPECT_LT (sine.back().x, 0.85f * w);
@@ -222,7 +213,7 @@ TEST_F (ButtonLookTest, IconShapesFollowTheirGrid)
     // The power symbol: a stroke from the centre up to the top, and a ring open at the top.
     const juce::Rectangle<float> box (10.0f, 10.0f, 24.0f, 24.0f);
     const auto power = ButtonLookAndFeel::createPowerSymbol (box);
-    const auto points = pointsOf (power);
+    const auto points = Gui::startAndLinePoints (power);
     ASSERT_GE (points.size(), 3u);
     EXPECT_EQ (points[0], box.getCentre());
     EXPECT_EQ (points[1], juce::Point<float> (box.getCentreX(), box.getY()));

@@ -27,15 +27,6 @@ namespace
         const ControlTest::ProductMetrics metrics;
         PexisProcessor processor;
     };
-
-    std::vector<juce::Point<float>> pointsOf (const juce::Path& path)
-    {
-        std::vector<juce::Point<float>> points;
-        for (juce::Path::Iterator it (path); it.next();)
-            if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
-                points.emplace_back (it.x1, it.y1);
-        return points;
-    }
 }
 
 TEST_F (EnvelopeTest, SlidersSitSideBySideUnderTheOutline)
@@ -124,11 +115,11 @@ TEST (EnvelopeShape, CornersFillAndStroke)
     ADSRShape shape;
     shape.attack = shape.decay = shape.sustain = shape.release = 1.0f;
     const float w = 200.0f, h = 100.0f;
-    EXPECT_EQ (pointsOf (shape.createOutline (w, h)),
+    EXPECT_EQ (Gui::startAndLinePoints (shape.createOutline (w, h)),
                (std::vector<juce::Point<float>> { { 0, h }, { w / 4, 0 }, { w / 2, 0 }, { 3 * w / 4, 0 }, { w, h } }));
 
     shape.attack = shape.decay = shape.sustain = shape.release = 0.0f;
-    EXPECT_EQ (pointsOf (shape.createOutline (w, h)),
+    EXPECT_EQ (Gui::startAndLinePoints (shape.createOutline (w, h)),
                (std::vector<juce::Point<float>> { { 0, h }, { 0, 0 }, { 0, h }, { w / 4, h }, { w / 4, h } }));
 
     EXPECT_EQ (juce::Colour (ADSRShape::strokeColour), juce::Colour (0xffeee2df).darker (0.3f));

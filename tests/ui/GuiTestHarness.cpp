@@ -81,6 +81,15 @@ namespace Gui
                && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerance;
     }
 
+    std::vector<juce::Point<float>> startAndLinePoints (const juce::Path& path)
+    {
+        std::vector<juce::Point<float>> points;
+        for (juce::Path::Iterator it (path); it.next();)
+            if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+                points.emplace_back (it.x1, it.y1);
+        return points;
+    }
+
     int countPixels (const juce::Image& image, juce::Rectangle<int> area, const std::function<bool (juce::Colour)>& test)
     {
         int count = 0;

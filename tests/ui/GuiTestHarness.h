@@ -86,6 +86,9 @@ namespace Gui
     /** Printable ARGB, for failure messages. */
     std::string hex (juce::Colour);
 
+    /** The points a path starts sub-paths at and draws lines to, in order; curves are skipped. */
+    std::vector<juce::Point<float>> startAndLinePoints (const juce::Path&);
+
     //==============================================================================================
     /** One line per component below `root` (not the root itself), depth-first in child order,
         indented two spaces a level: "name x y w h visible|hidden". */

@@ -8,15 +8,6 @@
 
 namespace
 {
-    std::vector<juce::Point<float>> pointsOf (const juce::Path& path)
-    {
-        std::vector<juce::Point<float>> points;
-        for (juce::Path::Iterator it (path); it.next();)
-            if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
-                points.emplace_back (it.x1, it.y1);
-        return points;
-    }
-
     bool nearRect (juce::Rectangle<float> a, juce::Rectangle<float> b, float tolerance)
     {
         return std::abs (a.getX() - b.getX()) <= tolerance && std::abs (a.getY() - b.getY()) <= tolerance
@@ -79,7 +70,7 @@ TEST (UiIconPath, EachIconFillsItsShareOfTheBox)
 TEST (UiIconPath, TheStarIsPlacedByTheHeightAloneWithItsFirstPointStraightUp)
 {
     const auto path = StarPath().createPath (0.0f, 0.0f, 200.0f, 100.0f);
-    const auto points = pointsOf (path);
+    const auto points = Gui::startAndLinePoints (path);
     ASSERT_EQ (points.size(), 10u);
 
     EXPECT_NEAR (points[0].x, 50.0f, 1.0e-4f);
@@ -113,11 +104,11 @@ TEST (UiIconPath, WithNoHeightTheArcsVanishAndEveryPointLiesOnTheTopEdge)
     for (const auto& icon : icons)
     {
         SCOPED_TRACE (icon.name);
-        for (const auto p : pointsOf (icon.make()->createPath (0.0f, 0.0f, 100.0f, 0.0f)))
+        for (const auto p : Gui::startAndLinePoints (icon.make()->createPath (0.0f, 0.0f, 100.0f, 0.0f)))
             EXPECT_EQ (p.y, 0.0f);
     }
     // Only the corners' lines remain: no arc segments at all.
-    EXPECT_LE (pointsOf (UndoPath().createPath (0.0f, 0.0f, 100.0f, 0.0f)).size(), 7u);
+    EXPECT_LE (Gui::startAndLinePoints (UndoPath().createPath (0.0f, 0.0f, 100.0f, 0.0f)).size(), 7u);
 }
 
 TEST (UiIconPath, RedoIsTheUndoArrowInAMirror)
@@ -125,8 +116,8 @@ TEST (UiIconPath, RedoIsTheUndoArrowInAMirror)
     const auto undo = UndoPath().createPath (0.0f, 0.0f, 100.0f, 100.0f);
     const auto redo = mirroredAcrossVerticalCentre (undo, 100.0f);
 
-    const auto undoPoints = pointsOf (undo);
-    const auto redoPoints = pointsOf (redo);
+    const auto undoPoints = Gui::startAndLinePoints (undo);
+    const auto redoPoints = Gui::startAndLinePoints (redo);
     ASSERT_EQ (undoPoints.size(), redoPoints.size());
     for (size_t i = 0; i < undoPoints.size(); ++i)
     {

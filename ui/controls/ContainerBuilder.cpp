@@ -43,6 +43,14 @@ namespace
         return result;
     }
 
+    // The controls over a group of entries take the main one first, then the linked ones.
+    std::vector<Parameter*> mainThenLinked (ParameterBase* main, const std::vector<ParameterBase*>& linked)
+    {
+        auto group = asParameters (linked);
+        group.insert (group.begin(), asParameter (main));
+        return group;
+    }
+
     // A required argument the description lacks: the standard out-of-range error.
     template <typename T>
     const T& required (const std::vector<T>& list, size_t k)
@@ -92,12 +100,8 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
 
         case 5:
-        {
-            auto switches = asParameters (linked);
-            switches.insert (switches.begin(), asParameter (main));
-            control = std::make_unique<OnOffGroupContainer> (switches, name, labels);
+            control = std::make_unique<OnOffGroupContainer> (mainThenLinked (main, linked), name, labels);
             break;
-        }
 
         case 6:
             control = std::make_unique<BitFlagsGroupContainer> (asParameter (main), name, labels);
@@ -133,12 +137,9 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
 
         case 12:
-        {
-            auto entries = asParameters (linked);
-            entries.insert (entries.begin(), asParameter (main));
-            control = std::make_unique<DoubleFilterContainer> (DoubleFilterContainer::groupParameters (entries), name);
+            control = std::make_unique<DoubleFilterContainer> (DoubleFilterContainer::groupParameters (mainThenLinked (main, linked)),
+                                                               name);
             break;
-        }
 
         case 13:
             control = std::make_unique<RadioContainer> (asParameter (main), name, labels);
@@ -192,8 +193,7 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
 
         case 23:
         {
-            auto group = asParameters (linked);
-            group.insert (group.begin(), asParameter (main));
+            const auto group = mainThenLinked (main, linked);
             required (group, 2);
             control = std::make_unique<MutableContainer> (group, name);
             break;

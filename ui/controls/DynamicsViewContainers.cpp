@@ -7,22 +7,8 @@
 //==================================================================================================
 CompressorViewContainer::CompressorViewContainer (ParameterUI* display, Parameter* first, Parameter* second,
                                                   const std::string& nameIn)
-    : UIContainer (display, nameIn), firstParameter (first), secondParameter (second)
+    : CompressorWindowContainer (display, first, second, nameIn)
 {
-    window = std::make_unique<CompressorWindow>();
-    addAndMakeVisible (*window);
-    pollByTimer = true;
-}
-
-CompressorViewContainer::~CompressorViewContainer()
-{
-    window.reset();
-}
-
-void CompressorViewContainer::resized()
-{
-    UIContainer::resized();
-    window->setBounds (getContentBounds());
 }
 
 void CompressorViewContainer::attach (juce::AudioProcessorValueTreeState& state)
@@ -31,13 +17,6 @@ void CompressorViewContainer::attach (juce::AudioProcessorValueTreeState& state)
     window->sources = DisplayControl::slotOf (state, parameter);
     window->firstParameter = DisplayControl::hostParameterOf (state, firstParameter);
     window->secondParameter = DisplayControl::hostParameterOf (state, secondParameter);
-}
-
-void CompressorViewContainer::setAccentColour (juce::Colour c)
-{
-    accentColour = c;
-    window->colour = c;
-    window->repaint();
 }
 
 void CompressorViewContainer::refresh()
@@ -50,23 +29,9 @@ void CompressorViewContainer::refresh()
 //==================================================================================================
 DoubleCompressorViewContainer::DoubleCompressorViewContainer (ParameterUI* display, Parameter* upper, Parameter* lower,
                                                               const std::string& nameIn)
-    : UIContainer (display, nameIn), firstParameter (upper), secondParameter (lower)
+    : CompressorWindowContainer (display, upper, lower, nameIn)
 {
-    window = std::make_unique<DoubleCompressorWindow>();
     window->showLevel = &showLevel;
-    pollByTimer = true;
-    addAndMakeVisible (*window);
-}
-
-DoubleCompressorViewContainer::~DoubleCompressorViewContainer()
-{
-    window.reset();
-}
-
-void DoubleCompressorViewContainer::resized()
-{
-    UIContainer::resized();
-    window->setBounds (getContentBounds());
 }
 
 void DoubleCompressorViewContainer::mouseDown (const juce::MouseEvent& e)
@@ -80,13 +45,6 @@ void DoubleCompressorViewContainer::attach (juce::AudioProcessorValueTreeState& 
     window->upperParameter = DisplayControl::hostParameterOf (state, firstParameter);
     window->lowerParameter = DisplayControl::hostParameterOf (state, secondParameter);
     window->levelSource = DisplayControl::slotOf (state, parameter);
-}
-
-void DoubleCompressorViewContainer::setAccentColour (juce::Colour c)
-{
-    accentColour = c;
-    window->colour = c;
-    window->repaint();
 }
 
 void DoubleCompressorViewContainer::setInactive (bool v)

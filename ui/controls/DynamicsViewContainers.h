@@ -10,6 +10,7 @@
 #include <vector>
 
 class Parameter;
+class ParameterBase;
 class ParameterUI;
 
 /*
@@ -19,22 +20,51 @@ class ParameterUI;
     each edits its linked parameters only through the window's drags.
 */
 
+/** What the two compressor controls share: a window of type W over the content area, which
+    takes the control's accent colour, and the two linked parameters it drags. */
+template <typename W>
+class CompressorWindowContainer : public UIContainer
+{
+public:
+    CompressorWindowContainer (ParameterBase* display, Parameter* first, Parameter* second, const std::string& nameIn)
+        : UIContainer (display, nameIn), window (std::make_unique<W>()), firstParameter (first), secondParameter (second)
+    {
+        pollByTimer = true;
+        addAndMakeVisible (*window);
+    }
+
+    ~CompressorWindowContainer() override { window.reset(); }
+
+    void resized() override
+    {
+        UIContainer::resized();
+        window->setBounds (getContentBounds());
+    }
+
+    void setAccentColour (juce::Colour c) override
+    {
+        accentColour = c;
+        window->colour = c;
+        window->repaint();
+    }
+
+    std::unique_ptr<W> window;
+    Parameter* firstParameter = nullptr;
+    Parameter* secondParameter = nullptr;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompressorWindowContainer)
+};
+
 /** A single-threshold compressor: the window draws five published values (threshold, slope,
     knee, level, make-up gain) and drags the two linked parameters. */
-class CompressorViewContainer : public UIContainer
+class CompressorViewContainer : public CompressorWindowContainer<CompressorWindow>
 {
 public:
     CompressorViewContainer (ParameterUI* display, Parameter* first, Parameter* second, const std::string& name);
-    ~CompressorViewContainer() override;
 
-    void resized() override;
     void attach (juce::AudioProcessorValueTreeState&) override;
-    void setAccentColour (juce::Colour) override;
     void refresh() override;
-
-    std::unique_ptr<CompressorWindow> window;
-    Parameter* firstParameter = nullptr;
-    Parameter* secondParameter = nullptr;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompressorViewContainer)
@@ -42,23 +72,17 @@ private:
 
 /** A two-threshold dynamics processor: the linked parameters are the upper and the lower
     threshold, element 0 of the display slot the level. showLevel is the window's level switch. */
-class DoubleCompressorViewContainer : public UIContainer
+class DoubleCompressorViewContainer : public CompressorWindowContainer<DoubleCompressorWindow>
 {
 public:
     DoubleCompressorViewContainer (ParameterUI* display, Parameter* upper, Parameter* lower, const std::string& name);
-    ~DoubleCompressorViewContainer() override;
 
-    void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void attach (juce::AudioProcessorValueTreeState&) override;
-    void setAccentColour (juce::Colour) override;
     void setInactive (bool) override;
     void refresh() override;
 
-    std::unique_ptr<DoubleCompressorWindow> window;
     bool showLevel = true;
-    Parameter* firstParameter = nullptr;
-    Parameter* secondParameter = nullptr;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DoubleCompressorViewContainer)

@@ -5,7 +5,7 @@
 #include <cmath>
 
 OnOffContainer::OnOffContainer (Parameter* entry, const std::string& nameIn, const std::vector<std::string>& labels)
-    : UIContainer (entry, nameIn)
+    : ListenerButtonContainer (entry, nameIn)
 {
     button = std::make_unique<juce::ToggleButton>();
     addAndMakeVisible (*button);
@@ -21,11 +21,7 @@ OnOffContainer::OnOffContainer (Parameter* entry, const std::string& nameIn, con
         lookAndFeel.offText = juce::String (labels[1]);
     }
 
-    lookAndFeel.accentColour = accentColour;
-    lookAndFeel.inactive = inactive;
     button->setLookAndFeel (&lookAndFeel);
-
-    pollByTimer = true;
     button->onClick = [this] { toggle(); };
 }
 
@@ -40,26 +36,6 @@ void OnOffContainer::resized()
 {
     UIContainer::resized();
     button->setBounds (getContentBounds());
-}
-
-void OnOffContainer::attach (juce::AudioProcessorValueTreeState& state)
-{
-    if (parameter != nullptr)
-        binding.attach (state, juce::String (parameter->id), *this);
-}
-
-void OnOffContainer::setAccentColour (juce::Colour c)
-{
-    accentColour = c;
-    lookAndFeel.accentColour = c;
-}
-
-void OnOffContainer::setInactive (bool v)
-{
-    inactive = v;
-    lookAndFeel.inactive = v;
-    restylePending = true;
-    requestRepaint (*this);
 }
 
 void OnOffContainer::parameterChanged (const juce::String&, float newValue)

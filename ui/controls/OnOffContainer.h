@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/controls/UIContainer.h"
-#include "ui/look/ButtonLookAndFeel.h"
+#include "ui/controls/ListenerButtonContainer.h"
 
 #include <atomic>
 #include <memory>
@@ -20,17 +19,13 @@ class Parameter;
     parameterChanged on any thread and reach the button on the next tick. Until attached, or when
     the tree state lacks the ID, a click changes nothing.
 */
-class OnOffContainer : public UIContainer,
-                       public juce::AudioProcessorValueTreeState::Listener
+class OnOffContainer : public ListenerButtonContainer
 {
 public:
     OnOffContainer (Parameter* entry, const std::string& name, const std::vector<std::string>& labels);
     ~OnOffContainer() override;
 
     void resized() override;
-    void attach (juce::AudioProcessorValueTreeState&) override;
-    void setAccentColour (juce::Colour) override;
-    void setInactive (bool) override;
     void refresh() override;
 
     /** Any thread: stores the state to show (the value rounded, not 0 means on) and marks it. */
@@ -40,10 +35,7 @@ public:
     virtual void toggle();
 
     std::unique_ptr<juce::ToggleButton> button;
-    ParameterListenerBinding binding;
-    std::atomic<bool> dirty { false };
     std::atomic<bool> pendingOn { false };
-    ButtonLookAndFeel lookAndFeel;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OnOffContainer)

@@ -16,11 +16,8 @@ namespace
 }
 
 RadioContainer::RadioContainer (Parameter* entry, const std::string& nameIn, const std::vector<std::string>& labels)
-    : UIContainer (entry, nameIn)
+    : ListenerButtonContainer (entry, nameIn)
 {
-    pollByTimer = true;
-    lookAndFeel.accentColour = accentColour;
-    lookAndFeel.inactive = inactive;
     lookAndFeel.squareButton = false;
 
     std::vector<juce::String> texts;
@@ -92,26 +89,6 @@ void RadioContainer::resized()
         const float y = horizontal ? top + titleHeight : top + titleHeight + fk * h + fk * g;
         buttons[(size_t) k]->setBounds ((int) x, (int) y, (int) w, (int) h);
     }
-}
-
-void RadioContainer::attach (juce::AudioProcessorValueTreeState& state)
-{
-    if (parameter != nullptr)
-        binding.attach (state, juce::String (parameter->id), *this);
-}
-
-void RadioContainer::setAccentColour (juce::Colour c)
-{
-    accentColour = c;
-    lookAndFeel.accentColour = c;
-}
-
-void RadioContainer::setInactive (bool v)
-{
-    inactive = v;
-    lookAndFeel.inactive = v;
-    restylePending = true;
-    requestRepaint (*this);
 }
 
 //==================================================================================================

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/controls/UIContainer.h"
-#include "ui/look/ButtonLookAndFeel.h"
+#include "ui/controls/ListenerButtonContainer.h"
 
 #include <atomic>
 #include <memory>
@@ -21,17 +20,13 @@ class Parameter;
     lights nothing new and leaves the previous button lit. Until attached, or when the tree state
     lacks the ID, a click changes nothing.
 */
-class RadioContainer : public UIContainer,
-                       public juce::AudioProcessorValueTreeState::Listener
+class RadioContainer : public ListenerButtonContainer
 {
 public:
     RadioContainer (Parameter* entry, const std::string& name, const std::vector<std::string>& labels);
     ~RadioContainer() override;
 
     void resized() override;
-    void attach (juce::AudioProcessorValueTreeState&) override;
-    void setAccentColour (juce::Colour) override;
-    void setInactive (bool) override;
     void refresh() override;
 
     /** Any thread: stores the index of the button to light and marks it. */
@@ -39,12 +34,9 @@ public:
 
     bool normalised = false;
     std::vector<std::unique_ptr<juce::ToggleButton>> buttons;
-    ButtonLookAndFeel lookAndFeel;
-    ParameterListenerBinding binding;
     bool squareButtons = false; // stacked buttons no wider than the height below the title
     bool horizontal = false;    // side by side instead of stacked
     std::atomic<int> pendingIndex { 0 };
-    std::atomic<bool> dirty { false };
 
 private:
     void buttonClicked (size_t position);

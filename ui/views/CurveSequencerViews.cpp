@@ -29,6 +29,17 @@ juce::Path CurveSequencerStepFooter::makeIcon() const
     const float pi = juce::MathConstants<float>::pi;
 
     juce::Path icon;
+
+    // The half circles that cap the curved shapes' ends: one bulging out to the left round
+    // (left, leftY), one bulging out to the right round (right, rightY).
+    const auto addEndArcs = [&] (float leftY, float rightY)
+    {
+        icon.startNewSubPath (left, leftY - r);
+        icon.addCentredArc (left, leftY, r, r, 0.0f, 0.0f, -pi);
+        icon.startNewSubPath (right, rightY + r);
+        icon.addCentredArc (right, rightY, r, r, 0.0f, pi, 0.0f);
+    };
+
     switch (shapeType.load (std::memory_order_relaxed))
     {
         case 0:
@@ -38,10 +49,7 @@ juce::Path CurveSequencerStepFooter::makeIcon() const
             icon.lineTo (right, bottom);
             break;
         case 1:
-            icon.startNewSubPath (left, mid - r);
-            icon.addCentredArc (left, mid, r, r, 0.0f, 0.0f, -pi);
-            icon.startNewSubPath (right, mid + r);
-            icon.addCentredArc (right, mid, r, r, 0.0f, pi, 0.0f);
+            addEndArcs (mid, mid);
             icon.startNewSubPath (right, mid);
             icon.lineTo (left, mid);
             break;
@@ -54,10 +62,7 @@ juce::Path CurveSequencerStepFooter::makeIcon() const
             icon.lineTo (right, bottom);
             break;
         case 4:
-            icon.startNewSubPath (left, bottom - r);
-            icon.addCentredArc (left, bottom, r, r, 0.0f, 0.0f, -pi);
-            icon.startNewSubPath (right, top + r);
-            icon.addCentredArc (right, top, r, r, 0.0f, pi, 0.0f);
+            addEndArcs (bottom, top);
             icon.startNewSubPath (left, bottom);
             for (int i = 0; i <= 10; ++i)
                 icon.lineTo (left + (float) i / 10.0f * (right - left), bottom + (top - bottom) * easing ((float) i / 10.0f));

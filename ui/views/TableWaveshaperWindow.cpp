@@ -1,7 +1,7 @@
 #include "ui/views/TableWaveshaperWindow.h"
 
 #include "ui/LayoutMetrics.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/views/TablePositionPad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,30 +120,12 @@ void TableWaveshaperWindow::paint (juce::Graphics& g)
     g.drawRect (getLocalBounds().toFloat(), 0.5f * t);
 }
 
-void TableWaveshaperWindow::write (const juce::MouseEvent& e)
-{
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    if (w <= 0.0f || h <= 0.0f)
-        return;
-
-    if (verticalParameter != nullptr)
-        writePlainValue (*verticalParameter, (1.0f - (float) e.y / h) * 100.0f);
-    if (horizontalParameter != nullptr)
-        writePlainValue (*horizontalParameter, (float) e.x * 200.0f / w - 100.0f);
-}
-
 void TableWaveshaperWindow::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-        return;
-
-    if (tree != nullptr && tree->undoManager != nullptr)
-        tree->undoManager->beginNewTransaction();
-    write (e);
+    TablePositionPad::press (*this, e, tree, verticalParameter, horizontalParameter);
 }
 
 void TableWaveshaperWindow::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! e.mods.isRightButtonDown())
-        write (e);
+    TablePositionPad::drag (*this, e, verticalParameter, horizontalParameter);
 }

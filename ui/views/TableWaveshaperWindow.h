@@ -56,7 +56,5 @@ public:
     bool threeD = false;
 
 private:
-    void write (const juce::MouseEvent&);
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TableWaveshaperWindow)
 };

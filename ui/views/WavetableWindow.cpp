@@ -1,7 +1,7 @@
 #include "ui/views/WavetableWindow.h"
 
 #include "ui/LayoutMetrics.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/views/TablePositionPad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,30 +131,12 @@ void WavetableWindow::paint (juce::Graphics& g)
 }
 
 //==================================================================================================
-void WavetableWindow::writeFromPointer (const juce::MouseEvent& e)
-{
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    if (w <= 0.0f || h <= 0.0f)
-        return;
-
-    const auto x = (float) e.getPosition().x, y = (float) e.getPosition().y;
-    if (firstParameter != nullptr)
-        writePlainValue (*firstParameter, (1.0f - y / h) * 100.0f);
-    if (secondParameter != nullptr)
-        writePlainValue (*secondParameter, x * 200.0f / w - 100.0f);
-}
-
 void WavetableWindow::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-        return;
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
-    writeFromPointer (e);
+    TablePositionPad::press (*this, e, treeState, firstParameter, secondParameter);
 }
 
 void WavetableWindow::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! e.mods.isRightButtonDown())
-        writeFromPointer (e);
+    TablePositionPad::drag (*this, e, firstParameter, secondParameter);
 }

@@ -68,7 +68,5 @@ public:
     bool showFan = true;
 
 private:
-    void writeFromPointer (const juce::MouseEvent&);
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableWindow)
 };

@@ -1,0 +1,39 @@
+#include "ui/views/TablePositionPad.h"
+
+#include "ui/controls/UIContainer.h"
+
+namespace TablePositionPad
+{
+    namespace
+    {
+        void write (const juce::Component& pad, const juce::MouseEvent& e, juce::RangedAudioParameter* vertical,
+                    juce::RangedAudioParameter* horizontal)
+        {
+            const auto w = (float) pad.getWidth(), h = (float) pad.getHeight();
+            if (w <= 0.0f || h <= 0.0f)
+                return;
+
+            if (vertical != nullptr)
+                writePlainValue (*vertical, (1.0f - (float) e.y / h) * 100.0f);
+            if (horizontal != nullptr)
+                writePlainValue (*horizontal, (float) e.x * 200.0f / w - 100.0f);
+        }
+    }
+
+    void press (const juce::Component& pad, const juce::MouseEvent& e, juce::AudioProcessorValueTreeState* treeState,
+                juce::RangedAudioParameter* vertical, juce::RangedAudioParameter* horizontal)
+    {
+        if (e.mods.isRightButtonDown())
+            return;
+
+        beginUndoTransaction (treeState);
+        write (pad, e, vertical, horizontal);
+    }
+
+    void drag (const juce::Component& pad, const juce::MouseEvent& e, juce::RangedAudioParameter* vertical,
+               juce::RangedAudioParameter* horizontal)
+    {
+        if (! e.mods.isRightButtonDown())
+            write (pad, e, vertical, horizontal);
+    }
+}
