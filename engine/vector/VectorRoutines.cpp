@@ -55,7 +55,9 @@ std::size_t interpolateLanes (const float* positions, const float* table, float 
     const hn::Half<decltype (di)> dih;
     const auto zero = hn::Zero (d), lastV = hn::Set (d, last);
     const auto firstV = hn::Set (d, first), finalV = hn::Set (d, final);
-    const auto oneI = hn::Set (di, 1);
+    const hn::Repartition<uint64_t, decltype (d)> du64;
+    const hn::RebindToSigned<decltype (du64)> di64;
+    const auto* pairs = reinterpret_cast<const uint64_t*> (table);
     const std::size_t lanes = hn::Lanes (d);
     for (; i + lanes <= count; i += lanes)
     {
@@ -64,8 +66,13 @@ std::size_t interpolateLanes (const float* positions, const float* table, float 
         const auto below = hn::Lt (x, zero);
         const auto c = hn::IfThenElseZero (inside, x);
         const auto k = hn::ConvertTo (di, c); // c ≥ 0: truncation is floor
-        const auto t0 = hn::GatherIndex (d, table, k);
-        const auto t1 = hn::GatherIndex (d, table, hn::Add (k, oneI));
+        // Each neighbour pair in one 8-byte read, at byte offset 4k: half the gathered lanes.
+        const auto lowPairs = hn::BitCast (
+            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::LowerHalf (dih, k)))));
+        const auto highPairs = hn::BitCast (
+            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::UpperHalf (dih, k)))));
+        const auto t0 = hn::ConcatEven (d, highPairs, lowPairs);
+        const auto t1 = hn::ConcatOdd (d, highPairs, lowPairs);
         const auto v = hn::Combine (d,
                                     mixHalf (dh, hn::UpperHalf (dh, c), hn::UpperHalf (dih, k), hn::UpperHalf (dh, t0),
                                              hn::UpperHalf (dh, t1)),
