@@ -49,15 +49,6 @@ void tablePositions (const float* phase, const float* frequency, float bandLimit
     for (std::size_t i = 0; i < n; ++i)
         position[i] = rowLength * rowFor (frequency[i], bandLimit) + 1.0f + rowLength * phase[i];
 }
-
-// The same for a frequency held through the block: one row, and no division per sample.
-void heldTablePositions (const float* phase, float frequency, float bandLimit, float* position, std::size_t n)
-{
-    constexpr auto rowLength = (float) WavetableShape::rowLength;
-    const float rowStart = rowLength * rowFor (frequency, bandLimit) + 1.0f;
-    for (std::size_t i = 0; i < n; ++i)
-        position[i] = rowStart + rowLength * phase[i];
-}
 } // namespace WaveOscillatorKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -65,7 +56,6 @@ HWY_AFTER_NAMESPACE();
 namespace WaveOscillatorKernels
 {
 HWY_EXPORT (tablePositions);
-HWY_EXPORT (heldTablePositions);
 } // namespace WaveOscillatorKernels
 
 namespace Vec = VornakDSP::Vec;
@@ -94,11 +84,16 @@ void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_
                                       const float* table, bool frequencyHeld)
 {
     n = std::min (n, Vec::workBufferSize);
-    float* position = evenPosition.data();
+    constexpr auto rowLength = (float) WavetableShape::rowLength;
     if (frequencyHeld && n > 0)
-        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::heldTablePositions) (phase, frequency[0], bandLimit, position, n);
-    else
-        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::tablePositions) (phase, frequency, bandLimit, position, n);
+    {
+        // One row: its positions are formed in the pass that reads them.
+        const float rowStart = rowLength * rowFor (frequency[0], bandLimit) + 1.0f;
+        interpolateTableAt (phase, rowLength, rowStart, table, WavetableShape::size, out, n);
+        return;
+    }
+    float* position = evenPosition.data();
+    HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::tablePositions) (phase, frequency, bandLimit, position, n);
     interpolateTable (position, table, WavetableShape::size, out, n);
 }
 

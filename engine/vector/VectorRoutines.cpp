@@ -22,68 +22,63 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 namespace
 {
-// One interpolated read, the value the table holds at x.
-HWY_INLINE float interpolateAt (const float* table, std::size_t k, double d)
+// One interpolated read, the value the table holds at k + d: t0 × (1 − d) + d × t1 in float,
+// each product and the sum rounded once: a few float ulps from the exact value, some 130 dB
+// below the signal, and half the work of forming it in double.
+HWY_INLINE float interpolateAt (const float* table, std::size_t k, float d)
 {
-    return (float) ((double) table[k] * (1.0 - d) + d * (double) table[k + 1]);
+    return table[k] * (1.0f - d) + d * table[k + 1];
 }
-
-#if HWY_TARGET != HWY_SCALAR
-// t0 × (1 − d) + d × t1 for half a vector, in double, with d = c − k: the operations of
-// interpolateAt in the same order, one rounding to float at the end.
-template <class DH, class VH, class VIH>
-HWY_INLINE hn::Vec<DH> mixHalf (DH dh, VH c, VIH k, VH t0, VH t1)
-{
-    const hn::Rebind<double, DH> dd;
-    const auto d = hn::Sub (hn::PromoteTo (dd, c), hn::PromoteTo (dd, k));
-    const auto low = hn::Mul (hn::PromoteTo (dd, t0), hn::Sub (hn::Set (dd, 1.0), d));
-    return hn::DemoteTo (dh, hn::Add (low, hn::Mul (d, hn::PromoteTo (dd, t1))));
-}
-#endif
 } // namespace
 
-// A vector of reads at a time with the processor's gathers (the plain build reads one by one). Positions outside [0, n − 1) read
-// index 0 and then take the end values instead. Returns how many outputs it wrote.
-std::size_t interpolateLanes (const float* positions, const float* table, float last, float first, float final,
-                              float* out, std::size_t count)
+// A vector of reads at a time with the processor's gathers (the plain build reads one by one), at
+// positions offset + scale × source[i]. Positions outside [0, n − 1) read index 0 and then take
+// the end values instead. Returns how many outputs it wrote.
+std::size_t interpolateLanes (const float* source, float scale, float offset, const float* table, float last,
+                              float first, float final, float* out, std::size_t count)
 {
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
     const hn::RebindToSigned<decltype (d)> di;
-    const hn::Half<decltype (d)> dh;
     const hn::Half<decltype (di)> dih;
     const auto zero = hn::Zero (d), lastV = hn::Set (d, last);
-    const auto firstV = hn::Set (d, first), finalV = hn::Set (d, final);
-    const auto oneI = hn::Set (di, 1);
+    const auto firstV = hn::Set (d, first), finalV = hn::Set (d, final), oneF = hn::Set (d, 1.0f);
+    const auto scaleV = hn::Set (d, scale), offsetV = hn::Set (d, offset);
+    const hn::Repartition<uint64_t, decltype (d)> du64;
+    const hn::RebindToSigned<decltype (du64)> di64;
+    const auto* pairs = reinterpret_cast<const uint64_t*> (table);
     const std::size_t lanes = hn::Lanes (d);
     for (; i + lanes <= count; i += lanes)
     {
-        const auto x = hn::LoadU (d, positions + i);
+        const auto x = hn::Add (offsetV, hn::Mul (scaleV, hn::LoadU (d, source + i)));
         const auto inside = hn::And (hn::Ge (x, zero), hn::Lt (x, lastV));
         const auto below = hn::Lt (x, zero);
         const auto c = hn::IfThenElseZero (inside, x);
         const auto k = hn::ConvertTo (di, c); // c ≥ 0: truncation is floor
-        const auto t0 = hn::GatherIndex (d, table, k);
-        const auto t1 = hn::GatherIndex (d, table, hn::Add (k, oneI));
-        const auto v = hn::Combine (d,
-                                    mixHalf (dh, hn::UpperHalf (dh, c), hn::UpperHalf (dih, k), hn::UpperHalf (dh, t0),
-                                             hn::UpperHalf (dh, t1)),
-                                    mixHalf (dh, hn::LowerHalf (dh, c), hn::LowerHalf (dih, k), hn::LowerHalf (dh, t0),
-                                             hn::LowerHalf (dh, t1)));
+        // Each neighbour pair in one 8-byte read, at byte offset 4k: half the gathered lanes.
+        const auto lowPairs = hn::BitCast (
+            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::LowerHalf (dih, k)))));
+        const auto highPairs = hn::BitCast (
+            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::UpperHalf (dih, k)))));
+        const auto t0 = hn::ConcatEven (d, highPairs, lowPairs);
+        const auto t1 = hn::ConcatOdd (d, highPairs, lowPairs);
+        // The operations of interpolateAt in the same order; c − k is exact.
+        const auto fraction = hn::Sub (c, hn::ConvertTo (d, k));
+        const auto v = hn::Add (hn::Mul (t0, hn::Sub (oneF, fraction)), hn::Mul (fraction, t1));
         const auto ends = hn::IfThenElse (below, firstV, finalV);
         hn::StoreU (hn::IfThenElse (inside, v, ends), d, out + i);
     }
 #endif
     for (; i < count; ++i)
     {
-        const float x = positions[i];
+        const float x = offset + scale * source[i];
         if (x < 0.0f)
             out[i] = first;
         else if (x < last)
         {
             const auto k = (std::size_t) x; // x ≥ 0: truncation is floor
-            out[i] = interpolateAt (table, k, (double) x - (double) k);
+            out[i] = interpolateAt (table, k, x - (float) k);
         }
         else
             out[i] = final;
@@ -126,6 +121,12 @@ HWY_EXPORT (binariseAroundLevel);
 
 void interpolateTable (const float* positions, const float* table, std::size_t n, float* out, std::size_t count) noexcept
 {
+    interpolateTableAt (positions, 1.0f, 0.0f, table, n, out, count); // 0 + 1 × x is x
+}
+
+void interpolateTableAt (const float* source, float scale, float offset, const float* table, std::size_t n, float* out,
+                         std::size_t count) noexcept
+{
     if (n == 0)
     {
         for (std::size_t i = 0; i < count; ++i)
@@ -144,20 +145,21 @@ void interpolateTable (const float* positions, const float* table, std::size_t n
     {
         for (std::size_t i = 0; i < count; ++i)
         {
-            const float x = positions[i];
+            const float x = offset + scale * source[i];
             if (x < 0.0f)
                 out[i] = table[0];
             else if (x < (float) (n - 1))
             {
                 const auto k = (std::size_t) x; // x ≥ 0: truncation is floor
-                out[i] = VectorRoutines::HWY_NAMESPACE::interpolateAt (table, k, (double) x - (double) k);
+                out[i] = VectorRoutines::HWY_NAMESPACE::interpolateAt (table, k, x - (float) k);
             }
             else
                 out[i] = table[n - 1];
         }
         return;
     }
-    HWY_DYNAMIC_DISPATCH (VectorRoutines::interpolateLanes) (positions, table, (float) (n - 1), table[0], table[n - 1], out, count);
+    HWY_DYNAMIC_DISPATCH (VectorRoutines::interpolateLanes) (source, scale, offset, table, (float) (n - 1), table[0],
+                                                             table[n - 1], out, count);
 }
 
 void multiplyAdd (const float* a, const float* b, const float* c, float* out, std::size_t n) noexcept

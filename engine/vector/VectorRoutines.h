@@ -7,9 +7,14 @@
 */
 
 // Linear interpolation into a table of n entries at fractional positions: positions below 0 read
-// the first entry, positions at or beyond n − 1 (and NaN) read the last; formed in double.
+// the first entry, positions at or beyond n − 1 (and NaN) read the last; formed in float.
 // With n == 0 the output is zero.
 void interpolateTable (const float* positions, const float* table, std::size_t n, float* out, std::size_t count) noexcept;
+
+// The same at positions offset + scale × source[i] (the product and the sum rounded as written),
+// formed in the pass that reads: an oscillator's table row and phases without a buffer between.
+void interpolateTableAt (const float* source, float scale, float offset, const float* table, std::size_t n, float* out,
+                         std::size_t count) noexcept;
 
 // out[i] = a[i] × b[i] + c[i]; out may be any of the inputs.
 void multiplyAdd (const float* a, const float* b, const float* c, float* out, std::size_t n) noexcept;
