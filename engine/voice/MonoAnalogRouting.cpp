@@ -165,11 +165,16 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     auto* row = ModulationSlot::row (slot, table);
     if (row == nullptr)
         return;
-    // A zero amount adds zeros, except through the round trip to notes and back.
+    // A zero amount, or a zero source taken as it is (a controller at rest), adds zeros, except
+    // through the round trip to notes and back.
     const bool adds = source != nullptr && slot.amount != nullptr;
+    const bool centred = allowCentring && row->centred;
     const bool noteScaled = doubleScale && row->noteScale;
-    if ((! adds || (! noteScaled && ModulationMath::isZeroBuffer (slot.amount, n)))
-        && ModulationSlot::restsWithinRange (*row))
+    const auto addsZeros = [&] {
+        return ! noteScaled
+               && (ModulationMath::isZeroBuffer (slot.amount, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
+    };
+    if ((! adds || addsZeros()) && ModulationSlot::restsWithinRange (*row))
         return;
     float* dest = ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
@@ -182,7 +187,7 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     if (adds)
     {
         float* work = modulationWork.data();
-        if (allowCentring && row->centred)
+        if (centred)
             Vec::subC (source, 0.5f, work, n);
         else
             Vec::copy (source, work, n);
