@@ -174,7 +174,7 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
         return ! noteScaled
                && (ModulationMath::isZeroBuffer (slot.amount, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
     };
-    if ((! adds || addsZeros()) && ModulationSlot::restsWithinRange (*row))
+    if (ModulationSlot::restsWithinRange (*row) && (! adds || addsZeros())) // the cheap question first
         return;
     float* dest = ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
@@ -210,7 +210,7 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
     if (row == nullptr)
         return;
     const bool adds = source != nullptr && slot.amount != nullptr;
-    if ((! adds || ModulationMath::isZeroBuffer (slot.amount, n)) && ModulationSlot::restsWithinRange (*row))
+    if (ModulationSlot::restsWithinRange (*row) && (! adds || ModulationMath::isZeroBuffer (slot.amount, n)))
         return;
     float* dest = ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
