@@ -50,20 +50,6 @@ float* ParameterBufferList::getBuffer (int voice, int index) noexcept
     return copy;
 }
 
-const float* ParameterBufferList::readBuffer (int voice, int index) const noexcept
-{
-    if (index < 0 || index >= (int) entries.size())
-        return nullptr;
-
-    const auto& e = *entries[(size_t) index];
-    if (! e.perVoice || e.blockBuffer == nullptr)
-        return e.blockBuffer;
-
-    const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
-    const float* copy = e.voiceBuffers[k].get();
-    return copy != nullptr && e.voiceFilled[k] ? copy : e.blockBuffer;
-}
-
 void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool changedThisCall, bool held) noexcept
 {
     if (index < 0 || index >= (int) entries.size())
@@ -72,19 +58,6 @@ void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool c
     e.blockBuffer = buffer;
     e.changed = changedThisCall;
     e.held = held && buffer != nullptr && buffer[0] == buffer[0]; // a NaN is no value to hold
-}
-
-bool ParameterBufferList::isKnownHeld (int voice, int index) const noexcept
-{
-    if (index < 0 || index >= (int) entries.size())
-        return false;
-    const auto& e = *entries[(size_t) index];
-    if (! e.held || e.blockBuffer == nullptr)
-        return false;
-    if (! e.perVoice)
-        return true;
-    const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
-    return e.voiceBuffers[k] == nullptr || ! e.voiceFilled[k];
 }
 
 void ParameterBufferList::beginCall (int64_t frames) noexcept

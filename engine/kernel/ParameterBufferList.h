@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,3 +73,31 @@ public:
 private:
     std::vector<std::unique_ptr<ParameterBufferEntry>> entries;
 };
+
+// The two questions every voice asks of many parameters in every block, inline.
+inline const float* ParameterBufferList::readBuffer (int voice, int index) const noexcept
+{
+    if (index < 0 || index >= (int) entries.size())
+        return nullptr;
+
+    const auto& e = *entries[(size_t) index];
+    if (! e.perVoice || e.blockBuffer == nullptr)
+        return e.blockBuffer;
+
+    const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+    const float* copy = e.voiceBuffers[k].get();
+    return copy != nullptr && e.voiceFilled[k] ? copy : e.blockBuffer;
+}
+
+inline bool ParameterBufferList::isKnownHeld (int voice, int index) const noexcept
+{
+    if (index < 0 || index >= (int) entries.size())
+        return false;
+    const auto& e = *entries[(size_t) index];
+    if (! e.held || e.blockBuffer == nullptr)
+        return false;
+    if (! e.perVoice)
+        return true;
+    const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+    return e.voiceBuffers[k] == nullptr || ! e.voiceFilled[k];
+}

@@ -238,10 +238,8 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     if (holdsSteadyLevel (n, gate, velocityFactor, trigger, p))
     {
         restFrame = n; // a held note
-        Vec::fill ((float) level, out, n);
-        Vec::sqr (out, out, n);
-        if (frames > n)
-            Vec::fill (out[n - 1], out + n, frames - n);
+        const auto f = (float) level;
+        Vec::fill (f * f, out, frames); // the square the walk's last pass takes, in one pass
         return;
     }
 

@@ -90,6 +90,22 @@ float* ModulationSlot::destinationBuffer (ModulationDestination& row) noexcept
     return row.bufferList->getBuffer ((int) row.voiceIndex, row.parameterIndex());
 }
 
+bool ModulationSlot::restsWithinRange (const ModulationDestination& row) noexcept
+{
+    if (row.bufferList == nullptr)
+        return false;
+    int index = -1;
+    if (row.buffer != nullptr)
+        index = row.copyOf; // −1 for a voice-owned buffer, which costs no copy anyway
+    else if (row.hasParameter() && row.perVoice)
+        index = row.parameterIndex();
+    const auto voice = (int) row.voiceIndex;
+    if (index < 0 || ! row.bufferList->isKnownHeld (voice, index))
+        return false;
+    const float v = row.bufferList->readBuffer (voice, index)[0];
+    return v > row.minimum && v < row.maximum && ! (v == 0.0f && std::signbit (v));
+}
+
 void ModulationSlot::apply (ModulationSlot& slot, std::size_t n, const float* source, float* work,
                             ModulationDestinationTable& table, float multiplier, const ParameterList* parameters)
 {
@@ -98,10 +114,11 @@ void ModulationSlot::apply (ModulationSlot& slot, std::size_t n, const float* so
     auto* d = row (slot, table);
     if (d == nullptr || n == 0)
         return;
-    float* dest = destinationBuffer (*d);
-    if (dest == nullptr || source == nullptr || slot.amount == nullptr)
+    if (source == nullptr || slot.amount == nullptr || isZeroBuffer (slot.amount, n) || isZeroBuffer (source, n))
         return;
-    if (isZeroBuffer (slot.amount, n) || isZeroBuffer (source, n))
+    // Asked for only now: the voice's copy of a parameter costs a copy of the block.
+    float* dest = destinationBuffer (*d);
+    if (dest == nullptr)
         return;
 
     float m = multiplier * d->amountScale;

@@ -37,6 +37,12 @@ struct ModulationSlot
     // parameter's buffer. Null when the row is unbound or its parameter has no per-voice copy
     // (a shared block buffer belongs to every voice and to the smoother; no voice may add to it).
     static float* destinationBuffer (ModulationDestination& row) noexcept;
+
+    // Whether a routing that adds nothing in this block may skip its destination: a parameter the
+    // voice has not copied in this call, resting strictly inside the row's range (the clamp would
+    // keep it) and not at −0 (which adding a zero product turns into +0). The copy it saves costs
+    // a pass over the block per voice and routing.
+    static bool restsWithinRange (const ModulationDestination& row) noexcept;
 };
 
 namespace ModulationMath

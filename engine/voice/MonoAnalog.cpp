@@ -297,7 +297,14 @@ void MonoAnalog::processSources (std::size_t n)
     // Vibrato: the shared vibrato LFO (±1) times the voice's amount, in semitones.
     if (vibratoBuffer != nullptr)
     {
-        if (float* amount = parameterBuffer (P::VibratoAmount))
+        if (bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, P::VibratoAmount))
+        {
+            // An amount at rest is one number: no voice copy to clamp it in.
+            float amount = readParameter (P::VibratoAmount)[0];
+            Vec::clamp (&amount, 0.0f, 10.0f, &amount, 1);
+            multiplyScalarAdd (vibratoBuffer, amount, pitch, pitch, n);
+        }
+        else if (float* amount = parameterBuffer (P::VibratoAmount))
         {
             Vec::clamp (amount, 0.0f, 10.0f, amount, n);
             multiplyAdd (vibratoBuffer, amount, pitch, pitch, n);

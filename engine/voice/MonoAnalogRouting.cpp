@@ -165,6 +165,17 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     auto* row = ModulationSlot::row (slot, table);
     if (row == nullptr)
         return;
+    // A zero amount, or a zero source taken as it is (a controller at rest), adds zeros, except
+    // through the round trip to notes and back.
+    const bool adds = source != nullptr && slot.amount != nullptr;
+    const bool centred = allowCentring && row->centred;
+    const bool noteScaled = doubleScale && row->noteScale;
+    const auto addsZeros = [&] {
+        return ! noteScaled
+               && (ModulationMath::isZeroBuffer (slot.amount, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
+    };
+    if (ModulationSlot::restsWithinRange (*row) && (! adds || addsZeros())) // the cheap question first
+        return;
     float* dest = ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return;
@@ -173,16 +184,15 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     if (doubleScale)
         scale *= 2.0f;
 
-    if (source != nullptr && slot.amount != nullptr)
+    if (adds)
     {
         float* work = modulationWork.data();
-        if (allowCentring && row->centred)
+        if (centred)
             Vec::subC (source, 0.5f, work, n);
         else
             Vec::copy (source, work, n);
         Vec::mul (work, slot.amount, work, n);
 
-        const bool noteScaled = doubleScale && row->noteScale;
         if (noteScaled)
             ModulationMath::frequenciesToNotes (dest, n);
         multiplyScalarAdd (work, scale, dest, dest, n);
@@ -199,10 +209,13 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
     auto* row = ModulationSlot::row (slot, *tables[(std::size_t) variant]);
     if (row == nullptr)
         return;
+    const bool adds = source != nullptr && slot.amount != nullptr;
+    if (ModulationSlot::restsWithinRange (*row) && (! adds || ModulationMath::isZeroBuffer (slot.amount, n)))
+        return;
     float* dest = ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return;
-    if (source != nullptr && slot.amount != nullptr)
+    if (adds)
     {
         Vec::mul (source, slot.amount, modulationWork, n);
         multiplyScalarAdd (modulationWork, 2.0f * row->amountScale, dest, dest, n);
@@ -249,11 +262,11 @@ void MonoAnalog::applyModulation (std::size_t n)
     }
 
     auto& table4 = *tables[4];
-    slots[modWheelSlot].amount = parameterBuffer (P::ModWheelAmount);
+    slots[modWheelSlot].amount = readParameter (P::ModWheelAmount);
     applyExpression (n, slots[modWheelSlot], modWheelBuffer, table4, true, false);
-    slots[timbreSlot].amount = parameterBuffer (P::TimbreAmount);
+    slots[timbreSlot].amount = readParameter (P::TimbreAmount);
     applyExpression (n, slots[timbreSlot], timbre, table4, false, true);
-    slots[pressureSlot].amount = parameterBuffer (P::PressureAmount);
+    slots[pressureSlot].amount = readParameter (P::PressureAmount);
     applyExpression (n, slots[pressureSlot], pressure, table4, true, true);
 
     const float* sequencer = sharedSequencer;
@@ -262,18 +275,20 @@ void MonoAnalog::applyModulation (std::size_t n)
         Vec::fill (perNoteSequencerValue, perNoteSequencerBuffer, n);
         sequencer = perNoteSequencerBuffer.data();
     }
-    slots[sequencerSlot1].amount = parameterBuffer (P::MotionSeqAmount1);
-    slots[sequencerSlot2].amount = parameterBuffer (P::MotionSeqAmount2);
+    // Amounts are read where they lie (no voice copy just to read them), each as its routing
+    // runs: the first routing of a pair may modulate the second's amount.
+    slots[sequencerSlot1].amount = readParameter (P::MotionSeqAmount1);
     addEnvelopeRouting (sequencerSlot1, n, sequencer, 3);
+    slots[sequencerSlot2].amount = readParameter (P::MotionSeqAmount2);
     addEnvelopeRouting (sequencerSlot2, n, sequencer, 3);
 
     VornakDSP::ADSRParameters envelope;
     fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease, n);
     modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, *velocityFactors[2], signals.trigger, envelope);
 
-    slots[envSlot1].amount = parameterBuffer (P::EnvAmount1);
-    slots[envSlot2].amount = parameterBuffer (P::EnvAmount2);
+    slots[envSlot1].amount = readParameter (P::EnvAmount1);
     addEnvelopeRouting (envSlot1, n, modEnvelopeOut, 2);
+    slots[envSlot2].amount = readParameter (P::EnvAmount2);
     addEnvelopeRouting (envSlot2, n, modEnvelopeOut, 2);
 }
 

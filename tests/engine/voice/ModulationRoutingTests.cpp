@@ -175,6 +175,45 @@ TEST (ModulationRouting, ZeroAmountOrNoneLeavesTheTargetUnclamped)
     }
 }
 
+TEST (ModulationRouting, SequencerAndExpressionRoutingsThatAddNothingStillClamp)
+{
+    // Unlike an LFO routing, the sequencer's and the expression routings always hold their target inside the row's range, also when the
+    // amount or a controller at rest adds nothing: 20 kHz (note 135.08) comes out at the row's
+    // 135, while a cutoff inside the range stays exactly where it was.
+    const float top = noteOfHz (20000);
+    struct Case
+    {
+        int destinationParameter, variant, amountParameter;
+        float amount, cutoffHz, expected;
+    };
+    const Case cases[] = {
+        { P::MotionSeqDestination1, 3, P::MotionSeqAmount1, 0, 20000, 135.0f },
+        { P::MotionSeqDestination1, 3, P::MotionSeqAmount1, 0, 1000, noteOfHz (1000) },
+        { P::TimbreDestination, 4, P::TimbreAmount, 100, 20000, 135.0f }, // timbre at rest: 0
+        { P::TimbreDestination, 4, P::TimbreAmount, 100, 1000, noteOfHz (1000) },
+        { P::TimbreDestination, 4, P::TimbreAmount, 0, 20000, 135.0f },
+    };
+    ASSERT_GT (top, 135.0f);
+    for (const auto& c : cases)
+    {
+        const int target = row (c.variant, "Filter1Cutoff");
+        ASSERT_GE (target, 0);
+        VoiceRig rig;
+        rig.buffersSayHeld = true;
+        rig.set (P::ModWheelDestination, 0);
+        rig.set (c.destinationParameter, (float) target);
+        rig.set (c.amountParameter, c.amount);
+        rig.set (P::Filter1Cutoff, c.cutoffHz);
+        rig.noteOn (60);
+        for (const int block : { 1024, 64, 64 }) // the first block and blocks the smoothers rest in
+        {
+            rig.render (block, block);
+            EXPECT_FLOAT_EQ (rig.voiceBuffer (0, P::Filter1Cutoff)[10], c.expected)
+                << c.destinationParameter << " " << c.amount << " " << c.cutoffHz << " block " << block;
+        }
+    }
+}
+
 TEST (ModulationRouting, Filter1ResonanceModulationStaysInsideTwentyFourDecibels)
 {
     // The sequencer at 1.0 routed with amount 100 adds 1 × 100 × 2 × 0.18 = 36 dB: −3 + 36 = 33,

@@ -72,13 +72,17 @@ public:
     }
     void noteOff (int note) { notes.releaseNote (note, false); }
 
+    // Whether the buffers tell the voices they hold one value, as the engine's smoothers at rest do
+    // (the shortcuts that trust it run only then).
+    bool buffersSayHeld = false;
+
     // One engine call of n frames: allocation, parameter buffers, voice work, per-channel sum.
     void block (std::size_t n, float* const* out)
     {
         buffers.beginCall ((int64_t) n);
         for (std::size_t i = 0; i < values.size(); ++i)
             if (! values[i].empty())
-                buffers.setBlockBuffer ((int) i, values[i].data(), true);
+                buffers.setBlockBuffer ((int) i, values[i].data(), true, buffersSayHeld);
         voices.allocateVoices (notes);
         voices.process (n);
         for (int c = 0; c < channels; ++c)
