@@ -5,6 +5,7 @@
 #include "ui/LayoutMetrics.h"
 
 #include <algorithm>
+#include <memory>
 
 SliderContainer::SliderContainer (Parameter* entry, const std::string& nameIn, const std::vector<std::string>& labels)
     : UIContainer (entry, nameIn)
@@ -84,26 +85,21 @@ void SliderContainer::matchSliderToParameter (juce::RangedAudioParameter& host)
     slider->setDoubleClickReturnValue (true, host.convertFrom0to1 (host.getDefaultValue()));
 
     // The parameter's own mappings, taken over whole; the slider's range only ever moves its
-    // ends, which the mappings follow.
-    auto range = host.getNormalisableRange();
-    auto from0To1 = [range] (double start, double end, double proportion) mutable
-    {
-        range.start = (float) start;
-        range.end = (float) end;
-        return (double) range.convertFrom0to1 ((float) proportion);
+    // ends, which the mappings follow. One copy of the range serves all three, its ends set to the
+    // slider's before each use.
+    const auto range = host.getNormalisableRange();
+    const auto withEnds = [shared = std::make_shared<juce::NormalisableRange<float>> (range)] (double start, double end)
+        -> juce::NormalisableRange<float>& {
+        shared->start = (float) start;
+        shared->end = (float) end;
+        return *shared;
     };
-    auto to0To1 = [range] (double start, double end, double value) mutable
-    {
-        range.start = (float) start;
-        range.end = (float) end;
-        return (double) range.convertTo0to1 ((float) value);
-    };
-    auto snap = [range] (double start, double end, double value) mutable
-    {
-        range.start = (float) start;
-        range.end = (float) end;
-        return (double) range.snapToLegalValue ((float) value);
-    };
+    auto from0To1 = [withEnds] (double start, double end, double proportion)
+    { return (double) withEnds (start, end).convertFrom0to1 ((float) proportion); };
+    auto to0To1 = [withEnds] (double start, double end, double value)
+    { return (double) withEnds (start, end).convertTo0to1 ((float) value); };
+    auto snap = [withEnds] (double start, double end, double value)
+    { return (double) withEnds (start, end).snapToLegalValue ((float) value); };
     juce::NormalisableRange<double> sliderRange { (double) range.start, (double) range.end, std::move (from0To1),
                                                   std::move (to0To1), std::move (snap) };
     sliderRange.interval = range.interval;
