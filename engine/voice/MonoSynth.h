@@ -49,6 +49,9 @@ public:
         // The first heldFrames frames of the buffer hold one value (most blocks have no note
         // event in them): readers of a block that short need not scan it.
         std::size_t heldFrames = 0;
+        // The first filledFrames frames hold `current` as the last fill left them: a block with
+        // no event in it that short finds its values already there.
+        std::size_t filledFrames = 0;
         bool holdsThrough (std::size_t n) const noexcept { return n > 0 && heldFrames >= n; }
     };
 
@@ -97,9 +100,12 @@ public:
     const float* getGate() const noexcept { return signals.gate.buffer.data(); }
     const float* getVelocity() const noexcept { return signals.velocity.buffer.data(); }
     const float* getTrigger() const noexcept { return signals.trigger.data(); }
-    float* getTrigger() noexcept { return signals.trigger.data(); }
-    const float* getPressure() const noexcept { return pressure.data(); }
-    const float* getTimbre() const noexcept { return timbre.data(); }
+    // Zeroes the trigger for a block that runs: only where a note start put a 1 since the last
+    // clear, as every other frame is zero still.
+    void clearTriggers() noexcept;
+    // The voice's channel pressure and timbre for the block processNoteEvents last turned out.
+    const float* getPressure() const noexcept { return pressureSource; }
+    const float* getTimbre() const noexcept { return timbreSource; }
 
     // Allocation bookkeeping (the voice set's allocation reads and writes these).
     NoteEvent currentNote;
@@ -114,15 +120,23 @@ protected:
     void markSignalFrames (std::size_t n) noexcept { signalFrames = std::max (signalFrames, std::min (n, blockCapacity)); }
 
     void removeFirstPending (int count) noexcept;
+    // The expression of `channel` into the voice's own buffers from frame `from` on.
     void copyExpression (int channel, std::size_t from, std::size_t n) noexcept;
 
     VornakDSP::Vec::AlignedBuffer pitchBend; // semitones, the voice's MIDI channel
+    // What the block reads for pitch bend, pressure and timbre: the channel bank's block where one
+    // channel covers the whole block (the usual case: no copy), else the voice's own buffers,
+    // spliced at the note events that change the channel.
+    const float* pitchBendSource = nullptr;
+    const float* pressureSource = nullptr;
+    const float* timbreSource = nullptr;
     ParameterBufferList* bufferList = nullptr;
     float lastVelocity = 0.0f;
 
     std::array<NoteEvent, pendingCapacity> pending {};
     int pendingCount = 0;
     std::size_t signalFrames = 0; // see markSignalFrames
+    std::size_t triggerFrames = 0; // the trigger may hold a 1 below this frame (see clearTriggers)
 
     VornakDSP::Vec::AlignedBuffer pressure, timbre;
     int voiceIndex = 0;
