@@ -103,9 +103,8 @@ public:
     // Zeroes the trigger for a block that runs: only where a note start put a 1 since the last
     // clear, as every other frame is zero still.
     void clearTriggers() noexcept;
-    // The voice's channel pressure and timbre for the block processNoteEvents last turned out.
-    const float* getPressure() const noexcept { return pressureSource; }
-    const float* getTimbre() const noexcept { return timbreSource; }
+    const float* getPressure() const noexcept { return pressure.data(); }
+    const float* getTimbre() const noexcept { return timbre.data(); }
 
     // Allocation bookkeeping (the voice set's allocation reads and writes these).
     NoteEvent currentNote;
@@ -120,16 +119,15 @@ protected:
     void markSignalFrames (std::size_t n) noexcept { signalFrames = std::max (signalFrames, std::min (n, blockCapacity)); }
 
     void removeFirstPending (int count) noexcept;
-    // The expression of `channel` into the voice's own buffers from frame `from` on.
+    // The expression of `channel` from frame `from` on: pressure and timbre into the voice's own
+    // buffers, pitch bend where pitchBendSource says.
     void copyExpression (int channel, std::size_t from, std::size_t n) noexcept;
 
     VornakDSP::Vec::AlignedBuffer pitchBend; // semitones, the voice's MIDI channel
-    // What the block reads for pitch bend, pressure and timbre: the channel bank's block where one
-    // channel covers the whole block (the usual case: no copy), else the voice's own buffers,
-    // spliced at the note events that change the channel.
+    // What the block's glide reads for pitch bend: the channel bank's block where one channel
+    // covers the whole block (the usual case: no copy), else pitchBend, spliced at the note
+    // events that move the voice to another channel.
     const float* pitchBendSource = nullptr;
-    const float* pressureSource = nullptr;
-    const float* timbreSource = nullptr;
     ParameterBufferList* bufferList = nullptr;
     float lastVelocity = 0.0f;
 
