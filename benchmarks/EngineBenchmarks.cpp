@@ -311,26 +311,40 @@ void measureChordSpikes (benchmark::State& state, SetUp&& setUp)
 
 void scenarioSpikes3Chord (benchmark::State& state) { measureChordSpikes (state, setUpChordSound); }
 
-// The whole chord-changes story, rendered `runs` times from scratch with every block keeping its
-// fastest time, as in measureSpikes. A note's start costs what the block a chord starts in takes
-// beyond the block before it, over the chord's twelve notes; a note's end likewise at releases.
+// The whole chord-changes story, rendered `runs` times from scratch after a warm-up second, with
+// every block keeping its fastest time, as in measureSpikes. A note's start costs what the block a
+// chord starts in takes beyond the block before it, over the chord's twelve notes; a note's end
+// likewise at releases. worstBlock says where the worst block fell (a chord starts every
+// 1.5 s: at block 1125 × k at 64 frames, near 140.6 × k at 512). The story's first chord in the
+// very first block of a freshly built engine (the preset's reset in the same block, every cache
+// cold) is a spike of another kind, reported on its own as coldStartOverMean.
 void scenarioSpikes6ChordChanges (benchmark::State& state)
 {
     const auto block = (uint64_t) state.range (0);
     const auto length = chordChangesLength (rate);
     constexpr int runs = 5;
     std::vector<double> fastest ((std::size_t) ((length + block - 1) / block), 1.0e30);
+    double coldStart = 1.0e30;
     for (auto _ : state)
     {
         double total = 0.0;
         for (int r = 0; r < runs; ++r)
         {
-            EngineRig rig (rate);
-            if (! setUpChordChanges (rig))
             {
-                state.SkipWithError ("factory preset missing");
-                return;
+                EngineRig cold (rate);
+                if (! setUpChordChanges (cold))
+                {
+                    state.SkipWithError ("factory preset missing");
+                    return;
+                }
+                PhrasePlayer player (chordChangesStory (rate), length, block);
+                const double start = threadSeconds();
+                player.renderNext (cold);
+                coldStart = std::min (coldStart, elapsedSince (start));
             }
+            EngineRig rig (rate);
+            setUpChordChanges (rig);
+            rig.renderSeconds (1.0, block);
             PhrasePlayer player (chordChangesStory (rate), length, block);
             for (auto& f : fastest)
             {
@@ -345,10 +359,15 @@ void scenarioSpikes6ChordChanges (benchmark::State& state)
     }
 
     double sum = 0.0, worst = 0.0;
-    for (const double f : fastest)
+    std::size_t worstBlock = 0;
+    for (std::size_t b = 0; b < fastest.size(); ++b)
     {
-        sum += f;
-        worst = std::max (worst, f);
+        sum += fastest[b];
+        if (fastest[b] > worst)
+        {
+            worst = fastest[b];
+            worstBlock = b;
+        }
     }
     const auto perNote = [&] (uint64_t (*frameOf) (double, int)) {
         double extra = 0.0;
@@ -361,6 +380,8 @@ void scenarioSpikes6ChordChanges (benchmark::State& state)
     };
     const double mean = sum / (double) fastest.size();
     state.counters["worstOverMean"] = worst / mean;
+    state.counters["worstBlock"] = (double) worstBlock;
+    state.counters["coldStartOverMean"] = coldStart / mean;
     state.counters["realTimeFactor"] = (double) length / rate / sum;
     state.counters["noteOnMicros"] = perNote (chordChangeStart);
     state.counters["noteOffMicros"] = perNote (chordChangeRelease);

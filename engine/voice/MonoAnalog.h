@@ -57,7 +57,7 @@ class VornakAnalogParameterList;
     from the voice's last start from rest: nothing the voice does counts from a call's start, so a
     note sounds the same whatever the host's block size.
 */
-class MonoAnalog : public MonoSynth
+class MonoAnalog final : public MonoSynth
 {
 public:
     // The eleven routings of a voice.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Vec = VornakDSP::Vec;
 
@@ -56,12 +57,21 @@ void MonoSynth::clearNoteState() noexcept
     Vec::zero (signals.gate.buffer, written);
     Vec::zero (signals.velocity.buffer, written);
     signalFrames = 0;
+    triggerFrames = 0;
     signals.gate.current = 0.0f;
     signals.velocity.current = 0.0f;
     signals.gate.heldFrames = 0;
     signals.velocity.heldFrames = 0;
+    signals.gate.filledFrames = 0;
+    signals.velocity.filledFrames = 0;
     currentNote.velocity = 0;
     glideFromRest = true;
+}
+
+void MonoSynth::clearTriggers() noexcept
+{
+    Vec::zero (signals.trigger, triggerFrames);
+    triggerFrames = 0;
 }
 
 void MonoSynth::copyExpression (int channel, std::size_t from, std::size_t n) noexcept
@@ -74,9 +84,19 @@ void MonoSynth::copyExpression (int channel, std::size_t from, std::size_t n) no
         Vec::zero (pitchBend + from, count);
         Vec::zero (pressure + from, count);
         Vec::zero (timbre + from, count);
+        pitchBendSource = pitchBend.data();
         return;
     }
-    Vec::copy (mpeBank->pitchBendBlock (channel, n) + from, pitchBend + from, count);
+    // The whole block from one channel (the usual case) reads the bank's block as it lies.
+    if (from == 0)
+        pitchBendSource = mpeBank->pitchBendBlock (channel, n);
+    else
+    {
+        if (pitchBendSource != pitchBend.data())
+            Vec::copy (pitchBendSource, pitchBend, from);
+        Vec::copy (mpeBank->pitchBendBlock (channel, n) + from, pitchBend + from, count);
+        pitchBendSource = pitchBend.data();
+    }
     Vec::copy (mpeBank->pressureBlock (channel, n) + from, pressure + from, count);
     Vec::copy (mpeBank->timbreBlock (channel, n) + from, timbre + from, count);
 }
@@ -98,11 +118,18 @@ void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept
 
     bool changed = false;
     const float* g = glide.fillBlock (count, changed);
-    Vec::add (g, pitchBend + offset, signals.pitch + offset, count);
+    Vec::add (g, pitchBendSource + offset, signals.pitch + offset, count);
 }
 
 void MonoSynth::fillSignal (StepSignal& s, const StepEvent* events, int count, std::size_t n) noexcept
 {
+    // No event and the value already there (the usual block of a held or resting note): the
+    // fill would write what the buffer holds.
+    if (count == 0 && n > 0 && s.filledFrames >= n)
+    {
+        s.heldFrames = n;
+        return;
+    }
     Vec::fill (s.current, s.buffer, n);
     for (int i = 0; i < count; ++i)
     {
@@ -118,12 +145,21 @@ void MonoSynth::fillSignal (StepSignal& s, const StepEvent* events, int count, s
     for (int i = 0; i < count && held; ++i)
         held = events[i].offset >= n || events[i].value == s.buffer[0];
     s.heldFrames = held ? n : 0;
+    // Held, the buffer holds one value throughout: the current one, unless an event at the
+    // block's end has changed it for the next block.
+    s.filledFrames = held && std::memcmp (&s.buffer[0], &s.current, sizeof (float)) == 0 ? n : 0;
 }
 
 void MonoSynth::processNoteEvents (std::size_t n) noexcept
 {
     n = std::min (n, blockCapacity);
     markSignalFrames (n);
+
+    // The expression from the voice's channel, then from each event's channel on from its frame.
+    // Pitch bend is read in this call only (the glide below adds it), so it is read where the
+    // channel's block lies until an event moves the voice to another channel inside the block.
+    int expressionChannel = midiChannel;
+    std::size_t expressionFrom = 0;
     copyExpression (midiChannel, 0, n);
 
     int eventCount = 0;
@@ -139,13 +175,23 @@ void MonoSynth::processNoteEvents (std::size_t n) noexcept
 
         const float v = e.velocity != 0 ? (float) e.velocity / 127.0f : lastVelocity;
 
-        copyExpression (e.channel, o, n);
+        // An event on the channel that already runs from this frame or an earlier one changes
+        // nothing.
+        if (o < n && (e.channel != expressionChannel || o < expressionFrom))
+        {
+            copyExpression (e.channel, o, n);
+            expressionChannel = e.channel;
+            expressionFrom = o;
+        }
 
         gateEvents[(std::size_t) eventCount] = { e.velocity != 0 ? 1.0f : 0.0f, o };
         if (e.velocity != 0 && e.stamp != triggerStamp)
         {
             if (o < n)
+            {
                 signals.trigger[o] = 1.0f;
+                triggerFrames = std::max (triggerFrames, o + 1);
+            }
             triggerStamp = e.stamp;
         }
         velocityEvents[(std::size_t) eventCount] = { v, o };

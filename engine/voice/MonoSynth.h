@@ -49,6 +49,9 @@ public:
         // The first heldFrames frames of the buffer hold one value (most blocks have no note
         // event in them): readers of a block that short need not scan it.
         std::size_t heldFrames = 0;
+        // The first filledFrames frames hold `current` as the last fill left them: a block with
+        // no event in it that short finds its values already there.
+        std::size_t filledFrames = 0;
         bool holdsThrough (std::size_t n) const noexcept { return n > 0 && heldFrames >= n; }
     };
 
@@ -97,7 +100,9 @@ public:
     const float* getGate() const noexcept { return signals.gate.buffer.data(); }
     const float* getVelocity() const noexcept { return signals.velocity.buffer.data(); }
     const float* getTrigger() const noexcept { return signals.trigger.data(); }
-    float* getTrigger() noexcept { return signals.trigger.data(); }
+    // Zeroes the trigger for a block that runs: only where a note start put a 1 since the last
+    // clear, as every other frame is zero still.
+    void clearTriggers() noexcept;
     const float* getPressure() const noexcept { return pressure.data(); }
     const float* getTimbre() const noexcept { return timbre.data(); }
 
@@ -114,15 +119,22 @@ protected:
     void markSignalFrames (std::size_t n) noexcept { signalFrames = std::max (signalFrames, std::min (n, blockCapacity)); }
 
     void removeFirstPending (int count) noexcept;
+    // The expression of `channel` from frame `from` on: pressure and timbre into the voice's own
+    // buffers, pitch bend where pitchBendSource says.
     void copyExpression (int channel, std::size_t from, std::size_t n) noexcept;
 
     VornakDSP::Vec::AlignedBuffer pitchBend; // semitones, the voice's MIDI channel
+    // What the block's glide reads for pitch bend: the channel bank's block where one channel
+    // covers the whole block (the usual case: no copy), else pitchBend, spliced at the note
+    // events that move the voice to another channel.
+    const float* pitchBendSource = nullptr;
     ParameterBufferList* bufferList = nullptr;
     float lastVelocity = 0.0f;
 
     std::array<NoteEvent, pendingCapacity> pending {};
     int pendingCount = 0;
     std::size_t signalFrames = 0; // see markSignalFrames
+    std::size_t triggerFrames = 0; // the trigger may hold a 1 below this frame (see clearTriggers)
 
     VornakDSP::Vec::AlignedBuffer pressure, timbre;
     int voiceIndex = 0;

@@ -173,7 +173,7 @@ protected:
             // Only a voice that runs this block reads its triggers (the first always runs: it
             // carries the shared LFOs); a resting one is cleared in the block it wakes in.
             if (v->active || v == voices.front())
-                Vec::zero (v->getTrigger(), n);
+                v->clearTriggers();
             if (v->active)
             {
                 v->processNoteEvents (n);
@@ -212,6 +212,11 @@ protected:
     {
         std::array<bool, kVoices> taken {};
         bool newNoteStarts = false; // a key took a voice for a note it was not already playing
+        // Asked once: nothing in this pass changes whether a voice sounds (a steal fades its
+        // victim out from where it stands).
+        std::array<bool, kVoices> silent {};
+        for (int i = 0; i < kVoices; ++i)
+            silent[(std::size_t) i] = voices[(std::size_t) i]->isSilent();
 
         for (const int32_t key : state.heldKeys)
         {
@@ -227,7 +232,7 @@ protected:
                 if (! taken[(std::size_t) i] && voices[(std::size_t) i]->currentNote.note == key)
                     chosen = i;
             for (int i = 0; i < kVoices && chosen < 0; ++i)
-                if (! taken[(std::size_t) i] && voices[(std::size_t) i]->isSilent())
+                if (! taken[(std::size_t) i] && silent[(std::size_t) i])
                     chosen = i;
             if (chosen < 0)
             {
@@ -251,8 +256,8 @@ protected:
         }
 
         int sounding = 0;
-        for (auto& v : voices)
-            if (! v->isSilent())
+        for (const bool quiet : silent)
+            if (! quiet)
                 ++sounding;
 
         // Only a new note makes room for itself: a pass that merely releases (a key let go, the
@@ -266,7 +271,7 @@ protected:
             for (int i = 0; i < kVoices; ++i)
             {
                 auto& v = *voices[(std::size_t) i];
-                if (v.isSilent())
+                if (silent[(std::size_t) i])
                     continue;
                 const uint64_t age = taken[(std::size_t) i] ? std::max (v.currentNote.stamp, v.triggerStamp) : v.triggerStamp;
                 if (victim < 0 || age < oldest)

@@ -276,6 +276,52 @@ TEST (AnalogVoice, NoteEventsAtAndBeyondTheBlockEnd)
     EXPECT_FLOAT_EQ (v.getVelocity()[0], 100.0f / 127.0f) << "a release keeps the last velocity";
 }
 
+TEST (AnalogVoice, GateAndVelocityHoldThroughCallsOfChangingLength)
+{
+    // A host that changes its call length: after a short call, a longer one without events must
+    // read the gate and velocity of the note as it stands over every frame, not what a longer call
+    // before left beyond the short one. Each step: the call's length, an event at a frame of it
+    // (velocity 0 releases), and the gate the call must end with throughout after that frame.
+    struct Step
+    {
+        std::size_t frames;
+        int offset, velocity; // offset < 0: no event
+    };
+    const std::vector<Step> steps = { { 256, 0, 100 }, { 256, -1, 0 }, { 64, 10, 0 },  { 64, -1, 0 },
+                                      { 256, -1, 0 },  { 32, 5, 50 },  { 300, -1, 0 }, { 17, 0, 0 },
+                                      { 512, -1, 0 },  { 64, 63, 90 }, { 128, -1, 0 } };
+    VoiceRig rig;
+    auto& v = rig.voice();
+    float gate = 0.0f, velocity = 0.0f;
+    uint64_t stamp = 1;
+    for (std::size_t k = 0; k < steps.size(); ++k)
+    {
+        const auto& step = steps[k];
+        SCOPED_TRACE (testing::Message() << "step " << k);
+        float before = gate, velocityBefore = velocity;
+        if (step.offset >= 0)
+        {
+            NoteEvent e;
+            e.note = 60;
+            e.velocity = step.velocity;
+            e.stamp = step.velocity != 0 ? ++stamp : stamp;
+            e.offset = step.offset;
+            v.takeNoteEvent (e);
+            gate = step.velocity != 0 ? 1.0f : 0.0f;
+            if (step.velocity != 0)
+                velocity = (float) step.velocity / 127.0f;
+        }
+        rig.render (step.frames, step.frames);
+        const auto from = (std::size_t) std::max (step.offset, 0);
+        for (std::size_t i = 0; i < step.frames; ++i)
+        {
+            const bool after = step.offset < 0 || i >= from;
+            ASSERT_EQ (v.getGate()[i], after ? gate : before) << i;
+            ASSERT_EQ (v.getVelocity()[i], after ? velocity : velocityBefore) << i;
+        }
+    }
+}
+
 TEST (AnalogVoice, PanRoutingMovesTheVoiceBetweenChannels)
 {
     // The mod wheel on "Pan" (a centred row): at rest −1 (left only), at full +1 (right only).

@@ -1,5 +1,7 @@
 #include "VoiceRig.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 using namespace VoiceTest;
@@ -260,6 +262,76 @@ TEST (VoiceSet, ChannelBendMovesOnlyItsChannelOncePerCall)
     rig.render (512, 256);
     EXPECT_FLOAT_EQ (rig.voice (voiceHolding (rig, 60)).getPitch()[255], 62.0f);
     EXPECT_FLOAT_EQ (rig.voice (voiceHolding (rig, 67)).getPitch()[255], 67.0f);
+}
+
+TEST (VoiceSet, EventsOnOtherChannelsSpliceTheirBendsInAtTheirFrames)
+{
+    // Channel 3 bent +2, channel 5 bent -1, both settled; voice 0 is handed note 60 several times
+    // at once on both channels, every event inside one block. Its channel is the last event's,
+    // which holds until the first event's frame; from each event's frame on, that event's channel
+    // holds (an event on the channel already running changes nothing; of two at one frame, the
+    // later in the list wins).
+    struct Event
+    {
+        int32_t offset, channel;
+    };
+    struct Case
+    {
+        std::size_t blockSize;
+        std::vector<Event> events;
+        std::vector<std::pair<std::size_t, float>> bends; // from this frame on, this bend
+    };
+    const Case cases[] = {
+        { 256, { { 100, 3 }, { 200, 5 } }, { { 0, -1.0f }, { 100, 2.0f }, { 200, -1.0f } } },
+        { 64, { { 10, 3 }, { 40, 5 } }, { { 0, -1.0f }, { 10, 2.0f }, { 40, -1.0f } } },
+        { 256, { { 100, 3 }, { 150, 3 }, { 200, 5 }, { 220, 5 } }, { { 0, -1.0f }, { 100, 2.0f }, { 200, -1.0f } } },
+        { 256, { { 100, 5 }, { 120, 3 }, { 120, 5 } }, { { 0, -1.0f } } },
+        { 256, { { 0, 3 }, { 30, 3 }, { 80, 5 }, { 80, 3 } }, { { 0, 2.0f } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "block " << c.blockSize << ", case " << (&c - cases));
+        VoiceRig rig;
+        float bends[16] {};
+        bends[3] = 2.0f;
+        bends[5] = -1.0f;
+        rig.voices.getMpeChannelBank().postPitchBends (bends);
+        rig.render (2048, c.blockSize); // the bends' ramps run out
+
+        std::vector<NoteEvent> events;
+        for (const auto& e : c.events)
+        {
+            NoteEvent n;
+            n.note = 60;
+            n.velocity = 100;
+            n.stamp = 9;
+            n.offset = e.offset;
+            n.channel = e.channel;
+            events.push_back (n);
+        }
+        rig.voice (0).takeNoteEvents (events.data(), (int) events.size());
+
+        std::vector<float> pitch, trigger;
+        for (std::size_t b = 0; b < 512 / c.blockSize; ++b)
+        {
+            rig.render (c.blockSize, c.blockSize);
+            pitch.insert (pitch.end(), rig.voice (0).getPitch(), rig.voice (0).getPitch() + c.blockSize);
+            trigger.insert (trigger.end(), rig.voice (0).getTrigger(), rig.voice (0).getTrigger() + c.blockSize);
+        }
+        // The note's pitch from the first event's frame on (before it, the glide rests at 0).
+        const auto first = (std::size_t) std::min_element (c.events.begin(), c.events.end(), [] (auto& a, auto& b) {
+                               return a.offset < b.offset;
+                           })->offset;
+        float bend = 0.0f;
+        for (std::size_t i = 0, k = 0; i < pitch.size(); ++i)
+        {
+            for (; k < c.bends.size() && c.bends[k].first == i; ++k)
+                bend = c.bends[k].second;
+            ASSERT_FLOAT_EQ (pitch[i], (i >= first ? 60.0f : 0.0f) + bend) << i;
+            // One trigger, at the note's first frame; none left over in the blocks after it.
+            ASSERT_EQ (trigger[i], i == first ? 1.0f : 0.0f) << i;
+        }
+    }
 }
 
 TEST (VoiceSet, TwoIdenticalVoicesSumToTwiceTheScaledVoice)
