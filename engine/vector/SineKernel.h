@@ -2,8 +2,11 @@
 
 #include <hwy/base.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 /*
     The per-element sine and cosine of the vector layer, for block loops that form a sine as one
@@ -52,6 +55,32 @@ HWY_INLINE float sineKernel (float x, int32_t octantOffset)
     const float a = a0 <= sineReductionLimit ? a0 : 0.0f; // NaN and large: fixed up later
     const float r = sineOfMagnitude (a, octantOffset);
     return (octantOffset == 0 && x < 0.0f) ? -r : r;
+}
+
+// The odd polynomial of sineOfTurns in r², highest term first: sin (2π r) ≈ r × P (r²) on
+// |r| ≤ 1/4, a minimax fit whose own error is some 1.2e-8.
+constexpr float sineOfTurnsTerms[] { 39.873227971203654f, -76.59820743663164f, 81.60326571015321f,
+                                     -41.341691864129565f, 6.2831853018904384f };
+
+// sin (2π t) for t in turns, the oscillators' sine: whole turns come off exactly (t − the nearest
+// whole number, then a fold onto a quarter turn either side of 0, both exact), so no radians are
+// rounded on the way, and the polynomial above follows: within a few float steps of the exact
+// sine. Branch-free. Beyond ±2^22 turns every float is a whole or half turn: 0 there; infinities
+// and NaN give NaN. SineLanes.h forms the same bits a vector at a time.
+HWY_INLINE float sineOfTurns (float t)
+{
+    const bool inRange = std::fabs (t) < 4194304.0f; // false for infinities and NaN
+    const float c = inRange ? t : 0.0f;
+    constexpr float shifter = 12582912.0f; // 1.5 × 2^23: the sum rounds to a whole number
+    const float r0 = c - ((c + shifter) - shifter); // in [−1/2, 1/2]
+    // sin (2π (±1/2 − r)) = sin (2π r): sizes above 1/4 fold back, exactly.
+    const float a = std::fabs (r0);
+    const float r = std::copysign (std::min (a, 0.5f - a), r0);
+    const float z = r * r;
+    float p = sineOfTurnsTerms[0];
+    for (std::size_t k = 1; k < std::size (sineOfTurnsTerms); ++k)
+        p = p * z + sineOfTurnsTerms[k];
+    return inRange ? r * p : t * 0.0f;
 }
 
 // A phase in turns as the sine's argument: the product sinTurns forms.

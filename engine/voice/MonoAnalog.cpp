@@ -526,13 +526,18 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
             in[1].twinOscillator = &osc1;
             in[1].twinSlot = slot;
         }
-        osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
+        // Shaped as osc 1 too, it would give osc 1's output bit for bit: read that instead.
+        const bool repeatsOsc1 = in[1].twinOscillator != nullptr && ! hardSync && osc2.repeatTwin (n, slot, in[1], in[0]);
+        if (! repeatsOsc1)
+            osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
 
         if (mixesHeld)
         {
-            mixUnisonCopy (work, osc2Out, gains, u == 0, unisonSum, n);
+            mixUnisonCopy (work, repeatsOsc1 ? work : osc2Out, gains, u == 0, unisonSum, n);
             continue;
         }
+        if (repeatsOsc1)
+            Vec::copy (work, osc2Out, n);
 
         // Osc 2 with the ring product by "RingLevel", then osc 1 with that by "OscMix"; the
         // unison gain scales the oscillators but not the ring product.
