@@ -451,9 +451,16 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
         return false;
     }
     renderShortcuts = chooseShortcuts (channel, n);
-    renderOscillators (out, n, channel, renderShortcuts);
-    mixer.process (unisonSum, osc3Out, out, n, readParameter (P::Osc3Level));
-    mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
+    // With osc 3 and noise held at 0 % (most patches) both mixes pass the unison sum through
+    // unchanged: the copies sum straight into out, each working in the sum's buffer instead.
+    if (unheard (P::Osc3Level, n) && unheard (P::NoiseLevel, n))
+        renderOscillators (unisonSum, out, n, channel, renderShortcuts);
+    else
+    {
+        renderOscillators (out, unisonSum, n, channel, renderShortcuts);
+        mixer.process (unisonSum, osc3Out, out, n, readParameter (P::Osc3Level));
+        mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
+    }
     prepareFilters (n, renderShortcuts);
     return true;
 }
@@ -471,7 +478,8 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel)
     sharedWork.channelRendered (channel, n);
 }
 
-void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, const RenderShortcuts& shortcuts)
+void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int channel,
+                                    const RenderShortcuts& shortcuts)
 {
     const int copies = std::clamp (unisonCount, 1, maximumUnison);
     const float g = unisonGain (copies);
@@ -533,7 +541,7 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
 
         if (mixesHeld)
         {
-            mixUnisonCopy (work, repeatsOsc1 ? work : osc2Out, gains, u == 0, unisonSum, n);
+            mixUnisonCopy (work, repeatsOsc1 ? work : osc2Out, gains, u == 0, sum, n);
             continue;
         }
         if (repeatsOsc1)
@@ -549,11 +557,11 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
             mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
         // The first copy starts the sum: no cleared buffer to add it to.
         if (u == 0)
-            mixer.process (work, osc2Out, unisonSum, n, oscMix);
+            mixer.process (work, osc2Out, sum, n, oscMix);
         else
         {
             mixer.process (work, osc2Out, work, n, oscMix);
-            Vec::add (unisonSum, work, unisonSum, n);
+            Vec::add (sum, work, sum, n);
         }
     }
 }

@@ -184,9 +184,9 @@ private:
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
 
     int clampChannel (int channel) const noexcept { return std::clamp (channel, 0, channelCount - 1); }
-    // Oscillators 1 and 2, every unison copy mixed and summed into unisonSum; `work` holds each
-    // copy on its way.
-    void renderOscillators (float* work, std::size_t n, int channel, const RenderShortcuts& shortcuts);
+    // Oscillators 1 and 2, every unison copy mixed and summed into `sum`; `work` holds each copy
+    // on its way.
+    void renderOscillators (float* work, float* sum, std::size_t n, int channel, const RenderShortcuts& shortcuts);
     // Unison copy u's frequencies (Hz) for oscillator 1 or 2 (0 or 1), with osc 1's output of the
     // copy (for cross-mod) when it is oscillator 2's; gives them to `in`. `pitchHeld`: the note
     // pitch holds one value through the block.
