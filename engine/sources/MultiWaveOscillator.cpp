@@ -44,18 +44,6 @@ HWY_INLINE float shiftedPhase (float phase, float offset)
     return w < 1.0f ? w : 0.0f;
 }
 
-// The same a vector at a time (the same bits: x − t is exact, so x − (t − 1) = (x − t) + 1).
-template <class D, class V>
-HWY_INLINE V shiftedPhaseLanes (D d, V phase, V offset)
-{
-    const auto one = hn::Set (d, 1.0f);
-    const auto x = hn::Add (hn::Add (phase, offset), one);
-    const auto c = hn::IfThenElseZero (hn::Lt (hn::Abs (x), hn::Set (d, 8388608.0f)), x);
-    const auto t = hn::Trunc (c);
-    const auto w = hn::Add (hn::Sub (x, t), hn::IfThenElseZero (hn::Gt (t, x), one));
-    return hn::IfThenElseZero (hn::Lt (w, one), w);
-}
-
 HWY_INLINE int32_t offsetOutside (float offset) { return (int32_t) ! (std::fabs (offset) <= 4194304.0f); }
 
 // The phases shifted by the offsets. Returns whether every offset lay within ±2^22; if not, the
@@ -76,6 +64,10 @@ bool shiftPhases (const float* phase, const float* offset, float* out, std::size
 // give one after the other. Returns false for an offset beyond ±2^22, where the caller takes those
 // steps instead. A held offset (`offsetHeld`: every offset is the first) is checked once. Written
 // a vector at a time (SineLanes.h), the last few frames one by one.
+//
+// The shifted phase is not wrapped here: the sine takes whole turns off x = phase + offset + 1
+// itself, exactly, as the wrap would have (x − floor (x) is exact), so the same r comes out. Where
+// |x| reaches 2^22 both give a zero, which the "+ 0" makes +0 either way.
 bool weightedSine (const float* phase, const float* offset, bool offsetHeld, float weight, float* out, std::size_t n)
 {
     namespace Vec = VornakDSP::Vec;
@@ -86,8 +78,13 @@ bool weightedSine (const float* phase, const float* offset, bool offsetHeld, flo
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
-    const auto w = hn::Set (d, weight), zero = hn::Zero (d);
-    const auto weighted = [&] (auto p) { return hn::Add (hn::Mul (Vec::HWY_NAMESPACE::sineOfTurnsLanes (d, p), w), zero); };
+    const auto w = hn::Set (d, weight), zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+    // A weight of 1 (the pure sine) leaves the product as it is: one step fewer.
+    const bool unweighted = weight == 1.0f;
+    const auto weighted = [&] (auto p) {
+        const auto sine = Vec::HWY_NAMESPACE::sineOfTurnsLanes (d, p);
+        return hn::Add (unweighted ? sine : hn::Mul (sine, w), zero);
+    };
     const std::size_t lanes = hn::Lanes (d);
     if (offset == nullptr)
         for (; i + lanes <= n; i += lanes)
@@ -96,7 +93,7 @@ bool weightedSine (const float* phase, const float* offset, bool offsetHeld, flo
     {
         const auto c = hn::Set (d, offset[0]);
         for (; i + lanes <= n; i += lanes)
-            hn::StoreU (weighted (shiftedPhaseLanes (d, hn::LoadU (d, phase + i), c)), d, out + i);
+            hn::StoreU (weighted (hn::Add (hn::Add (hn::LoadU (d, phase + i), c), one)), d, out + i);
     }
     else
     {
@@ -106,21 +103,21 @@ bool weightedSine (const float* phase, const float* offset, bool offsetHeld, flo
         {
             const auto o = hn::LoadU (d, offset + i);
             inside = hn::And (inside, hn::Le (hn::Abs (o), limit)); // NaN fails
-            hn::StoreU (weighted (shiftedPhaseLanes (d, hn::LoadU (d, phase + i), o)), d, out + i);
+            hn::StoreU (weighted (hn::Add (hn::Add (hn::LoadU (d, phase + i), o), one)), d, out + i);
         }
         outside = hn::AllTrue (d, inside) ? 0 : 1;
     }
 #endif
     for (; i < n; ++i)
     {
-        float p = phase[i];
+        float x = phase[i];
         if (offset != nullptr)
         {
             const float o = held ? offset[0] : offset[i];
             outside |= offsetOutside (o);
-            p = shiftedPhase (p, o);
+            x = x + o + 1.0f;
         }
-        out[i] = Vec::sineOfTurns (p) * weight + 0.0f;
+        out[i] = Vec::sineOfTurns (x) * weight + 0.0f;
     }
     return outside == 0;
 }

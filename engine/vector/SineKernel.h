@@ -69,10 +69,11 @@ constexpr float sineOfTurnsTerms[] { 39.873227971203654f, -76.59820743663164f, 8
 // and NaN give NaN. SineLanes.h forms the same bits a vector at a time.
 HWY_INLINE float sineOfTurns (float t)
 {
+    // Out of range the steps below give some number or NaN, replaced at the end: no choice ahead
+    // of them, which would lengthen the chain of dependent steps a vector loop waits on.
     const bool inRange = std::fabs (t) < 4194304.0f; // false for infinities and NaN
-    const float c = inRange ? t : 0.0f;
-    constexpr float shifter = 12582912.0f; // 1.5 × 2^23: the sum rounds to a whole number
-    const float r0 = c - ((c + shifter) - shifter); // in [−1/2, 1/2]
+    constexpr float shifter = 12582912.0f;          // 1.5 × 2^23: the sum rounds to a whole number
+    const float r0 = t - ((t + shifter) - shifter); // in [−1/2, 1/2]
     // sin (2π (±1/2 − r)) = sin (2π r): sizes above 1/4 fold back, exactly.
     const float a = std::fabs (r0);
     const float r = std::copysign (std::min (a, 0.5f - a), r0);

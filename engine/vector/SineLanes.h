@@ -24,9 +24,8 @@ template <class D, class V>
 HWY_INLINE V sineOfTurnsLanes (D d, V t)
 {
     const auto inRange = hn::Lt (hn::Abs (t), hn::Set (d, 4194304.0f));
-    const auto c = hn::IfThenElseZero (inRange, t);
     const auto shifter = hn::Set (d, 12582912.0f);
-    const auto r0 = hn::Sub (c, hn::Sub (hn::Add (c, shifter), shifter));
+    const auto r0 = hn::Sub (t, hn::Sub (hn::Add (t, shifter), shifter));
     const auto a = hn::Abs (r0);
     const auto r = hn::CopySign (hn::Min (a, hn::Sub (hn::Set (d, 0.5f), a)), r0);
     const auto z = hn::Mul (r, r);
