@@ -583,16 +583,28 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
         const float s = unisonDetuneFactor (u, unisonSpread);
         held = ! crossMod && pitchHeld && (s == 0.0f || parameterHeld (P::UnisonDetune, n))
                && parameterHeld (op.octave, n) && (op.fine < 0 || parameterHeld (op.fine, n)) && parameterHeld (op.tune, n);
+        auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
         if (held)
         {
-            // Every frame would come out as the first: work it out once, by the same steps.
-            float note = signals.pitch[0];
-            if (s != 0.0f)
-                note = readParameter (P::UnisonDetune)[0] * s + note;
-            addPitchOffset (&note, op.octave, op.fine, &note, 1);
-            note = note + readParameter (op.tune)[0];
-            ModulationMath::notesToFrequencies (&note, 1);
-            frequency[0] = note; // the oscillators read only the first of a held block
+            // Every frame would come out as the first: work it out once, by the same steps, or
+            // take it from the last held block when that had the very same inputs (bit for bit).
+            const std::array<float, 6> inputs { signals.pitch[0],
+                                                s != 0.0f ? readParameter (P::UnisonDetune)[0] : 0.0f,
+                                                readParameter (op.octave)[0],
+                                                op.fine >= 0 ? readParameter (op.fine)[0] : 0.0f,
+                                                readParameter (op.tune)[0],
+                                                s };
+            if (! last.known || std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) != 0)
+            {
+                float note = inputs[0];
+                if (s != 0.0f)
+                    note = inputs[1] * s + note;
+                addPitchOffset (&note, op.octave, op.fine, &note, 1);
+                note = note + inputs[4];
+                ModulationMath::notesToFrequencies (&note, 1);
+                last = { inputs, note, true };
+            }
+            frequency[0] = last.frequency; // the oscillators read only the first of a held block
         }
         else
         {
@@ -636,9 +648,18 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
             gain.gainBuffer = readParameter (fp.drive);
             gain.hasBuffer = true;
             factors.held = parameterHeld (fp.drive, n);
-            const std::size_t m = factors.held ? 1 : n;
-            Vec::fill (1.0f, factors.factors, m);
-            drive.process (factors.factors, m, gain);
+            // A drive held at the last held block's value (the usual case) makes the same factor.
+            auto& last = heldDrives[k];
+            if (factors.held && last.known && std::memcmp (&last.db, gain.gainBuffer, sizeof (float)) == 0)
+                factors.factors[0] = last.factor;
+            else
+            {
+                const std::size_t m = factors.held ? 1 : n;
+                Vec::fill (1.0f, factors.factors, m);
+                drive.process (factors.factors, m, gain);
+                if (factors.held)
+                    last = { gain.gainBuffer[0], factors.factors[0], true };
+            }
         }
         auto& f = filterInputs[k];
         f.cutoffBuffer = cutoffs[k]->data();
