@@ -395,11 +395,23 @@ int MultiWaveOscillator::morphWeights (float position, std::array<float, subUnit
     return sounding;
 }
 
+int MultiWaveOscillator::weightsAt (float position, std::array<float, subUnitCount>& weights) noexcept
+{
+    if (! lastWeights.known || std::memcmp (&position, &lastWeights.position, sizeof (float)) != 0)
+    {
+        lastWeights.sounding = morphWeights (position, lastWeights.weights);
+        lastWeights.position = position;
+        lastWeights.known = true;
+    }
+    weights = lastWeights.weights;
+    return lastWeights.sounding;
+}
+
 void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld,
                                     const float* frequency, const float* duty, std::size_t n, float position) noexcept
 {
     std::array<float, subUnitCount> weights {};
-    const int sounding = morphWeights (position, weights);
+    const int sounding = weightsAt (position, weights);
 
     // The pure sine (the table's default) shapes and weighs its phases in one pass.
     if (sounding == 1 && weights[0] > 0.0f

@@ -107,6 +107,9 @@ private:
     void sumPhases (std::size_t slot, std::size_t n) noexcept;
     // The waveforms' weights at a morph position; returns how many sound. A lone one weighs 1.
     static int morphWeights (float position, std::array<float, subUnitCount>& weights) noexcept;
+    // The same, taken from the last call when the position is the same (a held morph, the usual
+    // case, asks for one position every block and slot).
+    int weightsAt (float position, std::array<float, subUnitCount>& weights) noexcept;
     // n samples of the morph at one position from the phases, shifted by the stereo offsets when
     // given, into out.
     void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
@@ -126,6 +129,13 @@ private:
     // (no copy).
     std::vector<const float*> blockPhases;
     VornakDSP::Vec::AlignedBuffer ratio;
+    struct
+    {
+        float position = 0.0f;
+        std::array<float, subUnitCount> weights {};
+        int sounding = 0;
+        bool known = false;
+    } lastWeights;
     const float* blockFrequency = nullptr;
     bool blockFrequencyHeld = false;
 };

@@ -9,11 +9,12 @@
 #include <iterator>
 
 /*
-    The per-element sine and cosine of the vector layer, for block loops that form a sine as one
-    step among others (the oscillators shape their phases and weight the result in one pass).
-    Plain float code: inlined into a loop built for a processor family, the compiler vectorises it
-    there. Include it after the file's "no-trapping-math" setting, as VectorOps.cpp does, so that
-    every includer builds the same selects.
+    The per-element sine and cosine of the vector layer (radians), and the oscillators' sine of a
+    phase in turns, for block loops that form a sine as one step among others. Plain float code:
+    inlined into a loop built for a processor family, the compiler vectorises it there (the
+    oscillators' loops use SineLanes.h, the same steps in the vector library's operations).
+    Include it after the file's "no-trapping-math" setting, as VectorOps.cpp does, so that every
+    includer builds the same selects.
 */
 namespace VornakDSP::Vec
 {
