@@ -23,9 +23,13 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "engine/vector/SineLanes.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace MultiWaveKernels::HWY_NAMESPACE
 {
+namespace hn = hwy::HWY_NAMESPACE;
+
 // wrap (phase + offset + 1), for a phase in [0, 1). The floor goes through a whole-number
 // conversion, which vectorises where the library's floor does not, and is exact while the sum is
 // finite and below 2^23 in size: offsets within ±2^22 keep it there, and the callers check them.
@@ -56,36 +60,65 @@ bool shiftPhases (const float* phase, const float* offset, float* out, std::size
 }
 
 // weight × sin (2π × phase) + 0, the phase shifted first where offsets are given: in one pass the
-// bits that shiftPhases, the vector layer's sinTurns and scaleOntoSilence give one after the
-// other. Returns whether that held throughout: false for an offset beyond ±2^22 or a phase
-// beyond the sine's reduction range, where the caller takes those steps instead. A held offset
-// (`offsetHeld`: every offset is the first) is checked once, and the shifted phase, in [0, 1),
-// needs neither the sine's size check nor its sign.
+// bits that shiftPhases, the sine in turns (as WaveOscillator's sine forms it) and scaleOntoSilence
+// give one after the other. Returns false for an offset beyond ±2^22, where the caller takes those
+// steps instead. A held offset (`offsetHeld`: every offset is the first) is checked once. Written
+// a vector at a time (SineLanes.h), the last few frames one by one.
+//
+// The shifted phase is not wrapped here: the sine takes whole turns off x = phase + offset + 1
+// itself, exactly, as the wrap would have (x − floor (x) is exact), so the same r comes out. Where
+// |x| reaches 2^22 both give a zero, which the "+ 0" makes +0 either way.
 bool weightedSine (const float* phase, const float* offset, bool offsetHeld, float weight, float* out, std::size_t n)
 {
     namespace Vec = VornakDSP::Vec;
-    int32_t outside = 0; // no early exit, so that the loops vectorise
+    const bool held = offset != nullptr && offsetHeld && n > 0;
+    if (held && offsetOutside (offset[0]) != 0)
+        return false;
+    int32_t outside = 0;
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const auto w = hn::Set (d, weight), zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+    // A weight of 1 (the pure sine) leaves the product as it is: one step fewer.
+    const bool unweighted = weight == 1.0f;
+    const auto weighted = [&] (auto p) {
+        const auto sine = Vec::HWY_NAMESPACE::sineOfTurnsLanes (d, p);
+        return hn::Add (unweighted ? sine : hn::Mul (sine, w), zero);
+    };
+    const std::size_t lanes = hn::Lanes (d);
     if (offset == nullptr)
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const float x = Vec::turnsToRadians (phase[i]);
-            outside |= (int32_t) ! (std::fabs (x) <= Vec::sineReductionLimit);
-            out[i] = Vec::sineKernel (x, 0) * weight + 0.0f;
-        }
-    else if (offsetHeld && n > 0)
+        for (; i + lanes <= n; i += lanes)
+            hn::StoreU (weighted (hn::LoadU (d, phase + i)), d, out + i);
+    else if (held)
     {
-        const float c = offset[0];
-        if (offsetOutside (c) != 0)
-            return false;
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = Vec::sineOfMagnitude (Vec::turnsToRadians (shiftedPhase (phase[i], c)), 0) * weight + 0.0f;
+        const auto c = hn::Set (d, offset[0]);
+        for (; i + lanes <= n; i += lanes)
+            hn::StoreU (weighted (hn::Add (hn::Add (hn::LoadU (d, phase + i), c), one)), d, out + i);
     }
     else
-        for (std::size_t i = 0; i < n; ++i)
+    {
+        const auto limit = hn::Set (d, 4194304.0f);
+        auto inside = hn::Eq (zero, zero);
+        for (; i + lanes <= n; i += lanes)
         {
-            outside |= offsetOutside (offset[i]);
-            out[i] = Vec::sineKernel (Vec::turnsToRadians (shiftedPhase (phase[i], offset[i])), 0) * weight + 0.0f;
+            const auto o = hn::LoadU (d, offset + i);
+            inside = hn::And (inside, hn::Le (hn::Abs (o), limit)); // NaN fails
+            hn::StoreU (weighted (hn::Add (hn::Add (hn::LoadU (d, phase + i), o), one)), d, out + i);
         }
+        outside = hn::AllTrue (d, inside) ? 0 : 1;
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        float x = phase[i];
+        if (offset != nullptr)
+        {
+            const float o = held ? offset[0] : offset[i];
+            outside |= offsetOutside (o);
+            x = x + o + 1.0f;
+        }
+        out[i] = Vec::sineOfTurns (x) * weight + 0.0f;
+    }
     return outside == 0;
 }
 
@@ -198,6 +231,70 @@ bool MultiWaveOscillator::isLockstepTwin (const MultiWaveOscillator& twinOscilla
     return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
+void MultiWaveOscillator::takeTwinPhases (const MultiWaveOscillator& twinOscillator, std::size_t twin,
+                                          std::size_t slot, std::size_t n) noexcept
+{
+    // Same start, same frequencies: the summed phases would come out bit for bit the same, so the
+    // twin's are read where they lie.
+    blockPhases[slot] = twinOscillator.blockPhases[twin];
+    startPhases[slot] = masterPhases[slot];
+    renderedFrames[slot] = n;
+    masterPhases[slot] = twinOscillator.masterPhases[twin];
+}
+
+namespace
+{
+// Whether two of the block's inputs give the same values: both absent, or both held at the same
+// first value, or both moving through the same n values (bit for bit, so NaN matches NaN).
+bool sameBlockInput (const float* a, bool aHeld, const float* b, bool bHeld, std::size_t n) noexcept
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    return aHeld == bHeld && std::memcmp (a, b, (aHeld ? 1 : n) * sizeof (float)) == 0;
+}
+} // namespace
+
+bool MultiWaveOscillator::repeatTwin (std::size_t frames, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
+                                      const MultiWaveOscillatorInputs& twinInputs) noexcept
+{
+    const auto* twin = inputs.twinOscillator;
+    if (twin == nullptr || twin == this || inputs.twinSlot != slot || frames > Vec::workBufferSize
+        || ! isLockstepTwin (*twin, slot, slot, frames))
+        return false;
+    // The phases alike, the output is alike when everything that shapes them is.
+    const auto n = frames;
+    const auto sameFrequency = [&] {
+        return inputs.frequencyHeld && twinInputs.frequencyHeld && inputs.frequency != nullptr
+               && twinInputs.frequency != nullptr
+               && std::memcmp (inputs.frequency, twinInputs.frequency, sizeof (float)) == 0;
+    };
+    const auto sameOffsets = [&] {
+        return slot == 0 // the first slot takes no offset
+               || sameBlockInput (inputs.stereoPhase, inputs.stereoPhaseHeld, twinInputs.stereoPhase,
+                                  twinInputs.stereoPhaseHeld, n);
+    };
+    const auto sameShape = [&] {
+        if (! sameBlockInput (inputs.waveform, inputs.waveformHeld, twinInputs.waveform, twinInputs.waveformHeld, n))
+            return false;
+        // The duty is read only where the pulse sounds.
+        if (inputs.waveform == nullptr || inputs.waveformHeld)
+        {
+            std::array<float, subUnitCount> weights {};
+            const float position = inputs.waveform != nullptr ? inputs.waveform[0] : 0.0f;
+            morphWeights (position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f, weights);
+            if (weights[subUnitCount - 1] == 0.0f)
+                return true;
+        }
+        return sameBlockInput (inputs.duty, false, twinInputs.duty, false, n);
+    };
+    if (! (sameFrequency() && sameOffsets() && sameShape()))
+        return false;
+    blockFrequency = inputs.frequency;
+    blockFrequencyHeld = true;
+    takeTwinPhases (*twin, slot, slot, n);
+    return true;
+}
+
 void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, const MultiWaveOscillator& twinOscillator,
                                      std::size_t twinSlot, const MultiWaveOscillator* syncSource) noexcept
 {
@@ -230,12 +327,7 @@ void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, const Mult
     }
     else if (isLockstepTwin (twinOscillator, twinSlot, slot, n))
     {
-        // Same start, same frequencies: the summed phases would come out bit for bit the same, so
-        // the twin's are read where they lie.
-        blockPhases[slot] = twinOscillator.blockPhases[twinSlot];
-        startPhases[slot] = masterPhases[slot];
-        renderedFrames[slot] = n;
-        masterPhases[slot] = twinOscillator.masterPhases[twinSlot];
+        takeTwinPhases (twinOscillator, twinSlot, slot, n);
     }
     else
     {
@@ -303,11 +395,23 @@ int MultiWaveOscillator::morphWeights (float position, std::array<float, subUnit
     return sounding;
 }
 
+int MultiWaveOscillator::weightsAt (float position, std::array<float, subUnitCount>& weights) noexcept
+{
+    if (! lastWeights.known || std::memcmp (&position, &lastWeights.position, sizeof (float)) != 0)
+    {
+        lastWeights.sounding = morphWeights (position, lastWeights.weights);
+        lastWeights.position = position;
+        lastWeights.known = true;
+    }
+    weights = lastWeights.weights;
+    return lastWeights.sounding;
+}
+
 void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld,
                                     const float* frequency, const float* duty, std::size_t n, float position) noexcept
 {
     std::array<float, subUnitCount> weights {};
-    const int sounding = morphWeights (position, weights);
+    const int sounding = weightsAt (position, weights);
 
     // The pure sine (the table's default) shapes and weighs its phases in one pass.
     if (sounding == 1 && weights[0] > 0.0f

@@ -80,6 +80,14 @@ public:
     // slot's output stands for another's.
     void copySlot (std::size_t from, std::size_t to) noexcept;
 
+    // Whether `render` of `slot` with `inputs` and no sync source would give exactly what inputs.twinOscillator gave for
+    // the same slot earlier in this block with `twinInputs`: the same held frequency from the same
+    // start phase, the same offsets, morph positions and (where the pulse sounds) duty. If so the
+    // slot takes the twin's phases as `render` would and the caller reads the twin's output instead
+    // (oscillator 2 tuned and shaped as oscillator 1, the table's default); if not, nothing changes.
+    bool repeatTwin (std::size_t frames, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
+                     const MultiWaveOscillatorInputs& twinInputs) noexcept;
+
 private:
     static constexpr std::size_t subUnitCount = 4;
     // Waveform weights below this (2^-16, -96 dB) are not rendered.
@@ -91,11 +99,17 @@ private:
                     const MultiWaveOscillator* syncSource) noexcept;
     bool isLockstepTwin (const MultiWaveOscillator& twinOscillator, std::size_t twin, std::size_t slot,
                          std::size_t n) const noexcept;
+    // The slot's phases for the block are a lockstep twin's: read where the twin keeps them.
+    void takeTwinPhases (const MultiWaveOscillator& twinOscillator, std::size_t twin, std::size_t slot,
+                         std::size_t n) noexcept;
     // The running sum of the slot's increments (from blockFrequency) into its phase buffer
     // (PhaseSum.h).
     void sumPhases (std::size_t slot, std::size_t n) noexcept;
     // The waveforms' weights at a morph position; returns how many sound. A lone one weighs 1.
     static int morphWeights (float position, std::array<float, subUnitCount>& weights) noexcept;
+    // The same, taken from the last call when the position is the same (a held morph, the usual
+    // case, asks for one position every block and slot).
+    int weightsAt (float position, std::array<float, subUnitCount>& weights) noexcept;
     // n samples of the morph at one position from the phases, shifted by the stereo offsets when
     // given, into out.
     void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
@@ -115,6 +129,13 @@ private:
     // (no copy).
     std::vector<const float*> blockPhases;
     VornakDSP::Vec::AlignedBuffer ratio;
+    struct
+    {
+        float position = 0.0f;
+        std::array<float, subUnitCount> weights {};
+        int sounding = 0;
+        bool known = false;
+    } lastWeights;
     const float* blockFrequency = nullptr;
     bool blockFrequencyHeld = false;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/sources/WaveOscillator.h"
 
+#include "engine/vector/SineKernel.h"
 #include "engine/vector/VectorRoutines.h"
 #include "engine/sources/Wavetables.h"
 
@@ -39,6 +40,8 @@ float rowFor (float frequency, float bandLimit) noexcept
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "engine/vector/SineLanes.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace WaveOscillatorKernels::HWY_NAMESPACE
 {
@@ -49,6 +52,21 @@ void tablePositions (const float* phase, const float* frequency, float bandLimit
     for (std::size_t i = 0; i < n; ++i)
         position[i] = rowLength * rowFor (frequency[i], bandLimit) + 1.0f + rowLength * phase[i];
 }
+
+// sin (2π × phase), reduced in turns (SineKernel.h), a vector at a time (SineLanes.h).
+void sineOfPhases (const float* phase, float* out, std::size_t n)
+{
+    namespace Vec = VornakDSP::Vec;
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    namespace hn = hwy::HWY_NAMESPACE;
+    const hn::ScalableTag<float> d;
+    for (; i + hn::Lanes (d) <= n; i += hn::Lanes (d))
+        hn::StoreU (Vec::HWY_NAMESPACE::sineOfTurnsLanes (d, hn::LoadU (d, phase + i)), d, out + i);
+#endif
+    for (; i < n; ++i)
+        out[i] = Vec::sineOfTurns (phase[i]);
+}
 } // namespace WaveOscillatorKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -56,6 +74,7 @@ HWY_AFTER_NAMESPACE();
 namespace WaveOscillatorKernels
 {
 HWY_EXPORT (tablePositions);
+HWY_EXPORT (sineOfPhases);
 } // namespace WaveOscillatorKernels
 
 namespace Vec = VornakDSP::Vec;
@@ -104,7 +123,7 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
     switch (type)
     {
         case sine:
-            Vec::sinTurns (phase, out, n);
+            HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::sineOfPhases) (phase, out, n);
             break;
         case cosine:
             Vec::cosTurns (phase, out, n);

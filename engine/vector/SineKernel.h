@@ -2,15 +2,19 @@
 
 #include <hwy/base.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 /*
-    The per-element sine and cosine of the vector layer, for block loops that form a sine as one
-    step among others (the oscillators shape their phases and weight the result in one pass).
-    Plain float code: inlined into a loop built for a processor family, the compiler vectorises it
-    there. Include it after the file's "no-trapping-math" setting, as VectorOps.cpp does, so that
-    every includer builds the same selects.
+    The per-element sine and cosine of the vector layer (radians), and the oscillators' sine of a
+    phase in turns, for block loops that form a sine as one step among others. Plain float code:
+    inlined into a loop built for a processor family, the compiler vectorises it there (the
+    oscillators' loops use SineLanes.h, the same steps in the vector library's operations).
+    Include it after the file's "no-trapping-math" setting, as VectorOps.cpp does, so that every
+    includer builds the same selects.
 */
 namespace VornakDSP::Vec
 {
@@ -52,6 +56,33 @@ HWY_INLINE float sineKernel (float x, int32_t octantOffset)
     const float a = a0 <= sineReductionLimit ? a0 : 0.0f; // NaN and large: fixed up later
     const float r = sineOfMagnitude (a, octantOffset);
     return (octantOffset == 0 && x < 0.0f) ? -r : r;
+}
+
+// The odd polynomial of sineOfTurns in r², highest term first: sin (2π r) ≈ r × P (r²) on
+// |r| ≤ 1/4, a minimax fit whose own error is some 1.2e-8.
+constexpr float sineOfTurnsTerms[] { 39.873227971203654f, -76.59820743663164f, 81.60326571015321f,
+                                     -41.341691864129565f, 6.2831853018904384f };
+
+// sin (2π t) for t in turns, the oscillators' sine: whole turns come off exactly (t − the nearest
+// whole number, then a fold onto a quarter turn either side of 0, both exact), so no radians are
+// rounded on the way, and the polynomial above follows: within a few float steps of the exact
+// sine. Branch-free. Beyond ±2^22 turns every float is a whole or half turn: 0 there; infinities
+// and NaN give NaN. SineLanes.h forms the same bits a vector at a time.
+HWY_INLINE float sineOfTurns (float t)
+{
+    // Out of range the steps below give some number or NaN, replaced at the end: no choice ahead
+    // of them, which would lengthen the chain of dependent steps a vector loop waits on.
+    const bool inRange = std::fabs (t) < 4194304.0f; // false for infinities and NaN
+    constexpr float shifter = 12582912.0f;          // 1.5 × 2^23: the sum rounds to a whole number
+    const float r0 = t - ((t + shifter) - shifter); // in [−1/2, 1/2]
+    // sin (2π (±1/2 − r)) = sin (2π r): sizes above 1/4 fold back, exactly.
+    const float a = std::fabs (r0);
+    const float r = std::copysign (std::min (a, 0.5f - a), r0);
+    const float z = r * r;
+    float p = sineOfTurnsTerms[0];
+    for (std::size_t k = 1; k < std::size (sineOfTurnsTerms); ++k)
+        p = p * z + sineOfTurnsTerms[k];
+    return inRange ? r * p : t * 0.0f;
 }
 
 // A phase in turns as the sine's argument: the product sinTurns forms.

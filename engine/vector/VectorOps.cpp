@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 // The block loops are built once per processor family and the widest the processor has is
@@ -343,25 +344,61 @@ void cosTurns (const float* src, float* dst, std::size_t n)
     sineBlock (src, dst, n, 2, turnsToRadians, libraryCosine);
 }
 
+// tanh as one rational function, x P (x²) / Q (x²), on |x| < 7.9 (a minimax form, within 3.3e-7
+// of the true tanh, about 5 float steps at ±1): one division and no exponential, where the
+// exponential form cost a third of a voice's drive. Beyond, ±1 (the true value is within 3e-7 of
+// it); NaN passes. Written in the library's operations, a vector at a time, and the tail one by
+// one with the same steps.
+namespace
+{
+constexpr float tanhLimit = 7.90531110763549805f;
+constexpr float tanhNumerator[] { -2.76076847742355e-16f, 2.00018790482477e-13f, -8.60467152213735e-11f,
+                                  5.12229709037114e-08f,  1.48572235717979e-05f, 6.37261928875436e-04f,
+                                  4.89352455891786e-03f };
+constexpr float tanhDenominator[] { 1.19825839466702e-06f, 1.18534705686654e-04f, 2.26843463243900e-03f,
+                                    4.89352518554385e-03f };
+
+HWY_INLINE float tanhKernel (float x)
+{
+    const bool inRange = std::fabs (x) < tanhLimit; // false for infinities and NaN
+    const float c = inRange ? x : 0.0f;
+    const float z = c * c;
+    float p = tanhNumerator[0];
+    for (std::size_t k = 1; k < std::size (tanhNumerator); ++k)
+        p = p * z + tanhNumerator[k];
+    float q = tanhDenominator[0];
+    for (std::size_t k = 1; k < std::size (tanhDenominator); ++k)
+        q = q * z + tanhDenominator[k];
+    const float r = (p * c) / q;
+    return inRange ? r : (x == x ? std::copysign (1.0f, x) : x);
+}
+} // namespace
+
 void tanh (const float* src, float* dst, std::size_t n)
 {
-    // Below 0.625 an odd polynomial (the difference form would lose digits to cancellation),
-    // above it 1 − 2 / (e^2|x| + 1) with the sign put back; both are computed and one chosen, so
-    // the loop stays branch-free. Infinite e^2|x| gives exactly ±1.
-    for (std::size_t i = 0; i < n; ++i)
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const auto limit = hn::Set (d, tanhLimit), one = hn::Set (d, 1.0f);
+    for (; i + hn::Lanes (d) <= n; i += hn::Lanes (d))
     {
-        const float x = src[i];
-        const float a = std::fabs (x);
-        const float z = x * x;
-        float p = -5.70498872745e-3f;
-        p = p * z + 2.06390887954e-2f;
-        p = p * z - 5.37397155531e-2f;
-        p = p * z + 1.33314422036e-1f;
-        p = p * z - 3.33332819422e-1f;
-        const float small = x + x * z * p;
-        const float large = std::copysign (1.0f - 2.0f / (expKernel (2.0f * a) + 1.0f), x);
-        dst[i] = a < 0.625f ? small : large;
+        const auto x = hn::LoadU (d, src + i);
+        const auto inRange = hn::Lt (hn::Abs (x), limit);
+        const auto c = hn::IfThenElseZero (inRange, x);
+        const auto z = hn::Mul (c, c);
+        auto p = hn::Set (d, tanhNumerator[0]);
+        for (std::size_t k = 1; k < std::size (tanhNumerator); ++k)
+            p = hn::Add (hn::Mul (p, z), hn::Set (d, tanhNumerator[k]));
+        auto q = hn::Set (d, tanhDenominator[0]);
+        for (std::size_t k = 1; k < std::size (tanhDenominator); ++k)
+            q = hn::Add (hn::Mul (q, z), hn::Set (d, tanhDenominator[k]));
+        const auto r = hn::Div (hn::Mul (p, c), q);
+        const auto ends = hn::IfThenElse (hn::Eq (x, x), hn::CopySign (one, x), x);
+        hn::StoreU (hn::IfThenElse (inRange, r, ends), d, dst + i);
     }
+#endif
+    for (; i < n; ++i)
+        dst[i] = tanhKernel (src[i]);
 }
 
 // x − floor (x), and 0 where that rounds up to 1 or x is not finite (inf − inf and NaN fail the

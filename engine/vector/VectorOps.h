@@ -16,10 +16,11 @@
     NaN). Callers that need a finite result sanitise their inputs first.
 
     `ln` and `pow` are the C library's single-precision functions applied elementwise. `exp`,
-    `tanh`, `sin` and `cos`, which every voice runs on every sample (pitch to Hz, dB to gain, the
-    filter drive, sine oscillators), are branch-free polynomial forms the compiler vectorises,
-    within 2 ulp of the library, with its infinities and NaN (sine and cosine of arguments beyond
-    ±8192 are left to the library). The
+    `sin` and `cos`, which every voice runs on every sample (pitch to Hz, dB to gain, sines), are
+    branch-free polynomial forms the compiler vectorises, within 2 ulp of the library, with its
+    infinities and NaN (sine and cosine of arguments beyond ±8192 are left to the library).
+    `tanh` (the filter drive) is a rational form within 3.3e-7 of the true value, ±1 beyond ±7.9.
+    The
     plain arithmetic loops are written so that the compiler vectorises them. The block routines
     are built once per processor family through Highway (AVX-512, AVX2, SSE4 on x86, NEON on
     Arm, and a plain build) and the widest the processor has is chosen at the first call

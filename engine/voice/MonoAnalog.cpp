@@ -451,9 +451,16 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
         return false;
     }
     renderShortcuts = chooseShortcuts (channel, n);
-    renderOscillators (out, n, channel, renderShortcuts);
-    mixer.process (unisonSum, osc3Out, out, n, readParameter (P::Osc3Level));
-    mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
+    // With osc 3 and noise held at 0 % (most patches) both mixes pass the unison sum through
+    // unchanged: the copies sum straight into out, each working in the sum's buffer instead.
+    if (unheard (P::Osc3Level, n) && unheard (P::NoiseLevel, n))
+        renderOscillators (unisonSum, out, n, channel, renderShortcuts);
+    else
+    {
+        renderOscillators (out, unisonSum, n, channel, renderShortcuts);
+        mixer.process (unisonSum, osc3Out, out, n, readParameter (P::Osc3Level));
+        mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
+    }
     prepareFilters (n, renderShortcuts);
     return true;
 }
@@ -471,7 +478,8 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel)
     sharedWork.channelRendered (channel, n);
 }
 
-void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, const RenderShortcuts& shortcuts)
+void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int channel,
+                                    const RenderShortcuts& shortcuts)
 {
     const int copies = std::clamp (unisonCount, 1, maximumUnison);
     const float g = unisonGain (copies);
@@ -526,13 +534,18 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
             in[1].twinOscillator = &osc1;
             in[1].twinSlot = slot;
         }
-        osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
+        // Shaped as osc 1 too, it would give osc 1's output bit for bit: read that instead.
+        const bool repeatsOsc1 = in[1].twinOscillator != nullptr && ! hardSync && osc2.repeatTwin (n, slot, in[1], in[0]);
+        if (! repeatsOsc1)
+            osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
 
         if (mixesHeld)
         {
-            mixUnisonCopy (work, osc2Out, gains, u == 0, unisonSum, n);
+            mixUnisonCopy (work, repeatsOsc1 ? work : osc2Out, gains, u == 0, sum, n);
             continue;
         }
+        if (repeatsOsc1)
+            Vec::copy (work, osc2Out, n);
 
         // Osc 2 with the ring product by "RingLevel", then osc 1 with that by "OscMix"; the
         // unison gain scales the oscillators but not the ring product.
@@ -544,11 +557,11 @@ void MonoAnalog::renderOscillators (float* work, std::size_t n, int channel, con
             mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
         // The first copy starts the sum: no cleared buffer to add it to.
         if (u == 0)
-            mixer.process (work, osc2Out, unisonSum, n, oscMix);
+            mixer.process (work, osc2Out, sum, n, oscMix);
         else
         {
             mixer.process (work, osc2Out, work, n, oscMix);
-            Vec::add (unisonSum, work, unisonSum, n);
+            Vec::add (sum, work, sum, n);
         }
     }
 }
@@ -570,16 +583,28 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
         const float s = unisonDetuneFactor (u, unisonSpread);
         held = ! crossMod && pitchHeld && (s == 0.0f || parameterHeld (P::UnisonDetune, n))
                && parameterHeld (op.octave, n) && (op.fine < 0 || parameterHeld (op.fine, n)) && parameterHeld (op.tune, n);
+        auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
         if (held)
         {
-            // Every frame would come out as the first: work it out once, by the same steps.
-            float note = signals.pitch[0];
-            if (s != 0.0f)
-                note = readParameter (P::UnisonDetune)[0] * s + note;
-            addPitchOffset (&note, op.octave, op.fine, &note, 1);
-            note = note + readParameter (op.tune)[0];
-            ModulationMath::notesToFrequencies (&note, 1);
-            frequency[0] = note; // the oscillators read only the first of a held block
+            // Every frame would come out as the first: work it out once, by the same steps, or
+            // take it from the last held block when that had the very same inputs (bit for bit).
+            const std::array<float, 6> inputs { signals.pitch[0],
+                                                s != 0.0f ? readParameter (P::UnisonDetune)[0] : 0.0f,
+                                                readParameter (op.octave)[0],
+                                                op.fine >= 0 ? readParameter (op.fine)[0] : 0.0f,
+                                                readParameter (op.tune)[0],
+                                                s };
+            if (! last.known || std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) != 0)
+            {
+                float note = inputs[0];
+                if (s != 0.0f)
+                    note = inputs[1] * s + note;
+                addPitchOffset (&note, op.octave, op.fine, &note, 1);
+                note = note + inputs[4];
+                ModulationMath::notesToFrequencies (&note, 1);
+                last = { inputs, note, true };
+            }
+            frequency[0] = last.frequency; // the oscillators read only the first of a held block
         }
         else
         {
@@ -623,9 +648,18 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
             gain.gainBuffer = readParameter (fp.drive);
             gain.hasBuffer = true;
             factors.held = parameterHeld (fp.drive, n);
-            const std::size_t m = factors.held ? 1 : n;
-            Vec::fill (1.0f, factors.factors, m);
-            drive.process (factors.factors, m, gain);
+            // A drive held at the last held block's value (the usual case) makes the same factor.
+            auto& last = heldDrives[k];
+            if (factors.held && last.known && std::memcmp (&last.db, gain.gainBuffer, sizeof (float)) == 0)
+                factors.factors[0] = last.factor;
+            else
+            {
+                const std::size_t m = factors.held ? 1 : n;
+                Vec::fill (1.0f, factors.factors, m);
+                drive.process (factors.factors, m, gain);
+                if (factors.held)
+                    last = { gain.gainBuffer[0], factors.factors[0], true };
+            }
         }
         auto& f = filterInputs[k];
         f.cutoffBuffer = cutoffs[k]->data();

@@ -184,9 +184,9 @@ private:
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
 
     int clampChannel (int channel) const noexcept { return std::clamp (channel, 0, channelCount - 1); }
-    // Oscillators 1 and 2, every unison copy mixed and summed into unisonSum; `work` holds each
-    // copy on its way.
-    void renderOscillators (float* work, std::size_t n, int channel, const RenderShortcuts& shortcuts);
+    // Oscillators 1 and 2, every unison copy mixed and summed into `sum`; `work` holds each copy
+    // on its way.
+    void renderOscillators (float* work, float* sum, std::size_t n, int channel, const RenderShortcuts& shortcuts);
     // Unison copy u's frequencies (Hz) for oscillator 1 or 2 (0 or 1), with osc 1's output of the
     // copy (for cross-mod) when it is oscillator 2's; gives them to `in`. `pitchHeld`: the note
     // pitch holds one value through the block.
@@ -271,6 +271,22 @@ private:
     // Whether channel 0 found each copy's frequencies (oscillator 1 or 2, copy u) held through the
     // block: channel 1 reads the same buffers, and knows the same.
     std::array<std::array<bool, maximumUnison>, 2> copyFrequencyHeld {};
+    // The inputs of each copy's last held frequency and the frequency they made: a note held
+    // block after block (the usual case) makes the same one again, so it is taken as it was.
+    struct HeldPitch
+    {
+        std::array<float, 6> inputs {}; // note, detune, octave, fine, tune, the copy's share of the detune
+        float frequency = 0.0f;
+        bool known = false;
+    };
+    std::array<std::array<HeldPitch, maximumUnison>, 2> heldPitches {};
+    // Each filter's last held drive (dB) and the factor it made, likewise.
+    struct HeldDrive
+    {
+        float db = 0.0f, factor = 1.0f;
+        bool known = false;
+    };
+    std::array<HeldDrive, 2> heldDrives {};
 
     bool bound = false;
     bool sounding = false;

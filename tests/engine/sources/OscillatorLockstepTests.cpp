@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 // A slot that takes its twin's phases must sound exactly as if it had summed them itself, and a
@@ -112,4 +113,74 @@ TEST (OscillatorLockstep, AnotherOscillatorAtTheSameFrequenciesLendsItsPhases)
             EXPECT_EQ (lent.getMasterPhase (1), alone.getMasterPhase (1));
         }
     }
+}
+
+// Oscillator 2 may stand on oscillator 1's output outright when it would render the very same
+// block: it must then sound, block after block, as if it had rendered itself, and it must decline
+// whenever anything it would shape differently differs.
+TEST (OscillatorLockstep, AnOscillatorRepeatsAnotherOnlyWhenItWouldSoundAlike)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t slot;
+        bool otherWaveform;
+        float secondDuty, secondOffset, frequencyFactor;
+        bool secondHeld;
+        bool repeatsUnderSaw, repeatsUnderPulse; // the first oscillator's waveform
+    };
+    const Case cases[] {
+        { "alike, first slot", 0, false, 0.5f, 0.25f, 1.0f, true, true, true },
+        { "alike, offset slot", 1, false, 0.5f, 0.25f, 1.0f, true, true, true },
+        { "another waveform", 1, true, 0.5f, 0.25f, 1.0f, true, false, false },
+        { "another duty (read by the pulse only)", 1, false, 0.3f, 0.25f, 1.0f, true, true, false },
+        { "another offset on the first slot (unread)", 0, false, 0.5f, -0.25f, 1.0f, true, true, true },
+        { "another offset", 1, false, 0.5f, -0.25f, 1.0f, true, false, false },
+        { "another frequency", 1, false, 0.5f, 0.25f, 2.0f, true, false, false },
+        { "frequency not known to hold", 1, false, 0.5f, 0.25f, 1.0f, false, false, false },
+    };
+    constexpr float saw = 0.6666667f, pulse = 1.0f, f = 261.6256f;
+    for (const float firstWaveform : { saw, pulse })
+        for (const auto& c : cases)
+        {
+            const bool expected = firstWaveform == saw ? c.repeatsUnderSaw : c.repeatsUnderPulse;
+            const float secondWaveform = c.otherWaveform ? (firstWaveform == saw ? pulse : saw) : firstWaveform;
+            const auto name = std::string (c.name) + (firstWaveform == saw ? " (saw)" : " (pulse)");
+
+            MultiWaveOscillator first, second, alone;
+            for (auto* osc : { &first, &second, &alone })
+                osc->prepare (2, sampleRate);
+            std::vector<float> frequency (512, f), waveform (512, firstWaveform), duty (512, 0.5f), offset (512, 0.25f);
+            std::vector<float> frequency2 (512, f * c.frequencyFactor), waveform2 (512, secondWaveform);
+            std::vector<float> duty2 (512, c.secondDuty), offset2 (512, c.secondOffset);
+            std::vector<float> out (512), reference (512);
+            MultiWaveOscillatorInputs in;
+            in.frequency = frequency.data();
+            in.frequencyHeld = true;
+            in.waveform = waveform.data();
+            in.waveformHeld = true;
+            in.duty = duty.data();
+            in.stereoPhase = offset.data();
+            in.stereoPhaseHeld = true;
+            MultiWaveOscillatorInputs in2 = in;
+            in2.frequency = frequency2.data();
+            in2.frequencyHeld = c.secondHeld;
+            in2.waveform = waveform2.data();
+            in2.duty = duty2.data();
+            in2.stereoPhase = offset2.data();
+            for (int block = 0; block < 3; ++block)
+            {
+                first.render (out.data(), 512, c.slot, in, nullptr);
+                alone.render (reference.data(), 512, c.slot, in2, nullptr);
+                MultiWaveOscillatorInputs borrowing = in2;
+                borrowing.twinOscillator = &first;
+                borrowing.twinSlot = c.slot;
+                const bool repeated = second.repeatTwin (512, c.slot, borrowing, in);
+                EXPECT_EQ (repeated, expected) << name << ", block " << block;
+                if (! repeated)
+                    second.render (out.data(), 512, c.slot, in2, nullptr);
+                ASSERT_TRUE (sameBits (out, reference)) << name << ", block " << block;
+                EXPECT_EQ (second.getMasterPhase (c.slot), alone.getMasterPhase (c.slot)) << name;
+            }
+        }
 }

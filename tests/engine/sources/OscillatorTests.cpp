@@ -6,6 +6,7 @@
 #include "engine/dsp/DspTestHelpers.h"
 
 #include <complex>
+#include <cstring>
 #include <thread>
 
 namespace
@@ -369,4 +370,23 @@ TEST (MultiWaveOscillator, StereoOffsetSkipsSlotZeroAndPhasesPersistPerSlot)
     EXPECT_EQ (whole.osc.getMasterPhase (0), 0.0f);
     auto& beyond = whole.run (3);
     EXPECT_EQ (DspTest::peakAbs (beyond.data(), beyond.size()), 0.0f);
+}
+
+// A morph position held through each block but moved between blocks (a knob turned between two
+// calls) must give each block the waveform of its own position, exactly as an oscillator that sat
+// at that position all along: the weights of a held position are kept from one block to the next.
+TEST (MultiWaveOscillator, AMorphPositionMovedBetweenBlocksShapesTheNextBlockAtOnce)
+{
+    const float positions[] { 0.0f, 2.0f / 3.0f, 1.0f, 1.0f / 3.0f, 0.5f, 0.0f };
+    for (std::size_t k = 1; k < std::size (positions); ++k)
+    {
+        Render moving (48000.0, 330.0f, positions[k - 1], 512), still (48000.0, 330.0f, positions[k], 512);
+        moving.run();
+        still.run(); // the same phases, always at the new position
+        std::fill (moving.waveform.begin(), moving.waveform.end(), positions[k]);
+        const auto& out = moving.run();
+        const auto& expected = still.run();
+        ASSERT_EQ (std::memcmp (out.data(), expected.data(), out.size() * sizeof (float)), 0)
+            << "from " << positions[k - 1] << " to " << positions[k];
+    }
 }

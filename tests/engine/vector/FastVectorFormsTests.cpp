@@ -168,3 +168,39 @@ TEST (FastVectorForms, ExtremesAreTheSerialScansWithNaNAndSignedZeros)
                 << "trial " << trial << ", result " << r << ": " << results[r] << " vs " << expected[r];
     }
 }
+
+// The filters' drive shapes every voice through tanh, in a rational form. It must stay within a
+// few float steps of the true tanh (4e-7 is -128 dBFS, so any wiggle of its own lies that far
+// down), be odd bit for bit, stay within ±1, reach ±1 at the infinities and keep NaN; the block's tail, run one by one, must agree with the vector lanes.
+TEST (FastVectorForms, TanhStaysCloseOddAndBounded)
+{
+    std::vector<float> x;
+    for (int i = 0; i <= 40001; ++i) // 0 … 12 and a little beyond, densely; an odd count
+        x.push_back ((float) i * 3.0e-4f);
+    x.insert (x.end(), { 7.9053106f, 7.9053116f, 9.0f, 1.0e30f, 1.0e-30f, 1.0e-40f, std::numeric_limits<float>::infinity() });
+    const std::size_t n = x.size();
+    std::vector<float> negative (n), out (n), outNegative (n), tail (7);
+    for (std::size_t i = 0; i < n; ++i)
+        negative[i] = -x[i];
+    Vec::tanh (x.data(), out.data(), n);
+    Vec::tanh (negative.data(), outNegative.data(), n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        EXPECT_TRUE (sameBits (outNegative[i], -out[i])) << x[i];
+        EXPECT_LE (std::fabs ((double) out[i] - std::tanh ((double) x[i])), 4.0e-7) << x[i];
+        EXPECT_LE (out[i], 1.0f) << x[i];
+    }
+    EXPECT_EQ (out[n - 1], 1.0f);
+    EXPECT_EQ (outNegative[n - 1], -1.0f);
+
+    // Seven elements: shorter than any vector, so all of them take the one-by-one steps.
+    for (const std::size_t start : { (std::size_t) 0, (std::size_t) 1234, n - 7 })
+    {
+        Vec::tanh (x.data() + start, tail.data(), tail.size());
+        for (std::size_t i = 0; i < tail.size(); ++i)
+            EXPECT_TRUE (sameBits (tail[i], out[start + i])) << x[start + i];
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Vec::tanh (&nan, tail.data(), 1);
+    EXPECT_TRUE (std::isnan (tail[0]));
+}

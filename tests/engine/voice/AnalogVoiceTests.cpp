@@ -393,3 +393,46 @@ TEST (AnalogVoice, AResetLeavesNoteSignalsSilentAcrossTheWholeCapacity)
                 ASSERT_EQ (signal[i], 0.0f) << "voice " << v << " frame " << i;
     }
 }
+
+// A held note's frequency and a held drive are worked out once and then taken again while their
+// inputs stay the same, block after block. A value that steps between blocks (held within each)
+// must be heard at its new setting at once: after the step the voice must sound as one that had
+// the new value from the start (the same pitch and, once the filters settle, the same level).
+TEST (AnalogVoice, HeldValuesSteppingBetweenBlocksAreHeardAtTheirNewSetting)
+{
+    // One oscillator heard at a time ("OscMix" 0 or 100 %), so that a pitch reads as one.
+    struct Case
+    {
+        const char* name;
+        int parameter;
+        float before, after, oscMix;
+    };
+    const Case cases[] {
+        { "osc 1 tune", P::Osc1Tune, 0.0f, 7.0f, 0.0f },
+        { "osc 1 fine", P::Osc1Fine, 0.0f, 50.0f, 0.0f },
+        { "osc 2 octave", P::Osc2Octave, 0.0f, 1.0f, 100.0f },
+        { "filter 1 drive", P::PreFilter1Drive, 0.0f, 18.0f, 50.0f },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig stepped, steady;
+        for (auto* rig : { &stepped, &steady })
+        {
+            rig->buffersSayHeld = true; // as the engine's smoothers at rest tell the voices
+            rig->set (P::Filter1State, 1);
+            rig->set (P::OscMix, c.oscMix);
+            rig->noteOn (note220, 127);
+        }
+        stepped.set (c.parameter, c.before);
+        steady.set (c.parameter, c.after);
+        stepped.render (8192);
+        steady.render (8192);
+        stepped.set (c.parameter, c.after);
+        const auto a = stepped.render (8192);
+        const auto b = steady.render (8192);
+        EXPECT_NEAR (zeroCrossingFrequency (a, 4096, 8192, stepped.sampleRate),
+                     zeroCrossingFrequency (b, 4096, 8192, steady.sampleRate), 1.0)
+            << c.name;
+        EXPECT_NEAR (dbRatio (rms (a, 4096, 8192), rms (b, 4096, 8192)), 0.0f, 0.2f) << c.name;
+    }
+}
