@@ -192,7 +192,7 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
         changes = gate[0] != 1.0f;
     else
         for (std::size_t i = 0; i < n; ++i)
-            changes += (gate[i] != 1.0f) + (velocityFactor[i] != velocity);
+            changes += (gate[i] != 1.0f) + (! p.velocityHeld && velocityFactor[i] != velocity);
     if (trigger != nullptr && retrigger)
         for (std::size_t i = 0; i < n; ++i)
             changes += trigger[i] != 0.0f;
@@ -295,7 +295,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
 {
     // A run whose velocity, sustain and times hold (the usual case) walks each segment in a
     // loop of its own; anything else goes frame by frame, which gives the same levels.
-    const float velocity = velocityFactor[from];
+    const float velocity = velocityFactor[p.velocityHeld ? 0 : from];
     int changes = 0; // counted rather than searched, so the loops vectorise
     if (! p.velocityHeld)
         for (std::size_t k = from + 1; k < to; ++k)
@@ -474,7 +474,7 @@ void ADSR::decayStep (double target, double distance) noexcept
 
 float ADSR::walkFrame (std::size_t i, const float* velocityFactor, const ADSRParameters& p) noexcept
 {
-    const double v = unitOrZero (velocityFactor[i]);
+    const double v = unitOrZero (velocityFactor[p.velocityHeld ? 0 : i]);
     if (state == attack)
     {
         if (level >= v)

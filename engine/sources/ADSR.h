@@ -16,7 +16,8 @@ struct ADSRParameters
     ParameterSignal sustain; // fraction 0..1 of the velocity factor
     ParameterSignal release; // ms
     // The gate and the velocity factor are known to hold their first frame's value through the
-    // block (no note event in it): the envelope need not scan them for changes.
+    // block (no note event in it): the envelope need not scan them for changes. A held velocity
+    // factor is read at its first frame only, so its owner need not fill the rest.
     bool gateHeld = false;
     bool velocityHeld = false;
 };

@@ -23,6 +23,9 @@ struct ModulationSlot
 {
     int destination = 0;          // row of the slot's table variant; 0 ("None") until applied
     const float* amount = nullptr; // the amount parameter's buffer of this block
+    // The amount is known to hold amount[0] through the block (a knob at rest): asking whether
+    // it is zero needs no scan.
+    bool amountHeld = false;
 
     // An LFO routing: nothing at all (not even the clamp) when the amount or the source is zero
     // throughout the block. `work` is a 4096-float scratch buffer of the voice; `parameters` lets
@@ -38,17 +41,35 @@ struct ModulationSlot
     // (a shared block buffer belongs to every voice and to the smoother; no voice may add to it).
     static float* destinationBuffer (ModulationDestination& row) noexcept;
 
-    // Whether a routing that adds nothing in this block may skip its destination: a parameter the
-    // voice has not copied in this call, resting strictly inside the row's range (the clamp would
-    // keep it) and not at −0 (which adding a zero product turns into +0). The copy it saves costs
-    // a pass over the block per voice and routing.
+    // The value of a parameter the voice has not copied in this call and whose smoother rests:
+    // what every frame of the row's buffer holds. False when that is not known without looking.
+    static bool restingValue (const ModulationDestination& row, float& value) noexcept;
+
+    // Whether a routing that adds nothing in this block may skip its destination: a parameter
+    // at rest (restingValue) inside the row's range, ends included (the clamp would keep it), and
+    // not at −0 (which adding a zero product turns into +0). The copy it saves costs a pass over
+    // the block per voice and routing.
     static bool restsWithinRange (const ModulationDestination& row) noexcept;
+
+    // Whether the slot's amount is zero throughout the block, as ModulationMath::isZeroBuffer
+    // counts it.
+    static bool amountIsZero (const ModulationSlot& slot, std::size_t n) noexcept;
 };
 
 namespace ModulationMath
 {
 // x := 8.175799 × e^(0.0577622652 × x): note numbers to Hz, in place.
 void notesToFrequencies (float* x, std::size_t n) noexcept;
+// The note a block holding one value last converted, and its Hz: a note that holds from block
+// to block (a held key, a cutoff at rest) then costs no conversion at all, and comes out as the
+// same float the conversion gives.
+struct KeptConversion
+{
+    float note = 0.0f, hz = 0.0f;
+    bool valid = false;
+};
+// notesToFrequencies, taking and keeping a held block's one conversion in `kept`.
+void notesToFrequencies (float* x, std::size_t n, KeptConversion& kept) noexcept;
 // x := 17.31234 × ln(0.1223122 × x): Hz to note numbers, in place.
 void frequenciesToNotes (float* x, std::size_t n) noexcept;
 // The block's minimum equals its maximum.

@@ -93,6 +93,7 @@ void MonoAnalog::setParameterList (const VornakAnalogParameterList* list, IdTran
 void MonoAnalog::prepare (int channels, double newSampleRate)
 {
     MonoSynth::prepare (channels, newSampleRate);
+    highestCutoffNote = 17.31234f * std::log (0.1223122f * (float) (sampleRate * 0.5 * highestCutoffFraction));
     channels = std::clamp (channels, 1, 2);
     channelCount = channels;
 
@@ -250,6 +251,14 @@ bool MonoAnalog::parameterIsZero (int index, std::size_t n) noexcept
     return ModulationMath::isZeroBuffer (readParameter (index), n);
 }
 
+bool MonoAnalog::parameterIsPositiveZero (int index) noexcept
+{
+    if (bufferList == nullptr || ! bufferList->isKnownHeld (voiceIndex, index))
+        return false;
+    const float v = readParameter (index)[0];
+    return v == 0.0f && ! std::signbit (v);
+}
+
 const float* MonoAnalog::readParameter (int index) noexcept
 {
     // Reads take the shared block buffer until this voice has modulated the parameter: copying
@@ -314,7 +323,7 @@ void MonoAnalog::processSources (std::size_t n)
     // Oscillator 3: one phase, no unison, no stereo spread. It and the noise are mixed in by
     // level, and only keep their place while they are unheard.
     addPitchOffset (pitch, P::Osc3Octave, -1, frequencyWork, n);
-    ModulationMath::notesToFrequencies (frequencyWork, n);
+    ModulationMath::notesToFrequencies (frequencyWork, n, osc3Conversion);
     if (unheard (P::Osc3Level, n))
         osc3.advance (n, 0, frequencyWork.data());
     else
@@ -344,20 +353,31 @@ void MonoAnalog::processSources (std::size_t n)
     filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, *velocityFactors[1], signals.trigger,
                             envelope);
 
-    const float highestNote = 17.31234f * std::log (0.1223122f * (float) (sampleRate * 0.5 * highestCutoffFraction));
     for (std::size_t k = 0; k < 2; ++k)
     {
         const auto& fp = filterParameters[k];
         float* cutoff = cutoffs[k]->data();
-        float* voiceCutoff = parameterBuffer (fp.cutoff);
-        if (voiceCutoff == nullptr)
+        const float* voiceCutoff = nullptr;
+        if (parameterIsPositiveZero (fp.envelope))
         {
-            voiceCutoff = modulationWork.data();
-            Vec::zero (voiceCutoff, n);
+            // An envelope amount at rest at 0 adds +0 to every frame, which leaves every cutoff
+            // a filter can take where it was (a −0 note becomes +0, below the lowest either
+            // way): the parameter is read where it lies, without a copy or a pass.
+            voiceCutoff = readParameter (fp.cutoff);
         }
-        Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), cutoff, n);
-        Vec::mulC (cutoff, envelopeCutoffRange, cutoff, n);
-        Vec::add (voiceCutoff, cutoff, voiceCutoff, n);
+        else
+        {
+            float* copy = parameterBuffer (fp.cutoff);
+            if (copy == nullptr)
+            {
+                copy = modulationWork.data();
+                Vec::zero (copy, n);
+            }
+            Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), cutoff, n);
+            Vec::mulC (cutoff, envelopeCutoffRange, cutoff, n);
+            Vec::add (copy, cutoff, copy, n);
+            voiceCutoff = copy;
+        }
         if (! filterEnabled[k])
             continue; // it reads none; switched on again, it starts afresh in a later block
 
@@ -372,13 +392,13 @@ void MonoAnalog::processSources (std::size_t n)
         // which a clamp would pass, at the lowest.
         const auto take = [&] (std::size_t i) {
             const float x = voiceCutoff[i] > lowestCutoffNote ? voiceCutoff[i] : lowestCutoffNote;
-            points[count++] = x < highestNote ? x : highestNote;
+            points[count++] = x < highestCutoffNote ? x : highestCutoffNote;
         };
         if (firstPoint != 0)
             take (0);
         for (std::size_t i = firstPoint; i < n; i += step)
             take (i);
-        ModulationMath::notesToFrequencies (points, count);
+        ModulationMath::notesToFrequencies (points, count, cutoffConversions[k]);
         count = 0;
         if (firstPoint != 0)
             cutoff[0] = points[count++];

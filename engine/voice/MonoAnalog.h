@@ -116,8 +116,9 @@ public:
     // Velocity factors and the envelope, sequencer, mod-wheel, timbre and pressure routings (these,
     // the LFO routings and the binding are in MonoAnalogRouting.cpp).
     void applyModulation (std::size_t n);
-    void applyExpression (std::size_t n, ModulationSlot& slot, const float* source, ModulationDestinationTable& table,
-                          bool allowCentring, bool doubleScale);
+    // `sourceHeld`: the source is known to hold source[0] through the block.
+    void applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
+                          ModulationDestinationTable& table, bool allowCentring, bool doubleScale);
     void processSources (std::size_t n);
     // Binds every row of the voice's five tables to the buffer it modulates; first call only.
     void bindModulationDestinations();
@@ -132,12 +133,15 @@ public:
     // Refreshes the amounts of LFO j's two routings and applies them.
     void applyLfoModulation (int lfo, std::size_t n);
 
-    // Shared buffers of the voice set for this block (each may be null).
-    void setSharedInputs (const float* sequencer, const float* vibrato, const float* modWheel) noexcept
+    // Shared buffers of the voice set for this block (each may be null); `modWheelFlat`: the
+    // mod wheel holds its first value through the block.
+    void setSharedInputs (const float* sequencer, const float* vibrato, const float* modWheel,
+                          bool modWheelFlat = false) noexcept
     {
         sharedSequencer = sequencer;
         vibratoBuffer = vibrato;
         modWheelBuffer = modWheel;
+        modWheelHeld = modWheelFlat && modWheel != nullptr;
     }
     void setPerNoteSequencer (bool on) noexcept { perNoteSequencer = on; }
     void setPerNoteSequencerValue (float value) noexcept { perNoteSequencerValue = value; }
@@ -165,6 +169,7 @@ public:
     // A running filter's cutoffs (Hz) at the frames it takes them: its grid points (every 32
     // frames from the voice's start) and the block's first frame.
     const float* getCutoff (int filter) const noexcept { return cutoffs[(std::size_t) (filter & 1)]->data(); }
+    // Frame 0 alone stands for the block when the velocity holds through it.
     const float* getVelocityFactor (int which) const noexcept { return velocityFactors[(std::size_t) which]->data(); }
 
 private:
@@ -179,9 +184,14 @@ private:
     // (NaN samples aside, as ModulationMath::isZeroBuffer counts them).
     bool parameterHeld (int index, std::size_t n) noexcept;
     bool parameterIsZero (int index, std::size_t n) noexcept;
+    // Whether the parameter is known to rest at +0 through the block, without looking at it.
+    bool parameterIsPositiveZero (int index) noexcept;
     void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release,
                                  std::size_t n) noexcept;
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
+    // The slot's amount for this block: the parameter's values where they lie, and whether they
+    // are known to hold.
+    void takeAmount (Slot slot, int index) noexcept;
 
     int clampChannel (int channel) const noexcept { return std::clamp (channel, 0, channelCount - 1); }
     // Oscillators 1 and 2, every unison copy mixed and summed into unisonSum; `work` holds each
@@ -219,6 +229,7 @@ private:
     bool hardSync = false;
     const float* vibratoBuffer = nullptr;
     const float* modWheelBuffer = nullptr;
+    bool modWheelHeld = false;
     const float* sharedSequencer = nullptr;
     float perNoteSequencerValue = 0.0f;
     Buffer perNoteSequencerBuffer;
@@ -264,6 +275,10 @@ private:
     // frame); the frames between are not kept.
     std::array<std::unique_ptr<Buffer>, 2> cutoffs;
     Buffer cutoffPoints; // those frames gathered for the conversion
+    float highestCutoffNote = 0.0f; // 0.97 × Nyquist as a note, set by prepare
+    // The last held cutoff of each filter and oscillator 3's last held note, converted to Hz.
+    std::array<ModulationMath::KeptConversion, 2> cutoffConversions {};
+    ModulationMath::KeptConversion osc3Conversion;
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace Vec = VornakDSP::Vec;
@@ -159,30 +160,55 @@ void MonoAnalog::bindModulationDestinations()
 }
 
 //==============================================================================
-void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const float* source,
+void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
                                   ModulationDestinationTable& table, bool allowCentring, bool doubleScale)
 {
     auto* row = ModulationSlot::row (slot, table);
     if (row == nullptr)
         return;
-    // A zero amount, or a zero source taken as it is (a controller at rest), adds zeros, except
-    // through the round trip to notes and back.
     const bool adds = source != nullptr && slot.amount != nullptr;
     const bool centred = allowCentring && row->centred;
     const bool noteScaled = doubleScale && row->noteScale;
-    const auto addsZeros = [&] {
-        return ! noteScaled
-               && (ModulationMath::isZeroBuffer (slot.amount, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
-    };
-    if (ModulationSlot::restsWithinRange (*row) && (! adds || addsZeros())) // the cheap question first
-        return;
-    float* dest = ModulationSlot::destinationBuffer (*row);
-    if (dest == nullptr)
-        return;
-
     float scale = 2.0f * row->amountScale;
     if (doubleScale)
         scale *= 2.0f;
+
+    // A parameter at rest, moved by a source and an amount that hold too (a wheel and a knob at
+    // rest, the usual case), comes out as one number: formed once, by the same operations the
+    // block would take. When that is the parameter's own value (a routing that adds nothing, or
+    // one the clamp undoes), the parameter is left uncopied.
+    float rest = 0.0f;
+    const bool oneValue = ! noteScaled && (! adds || (sourceHeld && slot.amountHeld))
+                          && ModulationSlot::restingValue (*row, rest);
+    float result = rest;
+    if (oneValue)
+    {
+        if (adds)
+            result = ((centred ? source[0] - 0.5f : source[0]) * slot.amount[0]) * scale + result;
+        result = result < row->minimum ? row->minimum : result;
+        result = result > row->maximum ? row->maximum : result;
+        if (std::memcmp (&result, &rest, sizeof (float)) == 0)
+            return;
+    }
+    else
+    {
+        // A zero amount, or a zero source taken as it is (a controller at rest), adds zeros,
+        // except through the round trip to notes and back.
+        const auto addsZeros = [&] {
+            return ! noteScaled
+                   && (ModulationSlot::amountIsZero (slot, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
+        };
+        if (ModulationSlot::restsWithinRange (*row) && (! adds || addsZeros())) // the cheap question first
+            return;
+    }
+    float* dest = ModulationSlot::destinationBuffer (*row);
+    if (dest == nullptr)
+        return;
+    if (oneValue)
+    {
+        Vec::fill (result, dest, n);
+        return;
+    }
 
     if (adds)
     {
@@ -210,7 +236,7 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
     if (row == nullptr)
         return;
     const bool adds = source != nullptr && slot.amount != nullptr;
-    if (ModulationSlot::restsWithinRange (*row) && (! adds || ModulationMath::isZeroBuffer (slot.amount, n)))
+    if (ModulationSlot::restsWithinRange (*row) && (! adds || ModulationSlot::amountIsZero (slot, n)))
         return;
     float* dest = ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
@@ -223,6 +249,13 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
     Vec::clamp (dest, row->minimum, row->maximum, dest, n);
 }
 
+void MonoAnalog::takeAmount (Slot s, int index) noexcept
+{
+    auto& slot = slots[(std::size_t) s];
+    slot.amount = readParameter (index);
+    slot.amountHeld = bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index);
+}
+
 void MonoAnalog::applyModulation (std::size_t n)
 {
     n = std::min (n, blockCapacity);
@@ -233,21 +266,21 @@ void MonoAnalog::applyModulation (std::size_t n)
     Vec::zero (balance, n);
 
     // Velocity factors: level L % of the velocity's effect; 0 % ignores velocity, 100 % uses it as is.
-    // A velocity that holds through the block (no note event in it) gives one factor each.
-    const std::size_t m = signals.velocity.holdsThrough (n) ? 1 : n;
+    // A velocity that holds through the block (no note event in it) gives one factor each, which
+    // the envelopes, told the velocity holds, read at the first frame alone.
+    const bool velocityHeld = signals.velocity.holdsThrough (n);
     for (std::size_t k = 0; k < 3; ++k)
     {
         const float c = 127.0f - 1.27f * velocityLevels[k];
         float* f = velocityFactors[k]->data();
-        if (m == 1) // the same three roundings without three block calls for one number
+        if (velocityHeld) // the same three roundings without three block calls for one number
             f[0] = (signals.velocity.buffer[0] * (127.0f - c) + c) * (1.0f / 127.0f);
         else
         {
-            Vec::mulC (signals.velocity.buffer, 127.0f - c, f, m);
-            Vec::addC (f, c, f, m);
-            Vec::mulC (f, 1.0f / 127.0f, f, m);
+            Vec::mulC (signals.velocity.buffer, 127.0f - c, f, n);
+            Vec::addC (f, c, f, n);
+            Vec::mulC (f, 1.0f / 127.0f, f, n);
         }
-        Vec::fill (f[0], f + m, n - m);
     }
 
     // The amp envelope (no routing reaches it) tells where in this block the voice comes to rest:
@@ -262,12 +295,12 @@ void MonoAnalog::applyModulation (std::size_t n)
     }
 
     auto& table4 = *tables[4];
-    slots[modWheelSlot].amount = readParameter (P::ModWheelAmount);
-    applyExpression (n, slots[modWheelSlot], modWheelBuffer, table4, true, false);
-    slots[timbreSlot].amount = readParameter (P::TimbreAmount);
-    applyExpression (n, slots[timbreSlot], timbre, table4, false, true);
-    slots[pressureSlot].amount = readParameter (P::PressureAmount);
-    applyExpression (n, slots[pressureSlot], pressure, table4, true, true);
+    takeAmount (modWheelSlot, P::ModWheelAmount);
+    applyExpression (n, slots[modWheelSlot], modWheelBuffer, modWheelHeld, table4, true, false);
+    takeAmount (timbreSlot, P::TimbreAmount);
+    applyExpression (n, slots[timbreSlot], timbre, false, table4, false, true);
+    takeAmount (pressureSlot, P::PressureAmount);
+    applyExpression (n, slots[pressureSlot], pressure, false, table4, true, true);
 
     const float* sequencer = sharedSequencer;
     if (perNoteSequencer)
@@ -277,18 +310,18 @@ void MonoAnalog::applyModulation (std::size_t n)
     }
     // Amounts are read where they lie (no voice copy just to read them), each as its routing
     // runs: the first routing of a pair may modulate the second's amount.
-    slots[sequencerSlot1].amount = readParameter (P::MotionSeqAmount1);
+    takeAmount (sequencerSlot1, P::MotionSeqAmount1);
     addEnvelopeRouting (sequencerSlot1, n, sequencer, 3);
-    slots[sequencerSlot2].amount = readParameter (P::MotionSeqAmount2);
+    takeAmount (sequencerSlot2, P::MotionSeqAmount2);
     addEnvelopeRouting (sequencerSlot2, n, sequencer, 3);
 
     VornakDSP::ADSRParameters envelope;
     fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease, n);
     modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, *velocityFactors[2], signals.trigger, envelope);
 
-    slots[envSlot1].amount = readParameter (P::EnvAmount1);
+    takeAmount (envSlot1, P::EnvAmount1);
     addEnvelopeRouting (envSlot1, n, modEnvelopeOut, 2);
-    slots[envSlot2].amount = readParameter (P::EnvAmount2);
+    takeAmount (envSlot2, P::EnvAmount2);
     addEnvelopeRouting (envSlot2, n, modEnvelopeOut, 2);
 }
 
@@ -334,8 +367,8 @@ void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
 
     // An amount is read as its routing runs, after every routing that may have modulated it
     // (LFO 1 reaches LFO 2's amounts).
-    slots[first].amount = readParameter (j == 0 ? P::Lfo1Amount1 : P::Lfo2Amount1);
+    takeAmount (first, j == 0 ? P::Lfo1Amount1 : P::Lfo2Amount1);
     ModulationSlot::apply (slots[first], n, source, modulationWork, table, 1.0f, parameterList);
-    slots[second].amount = readParameter (j == 0 ? P::Lfo1Amount2 : P::Lfo2Amount2);
+    takeAmount (second, j == 0 ? P::Lfo1Amount2 : P::Lfo2Amount2);
     ModulationSlot::apply (slots[second], n, source, modulationWork, table, 1.0f, parameterList);
 }
