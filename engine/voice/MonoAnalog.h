@@ -192,6 +192,7 @@ private:
     // The slot's amount for this block: the parameter's values where they lie, and whether they
     // are known to hold.
     void takeAmount (Slot slot, int index) noexcept;
+    bool routesToLevelOrBalance() noexcept;
 
     int clampChannel (int channel) const noexcept { return std::clamp (channel, 0, channelCount - 1); }
     // Oscillators 1 and 2, every unison copy mixed and summed into unisonSum; `work` holds each
@@ -242,6 +243,11 @@ private:
     bool perNoteSequencer = false;
 
     std::array<ModulationSlot, slotCount> slots {};
+    // Whether a routing reaches "Volume" or "Pan" (found again after a destination changes), and
+    // how many frames of level and balance hold their rest values, 1 and 0, from an earlier block.
+    bool destinationsChanged = true;
+    bool levelOrBalanceRouted = true;
+    std::size_t restingLevelFrames = 0;
 
     MultiWaveOscillator osc1, osc2, osc3;
     VornakDSP::DryWet mixer;

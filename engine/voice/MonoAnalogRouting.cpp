@@ -44,6 +44,18 @@ void MonoAnalog::setDestination (Slot slot, float value) noexcept
     const int rows = tables[(std::size_t) tableVariantOf (slot)]->size();
     const float r = std::isfinite (value) ? std::round (value) : 0.0f; // halves away from zero
     slots[(std::size_t) slot].destination = (int) std::clamp (r, 0.0f, (float) (rows - 1));
+    destinationsChanged = true;
+}
+
+bool MonoAnalog::routesToLevelOrBalance() noexcept
+{
+    for (int s = 0; s < slotCount; ++s)
+    {
+        const auto* row = ModulationSlot::row (slots[(std::size_t) s], *tables[(std::size_t) tableVariantOf ((Slot) s)]);
+        if (row != nullptr && row->buffer != nullptr && (row->buffer == level.data() || row->buffer == balance.data()))
+            return true;
+    }
+    return false;
 }
 
 //==============================================================================
@@ -157,6 +169,7 @@ void MonoAnalog::bindModulationDestinations()
     }
 
     bound = true;
+    destinationsChanged = true; // "Volume" and "Pan" now have their buffers
 }
 
 //==============================================================================
@@ -262,8 +275,19 @@ void MonoAnalog::applyModulation (std::size_t n)
     markSignalFrames (n); // the routings below may reach the pitch
     sharedWork.forget();
 
-    Vec::fill (1.0f, level, n);
-    Vec::zero (balance, n);
+    // Level and balance rest at 1 and 0 unless a routing reaches them: they are filled again only
+    // when one may have moved them, or for frames beyond those they hold.
+    if (destinationsChanged)
+    {
+        levelOrBalanceRouted = routesToLevelOrBalance();
+        destinationsChanged = false;
+    }
+    if (levelOrBalanceRouted || restingLevelFrames < n)
+    {
+        Vec::fill (1.0f, level, n);
+        Vec::zero (balance, n);
+        restingLevelFrames = levelOrBalanceRouted ? 0 : n;
+    }
 
     // Velocity factors: level L % of the velocity's effect; 0 % ignores velocity, 100 % uses it as is.
     // A velocity that holds through the block (no note event in it) gives one factor each, which
