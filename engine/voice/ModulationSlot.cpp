@@ -106,26 +106,46 @@ float* ModulationSlot::destinationBuffer (ModulationDestination& row) noexcept
     return row.bufferList->getBuffer ((int) row.voiceIndex, row.parameterIndex());
 }
 
-bool ModulationSlot::restingValue (const ModulationDestination& row, float& value) noexcept
+void ModulationSlot::keep (ModulationSlot& slot, ModulationDestinationTable& table) noexcept
 {
-    if (row.bufferList == nullptr)
+    Kept k;
+    k.row = row (slot, table);
+    if (k.row != nullptr)
+    {
+        const auto& r = *k.row;
+        k.list = r.bufferList;
+        k.voice = (int) r.voiceIndex;
+        if (r.bufferList != nullptr)
+        {
+            if (r.buffer != nullptr)
+                k.restIndex = r.copyOf; // −1 for a voice-owned buffer, which costs no copy anyway
+            else if (r.hasParameter() && r.perVoice)
+                k.restIndex = r.parameterIndex();
+        }
+        k.minimum = r.minimum;
+        k.maximum = r.maximum;
+        k.amountScale = r.amountScale;
+        k.centred = r.centred;
+        k.noteScale = r.noteScale;
+    }
+    slot.kept = k;
+}
+
+bool ModulationSlot::restingValue (const ModulationSlot& slot, float& value) noexcept
+{
+    const auto& k = slot.kept;
+    if (k.restIndex < 0)
         return false;
-    int index = -1;
-    if (row.buffer != nullptr)
-        index = row.copyOf; // −1 for a voice-owned buffer, which costs no copy anyway
-    else if (row.hasParameter() && row.perVoice)
-        index = row.parameterIndex();
-    const auto voice = (int) row.voiceIndex;
-    if (index < 0 || ! row.bufferList->isKnownHeld (voice, index))
+    if (! k.list->isKnownHeld (k.voice, k.restIndex))
         return false;
-    value = row.bufferList->readBuffer (voice, index)[0];
+    value = k.list->readBuffer (k.voice, k.restIndex)[0];
     return true;
 }
 
-bool ModulationSlot::restsWithinRange (const ModulationDestination& row) noexcept
+bool ModulationSlot::restsWithinRange (const ModulationSlot& slot) noexcept
 {
     float v = 0.0f;
-    return restingValue (row, v) && v >= row.minimum && v <= row.maximum && ! (v == 0.0f && std::signbit (v));
+    return restingValue (slot, v) && v >= slot.kept.minimum && v <= slot.kept.maximum && ! (v == 0.0f && std::signbit (v));
 }
 
 bool ModulationSlot::amountIsZero (const ModulationSlot& slot, std::size_t n) noexcept

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 class ModulationDestinationTable;
+class ParameterBufferList;
 struct ModulationDestination;
 class ParameterList;
 
@@ -27,6 +28,22 @@ struct ModulationSlot
     // it is zero needs no scan.
     bool amountHeld = false;
 
+    // The facts of the slot's row that every block asks about, kept by `keep` when the row is
+    // chosen so that the questions read the slot alone (a voice's rows lie apart in its tables,
+    // and most routings end at those questions). Valid while the slot's row stays the same.
+    struct Kept
+    {
+        ModulationDestination* row = nullptr; // null for an index outside the table
+        int restIndex = -1; // the parameter the row modulates, when a resting one may stay uncopied
+        const ParameterBufferList* list = nullptr; // where that parameter's buffers are, for voice `voice`
+        int voice = 0;
+        float minimum = 0.0f, maximum = 0.0f, amountScale = 0.0f;
+        bool centred = false, noteScale = false;
+    };
+    Kept kept;
+    // Takes the facts of the slot's row of `table` (after binding, and whenever the row changes).
+    static void keep (ModulationSlot& slot, ModulationDestinationTable& table) noexcept;
+
     // An LFO routing: nothing at all (not even the clamp) when the amount or the source is zero
     // throughout the block. `work` is a 4096-float scratch buffer of the voice; `parameters` lets
     // a routing onto a parameter with discrete values snap to them (may be null).
@@ -42,14 +59,15 @@ struct ModulationSlot
     static float* destinationBuffer (ModulationDestination& row) noexcept;
 
     // The value of a parameter the voice has not copied in this call and whose smoother rests:
-    // what every frame of the row's buffer holds. False when that is not known without looking.
-    static bool restingValue (const ModulationDestination& row, float& value) noexcept;
+    // what every frame of the kept row's buffer holds. False when that is not known without
+    // looking.
+    static bool restingValue (const ModulationSlot& slot, float& value) noexcept;
 
     // Whether a routing that adds nothing in this block may skip its destination: a parameter
     // at rest (restingValue) inside the row's range, ends included (the clamp would keep it), and
     // not at −0 (which adding a zero product turns into +0). The copy it saves costs a pass over
     // the block per voice and routing.
-    static bool restsWithinRange (const ModulationDestination& row) noexcept;
+    static bool restsWithinRange (const ModulationSlot& slot) noexcept;
 
     // Whether the slot's amount is zero throughout the block, as ModulationMath::isZeroBuffer
     // counts it.

@@ -118,7 +118,7 @@ public:
     void applyModulation (std::size_t n);
     // `sourceHeld`: the source is known to hold source[0] through the block.
     void applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
-                          ModulationDestinationTable& table, bool allowCentring, bool doubleScale);
+                          bool allowCentring, bool doubleScale);
     void processSources (std::size_t n);
     // Binds every row of the voice's five tables to the buffer it modulates; first call only.
     void bindModulationDestinations();
@@ -188,11 +188,13 @@ private:
     bool parameterIsPositiveZero (int index) noexcept;
     void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release,
                                  std::size_t n) noexcept;
-    void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
+    void addEnvelopeRouting (Slot slot, std::size_t n, const float* source);
     // The slot's amount for this block: the parameter's values where they lie, and whether they
     // are known to hold.
     void takeAmount (Slot slot, int index) noexcept;
-    bool routesToLevelOrBalance() noexcept;
+    // After a destination changed: every slot keeps its row's facts again, and the voice finds
+    // whether a routing reaches "Volume" or "Pan".
+    void keepDestinations() noexcept;
 
     int clampChannel (int channel) const noexcept { return std::clamp (channel, 0, channelCount - 1); }
     // Oscillators 1 and 2, every unison copy mixed and summed into unisonSum; `work` holds each
@@ -243,8 +245,9 @@ private:
     bool perNoteSequencer = false;
 
     std::array<ModulationSlot, slotCount> slots {};
-    // Whether a routing reaches "Volume" or "Pan" (found again after a destination changes), and
-    // how many frames of level and balance hold their rest values, 1 and 0, from an earlier block.
+    // Whether the slots' rows changed since they were last kept; whether a routing reaches
+    // "Volume" or "Pan"; and how many frames of level and balance hold their rest values, 1 and
+    // 0, from an earlier block.
     bool destinationsChanged = true;
     bool levelOrBalanceRouted = true;
     std::size_t restingLevelFrames = 0;

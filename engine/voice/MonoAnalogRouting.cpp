@@ -47,15 +47,20 @@ void MonoAnalog::setDestination (Slot slot, float value) noexcept
     destinationsChanged = true;
 }
 
-bool MonoAnalog::routesToLevelOrBalance() noexcept
+void MonoAnalog::keepDestinations() noexcept
 {
+    if (! destinationsChanged)
+        return;
+    levelOrBalanceRouted = false;
     for (int s = 0; s < slotCount; ++s)
     {
-        const auto* row = ModulationSlot::row (slots[(std::size_t) s], *tables[(std::size_t) tableVariantOf ((Slot) s)]);
+        auto& slot = slots[(std::size_t) s];
+        ModulationSlot::keep (slot, *tables[(std::size_t) tableVariantOf ((Slot) s)]);
+        const auto* row = slot.kept.row;
         if (row != nullptr && row->buffer != nullptr && (row->buffer == level.data() || row->buffer == balance.data()))
-            return true;
+            levelOrBalanceRouted = true;
     }
-    return false;
+    destinationsChanged = false;
 }
 
 //==============================================================================
@@ -174,15 +179,15 @@ void MonoAnalog::bindModulationDestinations()
 
 //==============================================================================
 void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
-                                  ModulationDestinationTable& table, bool allowCentring, bool doubleScale)
+                                  bool allowCentring, bool doubleScale)
 {
-    auto* row = ModulationSlot::row (slot, table);
-    if (row == nullptr)
+    const auto& kept = slot.kept;
+    if (kept.row == nullptr)
         return;
     const bool adds = source != nullptr && slot.amount != nullptr;
-    const bool centred = allowCentring && row->centred;
-    const bool noteScaled = doubleScale && row->noteScale;
-    float scale = 2.0f * row->amountScale;
+    const bool centred = allowCentring && kept.centred;
+    const bool noteScaled = doubleScale && kept.noteScale;
+    float scale = 2.0f * kept.amountScale;
     if (doubleScale)
         scale *= 2.0f;
 
@@ -192,14 +197,14 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     // one the clamp undoes), the parameter is left uncopied.
     float rest = 0.0f;
     const bool oneValue = ! noteScaled && (! adds || (sourceHeld && slot.amountHeld))
-                          && ModulationSlot::restingValue (*row, rest);
+                          && ModulationSlot::restingValue (slot, rest);
     float result = rest;
     if (oneValue)
     {
         if (adds)
             result = ((centred ? source[0] - 0.5f : source[0]) * slot.amount[0]) * scale + result;
-        result = result < row->minimum ? row->minimum : result;
-        result = result > row->maximum ? row->maximum : result;
+        result = result < kept.minimum ? kept.minimum : result;
+        result = result > kept.maximum ? kept.maximum : result;
         if (std::memcmp (&result, &rest, sizeof (float)) == 0)
             return;
     }
@@ -211,9 +216,10 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
             return ! noteScaled
                    && (ModulationSlot::amountIsZero (slot, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
         };
-        if (ModulationSlot::restsWithinRange (*row) && (! adds || addsZeros())) // the cheap question first
+        if (ModulationSlot::restsWithinRange (slot) && (! adds || addsZeros())) // the cheap question first
             return;
     }
+    auto* row = kept.row;
     float* dest = ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return;
@@ -242,14 +248,14 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     Vec::clamp (dest, row->minimum, row->maximum, dest, n);
 }
 
-void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source, int variant)
+void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source)
 {
     auto& slot = slots[(std::size_t) s];
-    auto* row = ModulationSlot::row (slot, *tables[(std::size_t) variant]);
+    auto* row = slot.kept.row;
     if (row == nullptr)
         return;
     const bool adds = source != nullptr && slot.amount != nullptr;
-    if (ModulationSlot::restsWithinRange (*row) && (! adds || ModulationSlot::amountIsZero (slot, n)))
+    if (ModulationSlot::restsWithinRange (slot) && (! adds || ModulationSlot::amountIsZero (slot, n)))
         return;
     float* dest = ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
@@ -277,11 +283,7 @@ void MonoAnalog::applyModulation (std::size_t n)
 
     // Level and balance rest at 1 and 0 unless a routing reaches them: they are filled again only
     // when one may have moved them, or for frames beyond those they hold.
-    if (destinationsChanged)
-    {
-        levelOrBalanceRouted = routesToLevelOrBalance();
-        destinationsChanged = false;
-    }
+    keepDestinations();
     if (levelOrBalanceRouted || restingLevelFrames < n)
     {
         Vec::fill (1.0f, level, n);
@@ -318,13 +320,12 @@ void MonoAnalog::applyModulation (std::size_t n)
         heardFrames = std::min (ampEnvelope.getRestFrame(), n);
     }
 
-    auto& table4 = *tables[4];
     takeAmount (modWheelSlot, P::ModWheelAmount);
-    applyExpression (n, slots[modWheelSlot], modWheelBuffer, modWheelHeld, table4, true, false);
+    applyExpression (n, slots[modWheelSlot], modWheelBuffer, modWheelHeld, true, false);
     takeAmount (timbreSlot, P::TimbreAmount);
-    applyExpression (n, slots[timbreSlot], timbre, false, table4, false, true);
+    applyExpression (n, slots[timbreSlot], timbre, false, false, true);
     takeAmount (pressureSlot, P::PressureAmount);
-    applyExpression (n, slots[pressureSlot], pressure, false, table4, true, true);
+    applyExpression (n, slots[pressureSlot], pressure, false, true, true);
 
     const float* sequencer = sharedSequencer;
     if (perNoteSequencer)
@@ -335,18 +336,18 @@ void MonoAnalog::applyModulation (std::size_t n)
     // Amounts are read where they lie (no voice copy just to read them), each as its routing
     // runs: the first routing of a pair may modulate the second's amount.
     takeAmount (sequencerSlot1, P::MotionSeqAmount1);
-    addEnvelopeRouting (sequencerSlot1, n, sequencer, 3);
+    addEnvelopeRouting (sequencerSlot1, n, sequencer);
     takeAmount (sequencerSlot2, P::MotionSeqAmount2);
-    addEnvelopeRouting (sequencerSlot2, n, sequencer, 3);
+    addEnvelopeRouting (sequencerSlot2, n, sequencer);
 
     VornakDSP::ADSRParameters envelope;
     fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease, n);
     modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, *velocityFactors[2], signals.trigger, envelope);
 
     takeAmount (envSlot1, P::EnvAmount1);
-    addEnvelopeRouting (envSlot1, n, modEnvelopeOut, 2);
+    addEnvelopeRouting (envSlot1, n, modEnvelopeOut);
     takeAmount (envSlot2, P::EnvAmount2);
-    addEnvelopeRouting (envSlot2, n, modEnvelopeOut, 2);
+    addEnvelopeRouting (envSlot2, n, modEnvelopeOut);
 }
 
 //==============================================================================
@@ -386,6 +387,7 @@ void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
     const int j = lfo & 1;
     const Slot first = j == 0 ? lfo1Slot1 : lfo2Slot1;
     const Slot second = j == 0 ? lfo1Slot2 : lfo2Slot2;
+    keepDestinations();
     auto& table = *tables[(std::size_t) tableVariantOf (first)];
     const float* source = lfoSignals[(std::size_t) j];
 
