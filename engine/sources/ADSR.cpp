@@ -228,7 +228,8 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     if (restsThroughout (n, gate, trigger, p.gateHeld))
     {
         restFrame = 0;
-        Vec::zero (out, frames);
+        if (! p.outputUnread)
+            Vec::zero (out, frames);
         previousGate = false;
         return;
     }
@@ -239,7 +240,8 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     {
         restFrame = n; // a held note
         const auto f = (float) level;
-        Vec::fill (f * f, out, frames); // the square the walk's last pass takes, in one pass
+        if (! p.outputUnread)
+            Vec::fill (f * f, out, frames); // the square the walk's last pass takes, in one pass
         return;
     }
 

@@ -20,6 +20,9 @@ struct ADSRParameters
     // factor is read at its first frame only, so its owner need not fill the rest.
     bool gateHeld = false;
     bool velocityHeld = false;
+    // No one reads this block's output: a block that only holds a level (or rests) need not write
+    // it. The envelope moves on all the same.
+    bool outputUnread = false;
 };
 
 /*

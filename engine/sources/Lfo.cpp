@@ -234,13 +234,14 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
             if (randomEnabled)
             {
                 const auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
+                float timer = holdTimer; // a local, kept in a register across the loop
                 for (std::size_t i = 0; i < n; ++i)
                 {
-                    holdTimer += tick;
-                    if (holdTimer >= halfPeriod)
+                    timer += tick;
+                    if (timer >= halfPeriod)
                     {
                         left = right = nextRandomValue();
-                        holdTimer = drained (holdTimer);
+                        timer = drained (timer);
                     }
                     if (keepRandom)
                     {
@@ -248,6 +249,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                         heldRight[i] = right;
                     }
                 }
+                holdTimer = timer;
             }
             double x = phase; // a local, which the compiler keeps in a register
             for (std::size_t i = 0; i < n; ++i)

@@ -113,6 +113,7 @@ void ModulationSlot::keep (ModulationSlot& slot, ModulationDestinationTable& tab
     if (k.row != nullptr)
     {
         const auto& r = *k.row;
+        k.reachesNothing = r.buffer == nullptr && (r.bufferList == nullptr || ! r.hasParameter() || ! r.perVoice);
         k.list = r.bufferList;
         k.voice = (int) r.voiceIndex;
         if (r.bufferList != nullptr)
@@ -146,6 +147,11 @@ bool ModulationSlot::restsWithinRange (const ModulationSlot& slot) noexcept
 {
     float v = 0.0f;
     return restingValue (slot, v) && v >= slot.kept.minimum && v <= slot.kept.maximum && ! (v == 0.0f && std::signbit (v));
+}
+
+bool ModulationSlot::leavesSourceUnread (const ModulationSlot& slot, std::size_t n) noexcept
+{
+    return slot.kept.reachesNothing || slot.amount == nullptr || (restsWithinRange (slot) && amountIsZero (slot, n));
 }
 
 bool ModulationSlot::amountIsZero (const ModulationSlot& slot, std::size_t n) noexcept

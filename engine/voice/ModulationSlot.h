@@ -39,6 +39,7 @@ struct ModulationSlot
         int voice = 0;
         float minimum = 0.0f, maximum = 0.0f, amountScale = 0.0f;
         bool centred = false, noteScale = false;
+        bool reachesNothing = true; // no row, or one without a buffer to modulate ("None")
     };
     Kept kept;
     // Takes the facts of the slot's row of `table` (after binding, and whenever the row changes).
@@ -68,6 +69,10 @@ struct ModulationSlot
     // not at −0 (which adding a zero product turns into +0). The copy it saves costs a pass over
     // the block per voice and routing.
     static bool restsWithinRange (const ModulationSlot& slot) noexcept;
+
+    // Whether the routing of an envelope or sequencer slot leaves its source unread in this block:
+    // it reaches nothing, or adds nothing to a parameter at rest within range.
+    static bool leavesSourceUnread (const ModulationSlot& slot, std::size_t n) noexcept;
 
     // Whether the slot's amount is zero throughout the block, as ModulationMath::isZeroBuffer
     // counts it.

@@ -350,6 +350,9 @@ void MonoAnalog::processSources (std::size_t n)
 
     VornakDSP::ADSRParameters envelope;
     fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease, n);
+    // Read below only by a filter whose envelope amount is not at rest at +0.
+    envelope.outputUnread = parameterIsPositiveZero (filterParameters[0].envelope)
+                            && parameterIsPositiveZero (filterParameters[1].envelope);
     filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, *velocityFactors[1], signals.trigger,
                             envelope);
 

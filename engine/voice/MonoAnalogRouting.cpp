@@ -182,7 +182,7 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
                                   bool allowCentring, bool doubleScale)
 {
     const auto& kept = slot.kept;
-    if (kept.row == nullptr)
+    if (kept.row == nullptr || kept.reachesNothing)
         return;
     const bool adds = source != nullptr && slot.amount != nullptr;
     const bool centred = allowCentring && kept.centred;
@@ -252,7 +252,7 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source)
 {
     auto& slot = slots[(std::size_t) s];
     auto* row = slot.kept.row;
-    if (row == nullptr)
+    if (row == nullptr || slot.kept.reachesNothing)
         return;
     const bool adds = source != nullptr && slot.amount != nullptr;
     if (ModulationSlot::restsWithinRange (slot) && (! adds || ModulationSlot::amountIsZero (slot, n)))
@@ -340,13 +340,17 @@ void MonoAnalog::applyModulation (std::size_t n)
     takeAmount (sequencerSlot2, P::MotionSeqAmount2);
     addEnvelopeRouting (sequencerSlot2, n, sequencer);
 
+    // The envelope's amounts cannot be reached by its own routings: they are taken up front, to
+    // know whether the envelope's levels are read at all.
+    takeAmount (envSlot1, P::EnvAmount1);
+    takeAmount (envSlot2, P::EnvAmount2);
     VornakDSP::ADSRParameters envelope;
     fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease, n);
+    envelope.outputUnread = ModulationSlot::leavesSourceUnread (slots[envSlot1], n)
+                            && ModulationSlot::leavesSourceUnread (slots[envSlot2], n);
     modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, *velocityFactors[2], signals.trigger, envelope);
 
-    takeAmount (envSlot1, P::EnvAmount1);
     addEnvelopeRouting (envSlot1, n, modEnvelopeOut);
-    takeAmount (envSlot2, P::EnvAmount2);
     addEnvelopeRouting (envSlot2, n, modEnvelopeOut);
 }
 
