@@ -54,6 +54,9 @@ public:
         hold. For reads only, and only for a pointer used before the next write to the entry. */
     const float* readBuffer (int voice, int index) const noexcept;
 
+    /** Audio thread: readBuffer and isKnownHeld in one look-up. */
+    const float* readBuffer (int voice, int index, bool& knownHeld) const noexcept;
+
     /** Audio thread, after the smoother filled its buffer: hands it over for this call.
         `held`: the buffer holds one value throughout (the smoother ran no ramp in it). */
     void setBlockBuffer (int index, const float* buffer, bool changedThisCall, bool held = false) noexcept;
@@ -103,4 +106,23 @@ inline bool ParameterBufferList::isKnownHeld (int voice, int index) const noexce
         return true;
     const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
     return e.voiceBuffers[k] == nullptr || e.voiceFilledIn[k] != call;
+}
+
+inline const float* ParameterBufferList::readBuffer (int voice, int index, bool& knownHeld) const noexcept
+{
+    knownHeld = false;
+    if (index < 0 || index >= (int) entries.size())
+        return nullptr;
+    const auto& e = *entries[(size_t) index];
+    if (e.blockBuffer == nullptr)
+        return nullptr;
+    if (e.perVoice)
+    {
+        const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+        const float* copy = e.voiceBuffers[k].get();
+        if (copy != nullptr && e.voiceFilledIn[k] == call)
+            return copy; // a copy may have been modulated: not known to hold
+    }
+    knownHeld = e.held && e.setInCall == call;
+    return e.blockBuffer;
 }

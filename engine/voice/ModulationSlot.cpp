@@ -137,9 +137,11 @@ bool ModulationSlot::restingValue (const ModulationSlot& slot, float& value) noe
     const auto& k = slot.kept;
     if (k.restIndex < 0)
         return false;
-    if (! k.list->isKnownHeld (k.voice, k.restIndex))
+    bool held = false;
+    const float* values = k.list->readBuffer (k.voice, k.restIndex, held);
+    if (! held)
         return false;
-    value = k.list->readBuffer (k.voice, k.restIndex)[0];
+    value = values[0];
     return true;
 }
 

@@ -239,32 +239,38 @@ float* MonoAnalog::parameterBuffer (int index) noexcept
 bool MonoAnalog::parameterHeld (int index, std::size_t n) noexcept
 {
     // Most parameters rest most of the time, and their smoothers say so: no need to look.
-    if (bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index))
-        return true;
-    return ModulationMath::holdsOneValue (readParameter (index), n);
+    bool held = false;
+    const float* values = readParameter (index, held);
+    return held || ModulationMath::holdsOneValue (values, n);
 }
 
 bool MonoAnalog::parameterIsZero (int index, std::size_t n) noexcept
 {
-    if (bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index))
-        return readParameter (index)[0] == 0.0f;
-    return ModulationMath::isZeroBuffer (readParameter (index), n);
+    bool held = false;
+    const float* values = readParameter (index, held);
+    return held ? values[0] == 0.0f : ModulationMath::isZeroBuffer (values, n);
 }
 
 bool MonoAnalog::parameterIsPositiveZero (int index) noexcept
 {
-    if (bufferList == nullptr || ! bufferList->isKnownHeld (voiceIndex, index))
-        return false;
-    const float v = readParameter (index)[0];
-    return v == 0.0f && ! std::signbit (v);
+    bool held = false;
+    const float v = readParameter (index, held)[0];
+    return held && v == 0.0f && ! std::signbit (v);
 }
 
 const float* MonoAnalog::readParameter (int index) noexcept
 {
+    bool held = false;
+    return readParameter (index, held);
+}
+
+const float* MonoAnalog::readParameter (int index, bool& held) noexcept
+{
     // Reads take the shared block buffer until this voice has modulated the parameter: copying
     // every per-voice parameter for every voice and block only to read it costs more than the
     // sound it makes. Every reader here uses its pointer before the voice writes to it again.
-    if (const float* b = bufferList != nullptr ? bufferList->readBuffer (voiceIndex, index) : nullptr)
+    held = false;
+    if (const float* b = bufferList != nullptr ? bufferList->readBuffer (voiceIndex, index, held) : nullptr)
         return b;
     return fallback.data(); // stays zero: only ever read through this path
 }
@@ -275,9 +281,8 @@ void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attac
 {
     auto signal = [this] (int index) {
         ParameterSignal s;
-        s.buffer = readParameter (index);
+        s.buffer = readParameter (index, s.held);
         s.useBuffer = true;
-        s.held = bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index);
         return s;
     };
     p.attack = signal (attack);
@@ -306,10 +311,12 @@ void MonoAnalog::processSources (std::size_t n)
     // Vibrato: the shared vibrato LFO (±1) times the voice's amount, in semitones.
     if (vibratoBuffer != nullptr)
     {
-        if (bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, P::VibratoAmount))
+        bool amountHeld = false;
+        const float* restingAmount = readParameter (P::VibratoAmount, amountHeld);
+        if (amountHeld)
         {
             // An amount at rest is one number: no voice copy to clamp it in.
-            float amount = readParameter (P::VibratoAmount)[0];
+            float amount = restingAmount[0];
             Vec::clamp (&amount, 0.0f, 10.0f, &amount, 1);
             multiplyScalarAdd (vibratoBuffer, amount, pitch, pitch, n);
         }

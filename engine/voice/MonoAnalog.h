@@ -180,6 +180,9 @@ private:
     // The values parameterBuffer would show, for reading at once; never null (a missing buffer
     // reads as zeros).
     const float* readParameter (int index) noexcept;
+    // The same, and whether the values are known to hold one number through the block (a
+    // smoother at rest, not copied by the voice), from one look-up.
+    const float* readParameter (int index, bool& held) noexcept;
     // Whether what readParameter shows holds one number over the n frames, and whether that is 0
     // (NaN samples aside, as ModulationMath::isZeroBuffer counts them).
     bool parameterHeld (int index, std::size_t n) noexcept;

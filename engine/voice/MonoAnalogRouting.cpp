@@ -271,8 +271,7 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source)
 void MonoAnalog::takeAmount (Slot s, int index) noexcept
 {
     auto& slot = slots[(std::size_t) s];
-    slot.amount = readParameter (index);
-    slot.amountHeld = bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index);
+    slot.amount = readParameter (index, slot.amountHeld);
 }
 
 void MonoAnalog::applyModulation (std::size_t n)
