@@ -333,6 +333,26 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             slope (attack, s);
             double x = level; // locals, which the compiler keeps in registers
             uint64_t m = anchorFrames;
+            // Each frame's level comes from its own frame count, not from the frame before: eight
+            // frames at once while none of those written reaches the peak; the rest one by one.
+            while (k + attackChunk <= to && x < v)
+            {
+                double next[attackChunk];
+                int peaked = 0;
+                for (std::size_t j = 0; j < attackChunk; ++j)
+                {
+                    next[j] = std::max (std::min (anchorLevel + (double) (m + j + 1) * s, v), 0.0);
+                    peaked += j + 1 < attackChunk && next[j] >= v;
+                }
+                if (peaked != 0)
+                    break;
+                out[k] = (float) x;
+                for (std::size_t j = 0; j + 1 < attackChunk; ++j)
+                    out[k + 1 + j] = (float) next[j];
+                x = next[attackChunk - 1];
+                m += attackChunk;
+                k += attackChunk;
+            }
             for (; k < to && x < v; ++k)
             {
                 out[k] = (float) x;
