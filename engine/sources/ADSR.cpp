@@ -140,11 +140,10 @@ float ADSR::constantRate (float ms) const noexcept
 
 void ADSR::timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept
 {
-    float* r = rates.buffer.data();
     if (! time.isBuffered())
     {
         rates.held = true;
-        r[0] = constantRate (time.constant);
+        rates.first = constantRate (time.constant);
         return;
     }
     // A buffer that holds one time (a knob at rest) needs one division, not one per frame.
@@ -156,17 +155,20 @@ void ADSR::timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n)
     const auto fs = (float) sampleRate;
     if (rates.held && rates.heldRateKept && std::memcmp (&rates.heldTime, time.buffer, sizeof (float)) == 0)
     {
-        r[0] = rates.heldRate;
+        rates.first = rates.heldRate;
         return;
     }
-    for (std::size_t i = 0; i < (rates.held ? 1 : n); ++i)
-        r[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
     if (rates.held)
     {
+        rates.first = 1000.0f / (atLeastMinimumTime (time.buffer[0]) * fs);
         rates.heldTime = time.buffer[0];
-        rates.heldRate = r[0];
+        rates.heldRate = rates.first;
         rates.heldRateKept = true;
+        return;
     }
+    float* r = rates.buffer.data();
+    for (std::size_t i = 0; i < n; ++i)
+        r[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
 }
 
 bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,

@@ -93,15 +93,17 @@ public:
     std::size_t getRestFrame() const noexcept { return restFrame; }
 
 private:
-    // Per-sample increments for a time in ms, one for the block while the time holds.
+    // Per-sample increments for a time in ms, one for the block while the time holds. That one
+    // lives beside the flags rather than in the buffer: a held time then touches no buffer line.
     struct Rates
     {
         Vec::AlignedBuffer buffer;
         bool held = true;
+        float first = 0.0f; // the increment while held
         // The last held time (ms) and its rate: a time at rest costs no division per block.
         float heldTime = 0.0f, heldRate = 0.0f;
         bool heldRateKept = false;
-        float at (std::size_t i) const noexcept { return held ? buffer[0] : buffer[i]; }
+        float at (std::size_t i) const noexcept { return held ? first : buffer[i]; }
     };
     void timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept;
     float constantRate (float ms) const noexcept;

@@ -63,8 +63,11 @@ MonoAnalog::MonoAnalog()
         lfoOutputs[j] = std::make_unique<Buffer>();
         lfoSignals[j] = lfoOutputs[j]->data();
     }
-    for (auto& b : velocityFactors)
-        b = std::make_unique<Buffer>();
+    for (std::size_t k = 0; k < velocityFactors.size(); ++k)
+    {
+        velocityFactors[k] = std::make_unique<Buffer>();
+        velocityInputs[k] = velocityFactors[k]->data();
+    }
     for (auto& b : cutoffs)
         b = std::make_unique<Buffer>();
     for (auto& b : morphWork)
@@ -360,7 +363,7 @@ void MonoAnalog::processSources (std::size_t n)
     // Read below only by a filter whose envelope amount is not at rest at +0.
     envelope.outputUnread = parameterIsPositiveZero (filterParameters[0].envelope)
                             && parameterIsPositiveZero (filterParameters[1].envelope);
-    filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, *velocityFactors[1], signals.trigger,
+    filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, velocityInputs[1], signals.trigger,
                             envelope);
 
     for (std::size_t k = 0; k < 2; ++k)

@@ -169,8 +169,8 @@ public:
     // A running filter's cutoffs (Hz) at the frames it takes them: its grid points (every 32
     // frames from the voice's start) and the block's first frame.
     const float* getCutoff (int filter) const noexcept { return cutoffs[(std::size_t) (filter & 1)]->data(); }
-    // Frame 0 alone stands for the block when the velocity holds through it.
-    const float* getVelocityFactor (int which) const noexcept { return velocityFactors[(std::size_t) which]->data(); }
+    // The block's factors; while the velocity holds through the block, its one number alone.
+    const float* getVelocityFactor (int which) const noexcept { return velocityInputs[(std::size_t) which]; }
 
 private:
     using Buffer = VornakDSP::Vec::AlignedBuffer;
@@ -242,6 +242,8 @@ private:
 
     std::array<float, 3> velocityLevels { 100.0f, 100.0f, 0.0f };
     std::array<std::unique_ptr<Buffer>, 3> velocityFactors;
+    std::array<float, 3> heldVelocityFactors {};
+    std::array<const float*, 3> velocityInputs {}; // this block's factors: a buffer, or one held number
 
     int unisonCount = 1;
     float unisonSpread = 0.5f;

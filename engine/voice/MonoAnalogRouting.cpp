@@ -292,19 +292,24 @@ void MonoAnalog::applyModulation (std::size_t n)
 
     // Velocity factors: level L % of the velocity's effect; 0 % ignores velocity, 100 % uses it as is.
     // A velocity that holds through the block (no note event in it) gives one factor each, which
-    // the envelopes, told the velocity holds, read at the first frame alone.
+    // the envelopes, told the velocity holds, read at the first frame alone: kept in the voice
+    // itself, beside what the control work touches anyway, rather than in a buffer of its own.
     const bool velocityHeld = signals.velocity.holdsThrough (n);
     for (std::size_t k = 0; k < 3; ++k)
     {
         const float c = 127.0f - 1.27f * velocityLevels[k];
-        float* f = velocityFactors[k]->data();
         if (velocityHeld) // the same three roundings without three block calls for one number
-            f[0] = (signals.velocity.buffer[0] * (127.0f - c) + c) * (1.0f / 127.0f);
+        {
+            heldVelocityFactors[k] = (signals.velocity.buffer[0] * (127.0f - c) + c) * (1.0f / 127.0f);
+            velocityInputs[k] = &heldVelocityFactors[k];
+        }
         else
         {
+            float* f = velocityFactors[k]->data();
             Vec::mulC (signals.velocity.buffer, 127.0f - c, f, n);
             Vec::addC (f, c, f, n);
             Vec::mulC (f, 1.0f / 127.0f, f, n);
+            velocityInputs[k] = f;
         }
     }
 
@@ -315,7 +320,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     {
         VornakDSP::ADSRParameters amp;
         fillEnvelopeParameters (amp, P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease, n);
-        ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, *velocityFactors[0], signals.trigger, amp);
+        ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, velocityInputs[0], signals.trigger, amp);
         heardFrames = std::min (ampEnvelope.getRestFrame(), n);
     }
 
@@ -347,7 +352,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease, n);
     envelope.outputUnread = ModulationSlot::leavesSourceUnread (slots[envSlot1], n)
                             && ModulationSlot::leavesSourceUnread (slots[envSlot2], n);
-    modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, *velocityFactors[2], signals.trigger, envelope);
+    modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, velocityInputs[2], signals.trigger, envelope);
 
     addEnvelopeRouting (envSlot1, n, modEnvelopeOut);
     addEnvelopeRouting (envSlot2, n, modEnvelopeOut);
