@@ -116,6 +116,38 @@ inline float atLeastMinimumTime (float t) noexcept
 {
     return t > minimumTime ? t : minimumTime; // NaN reads as the minimum
 }
+
+constexpr std::size_t linearStep = 8;
+
+/*
+    Whole steps of eight frames of a linear segment (attack or release), whose every level comes
+    from its own frame count: frame k takes the level x, the seven after it the levels at counts
+    m + 1 .. m + 7, and x moves on to count m + 8. A step is taken while x goes on (`goesOn`)
+    and so do the first `checked` of its eight new levels; k, x and m move with it.
+*/
+template <typename LevelAt, typename GoesOn>
+void walkLinearSteps (float* out, std::size_t& k, std::size_t to, double& x, uint64_t& m, std::size_t checked,
+                      LevelAt levelAt, GoesOn goesOn) noexcept
+{
+    while (k + linearStep <= to && goesOn (x))
+    {
+        double next[linearStep];
+        int stops = 0;
+        for (std::size_t j = 0; j < linearStep; ++j)
+        {
+            next[j] = levelAt (m + j + 1);
+            stops += j < checked && ! goesOn (next[j]);
+        }
+        if (stops != 0)
+            break;
+        out[k] = (float) x;
+        for (std::size_t j = 0; j + 1 < linearStep; ++j)
+            out[k + 1 + j] = (float) next[j];
+        x = next[linearStep - 1];
+        m += linearStep;
+        k += linearStep;
+    }
+}
 } // namespace
 
 void ADSR::prepare (int channels, double newSampleRate)
@@ -336,25 +368,12 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             double x = level; // locals, which the compiler keeps in registers
             uint64_t m = anchorFrames;
             // Each frame's level comes from its own frame count, not from the frame before: eight
-            // frames at once while none of those written reaches the peak; the rest one by one.
-            while (k + attackChunk <= to && x < v)
-            {
-                double next[attackChunk];
-                int peaked = 0;
-                for (std::size_t j = 0; j < attackChunk; ++j)
-                {
-                    next[j] = std::max (std::min (anchorLevel + (double) (m + j + 1) * s, v), 0.0);
-                    peaked += j + 1 < attackChunk && next[j] >= v;
-                }
-                if (peaked != 0)
-                    break;
-                out[k] = (float) x;
-                for (std::size_t j = 0; j + 1 < attackChunk; ++j)
-                    out[k + 1 + j] = (float) next[j];
-                x = next[attackChunk - 1];
-                m += attackChunk;
-                k += attackChunk;
-            }
+            // frames at once while none of those written reaches the peak (the eighth, which
+            // only carries on, may); the rest one by one.
+            walkLinearSteps (
+                out, k, to, x, m, linearStep - 1,
+                [&] (uint64_t count) { return std::max (std::min (anchorLevel + (double) count * s, v), 0.0); },
+                [v] (double level) { return level < v; });
             for (; k < to && x < v; ++k)
             {
                 out[k] = (float) x;
@@ -410,25 +429,12 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             slope (release, s);
             double x = level;
             uint64_t m = anchorFrames;
-            // Eight frames at once while none of them falls silent; the rest frame by frame.
-            while (k + releaseChunk <= to && x != 0.0)
-            {
-                double next[releaseChunk];
-                int silent = 0;
-                for (std::size_t j = 0; j < releaseChunk; ++j)
-                {
-                    next[j] = std::max (std::min (anchorLevel + (double) (int64_t) (m + j + 1) * s, 1.0), 0.0);
-                    silent += next[j] < silenceLevel;
-                }
-                if (silent != 0)
-                    break;
-                out[k] = (float) x;
-                for (std::size_t j = 0; j + 1 < releaseChunk; ++j)
-                    out[k + 1 + j] = (float) next[j];
-                x = next[releaseChunk - 1];
-                m += releaseChunk;
-                k += releaseChunk;
-            }
+            // Eight frames at once while none of them falls silent (the level here is 0 or at least
+            // the silence level); the rest frame by frame.
+            walkLinearSteps (
+                out, k, to, x, m, linearStep,
+                [&] (uint64_t count) { return std::max (std::min (anchorLevel + (double) (int64_t) count * s, 1.0), 0.0); },
+                [] (double level) { return level >= silenceLevel; });
             for (; k < to && x != 0.0; ++k)
             {
                 out[k] = (float) x;

@@ -154,7 +154,7 @@ private:
     int anchorState = -1;
     double anchorLevel = 0.0, anchorStep = 0.0, anchorTarget = 0.0, anchorFactor = 1.0;
     uint64_t anchorFrames = 0;
-    static constexpr std::size_t decayLanes = 8, releaseChunk = 8, attackChunk = 8;
+    static constexpr std::size_t decayLanes = 8;
     std::array<double, decayLanes> lanePowers {};
     double laneStep = 1.0;
     float attackRate = 1.0f; // per sample, taken where the running attack started
