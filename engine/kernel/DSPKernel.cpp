@@ -107,6 +107,9 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
                                                         [this] (const std::string& id) { return translateParameterId (id); });
             destinationChoices.push_back (p);
         }
+    for (auto* p : parameterList->getHostParameters())
+        if (auto& smoother = p->smoothedValue.smoother)
+            smoothedParameters.push_back ({ smoother.get(), p->index });
     for (int i = 0; i < entryCount; ++i)
     {
         const auto* p = parameterList->getParameter (i);
@@ -233,9 +236,8 @@ void DSPKernel::snapPendingTargets()
 {
     if (parameterList == nullptr)
         return;
-    for (auto* p : parameterList->getHostParameters())
-        if (auto& smoother = p->smoothedValue.smoother)
-            smoother->snapToTarget();
+    for (const auto& s : smoothedParameters)
+        s.smoother->snapToTarget();
 }
 
 void DSPKernel::startPendingRamps()
@@ -243,9 +245,8 @@ void DSPKernel::startPendingRamps()
     if (parameterList == nullptr)
         return;
     const auto frames = (uint64_t) std::max<int64_t> (0, parameterList->rampSamples);
-    for (auto* p : parameterList->getHostParameters())
-        if (auto& smoother = p->smoothedValue.smoother)
-            smoother->startPendingRamp (frames);
+    for (const auto& s : smoothedParameters)
+        s.smoother->startPendingRamp (frames);
 }
 
 //==================================================================================================

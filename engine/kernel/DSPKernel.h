@@ -11,6 +11,7 @@
 class ParameterList;
 class Parameter;
 class ParameterBufferList;
+class LinearSmoother;
 
 /*
     The engine object the processor drives, and the frame every engine builds on.
@@ -147,6 +148,15 @@ protected:
     void alsoApplyAtOnce (int index);
 
     std::unique_ptr<ParameterList> parameterList;
+
+    // Every smoothed host parameter's smoother and index, gathered when the list is bound: the
+    // passes of every call walk this short array instead of the parameters themselves.
+    struct SmoothedParameter
+    {
+        LinearSmoother* smoother;
+        int index;
+    };
+    std::vector<SmoothedParameter> smoothedParameters;
 
 private:
     void markImmediatePending (int index) noexcept;

@@ -14,11 +14,11 @@ void ParameterBufferList::makePerVoice (int index, int voices)
     auto& e = ensureEntry (index);
     e.voiceCount = std::max (1, voices);
     e.voiceBuffers.reset (new std::unique_ptr<float[]>[(size_t) e.voiceCount]);
-    e.voiceFilled.reset (new bool[(size_t) e.voiceCount]);
+    e.voiceFilledIn.reset (new uint64_t[(size_t) e.voiceCount]);
     for (int64_t v = 0; v < e.voiceCount; ++v)
     {
         e.voiceBuffers[(size_t) v].reset (new float[(size_t) kFrames]());
-        e.voiceFilled[(size_t) v] = false;
+        e.voiceFilledIn[(size_t) v] = 0;
     }
     e.perVoice = true;
 }
@@ -42,10 +42,10 @@ float* ParameterBufferList::getBuffer (int voice, int index) noexcept
     if (copy == nullptr)
         return const_cast<float*> (e.blockBuffer);
 
-    if (! e.voiceFilled[k])
+    if (e.voiceFilledIn[k] != call)
     {
         std::copy_n (e.blockBuffer, std::clamp<int64_t> (blockLength, 0, kFrames), copy);
-        e.voiceFilled[k] = true;
+        e.voiceFilledIn[k] = call;
     }
     return copy;
 }
@@ -56,6 +56,7 @@ void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool c
         return;
     auto& e = *entries[(size_t) index];
     e.blockBuffer = buffer;
+    e.setInCall = call;
     e.changed = changedThisCall;
     e.held = held && buffer != nullptr && buffer[0] == buffer[0]; // a NaN is no value to hold
 }
@@ -63,11 +64,5 @@ void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool c
 void ParameterBufferList::beginCall (int64_t frames) noexcept
 {
     blockLength = std::clamp<int64_t> (frames, 0, kFrames);
-    for (auto& e : entries)
-    {
-        e->changed = false;
-        e->held = false;
-        if (e->perVoice)
-            std::fill_n (e->voiceFilled.get(), (size_t) e->voiceCount, false);
-    }
+    ++call; // every copy and flag of the last call is now of an earlier one
 }

@@ -16,7 +16,8 @@
     beginCall() marks every voice copy stale at the start of *every* call, not only when the
     knob moved: a voice adds modulation into its copy each call, and a copy kept from the last
     call would carry last call's modulation into this one, so the sum would creep towards its
-    limit while the knob stands still.
+    limit while the knob stands still. It does so by counting the call: a copy, and an entry's
+    block-buffer flags, belong to the call they were made in, so starting a call touches no entry.
 
     Every entry and voice buffer is allocated by ensureEntry()/makePerVoice() before audio
     starts; nothing here allocates on the audio thread, and an index outside the list answers null.
@@ -24,12 +25,13 @@
 struct ParameterBufferEntry
 {
     const float* blockBuffer = nullptr; // the smoother's buffer, not owned
-    bool changed = false;               // the block buffer got new data in this call
-    bool held = false;                  // the block buffer holds one value throughout this call
+    uint64_t setInCall = 0;             // the call `changed` and `held` belong to
+    bool changed = false;               // the block buffer got new data in that call
+    bool held = false;                  // the block buffer holds one value throughout that call
     bool perVoice = false;
     int64_t voiceCount = 1;
     std::unique_ptr<std::unique_ptr<float[]>[]> voiceBuffers; // voiceCount × kFrames floats
-    std::unique_ptr<bool[]> voiceFilled;
+    std::unique_ptr<uint64_t[]> voiceFilledIn; // per voice: the call whose values its copy holds
 };
 
 class ParameterBufferList
@@ -52,6 +54,9 @@ public:
         hold. For reads only, and only for a pointer used before the next write to the entry. */
     const float* readBuffer (int voice, int index) const noexcept;
 
+    /** Audio thread: readBuffer and isKnownHeld in one look-up. */
+    const float* readBuffer (int voice, int index, bool& knownHeld) const noexcept;
+
     /** Audio thread, after the smoother filled its buffer: hands it over for this call.
         `held`: the buffer holds one value throughout (the smoother ran no ramp in it). */
     void setBlockBuffer (int index, const float* buffer, bool changedThisCall, bool held = false) noexcept;
@@ -71,6 +76,7 @@ public:
     int64_t blockLength = 0;  // frames of the current call
 
 private:
+    uint64_t call = 1; // counts beginCall; 0 marks a copy or flag of no call
     std::vector<std::unique_ptr<ParameterBufferEntry>> entries;
 };
 
@@ -86,7 +92,7 @@ inline const float* ParameterBufferList::readBuffer (int voice, int index) const
 
     const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
     const float* copy = e.voiceBuffers[k].get();
-    return copy != nullptr && e.voiceFilled[k] ? copy : e.blockBuffer;
+    return copy != nullptr && e.voiceFilledIn[k] == call ? copy : e.blockBuffer;
 }
 
 inline bool ParameterBufferList::isKnownHeld (int voice, int index) const noexcept
@@ -94,10 +100,29 @@ inline bool ParameterBufferList::isKnownHeld (int voice, int index) const noexce
     if (index < 0 || index >= (int) entries.size())
         return false;
     const auto& e = *entries[(size_t) index];
-    if (! e.held || e.blockBuffer == nullptr)
+    if (! e.held || e.setInCall != call || e.blockBuffer == nullptr)
         return false;
     if (! e.perVoice)
         return true;
     const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
-    return e.voiceBuffers[k] == nullptr || ! e.voiceFilled[k];
+    return e.voiceBuffers[k] == nullptr || e.voiceFilledIn[k] != call;
+}
+
+inline const float* ParameterBufferList::readBuffer (int voice, int index, bool& knownHeld) const noexcept
+{
+    knownHeld = false;
+    if (index < 0 || index >= (int) entries.size())
+        return nullptr;
+    const auto& e = *entries[(size_t) index];
+    if (e.blockBuffer == nullptr)
+        return nullptr;
+    if (e.perVoice)
+    {
+        const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+        const float* copy = e.voiceBuffers[k].get();
+        if (copy != nullptr && e.voiceFilledIn[k] == call)
+            return copy; // a copy may have been modulated: not known to hold
+    }
+    knownHeld = e.held && e.setInCall == call;
+    return e.blockBuffer;
 }

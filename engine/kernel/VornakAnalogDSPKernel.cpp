@@ -138,14 +138,11 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
 
     // One sample buffer per smoothed parameter for this call; every voice copy goes stale.
     bufferList.beginCall ((int64_t) frames);
-    for (auto* p : parameterList->getHostParameters())
+    for (const auto& s : smoothedParameters)
     {
-        if (auto& smoother = p->smoothedValue.smoother)
-        {
-            bool changed = false;
-            const float* b = smoother->fillBlock (frames, changed);
-            bufferList.setBlockBuffer (p->index, b, changed, smoother->isFlat());
-        }
+        bool changed = false;
+        const float* b = s.smoother->fillBlock (frames, changed);
+        bufferList.setBlockBuffer (s.index, b, changed, s.smoother->isFlat());
     }
 
     // Last frame of this call; a zero-frame call (the host may send an empty block) still
@@ -259,9 +256,8 @@ void VornakAnalogDSPKernel::shareParameterBuffers (uint64_t offset, uint64_t fra
 {
     // A later part of the call: the same buffers from its first frame on, fresh voice copies.
     bufferList.beginCall ((int64_t) frames);
-    for (auto* p : parameterList->getHostParameters())
-        if (auto& smoother = p->smoothedValue.smoother)
-            bufferList.setBlockBuffer (p->index, smoother->getBuffer() + offset, true, smoother->isFlat());
+    for (const auto& s : smoothedParameters)
+        bufferList.setBlockBuffer (s.index, s.smoother->getBuffer() + offset, true, s.smoother->isFlat());
 }
 
 void VornakAnalogDSPKernel::renderPart (uint64_t offset, uint64_t frames, uint64_t startFrame)

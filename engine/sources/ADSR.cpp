@@ -116,6 +116,38 @@ inline float atLeastMinimumTime (float t) noexcept
 {
     return t > minimumTime ? t : minimumTime; // NaN reads as the minimum
 }
+
+constexpr std::size_t linearStep = 8;
+
+/*
+    Whole steps of eight frames of a linear segment (attack or release), whose every level comes
+    from its own frame count: frame k takes the level x, the seven after it the levels at counts
+    m + 1 .. m + 7, and x moves on to count m + 8. A step is taken while x goes on (`goesOn`)
+    and so do the first `checked` of its eight new levels; k, x and m move with it.
+*/
+template <typename LevelAt, typename GoesOn>
+void walkLinearSteps (float* out, std::size_t& k, std::size_t to, double& x, uint64_t& m, std::size_t checked,
+                      LevelAt levelAt, GoesOn goesOn) noexcept
+{
+    while (k + linearStep <= to && goesOn (x))
+    {
+        double next[linearStep];
+        int stops = 0;
+        for (std::size_t j = 0; j < linearStep; ++j)
+        {
+            next[j] = levelAt (m + j + 1);
+            stops += j < checked && ! goesOn (next[j]);
+        }
+        if (stops != 0)
+            break;
+        out[k] = (float) x;
+        for (std::size_t j = 0; j + 1 < linearStep; ++j)
+            out[k + 1 + j] = (float) next[j];
+        x = next[linearStep - 1];
+        m += linearStep;
+        k += linearStep;
+    }
+}
 } // namespace
 
 void ADSR::prepare (int channels, double newSampleRate)
@@ -140,11 +172,10 @@ float ADSR::constantRate (float ms) const noexcept
 
 void ADSR::timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept
 {
-    float* r = rates.buffer.data();
     if (! time.isBuffered())
     {
         rates.held = true;
-        r[0] = constantRate (time.constant);
+        rates.first = constantRate (time.constant);
         return;
     }
     // A buffer that holds one time (a knob at rest) needs one division, not one per frame.
@@ -156,17 +187,20 @@ void ADSR::timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n)
     const auto fs = (float) sampleRate;
     if (rates.held && rates.heldRateKept && std::memcmp (&rates.heldTime, time.buffer, sizeof (float)) == 0)
     {
-        r[0] = rates.heldRate;
+        rates.first = rates.heldRate;
         return;
     }
-    for (std::size_t i = 0; i < (rates.held ? 1 : n); ++i)
-        r[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
     if (rates.held)
     {
+        rates.first = 1000.0f / (atLeastMinimumTime (time.buffer[0]) * fs);
         rates.heldTime = time.buffer[0];
-        rates.heldRate = r[0];
+        rates.heldRate = rates.first;
         rates.heldRateKept = true;
+        return;
     }
+    float* r = rates.buffer.data();
+    for (std::size_t i = 0; i < n; ++i)
+        r[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
 }
 
 bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
@@ -192,7 +226,7 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
         changes = gate[0] != 1.0f;
     else
         for (std::size_t i = 0; i < n; ++i)
-            changes += (gate[i] != 1.0f) + (velocityFactor[i] != velocity);
+            changes += (gate[i] != 1.0f) + (! p.velocityHeld && velocityFactor[i] != velocity);
     if (trigger != nullptr && retrigger)
         for (std::size_t i = 0; i < n; ++i)
             changes += trigger[i] != 0.0f;
@@ -228,7 +262,8 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     if (restsThroughout (n, gate, trigger, p.gateHeld))
     {
         restFrame = 0;
-        Vec::zero (out, frames);
+        if (! p.outputUnread)
+            Vec::zero (out, frames);
         previousGate = false;
         return;
     }
@@ -239,7 +274,8 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     {
         restFrame = n; // a held note
         const auto f = (float) level;
-        Vec::fill (f * f, out, frames); // the square the walk's last pass takes, in one pass
+        if (! p.outputUnread)
+            Vec::fill (f * f, out, frames); // the square the walk's last pass takes, in one pass
         return;
     }
 
@@ -295,7 +331,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
 {
     // A run whose velocity, sustain and times hold (the usual case) walks each segment in a
     // loop of its own; anything else goes frame by frame, which gives the same levels.
-    const float velocity = velocityFactor[from];
+    const float velocity = velocityFactor[p.velocityHeld ? 0 : from];
     int changes = 0; // counted rather than searched, so the loops vectorise
     if (! p.velocityHeld)
         for (std::size_t k = from + 1; k < to; ++k)
@@ -331,6 +367,13 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             slope (attack, s);
             double x = level; // locals, which the compiler keeps in registers
             uint64_t m = anchorFrames;
+            // Each frame's level comes from its own frame count, not from the frame before: eight
+            // frames at once while none of those written reaches the peak (the eighth, which
+            // only carries on, may); the rest one by one.
+            walkLinearSteps (
+                out, k, to, x, m, linearStep - 1,
+                [&] (uint64_t count) { return std::max (std::min (anchorLevel + (double) count * s, v), 0.0); },
+                [v] (double level) { return level < v; });
             for (; k < to && x < v; ++k)
             {
                 out[k] = (float) x;
@@ -386,25 +429,12 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             slope (release, s);
             double x = level;
             uint64_t m = anchorFrames;
-            // Eight frames at once while none of them falls silent; the rest frame by frame.
-            while (k + releaseChunk <= to && x != 0.0)
-            {
-                double next[releaseChunk];
-                int silent = 0;
-                for (std::size_t j = 0; j < releaseChunk; ++j)
-                {
-                    next[j] = std::max (std::min (anchorLevel + (double) (int64_t) (m + j + 1) * s, 1.0), 0.0);
-                    silent += next[j] < silenceLevel;
-                }
-                if (silent != 0)
-                    break;
-                out[k] = (float) x;
-                for (std::size_t j = 0; j + 1 < releaseChunk; ++j)
-                    out[k + 1 + j] = (float) next[j];
-                x = next[releaseChunk - 1];
-                m += releaseChunk;
-                k += releaseChunk;
-            }
+            // Eight frames at once while none of them falls silent (the level here is 0 or at least
+            // the silence level); the rest frame by frame.
+            walkLinearSteps (
+                out, k, to, x, m, linearStep,
+                [&] (uint64_t count) { return std::max (std::min (anchorLevel + (double) (int64_t) count * s, 1.0), 0.0); },
+                [] (double level) { return level >= silenceLevel; });
             for (; k < to && x != 0.0; ++k)
             {
                 out[k] = (float) x;
@@ -474,7 +504,7 @@ void ADSR::decayStep (double target, double distance) noexcept
 
 float ADSR::walkFrame (std::size_t i, const float* velocityFactor, const ADSRParameters& p) noexcept
 {
-    const double v = unitOrZero (velocityFactor[i]);
+    const double v = unitOrZero (velocityFactor[p.velocityHeld ? 0 : i]);
     if (state == attack)
     {
         if (level >= v)

@@ -16,9 +16,13 @@ struct ADSRParameters
     ParameterSignal sustain; // fraction 0..1 of the velocity factor
     ParameterSignal release; // ms
     // The gate and the velocity factor are known to hold their first frame's value through the
-    // block (no note event in it): the envelope need not scan them for changes.
+    // block (no note event in it): the envelope need not scan them for changes. A held velocity
+    // factor is read at its first frame only, so its owner need not fill the rest.
     bool gateHeld = false;
     bool velocityHeld = false;
+    // No one reads this block's output: a block that only holds a level (or rests) need not write
+    // it. The envelope moves on all the same.
+    bool outputUnread = false;
 };
 
 /*
@@ -89,15 +93,17 @@ public:
     std::size_t getRestFrame() const noexcept { return restFrame; }
 
 private:
-    // Per-sample increments for a time in ms, one for the block while the time holds.
+    // Per-sample increments for a time in ms, one for the block while the time holds. That one
+    // lives beside the flags rather than in the buffer: a held time then touches no buffer line.
     struct Rates
     {
         Vec::AlignedBuffer buffer;
         bool held = true;
+        float first = 0.0f; // the increment while held
         // The last held time (ms) and its rate: a time at rest costs no division per block.
         float heldTime = 0.0f, heldRate = 0.0f;
         bool heldRateKept = false;
-        float at (std::size_t i) const noexcept { return held ? buffer[0] : buffer[i]; }
+        float at (std::size_t i) const noexcept { return held ? first : buffer[i]; }
     };
     void timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept;
     float constantRate (float ms) const noexcept;
@@ -148,7 +154,7 @@ private:
     int anchorState = -1;
     double anchorLevel = 0.0, anchorStep = 0.0, anchorTarget = 0.0, anchorFactor = 1.0;
     uint64_t anchorFrames = 0;
-    static constexpr std::size_t decayLanes = 8, releaseChunk = 8;
+    static constexpr std::size_t decayLanes = 8;
     std::array<double, decayLanes> lanePowers {};
     double laneStep = 1.0;
     float attackRate = 1.0f; // per sample, taken where the running attack started

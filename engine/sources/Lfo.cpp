@@ -204,7 +204,67 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
             setPeriod ((double) ((60.0f / usableTempo (tempo)) * 1000.0f * usableFraction (syncFraction) * beatsPerWholeNote));
         uint32_t lastRateBits = 0xffffffffu; // no rate reads as these bits: the first sample sets the period
 
-        for (std::size_t i = 0; i < n; ++i)
+        // The usual block: one rate throughout (or the tempo's period), no trigger, no stereo
+        // phase. Then the random timer and the phase never meet within a sample, and each runs
+        // in a loop of its own: the same steps in the same order as the walk below, without its
+        // branches. The random values are drawn in the same order as well.
+        const auto rateBits = [&p] (std::size_t i) {
+            uint32_t bits = 0;
+            if (p.rate != nullptr)
+                std::memcpy (&bits, p.rate + i, sizeof bits);
+            return bits;
+        };
+        bool oneRate = ! triggered && p.stereoPhase == nullptr && (p.rate == nullptr || rateBits (0) != lastRateBits);
+        if (oneRate && fromRate && p.rate != nullptr)
+        {
+            const uint32_t first = rateBits (0);
+            int changes = 0; // counted rather than searched, so the loop vectorises
+            for (std::size_t i = 1; i < n; ++i)
+                changes += rateBits (i) != first;
+            oneRate = changes == 0;
+        }
+        if (oneRate)
+        {
+            if (fromRate)
+            {
+                float rate = p.rate != nullptr ? p.rate[0] : minimumRate;
+                rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
+                setPeriod ((double) ((1.0f / rate) * 1000.0f));
+            }
+            if (randomEnabled)
+            {
+                const auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
+                float timer = holdTimer; // a local, kept in a register across the loop
+                for (std::size_t i = 0; i < n; ++i)
+                {
+                    timer += tick;
+                    if (timer >= halfPeriod)
+                    {
+                        left = right = nextRandomValue();
+                        timer = drained (timer);
+                    }
+                    if (keepRandom)
+                    {
+                        heldLeft[i] = left;
+                        heldRight[i] = right;
+                    }
+                }
+                holdTimer = timer;
+            }
+            double x = phase; // a local, which the compiler keeps in a register
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                out[i] = (float) x;
+                x += increment;
+                if (x >= 1.0)
+                    x = x < 2.0 ? x - 1.0 : x - std::floor (x);
+            }
+            phase = x;
+        }
+
+        // Otherwise one sample after another, as described above.
+        const std::size_t walked = oneRate ? 0 : n;
+        for (std::size_t i = 0; i < walked; ++i)
         {
             if (fromRate)
             {

@@ -7,6 +7,7 @@
 #include "parameters/ParameterList.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Vec = VornakDSP::Vec;
 
@@ -24,22 +25,37 @@ namespace
 {
 // x := outer × f (inner × x) in place. A block holding one value (a held note, a knob at rest)
 // is converted once: the element-wise forms give each sample the same result wherever it sits
-// in the block, so this is exact.
+// in the block, so this is exact. With `kept`, a held value converted last time is not converted
+// again.
 void convert (float* x, std::size_t n, float inner, void (*f) (const float*, float*, std::size_t) noexcept,
-              float outer) noexcept
+              float outer, KeptConversion* kept = nullptr) noexcept
 {
-    const std::size_t m = holdsOneValue (x, n) ? 1 : n;
+    const bool held = holdsOneValue (x, n);
+    if (held && kept != nullptr && kept->valid && std::memcmp (&kept->note, x, sizeof (float)) == 0)
+    {
+        Vec::fill (kept->hz, x, n);
+        return;
+    }
+    const float value = n > 0 ? x[0] : 0.0f;
+    const std::size_t m = held ? 1 : n;
     Vec::mulC (x, inner, x, m);
     f (x, x, m);
     Vec::mulC (x, outer, x, m);
     if (m < n)
         Vec::fill (x[0], x + 1, n - 1);
+    if (held && kept != nullptr)
+        *kept = { value, x[0], true };
 }
 } // namespace
 
 void notesToFrequencies (float* x, std::size_t n) noexcept
 {
     convert (x, n, 0.0577622652f, Vec::exp, 8.175799f);
+}
+
+void notesToFrequencies (float* x, std::size_t n, KeptConversion& kept) noexcept
+{
+    convert (x, n, 0.0577622652f, Vec::exp, 8.175799f, &kept);
 }
 
 void frequenciesToNotes (float* x, std::size_t n) noexcept
@@ -90,20 +106,61 @@ float* ModulationSlot::destinationBuffer (ModulationDestination& row) noexcept
     return row.bufferList->getBuffer ((int) row.voiceIndex, row.parameterIndex());
 }
 
-bool ModulationSlot::restsWithinRange (const ModulationDestination& row) noexcept
+void ModulationSlot::keep (ModulationSlot& slot, ModulationDestinationTable& table) noexcept
 {
-    if (row.bufferList == nullptr)
+    Kept k;
+    k.row = row (slot, table);
+    if (k.row != nullptr)
+    {
+        const auto& r = *k.row;
+        k.reachesNothing = r.buffer == nullptr && (r.bufferList == nullptr || ! r.hasParameter() || ! r.perVoice);
+        k.list = r.bufferList;
+        k.voice = (int) r.voiceIndex;
+        if (r.bufferList != nullptr)
+        {
+            if (r.buffer != nullptr)
+                k.restIndex = r.copyOf; // −1 for a voice-owned buffer, which costs no copy anyway
+            else if (r.hasParameter() && r.perVoice)
+                k.restIndex = r.parameterIndex();
+        }
+        k.minimum = r.minimum;
+        k.maximum = r.maximum;
+        k.amountScale = r.amountScale;
+        k.centred = r.centred;
+        k.noteScale = r.noteScale;
+    }
+    slot.kept = k;
+}
+
+bool ModulationSlot::restingValue (const ModulationSlot& slot, float& value) noexcept
+{
+    const auto& k = slot.kept;
+    if (k.restIndex < 0)
         return false;
-    int index = -1;
-    if (row.buffer != nullptr)
-        index = row.copyOf; // −1 for a voice-owned buffer, which costs no copy anyway
-    else if (row.hasParameter() && row.perVoice)
-        index = row.parameterIndex();
-    const auto voice = (int) row.voiceIndex;
-    if (index < 0 || ! row.bufferList->isKnownHeld (voice, index))
+    bool held = false;
+    const float* values = k.list->readBuffer (k.voice, k.restIndex, held);
+    if (! held)
         return false;
-    const float v = row.bufferList->readBuffer (voice, index)[0];
-    return v > row.minimum && v < row.maximum && ! (v == 0.0f && std::signbit (v));
+    value = values[0];
+    return true;
+}
+
+bool ModulationSlot::restsWithinRange (const ModulationSlot& slot) noexcept
+{
+    float v = 0.0f;
+    return restingValue (slot, v) && v >= slot.kept.minimum && v <= slot.kept.maximum && ! (v == 0.0f && std::signbit (v));
+}
+
+bool ModulationSlot::leavesSourceUnread (const ModulationSlot& slot, std::size_t n) noexcept
+{
+    return slot.kept.reachesNothing || slot.amount == nullptr || (restsWithinRange (slot) && amountIsZero (slot, n));
+}
+
+bool ModulationSlot::amountIsZero (const ModulationSlot& slot, std::size_t n) noexcept
+{
+    if (slot.amountHeld)
+        return n == 0 || slot.amount[0] == 0.0f;
+    return ModulationMath::isZeroBuffer (slot.amount, n);
 }
 
 void ModulationSlot::apply (ModulationSlot& slot, std::size_t n, const float* source, float* work,
@@ -111,10 +168,11 @@ void ModulationSlot::apply (ModulationSlot& slot, std::size_t n, const float* so
 {
     using namespace ModulationMath;
 
-    auto* d = row (slot, table);
-    if (d == nullptr || n == 0)
+    // The amount first: a routing at zero (most of them) need not look at its row.
+    if (n == 0 || source == nullptr || slot.amount == nullptr || amountIsZero (slot, n))
         return;
-    if (source == nullptr || slot.amount == nullptr || isZeroBuffer (slot.amount, n) || isZeroBuffer (source, n))
+    auto* d = row (slot, table);
+    if (d == nullptr || isZeroBuffer (source, n))
         return;
     // Asked for only now: the voice's copy of a parameter costs a copy of the block.
     float* dest = destinationBuffer (*d);

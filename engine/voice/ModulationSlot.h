@@ -3,6 +3,7 @@
 #include <cstddef>
 
 class ModulationDestinationTable;
+class ParameterBufferList;
 struct ModulationDestination;
 class ParameterList;
 
@@ -23,6 +24,26 @@ struct ModulationSlot
 {
     int destination = 0;          // row of the slot's table variant; 0 ("None") until applied
     const float* amount = nullptr; // the amount parameter's buffer of this block
+    // The amount is known to hold amount[0] through the block (a knob at rest): asking whether
+    // it is zero needs no scan.
+    bool amountHeld = false;
+
+    // The facts of the slot's row that every block asks about, kept by `keep` when the row is
+    // chosen so that the questions read the slot alone (a voice's rows lie apart in its tables,
+    // and most routings end at those questions). Valid while the slot's row stays the same.
+    struct Kept
+    {
+        ModulationDestination* row = nullptr; // null for an index outside the table
+        int restIndex = -1; // the parameter the row modulates, when a resting one may stay uncopied
+        const ParameterBufferList* list = nullptr; // where that parameter's buffers are, for voice `voice`
+        int voice = 0;
+        float minimum = 0.0f, maximum = 0.0f, amountScale = 0.0f;
+        bool centred = false, noteScale = false;
+        bool reachesNothing = true; // no row, or one without a buffer to modulate ("None")
+    };
+    Kept kept;
+    // Takes the facts of the slot's row of `table` (after binding, and whenever the row changes).
+    static void keep (ModulationSlot& slot, ModulationDestinationTable& table) noexcept;
 
     // An LFO routing: nothing at all (not even the clamp) when the amount or the source is zero
     // throughout the block. `work` is a 4096-float scratch buffer of the voice; `parameters` lets
@@ -38,17 +59,40 @@ struct ModulationSlot
     // (a shared block buffer belongs to every voice and to the smoother; no voice may add to it).
     static float* destinationBuffer (ModulationDestination& row) noexcept;
 
-    // Whether a routing that adds nothing in this block may skip its destination: a parameter the
-    // voice has not copied in this call, resting strictly inside the row's range (the clamp would
-    // keep it) and not at −0 (which adding a zero product turns into +0). The copy it saves costs
-    // a pass over the block per voice and routing.
-    static bool restsWithinRange (const ModulationDestination& row) noexcept;
+    // The value of a parameter the voice has not copied in this call and whose smoother rests:
+    // what every frame of the kept row's buffer holds. False when that is not known without
+    // looking.
+    static bool restingValue (const ModulationSlot& slot, float& value) noexcept;
+
+    // Whether a routing that adds nothing in this block may skip its destination: a parameter
+    // at rest (restingValue) inside the row's range, ends included (the clamp would keep it), and
+    // not at −0 (which adding a zero product turns into +0). The copy it saves costs a pass over
+    // the block per voice and routing.
+    static bool restsWithinRange (const ModulationSlot& slot) noexcept;
+
+    // Whether the routing of an envelope or sequencer slot leaves its source unread in this block:
+    // it reaches nothing, or adds nothing to a parameter at rest within range.
+    static bool leavesSourceUnread (const ModulationSlot& slot, std::size_t n) noexcept;
+
+    // Whether the slot's amount is zero throughout the block, as ModulationMath::isZeroBuffer
+    // counts it.
+    static bool amountIsZero (const ModulationSlot& slot, std::size_t n) noexcept;
 };
 
 namespace ModulationMath
 {
 // x := 8.175799 × e^(0.0577622652 × x): note numbers to Hz, in place.
 void notesToFrequencies (float* x, std::size_t n) noexcept;
+// The note a block holding one value last converted, and its Hz: a note that holds from block
+// to block (a held key, a cutoff at rest) then costs no conversion at all, and comes out as the
+// same float the conversion gives.
+struct KeptConversion
+{
+    float note = 0.0f, hz = 0.0f;
+    bool valid = false;
+};
+// notesToFrequencies, taking and keeping a held block's one conversion in `kept`.
+void notesToFrequencies (float* x, std::size_t n, KeptConversion& kept) noexcept;
 // x := 17.31234 × ln(0.1223122 × x): Hz to note numbers, in place.
 void frequenciesToNotes (float* x, std::size_t n) noexcept;
 // The block's minimum equals its maximum.

@@ -63,8 +63,11 @@ MonoAnalog::MonoAnalog()
         lfoOutputs[j] = std::make_unique<Buffer>();
         lfoSignals[j] = lfoOutputs[j]->data();
     }
-    for (auto& b : velocityFactors)
-        b = std::make_unique<Buffer>();
+    for (std::size_t k = 0; k < velocityFactors.size(); ++k)
+    {
+        velocityFactors[k] = std::make_unique<Buffer>();
+        velocityInputs[k] = velocityFactors[k]->data();
+    }
     for (auto& b : cutoffs)
         b = std::make_unique<Buffer>();
     for (auto& b : morphWork)
@@ -93,6 +96,7 @@ void MonoAnalog::setParameterList (const VornakAnalogParameterList* list, IdTran
 void MonoAnalog::prepare (int channels, double newSampleRate)
 {
     MonoSynth::prepare (channels, newSampleRate);
+    highestCutoffNote = 17.31234f * std::log (0.1223122f * (float) (sampleRate * 0.5 * highestCutoffFraction));
     channels = std::clamp (channels, 1, 2);
     channelCount = channels;
 
@@ -238,24 +242,38 @@ float* MonoAnalog::parameterBuffer (int index) noexcept
 bool MonoAnalog::parameterHeld (int index, std::size_t n) noexcept
 {
     // Most parameters rest most of the time, and their smoothers say so: no need to look.
-    if (bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index))
-        return true;
-    return ModulationMath::holdsOneValue (readParameter (index), n);
+    bool held = false;
+    const float* values = readParameter (index, held);
+    return held || ModulationMath::holdsOneValue (values, n);
 }
 
 bool MonoAnalog::parameterIsZero (int index, std::size_t n) noexcept
 {
-    if (bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index))
-        return readParameter (index)[0] == 0.0f;
-    return ModulationMath::isZeroBuffer (readParameter (index), n);
+    bool held = false;
+    const float* values = readParameter (index, held);
+    return held ? values[0] == 0.0f : ModulationMath::isZeroBuffer (values, n);
+}
+
+bool MonoAnalog::parameterIsPositiveZero (int index) noexcept
+{
+    bool held = false;
+    const float v = readParameter (index, held)[0];
+    return held && v == 0.0f && ! std::signbit (v);
 }
 
 const float* MonoAnalog::readParameter (int index) noexcept
 {
+    bool held = false;
+    return readParameter (index, held);
+}
+
+const float* MonoAnalog::readParameter (int index, bool& held) noexcept
+{
     // Reads take the shared block buffer until this voice has modulated the parameter: copying
     // every per-voice parameter for every voice and block only to read it costs more than the
     // sound it makes. Every reader here uses its pointer before the voice writes to it again.
-    if (const float* b = bufferList != nullptr ? bufferList->readBuffer (voiceIndex, index) : nullptr)
+    held = false;
+    if (const float* b = bufferList != nullptr ? bufferList->readBuffer (voiceIndex, index, held) : nullptr)
         return b;
     return fallback.data(); // stays zero: only ever read through this path
 }
@@ -266,9 +284,8 @@ void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attac
 {
     auto signal = [this] (int index) {
         ParameterSignal s;
-        s.buffer = readParameter (index);
+        s.buffer = readParameter (index, s.held);
         s.useBuffer = true;
-        s.held = bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, index);
         return s;
     };
     p.attack = signal (attack);
@@ -297,10 +314,12 @@ void MonoAnalog::processSources (std::size_t n)
     // Vibrato: the shared vibrato LFO (±1) times the voice's amount, in semitones.
     if (vibratoBuffer != nullptr)
     {
-        if (bufferList != nullptr && bufferList->isKnownHeld (voiceIndex, P::VibratoAmount))
+        bool amountHeld = false;
+        const float* restingAmount = readParameter (P::VibratoAmount, amountHeld);
+        if (amountHeld)
         {
             // An amount at rest is one number: no voice copy to clamp it in.
-            float amount = readParameter (P::VibratoAmount)[0];
+            float amount = restingAmount[0];
             Vec::clamp (&amount, 0.0f, 10.0f, &amount, 1);
             multiplyScalarAdd (vibratoBuffer, amount, pitch, pitch, n);
         }
@@ -314,7 +333,7 @@ void MonoAnalog::processSources (std::size_t n)
     // Oscillator 3: one phase, no unison, no stereo spread. It and the noise are mixed in by
     // level, and only keep their place while they are unheard.
     addPitchOffset (pitch, P::Osc3Octave, -1, frequencyWork, n);
-    ModulationMath::notesToFrequencies (frequencyWork, n);
+    ModulationMath::notesToFrequencies (frequencyWork, n, osc3Conversion);
     if (unheard (P::Osc3Level, n))
         osc3.advance (n, 0, frequencyWork.data());
     else
@@ -341,23 +360,37 @@ void MonoAnalog::processSources (std::size_t n)
 
     VornakDSP::ADSRParameters envelope;
     fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease, n);
-    filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, *velocityFactors[1], signals.trigger,
+    // Read below only by a filter whose envelope amount is not at rest at +0.
+    envelope.outputUnread = parameterIsPositiveZero (filterParameters[0].envelope)
+                            && parameterIsPositiveZero (filterParameters[1].envelope);
+    filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, velocityInputs[1], signals.trigger,
                             envelope);
 
-    const float highestNote = 17.31234f * std::log (0.1223122f * (float) (sampleRate * 0.5 * highestCutoffFraction));
     for (std::size_t k = 0; k < 2; ++k)
     {
         const auto& fp = filterParameters[k];
         float* cutoff = cutoffs[k]->data();
-        float* voiceCutoff = parameterBuffer (fp.cutoff);
-        if (voiceCutoff == nullptr)
+        const float* voiceCutoff = nullptr;
+        if (parameterIsPositiveZero (fp.envelope))
         {
-            voiceCutoff = modulationWork.data();
-            Vec::zero (voiceCutoff, n);
+            // An envelope amount at rest at 0 adds +0 to every frame, which leaves every cutoff
+            // a filter can take where it was (a −0 note becomes +0, below the lowest either
+            // way): the parameter is read where it lies, without a copy or a pass.
+            voiceCutoff = readParameter (fp.cutoff);
         }
-        Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), cutoff, n);
-        Vec::mulC (cutoff, envelopeCutoffRange, cutoff, n);
-        Vec::add (voiceCutoff, cutoff, voiceCutoff, n);
+        else
+        {
+            float* copy = parameterBuffer (fp.cutoff);
+            if (copy == nullptr)
+            {
+                copy = modulationWork.data();
+                Vec::zero (copy, n);
+            }
+            Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), cutoff, n);
+            Vec::mulC (cutoff, envelopeCutoffRange, cutoff, n);
+            Vec::add (copy, cutoff, copy, n);
+            voiceCutoff = copy;
+        }
         if (! filterEnabled[k])
             continue; // it reads none; switched on again, it starts afresh in a later block
 
@@ -372,13 +405,13 @@ void MonoAnalog::processSources (std::size_t n)
         // which a clamp would pass, at the lowest.
         const auto take = [&] (std::size_t i) {
             const float x = voiceCutoff[i] > lowestCutoffNote ? voiceCutoff[i] : lowestCutoffNote;
-            points[count++] = x < highestNote ? x : highestNote;
+            points[count++] = x < highestCutoffNote ? x : highestCutoffNote;
         };
         if (firstPoint != 0)
             take (0);
         for (std::size_t i = firstPoint; i < n; i += step)
             take (i);
-        ModulationMath::notesToFrequencies (points, count);
+        ModulationMath::notesToFrequencies (points, count, cutoffConversions[k]);
         count = 0;
         if (firstPoint != 0)
             cutoff[0] = points[count++];

@@ -116,7 +116,8 @@ public:
     // Velocity factors and the envelope, sequencer, mod-wheel, timbre and pressure routings (these,
     // the LFO routings and the binding are in MonoAnalogRouting.cpp).
     void applyModulation (std::size_t n);
-    void applyExpression (std::size_t n, ModulationSlot& slot, const float* source, ModulationDestinationTable& table,
+    // `sourceHeld`: the source is known to hold source[0] through the block.
+    void applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
                           bool allowCentring, bool doubleScale);
     void processSources (std::size_t n);
     // Binds every row of the voice's five tables to the buffer it modulates; first call only.
@@ -132,12 +133,15 @@ public:
     // Refreshes the amounts of LFO j's two routings and applies them.
     void applyLfoModulation (int lfo, std::size_t n);
 
-    // Shared buffers of the voice set for this block (each may be null).
-    void setSharedInputs (const float* sequencer, const float* vibrato, const float* modWheel) noexcept
+    // Shared buffers of the voice set for this block (each may be null); `modWheelFlat`: the
+    // mod wheel holds its first value through the block.
+    void setSharedInputs (const float* sequencer, const float* vibrato, const float* modWheel,
+                          bool modWheelFlat = false) noexcept
     {
         sharedSequencer = sequencer;
         vibratoBuffer = vibrato;
         modWheelBuffer = modWheel;
+        modWheelHeld = modWheelFlat && modWheel != nullptr;
     }
     void setPerNoteSequencer (bool on) noexcept { perNoteSequencer = on; }
     void setPerNoteSequencerValue (float value) noexcept { perNoteSequencerValue = value; }
@@ -165,7 +169,8 @@ public:
     // A running filter's cutoffs (Hz) at the frames it takes them: its grid points (every 32
     // frames from the voice's start) and the block's first frame.
     const float* getCutoff (int filter) const noexcept { return cutoffs[(std::size_t) (filter & 1)]->data(); }
-    const float* getVelocityFactor (int which) const noexcept { return velocityFactors[(std::size_t) which]->data(); }
+    // The block's factors; while the velocity holds through the block, its one number alone.
+    const float* getVelocityFactor (int which) const noexcept { return velocityInputs[(std::size_t) which]; }
 
 private:
     using Buffer = VornakDSP::Vec::AlignedBuffer;
@@ -175,13 +180,24 @@ private:
     // The values parameterBuffer would show, for reading at once; never null (a missing buffer
     // reads as zeros).
     const float* readParameter (int index) noexcept;
+    // The same, and whether the values are known to hold one number through the block (a
+    // smoother at rest, not copied by the voice), from one look-up.
+    const float* readParameter (int index, bool& held) noexcept;
     // Whether what readParameter shows holds one number over the n frames, and whether that is 0
     // (NaN samples aside, as ModulationMath::isZeroBuffer counts them).
     bool parameterHeld (int index, std::size_t n) noexcept;
     bool parameterIsZero (int index, std::size_t n) noexcept;
+    // Whether the parameter is known to rest at +0 through the block, without looking at it.
+    bool parameterIsPositiveZero (int index) noexcept;
     void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release,
                                  std::size_t n) noexcept;
-    void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, int variant);
+    void addEnvelopeRouting (Slot slot, std::size_t n, const float* source);
+    // The slot's amount for this block: the parameter's values where they lie, and whether they
+    // are known to hold.
+    void takeAmount (Slot slot, int index) noexcept;
+    // After a destination changed: every slot keeps its row's facts again, and the voice finds
+    // whether a routing reaches "Volume" or "Pan".
+    void keepDestinations() noexcept;
 
     int clampChannel (int channel) const noexcept { return std::clamp (channel, 0, channelCount - 1); }
     // Oscillators 1 and 2, every unison copy mixed and summed into `sum`; `work` holds each copy
@@ -219,18 +235,27 @@ private:
     bool hardSync = false;
     const float* vibratoBuffer = nullptr;
     const float* modWheelBuffer = nullptr;
+    bool modWheelHeld = false;
     const float* sharedSequencer = nullptr;
     float perNoteSequencerValue = 0.0f;
     Buffer perNoteSequencerBuffer;
 
     std::array<float, 3> velocityLevels { 100.0f, 100.0f, 0.0f };
     std::array<std::unique_ptr<Buffer>, 3> velocityFactors;
+    std::array<float, 3> heldVelocityFactors {};
+    std::array<const float*, 3> velocityInputs {}; // this block's factors: a buffer, or one held number
 
     int unisonCount = 1;
     float unisonSpread = 0.5f;
     bool perNoteSequencer = false;
 
     std::array<ModulationSlot, slotCount> slots {};
+    // Whether the slots' rows changed since they were last kept; whether a routing reaches
+    // "Volume" or "Pan"; and how many frames of level and balance hold their rest values, 1 and
+    // 0, from an earlier block.
+    bool destinationsChanged = true;
+    bool levelOrBalanceRouted = true;
+    std::size_t restingLevelFrames = 0;
 
     MultiWaveOscillator osc1, osc2, osc3;
     VornakDSP::DryWet mixer;
@@ -264,6 +289,10 @@ private:
     // frame); the frames between are not kept.
     std::array<std::unique_ptr<Buffer>, 2> cutoffs;
     Buffer cutoffPoints; // those frames gathered for the conversion
+    float highestCutoffNote = 0.0f; // 0.97 × Nyquist as a note, set by prepare
+    // The last held cutoff of each filter and oscillator 3's last held note, converted to Hz.
+    std::array<ModulationMath::KeptConversion, 2> cutoffConversions {};
+    ModulationMath::KeptConversion osc3Conversion;
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace Vec = VornakDSP::Vec;
@@ -43,6 +44,23 @@ void MonoAnalog::setDestination (Slot slot, float value) noexcept
     const int rows = tables[(std::size_t) tableVariantOf (slot)]->size();
     const float r = std::isfinite (value) ? std::round (value) : 0.0f; // halves away from zero
     slots[(std::size_t) slot].destination = (int) std::clamp (r, 0.0f, (float) (rows - 1));
+    destinationsChanged = true;
+}
+
+void MonoAnalog::keepDestinations() noexcept
+{
+    if (! destinationsChanged)
+        return;
+    levelOrBalanceRouted = false;
+    for (int s = 0; s < slotCount; ++s)
+    {
+        auto& slot = slots[(std::size_t) s];
+        ModulationSlot::keep (slot, *tables[(std::size_t) tableVariantOf ((Slot) s)]);
+        const auto* row = slot.kept.row;
+        if (row != nullptr && row->buffer != nullptr && (row->buffer == level.data() || row->buffer == balance.data()))
+            levelOrBalanceRouted = true;
+    }
+    destinationsChanged = false;
 }
 
 //==============================================================================
@@ -156,33 +174,60 @@ void MonoAnalog::bindModulationDestinations()
     }
 
     bound = true;
+    destinationsChanged = true; // "Volume" and "Pan" now have their buffers
 }
 
 //==============================================================================
-void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const float* source,
-                                  ModulationDestinationTable& table, bool allowCentring, bool doubleScale)
+void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
+                                  bool allowCentring, bool doubleScale)
 {
-    auto* row = ModulationSlot::row (slot, table);
-    if (row == nullptr)
+    const auto& kept = slot.kept;
+    if (kept.row == nullptr || kept.reachesNothing)
         return;
-    // A zero amount, or a zero source taken as it is (a controller at rest), adds zeros, except
-    // through the round trip to notes and back.
     const bool adds = source != nullptr && slot.amount != nullptr;
-    const bool centred = allowCentring && row->centred;
-    const bool noteScaled = doubleScale && row->noteScale;
-    const auto addsZeros = [&] {
-        return ! noteScaled
-               && (ModulationMath::isZeroBuffer (slot.amount, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
-    };
-    if (ModulationSlot::restsWithinRange (*row) && (! adds || addsZeros())) // the cheap question first
-        return;
+    const bool centred = allowCentring && kept.centred;
+    const bool noteScaled = doubleScale && kept.noteScale;
+    float scale = 2.0f * kept.amountScale;
+    if (doubleScale)
+        scale *= 2.0f;
+
+    // A parameter at rest, moved by a source and an amount that hold too (a wheel and a knob at
+    // rest, the usual case), comes out as one number: formed once, by the same operations the
+    // block would take. When that is the parameter's own value (a routing that adds nothing, or
+    // one the clamp undoes), the parameter is left uncopied.
+    float rest = 0.0f;
+    const bool oneValue = ! noteScaled && (! adds || (sourceHeld && slot.amountHeld))
+                          && ModulationSlot::restingValue (slot, rest);
+    float result = rest;
+    if (oneValue)
+    {
+        if (adds)
+            result = ((centred ? source[0] - 0.5f : source[0]) * slot.amount[0]) * scale + result;
+        result = result < kept.minimum ? kept.minimum : result;
+        result = result > kept.maximum ? kept.maximum : result;
+        if (std::memcmp (&result, &rest, sizeof (float)) == 0)
+            return;
+    }
+    else
+    {
+        // A zero amount, or a zero source taken as it is (a controller at rest), adds zeros,
+        // except through the round trip to notes and back.
+        const auto addsZeros = [&] {
+            return ! noteScaled
+                   && (ModulationSlot::amountIsZero (slot, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
+        };
+        if (ModulationSlot::restsWithinRange (slot) && (! adds || addsZeros())) // the cheap question first
+            return;
+    }
+    auto* row = kept.row;
     float* dest = ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return;
-
-    float scale = 2.0f * row->amountScale;
-    if (doubleScale)
-        scale *= 2.0f;
+    if (oneValue)
+    {
+        Vec::fill (result, dest, n);
+        return;
+    }
 
     if (adds)
     {
@@ -203,14 +248,14 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     Vec::clamp (dest, row->minimum, row->maximum, dest, n);
 }
 
-void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source, int variant)
+void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source)
 {
     auto& slot = slots[(std::size_t) s];
-    auto* row = ModulationSlot::row (slot, *tables[(std::size_t) variant]);
-    if (row == nullptr)
+    auto* row = slot.kept.row;
+    if (row == nullptr || slot.kept.reachesNothing)
         return;
     const bool adds = source != nullptr && slot.amount != nullptr;
-    if (ModulationSlot::restsWithinRange (*row) && (! adds || ModulationMath::isZeroBuffer (slot.amount, n)))
+    if (ModulationSlot::restsWithinRange (slot) && (! adds || ModulationSlot::amountIsZero (slot, n)))
         return;
     float* dest = ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
@@ -223,31 +268,49 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
     Vec::clamp (dest, row->minimum, row->maximum, dest, n);
 }
 
+void MonoAnalog::takeAmount (Slot s, int index) noexcept
+{
+    auto& slot = slots[(std::size_t) s];
+    slot.amount = readParameter (index, slot.amountHeld);
+}
+
 void MonoAnalog::applyModulation (std::size_t n)
 {
     n = std::min (n, blockCapacity);
     markSignalFrames (n); // the routings below may reach the pitch
     sharedWork.forget();
 
-    Vec::fill (1.0f, level, n);
-    Vec::zero (balance, n);
+    // Level and balance rest at 1 and 0 unless a routing reaches them: they are filled again only
+    // when one may have moved them, or for frames beyond those they hold.
+    keepDestinations();
+    if (levelOrBalanceRouted || restingLevelFrames < n)
+    {
+        Vec::fill (1.0f, level, n);
+        Vec::zero (balance, n);
+        restingLevelFrames = levelOrBalanceRouted ? 0 : n;
+    }
 
     // Velocity factors: level L % of the velocity's effect; 0 % ignores velocity, 100 % uses it as is.
-    // A velocity that holds through the block (no note event in it) gives one factor each.
-    const std::size_t m = signals.velocity.holdsThrough (n) ? 1 : n;
+    // A velocity that holds through the block (no note event in it) gives one factor each, which
+    // the envelopes, told the velocity holds, read at the first frame alone: kept in the voice
+    // itself, beside what the control work touches anyway, rather than in a buffer of its own.
+    const bool velocityHeld = signals.velocity.holdsThrough (n);
     for (std::size_t k = 0; k < 3; ++k)
     {
         const float c = 127.0f - 1.27f * velocityLevels[k];
-        float* f = velocityFactors[k]->data();
-        if (m == 1) // the same three roundings without three block calls for one number
-            f[0] = (signals.velocity.buffer[0] * (127.0f - c) + c) * (1.0f / 127.0f);
+        if (velocityHeld) // the same three roundings without three block calls for one number
+        {
+            heldVelocityFactors[k] = (signals.velocity.buffer[0] * (127.0f - c) + c) * (1.0f / 127.0f);
+            velocityInputs[k] = &heldVelocityFactors[k];
+        }
         else
         {
-            Vec::mulC (signals.velocity.buffer, 127.0f - c, f, m);
-            Vec::addC (f, c, f, m);
-            Vec::mulC (f, 1.0f / 127.0f, f, m);
+            float* f = velocityFactors[k]->data();
+            Vec::mulC (signals.velocity.buffer, 127.0f - c, f, n);
+            Vec::addC (f, c, f, n);
+            Vec::mulC (f, 1.0f / 127.0f, f, n);
+            velocityInputs[k] = f;
         }
-        Vec::fill (f[0], f + m, n - m);
     }
 
     // The amp envelope (no routing reaches it) tells where in this block the voice comes to rest:
@@ -257,17 +320,16 @@ void MonoAnalog::applyModulation (std::size_t n)
     {
         VornakDSP::ADSRParameters amp;
         fillEnvelopeParameters (amp, P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease, n);
-        ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, *velocityFactors[0], signals.trigger, amp);
+        ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, velocityInputs[0], signals.trigger, amp);
         heardFrames = std::min (ampEnvelope.getRestFrame(), n);
     }
 
-    auto& table4 = *tables[4];
-    slots[modWheelSlot].amount = readParameter (P::ModWheelAmount);
-    applyExpression (n, slots[modWheelSlot], modWheelBuffer, table4, true, false);
-    slots[timbreSlot].amount = readParameter (P::TimbreAmount);
-    applyExpression (n, slots[timbreSlot], timbre, table4, false, true);
-    slots[pressureSlot].amount = readParameter (P::PressureAmount);
-    applyExpression (n, slots[pressureSlot], pressure, table4, true, true);
+    takeAmount (modWheelSlot, P::ModWheelAmount);
+    applyExpression (n, slots[modWheelSlot], modWheelBuffer, modWheelHeld, true, false);
+    takeAmount (timbreSlot, P::TimbreAmount);
+    applyExpression (n, slots[timbreSlot], timbre, false, false, true);
+    takeAmount (pressureSlot, P::PressureAmount);
+    applyExpression (n, slots[pressureSlot], pressure, false, true, true);
 
     const float* sequencer = sharedSequencer;
     if (perNoteSequencer)
@@ -277,19 +339,23 @@ void MonoAnalog::applyModulation (std::size_t n)
     }
     // Amounts are read where they lie (no voice copy just to read them), each as its routing
     // runs: the first routing of a pair may modulate the second's amount.
-    slots[sequencerSlot1].amount = readParameter (P::MotionSeqAmount1);
-    addEnvelopeRouting (sequencerSlot1, n, sequencer, 3);
-    slots[sequencerSlot2].amount = readParameter (P::MotionSeqAmount2);
-    addEnvelopeRouting (sequencerSlot2, n, sequencer, 3);
+    takeAmount (sequencerSlot1, P::MotionSeqAmount1);
+    addEnvelopeRouting (sequencerSlot1, n, sequencer);
+    takeAmount (sequencerSlot2, P::MotionSeqAmount2);
+    addEnvelopeRouting (sequencerSlot2, n, sequencer);
 
+    // The envelope's amounts cannot be reached by its own routings: they are taken up front, to
+    // know whether the envelope's levels are read at all.
+    takeAmount (envSlot1, P::EnvAmount1);
+    takeAmount (envSlot2, P::EnvAmount2);
     VornakDSP::ADSRParameters envelope;
     fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease, n);
-    modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, *velocityFactors[2], signals.trigger, envelope);
+    envelope.outputUnread = ModulationSlot::leavesSourceUnread (slots[envSlot1], n)
+                            && ModulationSlot::leavesSourceUnread (slots[envSlot2], n);
+    modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, velocityInputs[2], signals.trigger, envelope);
 
-    slots[envSlot1].amount = readParameter (P::EnvAmount1);
-    addEnvelopeRouting (envSlot1, n, modEnvelopeOut, 2);
-    slots[envSlot2].amount = readParameter (P::EnvAmount2);
-    addEnvelopeRouting (envSlot2, n, modEnvelopeOut, 2);
+    addEnvelopeRouting (envSlot1, n, modEnvelopeOut);
+    addEnvelopeRouting (envSlot2, n, modEnvelopeOut);
 }
 
 //==============================================================================
@@ -329,13 +395,14 @@ void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
     const int j = lfo & 1;
     const Slot first = j == 0 ? lfo1Slot1 : lfo2Slot1;
     const Slot second = j == 0 ? lfo1Slot2 : lfo2Slot2;
+    keepDestinations();
     auto& table = *tables[(std::size_t) tableVariantOf (first)];
     const float* source = lfoSignals[(std::size_t) j];
 
     // An amount is read as its routing runs, after every routing that may have modulated it
     // (LFO 1 reaches LFO 2's amounts).
-    slots[first].amount = readParameter (j == 0 ? P::Lfo1Amount1 : P::Lfo2Amount1);
+    takeAmount (first, j == 0 ? P::Lfo1Amount1 : P::Lfo2Amount1);
     ModulationSlot::apply (slots[first], n, source, modulationWork, table, 1.0f, parameterList);
-    slots[second].amount = readParameter (j == 0 ? P::Lfo1Amount2 : P::Lfo2Amount2);
+    takeAmount (second, j == 0 ? P::Lfo1Amount2 : P::Lfo2Amount2);
     ModulationSlot::apply (slots[second], n, source, modulationWork, table, 1.0f, parameterList);
 }

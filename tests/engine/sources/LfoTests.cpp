@@ -274,3 +274,23 @@ TEST (Lfo, AmountIsOptionallySquaredAndSmoothingRoundsSteps)
     EXPECT_LT (largestStep, 0.05f);
     EXPECT_GT (*std::max_element (v.begin() + 4800, v.end()), 0.9f);
 }
+
+TEST (Lfo, AOneRateBlockGivesWhatTheFrameByFrameWalkGives)
+{
+    // Free running at one rate takes the LFO's two-loop shortcut; "Trig" with triggers that never
+    // fire takes the frame-by-frame walk. Every value and every random draw must agree.
+    for (const int waveform : { (int) Lfo::saw, (int) Lfo::randomSteps })
+        for (const float hz : { 0.01f, 7.0f, 80.0f })
+            for (const std::size_t block : { 64, 333 })
+            {
+                VornakDSP::RandomGenerator g1 (3), g2 (3);
+                LfoRig shortcut (48000.0, waveform, hz, 1, block), walk (48000.0, waveform, hz, 1, block);
+                shortcut.lfo.setRandomGenerator (&g1);
+                walk.lfo.setRandomGenerator (&g2);
+                walk.lfo.setSyncMode (Lfo::triggerMode);
+                const std::vector<float> never (block, 0.0f);
+                EXPECT_EQ (shortcut.render (20000), walk.render (20000, never.data()))
+                    << "waveform " << waveform << " at " << hz << " Hz in calls of " << block;
+                EXPECT_EQ (g1.next(), g2.next()) << "the same draws, waveform " << waveform << " at " << hz << " Hz";
+            }
+}

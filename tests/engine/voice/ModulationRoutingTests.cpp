@@ -97,19 +97,89 @@ TEST (ModulationRouting, ExpressionCentringAndScale)
         { P::TimbreDestination, P::TimbreAmount, 0.0f, 0.25f, 1.0f },      // 0.25 × 100 × 0.04
         { P::TimbreDestination, P::TimbreAmount, 0.0f, 0.0f, 0.0f },
     };
-    for (const auto& c : cases)
+    // Buffers that say they hold let a wheel and an amount at rest form the routing's one result
+    // once; it must be the result the block gives.
+    for (const bool buffersSayHeld : { false, true })
+        for (const auto& c : cases)
+        {
+            VoiceRig rig;
+            rig.buffersSayHeld = buffersSayHeld;
+            rig.set (P::ModWheelDestination, 0);
+            rig.set (c.destinationParameter, (float) row (4, "Pan"));
+            rig.set (c.amountParameter, 100);
+            rig.voices.postModWheel (c.wheel);
+            float timbre[16] {};
+            timbre[0] = c.timbre;
+            rig.voices.getMpeChannelBank().postTimbres (timbre);
+            rig.noteOn (60);
+            rig.render (8192);
+            EXPECT_NEAR (rig.voice().getBalance()[100], c.expectedPan, 1e-4f)
+                << c.wheel << " " << c.timbre << (buffersSayHeld ? " held" : "");
+        }
+}
+
+TEST (ModulationRouting, LevelAndBalanceReturnToRestWhenTheirRoutingGoes)
+{
+    // The wheel at rest pans hard left through "Pan" and, at half amount, turns "Volume" down;
+    // with the routing moved to "None" both go back to rest over the whole block, also in a
+    // block longer than any before.
+    for (const char* destination : { "Pan", "Volume" })
+        for (const bool buffersSayHeld : { false, true })
+        {
+            VoiceRig rig;
+            rig.buffersSayHeld = buffersSayHeld;
+            rig.set (P::ModWheelDestination, (float) row (4, destination));
+            rig.set (P::ModWheelAmount, 50);
+            rig.noteOn (60);
+            rig.render (2048, 64);
+            const float moved = std::string (destination) == "Pan" ? rig.voice().getBalance()[30] : rig.voice().getLevel()[30];
+            EXPECT_NE (moved, std::string (destination) == "Pan" ? 0.0f : 1.0f) << destination;
+
+            rig.set (P::ModWheelDestination, 0);
+            for (const int block : { 64, 64, 512 })
+            {
+                rig.render (block, block);
+                for (int i = 0; i < block; ++i)
+                {
+                    ASSERT_EQ (rig.voice().getBalance()[i], 0.0f) << destination << " block " << block << " frame " << i;
+                    ASSERT_EQ (rig.voice().getLevel()[i], 1.0f) << destination << " block " << block << " frame " << i;
+                }
+            }
+        }
+}
+
+TEST (ModulationRouting, EnvelopesHeldUnreadAreReadAtOnceWhenARoutingTakesThem)
+{
+    // A note held at sustain 1 with no routing reading its envelopes; then the modulation
+    // envelope goes to "Pitch" (+12 at level 1) or the filter envelope amount to 50 %
+    // (+48.5 semitones): the very next block must carry the envelope's level.
+    for (const bool filterEnvelope : { false, true })
     {
         VoiceRig rig;
-        rig.set (P::ModWheelDestination, 0);
-        rig.set (c.destinationParameter, (float) row (4, "Pan"));
-        rig.set (c.amountParameter, 100);
-        rig.voices.postModWheel (c.wheel);
-        float timbre[16] {};
-        timbre[0] = c.timbre;
-        rig.voices.getMpeChannelBank().postTimbres (timbre);
+        rig.buffersSayHeld = true;
+        steadyEnvelope (rig);
+        rig.set (P::FilterAttack, 0);
+        rig.set (P::FilterSustain, 1);
+        rig.set (P::VelocityFiltersLevel, 0);
+        rig.set (P::Filter1Cutoff, 1000);
         rig.noteOn (60);
-        rig.render (8192);
-        EXPECT_NEAR (rig.voice().getBalance()[100], c.expectedPan, 1e-4f) << c.wheel << " " << c.timbre;
+        rig.render (8192, 256);
+
+        if (filterEnvelope)
+            rig.set (P::Filter1Envelope, 50);
+        else
+        {
+            rig.set (P::EnvDestination1, (float) row (2, "Pitch"));
+            rig.set (P::EnvAmount1, 50);
+        }
+        rig.render (256, 256);
+        for (const int i : { 0, 100, 255 })
+        {
+            if (filterEnvelope)
+                EXPECT_NEAR (rig.voiceBuffer (0, P::Filter1Cutoff)[i], noteOfHz (1000) + 48.5f, 1e-3f) << i;
+            else
+                EXPECT_NEAR (rig.voice().getPitch()[i], 72.0f, 1e-4f) << i;
+        }
     }
 }
 
@@ -316,6 +386,25 @@ TEST (ModulationMath, ConstantAndZeroBlocks)
         EXPECT_EQ (ModulationMath::isZeroBuffer (c.block.data(), c.block.size()), c.zero) << c.name;
     }
     EXPECT_TRUE (ModulationMath::isZeroBuffer (nullptr, 0));
+}
+
+TEST (ModulationMath, AKeptConversionFollowsTheNoteItConverts)
+{
+    // Held notes that come and go, and a block that moves in between: each block converts to
+    // what a conversion without a memory gives, bit for bit.
+    ModulationMath::KeptConversion kept;
+    const std::vector<std::vector<float>> blocks = {
+        std::vector<float> (64, 60.0f), std::vector<float> (64, 60.0f), std::vector<float> (64, 72.5f),
+        std::vector<float> (64, 60.0f), { 60.0f, 61.0f, 62.0f },  std::vector<float> (64, 61.0f),
+        std::vector<float> (3, -0.0f),  std::vector<float> (3, 0.0f),  std::vector<float> (1, 60.0f),
+    };
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+    {
+        std::vector<float> withMemory = blocks[b], without = blocks[b];
+        ModulationMath::notesToFrequencies (withMemory.data(), withMemory.size(), kept);
+        ModulationMath::notesToFrequencies (without.data(), without.size());
+        EXPECT_EQ (std::memcmp (withMemory.data(), without.data(), without.size() * sizeof (float)), 0) << "block " << b;
+    }
 }
 
 TEST (ModulationMath, AHeldBlockConvertsBitForBitAsAMovingOne)
