@@ -83,6 +83,22 @@ void Effects::process (float* data, std::size_t frames, std::size_t channel)
                     fetch (P::DelayLowPass), fetch (P::DelayHighPass), fetch (P::DelayStereo));
 }
 
+void Effects::processStereo (float* left, float* right, std::size_t frames)
+{
+    drive->processStereo (left, right, frames, fetch (P::DriveGain), fetch (P::DriveMix), fetch (P::DriveHighTone),
+                          fetch (P::DriveLowTone));
+    float* channels[2] { left, right };
+    for (std::size_t c = 0; c < 2; ++c)
+    {
+        if (channels[c] == nullptr)
+            continue;
+        crusher->process (channels[c], frames, c, fetch (P::BitCrusherBitDepth), fetch (P::BitCrusherRate));
+        tremolo->process (channels[c], frames, c, fetch (P::TremoloRate), fetch (P::TremoloAmount));
+    }
+    delay->processStereo (left, right, frames, fetch (P::DelayFeedback), fetch (P::DelayMix), fetch (P::DelayFreeTime),
+                          fetch (P::DelayLowPass), fetch (P::DelayHighPass), fetch (P::DelayStereo));
+}
+
 void Effects::processReverb (float* left, float* right, std::size_t frames)
 {
     reverb->process (left, right, frames, fetch (P::ReverbPreDelay), fetch (P::ReverbLowCut), fetch (P::ReverbLength),

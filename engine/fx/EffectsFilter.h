@@ -52,6 +52,10 @@ public:
     // first then second on one buffer (the runs' own data pointers are not used), stepped
     // together; gives what the two process calls in a row would.
     static void processInSeries (const Run& first, const Run& second, float* data, std::size_t frames) noexcept;
+    // Up to two such pairs, first[k] then second[k] on first[k].data (the two channels of an
+    // effect), the pairs stepped together; each buffer gets what processInSeries gives it.
+    static void processPairsInSeries (const Run* first, const Run* second, std::size_t count,
+                                      std::size_t frames) noexcept;
 
     const BiquadCoefficients& getCoefficients() const noexcept { return coefficients; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/fx/ChannelBlock.h"
 #include "engine/fx/DelayLine.h"
 #include "engine/dsp/DryWet.h"
 #include "engine/fx/EffectSwitch.h"
@@ -46,6 +47,9 @@ public:
     // highPassHz at the block's first sample.
     void process (float* data, std::size_t frames, std::size_t channel, const float* feedback, const float* mixPercent,
                   const float* freeTimeMs, const float* lowPassHz, const float* highPassHz, const float* stereo);
+    // Channels 0 and 1 of one block (right may be null), each as process gives it.
+    void processStereo (float* left, float* right, std::size_t frames, const float* feedback, const float* mixPercent,
+                        const float* freeTimeMs, const float* lowPassHz, const float* highPassHz, const float* stereo);
 
     // Beats per minute; anything not finite and positive keeps the last usable tempo.
     void setTempo (float bpm) noexcept;
@@ -65,6 +69,10 @@ public:
     std::atomic<float> syncFraction { 0.1875f };   // of a whole note ("3/16")
 
 private:
+    // Up to two channels' blocks; each runs as it would alone.
+    void processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames, const float* feedback,
+                          const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
+                          const float* highPassHz, const float* stereo);
     bool isSilent (std::size_t channel, bool twoLines) const noexcept;
     bool isBelowFloor (std::size_t channel, bool twoLines) const noexcept;
 
@@ -75,5 +83,14 @@ private:
     EffectsFilter lowPass { BiquadType::lowPass };
     EffectsFilter highPass { BiquadType::highPass };
     std::atomic<float> tempo { 120.0f };
-    VornakDSP::Vec::AlignedBuffer times, delayed1, delayed2, lineInput, wet, stereoGain;
+    static constexpr std::size_t step = 64;   // the feedback paths' sub-block, at most the reader's offset
+    // One channel's echoes for one step, and what goes back into the lines.
+    struct StepWork
+    {
+        alignas (64) float delayed1[step];
+        alignas (64) float delayed2[step];
+        alignas (64) float lineInput[step];
+    };
+    StepWork stepWork[2];
+    VornakDSP::Vec::AlignedBuffer times, wet[2], stereoGain;
 };
