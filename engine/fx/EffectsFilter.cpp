@@ -115,10 +115,38 @@ void runPairsInSeries (BiquadLane* first, BiquadLane* second, float* const* data
 #endif
 }
 
+// Two or four independent sections, two to a vector: the scalar steps' operations, lane by lane.
+template <int N>
+void runPairsSideBySide (BiquadLane* lanes, float* const* data, std::size_t n)
+{
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    static_assert (N == 2 || N == 4, "sections go two to a vector");
+    SectionPair first (lanes[0], lanes[1]);
+    if constexpr (N == 2)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            storePair (first.step (loadPair (data[0], data[1], i)), data[0], data[1], i);
+    }
+    else
+    {
+        SectionPair second (lanes[2], lanes[3]);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            storePair (first.step (loadPair (data[0], data[1], i)), data[0], data[1], i);
+            storePair (second.step (loadPair (data[2], data[3], i)), data[2], data[3], i);
+        }
+        second.store (lanes[2], lanes[3]);
+    }
+    first.store (lanes[0], lanes[1]);
+#else
+    runSideBySide<N> (lanes, data, n);
+#endif
+}
+
 void runOne (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<1> (lanes, data, n); }
-void runTwo (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<2> (lanes, data, n); }
+void runTwo (BiquadLane* lanes, float* const* data, std::size_t n) { runPairsSideBySide<2> (lanes, data, n); }
 void runThree (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<3> (lanes, data, n); }
-void runFour (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<4> (lanes, data, n); }
+void runFour (BiquadLane* lanes, float* const* data, std::size_t n) { runPairsSideBySide<4> (lanes, data, n); }
 } // namespace EffectsFilterKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 

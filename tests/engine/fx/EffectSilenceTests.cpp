@@ -212,6 +212,28 @@ TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
         alone[2].process (b.data(), b.size(), 1, cutoff2, resonance2, 4.0f);
         expectSameSamples (a, b, "in series");
     }
+
+    // Two channels' pairs in series at once, each channel with settings of its own.
+    together = makeFilters();
+    alone = makeFilters();
+    for (unsigned block = 0; block < 8; ++block)
+    {
+        std::vector<float> a[2], b[2];
+        EffectsFilter::Run firsts[2], seconds[2];
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            a[ch] = b[ch] = inputOf (block, ch);
+            const auto [cutoff1, resonance1] = settingsOf (1, block + static_cast<unsigned> (ch));
+            const auto [cutoff3, resonance3] = settingsOf (3, block + static_cast<unsigned> (ch));
+            firsts[ch] = { &together[1], ch, a[ch].data(), cutoff1, resonance1, 4.0f };
+            seconds[ch] = { &together[3], ch, nullptr, cutoff3, resonance3, 4.0f };
+            alone[1].process (b[ch].data(), b[ch].size(), ch, cutoff1, resonance1, 4.0f);
+            alone[3].process (b[ch].data(), b[ch].size(), ch, cutoff3, resonance3, 4.0f);
+        }
+        EffectsFilter::processPairsInSeries (firsts, seconds, 2, a[0].size());
+        for (std::size_t ch = 0; ch < 2; ++ch)
+            expectSameSamples (a[ch], b[ch], "two channels in series");
+    }
 }
 
 namespace
