@@ -98,7 +98,12 @@ void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLi
         const float whole = std::trunc (d);
         const float t = d - whole;
         const int32_t last = ring.length + 3;   // highest buffer index of the ring proper
-        int32_t p0 = ring.positionOf (-64 - static_cast<int64_t> (whole));
+        // The newest tap lies less than one length back from the write position (whole is at
+        // most length − 67): one comparison wraps it, where positionOf's division would cost
+        // more than the rest of a short block's setup.
+        int32_t p0 = ring.writePosition - 64 - static_cast<int32_t> (whole);
+        if (p0 < 4)
+            p0 += ring.length;
         std::size_t i = 0;
         while (i < frames)
         {

@@ -38,6 +38,13 @@ void SimpleDelay::setTempo (float bpm) noexcept
 void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
 {
     constexpr float range = loopCeiling - loopKnee;
+    // Nearly every block lies within the knee (and holds no NaN): one pass without branches,
+    // which the compiler makes a vector loop, settles it.
+    int outside = 0;
+    for (std::size_t i = 0; i < frames; ++i)
+        outside |= (int) ! (std::abs (data[i]) <= loopKnee);
+    if (outside == 0)
+        return;
     for (std::size_t i = 0; i < frames; ++i)
     {
         const float x = data[i];
