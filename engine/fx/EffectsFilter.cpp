@@ -115,19 +115,19 @@ void runPairsInSeries (BiquadLane* first, BiquadLane* second, float* const* data
 #endif
 }
 
-// Two or four independent sections, two to a vector: the scalar steps' operations, lane by lane.
+// Two, four or six independent sections, two to a vector: the scalar steps' operations, lane by lane.
 template <int N>
 void runPairsSideBySide (BiquadLane* lanes, float* const* data, std::size_t n)
 {
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
-    static_assert (N == 2 || N == 4, "sections go two to a vector");
+    static_assert (N == 2 || N == 4 || N == 6, "sections go two to a vector");
     SectionPair first (lanes[0], lanes[1]);
     if constexpr (N == 2)
     {
         for (std::size_t i = 0; i < n; ++i)
             storePair (first.step (loadPair (data[0], data[1], i)), data[0], data[1], i);
     }
-    else
+    else if constexpr (N == 4)
     {
         SectionPair second (lanes[2], lanes[3]);
         for (std::size_t i = 0; i < n; ++i)
@@ -136,6 +136,18 @@ void runPairsSideBySide (BiquadLane* lanes, float* const* data, std::size_t n)
             storePair (second.step (loadPair (data[2], data[3], i)), data[2], data[3], i);
         }
         second.store (lanes[2], lanes[3]);
+    }
+    else
+    {
+        SectionPair second (lanes[2], lanes[3]), third (lanes[4], lanes[5]);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            storePair (first.step (loadPair (data[0], data[1], i)), data[0], data[1], i);
+            storePair (second.step (loadPair (data[2], data[3], i)), data[2], data[3], i);
+            storePair (third.step (loadPair (data[4], data[5], i)), data[4], data[5], i);
+        }
+        second.store (lanes[2], lanes[3]);
+        third.store (lanes[4], lanes[5]);
     }
     first.store (lanes[0], lanes[1]);
 #else
@@ -147,6 +159,8 @@ void runOne (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySi
 void runTwo (BiquadLane* lanes, float* const* data, std::size_t n) { runPairsSideBySide<2> (lanes, data, n); }
 void runThree (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<3> (lanes, data, n); }
 void runFour (BiquadLane* lanes, float* const* data, std::size_t n) { runPairsSideBySide<4> (lanes, data, n); }
+void runFive (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<5> (lanes, data, n); }
+void runSix (BiquadLane* lanes, float* const* data, std::size_t n) { runPairsSideBySide<6> (lanes, data, n); }
 } // namespace EffectsFilterKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -157,6 +171,8 @@ HWY_EXPORT (runOne);
 HWY_EXPORT (runTwo);
 HWY_EXPORT (runThree);
 HWY_EXPORT (runFour);
+HWY_EXPORT (runFive);
+HWY_EXPORT (runSix);
 HWY_EXPORT (runPairsInSeries);
 } // namespace EffectsFilterKernels
 
@@ -218,9 +234,9 @@ void EffectsFilter::process (float* data, std::size_t frames, std::size_t channe
 
 void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::size_t frames) noexcept
 {
-    count = std::min<std::size_t> (count, 4);
-    BiquadLane lanes[4];
-    float* data[4] {};
+    count = std::min (count, maximumSideBySide);
+    BiquadLane lanes[maximumSideBySide];
+    float* data[maximumSideBySide] {};
     std::size_t used = 0;
     for (std::size_t r = 0; r < count; ++r)
     {
@@ -237,6 +253,8 @@ void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::
         case 2: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runTwo) (lanes, data, frames); break;
         case 3: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runThree) (lanes, data, frames); break;
         case 4: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runFour) (lanes, data, frames); break;
+        case 5: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runFive) (lanes, data, frames); break;
+        case 6: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runSix) (lanes, data, frames); break;
         default: return;
     }
     used = 0;

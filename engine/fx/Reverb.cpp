@@ -116,7 +116,8 @@ void Reverb::updateFeedbackGain (float decaySeconds, std::size_t frames)
     feedbackGain = target;
 }
 
-void Reverb::runNetwork (std::size_t n, const float* cutoffHz, const float* dampingPercent)
+void Reverb::readAndDamp (std::size_t n, const float* cutoffHz, const float* dampingPercent,
+                          const EffectsFilter::Run* alongside, std::size_t alongsideCount)
 {
     // The four lines share the damping settings; the filters take the cutoff at the chunk's start.
     Vec::mulC (dampingPercent, 0.01f, amount, n);
@@ -129,7 +130,35 @@ void Reverb::runNetwork (std::size_t n, const float* cutoffHz, const float* damp
         damped[j] = record.line.get();
         delayed[j] = d[j];
     }
-    DelayLineDamped::dampSideBySide (damped, delayed, 4, n, cutoffHz[0], amount, gainRamp);
+    DelayLineDamped::dampSideBySide (damped, delayed, 4, n, cutoffHz[0], amount, gainRamp, alongside, alongsideCount);
+}
+
+void Reverb::mixAndWrite (float* left, float* right, std::size_t n)
+{
+    if (mono)
+    {
+        Vec::copy (left, inputLeft, n);
+        if (earlyReflectionsOn)
+        {
+            earlyReflections.process (inputLeft, n, 0);
+            earlyReflections.process (inputRight, n, 1);
+        }
+        else
+        {
+            Vec::copy (left, inputRight, n);
+        }
+    }
+    else if (earlyReflectionsOn)
+    {
+        Vec::copy (left, inputLeft, n);
+        earlyReflections.runTaps (inputLeft, right, n);
+        earlyReflections.runLastTap (inputRight, n);
+    }
+    else
+    {
+        Vec::copy (left, inputLeft, n);
+        Vec::copy (right, inputRight, n);
+    }
 
     // The Hadamard mix, one sample at a time: the network's input joins lines 0 and 1, the
     // output takes the scaled sums, and the feedback f goes back into the lines.
@@ -164,41 +193,32 @@ void Reverb::runNetwork (std::size_t n, const float* cutoffHz, const float* damp
         writeLine (j, f[static_cast<std::size_t> (j)], n);
 }
 
-void Reverb::processChunk (float* left, float* right, std::size_t n, float decaySeconds,
-                           const float* cutoffHz, const float* dampingPercent)
+bool Reverb::runsAsOneChunk (std::size_t frames) const noexcept
+{
+    return getLine (0).isPrepared() && frames > 0 && frames <= getChunkLength();
+}
+
+void Reverb::beginChunk (std::size_t n, float decaySeconds, const float* cutoffHz, const float* dampingPercent,
+                         const EffectsFilter::Run* alongside, std::size_t alongsideCount)
 {
     updateFeedbackGain (decaySeconds, n);
+    readAndDamp (n, cutoffHz, dampingPercent, alongside, alongsideCount);
+}
 
-    if (mono)
-    {
-        Vec::copy (left, inputLeft, n);
-        if (earlyReflectionsOn)
-        {
-            earlyReflections.process (inputLeft, n, 0);
-            earlyReflections.process (inputRight, n, 1);
-        }
-        else
-        {
-            Vec::copy (left, inputRight, n);
-        }
-    }
-    else if (earlyReflectionsOn)
-    {
-        Vec::copy (left, inputLeft, n);
-        earlyReflections.runTaps (inputLeft, right, n);
-        earlyReflections.runLastTap (inputRight, n);
-    }
-    else
-    {
-        Vec::copy (left, inputLeft, n);
-        Vec::copy (right, inputRight, n);
-    }
-
-    runNetwork (n, cutoffHz, dampingPercent);
-
+void Reverb::finishChunk (float* left, float* right, std::size_t n)
+{
+    mixAndWrite (left, mono ? nullptr : right, n);
     Vec::copy (d[0], left, n);
     if (! mono)
         Vec::copy (d[1], right, n);
+}
+
+void Reverb::processChunk (float* left, float* right, std::size_t n, float decaySeconds,
+                           const float* cutoffHz, const float* dampingPercent)
+{
+    // The lines hold only earlier chunks, so they may be read before the input is taken.
+    beginChunk (n, decaySeconds, cutoffHz, dampingPercent, nullptr, 0);
+    finishChunk (left, right, n);
 }
 
 void Reverb::processStereo (float* left, float* right, std::size_t frames,

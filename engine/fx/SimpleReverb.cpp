@@ -93,7 +93,14 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
         Vec::copy (outputs[c], work[c], frames);
         cuts[c] = { &lowCut, static_cast<std::size_t> (c), work[c], cutoff, cutResonance, 0.0f };
     }
-    EffectsFilter::processSideBySide (cuts, static_cast<std::size_t> (channels), frames);
+    // A block that is one chunk of the core (any host block up to 2048 frames): the core's
+    // damping filters hear only the lines' past, so they run before the block's input reaches
+    // the core, and the low cut's recursions share their vector lanes.
+    const bool oneChunk = core.runsAsOneChunk (frames);
+    if (oneChunk)
+        core.beginChunk (frames, lengthSeconds[0], colourHz, damping, cuts, static_cast<std::size_t> (channels));
+    else
+        EffectsFilter::processSideBySide (cuts, static_cast<std::size_t> (channels), frames);
 
     for (int c = 0; c < channels; ++c)
     {
@@ -111,7 +118,10 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
 
     if (channels < channelCount)
         Vec::copy (channel0, channel1, frames);
-    core.processStereo (channel0, channel1, frames, lengthSeconds, colourHz, damping);
+    if (oneChunk)
+        core.finishChunk (channel0, channel1, frames);
+    else
+        core.processStereo (channel0, channel1, frames, lengthSeconds, colourHz, damping);
 
     for (int c = 0; c < channels; ++c)
     {
