@@ -89,12 +89,9 @@ void Effects::processStereo (float* left, float* right, std::size_t frames)
                           fetch (P::DriveLowTone));
     float* channels[2] { left, right };
     for (std::size_t c = 0; c < 2; ++c)
-    {
-        if (channels[c] == nullptr)
-            continue;
-        crusher->process (channels[c], frames, c, fetch (P::BitCrusherBitDepth), fetch (P::BitCrusherRate));
-        tremolo->process (channels[c], frames, c, fetch (P::TremoloRate), fetch (P::TremoloAmount));
-    }
+        if (channels[c] != nullptr)
+            crusher->process (channels[c], frames, c, fetch (P::BitCrusherBitDepth), fetch (P::BitCrusherRate));
+    tremolo->processStereo (left, right, frames, fetch (P::TremoloRate), fetch (P::TremoloAmount));
     delay->processStereo (left, right, frames, fetch (P::DelayFeedback), fetch (P::DelayMix), fetch (P::DelayFreeTime),
                           fetch (P::DelayLowPass), fetch (P::DelayHighPass), fetch (P::DelayStereo));
 }
