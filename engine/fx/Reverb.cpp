@@ -201,33 +201,28 @@ void Reverb::readAndDamp (std::size_t n, const float* cutoffHz, const float* dam
 
 void Reverb::mixAndWrite (float* left, float* right, std::size_t n)
 {
-    if (mono)
+    // Without early reflections the network hears the input as it is: no copies of it.
+    const float* inL = left;
+    const float* inR = mono ? left : right;
+    if (earlyReflectionsOn)
     {
         Vec::copy (left, inputLeft, n);
-        if (earlyReflectionsOn)
+        if (mono)
         {
             earlyReflections.process (inputLeft, n, 0);
             earlyReflections.process (inputRight, n, 1);
         }
         else
         {
-            Vec::copy (left, inputRight, n);
+            earlyReflections.runTaps (inputLeft, right, n);
+            earlyReflections.runLastTap (inputRight, n);
         }
-    }
-    else if (earlyReflectionsOn)
-    {
-        Vec::copy (left, inputLeft, n);
-        earlyReflections.runTaps (inputLeft, right, n);
-        earlyReflections.runLastTap (inputRight, n);
-    }
-    else
-    {
-        Vec::copy (left, inputLeft, n);
-        Vec::copy (right, inputRight, n);
+        inL = inputLeft;
+        inR = inputRight;
     }
 
     float* feedback[4] { f[0], f[1], f[2], f[3] };
-    HWY_DYNAMIC_DISPATCH (ReverbKernels::mix) (d[0], d[1], d[2], d[3], inputLeft, inputRight, feedback, outputScale, n);
+    HWY_DYNAMIC_DISPATCH (ReverbKernels::mix) (d[0], d[1], d[2], d[3], inL, inR, feedback, outputScale, n);
     for (int j = 0; j < 4; ++j)
         writeLine (j, f[static_cast<std::size_t> (j)], n);
 }

@@ -65,6 +65,7 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
     const int channels = right != nullptr ? std::clamp (channelCount, 1, 2) : 1;
     float* outputs[2] = { left, right };
     float* work[2] = { channel0, channel1 };
+    float* wet[2] = { wet0, wet1 };
 
     const bool silentInput = EffectsSilence::isSilent (left, frames) && (channels < 2 || EffectsSilence::isSilent (right, frames));
     if (silentInput && ! isSilent() && isBelowFloor())
@@ -107,25 +108,25 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
         const auto ch = static_cast<std::size_t> (c);
         // 64-frame steps: each step is read before it is written, so even the shortest
         // pre-delay (64 samples plus the reader's offset) never reaches unwritten samples.
+        // The pre-delayed signal goes to buffers of its own, where the core then works.
         for (std::size_t start = 0; start < frames; start += 64)
         {
             const auto n = std::min<std::size_t> (64, frames - start);
-            preDelay.read (ch, preDelaySeconds.data() + start, scratch, n);
+            preDelay.read (ch, preDelaySeconds.data() + start, wet[c] + start, n);
             preDelay.writeBlock (work[c] + start, n, ch);
-            Vec::copy (scratch, work[c] + start, n);
         }
     }
 
     if (channels < channelCount)
-        Vec::copy (channel0, channel1, frames);
+        Vec::copy (wet[0], wet[1], frames);
     if (oneChunk)
-        core.finishChunk (channel0, channel1, frames);
+        core.finishChunk (wet[0], wet[1], frames);
     else
-        core.processStereo (channel0, channel1, frames, lengthSeconds, colourHz, damping);
+        core.processStereo (wet[0], wet[1], frames, lengthSeconds, colourHz, damping);
 
     for (int c = 0; c < channels; ++c)
     {
-        Vec::mulC (work[c], 0.7f, work[c], frames);
-        dryWet.process (outputs[c], work[c], outputs[c], frames, mixPercent);
+        Vec::mulC (wet[c], 0.7f, wet[c], frames);
+        dryWet.process (outputs[c], wet[c], outputs[c], frames, mixPercent);
     }
 }

@@ -52,5 +52,5 @@ private:
     VornakDSP::DryWet dryWet;
     DelayLine preDelay { maximumPreDelay };
     EffectsFilter lowCut { BiquadType::highPass };
-    VornakDSP::Vec::AlignedBuffer damping, channel0, channel1, preDelaySeconds, scratch;
+    VornakDSP::Vec::AlignedBuffer damping, channel0, channel1, wet0, wet1, preDelaySeconds;
 };
