@@ -56,6 +56,25 @@ void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
     }
 }
 
+bool SimpleDelay::holdsOneLongDelay (std::size_t frames, std::size_t channel) const noexcept
+{
+    // One delay D (samples, as the reader forms it) through the block, with
+    //  - D at least the block (and the reader's shortest delay): frame i of a one-step block then
+    //    reads samples written before the block, as the 64-frame steps do;
+    //  - D within the ring less the block: the reader limits no delay, whatever the step length
+    //    (its limit is the ring length less the longer of the step and 67 frames).
+    const auto* ring = line1.getRing (channel);
+    if (ring == nullptr)
+        return false;
+    const float first = times[0];
+    for (std::size_t i = 1; i < frames; ++i)
+        if (times[i] != first)
+            return false;
+    const float d = first * static_cast<float> (sampleRate);
+    const auto longest = static_cast<float> (ring->length - static_cast<int64_t> (std::max<std::size_t> (frames, 67)));
+    return d >= static_cast<float> (std::max<std::size_t> (frames, 64)) && d <= longest;
+}
+
 bool SimpleDelay::isSilent (std::size_t channel) const noexcept
 {
     return isSilent (channel, previousPingPong);
@@ -158,7 +177,11 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
     const float highPassCutoff = highPassHz[0];
     const float lowPassCutoff = lowPassHz[0];
 
-    const std::size_t stepLength = std::min<std::size_t> (subBlockLength, step);
+    // Fewer, longer steps give the same samples where no frame can reach what its own step
+    // writes; each step costs a fixed amount (reads, filters, writes) beside its frames.
+    std::size_t stepLength = std::min<std::size_t> (subBlockLength, step);
+    if (frames > stepLength && holdsOneLongDelay (frames, running[0].channel))
+        stepLength = frames;
     for (std::size_t start = 0; start < frames; start += stepLength)
     {
         const auto n = std::min (stepLength, frames - start);

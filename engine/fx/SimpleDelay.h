@@ -17,7 +17,8 @@
     Ping-pong runs two lines: line 1 hears the input plus the filtered echo of line 2, line 2
     hears the echo of line 1, and the stereo setting pans the two echoes across the channels.
     The feedback paths are walked in sub-blocks of 64 samples, the reader's fixed offset, so
-    every echo is read before the block that feeds it is written.
+    every echo is read before the block that feeds it is written. A block at one delay at least
+    as long as the block runs as one step: no frame of it can then reach what it writes.
 
     Bounded feedback: at 100 % feedback the loop gain is 1 and whatever the filters let through
     would circulate for ever; fresh input keeps adding to it, and rounding in the filters at
@@ -84,12 +85,13 @@ private:
     EffectsFilter highPass { BiquadType::highPass };
     std::atomic<float> tempo { 120.0f };
     static constexpr std::size_t step = 64;   // the feedback paths' sub-block, at most the reader's offset
+    // Whether the block may run as one step: see processChannels.
+    bool holdsOneLongDelay (std::size_t frames, std::size_t channel) const noexcept;
+
     // One channel's echoes for one step, and what goes back into the lines.
     struct StepWork
     {
-        alignas (64) float delayed1[step];
-        alignas (64) float delayed2[step];
-        alignas (64) float lineInput[step];
+        VornakDSP::Vec::AlignedBuffer delayed1, delayed2, lineInput;
     };
     StepWork stepWork[2];
     VornakDSP::Vec::AlignedBuffer times, wet[2], stereoGain;

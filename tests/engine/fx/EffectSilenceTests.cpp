@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 /*
@@ -304,6 +305,40 @@ TEST (SimpleDelay, OnceItsTailHasDiedItSkipsSilenceAndSoundsLikeAFreshDelay)
         expectSameSamples (left, freshLeft, c.pingPong ? "ping-pong left" : "left");
         expectSameSamples (right, freshRight, c.pingPong ? "ping-pong right" : "right");
     }
+}
+
+// A block at one delay at least as long as the block runs as one step, other blocks in 64-frame
+// steps; the echoes must not depend on which. Delays below a block, just above one, long, and
+// near the end of the ring (one step for 512-frame blocks, but not for 4096), plain and ping-pong.
+TEST (SimpleDelay, EveryBlockLengthGivesTheSameSamples)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto input = noiseBurst (48000, 4);
+    for (const bool pingPong : { false, true })
+        for (const float timeMs : { 3.0f, 10.7f, 375.0f, 2085.0f })
+        {
+            std::vector<float> reference[2];
+            for (const std::size_t block : { std::size_t { 64 }, std::size_t { 1 }, std::size_t { 100 },
+                                             std::size_t { 512 }, std::size_t { 4096 } })
+            {
+                SimpleDelay delay;
+                prepareDelay (delay, pingPong);
+                std::vector<float> left, right, tail (static_cast<std::size_t> (rate * 2.2), 0.0f);
+                auto wholeInput = input;
+                wholeInput.insert (wholeInput.end(), tail.begin(), tail.end());
+                runDelay (delay, wholeInput, left, right, DelayCase { pingPong, block, 0.7f, timeMs });
+                if (block == 64)
+                {
+                    reference[0] = left;
+                    reference[1] = right;
+                    continue;
+                }
+                const auto what = std::to_string (timeMs) + " ms, blocks of " + std::to_string (block)
+                                  + (pingPong ? ", ping-pong" : "");
+                expectSameSamples (left, reference[0], (what + ", left").c_str());
+                expectSameSamples (right, reference[1], (what + ", right").c_str());
+            }
+        }
 }
 
 namespace
