@@ -85,6 +85,11 @@ void Effects::process (float* data, std::size_t frames, std::size_t channel)
 
 void Effects::processStereo (float* left, float* right, std::size_t frames)
 {
+    // The delay's and the reverb's lines lie in memory that the voices' work has pushed out of
+    // the cache since the last block: ask for this block's samples first, so that they arrive
+    // while the drive runs.
+    delay->prefetch (std::min (frames, Vec::workBufferSize), fetch (P::DelayFreeTime));
+    reverb->prefetch (std::min (frames, Vec::workBufferSize), fetch (P::ReverbPreDelay));
     drive->processStereo (left, right, frames, fetch (P::DriveGain), fetch (P::DriveMix), fetch (P::DriveHighTone),
                           fetch (P::DriveLowTone));
     float* channels[2] { left, right };

@@ -16,7 +16,8 @@ HWY_BEFORE_NAMESPACE();
 namespace EffectsFilterKernels::HWY_NAMESPACE
 {
 // N independent sections, each on its own buffer, stepped in one loop: their recursions overlap
-// instead of each waiting out its own latency, and wider builds may pair the lanes in vectors.
+// instead of each waiting out its own latency. The plain builds' form, and odd counts'; vector
+// builds put even counts two to a vector (runPairsSideBySide).
 template <int N>
 void runSideBySide (BiquadLane* lanes, float* const* data, std::size_t n)
 {

@@ -227,6 +227,15 @@ void Reverb::mixAndWrite (float* left, float* right, std::size_t n)
         writeLine (j, f[static_cast<std::size_t> (j)], n);
 }
 
+void Reverb::prefetch (std::size_t frames) const noexcept
+{
+    if (! getLine (0).isPrepared())
+        return;
+    const auto n = std::min (frames, getChunkLength());
+    for (const auto& record : lines)
+        record.line->prefetch (0, record.timesSeconds[0], n);
+}
+
 bool Reverb::runsAsOneChunk (std::size_t frames) const noexcept
 {
     return getLine (0).isPrepared() && frames > 0 && frames <= getChunkLength();

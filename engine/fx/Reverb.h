@@ -48,6 +48,8 @@ public:
     // on buffers of their own) step side by side with the damping filters. The second takes
     // left and right as input, runs the network and writes its output over them.
     bool runsAsOneChunk (std::size_t frames) const noexcept;
+    // Asks the cache for the line samples the coming block's first chunk will read.
+    void prefetch (std::size_t frames) const noexcept;
     void beginChunk (std::size_t frames, float decaySeconds, const float* cutoffHz, const float* dampingPercent,
                      const EffectsFilter::Run* alongside, std::size_t alongsideCount);
     void finishChunk (float* left, float* right, std::size_t frames);

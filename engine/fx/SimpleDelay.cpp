@@ -56,6 +56,30 @@ void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
     }
 }
 
+float SimpleDelay::delayMs (float freeTimeMs) const noexcept
+{
+    if (! sync.load (std::memory_order_relaxed))
+        return freeTimeMs;
+    // One beat is 60 / tempo s, a whole note four beats.
+    const float ms = (60.0f / tempo.load (std::memory_order_relaxed)) * 1000.0f * 4.0f
+                     * syncFraction.load (std::memory_order_relaxed);
+    return std::isfinite (ms) ? ms : maximumDelay;
+}
+
+void SimpleDelay::prefetch (std::size_t frames, const float* freeTimeMs) const noexcept
+{
+    if (! onSwitch.isOn())
+        return;
+    const float seconds = delayMs (freeTimeMs[0]) * 0.001f;
+    const bool twoLines = pingPong.load (std::memory_order_relaxed);
+    for (std::size_t c = 0; c < std::min<std::size_t> (static_cast<std::size_t> (channelCount), 2); ++c)
+    {
+        line1.prefetch (c, seconds, frames);
+        if (twoLines)
+            line2.prefetch (c, seconds, frames);
+    }
+}
+
 bool SimpleDelay::holdsOneLongDelay (std::size_t frames, std::size_t channel) const noexcept
 {
     // One delay D (samples, as the reader forms it) through the block, with
@@ -121,16 +145,9 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
     frames = std::min (frames, Vec::workBufferSize);
 
     if (sync.load (std::memory_order_relaxed))
-    {
-        // ms: one beat is 60 / tempo s, a whole note four beats.
-        const float ms = (60.0f / tempo.load (std::memory_order_relaxed)) * 1000.0f * 4.0f
-                         * syncFraction.load (std::memory_order_relaxed);
-        Vec::fill (std::isfinite (ms) ? ms : maximumDelay, times, frames);
-    }
+        Vec::fill (delayMs (0.0f), times, frames);
     else
-    {
         Vec::copy (freeTimeMs, times, frames);
-    }
     Vec::mulC (times, 0.001f, times, frames);   // seconds
 
     const bool twoLines = pingPong.load (std::memory_order_relaxed);

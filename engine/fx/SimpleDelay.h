@@ -52,6 +52,10 @@ public:
     void processStereo (float* left, float* right, std::size_t frames, const float* feedback, const float* mixPercent,
                         const float* freeTimeMs, const float* lowPassHz, const float* highPassHz, const float* stereo);
 
+    // Asks the cache for the line samples the coming block (frames, at the free time's first
+    // value or the synced time) will read; changes nothing.
+    void prefetch (std::size_t frames, const float* freeTimeMs) const noexcept;
+
     // Beats per minute; anything not finite and positive keeps the last usable tempo.
     void setTempo (float bpm) noexcept;
     float getTempo() const noexcept { return tempo.load (std::memory_order_relaxed); }
@@ -70,6 +74,8 @@ public:
     std::atomic<float> syncFraction { 0.1875f };   // of a whole note ("3/16")
 
 private:
+    // The delay in ms for a block: the synced time, or the free one.
+    float delayMs (float freeTimeMs) const noexcept;
     // Up to two channels' blocks; each runs as it would alone.
     void processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames, const float* feedback,
                           const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,

@@ -31,6 +31,16 @@ void SimpleReverb::reset()
     preDelay.reset();
 }
 
+void SimpleReverb::prefetch (std::size_t frames, const float* preDelayMs) const noexcept
+{
+    if (! onSwitch.isOn())
+        return;
+    const std::size_t step = std::min<std::size_t> (frames, 64);   // the pre-delay's first step
+    for (std::size_t c = 0; c < std::min<std::size_t> (static_cast<std::size_t> (channelCount), 2); ++c)
+        preDelay.prefetch (c, preDelayMs[0] * 0.001f, step);
+    core.prefetch (frames);
+}
+
 bool SimpleReverb::isSilent() const noexcept
 {
     const int channels = std::clamp (channelCount, 1, 2);
