@@ -3,9 +3,12 @@
 #include "engine/sources/ADSR.h"
 #include "engine/dsp/BiquadFilter.h"
 #include "engine/dsp/StateVariableFilter.h"
+#include "engine/fx/Effects.h"
+#include "parameters/VornakAnalogParameterList.h"
 #include "engine/sources/Lfo.h"
 #include "engine/sources/MultiWaveOscillator.h"
 
+#include <cmath>
 #include <vector>
 
 // Costs of the per-voice sound sources and filter for one 512-frame block at 48 kHz.
@@ -137,3 +140,51 @@ static void lfoSmoothedBlock (benchmark::State& state)
     state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
 }
 BENCHMARK (lfoSmoothedBlock);
+
+// The effect chain after the voice sum on a stereo chord at 48 kHz, every parameter at its
+// default (no buffer list), block length range(0): drive, ping-pong delay and reverb as the
+// chord scenarios play them, and with range(1) = 1 the bit crusher and tremolo as well.
+static void effectsChainBlock (benchmark::State& state)
+{
+    namespace P = ParameterIndex;
+    const auto block = (std::size_t) state.range (0);
+    Effects effects (nullptr);
+    effects.prepare (2, 48000.0);
+    effects.setImmediateParameter (P::DriveState, 1.0f);
+    effects.setImmediateParameter (P::DelayState, 1.0f);
+    effects.setImmediateParameter (P::ReverbState, 1.0f);
+    effects.setImmediateParameter (P::DelayPingPong, 1.0f);
+    effects.setImmediateParameter (P::BitCrusherState, (float) state.range (1));
+    effects.setImmediateParameter (P::TremoloState, (float) state.range (1));
+
+    // One second of a twelve-note chord of naive saws, the right channel a little detuned.
+    constexpr std::size_t length = 48000;
+    std::vector<float> chord[2] { std::vector<float> (length), std::vector<float> (length) };
+    for (std::size_t c = 0; c < 2; ++c)
+        for (int note = 0; note < 12; ++note)
+        {
+            const double hz = 65.4 * std::pow (2.0, (double) (note * 5 % 24) / 12.0) * (c == 0 ? 1.0 : 1.003);
+            for (std::size_t i = 0; i < length; ++i)
+            {
+                const double phase = std::fmod (hz * (double) i / 48000.0, 1.0);
+                chord[c][i] += (float) (0.05 * (2.0 * phase - 1.0));
+            }
+        }
+
+    std::vector<float> left (block), right (block);
+    std::size_t position = 0;
+    for (auto _ : state)
+    {
+        if (position + block > length)
+            position = 0;
+        std::copy (chord[0].begin() + (std::ptrdiff_t) position, chord[0].begin() + (std::ptrdiff_t) (position + block), left.begin());
+        std::copy (chord[1].begin() + (std::ptrdiff_t) position, chord[1].begin() + (std::ptrdiff_t) (position + block), right.begin());
+        position += block;
+        effects.processStereo (left.data(), right.data(), block);
+        effects.processReverb (left.data(), right.data(), block);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) block);
+}
+BENCHMARK (effectsChainBlock)->Args ({ 64, 0 })->Args ({ 512, 0 })->Args ({ 64, 1 });

@@ -49,6 +49,12 @@ void DelayLine::read (std::size_t channel, const float* timesSeconds, float* out
         readers[channel]->read (timesSeconds, out, *rings[channel], frames);
 }
 
+void DelayLine::prefetch (std::size_t channel, float seconds, std::size_t frames) const noexcept
+{
+    if (channel < rings.size())
+        readers[channel]->prefetch (seconds, *rings[channel], frames);
+}
+
 bool DelayLine::isBelowFloor (std::size_t channel) const noexcept
 {
     return channel >= rings.size() || rings[channel]->isBelowFloor();

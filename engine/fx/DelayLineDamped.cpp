@@ -25,17 +25,21 @@ void DelayLineDamped::reset()
 }
 
 void DelayLineDamped::dampSideBySide (DelayLineDamped* const* lines, float* const* data, std::size_t count,
-                                      std::size_t frames, float cutoffHz, const float* amount, const float* gain) noexcept
+                                      std::size_t frames, float cutoffHz, const float* amount, const float* gain,
+                                      const EffectsFilter::Run* alongside, std::size_t alongsideCount) noexcept
 {
     count = std::min<std::size_t> (count, 4);
+    alongsideCount = std::min (alongsideCount, EffectsFilter::maximumSideBySide - count);
     frames = std::min<std::size_t> (frames, Vec::workBufferSize);
-    EffectsFilter::Run runs[4] {};
+    EffectsFilter::Run runs[EffectsFilter::maximumSideBySide] {};
     for (std::size_t k = 0; k < count; ++k)
     {
         Vec::copy (data[k], lines[k]->dampScratch, frames);
         runs[k] = { &lines[k]->dampingFilter, 0, lines[k]->dampScratch, cutoffHz, resonance, 0.0f };
     }
-    EffectsFilter::processSideBySide (runs, count, frames);
+    for (std::size_t k = 0; k < alongsideCount; ++k)
+        runs[count + k] = alongside[k];
+    EffectsFilter::processSideBySide (runs, count + alongsideCount, frames);
     for (std::size_t k = 0; k < count; ++k)
     {
         // (x + a·(s − x))·g, rounded step by step as damp and the gain multiplication round it.

@@ -24,6 +24,7 @@ inline float interpolate (float y0, float y1, float y2, float y3, float t) noexc
 #define HWY_TARGET_INCLUDE "engine/fx/DelayLineReader.cpp"
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
+#include <hwy/cache_control.h>
 
 HWY_BEFORE_NAMESPACE();
 namespace DelayLineKernels::HWY_NAMESPACE
@@ -60,6 +61,34 @@ bool isConstant (const float* x, std::size_t n) noexcept
     return differs == 0;
 }
 } // namespace
+
+void DelayLineReader::prefetch (float seconds, const DelayLineRing& ring, std::size_t frames) const noexcept
+{
+    if (frames == 0 || ring.isSilent())
+        return;   // a silent ring is not read
+    // The delay the read forms for its first frame, limited as the read limits it.
+    const auto length = static_cast<int64_t> (ring.length);
+    const auto guard = std::max<int64_t> (static_cast<int64_t> (frames), 67);
+    const float maximumDelay = static_cast<float> (std::max<int64_t> (length - guard, 0));
+    float d = seconds * sampleRate;
+    if (! (d >= std::min (minimumDelay, maximumDelay)))
+        d = std::min (minimumDelay, maximumDelay);
+    d = std::min (d, maximumDelay);
+
+    // From frame 0's oldest tap on, one request per 16 samples (a cache line or so).
+    const int32_t last = ring.length + 3;
+    int32_t p = ring.writePosition - 67 - static_cast<int32_t> (d);
+    if (p < 4)
+        p += ring.length;
+    const float* buffer = ring.buffer.data();
+    for (std::size_t k = 0; k < frames + 3; k += 16)
+    {
+        auto q = p + static_cast<int32_t> (k);
+        while (q > last)
+            q -= ring.length;
+        hwy::Prefetch (buffer + q);
+    }
+}
 
 void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLineRing& ring, std::size_t frames) const noexcept
 {
@@ -98,7 +127,12 @@ void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLi
         const float whole = std::trunc (d);
         const float t = d - whole;
         const int32_t last = ring.length + 3;   // highest buffer index of the ring proper
-        int32_t p0 = ring.positionOf (-64 - static_cast<int64_t> (whole));
+        // The newest tap lies less than one length back from the write position (whole is at
+        // most length − 67): one comparison wraps it, where positionOf's division would cost
+        // more than the rest of a short block's setup.
+        int32_t p0 = ring.writePosition - 64 - static_cast<int32_t> (whole);
+        if (p0 < 4)
+            p0 += ring.length;
         std::size_t i = 0;
         while (i < frames)
         {

@@ -25,6 +25,10 @@ public:
 
     // timesSeconds: per-sample delay requests; out: frames delayed samples.
     void read (const float* timesSeconds, float* out, const DelayLineRing& ring, std::size_t frames) const noexcept;
+    // Asks the cache for the ring samples a read of `frames` frames at one delay would touch;
+    // a read that comes a little later then finds them (the voices' work between two blocks
+    // pushes a line's samples out). Changes nothing.
+    void prefetch (float seconds, const DelayLineRing& ring, std::size_t frames) const noexcept;
 
     float sampleRate;
     float minimumDelay = 64.0f;   // samples

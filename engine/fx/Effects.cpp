@@ -83,6 +83,24 @@ void Effects::process (float* data, std::size_t frames, std::size_t channel)
                     fetch (P::DelayLowPass), fetch (P::DelayHighPass), fetch (P::DelayStereo));
 }
 
+void Effects::processStereo (float* left, float* right, std::size_t frames)
+{
+    // The delay's and the reverb's lines lie in memory that the voices' work has pushed out of
+    // the cache since the last block: ask for this block's samples first, so that they arrive
+    // while the drive runs.
+    delay->prefetch (std::min (frames, Vec::workBufferSize), fetch (P::DelayFreeTime));
+    reverb->prefetch (std::min (frames, Vec::workBufferSize), fetch (P::ReverbPreDelay));
+    drive->processStereo (left, right, frames, fetch (P::DriveGain), fetch (P::DriveMix), fetch (P::DriveHighTone),
+                          fetch (P::DriveLowTone));
+    float* channels[2] { left, right };
+    for (std::size_t c = 0; c < 2; ++c)
+        if (channels[c] != nullptr)
+            crusher->process (channels[c], frames, c, fetch (P::BitCrusherBitDepth), fetch (P::BitCrusherRate));
+    tremolo->processStereo (left, right, frames, fetch (P::TremoloRate), fetch (P::TremoloAmount));
+    delay->processStereo (left, right, frames, fetch (P::DelayFeedback), fetch (P::DelayMix), fetch (P::DelayFreeTime),
+                          fetch (P::DelayLowPass), fetch (P::DelayHighPass), fetch (P::DelayStereo));
+}
+
 void Effects::processReverb (float* left, float* right, std::size_t frames)
 {
     reverb->process (left, right, frames, fetch (P::ReverbPreDelay), fetch (P::ReverbLowCut), fetch (P::ReverbLength),

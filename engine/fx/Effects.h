@@ -33,6 +33,9 @@ public:
 
     // Drive, crusher, tremolo and delay on one channel, in place. Run channel 0 first.
     void process (float* data, std::size_t frames, std::size_t channel);
+    // The same on channels 0 and 1 of a block at once (either may be null): what process gives
+    // them in turn, with the drive's and the delay's filters of both channels stepped together.
+    void processStereo (float* left, float* right, std::size_t frames);
     // The reverb on the pair, after process has run on every channel; right may be null when
     // prepared with one channel.
     void processReverb (float* left, float* right, std::size_t frames);

@@ -46,12 +46,17 @@ public:
         float* data;
         float cutoff, resonance, gain;
     };
-    // Up to four runs on separate buffers (different filters, or different channels of one),
+    // Up to six runs on separate buffers (different filters, or different channels of one),
     // stepped together so their recursions overlap; each gives what its own process would.
+    static constexpr std::size_t maximumSideBySide = 6;
     static void processSideBySide (const Run* runs, std::size_t count, std::size_t frames) noexcept;
     // first then second on one buffer (the runs' own data pointers are not used), stepped
     // together; gives what the two process calls in a row would.
     static void processInSeries (const Run& first, const Run& second, float* data, std::size_t frames) noexcept;
+    // Up to two such pairs, first[k] then second[k] on first[k].data (the two channels of an
+    // effect), the pairs stepped together; each buffer gets what processInSeries gives it.
+    static void processPairsInSeries (const Run* first, const Run* second, std::size_t count,
+                                      std::size_t frames) noexcept;
 
     const BiquadCoefficients& getCoefficients() const noexcept { return coefficients; }
 

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#ifndef PEXIS_REVERB_FINITE_OR_ZERO
+#define PEXIS_REVERB_FINITE_OR_ZERO
 namespace
 {
-// x where it is finite, else 0; a bit test, so the loop around it stays a vector loop.
+// x where it is finite, else 0; a bit test.
 inline float finiteOrZero (float x) noexcept
 {
     std::uint32_t bits;
@@ -15,6 +17,70 @@ inline float finiteOrZero (float x) noexcept
     return (bits & 0x7f800000u) != 0x7f800000u ? x : 0.0f;
 }
 } // namespace
+#endif
+
+// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/fx/Reverb.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace ReverbKernels::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+
+// The Hadamard mix: the network's input joins lines 0 and 1, the output (into d0 and d1) takes
+// the scaled sums, and the feedback f goes back into the lines. The same operations on every
+// sample, a vector of samples at a time (ten buffers are too many for the compiler to prove
+// apart, so it would not make this loop a vector loop of its own accord).
+void mix (float* d0, float* d1, const float* d2, const float* d3, const float* inL, const float* inR, float* const* f,
+          float scale, std::size_t n)
+{
+    const hn::ScalableTag<float> d;
+    const std::size_t lanes = hn::Lanes (d);
+    const auto s = hn::Set (d, scale);
+    // A NaN or infinity fed in once would circulate for ever; it never enters a line.
+    const auto finite = [] (auto v) { return hn::IfThenElseZero (hn::IsFinite (v), v); };
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+    {
+        const auto a2 = hn::LoadU (d, d2 + i), a3 = hn::LoadU (d, d3 + i);
+        const auto x0 = hn::Add (hn::LoadU (d, d0 + i), hn::LoadU (d, inL + i));
+        const auto x1 = hn::Add (hn::LoadU (d, d1 + i), hn::LoadU (d, inR + i));
+        const auto e0 = hn::Add (x0, x1), e1 = hn::Sub (x0, x1);
+        const auto e2 = hn::Add (a2, a3), e3 = hn::Sub (a2, a3);
+        hn::StoreU (hn::Add (hn::Mul (x0, s), hn::Mul (a2, s)), d, d0 + i);
+        hn::StoreU (hn::Add (hn::Mul (x1, s), hn::Mul (a3, s)), d, d1 + i);
+        hn::StoreU (finite (hn::Add (e0, e2)), d, f[0] + i);
+        hn::StoreU (finite (hn::Add (e1, e3)), d, f[1] + i);
+        hn::StoreU (finite (hn::Sub (e0, e2)), d, f[2] + i);
+        hn::StoreU (finite (hn::Sub (e1, e3)), d, f[3] + i);
+    }
+    for (; i < n; ++i)
+    {
+        const float x0 = d0[i] + inL[i];
+        const float x1 = d1[i] + inR[i];
+        const float e0 = x0 + x1;
+        const float e1 = x0 - x1;
+        const float e2 = d2[i] + d3[i];
+        const float e3 = d2[i] - d3[i];
+        d0[i] = x0 * scale + d2[i] * scale;
+        d1[i] = x1 * scale + d3[i] * scale;
+        f[0][i] = finiteOrZero (e0 + e2);
+        f[1][i] = finiteOrZero (e1 + e3);
+        f[2][i] = finiteOrZero (e0 - e2);
+        f[3][i] = finiteOrZero (e1 - e3);
+    }
+}
+} // namespace ReverbKernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace ReverbKernels
+{
+HWY_EXPORT (mix);
+} // namespace ReverbKernels
 
 namespace VornakDSP
 {
@@ -116,7 +182,8 @@ void Reverb::updateFeedbackGain (float decaySeconds, std::size_t frames)
     feedbackGain = target;
 }
 
-void Reverb::runNetwork (std::size_t n, const float* cutoffHz, const float* dampingPercent)
+void Reverb::readAndDamp (std::size_t n, const float* cutoffHz, const float* dampingPercent,
+                          const EffectsFilter::Run* alongside, std::size_t alongsideCount)
 {
     // The four lines share the damping settings; the filters take the cutoff at the chunk's start.
     Vec::mulC (dampingPercent, 0.01f, amount, n);
@@ -129,76 +196,72 @@ void Reverb::runNetwork (std::size_t n, const float* cutoffHz, const float* damp
         damped[j] = record.line.get();
         delayed[j] = d[j];
     }
-    DelayLineDamped::dampSideBySide (damped, delayed, 4, n, cutoffHz[0], amount, gainRamp);
-
-    // The Hadamard mix, one sample at a time: the network's input joins lines 0 and 1, the
-    // output takes the scaled sums, and the feedback f goes back into the lines.
-    const float scale = outputScale;
-    float* d0 = d[0];
-    float* d1 = d[1];
-    const float* d2 = d[2];
-    const float* d3 = d[3];
-    const float* inL = inputLeft;
-    const float* inR = inputRight;
-    float* f0 = f[0];
-    float* f1 = f[1];
-    float* f2 = f[2];
-    float* f3 = f[3];
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const float x0 = d0[i] + inL[i];
-        const float x1 = d1[i] + inR[i];
-        const float e0 = x0 + x1;
-        const float e1 = x0 - x1;
-        const float e2 = d2[i] + d3[i];
-        const float e3 = d2[i] - d3[i];
-        d0[i] = x0 * scale + d2[i] * scale;
-        d1[i] = x1 * scale + d3[i] * scale;
-        // A NaN or infinity fed in once would circulate for ever; it never enters a line.
-        f0[i] = finiteOrZero (e0 + e2);
-        f1[i] = finiteOrZero (e1 + e3);
-        f2[i] = finiteOrZero (e0 - e2);
-        f3[i] = finiteOrZero (e1 - e3);
-    }
-    for (int j = 0; j < 4; ++j)
-        writeLine (j, f[static_cast<std::size_t> (j)], n);
+    DelayLineDamped::dampSideBySide (damped, delayed, 4, n, cutoffHz[0], amount, gainRamp, alongside, alongsideCount);
 }
 
-void Reverb::processChunk (float* left, float* right, std::size_t n, float decaySeconds,
-                           const float* cutoffHz, const float* dampingPercent)
+void Reverb::mixAndWrite (float* left, float* right, std::size_t n)
 {
-    updateFeedbackGain (decaySeconds, n);
-
-    if (mono)
+    // Without early reflections the network hears the input as it is: no copies of it.
+    const float* inL = left;
+    const float* inR = mono ? left : right;
+    if (earlyReflectionsOn)
     {
         Vec::copy (left, inputLeft, n);
-        if (earlyReflectionsOn)
+        if (mono)
         {
             earlyReflections.process (inputLeft, n, 0);
             earlyReflections.process (inputRight, n, 1);
         }
         else
         {
-            Vec::copy (left, inputRight, n);
+            earlyReflections.runTaps (inputLeft, right, n);
+            earlyReflections.runLastTap (inputRight, n);
         }
-    }
-    else if (earlyReflectionsOn)
-    {
-        Vec::copy (left, inputLeft, n);
-        earlyReflections.runTaps (inputLeft, right, n);
-        earlyReflections.runLastTap (inputRight, n);
-    }
-    else
-    {
-        Vec::copy (left, inputLeft, n);
-        Vec::copy (right, inputRight, n);
+        inL = inputLeft;
+        inR = inputRight;
     }
 
-    runNetwork (n, cutoffHz, dampingPercent);
+    float* feedback[4] { f[0], f[1], f[2], f[3] };
+    HWY_DYNAMIC_DISPATCH (ReverbKernels::mix) (d[0], d[1], d[2], d[3], inL, inR, feedback, outputScale, n);
+    for (int j = 0; j < 4; ++j)
+        writeLine (j, f[static_cast<std::size_t> (j)], n);
+}
 
+void Reverb::prefetch (std::size_t frames) const noexcept
+{
+    if (! getLine (0).isPrepared())
+        return;
+    const auto n = std::min (frames, getChunkLength());
+    for (const auto& record : lines)
+        record.line->prefetch (0, record.timesSeconds[0], n);
+}
+
+bool Reverb::runsAsOneChunk (std::size_t frames) const noexcept
+{
+    return getLine (0).isPrepared() && frames > 0 && frames <= getChunkLength();
+}
+
+void Reverb::beginChunk (std::size_t n, float decaySeconds, const float* cutoffHz, const float* dampingPercent,
+                         const EffectsFilter::Run* alongside, std::size_t alongsideCount)
+{
+    updateFeedbackGain (decaySeconds, n);
+    readAndDamp (n, cutoffHz, dampingPercent, alongside, alongsideCount);
+}
+
+void Reverb::finishChunk (float* left, float* right, std::size_t n)
+{
+    mixAndWrite (left, mono ? nullptr : right, n);
     Vec::copy (d[0], left, n);
     if (! mono)
         Vec::copy (d[1], right, n);
+}
+
+void Reverb::processChunk (float* left, float* right, std::size_t n, float decaySeconds,
+                           const float* cutoffHz, const float* dampingPercent)
+{
+    // The lines hold only earlier chunks, so they may be read before the input is taken.
+    beginChunk (n, decaySeconds, cutoffHz, dampingPercent, nullptr, 0);
+    finishChunk (left, right, n);
 }
 
 void Reverb::processStereo (float* left, float* right, std::size_t frames,
@@ -215,3 +278,4 @@ void Reverb::processStereo (float* left, float* right, std::size_t frames,
     }
 }
 } // namespace VornakDSP
+#endif // HWY_ONCE

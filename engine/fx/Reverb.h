@@ -42,6 +42,18 @@ public:
     void processStereo (float* left, float* right, std::size_t frames,
                         const float* decaySeconds, const float* cutoffHz, const float* dampingPercent);
 
+    // processStereo in two halves, for a block that is one chunk (0 < frames ≤ getChunkLength(),
+    // prepared lines). The first takes the chunk's feedback gain and reads and damps the lines,
+    // whose content is all from earlier blocks; up to two sections of the owner's (`alongside`,
+    // on buffers of their own) step side by side with the damping filters. The second takes
+    // left and right as input, runs the network and writes its output over them.
+    bool runsAsOneChunk (std::size_t frames) const noexcept;
+    // Asks the cache for the line samples the coming block's first chunk will read.
+    void prefetch (std::size_t frames) const noexcept;
+    void beginChunk (std::size_t frames, float decaySeconds, const float* cutoffHz, const float* dampingPercent,
+                     const EffectsFilter::Run* alongside, std::size_t alongsideCount);
+    void finishChunk (float* left, float* right, std::size_t frames);
+
     // True when the lines, their damping filters and (when on) the early reflections hold only
     // zeros: silent input then gives silent output and leaves them empty.
     bool isSilent() const noexcept;
@@ -67,7 +79,12 @@ private:
     float feedbackTarget (float decaySeconds) const noexcept;
     void processChunk (float* left, float* right, std::size_t frames,
                        float decaySeconds, const float* cutoffHz, const float* dampingPercent);
-    void runNetwork (std::size_t frames, const float* cutoffHz, const float* dampingPercent);
+    // The lines read, damped and scaled by the feedback gain into d.
+    void readAndDamp (std::size_t frames, const float* cutoffHz, const float* dampingPercent,
+                      const EffectsFilter::Run* alongside, std::size_t alongsideCount);
+    // The input (and early reflections) into the network, the mix and the lines' writes; d[0]
+    // and d[1] then hold the output.
+    void mixAndWrite (float* left, float* right, std::size_t frames);
 
     EarlyReflections earlyReflections;
     Vec::AlignedBuffer leftScratch, rightScratch, gainRamp;

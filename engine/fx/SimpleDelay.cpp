@@ -38,6 +38,13 @@ void SimpleDelay::setTempo (float bpm) noexcept
 void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
 {
     constexpr float range = loopCeiling - loopKnee;
+    // Nearly every block lies within the knee (and holds no NaN): one pass without branches,
+    // which the compiler makes a vector loop, settles it.
+    int outside = 0;
+    for (std::size_t i = 0; i < frames; ++i)
+        outside |= (int) ! (std::abs (data[i]) <= loopKnee);
+    if (outside == 0)
+        return;
     for (std::size_t i = 0; i < frames; ++i)
     {
         const float x = data[i];
@@ -47,6 +54,49 @@ void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
         else if (! (magnitude <= loopKnee))
             data[i] = 0.0f;   // NaN never enters the ring
     }
+}
+
+float SimpleDelay::delayMs (float freeTimeMs) const noexcept
+{
+    if (! sync.load (std::memory_order_relaxed))
+        return freeTimeMs;
+    // One beat is 60 / tempo s, a whole note four beats.
+    const float ms = (60.0f / tempo.load (std::memory_order_relaxed)) * 1000.0f * 4.0f
+                     * syncFraction.load (std::memory_order_relaxed);
+    return std::isfinite (ms) ? ms : maximumDelay;
+}
+
+void SimpleDelay::prefetch (std::size_t frames, const float* freeTimeMs) const noexcept
+{
+    if (! onSwitch.isOn())
+        return;
+    const float seconds = delayMs (freeTimeMs[0]) * 0.001f;
+    const bool twoLines = pingPong.load (std::memory_order_relaxed);
+    for (std::size_t c = 0; c < std::min<std::size_t> (static_cast<std::size_t> (channelCount), 2); ++c)
+    {
+        line1.prefetch (c, seconds, frames);
+        if (twoLines)
+            line2.prefetch (c, seconds, frames);
+    }
+}
+
+bool SimpleDelay::holdsOneLongDelay (std::size_t frames, std::size_t channel) const noexcept
+{
+    // One delay D (samples, as the reader forms it) through the block, with
+    //  - D at least the block (and the reader's shortest delay): frame i of a one-step block then
+    //    reads samples written before the block, as the 64-frame steps do;
+    //  - D within the ring less the block: the reader limits no delay, whatever the step length
+    //    (its limit is the ring length less the longer of the step and 67 frames).
+    const auto* ring = line1.getRing (channel);
+    if (ring == nullptr)
+        return false;
+    const float first = times[0];
+    for (std::size_t i = 1; i < frames; ++i)
+        if (times[i] != first)
+            return false;
+    const float d = first * static_cast<float> (sampleRate);
+    const auto longest = static_cast<float> (ring->length - static_cast<int64_t> (std::max<std::size_t> (frames, 67)));
+    return d >= static_cast<float> (std::max<std::size_t> (frames, 64)) && d <= longest;
 }
 
 bool SimpleDelay::isSilent (std::size_t channel) const noexcept
@@ -70,43 +120,67 @@ void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel,
                            const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
                            const float* highPassHz, const float* stereo)
 {
+    const ChannelBlock block { data, channel };
+    processChannels (&block, 1, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo);
+}
+
+void SimpleDelay::processStereo (float* left, float* right, std::size_t frames, const float* feedback,
+                                 const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
+                                 const float* highPassHz, const float* stereo)
+{
+    ChannelBlock blocks[2];
+    const auto count = stereoBlocks (left, right, blocks);
+    processChannels (blocks, count, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo);
+}
+
+void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames,
+                                   const float* feedback, const float* mixPercent, const float* freeTimeMs,
+                                   const float* lowPassHz, const float* highPassHz, const float* stereo)
+{
     const auto onState = onSwitch.poll();
     if (onState.changed)
         reset();
-    if (! onState.isOn || channel >= static_cast<std::size_t> (channelCount))
+    if (! onState.isOn)
         return;
     frames = std::min (frames, Vec::workBufferSize);
 
     if (sync.load (std::memory_order_relaxed))
-    {
-        // ms: one beat is 60 / tempo s, a whole note four beats.
-        const float ms = (60.0f / tempo.load (std::memory_order_relaxed)) * 1000.0f * 4.0f
-                         * syncFraction.load (std::memory_order_relaxed);
-        Vec::fill (std::isfinite (ms) ? ms : maximumDelay, times, frames);
-    }
+        Vec::fill (delayMs (0.0f), times, frames);
     else
-    {
         Vec::copy (freeTimeMs, times, frames);
-    }
     Vec::mulC (times, 0.001f, times, frames);   // seconds
 
     const bool twoLines = pingPong.load (std::memory_order_relaxed);
+    const bool hasChannel0 = count > 0 && blocks[0].channel == 0 && channelCount > 0;
     // Line 2 stands still while ping-pong is off; its old echoes must not come back with it.
-    if (twoLines && ! previousPingPong && channel == 0)
+    if (twoLines && ! previousPingPong && hasChannel0)
         line2.reset();
-    if (channel == 0)
+    if (hasChannel0)
         previousPingPong = twoLines;
-    const bool silentInput = EffectsSilence::isSilent (data, frames);
-    if (silentInput && ! isSilent (channel, twoLines) && isBelowFloor (channel, twoLines))
+
+    // The channels that run this block: data, channel.
+    ChannelBlock running[2];
+    std::size_t runningCount = 0;
+    for (std::size_t k = 0; k < std::min<std::size_t> (count, 2); ++k)
     {
-        // The echoes have died below the floor (EffectsSilence): cut them to exact zero.
-        line1.flush (channel);
-        line2.flush (channel);
-        highPass.resetChannel (channel);
-        lowPass.resetChannel (channel);
+        const auto channel = blocks[k].channel;
+        if (channel >= static_cast<std::size_t> (channelCount))
+            continue;
+        const bool silentInput = EffectsSilence::isSilent (blocks[k].data, frames);
+        if (silentInput && ! isSilent (channel, twoLines) && isBelowFloor (channel, twoLines))
+        {
+            // The echoes have died below the floor (EffectsSilence): cut them to exact zero.
+            line1.flush (channel);
+            line2.flush (channel);
+            highPass.resetChannel (channel);
+            lowPass.resetChannel (channel);
+        }
+        if (silentInput && isSilent (channel, twoLines))
+            continue;   // the full run would output its silent input and leave the lines empty
+        running[runningCount++] = blocks[k];
     }
-    if (silentInput && isSilent (channel, twoLines))
-        return;   // the full run would output its silent input and leave the lines empty
+    if (runningCount == 0)
+        return;
     if (twoLines)
     {
         for (std::size_t i = 0; i < frames; ++i)
@@ -120,47 +194,66 @@ void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel,
     const float highPassCutoff = highPassHz[0];
     const float lowPassCutoff = lowPassHz[0];
 
-    const std::size_t step = std::min<std::size_t> (subBlockLength, 64);
-    for (std::size_t start = 0; start < frames; start += step)
+    // Fewer, longer steps give the same samples where no frame can reach what its own step
+    // writes; each step costs a fixed amount (reads, filters, writes) beside its frames.
+    std::size_t stepLength = std::min<std::size_t> (subBlockLength, step);
+    if (frames > stepLength && holdsOneLongDelay (frames, running[0].channel))
+        stepLength = frames;
+    for (std::size_t start = 0; start < frames; start += stepLength)
     {
-        const auto n = std::min (step, frames - start);
-        float* d1 = delayed1.data() + start;
-        float* d2 = delayed2.data() + start;
-        float* w = wet.data() + start;
-        float* in = lineInput.data() + start;
+        const auto n = std::min (stepLength, frames - start);
         const float* fb = feedback + start;
+        EffectsFilter::Run highPasses[2] {}, lowPasses[2] {};
+        for (std::size_t k = 0; k < runningCount; ++k)
+        {
+            const auto channel = running[k].channel;
+            auto& work = stepWork[k];
+            float* d1 = work.delayed1;
+            float* d2 = work.delayed2;
+            float* in = work.lineInput;
+            float* w = wet[k].data() + start;
+            const float* x = running[k].data + start;
 
-        line1.read (channel, times.data() + start, d1, n);
-        if (! twoLines)
-        {
-            Vec::copy (d1, w, n);
-            Vec::mul (d1, fb, d1, n);
-            Vec::add (d1, data + start, in, n);
-        }
-        else
-        {
-            line2.read (channel, times.data() + start, d2, n);
-            const float* g = stereoGain.data() + start;
-            // Channel 0 hears mostly line 1 and channel 1 mostly line 2 as g rises to 1.
-            const float* own = channel == 0 ? d1 : d2;
-            const float* other = channel == 0 ? d2 : d1;
-            for (std::size_t i = 0; i < n; ++i)
-                w[i] = own[i] * g[i] + other[i] * (1.0f - g[i]);
-            Vec::mul (d1, fb, d1, n);
-            Vec::mul (d2, fb, d2, n);
-            Vec::add (d2, data + start, in, n);
+            line1.read (channel, times.data() + start, d1, n);
+            if (! twoLines)
+            {
+                Vec::copy (d1, w, n);
+                Vec::mul (d1, fb, d1, n);
+                Vec::add (d1, x, in, n);
+            }
+            else
+            {
+                line2.read (channel, times.data() + start, d2, n);
+                const float* g = stereoGain.data() + start;
+                // Channel 0 hears mostly line 1 and channel 1 mostly line 2 as g rises to 1.
+                const float* own = channel == 0 ? d1 : d2;
+                const float* other = channel == 0 ? d2 : d1;
+                for (std::size_t i = 0; i < n; ++i)
+                    w[i] = own[i] * g[i] + other[i] * (1.0f - g[i]);
+                Vec::mul (d1, fb, d1, n);
+                Vec::mul (d2, fb, d2, n);
+                Vec::add (d2, x, in, n);
+            }
+            highPasses[k] = { &highPass, channel, in, highPassCutoff, filterResonance, 0.0f };
+            lowPasses[k] = { &lowPass, channel, in, lowPassCutoff, filterResonance, 0.0f };
         }
 
-        EffectsFilter::processInSeries ({ &highPass, channel, in, highPassCutoff, filterResonance, 0.0f },
-                                        { &lowPass, channel, in, lowPassCutoff, filterResonance, 0.0f }, in, n);
-        limitLoop (in, n);
-        line1.writeBlock (in, n, channel);
-        if (twoLines)
+        EffectsFilter::processPairsInSeries (highPasses, lowPasses, runningCount, n);
+
+        for (std::size_t k = 0; k < runningCount; ++k)
         {
-            limitLoop (d1, n);
-            line2.writeBlock (d1, n, channel);
+            const auto channel = running[k].channel;
+            auto& work = stepWork[k];
+            limitLoop (work.lineInput, n);
+            line1.writeBlock (work.lineInput, n, channel);
+            if (twoLines)
+            {
+                limitLoop (work.delayed1, n);
+                line2.writeBlock (work.delayed1, n, channel);
+            }
         }
     }
 
-    dryWet.process (data, wet, data, frames, mixPercent);
+    for (std::size_t k = 0; k < runningCount; ++k)
+        dryWet.process (running[k].data, wet[k], running[k].data, frames, mixPercent);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/fx/ChannelBlock.h"
 #include "engine/fx/DelayLine.h"
 #include "engine/dsp/DryWet.h"
 #include "engine/fx/EffectSwitch.h"
@@ -16,7 +17,8 @@
     Ping-pong runs two lines: line 1 hears the input plus the filtered echo of line 2, line 2
     hears the echo of line 1, and the stereo setting pans the two echoes across the channels.
     The feedback paths are walked in sub-blocks of 64 samples, the reader's fixed offset, so
-    every echo is read before the block that feeds it is written.
+    every echo is read before the block that feeds it is written. A block at one delay at least
+    as long as the block runs as one step: no frame of it can then reach what it writes.
 
     Bounded feedback: at 100 % feedback the loop gain is 1 and whatever the filters let through
     would circulate for ever; fresh input keeps adding to it, and rounding in the filters at
@@ -46,6 +48,13 @@ public:
     // highPassHz at the block's first sample.
     void process (float* data, std::size_t frames, std::size_t channel, const float* feedback, const float* mixPercent,
                   const float* freeTimeMs, const float* lowPassHz, const float* highPassHz, const float* stereo);
+    // Channels 0 and 1 of one block (right may be null), each as process gives it.
+    void processStereo (float* left, float* right, std::size_t frames, const float* feedback, const float* mixPercent,
+                        const float* freeTimeMs, const float* lowPassHz, const float* highPassHz, const float* stereo);
+
+    // Asks the cache for the line samples the coming block (frames, at the free time's first
+    // value or the synced time) will read; changes nothing.
+    void prefetch (std::size_t frames, const float* freeTimeMs) const noexcept;
 
     // Beats per minute; anything not finite and positive keeps the last usable tempo.
     void setTempo (float bpm) noexcept;
@@ -65,6 +74,12 @@ public:
     std::atomic<float> syncFraction { 0.1875f };   // of a whole note ("3/16")
 
 private:
+    // The delay in ms for a block: the synced time, or the free one.
+    float delayMs (float freeTimeMs) const noexcept;
+    // Up to two channels' blocks; each runs as it would alone.
+    void processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames, const float* feedback,
+                          const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
+                          const float* highPassHz, const float* stereo);
     bool isSilent (std::size_t channel, bool twoLines) const noexcept;
     bool isBelowFloor (std::size_t channel, bool twoLines) const noexcept;
 
@@ -75,5 +90,15 @@ private:
     EffectsFilter lowPass { BiquadType::lowPass };
     EffectsFilter highPass { BiquadType::highPass };
     std::atomic<float> tempo { 120.0f };
-    VornakDSP::Vec::AlignedBuffer times, delayed1, delayed2, lineInput, wet, stereoGain;
+    static constexpr std::size_t step = 64;   // the feedback paths' sub-block, at most the reader's offset
+    // Whether the block may run as one step: see processChannels.
+    bool holdsOneLongDelay (std::size_t frames, std::size_t channel) const noexcept;
+
+    // One channel's echoes for one step, and what goes back into the lines.
+    struct StepWork
+    {
+        VornakDSP::Vec::AlignedBuffer delayed1, delayed2, lineInput;
+    };
+    StepWork stepWork[2];
+    VornakDSP::Vec::AlignedBuffer times, wet[2], stereoGain;
 };

@@ -18,14 +18,13 @@ void SimpleDrive::prepare (int channels, double rate)
     dryWet.setCentred (false);
 }
 
-void SimpleDrive::processSilence (float* data, std::size_t frames, std::size_t channel, const float* mixPercent,
-                                  float highToneDb, float lowToneDb)
+void SimpleDrive::processSilence (float* data, float* w, std::size_t frames, std::size_t channel,
+                                  const float* mixPercent, float highToneDb, float lowToneDb)
 {
     // The boost, the gain (finite, or 0 for NaN) and both shapes turn silence into zeros, so the
     // tone filters hear zeros. A filter with an empty memory would only pass them on; one still
     // ringing must run, even when its ringing is too small to reach a float, so that its memory
     // is the full run's when sound returns.
-    float* w = work;
     Vec::zero (w, frames);
     // A tone filter ringing below the floor (EffectsSilence) is cut to exact zero: a resonant
     // section can hover there for ever once denormals are flushed.
@@ -44,31 +43,61 @@ void SimpleDrive::processSilence (float* data, std::size_t frames, std::size_t c
 void SimpleDrive::process (float* data, std::size_t frames, std::size_t channel, const float* gainDb,
                            const float* mixPercent, const float* highToneDb, const float* lowToneDb)
 {
+    const ChannelBlock block { data, channel };
+    processChannels (&block, 1, frames, gainDb, mixPercent, highToneDb, lowToneDb);
+}
+
+void SimpleDrive::processStereo (float* left, float* right, std::size_t frames, const float* gainDb,
+                                 const float* mixPercent, const float* highToneDb, const float* lowToneDb)
+{
+    ChannelBlock blocks[2];
+    const auto count = stereoBlocks (left, right, blocks);
+    processChannels (blocks, count, frames, gainDb, mixPercent, highToneDb, lowToneDb);
+}
+
+void SimpleDrive::processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames,
+                                   const float* gainDb, const float* mixPercent, const float* highToneDb,
+                                   const float* lowToneDb)
+{
     if (! on.load (std::memory_order_relaxed))
         return;
     frames = std::min (frames, Vec::workBufferSize);
+    const bool hard = hardShape.load (std::memory_order_relaxed);
 
-    float* w = work;
-    if (EffectsSilence::isSilent (data, frames))
+    // The channels with sound are shaped into their own buffers, then their tone filters run
+    // side by side.
+    EffectsFilter::Run lows[2] {}, highs[2] {};
+    float* outputs[2] {};
+    std::size_t sounding = 0;
+    for (std::size_t k = 0; k < std::min<std::size_t> (count, 2); ++k)
     {
-        processSilence (data, frames, channel, mixPercent, highToneDb[0], lowToneDb[0]);
-        return;
+        float* data = blocks[k].data;
+        const auto channel = blocks[k].channel;
+        float* w = sounding == 0 ? work.data() : work2.data();
+        if (EffectsSilence::isSilent (data, frames))
+        {
+            processSilence (data, w, frames, channel, mixPercent, highToneDb[0], lowToneDb[0]);
+            continue;
+        }
+
+        Vec::mulC (data, 6.0f, w, frames);
+        GainParameters g;
+        g.gainBuffer = gainDb;
+        g.hasBuffer = true;
+        gain.process (w, frames, g);
+
+        if (hard)
+            Vec::clamp (w, -1.0f, 1.0f, w, frames);
+        else
+            Vec::tanh (w, w, frames);
+        Vec::mulC (w, 0.16666667f, w, frames);
+
+        lows[sounding] = { &lowTone, channel, w, lowToneFrequency, toneResonance, lowToneDb[0] };
+        highs[sounding] = { &highTone, channel, w, highToneFrequency, toneResonance, highToneDb[0] };
+        outputs[sounding++] = data;
     }
+    EffectsFilter::processPairsInSeries (lows, highs, sounding, frames);
 
-    Vec::mulC (data, 6.0f, w, frames);
-    GainParameters g;
-    g.gainBuffer = gainDb;
-    g.hasBuffer = true;
-    gain.process (w, frames, g);
-
-    if (hardShape.load (std::memory_order_relaxed))
-        Vec::clamp (w, -1.0f, 1.0f, w, frames);
-    else
-        Vec::tanh (w, w, frames);
-    Vec::mulC (w, 0.16666667f, w, frames);
-
-    EffectsFilter::processInSeries ({ &lowTone, channel, w, lowToneFrequency, toneResonance, lowToneDb[0] },
-                                    { &highTone, channel, w, highToneFrequency, toneResonance, highToneDb[0] }, w, frames);
-
-    dryWet.process (data, w, data, frames, mixPercent);
+    for (std::size_t s = 0; s < sounding; ++s)
+        dryWet.process (outputs[s], lows[s].data, outputs[s], frames, mixPercent);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/DryWet.h"
 #include "engine/fx/EffectsFilter.h"
+#include "engine/fx/ChannelBlock.h"
 #include "engine/dsp/Gain.h"
 #include "engine/dsp/ProcessBlock.h"
 #include "engine/vector/VectorOps.h"
@@ -27,6 +28,9 @@ public:
     // gainDb, mixPercent: per sample; highToneDb, lowToneDb: first sample per block.
     void process (float* data, std::size_t frames, std::size_t channel, const float* gainDb, const float* mixPercent,
                   const float* highToneDb, const float* lowToneDb);
+    // Channels 0 and 1 of one block (right may be null), each as process gives it.
+    void processStereo (float* left, float* right, std::size_t frames, const float* gainDb, const float* mixPercent,
+                        const float* highToneDb, const float* lowToneDb);
 
     std::atomic<bool> on { true };
     std::atomic<bool> hardShape { true };
@@ -36,12 +40,16 @@ public:
     float toneResonance = 3.0f;          // dB, Q ≈ 1.41
 
 private:
-    void processSilence (float* data, std::size_t frames, std::size_t channel, const float* mixPercent,
+    // Up to two channels' blocks; each runs as it would alone.
+    void processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames, const float* gainDb,
+                          const float* mixPercent, const float* highToneDb, const float* lowToneDb);
+    // w: a free work buffer.
+    void processSilence (float* data, float* w, std::size_t frames, std::size_t channel, const float* mixPercent,
                          float highToneDb, float lowToneDb);
 
     VornakDSP::DryWet dryWet;
     Gain gain;
     EffectsFilter highTone { BiquadType::peaking };
     EffectsFilter lowTone { BiquadType::peaking };
-    VornakDSP::Vec::AlignedBuffer work;
+    VornakDSP::Vec::AlignedBuffer work, work2;
 };

@@ -31,6 +31,16 @@ void SimpleReverb::reset()
     preDelay.reset();
 }
 
+void SimpleReverb::prefetch (std::size_t frames, const float* preDelayMs) const noexcept
+{
+    if (! onSwitch.isOn())
+        return;
+    const std::size_t step = std::min<std::size_t> (frames, 64);   // the pre-delay's first step
+    for (std::size_t c = 0; c < std::min<std::size_t> (static_cast<std::size_t> (channelCount), 2); ++c)
+        preDelay.prefetch (c, preDelayMs[0] * 0.001f, step);
+    core.prefetch (frames);
+}
+
 bool SimpleReverb::isSilent() const noexcept
 {
     const int channels = std::clamp (channelCount, 1, 2);
@@ -65,6 +75,7 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
     const int channels = right != nullptr ? std::clamp (channelCount, 1, 2) : 1;
     float* outputs[2] = { left, right };
     float* work[2] = { channel0, channel1 };
+    float* wet[2] = { wet0, wet1 };
 
     const bool silentInput = EffectsSilence::isSilent (left, frames) && (channels < 2 || EffectsSilence::isSilent (right, frames));
     if (silentInput && ! isSilent() && isBelowFloor())
@@ -93,29 +104,39 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
         Vec::copy (outputs[c], work[c], frames);
         cuts[c] = { &lowCut, static_cast<std::size_t> (c), work[c], cutoff, cutResonance, 0.0f };
     }
-    EffectsFilter::processSideBySide (cuts, static_cast<std::size_t> (channels), frames);
+    // A block that is one chunk of the core (any host block up to 2048 frames): the core's
+    // damping filters hear only the lines' past, so they run before the block's input reaches
+    // the core, and the low cut's recursions share their vector lanes.
+    const bool oneChunk = core.runsAsOneChunk (frames);
+    if (oneChunk)
+        core.beginChunk (frames, lengthSeconds[0], colourHz, damping, cuts, static_cast<std::size_t> (channels));
+    else
+        EffectsFilter::processSideBySide (cuts, static_cast<std::size_t> (channels), frames);
 
     for (int c = 0; c < channels; ++c)
     {
         const auto ch = static_cast<std::size_t> (c);
         // 64-frame steps: each step is read before it is written, so even the shortest
         // pre-delay (64 samples plus the reader's offset) never reaches unwritten samples.
+        // The pre-delayed signal goes to buffers of its own, where the core then works.
         for (std::size_t start = 0; start < frames; start += 64)
         {
             const auto n = std::min<std::size_t> (64, frames - start);
-            preDelay.read (ch, preDelaySeconds.data() + start, scratch, n);
+            preDelay.read (ch, preDelaySeconds.data() + start, wet[c] + start, n);
             preDelay.writeBlock (work[c] + start, n, ch);
-            Vec::copy (scratch, work[c] + start, n);
         }
     }
 
     if (channels < channelCount)
-        Vec::copy (channel0, channel1, frames);
-    core.processStereo (channel0, channel1, frames, lengthSeconds, colourHz, damping);
+        Vec::copy (wet[0], wet[1], frames);
+    if (oneChunk)
+        core.finishChunk (wet[0], wet[1], frames);
+    else
+        core.processStereo (wet[0], wet[1], frames, lengthSeconds, colourHz, damping);
 
     for (int c = 0; c < channels; ++c)
     {
-        Vec::mulC (work[c], 0.7f, work[c], frames);
-        dryWet.process (outputs[c], work[c], outputs[c], frames, mixPercent);
+        Vec::mulC (wet[c], 0.7f, wet[c], frames);
+        dryWet.process (outputs[c], wet[c], outputs[c], frames, mixPercent);
     }
 }

@@ -36,6 +36,10 @@ public:
     void process (float* left, float* right, std::size_t frames, const float* preDelayMs, const float* lowCutHz,
                   const float* lengthSeconds, const float* mixPercent, const float* colourHz);
 
+    // Asks the cache for the samples the coming block's pre-delay and core will read (the
+    // pre-delay at its first value); changes nothing.
+    void prefetch (std::size_t frames, const float* preDelayMs) const noexcept;
+
     VornakDSP::Reverb& getCore() noexcept { return core; }
 
     // True when every memory (low cut, pre-delay, core) holds only zeros.
@@ -52,5 +56,5 @@ private:
     VornakDSP::DryWet dryWet;
     DelayLine preDelay { maximumPreDelay };
     EffectsFilter lowCut { BiquadType::highPass };
-    VornakDSP::Vec::AlignedBuffer damping, channel0, channel1, preDelaySeconds, scratch;
+    VornakDSP::Vec::AlignedBuffer damping, channel0, channel1, wet0, wet1, preDelaySeconds;
 };

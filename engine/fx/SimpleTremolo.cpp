@@ -23,11 +23,34 @@ void SimpleTremolo::process (float* data, std::size_t frames, std::size_t channe
         return;
     frames = std::min (frames, Vec::workBufferSize);
 
-    Vec::copy (data, wetBuffer, frames);
     LfoParameters free;   // a free-running "sin": only the rate
     free.rate = rateHz;
     lfo.process (lfoBuffer, frames, channel, free, nullptr);
     Vec::addC (lfoBuffer, 1.0f, lfoBuffer, frames);   // gain 0..2
+    applyWave (data, frames, amountPercent);
+}
+
+void SimpleTremolo::processStereo (float* left, float* right, std::size_t frames, const float* rateHz,
+                                   const float* amountPercent)
+{
+    if (left == nullptr || right == nullptr)
+    {
+        if (left != nullptr)
+            process (left, frames, 0, rateHz, amountPercent);
+        if (right != nullptr)
+            process (right, frames, 1, rateHz, amountPercent);
+        return;
+    }
+    if (! on.load (std::memory_order_relaxed))
+        return;
+    // Channel 1's wave is channel 0's (the LFO hands it channel 0's phases): one wave for both.
+    process (left, frames, 0, rateHz, amountPercent);
+    applyWave (right, std::min (frames, Vec::workBufferSize), amountPercent);
+}
+
+void SimpleTremolo::applyWave (float* data, std::size_t frames, const float* amountPercent)
+{
+    Vec::copy (data, wetBuffer, frames);
     Vec::mul (wetBuffer, lfoBuffer, wetBuffer, frames);
     dryWet.process (data, wetBuffer, data, frames, amountPercent);
 }

@@ -22,10 +22,16 @@ public:
     // rateHz at the block's first sample (0.01..80 Hz), amountPercent per sample. Run channel
     // 0 before channel 1 on each block.
     void process (float* data, std::size_t frames, std::size_t channel, const float* rateHz, const float* amountPercent);
+    // Channels 0 and 1 of one block (either may be null), each as process gives it; both
+    // channels pulse with the same wave, which is worked out once.
+    void processStereo (float* left, float* right, std::size_t frames, const float* rateHz, const float* amountPercent);
 
     std::atomic<bool> on { true };
 
 private:
+    // The block through the gain wave in lfoBuffer, mixed with the dry block by the amount.
+    void applyWave (float* data, std::size_t frames, const float* amountPercent);
+
     VornakDSP::DryWet dryWet;
     Lfo lfo;
     VornakDSP::Vec::AlignedBuffer lfoBuffer, wetBuffer;

@@ -283,12 +283,9 @@ void VornakAnalogDSPKernel::renderPart (uint64_t offset, uint64_t frames, uint64
         channelData[c] = outputs[c] != nullptr ? outputs[c] + startFrame + offset : nullptr;
 
     for (int c = 0; c < outputChannels; ++c)
-    {
-        if (channelData[c] == nullptr)
-            continue;
-        voices->renderChannel (channelData[c], (size_t) frames, c);
-        effects->process (channelData[c], (size_t) frames, (size_t) c);
-    }
+        if (channelData[c] != nullptr)
+            voices->renderChannel (channelData[c], (size_t) frames, c);
+    effects->processStereo (channelData[0], channelData[1], (size_t) frames);
 
     if (channelData[0] != nullptr)
         effects->processReverb (channelData[0], outputChannels > 1 ? channelData[1] : nullptr, (size_t) frames);

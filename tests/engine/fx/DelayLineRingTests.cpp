@@ -172,6 +172,59 @@ TEST (DelayLineReader, OneDelayPerBlockReadsExactlyAsPerSampleRequests)
         }
 }
 
+// Every output is the Lagrange formula over its four taps, rounded step by step in single
+// precision: at any fraction, for signals from far below to far above full scale, with one delay
+// for the block and with a delay moving every frame.
+TEST (DelayLineReader, InterpolationRoundsAsTheFormulaStepByStep)
+{
+    const auto formula = [] (float y0, float y1, float y2, float y3, float t) {
+        const float a = y2 - y1;
+        const float b = 2.0f * y0 - 3.0f * y1 + y3 + t * (y3 - y0 - 3.0f * (y2 - y1));
+        return y1 + t * (a - b * (1.0f - t) / 6.0f);
+    };
+    uint32_t state = 777;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    };
+    std::vector<float> input (6000);
+    for (auto& x : input)
+    {
+        const auto bits = next();
+        x = std::ldexp (static_cast<float> (bits >> 8) / 16777216.0f - 0.5f, static_cast<int> (bits % 160) - 80);
+    }
+
+    constexpr std::size_t block = 64;
+    for (const bool moving : { false, true })
+    {
+        DelayLineRing ring (1000.0f, 1000.0f);
+        DelayLineReader reader (1000.0f);
+        std::vector<float> times (block), out (block);
+        for (std::size_t start = 0; start + block <= input.size(); start += block)
+        {
+            for (std::size_t i = 0; i < block; ++i)
+            {
+                const float samples = 300.0f + static_cast<float> (next() >> 8) / 16777216.0f
+                                      + (moving ? static_cast<float> (i % 7) : 0.0f);
+                times[i] = moving || i == 0 ? samples * 0.001f : times[0];
+            }
+            reader.read (times.data(), out.data(), ring, block);
+            ring.write (input.data() + start, block);
+            if (start < 500)
+                continue;
+            for (std::size_t i = 0; i < block; ++i)
+            {
+                const float d = times[i] * 1000.0f;
+                const auto whole = static_cast<std::size_t> (std::trunc (d));
+                const float t = d - std::trunc (d);
+                const std::size_t newest = start + i - 64 - whole;   // the tap 64 + whole samples back
+                const float expected = formula (input[newest], input[newest - 1], input[newest - 2], input[newest - 3], t);
+                ASSERT_EQ (out[i], expected) << (moving ? "moving" : "held") << ", frame " << start + i;
+            }
+        }
+    }
+}
+
 TEST (DelayLineRing, ClearLeavesOnlyZerosHoweverSoonItComesAgain)
 {
     // A clear swaps in a ring zeroed in the background; a clear that follows before that work

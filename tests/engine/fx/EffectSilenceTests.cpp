@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 /*
@@ -212,6 +213,28 @@ TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
         alone[2].process (b.data(), b.size(), 1, cutoff2, resonance2, 4.0f);
         expectSameSamples (a, b, "in series");
     }
+
+    // Two channels' pairs in series at once, each channel with settings of its own.
+    together = makeFilters();
+    alone = makeFilters();
+    for (unsigned block = 0; block < 8; ++block)
+    {
+        std::vector<float> a[2], b[2];
+        EffectsFilter::Run firsts[2], seconds[2];
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            a[ch] = b[ch] = inputOf (block, ch);
+            const auto [cutoff1, resonance1] = settingsOf (1, block + static_cast<unsigned> (ch));
+            const auto [cutoff3, resonance3] = settingsOf (3, block + static_cast<unsigned> (ch));
+            firsts[ch] = { &together[1], ch, a[ch].data(), cutoff1, resonance1, 4.0f };
+            seconds[ch] = { &together[3], ch, nullptr, cutoff3, resonance3, 4.0f };
+            alone[1].process (b[ch].data(), b[ch].size(), ch, cutoff1, resonance1, 4.0f);
+            alone[3].process (b[ch].data(), b[ch].size(), ch, cutoff3, resonance3, 4.0f);
+        }
+        EffectsFilter::processPairsInSeries (firsts, seconds, 2, a[0].size());
+        for (std::size_t ch = 0; ch < 2; ++ch)
+            expectSameSamples (a[ch], b[ch], "two channels in series");
+    }
 }
 
 namespace
@@ -282,6 +305,40 @@ TEST (SimpleDelay, OnceItsTailHasDiedItSkipsSilenceAndSoundsLikeAFreshDelay)
         expectSameSamples (left, freshLeft, c.pingPong ? "ping-pong left" : "left");
         expectSameSamples (right, freshRight, c.pingPong ? "ping-pong right" : "right");
     }
+}
+
+// A block at one delay at least as long as the block runs as one step, other blocks in 64-frame
+// steps; the echoes must not depend on which. Delays below a block, just above one, long, and
+// near the end of the ring (one step for 512-frame blocks, but not for 4096), plain and ping-pong.
+TEST (SimpleDelay, EveryBlockLengthGivesTheSameSamples)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto input = noiseBurst (48000, 4);
+    for (const bool pingPong : { false, true })
+        for (const float timeMs : { 3.0f, 10.7f, 375.0f, 2085.0f })
+        {
+            std::vector<float> reference[2];
+            for (const std::size_t block : { std::size_t { 64 }, std::size_t { 1 }, std::size_t { 100 },
+                                             std::size_t { 512 }, std::size_t { 4096 } })
+            {
+                SimpleDelay delay;
+                prepareDelay (delay, pingPong);
+                std::vector<float> left, right, tail (static_cast<std::size_t> (rate * 2.2), 0.0f);
+                auto wholeInput = input;
+                wholeInput.insert (wholeInput.end(), tail.begin(), tail.end());
+                runDelay (delay, wholeInput, left, right, DelayCase { pingPong, block, 0.7f, timeMs });
+                if (block == 64)
+                {
+                    reference[0] = left;
+                    reference[1] = right;
+                    continue;
+                }
+                const auto what = std::to_string (timeMs) + " ms, blocks of " + std::to_string (block)
+                                  + (pingPong ? ", ping-pong" : "");
+                expectSameSamples (left, reference[0], (what + ", left").c_str());
+                expectSameSamples (right, reference[1], (what + ", right").c_str());
+            }
+        }
 }
 
 namespace

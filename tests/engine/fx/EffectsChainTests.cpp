@@ -6,6 +6,7 @@
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,6 +48,17 @@ public:
         effects.process (right, frames, 1);
         effects.processReverb (left, right, frames);
     }
+
+    // Both channels in one call, as the engine runs them.
+    void processStereo (float* left, float* right, std::size_t frames)
+    {
+        buffers.beginCall (static_cast<int64_t> (frames));
+        effects.processStereo (left, right, frames);
+        effects.processReverb (left, right, frames);
+    }
+
+    // The buffer behind a setting, for tests that move it.
+    float* knob (int index) { return const_cast<float*> (buffers.getBuffer (0, index)); }
 
     ParameterBufferList buffers;
     Effects effects;
@@ -280,4 +292,96 @@ TEST (Effects, MissingBuffersMatchTheParameterTableDefaults)
     for (int c = 0; c < 2; ++c)
         for (std::size_t i = 0; i < outputs[0][c].size(); ++i)
             ASSERT_EQ (outputs[0][c][i], outputs[1][c][i]) << "channel " << c << " frame " << i;
+}
+
+// The engine hands both channels to the chain in one call, which steps their filters together.
+// That must sound exactly as the channels taken one at a time: with sound on both, on one and on
+// neither (the silence shortcuts then differ between the channels), with settings moving inside
+// the block, switches flipping, a level that drives the loop filters into their ceiling, a NaN,
+// block lengths around the delay's 64-frame steps, and a host without a right channel.
+TEST (Effects, BothChannelsAtOnceMatchOneAtATime)
+{
+    struct Case { double rate; std::size_t block; int channels; bool rightMissing; };
+    const Case cases[] = { { 48000.0, 64, 2, false }, { 44100.0, 100, 2, false }, { 96000.0, 512, 2, false },
+                           { 48000.0, 4096, 2, false }, { 48000.0, 37, 2, true }, { 48000.0, 256, 1, false } };
+    for (const auto& c : cases)
+    {
+        ChainFixture apart (maximumSettings()), together (maximumSettings());
+        ChainFixture* chains[] = { &apart, &together };
+        for (auto* chain : chains)
+        {
+            chain->prepare (c.channels, c.rate);
+            chain->switchAll (true);
+        }
+
+        std::mt19937 random (99);
+        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+        std::vector<float> input[2], outputs[2][2];
+        for (auto& v : input)
+            v.resize (c.block);
+        for (auto& pair : outputs)
+            for (auto& v : pair)
+                v.resize (c.block);
+
+        const auto blocks = static_cast<int> (c.rate * 3.0 / static_cast<double> (c.block)) + 1;
+        for (int b = 0; b < blocks; ++b)
+        {
+            // Four phases of sound: both channels, left only, right only, neither.
+            const int phase = (b * 8 / blocks) % 4;
+            for (std::size_t i = 0; i < c.block; ++i)
+            {
+                input[0][i] = (phase == 0 || phase == 1) ? noise (random) : 0.0f;
+                input[1][i] = (phase == 0 || phase == 2) ? noise (random) : 0.0f;
+            }
+            if (b == blocks / 16)
+                input[0][c.block / 2] = input[1][c.block / 3] = 3.0e5f;   // beyond the loop filters' ceiling
+            if (b == blocks / 5)
+                input[1][c.block / 2] = NAN;
+
+            for (auto* chain : chains)
+            {
+                // Settings that move inside the block, the same in both chains.
+                const float t = static_cast<float> (b % 50) / 50.0f;
+                for (std::size_t i = 0; i < 4096; ++i)
+                {
+                    const float u = t + static_cast<float> (i) * 1.0e-4f;
+                    chain->knob (P::DriveGain)[i] = 30.0f * u;
+                    chain->knob (P::DriveMix)[i] = 100.0f * (1.0f - u);
+                    chain->knob (P::DelayFreeTime)[i] = 20.0f + 300.0f * u;
+                    chain->knob (P::DelayFeedback)[i] = 0.9f * u;
+                    chain->knob (P::DelayStereo)[i] = 2.0f * u - 1.0f;
+                    chain->knob (P::DelayLowPass)[i] = 500.0f + 15000.0f * u;
+                    chain->knob (P::DelayHighPass)[i] = 20.0f + 500.0f * u;
+                }
+                chain->effects.setImmediateParameter (P::DriveShape, (b / 7) % 2 == 0 ? 1.0f : 0.0f);
+                chain->effects.setImmediateParameter (P::DelayPingPong, (b / 11) % 2 == 0 ? 1.0f : 0.0f);
+                chain->effects.setImmediateParameter (P::DelaySyncMode, (b / 13) % 3 == 0 ? 1.0f : 0.0f);
+            }
+
+            for (int k = 0; k < 2; ++k)
+            {
+                auto& left = outputs[k][0];
+                auto& right = outputs[k][1];
+                left = input[0];
+                right = input[1];
+                float* r = c.rightMissing ? nullptr : right.data();
+                if (k == 0)
+                {
+                    apart.buffers.beginCall (static_cast<int64_t> (c.block));
+                    apart.effects.process (left.data(), c.block, 0);
+                    if (r != nullptr)
+                        apart.effects.process (r, c.block, 1);
+                    apart.effects.processReverb (left.data(), r, c.block);
+                }
+                else
+                {
+                    together.processStereo (left.data(), r, c.block);
+                }
+            }
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (std::memcmp (outputs[0][ch].data(), outputs[1][ch].data(), c.block * sizeof (float)), 0)
+                    << c.rate << " Hz, block " << c.block << ", " << c.channels << " channels, block " << b
+                    << ", channel " << ch;
+        }
+    }
 }

@@ -4,8 +4,10 @@
 #include "engine/fx/DelayLineDamped.h"
 #include "engine/fx/EarlyReflections.h"
 #include "engine/fx/Reverb.h"
+#include "engine/fx/EffectsFilter.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -250,4 +252,75 @@ TEST (Reverb, NonFiniteInputDoesNotSettleInTheNetwork)
         for (std::size_t i = 0; i < l.size(); ++i)
             ASSERT_TRUE (std::isfinite (l[i]) && std::isfinite (r[i])) << "block " << block << " frame " << i;
     }
+}
+
+// A block that is one chunk may run in two halves, the lines read and damped before the input
+// arrives, with other sections stepped alongside the damping filters: the core's output and
+// those sections' must be what processStereo and a processSideBySide of their own give, with
+// the length and colour moving, with and without early reflections, on one channel or two.
+TEST (Reverb, OneChunkInTwoHalvesMatchesProcessStereo)
+{
+    constexpr double rate = 48000.0;
+    for (const bool early : { false, true })
+        for (const int channels : { 2, 1 })
+        {
+            VornakDSP::Reverb whole, halves;
+            EffectsFilter wholeCut (BiquadType::highPass), halvesCut (BiquadType::highPass);
+            for (auto* core : { &whole, &halves })
+            {
+                core->earlyReflectionsOn = early;
+                core->prepare (channels, rate);
+            }
+            wholeCut.prepare (2, rate);
+            halvesCut.prepare (2, rate);
+
+            uint32_t state = 21;
+            const auto noise = [&state] {
+                state = state * 1664525u + 1013904223u;
+                return static_cast<float> (state >> 8) / 16777216.0f - 0.5f;
+            };
+            std::vector<float> decay (4096), cutoff (4096), amount (4096, 70.0f);
+            for (int b = 0; b < 60; ++b)
+            {
+                const std::size_t n = std::min<std::size_t> (whole.getChunkLength(), 64u + static_cast<std::size_t> (b * 97 % 2000));
+                ASSERT_TRUE (halves.runsAsOneChunk (n));
+                for (std::size_t i = 0; i < n; ++i)
+                {
+                    decay[i] = 0.5f + static_cast<float> (b % 5);
+                    cutoff[i] = 1500.0f + 100.0f * static_cast<float> (b % 7) + static_cast<float> (i);
+                }
+                std::vector<float> in[2], cuts[2];
+                for (int c = 0; c < 2; ++c)
+                {
+                    in[c].resize (n);
+                    cuts[c].resize (n);
+                    for (std::size_t i = 0; i < n; ++i)
+                    {
+                        in[c][i] = b < 40 ? noise() : 0.0f;
+                        cuts[c][i] = noise();
+                    }
+                }
+                auto wholeOut = in, halvesOut = in;
+                auto wholeCuts = cuts, halvesCuts = cuts;
+                const float cutHz = 100.0f + 10.0f * static_cast<float> (b);
+
+                whole.processStereo (wholeOut[0].data(), wholeOut[1].data(), n, decay.data(), cutoff.data(), amount.data());
+                EffectsFilter::Run wholeRuns[2] { { &wholeCut, 0, wholeCuts[0].data(), cutHz, -3.0f, 0.0f },
+                                                  { &wholeCut, 1, wholeCuts[1].data(), cutHz, -3.0f, 0.0f } };
+                EffectsFilter::processSideBySide (wholeRuns, 2, n);
+
+                EffectsFilter::Run halvesRuns[2] { { &halvesCut, 0, halvesCuts[0].data(), cutHz, -3.0f, 0.0f },
+                                                   { &halvesCut, 1, halvesCuts[1].data(), cutHz, -3.0f, 0.0f } };
+                halves.beginChunk (n, decay[0], cutoff.data(), amount.data(), halvesRuns, 2);
+                halves.finishChunk (halvesOut[0].data(), halvesOut[1].data(), n);
+
+                for (int c = 0; c < 2; ++c)
+                {
+                    ASSERT_EQ (std::memcmp (wholeOut[c].data(), halvesOut[c].data(), n * sizeof (float)), 0)
+                        << "early " << early << ", " << channels << " channels, block " << b << ", channel " << c;
+                    ASSERT_EQ (std::memcmp (wholeCuts[c].data(), halvesCuts[c].data(), n * sizeof (float)), 0)
+                        << "early " << early << ", " << channels << " channels, block " << b << ", low cut " << c;
+                }
+            }
+        }
 }
