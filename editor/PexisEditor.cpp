@@ -59,6 +59,7 @@ PexisEditor::PexisEditor (InstrumentProcessor& processorIn, UrlLauncher& launche
 
     // Last: from here on a listener may run on any thread and find everything it touches.
     startListening();
+    settleLinkedValues();
 }
 
 PexisEditor::~PexisEditor()
@@ -192,6 +193,37 @@ void PexisEditor::linkFilterCurves()
         if (link.pad != nullptr)
             link.pad->view->setFilterType (currentValue (link.typeIndex));
     }
+}
+
+// applySettings read the linked parameters before the listeners started: a change in between would
+// show only at that parameter's next change. Each value is therefore stored again and read back.
+// Once a read-back confirms what was stored, any later change comes after it and its listener's
+// store lands last; if the parameter moved in between, its listener may have stored first, so the
+// store is made again. A thread automating without pause may keep moving it: the listener then
+// has the last word anyway, so a few rounds are enough.
+void PexisEditor::settleLinkedValues()
+{
+    const auto settle = [this] (int index, auto&& store) {
+        for (int round = 0; round < 8; ++round)
+        {
+            const float value = currentValue (index);
+            store (value);
+            if (currentValue (index) == value)
+                return;
+        }
+    };
+
+    for (auto* update : pendingUpdates)
+        settle (update->parameterIndex, [update] (float value) { update->post (value); });
+
+    if (sequencerContainer != nullptr)
+        settle (MotionSeqGridSnap, [this] (float value) {
+            sequencerContainer->grid->snapEnabled.store (value != 0.0f, std::memory_order_relaxed);
+        });
+
+    for (const auto& link : filterLinks)
+        if (link.pad != nullptr)
+            settle (link.typeIndex, [&link] (float value) { link.pad->view->setFilterType (value); });
 }
 
 //==================================================================================================

@@ -23,7 +23,8 @@ class FilterContainer;
     construction and every control it reaches is looked up then, so it neither allocates nor
     locks. The records and the looked-up controls live as long as the editor; the listeners are
     added as the constructor's last step and removed as the destructor's first, so no call meets
-    them half-built or freed.
+    them half-built or freed; right after they start, the linked values are stored once more from
+    the parameters, so a change made while the editor was being built is not missed.
 
     The tick applies what the listener left: the length (steps shown, curve ends re-joined) and
     the randomness, each once per tick with the last value, then starts the flash of a newly
@@ -58,6 +59,7 @@ private:
     };
 
     void applySettings();
+    void settleLinkedValues();
     void tuneMenus();
     void tuneSequencer();
     void linkFilterCurves();
