@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <csignal>
 #include <cstdlib>
 
 // The run gets a home folder of its own, so no test (nor the module a test loads) ever reads or
@@ -27,6 +28,11 @@ static juce::File makeIsolatedHome()
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    // A write into a socket whose reader has gone (the framework's message queue closes its
+    // reading end first as it shuts down) then fails with an error the writer sees instead of
+    // ending the process with a signal and no word: under heavy parallel load a few runs died
+    // of SIGPIPE before their output was flushed.
+    std::signal (SIGPIPE, SIG_IGN);
     const bool sharedHome = std::getenv ("PEXIS_TEST_SHARED_HOME") != nullptr;
     const auto home = sharedHome ? juce::File() : makeIsolatedHome();
     // Before the framework's first contact with the X server, so the window tests' top-level
