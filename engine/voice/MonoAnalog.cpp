@@ -465,16 +465,28 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
     return true;
 }
 
-void MonoAnalog::finishRender (float* out, std::size_t frames, int channel)
+void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, float* sum)
 {
     const std::size_t n = std::min (frames, blockCapacity);
     channel = clampChannel (channel);
+    if (sum != nullptr && balanceAndLevelFactors (n, channel))
+    {
+        // Balance and level held (the usual block): envelope, both factors and the add into the
+        // voices' sum in one pass, each product rounded as the separate passes round it.
+        scaleIntoSum (out, renderedAnew ? ampEnvelopeOut.data() : nullptr, modulationWork[0], level[0], sum, n);
+        if (renderedAnew)
+            sharedWork.keepFirstChannelOutput (out, n, renderShortcuts);
+        sharedWork.channelRendered (channel, n);
+        return;
+    }
     if (renderedAnew)
     {
         Vec::mul (out, ampEnvelopeOut, out, n);
         sharedWork.keepFirstChannelOutput (out, n, renderShortcuts);
     }
     applyBalanceAndLevel (out, n, channel);
+    if (sum != nullptr)
+        Vec::add (sum, out, sum, n);
     sharedWork.channelRendered (channel, n);
 }
 
@@ -710,7 +722,7 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
     }
 }
 
-void MonoAnalog::applyBalanceAndLevel (float* out, std::size_t n, int channel)
+bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel) noexcept
 {
     // Neither moves in the usual block (only a routing to "Pan" or "Volume" moves them): then one
     // factor each stands for the block.
@@ -726,7 +738,13 @@ void MonoAnalog::applyBalanceAndLevel (float* out, std::size_t n, int channel)
     else
         Vec::addC (balance, 1.0f, balanceGain, m);
     Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, m);
-    applyFactors (out, balanceGain, held, n);
+    return held;
+}
+
+void MonoAnalog::applyBalanceAndLevel (float* out, std::size_t n, int channel)
+{
+    const bool held = balanceAndLevelFactors (n, channel);
+    applyFactors (out, modulationWork.data(), held, n);
     applyFactors (out, level, held, n);
 }
 
