@@ -192,10 +192,12 @@ void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std
 
 void scaleIntoSum (float* data, const float* factors, float j, float k, float* sum, std::size_t n) noexcept
 {
-    if (factors != nullptr)
-        HWY_DYNAMIC_DISPATCH (VectorRoutines::scaleProductsIntoSum) (data, factors, j, k, sum, n);
-    else
-        HWY_DYNAMIC_DISPATCH (VectorRoutines::scaleValuesIntoSum) (data, j, k, sum, n);
+    HWY_DYNAMIC_DISPATCH (VectorRoutines::scaleProductsIntoSum) (data, factors, j, k, sum, n);
+}
+
+void scaleIntoSum (const float* data, float j, float k, float* sum, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (VectorRoutines::scaleValuesIntoSum) (data, j, k, sum, n);
 }
 
 void binariseAroundLevel (const float* source, float level, float value, float* out, std::size_t count) noexcept

@@ -446,7 +446,7 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
     renderedAnew = ! sharedWork.repeatsFirstChannel (channel, n);
     if (! renderedAnew)
     {
-        sharedWork.takeFirstChannelOutput (out, n);
+        // finishRender takes the output from where channel 0 left it.
         followFirstChannel();
         return false;
     }
@@ -472,10 +472,15 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
     if (sum != nullptr && balanceAndLevelFactors (n, channel))
     {
         // Balance and level held (the usual block): envelope, both factors and the add into the
-        // voices' sum in one pass, each product rounded as the separate passes round it.
-        scaleIntoSum (out, renderedAnew ? ampEnvelopeOut.data() : nullptr, modulationWork[0], level[0], sum, n);
+        // voices' sum in one pass, each product rounded as the separate passes round it. A
+        // repeated channel reads channel 0's output where it is kept.
         if (renderedAnew)
+        {
+            scaleIntoSum (out, ampEnvelopeOut.data(), modulationWork[0], level[0], sum, n);
             sharedWork.keepFirstChannelOutput (out, n, renderShortcuts);
+        }
+        else
+            scaleIntoSum (sharedWork.firstChannelOutputData(), modulationWork[0], level[0], sum, n);
         sharedWork.channelRendered (channel, n);
         return;
     }
@@ -484,6 +489,8 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
         Vec::mul (out, ampEnvelopeOut, out, n);
         sharedWork.keepFirstChannelOutput (out, n, renderShortcuts);
     }
+    else
+        sharedWork.takeFirstChannelOutput (out, n);
     applyBalanceAndLevel (out, n, channel);
     if (sum != nullptr)
         Vec::add (sum, out, sum, n);

@@ -102,7 +102,7 @@ public:
     /*
         `render` in steps, for a voice set that runs its voices' filters side by side:
         `renderUpToFilters` makes the channel's signal up to its filters (false when the channel
-        repeats channel 0 and is already whole, filters and envelope included); then either the
+        repeats channel 0, whose output, filters and envelope included, `finishRender` takes); then either the
         set runs `filterJob`, the drives, tanh shapers and running filters, beside the other
         voices', or `runFilters` runs them in this voice alone; `finishRender` applies the amp
         envelope, balance and level. Every step takes the same frames, channel and buffer. Given

@@ -91,13 +91,14 @@ std::vector<float> routines()
     keep();
     binariseAroundLevel (x.data(), 0.5f, 1.0f, out.data(), n);
     keep();
-    for (const float* factors : std::array<const float*, 2> { y.data(), nullptr })
     {
         auto data = x;
         Vec::fill (0.25f, out.data(), n);
-        scaleIntoSum (data.data(), factors, 0.7f, 1.3f, out.data(), n);
+        scaleIntoSum (data.data(), y.data(), 0.7f, 1.3f, out.data(), n);
         keep();
         out = data;
+        keep();
+        scaleIntoSum (x.data(), 0.7f, 1.3f, out.data(), n);
         keep();
     }
     std::vector<float> table (2049), positions (n);

@@ -103,7 +103,10 @@ TEST (VectorRoutines, ScaleIntoSumRoundsEachProductAsSeparatePassesWould)
     for (const bool withEnvelope : { true, false })
     {
         auto d = data, s = sum;
-        scaleIntoSum (d.data(), withEnvelope ? envelope.data() : nullptr, balance, level, s.data(), n);
+        if (withEnvelope)
+            scaleIntoSum (d.data(), envelope.data(), balance, level, s.data(), n);
+        else
+            scaleIntoSum ((const float*) d.data(), balance, level, s.data(), n);
         for (std::size_t i = 0; i < n; ++i)
         {
             float x = data[i];
