@@ -217,6 +217,15 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
     const auto n = std::min (frames, Vec::workBufferSize);
     blockFrequency = frequency;
     blockFrequencyHeld = false;
+    // An unheard block's phases are never read: with a held frequency (the usual block) only the
+    // phase after it is formed, by the very steps of the sum, and the slot keeps no phases for it.
+    if (n > 0 && PhaseSum::holdsOneFrequency (frequency, n))
+    {
+        startPhases[slot] = masterPhases[slot];
+        renderedFrames[slot] = 0;
+        masterPhases[slot] = PhaseSum::endOfHeldBlock (masterPhases[slot], frequency[0], sampleRate, n);
+        return;
+    }
     sumPhases (slot, n);
 }
 

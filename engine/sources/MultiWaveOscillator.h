@@ -72,7 +72,8 @@ public:
     bool isBlockFrequencyHeld() const noexcept { return blockFrequencyHeld; }
 
     // Moves a slot's phase on as `render` would, without forming a waveform: for a block in which
-    // the oscillator is not heard but must keep its place.
+    // the oscillator is not heard but must keep its place. A held frequency leaves the slot no phases
+    // of the block to share or read.
     void advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept;
 
     // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last

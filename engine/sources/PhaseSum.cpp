@@ -86,9 +86,15 @@ inline void fillRun (float p, float stepSize, float* out, std::size_t m) noexcep
     low binades, which the phase crosses in a few samples each.
 
     Needs 2^−20 ≤ d < 0.5, so that every binade met has d/u ≥ 16, far from the denormal range.
+    Without `writes` no phase is stored: a run then costs one product, however long it is.
 */
+template <bool writes>
 float sumSteadyPhases (float p, float d, float* phase, std::size_t n) noexcept
 {
+    const auto keep = [phase] ([[maybe_unused]] std::size_t i, [[maybe_unused]] float value) {
+        if constexpr (writes)
+            phase[i] = value;
+    };
     // Runs start at the lowest binade in which the phase stays for 8 samples or more: the
     // smallest power of two at or above 16·d, within 2^−20 … 0.5.
     uint32_t dBits;
@@ -103,7 +109,7 @@ float sumSteadyPhases (float p, float d, float* phase, std::size_t n) noexcept
         while (i < n && ! (p >= runsFrom && p < 1.0f))
         {
             p = step (p, d);
-            phase[i++] = p;
+            keep (i++, p);
         }
         if (i == n)
             break;
@@ -118,13 +124,14 @@ float sumSteadyPhases (float p, float d, float* phase, std::size_t n) noexcept
         {
             const auto run = std::min ((std::size_t) ((0xffffffu - a) / (uint32_t) k), n - i);
             const float stepSize = k * powerOfTwo (e - 23);
-            fillRun (p, stepSize, phase + i, run);
+            if constexpr (writes)
+                fillRun (p, stepSize, phase + i, run);
             i += run;
             p = p + (float) run * stepSize; // the run's last phase, formed as fillRun forms it
             if (i < n)
             {
                 p = step (p, d); // the step that may leave the binade
-                phase[i++] = p;
+                keep (i++, p);
             }
         }
         else
@@ -133,7 +140,7 @@ float sumSteadyPhases (float p, float d, float* phase, std::size_t n) noexcept
             while (i < n)
             {
                 p = step (p, d);
-                phase[i++] = p;
+                keep (i++, p);
                 if (! (p < high) || p < 0.5f * high)
                     break;
             }
@@ -147,7 +154,7 @@ float sumHeldBlock (float start, float frequency, double rate, float* phase, std
 {
     const auto d = (float) ((double) frequency / rate);
     if (d >= 0x1p-20f && d < 0.5f)
-        return sumSteadyPhases (start, d, phase, n);
+        return sumSteadyPhases<true> (start, d, phase, n);
     // The serial sum of sumBlock, one increment throughout.
     float p = start;
     const bool moves = std::isfinite (d);
@@ -160,10 +167,27 @@ float sumHeldBlock (float start, float frequency, double rate, float* phase, std
     return p;
 }
 
+float endOfHeldBlock (float start, float frequency, double rate, std::size_t n) noexcept
+{
+    const auto d = (float) ((double) frequency / rate);
+    if (d >= 0x1p-20f && d < 0.5f)
+        return sumSteadyPhases<false> (start, d, nullptr, n);
+    float p = start;
+    if (std::isfinite (d))
+        for (std::size_t i = 0; i < n; ++i)
+            p = step (p, d);
+    return p;
+}
+
+bool holdsOneFrequency (const float* frequency, std::size_t n) noexcept
+{
+    return n > 0 && HWY_DYNAMIC_DISPATCH (PhaseSum::holdsFirstValue) (frequency, n);
+}
+
 float sumBlock (float start, const float* frequency, double rate, float* phase, float* work, std::size_t n) noexcept
 {
     // A held frequency (the usual block) takes the exact runs of sumSteadyPhases.
-    if (n > 0 && HWY_DYNAMIC_DISPATCH (PhaseSum::holdsFirstValue) (frequency, n))
+    if (holdsOneFrequency (frequency, n))
         return sumHeldBlock (start, frequency[0], rate, phase, n);
 
     // Increments first, in a loop the compiler vectorises; the running sum is serial, so it

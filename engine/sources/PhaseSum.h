@@ -28,4 +28,11 @@ float sumBlock (float start, const float* frequency, double rate, float* phase, 
 // The same for a block whose every frequency is `frequency`, known by the caller: what sumBlock
 // gives for such a buffer, without reading one.
 float sumHeldBlock (float start, float frequency, double rate, float* phase, std::size_t n) noexcept;
+
+// Only the phase after such a block, as sumHeldBlock returns it, with no phase stored: the runs
+// of steady steps cost one product each instead of one per frame.
+float endOfHeldBlock (float start, float frequency, double rate, std::size_t n) noexcept;
+
+// Whether the n frequencies (n > 0) all equal the first (never when it is NaN).
+bool holdsOneFrequency (const float* frequency, std::size_t n) noexcept;
 } // namespace PhaseSum

@@ -98,6 +98,22 @@ void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std
         out[i] = a[i] * k + c[i];
 }
 
+void scaleProductsIntoSum (float* data, const float* factors, float j, float k, float* sum, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const float x = data[i] * factors[i];
+        data[i] = x;
+        sum[i] = sum[i] + (x * j) * k;
+    }
+}
+
+void scaleValuesIntoSum (const float* data, float j, float k, float* sum, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        sum[i] = sum[i] + (data[i] * j) * k;
+}
+
 void binariseAroundLevel (const float* source, float level, float value, float* out, std::size_t count)
 {
     const float upper = level + 1.1754944e-38f;
@@ -116,6 +132,8 @@ namespace VectorRoutines
 HWY_EXPORT (interpolateLanes);
 HWY_EXPORT (multiplyAdd);
 HWY_EXPORT (multiplyScalarAdd);
+HWY_EXPORT (scaleProductsIntoSum);
+HWY_EXPORT (scaleValuesIntoSum);
 HWY_EXPORT (binariseAroundLevel);
 } // namespace VectorRoutines
 
@@ -170,6 +188,16 @@ void multiplyAdd (const float* a, const float* b, const float* c, float* out, st
 void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std::size_t n) noexcept
 {
     HWY_DYNAMIC_DISPATCH (VectorRoutines::multiplyScalarAdd) (a, k, c, out, n);
+}
+
+void scaleIntoSum (float* data, const float* factors, float j, float k, float* sum, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (VectorRoutines::scaleProductsIntoSum) (data, factors, j, k, sum, n);
+}
+
+void scaleIntoSum (const float* data, float j, float k, float* sum, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (VectorRoutines::scaleValuesIntoSum) (data, j, k, sum, n);
 }
 
 void binariseAroundLevel (const float* source, float level, float value, float* out, std::size_t count) noexcept

@@ -22,6 +22,12 @@ void multiplyAdd (const float* a, const float* b, const float* c, float* out, st
 // out[i] = a[i] × k + c[i]; out may be a or c.
 void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std::size_t n) noexcept;
 
+// sum[i] += (x[i] × j) × k, where x[i] = data[i] × factors[i] is also stored back into data. Each
+// product is rounded as written.
+void scaleIntoSum (float* data, const float* factors, float j, float k, float* sum, std::size_t n) noexcept;
+// The same without factors: x[i] = data[i].
+void scaleIntoSum (const float* data, float j, float k, float* sum, std::size_t n) noexcept;
+
 // Elements below the level become −value, elements above level (by more than the smallest
 // normal float) become value; the rest, NaN included, keep their own value. The LFO turns a
 // phase in [0, 1) into a square wave with level 0.5, value 1.

@@ -479,7 +479,7 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
     renderedAnew = ! sharedWork.repeatsFirstChannel (channel, n);
     if (! renderedAnew)
     {
-        sharedWork.takeFirstChannelOutput (out, n);
+        // finishRender takes the output from where channel 0 left it.
         followFirstChannel();
         return false;
     }
@@ -498,16 +498,35 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
     return true;
 }
 
-void MonoAnalog::finishRender (float* out, std::size_t frames, int channel)
+void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, float* sum)
 {
     const std::size_t n = std::min (frames, blockCapacity);
     channel = clampChannel (channel);
+    if (sum != nullptr && balanceAndLevelFactors (n, channel))
+    {
+        // Balance and level held (the usual block): envelope, both factors and the add into the
+        // voices' sum in one pass, each product rounded as the separate passes round it. A
+        // repeated channel reads channel 0's output where it is kept.
+        if (renderedAnew)
+        {
+            scaleIntoSum (out, ampEnvelopeOut.data(), modulationWork[0], level[0], sum, n);
+            sharedWork.keepFirstChannelOutput (out, n, renderShortcuts);
+        }
+        else
+            scaleIntoSum (sharedWork.firstChannelOutputData(), modulationWork[0], level[0], sum, n);
+        sharedWork.channelRendered (channel, n);
+        return;
+    }
     if (renderedAnew)
     {
         Vec::mul (out, ampEnvelopeOut, out, n);
         sharedWork.keepFirstChannelOutput (out, n, renderShortcuts);
     }
+    else
+        sharedWork.takeFirstChannelOutput (out, n);
     applyBalanceAndLevel (out, n, channel);
+    if (sum != nullptr)
+        Vec::add (sum, out, sum, n);
     sharedWork.channelRendered (channel, n);
 }
 
@@ -743,7 +762,7 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
     }
 }
 
-void MonoAnalog::applyBalanceAndLevel (float* out, std::size_t n, int channel)
+bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel) noexcept
 {
     // Neither moves in the usual block (only a routing to "Pan" or "Volume" moves them): then one
     // factor each stands for the block.
@@ -759,7 +778,13 @@ void MonoAnalog::applyBalanceAndLevel (float* out, std::size_t n, int channel)
     else
         Vec::addC (balance, 1.0f, balanceGain, m);
     Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, m);
-    applyFactors (out, balanceGain, held, n);
+    return held;
+}
+
+void MonoAnalog::applyBalanceAndLevel (float* out, std::size_t n, int channel)
+{
+    const bool held = balanceAndLevelFactors (n, channel);
+    applyFactors (out, modulationWork.data(), held, n);
     applyFactors (out, level, held, n);
 }
 

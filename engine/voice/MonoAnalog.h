@@ -102,16 +102,18 @@ public:
     /*
         `render` in steps, for a voice set that runs its voices' filters side by side:
         `renderUpToFilters` makes the channel's signal up to its filters (false when the channel
-        repeats channel 0 and is already whole, filters and envelope included); then either the
+        repeats channel 0, whose output, filters and envelope included, `finishRender` takes); then either the
         set runs `filterJob`, the drives, tanh shapers and running filters, beside the other
         voices', or `runFilters` runs them in this voice alone; `finishRender` applies the amp
-        envelope, balance and level. Every step takes the same frames, channel and buffer.
+        envelope, balance and level. Every step takes the same frames, channel and buffer. Given
+        a sum, `finishRender` adds the channel into it and the buffer may be left
+        short of balance and level.
     */
     bool renderUpToFilters (float* out, std::size_t frames, int channel);
     // No stages when no filter runs.
     StateVariableFilter::SideBySideJob filterJob (float* data, int channel) noexcept;
     void runFilters (float* out, std::size_t frames, int channel);
-    void finishRender (float* out, std::size_t frames, int channel);
+    void finishRender (float* out, std::size_t frames, int channel, float* sum = nullptr);
 
     // Velocity factors and the envelope, sequencer, mod-wheel, timbre and pressure routings (these,
     // the LFO routings and the binding are in MonoAnalogRouting.cpp).
@@ -215,6 +217,9 @@ private:
     const float* morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept;
     // The running filters' drive factors and coefficient inputs for the channel's render.
     void prepareFilters (std::size_t n, const RenderShortcuts& shortcuts);
+    // The block's level (clamped) and the channel's balance factor (into modulationWork); true
+    // when both hold, and then only their first elements are formed.
+    bool balanceAndLevelFactors (std::size_t n, int channel) noexcept;
     void applyBalanceAndLevel (float* out, std::size_t n, int channel);
 
     // The shortcuts the coming render of the channel takes (VoiceShortcuts.h).

@@ -120,8 +120,7 @@ void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
         auto& v = *voices[(std::size_t) i];
         if (! v.active)
             continue;
-        v.finishRender (outputOf (i), n, channel);
-        Vec::add (out, outputOf (i), out, n);
+        v.finishRender (outputOf (i), n, channel, out);
     }
     Vec::mulC (out, voiceSumGain, out, n);
 }

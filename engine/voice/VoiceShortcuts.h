@@ -108,6 +108,7 @@ public:
     // repeat it.
     void keepFirstChannelOutput (const float* out, std::size_t n, const RenderShortcuts& shortcuts) noexcept;
     void takeFirstChannelOutput (float* out, std::size_t n) const noexcept;
+    const float* firstChannelOutputData() const noexcept { return firstChannelOutput.data(); }
 
     // Oscillator 1's or 2's (0 or 1) frequencies (Hz) for unison copy u in this block.
     float* oscillatorFrequency (int oscillator, int u) noexcept

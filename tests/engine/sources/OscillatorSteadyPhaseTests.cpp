@@ -84,3 +84,47 @@ TEST (OscillatorSteadyPhase, HeldFrequenciesGiveTheSerialSumBitForBit)
             }
         }
 }
+
+TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHave)
+{
+    // An oscillator that is not heard is only moved along; when it is heard again (a level brought
+    // up mid-note) it must go on exactly as one that rendered throughout. Held pitches, a pitch
+    // moving within the block, a NaN frequency and block lengths of both buffer sizes and odd ones.
+    struct Stretch
+    {
+        float frequency;
+        float wobble; // Hz of a sine across each block; 0 holds the frequency
+    };
+    const Stretch stretches[] { { 440.0f, 0.0f },      { 27.5f, 0.0f },    { 12543.854f, 0.0f }, { 0.05f, 0.0f },
+                                { 1125.0f, 0.0f },     { 261.6f, 3.0f },   { 8000.0f, 200.0f },  { std::nanf (""), 0.0f },
+                                { 30000.0f, 0.0f } };
+    const std::size_t lengths[] { 64, 512, 37, 1, 4096 };
+
+    for (const auto& s : stretches)
+    {
+        MultiWaveOscillator rendered, advanced;
+        for (auto* osc : { &rendered, &advanced })
+            osc->prepare (1, sampleRate);
+        std::vector<float> frequency (4096), a (4096), b (4096), waveform (1, 0.37f);
+        MultiWaveOscillatorInputs in;
+        in.waveform = waveform.data();
+        in.frequency = frequency.data();
+        for (int block = 0; block < 12; ++block)
+        {
+            const std::size_t n = lengths[(std::size_t) block % std::size (lengths)];
+            for (std::size_t i = 0; i < n; ++i)
+                frequency[i] = s.frequency + s.wobble * std::sin (0.01f * (float) i);
+            rendered.render (a.data(), n, 0, in, nullptr);
+            if (block < 9)
+                advanced.advance (n, 0, frequency.data());
+            else
+            {
+                advanced.render (b.data(), n, 0, in, nullptr);
+                ASSERT_EQ (std::memcmp (a.data(), b.data(), n * sizeof (float)), 0) << s.frequency << " Hz, block " << block;
+            }
+            const float p = rendered.getMasterPhase (0), q = advanced.getMasterPhase (0);
+            ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0) << s.frequency << " Hz, block " << block << ": " << q
+                                                          << " where rendering gives " << p;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <hwy/highway.h>
 #include <hwy/targets.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -90,6 +91,16 @@ std::vector<float> routines()
     keep();
     binariseAroundLevel (x.data(), 0.5f, 1.0f, out.data(), n);
     keep();
+    {
+        auto data = x;
+        Vec::fill (0.25f, out.data(), n);
+        scaleIntoSum (data.data(), y.data(), 0.7f, 1.3f, out.data(), n);
+        keep();
+        out = data;
+        keep();
+        scaleIntoSum (x.data(), 0.7f, 1.3f, out.data(), n);
+        keep();
+    }
     std::vector<float> table (2049), positions (n);
     for (std::size_t i = 0; i < table.size(); ++i)
         table[i] = (float) std::sin (0.01 * (double) i);

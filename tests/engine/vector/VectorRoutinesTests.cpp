@@ -85,6 +85,42 @@ TEST (VectorRoutines, MultiplyAddWorksForEveryAliasing)
     EXPECT_EQ (cc, expected);
 }
 
+TEST (VectorRoutines, ScaleIntoSumRoundsEachProductAsSeparatePassesWould)
+{
+    // A voice's envelope, balance and level in one pass must give what the passes one after
+    // another gave: the two factors applied in turn, never as their product.
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> values (-1.0f, 1.0f);
+    const std::size_t n = 203; // vector bodies and a remainder
+    std::vector<float> data (n), envelope (n), sum (n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        data[i] = values (random);
+        envelope[i] = values (random) * 0.5f + 0.5f;
+        sum[i] = values (random);
+    }
+    const float balance = 0.7f, level = 1.3f;
+    for (const bool withEnvelope : { true, false })
+    {
+        auto d = data, s = sum;
+        if (withEnvelope)
+            scaleIntoSum (d.data(), envelope.data(), balance, level, s.data(), n);
+        else
+            scaleIntoSum ((const float*) d.data(), balance, level, s.data(), n);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            float x = data[i];
+            if (withEnvelope)
+                x = x * envelope[i];
+            float y = x * balance;
+            y = y * level;
+            const float expected = sum[i] + y;
+            ASSERT_EQ (std::memcmp (&d[i], &x, sizeof x), 0) << "element " << i << " kept before the factors";
+            ASSERT_EQ (std::memcmp (&s[i], &expected, sizeof x), 0) << "element " << i << ": " << s[i] << " vs " << expected;
+        }
+    }
+}
+
 TEST (VectorRoutines, BinariseAroundLevelMakesASquareFromAPhase)
 {
     const std::vector<float> phase { 0.0f, 0.25f, 0.4999999f, 0.5f, 0.5000001f, 0.75f, 0.999f };
