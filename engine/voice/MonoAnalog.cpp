@@ -502,7 +502,8 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
 {
     const std::size_t n = std::min (frames, blockCapacity);
     channel = clampChannel (channel);
-    if (sum != nullptr && balanceAndLevelFactors (n, channel))
+    const bool factorsHeld = balanceAndLevelFactors (n, channel);
+    if (sum != nullptr && factorsHeld)
     {
         // Balance and level held (the usual block): envelope, both factors and the add into the
         // voices' sum in one pass, each product rounded as the separate passes round it. A
@@ -524,7 +525,8 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
     }
     else
         sharedWork.takeFirstChannelOutput (out, n);
-    applyBalanceAndLevel (out, n, channel);
+    applyFactors (out, modulationWork.data(), factorsHeld, n);
+    applyFactors (out, level, factorsHeld, n);
     if (sum != nullptr)
         Vec::add (sum, out, sum, n);
     sharedWork.channelRendered (channel, n);
@@ -779,13 +781,6 @@ bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel) noexcept
         Vec::addC (balance, 1.0f, balanceGain, m);
     Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, m);
     return held;
-}
-
-void MonoAnalog::applyBalanceAndLevel (float* out, std::size_t n, int channel)
-{
-    const bool held = balanceAndLevelFactors (n, channel);
-    applyFactors (out, modulationWork.data(), held, n);
-    applyFactors (out, level, held, n);
 }
 
 //==============================================================================

@@ -220,7 +220,6 @@ private:
     // The block's level (clamped) and the channel's balance factor (into modulationWork); true
     // when both hold, and then only their first elements are formed.
     bool balanceAndLevelFactors (std::size_t n, int channel) noexcept;
-    void applyBalanceAndLevel (float* out, std::size_t n, int channel);
 
     // The shortcuts the coming render of the channel takes (VoiceShortcuts.h).
     RenderShortcuts chooseShortcuts (int channel, std::size_t n) noexcept;
