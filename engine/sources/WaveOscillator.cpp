@@ -108,9 +108,9 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
     const auto scaleV = hn::Set (d, row.scale), startV = hn::Set (d, row.rowStart), w = hn::Set (d, weight);
     const auto zero = hn::Zero (d), one = hn::Set (d, 1.0f), two = hn::Set (d, 2.0f), half = hn::Set (d, 0.5f);
     const auto low = hn::Set (d, 0.01f), high = hn::Set (d, 0.99f);
-    const bool tryWindow = Lanes::closeEnoughForWindow (row.step);
+    const int window = Lanes::windowFor (row.step);
     const auto read = [&] (auto p) {
-        return Lanes::interpolateTableLanes (d, row.table, hn::Add (startV, hn::Mul (scaleV, p)), ends, tryWindow);
+        return Lanes::interpolateTableLanes (d, row.table, hn::Add (startV, hn::Mul (scaleV, p)), ends, window);
     };
     const std::size_t lanes = hn::Lanes (d);
     for (; i + lanes <= n; i += lanes)

@@ -46,12 +46,12 @@ std::size_t interpolateLanes (const float* source, float scale, float offset, co
     const auto ends = Lanes::tableEnds (d, table, n);
     const auto scaleV = hn::Set (d, scale), offsetV = hn::Set (d, offset);
     // A guess from the first two positions (the reads stay exact either way).
-    const bool tryWindow = count > 1 && Lanes::closeEnoughForWindow (scale * (source[1] - source[0]));
+    const int window = count > 1 ? Lanes::windowFor (scale * (source[1] - source[0])) : 0;
     const std::size_t lanes = hn::Lanes (d);
     for (; i + lanes <= count; i += lanes)
     {
         const auto x = hn::Add (offsetV, hn::Mul (scaleV, hn::LoadU (d, source + i)));
-        hn::StoreU (Lanes::interpolateTableLanes (d, table, x, ends, tryWindow), d, out + i);
+        hn::StoreU (Lanes::interpolateTableLanes (d, table, x, ends, window), d, out + i);
     }
 #endif
     for (; i < count; ++i)

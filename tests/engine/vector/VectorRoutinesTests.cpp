@@ -82,8 +82,8 @@ TEST (VectorRoutines, InterpolateTableBlocksMatchSingleReadsBitForBit)
     }
 }
 
-// Positions close together (a low note's phases) are read from a window of entries loaded whole
-// instead of gathered. Whatever the spacing (just inside and just beyond what the window holds),
+// Positions close together (a low note's phases) are read from a window of two or four vectors of
+// entries loaded whole instead of gathered. Whatever the spacing (just inside and just beyond what the window holds),
 // direction, a wrap part-way, a start near either end of the table or outside it, every element
 // must be the one-at-a-time read's, bit for bit.
 TEST (VectorRoutines, InterpolateTableCloseReadsMatchSingleReadsBitForBit)
@@ -102,7 +102,9 @@ TEST (VectorRoutines, InterpolateTableCloseReadsMatchSingleReadsBitForBit)
                              { 2.75f, 1.9f, 0.0f },       { 2.75f, 2.0f, 0.0f },      { 2.75f, 2.1f, 0.0f },
                              { 9.0f, 1.3f, 20.0f },       { last - 40.0f, 1.7f, 0.0f }, { last - 12.0f, 0.9f, 0.0f },
                              { last - 3.0f, 0.4f, 0.0f }, { -5.0f, 0.6f, 0.0f },      { 30.0f, -0.8f, 0.0f },
-                             { 0.001f, 1e-4f, 0.0f },     { last - 0.5f, 0.125f, 0.0f } };
+                             { 0.001f, 1e-4f, 0.0f },     { last - 0.5f, 0.125f, 0.0f }, { 2.75f, 3.0f, 0.0f },
+                             { 2.75f, 3.95f, 0.0f },      { 2.75f, 4.0f, 0.0f },      { last - 70.0f, 3.5f, 0.0f },
+                             { 5.0f, 2.6f, 90.0f } };
         for (const auto& r : ramps)
         {
             std::vector<float> positions (301); // not a multiple of any vector's lanes
