@@ -36,12 +36,12 @@ BENCHMARK (oscillatorMorphBlock);
 
 // One pure waveform per run (sine, triangle, saw, pulse) on a slot that takes a stereo offset,
 // as every unison copy but the first does: a held 220 Hz note, told held as the voice tells it.
-static void oscillatorWaveformBlock (benchmark::State& state)
+static void renderWaveformBlocks (benchmark::State& state, float hz)
 {
     MultiWaveOscillator osc;
     osc.prepare (2, 48000.0);
     const float position = (float) state.range (0) / 3.0f;
-    std::vector<float> frequency (frames, 220.0f), waveform (frames, position), offset (frames, 0.25f), out (frames);
+    std::vector<float> frequency (frames, hz), waveform (frames, position), offset (frames, 0.25f), out (frames);
     MultiWaveOscillatorInputs in;
     in.frequency = frequency.data();
     in.waveform = waveform.data();
@@ -56,7 +56,12 @@ static void oscillatorWaveformBlock (benchmark::State& state)
     }
     state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
 }
+static void oscillatorWaveformBlock (benchmark::State& state) { renderWaveformBlocks (state, 220.0f); }
 BENCHMARK (oscillatorWaveformBlock)->DenseRange (0, 3);
+
+// The same at 55 Hz, where the table reads of a vector lie close together.
+static void oscillatorLowWaveformBlock (benchmark::State& state) { renderWaveformBlocks (state, 55.0f); }
+BENCHMARK (oscillatorLowWaveformBlock)->DenseRange (2, 3);
 
 static void biquadModulatedBlock (benchmark::State& state)
 {

@@ -445,6 +445,12 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
         const float w = weights[i];
         if (w <= 0.0f)
             continue;
+        // A held row: the table units read, shape and weigh in one pass.
+        if (blockFrequencyHeld && subUnits[i]->renderHeldWeighted (phase, out, n, frequency[0], duty, w, ! silent))
+        {
+            silent = false;
+            continue;
+        }
         subUnits[i]->render (phase, subOutput.data(), n, frequency, duty, blockFrequencyHeld);
         if (silent)
             HWY_DYNAMIC_DISPATCH (MultiWaveKernels::scaleOntoSilence) (subOutput.data(), w, out, n);

@@ -9,10 +9,12 @@
 
 #include "engine/vector/SineKernel.h"
 #include "engine/vector/VectorRoutines.h"
+#include "engine/sources/PhaseSum.h"
 #include "engine/sources/Wavetables.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #ifndef PEXIS_WAVE_OSCILLATOR_ROWS
 #define PEXIS_WAVE_OSCILLATOR_ROWS
@@ -32,6 +34,22 @@ float rowFor (float frequency, float bandLimit) noexcept
     return std::min ((float) even, topRow);
 }
 } // namespace
+
+namespace WaveOscillatorKernels
+{
+// One row of a table: positions rowStart + scale × phase (the product and the sum rounded as
+// written).
+struct RowRead
+{
+    const float* table;
+    std::size_t size; // entries, 1 < size ≤ 2^24
+    float scale, rowStart;
+    float step; // entries the positions move by a frame (scale × the phase's increment)
+};
+
+// The duty a pulse reads, 0.01..0.99 (NaN reads as 0.01).
+inline float clampDuty (float x) { return x > 0.01f ? (x < 0.99f ? x : 0.99f) : 0.01f; }
+} // namespace WaveOscillatorKernels
 #endif
 
 // Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
@@ -41,6 +59,7 @@ float rowFor (float frequency, float bandLimit) noexcept
 #include <hwy/highway.h>
 
 #include "engine/vector/SineLanes.h"
+#include "engine/vector/TableLanes.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace WaveOscillatorKernels::HWY_NAMESPACE
@@ -67,6 +86,78 @@ void sineOfPhases (const float* phase, float* out, std::size_t n)
     for (; i < n; ++i)
         out[i] = Vec::sineOfTurns (phase[i]);
 }
+
+// weight × (one waveform of a held row) + (onto ? out : 0), into out, each product and sum rounded
+// as written: the bits of reading the row into a buffer (interpolateTableAt), of the pulse's
+// passes over it, and of the morph adding the weighted buffer (onto silence: + 0), in one pass.
+// pulse: the saw at phase + duty (wrapped; half a cycle on without a duty) less the saw at the
+// phase, + 2·duty − 1 where a duty is given. Otherwise the row at the phase.
+template <bool pulse>
+void weightedRowRun (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
+                     std::size_t n)
+{
+    namespace Lanes = VornakDSP::Vec::HWY_NAMESPACE;
+    const auto position = [&row] (float p) { return row.rowStart + row.scale * p; };
+    const float last = (float) (row.size - 1), first = row.table[0], final = row.table[row.size - 1];
+    const auto readOne = [&] (float x) { return Lanes::interpolateTableOne (row.table, x, last, first, final); };
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    namespace hn = hwy::HWY_NAMESPACE;
+    const hn::ScalableTag<float> d;
+    const auto ends = Lanes::tableEnds (d, row.table, row.size);
+    const auto scaleV = hn::Set (d, row.scale), startV = hn::Set (d, row.rowStart), w = hn::Set (d, weight);
+    const auto zero = hn::Zero (d), one = hn::Set (d, 1.0f), two = hn::Set (d, 2.0f), half = hn::Set (d, 0.5f);
+    const auto low = hn::Set (d, 0.01f), high = hn::Set (d, 0.99f);
+    const int window = Lanes::windowFor (row.step);
+    const auto read = [&] (auto p) {
+        return Lanes::interpolateTableLanes (d, row.table, hn::Add (startV, hn::Mul (scaleV, p)), ends, window);
+    };
+    const std::size_t lanes = hn::Lanes (d);
+    for (; i + lanes <= n; i += lanes)
+    {
+        const auto p = hn::LoadU (d, phase + i);
+        auto v = read (p);
+        if constexpr (pulse)
+        {
+            auto dc = half;
+            if (duty != nullptr)
+            {
+                const auto x = hn::LoadU (d, duty + i);
+                dc = hn::IfThenElse (hn::Gt (x, low), hn::IfThenElse (hn::Lt (x, high), x, high), low);
+            }
+            const auto q = hn::Add (p, dc);
+            const auto wrapped = hn::Sub (q, hn::Floor (q));
+            v = hn::Sub (read (hn::IfThenElseZero (hn::Lt (wrapped, one), wrapped)), v);
+            if (duty != nullptr)
+                v = hn::Add (v, hn::Sub (hn::Mul (two, dc), one));
+        }
+        hn::StoreU (hn::Add (hn::Mul (v, w), onto ? hn::LoadU (d, out + i) : zero), d, out + i);
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        float v = readOne (position (phase[i]));
+        if constexpr (pulse)
+        {
+            const float dc = duty != nullptr ? clampDuty (duty[i]) : 0.5f;
+            v = readOne (position (PhaseSum::wrap (phase[i] + dc))) - v;
+            if (duty != nullptr)
+                v += 2.0f * dc - 1.0f;
+        }
+        out[i] = v * weight + (onto ? out[i] : 0.0f);
+    }
+}
+
+void weightedRow (const float* phase, const RowRead& row, float weight, bool onto, float* out, std::size_t n)
+{
+    weightedRowRun<false> (phase, nullptr, row, weight, onto, out, n);
+}
+
+void weightedPulse (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
+                    std::size_t n)
+{
+    weightedRowRun<true> (phase, duty, row, weight, onto, out, n);
+}
 } // namespace WaveOscillatorKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -75,6 +166,8 @@ namespace WaveOscillatorKernels
 {
 HWY_EXPORT (tablePositions);
 HWY_EXPORT (sineOfPhases);
+HWY_EXPORT (weightedRow);
+HWY_EXPORT (weightedPulse);
 } // namespace WaveOscillatorKernels
 
 namespace Vec = VornakDSP::Vec;
@@ -89,14 +182,15 @@ void WaveOscillator::prepare (int channels, double newSampleRate)
     ProcessBlock::prepare (channels, newSampleRate);
     const auto half = (float) (newSampleRate * 0.5);
     bandLimit = half > 0.0f ? std::min (tableBandLimit, half) : tableBandLimit; // 44.1 kHz and up: 22050
+    heldRow.known = false;
 }
 
 WaveOscillator::WaveOscillator (int waveformType)
     : type (waveformType)
 {
     // Built here, on the message thread, so the first audio block never computes them.
-    SawWavetable::data();
-    TriangleWavetable::data();
+    sawRows = SawWavetable::data();
+    triangleRows = TriangleWavetable::data();
 }
 
 void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency,
@@ -142,10 +236,7 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
             if (duty != nullptr)
             {
                 for (std::size_t i = 0; i < n; ++i)
-                {
-                    const float x = duty[i];
-                    d[i] = x > 0.01f ? (x < 0.99f ? x : 0.99f) : 0.01f; // NaN reads as 0.01
-                }
+                    d[i] = WaveOscillatorKernels::clampDuty (duty[i]);
                 Vec::add (phase, d, p2, n);
             }
             else
@@ -165,5 +256,26 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
             Vec::zero (out, n);
             break;
     }
+}
+
+bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,
+                                         const float* duty, float weight, bool onto)
+{
+    if (type != triangleTable && type != sawTable && type != pulse)
+        return false;
+    n = std::min (n, Vec::workBufferSize);
+    constexpr auto rowLength = (float) WavetableShape::rowLength;
+    // A held note asks for the same row block after block (and slot after slot): its start and
+    // step, each with a division, are kept from the last call at the very same frequency.
+    if (! heldRow.known || std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) != 0)
+        heldRow = { frequency, rowLength * rowFor (frequency, bandLimit) + 1.0f,
+                    rowLength * (float) (frequency / sampleRate), true };
+    const WaveOscillatorKernels::RowRead row { type == triangleTable ? triangleRows : sawRows, WavetableShape::size,
+                                               rowLength, heldRow.rowStart, heldRow.step };
+    if (type == pulse)
+        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedPulse) (phase, duty, row, weight, onto, out, n);
+    else
+        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedRow) (phase, row, weight, onto, out, n);
+    return true;
 }
 #endif // HWY_ONCE

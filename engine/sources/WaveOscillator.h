@@ -44,8 +44,24 @@ public:
     void renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency, const float* table,
                           bool frequencyHeld = false);
 
+    // For a block whose frequency holds: out = this waveform × weight + out (onto) or + 0 (not onto,
+    // as adding it onto silence gives), bit for bit what render into a buffer and that sum give, in
+    // the one pass that reads the table (no buffer between). Returns false, writing nothing, for
+    // the sine and cosine.
+    bool renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency, const float* duty,
+                             float weight, bool onto);
+
 private:
     VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer, evenPosition;
     int type;
     float bandLimit = 22050.0f; // Hz: the highest harmonic any row read may contain
+    const float* sawRows = nullptr; // the shared tables (Wavetables.h)
+    const float* triangleRows = nullptr;
+    struct
+    {
+        float frequency = 0.0f; // Hz
+        float rowStart = 0.0f;  // its row's first position, + 1
+        float step = 0.0f;      // table entries a frame
+        bool known = false;
+    } heldRow; // of the last held frequency renderHeldWeighted read
 };

@@ -15,10 +15,13 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "engine/vector/TableLanes.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace VectorRoutines::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
+namespace Lanes = VornakDSP::Vec::HWY_NAMESPACE;
 
 namespace
 {
@@ -31,58 +34,28 @@ HWY_INLINE float interpolateAt (const float* table, std::size_t k, float d)
 }
 } // namespace
 
-// A vector of reads at a time with the processor's gathers (the plain build reads one by one), at
-// positions offset + scale × source[i]. Positions outside [0, n − 1) read index 0 and then take
-// the end values instead. Returns how many outputs it wrote.
-std::size_t interpolateLanes (const float* source, float scale, float offset, const float* table, float last,
-                              float first, float final, float* out, std::size_t count)
+// A vector of reads at a time with the processor's gathers (TableLanes.h; the plain build reads
+// one by one), at positions offset + scale × source[i]. Returns how many outputs it wrote.
+std::size_t interpolateLanes (const float* source, float scale, float offset, const float* table, std::size_t n,
+                              float* out, std::size_t count)
 {
+    const float last = (float) (n - 1), first = table[0], final = table[n - 1];
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
-    const hn::RebindToSigned<decltype (d)> di;
-    const hn::Half<decltype (di)> dih;
-    const auto zero = hn::Zero (d), lastV = hn::Set (d, last);
-    const auto firstV = hn::Set (d, first), finalV = hn::Set (d, final), oneF = hn::Set (d, 1.0f);
+    const auto ends = Lanes::tableEnds (d, table, n);
     const auto scaleV = hn::Set (d, scale), offsetV = hn::Set (d, offset);
-    const hn::Repartition<uint64_t, decltype (d)> du64;
-    const hn::RebindToSigned<decltype (du64)> di64;
-    const auto* pairs = reinterpret_cast<const uint64_t*> (table);
+    // A guess from the first two positions (the reads stay exact either way).
+    const int window = count > 1 ? Lanes::windowFor (scale * (source[1] - source[0])) : 0;
     const std::size_t lanes = hn::Lanes (d);
     for (; i + lanes <= count; i += lanes)
     {
         const auto x = hn::Add (offsetV, hn::Mul (scaleV, hn::LoadU (d, source + i)));
-        const auto inside = hn::And (hn::Ge (x, zero), hn::Lt (x, lastV));
-        const auto below = hn::Lt (x, zero);
-        const auto c = hn::IfThenElseZero (inside, x);
-        const auto k = hn::ConvertTo (di, c); // c ≥ 0: truncation is floor
-        // Each neighbour pair in one 8-byte read, at byte offset 4k: half the gathered lanes.
-        const auto lowPairs = hn::BitCast (
-            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::LowerHalf (dih, k)))));
-        const auto highPairs = hn::BitCast (
-            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::UpperHalf (dih, k)))));
-        const auto t0 = hn::ConcatEven (d, highPairs, lowPairs);
-        const auto t1 = hn::ConcatOdd (d, highPairs, lowPairs);
-        // The operations of interpolateAt in the same order; c − k is exact.
-        const auto fraction = hn::Sub (c, hn::ConvertTo (d, k));
-        const auto v = hn::Add (hn::Mul (t0, hn::Sub (oneF, fraction)), hn::Mul (fraction, t1));
-        const auto ends = hn::IfThenElse (below, firstV, finalV);
-        hn::StoreU (hn::IfThenElse (inside, v, ends), d, out + i);
+        hn::StoreU (Lanes::interpolateTableLanes (d, table, x, ends, window), d, out + i);
     }
 #endif
     for (; i < count; ++i)
-    {
-        const float x = offset + scale * source[i];
-        if (x < 0.0f)
-            out[i] = first;
-        else if (x < last)
-        {
-            const auto k = (std::size_t) x; // x ≥ 0: truncation is floor
-            out[i] = interpolateAt (table, k, x - (float) k);
-        }
-        else
-            out[i] = final;
-    }
+        out[i] = Lanes::interpolateTableOne (table, offset + scale * source[i], last, first, final);
     return count;
 }
 
@@ -176,8 +149,7 @@ void interpolateTableAt (const float* source, float scale, float offset, const f
         }
         return;
     }
-    HWY_DYNAMIC_DISPATCH (VectorRoutines::interpolateLanes) (source, scale, offset, table, (float) (n - 1), table[0],
-                                                             table[n - 1], out, count);
+    HWY_DYNAMIC_DISPATCH (VectorRoutines::interpolateLanes) (source, scale, offset, table, n, out, count);
 }
 
 void multiplyAdd (const float* a, const float* b, const float* c, float* out, std::size_t n) noexcept

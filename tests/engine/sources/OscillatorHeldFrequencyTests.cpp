@@ -2,6 +2,7 @@
 
 #include "engine/sources/MultiWaveOscillator.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -49,4 +50,47 @@ TEST (OscillatorHeldFrequency, SoundsAsReadingEveryFrameForEveryWaveformAndFrequ
                         ASSERT_EQ (std::memcmp (&pa, &pb, sizeof pa), 0) << position << " " << hz;
                     }
                 }
+}
+
+// A held note's table row is kept from one block to the next. A new held frequency, or a new sample
+// rate (a new band limit), must take its own row at once: block after block the held oscillator
+// sounds as one that reads every frame.
+TEST (OscillatorHeldFrequency, ANewHeldFrequencyOrSampleRateTakesItsOwnRowAtOnce)
+{
+    struct Block
+    {
+        float hz;
+        double rate; // prepared anew when it changes
+    };
+    const Block blocks[] { { 220.0f, 48000.0 },  { 220.0f, 48000.0 }, { 4186.0f, 48000.0 }, { 27.5f, 48000.0 },
+                           { 27.5f, 48000.0 },   { std::nanf (""), 48000.0 }, { 220.0f, 48000.0 },
+                           { 220.0f, 32000.0 },  { 2093.0f, 32000.0 }, { 2093.0f, 96000.0 } };
+    constexpr std::size_t frames = 203;
+    for (const float position : { 1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 0.9f })
+    {
+        MultiWaveOscillator held, everyFrame;
+        double rate = 0.0;
+        std::vector<float> waveform (frames, position), duty (frames, 0.3f), a (frames), b (frames);
+        for (const auto& block : blocks)
+        {
+            if (block.rate != rate)
+            {
+                rate = block.rate;
+                held.prepare (1, rate);
+                everyFrame.prepare (1, rate);
+            }
+            std::vector<float> frequency (frames, block.hz);
+            MultiWaveOscillatorInputs in;
+            in.frequency = frequency.data();
+            in.waveform = waveform.data();
+            in.waveformHeld = true;
+            in.duty = duty.data();
+            MultiWaveOscillatorInputs told = in;
+            told.frequencyHeld = true;
+            held.render (a.data(), frames, 0, told, nullptr);
+            everyFrame.render (b.data(), frames, 0, in, nullptr);
+            ASSERT_EQ (std::memcmp (a.data(), b.data(), frames * sizeof (float)), 0)
+                << "position " << position << ", " << block.hz << " Hz at " << rate << " Hz";
+        }
+    }
 }

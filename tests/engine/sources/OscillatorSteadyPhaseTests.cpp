@@ -105,7 +105,7 @@ TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHa
         MultiWaveOscillator rendered, advanced;
         for (auto* osc : { &rendered, &advanced })
             osc->prepare (1, sampleRate);
-        std::vector<float> frequency (4096), a (4096), b (4096), waveform (1, 0.37f);
+        std::vector<float> frequency (4096), a (4096), b (4096), waveform (4096, 0.37f);
         MultiWaveOscillatorInputs in;
         in.waveform = waveform.data();
         in.frequency = frequency.data();

@@ -8,6 +8,35 @@
 #include <random>
 #include <vector>
 
+namespace
+{
+// `size` values in [−1, 1].
+std::vector<float> randomTable (std::size_t size, std::mt19937& random)
+{
+    std::vector<float> table (size);
+    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
+    for (auto& t : table)
+        t = value (random);
+    return table;
+}
+
+// The first position whose read within one block differs (bit for bit) from its read on its own,
+// or positions.size() when none does.
+std::size_t firstBlockReadDifference (const std::vector<float>& positions, const std::vector<float>& table)
+{
+    std::vector<float> block (positions.size());
+    interpolateTable (positions.data(), table.data(), table.size(), block.data(), block.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+    {
+        float single = 0.0f;
+        interpolateTable (&positions[i], table.data(), table.size(), &single, 1);
+        if (std::memcmp (&single, &block[i], sizeof single) != 0)
+            return i;
+    }
+    return positions.size();
+}
+} // namespace
+
 TEST (VectorRoutines, InterpolateTableAtEdgesAndBetweenEntries)
 {
     const std::vector<float> table { 0.0f, 10.0f, 20.0f, 30.0f };
@@ -38,10 +67,7 @@ TEST (VectorRoutines, InterpolateTableBlocksMatchSingleReadsBitForBit)
     std::mt19937 random (31);
     for (const std::size_t size : { (std::size_t) 1, (std::size_t) 2, (std::size_t) 3, (std::size_t) 17, (std::size_t) 1025 })
     {
-        std::vector<float> table (size);
-        std::uniform_real_distribution<float> value (-1.0f, 1.0f);
-        for (auto& t : table)
-            t = value (random);
+        const auto table = randomTable (size, random);
         const float last = (float) (size - 1);
         std::vector<float> positions { 0.0f, -0.0f, -1.0e-30f, -0.5f, last, std::nextafter (last, 0.0f),
                                        last + 0.5f, 1.0e30f, -1.0e30f, std::numeric_limits<float>::infinity(),
@@ -51,14 +77,48 @@ TEST (VectorRoutines, InterpolateTableBlocksMatchSingleReadsBitForBit)
         while (positions.size() < 301) // not a multiple of sixteen
             positions.push_back (positions.size() % 3 == 0 ? around (random) : inside (random));
 
-        std::vector<float> block (positions.size());
-        interpolateTable (positions.data(), table.data(), size, block.data(), block.size());
-        for (std::size_t i = 0; i < positions.size(); ++i)
+        const auto at = firstBlockReadDifference (positions, table);
+        ASSERT_EQ (at, positions.size()) << "table of " << size << ", position " << positions[at];
+    }
+}
+
+// Positions close together (a low note's phases) are read from a window of two or four vectors of
+// entries loaded whole instead of gathered. Whatever the spacing (just inside and just beyond what the window holds),
+// direction, a wrap part-way, a start near either end of the table or outside it, every element
+// must be the one-at-a-time read's, bit for bit.
+TEST (VectorRoutines, InterpolateTableCloseReadsMatchSingleReadsBitForBit)
+{
+    struct Ramp
+    {
+        float start, step;
+        float wrapAt; // positions from here on start again at `start` (a phase wrapping); 0: none
+    };
+    std::mt19937 random (5);
+    for (const std::size_t size : { (std::size_t) 20, (std::size_t) 40, (std::size_t) 1025 })
+    {
+        const auto table = randomTable (size, random);
+        const float last = (float) (size - 1);
+        const Ramp ramps[] { { 3.2f, 0.0f, 0.0f },        { 1.5f, 0.37f, 0.0f },      { 0.0f, 1.0f, 0.0f },
+                             { 2.75f, 1.9f, 0.0f },       { 2.75f, 2.0f, 0.0f },      { 2.75f, 2.1f, 0.0f },
+                             { 9.0f, 1.3f, 20.0f },       { last - 40.0f, 1.7f, 0.0f }, { last - 12.0f, 0.9f, 0.0f },
+                             { last - 3.0f, 0.4f, 0.0f }, { -5.0f, 0.6f, 0.0f },      { 30.0f, -0.8f, 0.0f },
+                             { 0.001f, 1e-4f, 0.0f },     { last - 0.5f, 0.125f, 0.0f }, { 2.75f, 3.0f, 0.0f },
+                             { 2.75f, 3.95f, 0.0f },      { 2.75f, 4.0f, 0.0f },      { last - 70.0f, 3.5f, 0.0f },
+                             { 5.0f, 2.6f, 90.0f } };
+        for (const auto& r : ramps)
         {
-            float single = 0.0f;
-            interpolateTable (&positions[i], table.data(), size, &single, 1);
-            ASSERT_EQ (std::memcmp (&single, &block[i], sizeof single), 0)
-                << "table of " << size << ", position " << positions[i] << ": " << block[i] << " vs " << single;
+            std::vector<float> positions (301); // not a multiple of any vector's lanes
+            float x = r.start;
+            for (auto& p : positions)
+            {
+                p = x;
+                x += r.step;
+                if (r.wrapAt > 0.0f && x >= r.wrapAt)
+                    x = r.start;
+            }
+            const auto at = firstBlockReadDifference (positions, table);
+            ASSERT_EQ (at, positions.size()) << "table of " << size << ", ramp from " << r.start << " by " << r.step
+                                             << ", position " << positions[at];
         }
     }
 }
