@@ -21,10 +21,12 @@ namespace hn = hwy::HWY_NAMESPACE;
     (below the silence level towards a silent target, or on the target's float). Frame j of a
     step is `level` for j = 0 and target + distance × powers[j − 1] after it; the next step
     starts from target + distance × powers[7], and every power moves on by `step`: the walk's
-    operations, in its order. Returns the frames written, a multiple of eight.
+    operations, in its order. The first `clearSteps` steps are known not to arrive (the caller
+    worked out from the closed form how far the levels stay off their target), so they take no
+    check; without `write` nothing goes to out. Returns the frames walked, a multiple of eight.
 */
 std::size_t decaySteps (double& level, double target, double distance, double* powers, double step, float* out,
-                        std::size_t frames)
+                        std::size_t frames, std::size_t clearSteps, bool write)
 {
     constexpr std::size_t lanes = 8;
     const bool towardsSilence = target < VornakDSP::ADSR::silenceLevel;
@@ -33,44 +35,65 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
     const hn::CappedTag<double, lanes> d;
     const hn::Rebind<float, decltype (d)> df;
-    const std::size_t n = hn::Lanes (d);
+    using V = hn::Vec<decltype (d)>;
+    constexpr std::size_t most = lanes; // vectors a step can take, at one double each
+    const std::size_t n = hn::Lanes (d), count = lanes / n;
     const auto targetV = hn::Set (d, target), distanceV = hn::Set (d, distance), stepV = hn::Set (d, step);
     const auto silenceV = hn::Set (d, (double) VornakDSP::ADSR::silenceLevel);
     const auto settledV = hn::Set (df, settled);
-    // The caller's level has not arrived, and every later one is checked in the step before it
-    // is written: a step checks the eight new levels, its last one included (stopping a step
-    // early only hands the same frames to the caller's one-by-one walk).
-    for (; k + lanes <= frames; k += lanes)
+    // The powers stay in registers from one step to the next, stored back once at the end.
+    V p[most], last[most];
+    for (std::size_t j = 0; j < count; ++j)
+        p[j] = last[j] = hn::LoadU (d, powers + j * n);
+    // Frame 0 of a step is the level it starts from, frames 1..7 its first seven new levels;
+    // the eighth, written one frame further where that frame is still the caller's, is the
+    // level the next step starts from and would write there again.
+    if (write && k + lanes <= frames)
+        out[0] = (float) level;
+    bool walked = false;
+    for (std::size_t s = 0; k + lanes <= frames; k += lanes, ++s)
     {
-        using V = hn::Vec<decltype (d)>;
-        V next[lanes];
-        bool arrived = false;
-        for (std::size_t j = 0; j < lanes; j += n)
+        V next[most];
+        for (std::size_t j = 0; j < count; ++j)
+            next[j] = hn::Add (targetV, hn::Mul (distanceV, p[j]));
+        if (s >= clearSteps)
         {
-            const auto x = hn::Add (targetV, hn::Mul (distanceV, hn::LoadU (d, powers + j)));
-            next[j / n] = x;
-            arrived = arrived || ! hn::AllFalse (df, hn::Eq (hn::DemoteTo (df, x), settledV))
-                      || (towardsSilence && ! hn::AllFalse (d, hn::Lt (x, silenceV)));
+            // The caller's level has not arrived, and every later one is checked in the step
+            // before it is written: a step checks its eight new levels, the last one included
+            // (stopping a step early only hands the same frames to the caller's frame walk).
+            bool arrived = false;
+            for (std::size_t j = 0; j < count; ++j)
+                arrived = arrived || ! hn::AllFalse (df, hn::Eq (hn::DemoteTo (df, next[j]), settledV))
+                          || (towardsSilence && ! hn::AllFalse (d, hn::Lt (next[j], silenceV)));
+            if (arrived)
+                break;
         }
-        if (arrived)
-            break;
-        // Frame 0 is the level the step starts from, frames 1..7 the first seven new levels;
-        // the eighth, written one frame further where that frame is still the caller's, is the
-        // level the next step writes there again.
-        out[k] = (float) level;
-        const bool spare = k + lanes < frames;
-        for (std::size_t j = 0; j < lanes; j += n)
+        if (write)
         {
-            const auto x = hn::DemoteTo (df, next[j / n]);
-            if (spare || j + n < lanes)
-                hn::StoreU (x, df, out + k + 1 + j);
-            else
-                hn::BlendedStore (x, hn::FirstN (df, n - 1), df, out + k + 1 + j);
-            hn::StoreU (hn::Mul (hn::LoadU (d, powers + j), stepV), d, powers + j);
+            const bool spare = k + lanes < frames;
+            for (std::size_t j = 0; j < count; ++j)
+            {
+                const auto x = hn::DemoteTo (df, next[j]);
+                if (spare || j + 1 < count)
+                    hn::StoreU (x, df, out + k + 1 + j * n);
+                else
+                    hn::BlendedStore (x, hn::FirstN (df, n - 1), df, out + k + 1 + j * n);
+            }
         }
-        level = hn::ExtractLane (next[lanes / n - 1], n - 1);
+        for (std::size_t j = 0; j < count; ++j)
+        {
+            last[j] = next[j];
+            p[j] = hn::Mul (p[j], stepV);
+        }
+        walked = true;
     }
+    for (std::size_t j = 0; j < count; ++j)
+        hn::StoreU (p[j], d, powers + j * n);
+    if (walked)
+        level = hn::ExtractLane (last[count - 1], n - 1);
 #else
+    (void) clearSteps;
+    (void) write;
     for (; k + lanes <= frames; k += lanes)
     {
         double levels[lanes + 1];
@@ -302,6 +325,8 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
         i = end;
     }
 
+    if (p.outputUnread)
+        return; // the decay's steps left it unwritten
     Vec::sqr (out, out, n);
     if (frames > n)
         Vec::fill (out[n - 1], out + n, frames - n);
@@ -392,13 +417,19 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         const float settled = (float) target;
         const double distance = anchorLevel - target;
         // Eight frames at a time once the count is on a lane boundary: the eight levels at
-        // once, kept only when none of them has arrived (then the frames go one by one).
+        // once, kept only when none of them has arrived (then the frames go one by one). Up to
+        // the frame the closed form shows the levels still off their target, no step checks.
         while (k < to && ! reached (target))
         {
             if (anchorFrames % decayLanes == 0 && k + decayLanes <= to)
             {
+                const uint64_t clear = unarrivedFrames (target, distance);
+                const std::size_t clearSteps = clear > anchorFrames ? (std::size_t) std::min<uint64_t> (
+                                                   (clear - anchorFrames) / decayLanes, to - k)
+                                                                    : 0;
                 const std::size_t walked = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
-                    level, target, distance, lanePowers.data(), laneStep, out + k, to - k);
+                    level, target, distance, lanePowers.data(), laneStep, out + k, to - k, clearSteps,
+                    ! p.outputUnread);
                 anchorFrames += walked;
                 k += walked;
                 if (walked != 0)
@@ -493,6 +524,35 @@ double ADSR::decayTarget (std::size_t i, double v, const ADSRParameters& p) noex
         laneStep = power;
     }
     return target;
+}
+
+uint64_t ADSR::unarrivedFrames (double target, double distance) noexcept
+{
+    if (clearKnown)
+        return clearUntil;
+    clearKnown = true;
+    clearUntil = 0;
+    // Frame m after the anchor has moved distance × (1 − rate)^m off the target, give or take
+    // the powers' roundings (under (m + 16) × 2⁻⁵² of it for m below 2³⁰, taken as 1e−6) and the
+    // add's (2⁻⁵³). It has arrived once it lies between the target's float and the midpoint to
+    // the next float on the side it comes from, or below the silence level. Every frame whose
+    // distance stays above that gap, with room for those errors, is known not to arrive.
+    const double f = anchorFactor;
+    if (! (f > 0.0 && f < 1.0) || distance == 0.0)
+        return 0;
+    const auto settled = (float) target;
+    const auto beyond = std::nextafter (settled, distance > 0.0 ? HUGE_VALF : -HUGE_VALF);
+    const double midpoint = 0.5 * ((double) settled + (double) beyond); // exact in double
+    double gap = std::fabs (midpoint - target);
+    if (target < silenceLevel && distance > 0.0)
+        gap = std::max (gap, (double) silenceLevel - target);
+    const double least = (gap * (1.0 + 1.0e-6) + 0x1.0p-52) / (std::fabs (distance) * (1.0 - 1.0e-6));
+    if (! (least < 1.0))
+        return 0;
+    // f^m > least for every m below ln (least) / ln (f); two frames off for the logarithms.
+    const double frames = std::log (least) / std::log (f) * (1.0 - 1.0e-9) - 2.0;
+    clearUntil = frames > 0.0 ? (uint64_t) std::min (frames, 0x1.0p30) : 0;
+    return clearUntil;
 }
 
 void ADSR::decayStep (double target, double distance) noexcept

@@ -6,9 +6,12 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -294,6 +297,89 @@ TEST (ADSR, EveryBlockSizeGivesTheSameOutput)
                     << "block " << block << ", frame " << i << ": " << cut[i] << " against " << whole[i]
                     << (towardsSilence ? ", towards silence" : "");
         }
+    }
+}
+
+// Eight-frame decay steps skip the arrival check up to the frame the closed form shows every
+// level still off its target; calls of fewer than eight frames walk and check frame by frame.
+// Both must give the same floats and arrive on the same frame: near a target's float from
+// above and from below, on a target halfway between two floats, towards silence, from the
+// fastest decay (one frame) to the slowest, whether or not the output is read on the way.
+TEST (ADSR, DecayArrivesOnTheSameFrameWithAndWithoutItsChecks)
+{
+    struct Case
+    {
+        float firstSustain, sustain, velocity, decayMs;
+        double sampleRate;
+    };
+    const Case cases[] = {
+        { 0.85f, 0.85f, 1.0f, 2.0f, 48000.0 },
+        { 0.8f, 0.8f, 100.0f / 127.0f, 0.5f, 48000.0 },
+        { 0.75f, 0.75f, 1.0f - 0x1.0p-23f, 1.0f, 48000.0 }, // its target lies halfway between two floats
+        { 0.12f, 0.9f, 0.6f, 1.5f, 44100.0 },               // rising to a sustain raised on the way
+        { 0.9f, 0.3f, 0.6f, 0.7f, 96000.0 },                // falling to one lowered on the way
+        { 0.0f, 0.0f, 1.0f, 1.0f, 48000.0 },                // towards silence
+        { 1.0e-7f, 1.0e-7f, 0.5f, 3.0f, 48000.0 },          // towards a target under the silence level
+        { 0.3f, 0.3f, 0.9f, 0.01f, 48000.0 },               // one frame
+        { 0.3f, 0.3f, 0.9f, 0.03f, 48000.0 },
+        { 0.6f, 0.6f, 1.0f, 16000.0f, 192000.0 },            // far from arriving
+    };
+    constexpr std::size_t length = 3 * 4096, change = 4096;
+
+    for (const auto& c : cases)
+    {
+        std::vector<float> gate (length, 1.0f), velocity (length, c.velocity), sustain (length, c.firstSustain);
+        std::fill (sustain.begin() + change, sustain.end(), c.sustain);
+        // Each call's output, and the level after it, unread or read.
+        const auto render = [&] (std::size_t block, bool unreadInTheMiddle) {
+            ADSR env;
+            env.prepare (1, c.sampleRate);
+            std::vector<float> out (length), levels (length);
+            for (std::size_t start = 0; start < length; start += block)
+            {
+                const auto n = std::min (block, length - start);
+                ADSRParameters p;
+                p.attack = constant (0.0f);
+                p.decay = constant (c.decayMs);
+                p.release = constant (100.0f);
+                p.sustain.buffer = sustain.data() + start;
+                p.sustain.useBuffer = true;
+                p.outputUnread = unreadInTheMiddle && start >= 1000 && start + n <= 2 * change + 500;
+                env.process (out.data() + start, n, gate.data() + start, velocity.data() + start, nullptr, p);
+                if (p.outputUnread)
+                    std::fill (out.begin() + (std::ptrdiff_t) start, out.begin() + (std::ptrdiff_t) (start + n), -1.0f);
+                levels[start + n - 1] = env.getLevel();
+            }
+            return std::make_pair (out, levels);
+        };
+
+        const auto walked = render (1, false);
+        const double target = (double) c.sustain * (double) c.velocity;
+        if (c.decayMs < 100.0f)
+        {
+            ASSERT_TRUE (walked.second.back() == (float) target || (target < 1.0e-6 && walked.second.back() == 0.0f))
+                << c.sustain << " has not arrived";
+        }
+        for (const std::size_t block : { 8, 13, 512, 4096 })
+            for (const bool unread : { false, true })
+            {
+                const auto [out, levels] = render (block, unread);
+                for (std::size_t i = 0; i < length; ++i)
+                {
+                    if (out[i] != -1.0f)
+                    {
+                        ASSERT_EQ (std::memcmp (&out[i], &walked.first[i], sizeof (float)), 0)
+                            << "sustain " << c.sustain << ", decay " << c.decayMs << " ms, block " << block
+                            << (unread ? " (unread on the way)" : "") << ", frame " << i << ": " << out[i]
+                            << " against " << walked.first[i];
+                    }
+                    if ((i + 1) % block == 0 || i + 1 == length)
+                    {
+                        ASSERT_EQ (levels[i], walked.second[i])
+                            << "sustain " << c.sustain << ", block " << block << ", level after frame " << i;
+                    }
+                }
+            }
     }
 }
 
