@@ -124,6 +124,51 @@ static void envelopeBlock (benchmark::State& state)
 }
 BENCHMARK (envelopeBlock);
 
+// A held note's decay as the voices run it (attack 1 ms, decay 450 ms towards 0.8), the note
+// struck again every 1.5 s; range(0) = 1: no one reads the output.
+static void envelopeDecayBlock (benchmark::State& state)
+{
+    VornakDSP::ADSR env;
+    env.prepare (1, 48000.0);
+    std::vector<float> gate (frames, 1.0f), out (frames);
+    const float velocity = 0.787f;
+    VornakDSP::ADSRParameters p;
+    p.attack.constant = 1.0f;
+    p.decay.constant = 450.0f;
+    p.sustain.constant = 0.8f;
+    p.release.constant = 90.0f;
+    p.gateHeld = p.velocityHeld = true;
+    p.outputUnread = state.range (0) == 1;
+    int64_t blocks = 0;
+    for (auto _ : state)
+    {
+        if (blocks++ % 140 == 0)
+            env.reset();
+        env.process (out.data(), frames, gate.data(), &velocity, nullptr, p);
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
+}
+BENCHMARK (envelopeDecayBlock)->Arg (0)->Arg (1);
+
+// A free sine LFO at 1 Hz, the engine's random generator drawn from as it runs.
+static void lfoBlock (benchmark::State& state)
+{
+    Lfo lfo;
+    lfo.prepare (1, 48000.0);
+    lfo.seedOwnRandom (1);
+    std::vector<float> rate (frames, 1.0f), out (frames);
+    LfoParameters p;
+    p.rate = rate.data();
+    for (auto _ : state)
+    {
+        lfo.process (out.data(), frames, 0, p, nullptr);
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
+}
+BENCHMARK (lfoBlock);
+
 static void lfoSmoothedBlock (benchmark::State& state)
 {
     Lfo lfo;

@@ -188,6 +188,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
         const auto tick = (float) (1000.0 / sampleRate);
         float& left = randomValues[0];
         float& right = randomValues[1];
+        float* ramp = savedRamp.data();
         float* heldLeft = savedRandom[0].data();
         float* heldRight = savedRandom[1].data();
         const bool keepRandom = waveform == randomSteps;
@@ -231,10 +232,18 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                 rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
                 setPeriod ((double) ((1.0f / rate) * 1000.0f));
             }
+            // The timer and the phase are two chains of adds that never meet: in one loop the
+            // processor runs them side by side, each sample waiting on neither.
+            double x = phase; // locals, which the compiler keeps in registers
+            float timer = holdTimer;
+            const auto stepPhase = [increment, ramp] (double from, std::size_t i) {
+                ramp[i] = (float) from;
+                const double to = from + increment;
+                return to < 1.0 ? to : (to < 2.0 ? to - 1.0 : to - std::floor (to));
+            };
             if (randomEnabled)
             {
                 const auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
-                float timer = holdTimer; // a local, kept in a register across the loop
                 for (std::size_t i = 0; i < n; ++i)
                 {
                     timer += tick;
@@ -248,17 +257,13 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                         heldLeft[i] = left;
                         heldRight[i] = right;
                     }
+                    x = stepPhase (x, i);
                 }
                 holdTimer = timer;
             }
-            double x = phase; // a local, which the compiler keeps in a register
-            for (std::size_t i = 0; i < n; ++i)
-            {
-                out[i] = (float) x;
-                x += increment;
-                if (x >= 1.0)
-                    x = x < 2.0 ? x - 1.0 : x - std::floor (x);
-            }
+            else
+                for (std::size_t i = 0; i < n; ++i)
+                    x = stepPhase (x, i);
             phase = x;
         }
 
@@ -328,45 +333,48 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
 
             if (triggered && triggers[i] != 0.0f)
                 phase = 0.0;
-            out[i] = (float) phase;
+            ramp[i] = (float) phase;
             phase += increment;
             if (phase >= 1.0) // x − floor (x): exact for x in [1, 2), where a step below one cycle lands
                 phase = phase < 2.0 ? phase - 1.0 : phase - std::floor (phase);
         }
-        Vec::copy (out, savedRamp.data(), n);
     }
-    else
-        Vec::copy (savedRamp.data(), out, n);
 
+    // The shapes read the ramp where it lies (channel 0's, kept for channel 1) and write the
+    // output in the same pass.
+    const float* ramp = savedRamp.data();
     if (p.stereoPhase != nullptr && ((ch == 1 && stereo >= 0.0f) || (ch == 0 && stereo < 0.0f)))
+    {
         for (std::size_t i = 0; i < n; ++i)
         {
             const float shift = std::clamp (finiteOr (p.stereoPhase[i], 0.0f), -1.0f, 1.0f);
-            out[i] = wrap (out[i] + shift + 1.0f);
+            out[i] = wrap (ramp[i] + shift + 1.0f);
         }
+        ramp = out;
+    }
 
     switch (waveform)
     {
         case sine:
             for (std::size_t i = 0; i < n; ++i)
-                out[i] = out[i] * twoPi - halfPi;
+                out[i] = ramp[i] * twoPi - halfPi;
             Vec::cos (out, out, n);
             break;
         case triangle:
             for (std::size_t i = 0; i < n; ++i)
-                out[i] = 4.0f * std::min (out[i], 1.0f - out[i]) - 1.0f;
+                out[i] = 4.0f * std::min (ramp[i], 1.0f - ramp[i]) - 1.0f;
             break;
         case saw:
             for (std::size_t i = 0; i < n; ++i)
-                out[i] = 2.0f * out[i] - 1.0f;
+                out[i] = 2.0f * ramp[i] - 1.0f;
             break;
         case inverseSaw:
             for (std::size_t i = 0; i < n; ++i)
-                out[i] = 1.0f - 2.0f * out[i];
+                out[i] = 1.0f - 2.0f * ramp[i];
             break;
         case square:
             // 1 below half a cycle, −1 above, −0.5 exactly at it.
-            binariseAroundLevel (out, 0.5f, 1.0f, out, n);
+            binariseAroundLevel (ramp, 0.5f, 1.0f, out, n);
             Vec::mulC (out, -1.0f, out, n);
             break;
         case randomSteps:
