@@ -125,7 +125,8 @@ static void envelopeBlock (benchmark::State& state)
 BENCHMARK (envelopeBlock);
 
 // A held note's decay as the voices run it (attack 1 ms, decay 450 ms towards 0.8), the note
-// struck again every 1.5 s; range(0) = 1: no one reads the output.
+// struck again every 1.5 s; range(0) = 1: no one reads the output; range(1): the call length
+// (61: calls that never line up with the decay's eight-frame steps).
 static void envelopeDecayBlock (benchmark::State& state)
 {
     VornakDSP::ADSR env;
@@ -139,17 +140,19 @@ static void envelopeDecayBlock (benchmark::State& state)
     p.release.constant = 90.0f;
     p.gateHeld = p.velocityHeld = true;
     p.outputUnread = state.range (0) == 1;
-    int64_t blocks = 0;
+    const auto length = (std::size_t) state.range (1);
+    const auto callsPerNote = (int64_t) (72000 / length);
+    int64_t calls = 0;
     for (auto _ : state)
     {
-        if (blocks++ % 140 == 0)
+        if (calls++ % callsPerNote == 0)
             env.reset();
-        env.process (out.data(), frames, gate.data(), &velocity, nullptr, p);
+        env.process (out.data(), length, gate.data(), &velocity, nullptr, p);
         benchmark::DoNotOptimize (out.data());
     }
-    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) length);
 }
-BENCHMARK (envelopeDecayBlock)->Arg (0)->Arg (1);
+BENCHMARK (envelopeDecayBlock)->Args ({ 0, 512 })->Args ({ 1, 512 })->Args ({ 0, 61 });
 
 // A free sine LFO at 1 Hz, the engine's random generator drawn from as it runs.
 static void lfoBlock (benchmark::State& state)
