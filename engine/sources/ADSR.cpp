@@ -21,9 +21,10 @@ namespace hn = hwy::HWY_NAMESPACE;
     (below the silence level towards a silent target, or on the target's float). Frame j of a
     step is `level` for j = 0 and target + distance × powers[j − 1] after it; the next step
     starts from target + distance × powers[7], and every power moves on by `step`: the walk's
-    operations, in its order. The first `clearSteps` steps are known not to arrive (the caller
-    worked out from the closed form how far the levels stay off their target), so they take no
-    check; without `write` nothing goes to out. Returns the frames walked, a multiple of eight.
+    operations, in its order, each output written as the envelope gives it (squared). The
+    first `clearSteps` steps are known not to arrive (the caller worked out from the closed
+    form how far the levels stay off their target), so they take no check; without `write`
+    nothing goes to out. Returns the frames walked, a multiple of eight.
 */
 std::size_t decaySteps (double& level, double target, double distance, double* powers, double step, float* out,
                         std::size_t frames, std::size_t clearSteps, bool write)
@@ -49,7 +50,10 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
     // the eighth, written one frame further where that frame is still the caller's, is the
     // level the next step starts from and would write there again.
     if (write && k + lanes <= frames)
-        out[0] = (float) level;
+    {
+        const auto f = (float) level;
+        out[0] = f * f;
+    }
     bool walked = false;
     for (std::size_t s = 0; k + lanes <= frames; k += lanes, ++s)
     {
@@ -73,7 +77,8 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
             const bool spare = k + lanes < frames;
             for (std::size_t j = 0; j < count; ++j)
             {
-                const auto x = hn::DemoteTo (df, next[j]);
+                const auto f = hn::DemoteTo (df, next[j]);
+                const auto x = hn::Mul (f, f);
                 if (spare || j + 1 < count)
                     hn::StoreU (x, df, out + k + 1 + j * n);
                 else
@@ -107,7 +112,7 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
             break;
         for (std::size_t j = 0; j < lanes; ++j)
         {
-            out[k + j] = (float) levels[j];
+            out[k + j] = (float) levels[j] * (float) levels[j];
             powers[j] *= step;
         }
         level = levels[lanes];
@@ -142,6 +147,14 @@ inline float atLeastMinimumTime (float t) noexcept
 
 constexpr std::size_t linearStep = 8;
 
+// What a frame outputs: its level's float, squared. Every segment writes it at once, so no
+// pass squares the block afterwards.
+inline float heard (double level) noexcept
+{
+    const auto f = (float) level;
+    return f * f;
+}
+
 /*
     Whole steps of eight frames of a linear segment (attack or release), whose every level comes
     from its own frame count: frame k takes the level x, the seven after it the levels at counts
@@ -163,9 +176,9 @@ void walkLinearSteps (float* out, std::size_t& k, std::size_t to, double& x, uin
         }
         if (stops != 0)
             break;
-        out[k] = (float) x;
+        out[k] = heard (x);
         for (std::size_t j = 0; j + 1 < linearStep; ++j)
-            out[k + 1 + j] = (float) next[j];
+            out[k + 1 + j] = heard (next[j]);
         x = next[linearStep - 1];
         m += linearStep;
         k += linearStep;
@@ -298,7 +311,7 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
         restFrame = n; // a held note
         const auto f = (float) level;
         if (! p.outputUnread)
-            Vec::fill (f * f, out, frames); // the square the walk's last pass takes, in one pass
+            Vec::fill (f * f, out, frames); // the square the walk writes to every frame
         return;
     }
 
@@ -325,10 +338,7 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
         i = end;
     }
 
-    if (p.outputUnread)
-        return; // the decay's steps left it unwritten
-    Vec::sqr (out, out, n);
-    if (frames > n)
+    if (frames > n && ! p.outputUnread)
         Vec::fill (out[n - 1], out + n, frames - n);
 }
 
@@ -373,7 +383,8 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         for (std::size_t k = from; k < to; ++k)
         {
             const double before = level;
-            out[k] = walkFrame (k, velocityFactor, p);
+            const float f = walkFrame (k, velocityFactor, p);
+            out[k] = f * f;
             if (before != 0.0 || level != 0.0 || gateUp) // this frame still sounds, or moves
                 restFrame = k + 1;
         }
@@ -401,7 +412,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
                 [v] (double level) { return level < v; });
             for (; k < to && x < v; ++k)
             {
-                out[k] = (float) x;
+                out[k] = heard (x);
                 x = std::max (std::min (anchorLevel + (double) ++m * s, v), 0.0);
             }
             level = x;
@@ -435,13 +446,13 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
                 if (walked != 0)
                     continue;
             }
-            out[k++] = (float) level;
+            out[k++] = heard (level);
             decayStep (target, distance);
         }
         if (k < to)
         {
             settle (target);
-            Vec::fill (settled, out + k, to - k);
+            Vec::fill (settled * settled, out + k, to - k);
             k = to;
         }
     }
@@ -468,7 +479,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
                 [] (double level) { return level >= silenceLevel; });
             for (; k < to && x != 0.0; ++k)
             {
-                out[k] = (float) x;
+                out[k] = heard (x);
                 x = std::max (std::min (anchorLevel + (double) (int64_t) ++m * s, 1.0), 0.0);
                 x = x < silenceLevel ? 0.0 : x;
             }
@@ -487,7 +498,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         for (; k < to; ++k)
         {
             const double before = level;
-            out[k] = (float) level;
+            out[k] = heard (level);
             level = std::max (std::min (anchorLevel + (double) ++anchorFrames * s, 1.0), 0.0);
             level = level < silenceLevel ? 0.0 : level;
             if (before != 0.0 || level != 0.0)
