@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Vec = VornakDSP::Vec;
 
@@ -30,6 +31,54 @@ inline float finiteOr (float x, float fallback) noexcept
 {
     return std::isfinite (x) ? x : fallback;
 }
+
+/*
+    A run of rounded adds x ← x + inc in closed form. While x and every sum lie in one binade,
+    x sits on that binade's grid and the part of inc below the grid always rounds the same way
+    (unless it is exactly half a grid step: such ties round to even, which alternates), so every
+    add moves x by the same `step`, and after j adds x is exactly x + j × step. `adds` counts the
+    adds known to stay in x's binade and below `limit`, two short of the last for the roundings
+    in the count; 0 where there is no such run (x tiny or on a tie: then step one by one).
+*/
+template <typename T>
+struct SteadyAdds
+{
+    std::size_t adds = 0;
+    T step = 0, grid = 0;
+};
+
+template <typename T>
+SteadyAdds<T> steadyAdds (T x, T inc, double limit) noexcept
+{
+    constexpr int digits = std::numeric_limits<T>::digits;
+    SteadyAdds<T> run;
+    if (! (x >= std::ldexp (T (1), -100) && inc > T (0)))
+        return run; // a tiny x leaves its binade in an add or two
+    int e = 0;
+    std::frexp (x, &e); // x in [2^(e − 1), 2^e)
+    run.grid = std::ldexp (T (1), e - digits);
+    const T scaled = inc / run.grid; // exact: a power of two
+    if (! (scaled < std::ldexp (T (1), digits)))
+        return run;
+    const T whole = std::floor (scaled), part = scaled - whole;
+    if (part == T (0.5))
+        return run;
+    run.step = (part > T (0.5) ? whole + T (1) : whole) * run.grid;
+    const double room = std::min (limit, std::ldexp (1.0, e)) - (double) x - (double) inc;
+    if (! (room > 0.0))
+        return run;
+    if (run.step == T (0))
+    {
+        run.adds = std::numeric_limits<std::size_t>::max(); // every sum rounds back to x
+        return run;
+    }
+    const double adds = std::floor (room / (double) run.step) - 2.0;
+    run.adds = adds > 0.0 ? (std::size_t) std::min (adds, 1.0e9) : 0;
+    return run;
+}
+
+// Runs shorter than this are stepped one by one.
+constexpr std::size_t shortestRun = 4;
 } // namespace
 
 Lfo::Lfo()
@@ -232,20 +281,29 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                 rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
                 setPeriod ((double) ((1.0f / rate) * 1000.0f));
             }
-            // The timer and the phase are two chains of adds that never meet: in one loop the
-            // processor runs them side by side, each sample waiting on neither.
-            double x = phase; // locals, which the compiler keeps in registers
-            float timer = holdTimer;
-            const auto stepPhase = [increment, ramp] (double from, std::size_t i) {
-                ramp[i] = (float) from;
-                const double to = from + increment;
-                return to < 1.0 ? to : (to < 2.0 ? to - 1.0 : to - std::floor (to));
-            };
+            // The timer and the phase are two chains of rounded adds. Each runs in closed form
+            // (steadyAdds) between the frames where it leaves a binade, draws a random value
+            // or wraps; those frames are stepped one by one, as the walk below steps them.
             if (randomEnabled)
             {
                 const auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
-                for (std::size_t i = 0; i < n; ++i)
+                float timer = holdTimer; // a local, kept in a register
+                for (std::size_t i = 0; i < n;)
                 {
+                    const auto run = steadyAdds (timer, tick, halfPeriod);
+                    const auto adds = std::min (run.adds, n - i);
+                    if (adds >= shortestRun)
+                    {
+                        // No draw in the run: its sums stay below half a period.
+                        timer = (float) ((double) timer + (double) adds * (double) run.step); // exact in double
+                        if (keepRandom)
+                        {
+                            std::fill (heldLeft + i, heldLeft + i + adds, left);
+                            std::fill (heldRight + i, heldRight + i + adds, right);
+                        }
+                        i += adds;
+                        continue;
+                    }
                     timer += tick;
                     if (timer >= halfPeriod)
                     {
@@ -257,13 +315,39 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                         heldLeft[i] = left;
                         heldRight[i] = right;
                     }
-                    x = stepPhase (x, i);
+                    ++i;
                 }
                 holdTimer = timer;
             }
-            else
-                for (std::size_t i = 0; i < n; ++i)
-                    x = stepPhase (x, i);
+            double x = phase; // a local, kept in a register
+            for (std::size_t i = 0; i < n;)
+            {
+                const auto run = steadyAdds (x, increment, 1.0);
+                const auto adds = std::min (run.adds, n - i);
+                if (adds >= shortestRun)
+                {
+                    // x + j × step, exactly: the step split into a part of at most 40 significant
+                    // bits and one of at most 13, so that neither product with j (below 2^12)
+                    // rounds, nor the sums, which lie on x's grid at or below the run's end.
+                    const double units = run.step / run.grid;
+                    const double low = std::fmod (units, 8192.0);
+                    const double high = (units - low) * run.grid, rest = low * run.grid;
+                    for (std::size_t j = 0; j < adds; ++j)
+                    {
+                        const auto count = (double) (int) j; // j below 2^12: a plain int converts at once
+                        ramp[i + j] = (float) ((x + count * high) + count * rest);
+                    }
+                    const auto count = (double) adds;
+                    x = (x + count * high) + count * rest;
+                    i += adds;
+                    continue;
+                }
+                ramp[i] = (float) x;
+                x += increment;
+                if (x >= 1.0)
+                    x = x < 2.0 ? x - 1.0 : x - std::floor (x);
+                ++i;
+            }
             phase = x;
         }
 

@@ -277,10 +277,12 @@ TEST (Lfo, AmountIsOptionallySquaredAndSmoothingRoundsSteps)
 
 TEST (Lfo, AOneRateBlockGivesWhatTheFrameByFrameWalkGives)
 {
-    // Free running at one rate takes the LFO's two-loop shortcut; "Trig" with triggers that never
-    // fire takes the frame-by-frame walk. Every value and every random draw must agree.
+    // Free running at one rate takes the LFO's shortcut (its phase and random timer in closed
+    // form between binades, draws and wraps); "Trig" with triggers that never fire takes the
+    // frame-by-frame walk. Every value and every random draw must agree, over enough seconds
+    // for a timer that drifted by a rounding to draw a frame early or late.
     for (const int waveform : { (int) Lfo::saw, (int) Lfo::randomSteps })
-        for (const float hz : { 0.01f, 7.0f, 80.0f })
+        for (const float hz : { 0.01f, 1.0f, 7.0f, 23.3f, 80.0f })
             for (const std::size_t block : { 64, 333 })
             {
                 VornakDSP::RandomGenerator g1 (3), g2 (3);
@@ -289,7 +291,7 @@ TEST (Lfo, AOneRateBlockGivesWhatTheFrameByFrameWalkGives)
                 walk.lfo.setRandomGenerator (&g2);
                 walk.lfo.setSyncMode (Lfo::triggerMode);
                 const std::vector<float> never (block, 0.0f);
-                EXPECT_EQ (shortcut.render (20000), walk.render (20000, never.data()))
+                EXPECT_EQ (shortcut.render (480000), walk.render (480000, never.data()))
                     << "waveform " << waveform << " at " << hz << " Hz in calls of " << block;
                 EXPECT_EQ (g1.next(), g2.next()) << "the same draws, waveform " << waveform << " at " << hz << " Hz";
             }
