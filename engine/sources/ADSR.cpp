@@ -430,25 +430,41 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         // Eight frames at a time once the count is on a lane boundary: the eight levels at
         // once, kept only when none of them has arrived (then the frames go one by one). Up to
         // the frame the closed form shows the levels still off their target, no step checks.
-        while (k < to && ! reached (target))
+        // The frames before the lanes line up and after the last whole step go one by one, in
+        // locals (the level kept in memory made each frame wait on the last one's store).
+        bool arrived = reached (target);
+        const uint64_t clear = arrived ? 0 : unarrivedFrames (target, distance);
+        double x = level;
+        uint64_t m = anchorFrames;
+        while (k < to && ! arrived)
         {
-            if (anchorFrames % decayLanes == 0 && k + decayLanes <= to)
+            if (m % decayLanes == 0 && k + decayLanes <= to)
             {
-                const uint64_t clear = unarrivedFrames (target, distance);
-                const std::size_t clearSteps = clear > anchorFrames ? (std::size_t) std::min<uint64_t> (
-                                                   (clear - anchorFrames) / decayLanes, to - k)
-                                                                    : 0;
+                const std::size_t clearSteps =
+                    clear > m ? (std::size_t) std::min<uint64_t> ((clear - m) / decayLanes, to - k) : 0;
                 const std::size_t walked = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
-                    level, target, distance, lanePowers.data(), laneStep, out + k, to - k, clearSteps,
-                    ! p.outputUnread);
-                anchorFrames += walked;
+                    x, target, distance, lanePowers.data(), laneStep, out + k, to - k, clearSteps, ! p.outputUnread);
+                m += walked;
                 k += walked;
                 if (walked != 0)
                     continue;
             }
-            out[k++] = heard (level);
-            decayStep (target, distance);
+            const auto upTo = std::min<std::size_t> (to, k + decayLanes - m % decayLanes);
+            for (; k < upTo; ++k)
+            {
+                if (m >= clear && arrivedAt (x, target))
+                {
+                    arrived = true;
+                    break;
+                }
+                out[k] = heard (x);
+                auto& power = lanePowers[m++ % decayLanes];
+                x = target + distance * power;
+                power *= laneStep;
+            }
         }
+        level = x;
+        anchorFrames = m;
         if (k < to)
         {
             settle (target);

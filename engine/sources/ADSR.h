@@ -134,10 +134,11 @@ private:
     double decayTarget (std::size_t i, double v, const ADSRParameters& p) noexcept;
     // Reached: below −120 dB, or as close as the output can show. The level then goes onto the
     // target, so that the sustain holds one exact value whatever the blocks.
-    bool reached (double target) const noexcept
+    static bool arrivedAt (double x, double target) noexcept
     {
-        return (target < silenceLevel && level < silenceLevel) || (float) level == (float) target;
+        return (target < silenceLevel && x < silenceLevel) || (float) x == (float) target;
     }
+    bool reached (double target) const noexcept { return arrivedAt (level, target); }
     void settle (double target) noexcept
     {
         level = target;
