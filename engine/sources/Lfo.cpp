@@ -90,8 +90,10 @@ void Lfo::prepare (int channels, double newSampleRate)
 {
     ProcessBlock::prepare (channels, newSampleRate);
     reset();
-    smoothingFilter.prepare (channels, newSampleRate);
-    smoothingFilter.setSubBlockLength (4096);
+    smoothing.sampleRate = (float) newSampleRate;
+    computeBiquadCoefficients (smoothing, 100.0f, computeBiquadShape (-3.0f, 0.0f, BiquadType::lowPass),
+                               BiquadType::lowPass);
+    smoothingMemory.assign ((std::size_t) std::max (channels, 0), BiquadSectionState {});
 }
 
 void Lfo::reset()
@@ -107,10 +109,65 @@ float Lfo::nextRandomValue() noexcept
 
 void Lfo::process (float* out, std::size_t frames, std::size_t channel, const LfoParameters& p, const float* triggers)
 {
-    const auto n = std::min (frames, Vec::workBufferSize);
+    const auto n = renderUnsmoothed (out, frames, channel, p, triggers);
     if (n == 0)
         return;
+    if (smooths (channel))
+    {
+        auto& memory = smoothingMemory[channel];
+        memory.run (smoothing, out, n);
+        memory.afterRun();
+    }
+    if (frames > n)
+        Vec::fill (out[n - 1], out + n, frames - n);
+}
 
+void Lfo::processPair (Lfo& first, float* firstOut, const LfoParameters& firstParameters, Lfo& second,
+                       float* secondOut, const LfoParameters& secondParameters, std::size_t frames,
+                       const float* triggers)
+{
+    const auto n = first.renderUnsmoothed (firstOut, frames, 0, firstParameters, triggers);
+    second.renderUnsmoothed (secondOut, frames, 0, secondParameters, triggers);
+    if (n == 0)
+        return;
+    if (first.smooths (0) && second.smooths (0))
+    {
+        // The steps `BiquadSectionState::run` takes in each, in its order: only the two chains
+        // are interleaved.
+        auto& a = first.smoothingMemory[0];
+        auto& b = second.smoothingMemory[0];
+        BiquadLane laneA (first.smoothing, a), laneB (second.smoothing, b);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            firstOut[i] = laneA.step (firstOut[i]);
+            secondOut[i] = laneB.step (secondOut[i]);
+        }
+        laneA.store (a);
+        laneB.store (b);
+        a.afterRun();
+        b.afterRun();
+    }
+    else
+        for (auto* lfo : { &first, &second })
+            if (lfo->smooths (0))
+            {
+                auto& memory = lfo->smoothingMemory[0];
+                memory.run (lfo->smoothing, lfo == &first ? firstOut : secondOut, n);
+                memory.afterRun();
+            }
+    if (frames > n)
+    {
+        Vec::fill (firstOut[n - 1], firstOut + n, frames - n);
+        Vec::fill (secondOut[n - 1], secondOut + n, frames - n);
+    }
+}
+
+std::size_t Lfo::renderUnsmoothed (float* out, std::size_t frames, std::size_t channel, const LfoParameters& p,
+                                   const float* triggers)
+{
+    const auto n = std::min (frames, Vec::workBufferSize);
+    if (n == 0)
+        return 0;
     float stereo = p.stereoPhase != nullptr ? finiteOr (p.stereoPhase[0], 0.0f) : 0.0f;
     stereo = std::clamp (stereo, -1.0f, 1.0f);
 
@@ -132,16 +189,7 @@ void Lfo::process (float* out, std::size_t frames, std::size_t channel, const Lf
         Vec::mul (out, gains, out, n);
     }
 
-    if (smoothingOn)
-    {
-        BiquadFilterParameters smoothing;
-        smoothing.cutoff = 100.0f;   // Hz
-        smoothing.resonance = -3.0f; // dB: Q ≈ 0.708, no overshoot to speak of
-        smoothingFilter.process (out, n, channel, smoothing);
-    }
-
-    if (frames > n)
-        Vec::fill (out[n - 1], out + n, frames - n);
+    return n;
 }
 
 //==============================================================================
