@@ -17,21 +17,31 @@ namespace ADSRKernels::HWY_NAMESPACE
 namespace hn = hwy::HWY_NAMESPACE;
 
 /*
-    Whole steps of eight decay frames into out, while none of a step's levels has arrived
-    (below the silence level towards a silent target, or on the target's float). Frame j of a
-    step is `level` for j = 0 and target + distance × powers[j − 1] after it; the next step
-    starts from target + distance × powers[7], and every power moves on by `step`: the walk's
-    operations, in its order, each output written as the envelope gives it (squared). The
-    first `clearSteps` steps are known not to arrive (the caller worked out from the closed
-    form how far the levels stay off their target), so they take no check; without `write`
-    nothing goes to out. Returns the frames walked, a multiple of eight.
+    Decay frames into out, eight at a time, while none of a step's levels has arrived (below
+    the silence level towards a silent target, or on the target's float). Frame j of a step is
+    `level` for j = 0 and target + distance × powers[j − 1] after it; the next step starts from
+    target + distance × powers[7], and every power moves on by `step`: the walk's operations,
+    in its order, each output written as the envelope gives it (squared). A call that starts at
+    lane `lane` (the count since the anchor, mod 8) or ends before a step is whole takes the
+    lanes it covers of a step, the others' powers left as they are. The first `clearFrames`
+    frames are known not to arrive (the caller worked out from the closed form how far the
+    levels stay off their target), so they take no check; without `write` nothing goes to out.
+    Returns the frames walked: all of them, or fewer where a level arrives (the caller's frame
+    walk then finds the frame).
 */
 std::size_t decaySteps (double& level, double target, double distance, double* powers, double step, float* out,
-                        std::size_t frames, std::size_t clearSteps, bool write)
+                        std::size_t frames, std::size_t lane, uint64_t clearFrames, bool write)
 {
     constexpr std::size_t lanes = 8;
     const bool towardsSilence = target < VornakDSP::ADSR::silenceLevel;
     const float settled = (float) target;
+    const auto arrivedAt = [towardsSilence, settled] (double x) {
+        return (towardsSilence && x < VornakDSP::ADSR::silenceLevel) || (float) x == settled;
+    };
+    const auto heard = [] (double x) {
+        const auto f = (float) x;
+        return f * f;
+    };
     std::size_t k = 0;
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
     const hn::CappedTag<double, lanes> d;
@@ -43,71 +53,110 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
     const auto silenceV = hn::Set (d, (double) VornakDSP::ADSR::silenceLevel);
     const auto settledV = hn::Set (df, settled);
     // The powers stay in registers from one step to the next, stored back once at the end.
-    V p[most], last[most];
+    V p[most];
     for (std::size_t j = 0; j < count; ++j)
-        p[j] = last[j] = hn::LoadU (d, powers + j * n);
-    // Frame 0 of a step is the level it starts from, frames 1..7 its first seven new levels;
-    // the eighth, written one frame further where that frame is still the caller's, is the
-    // level the next step starts from and would write there again.
-    if (write && k + lanes <= frames)
-    {
-        const auto f = (float) level;
-        out[0] = f * f;
-    }
-    bool walked = false;
-    for (std::size_t s = 0; k + lanes <= frames; k += lanes, ++s)
-    {
-        V next[most];
+        p[j] = hn::LoadU (d, powers + j * n);
+    double x = level;
+
+    // Lanes [from, to) of a step, frame by frame out of a copy of its levels; false where one
+    // of them arrives (then nothing moves).
+    const auto partStep = [&] (std::size_t from, std::size_t to) {
+        HWY_ALIGN double next[lanes];
         for (std::size_t j = 0; j < count; ++j)
-            next[j] = hn::Add (targetV, hn::Mul (distanceV, p[j]));
-        if (s >= clearSteps)
-        {
-            // The caller's level has not arrived, and every later one is checked in the step
-            // before it is written: a step checks its eight new levels, the last one included
-            // (stopping a step early only hands the same frames to the caller's frame walk).
-            bool arrived = false;
-            for (std::size_t j = 0; j < count; ++j)
-                arrived = arrived || ! hn::AllFalse (df, hn::Eq (hn::DemoteTo (df, next[j]), settledV))
-                          || (towardsSilence && ! hn::AllFalse (d, hn::Lt (next[j], silenceV)));
-            if (arrived)
-                break;
-        }
+            hn::Store (hn::Add (targetV, hn::Mul (distanceV, p[j])), d, next + j * n);
+        if (k + (to - from) > clearFrames)
+            for (std::size_t l = from; l < to; ++l)
+                if (arrivedAt (next[l]))
+                    return false;
         if (write)
         {
-            const bool spare = k + lanes < frames;
-            for (std::size_t j = 0; j < count; ++j)
-            {
-                const auto f = hn::DemoteTo (df, next[j]);
-                const auto x = hn::Mul (f, f);
-                if (spare || j + 1 < count)
-                    hn::StoreU (x, df, out + k + 1 + j * n);
-                else
-                    hn::BlendedStore (x, hn::FirstN (df, n - 1), df, out + k + 1 + j * n);
-            }
+            out[k] = heard (x);
+            for (std::size_t l = from; l + 1 < to; ++l)
+                out[k + 1 + l - from] = heard (next[l]);
         }
         for (std::size_t j = 0; j < count; ++j)
         {
-            last[j] = next[j];
-            p[j] = hn::Mul (p[j], stepV);
+            const auto below = [&] (std::size_t l) { return hn::FirstN (d, l > j * n ? std::min (l - j * n, n) : 0); };
+            p[j] = hn::IfThenElse (hn::AndNot (below (from), below (to)), hn::Mul (p[j], stepV), p[j]);
         }
-        walked = true;
+        x = next[to - 1];
+        k += to - from;
+        return true;
+    };
+
+    if (lane % lanes != 0 && ! partStep (lane % lanes, std::min (lanes, lane % lanes + frames)))
+        frames = 0; // arrived: nothing more here
+    if (k + lanes <= frames && (k == 0 ? lane % lanes == 0 : true))
+    {
+        V last[most];
+        // Frame 0 of a step is the level it starts from, frames 1..7 its first seven new levels;
+        // the eighth, written one frame further where that frame is still the caller's, is the
+        // level the next step starts from and would write there again.
+        if (write)
+            out[k] = heard (x);
+        bool walked = false;
+        for (; k + lanes <= frames; k += lanes)
+        {
+            V next[most];
+            for (std::size_t j = 0; j < count; ++j)
+                next[j] = hn::Add (targetV, hn::Mul (distanceV, p[j]));
+            if (k + lanes > clearFrames)
+            {
+                // The level the step starts from has not arrived, and every later one is
+                // checked in the step before it is written: a step checks its eight new
+                // levels, the last one included.
+                bool arrived = false;
+                for (std::size_t j = 0; j < count; ++j)
+                    arrived = arrived || ! hn::AllFalse (df, hn::Eq (hn::DemoteTo (df, next[j]), settledV))
+                              || (towardsSilence && ! hn::AllFalse (d, hn::Lt (next[j], silenceV)));
+                if (arrived)
+                {
+                    frames = 0; // nothing more here
+                    break;
+                }
+            }
+            if (write)
+            {
+                const bool spare = k + lanes < frames;
+                for (std::size_t j = 0; j < count; ++j)
+                {
+                    const auto f = hn::DemoteTo (df, next[j]);
+                    const auto squared = hn::Mul (f, f);
+                    if (spare || j + 1 < count)
+                        hn::StoreU (squared, df, out + k + 1 + j * n);
+                    else
+                        hn::BlendedStore (squared, hn::FirstN (df, n - 1), df, out + k + 1 + j * n);
+                }
+            }
+            for (std::size_t j = 0; j < count; ++j)
+            {
+                last[j] = next[j];
+                p[j] = hn::Mul (p[j], stepV);
+            }
+            walked = true;
+        }
+        if (walked)
+            x = hn::ExtractLane (last[count - 1], n - 1);
     }
+    if (k < frames && k + lanes > frames && (k != 0 || lane % lanes == 0))
+        partStep (0, frames - k);
     for (std::size_t j = 0; j < count; ++j)
         hn::StoreU (p[j], d, powers + j * n);
-    if (walked)
-        level = hn::ExtractLane (last[count - 1], n - 1);
+    level = x;
 #else
-    (void) clearSteps;
+    // Whole steps only, each checked; the caller walks the rest frame by frame.
+    (void) clearFrames;
     (void) write;
-    for (; k + lanes <= frames; k += lanes)
+    (void) heard;
+    for (; lane % lanes == 0 && k + lanes <= frames; k += lanes)
     {
         double levels[lanes + 1];
         levels[0] = level;
         for (std::size_t j = 0; j < lanes; ++j)
             levels[j + 1] = target + distance * powers[j];
         bool arrived = false;
-        for (std::size_t j = 0; j < lanes; ++j)
-            arrived = arrived || (towardsSilence && levels[j] < VornakDSP::ADSR::silenceLevel) || (float) levels[j] == settled;
+        for (std::size_t j = 1; j <= lanes; ++j)
+            arrived = arrived || arrivedAt (levels[j]);
         if (arrived)
             break;
         for (std::size_t j = 0; j < lanes; ++j)
@@ -427,36 +476,23 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         const double target = decayTarget (from, v, p);
         const float settled = (float) target;
         const double distance = anchorLevel - target;
-        // Eight frames at a time once the count is on a lane boundary: the eight levels at
-        // once, kept only when none of them has arrived (then the frames go one by one). Up to
+        // The kernel walks the frames eight at a time (and the lanes a call's first or last
+        // frames cover of a step), keeping levels only while none of them has arrived; up to
         // the frame the closed form shows the levels still off their target, no step checks.
-        // The frames before the lanes line up and after the last whole step go one by one, in
-        // locals (the level kept in memory made each frame wait on the last one's store).
-        bool arrived = reached (target);
-        const uint64_t clear = arrived ? 0 : unarrivedFrames (target, distance);
+        // Where a level arrives, the frames go one by one to find it, in locals.
+        const uint64_t clear = reached (target) ? 0 : unarrivedFrames (target, distance);
         double x = level;
         uint64_t m = anchorFrames;
-        while (k < to && ! arrived)
+        while (k < to && ! (m >= clear && arrivedAt (x, target)))
         {
-            if (m % decayLanes == 0 && k + decayLanes <= to)
-            {
-                const std::size_t clearSteps =
-                    clear > m ? (std::size_t) std::min<uint64_t> ((clear - m) / decayLanes, to - k) : 0;
-                const std::size_t walked = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
-                    x, target, distance, lanePowers.data(), laneStep, out + k, to - k, clearSteps, ! p.outputUnread);
-                m += walked;
-                k += walked;
-                if (walked != 0)
-                    continue;
-            }
+            const std::size_t walked = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
+                x, target, distance, lanePowers.data(), laneStep, out + k, to - k, m % decayLanes,
+                clear > m ? clear - m : 0, ! p.outputUnread);
+            m += walked;
+            k += walked;
             const auto upTo = std::min<std::size_t> (to, k + decayLanes - m % decayLanes);
-            for (; k < upTo; ++k)
+            for (; k < upTo && ! (m >= clear && arrivedAt (x, target)); ++k)
             {
-                if (m >= clear && arrivedAt (x, target))
-                {
-                    arrived = true;
-                    break;
-                }
                 out[k] = heard (x);
                 auto& power = lanePowers[m++ % decayLanes];
                 x = target + distance * power;
