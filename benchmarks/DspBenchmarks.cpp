@@ -154,13 +154,14 @@ static void envelopeDecayBlock (benchmark::State& state)
 }
 BENCHMARK (envelopeDecayBlock)->Args ({ 0, 512 })->Args ({ 1, 512 })->Args ({ 0, 61 });
 
-// A free sine LFO at 1 Hz, the engine's random generator drawn from as it runs.
-static void lfoBlock (benchmark::State& state)
+// A free sine LFO, its random generator drawn from as it runs.
+static void runLfoBlock (benchmark::State& state, float hz, bool smoothed)
 {
     Lfo lfo;
     lfo.prepare (1, 48000.0);
     lfo.seedOwnRandom (1);
-    std::vector<float> rate (frames, 1.0f), out (frames);
+    lfo.setSmoothing (smoothed);
+    std::vector<float> rate (frames, hz), out (frames);
     LfoParameters p;
     p.rate = rate.data();
     for (auto _ : state)
@@ -170,23 +171,11 @@ static void lfoBlock (benchmark::State& state)
     }
     state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
 }
+
+static void lfoBlock (benchmark::State& state) { runLfoBlock (state, 1.0f, false); }
 BENCHMARK (lfoBlock);
 
-static void lfoSmoothedBlock (benchmark::State& state)
-{
-    Lfo lfo;
-    lfo.prepare (1, 48000.0);
-    lfo.setSmoothing (true);
-    std::vector<float> rate (frames, 3.0f), out (frames);
-    LfoParameters p;
-    p.rate = rate.data();
-    for (auto _ : state)
-    {
-        lfo.process (out.data(), frames, 0, p, nullptr);
-        benchmark::DoNotOptimize (out.data());
-    }
-    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
-}
+static void lfoSmoothedBlock (benchmark::State& state) { runLfoBlock (state, 3.0f, true); }
 BENCHMARK (lfoSmoothedBlock);
 
 // The effect chain after the voice sum on a stereo chord at 48 kHz, every parameter at its
