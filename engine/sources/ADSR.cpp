@@ -16,6 +16,30 @@ namespace ADSRKernels::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+/*
+    A step's eight new levels (in vectors of `d`), squared as the envelope outputs them, into
+    frames 1..8 of the step (frame 0 is the level it starts from). The eighth goes out only
+    where that frame is still the caller's (`spare`): it is the next step's frame 0, which that
+    step would write again.
+*/
+template <class D>
+HWY_INLINE void storeStep (D d, const hn::Vec<D>* next, float* at, bool spare)
+{
+    const hn::Rebind<float, D> df;
+    const std::size_t n = hn::Lanes (d), count = 8 / n;
+    for (std::size_t j = 0; j < count; ++j)
+    {
+        const auto f = hn::DemoteTo (df, next[j]);
+        const auto squared = hn::Mul (f, f);
+        if (spare || j + 1 < count)
+            hn::StoreU (squared, df, at + j * n);
+        else
+            hn::BlendedStore (squared, hn::FirstN (df, n - 1), df, at + j * n);
+    }
+}
+#endif
+
 /*
     Decay frames into out, eight at a time, while none of a step's levels has arrived (below
     the silence level towards a silent target, or on the target's float). Frame j of a step is
@@ -116,18 +140,7 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
                 }
             }
             if (write)
-            {
-                const bool spare = k + lanes < frames;
-                for (std::size_t j = 0; j < count; ++j)
-                {
-                    const auto f = hn::DemoteTo (df, next[j]);
-                    const auto squared = hn::Mul (f, f);
-                    if (spare || j + 1 < count)
-                        hn::StoreU (squared, df, out + k + 1 + j * n);
-                    else
-                        hn::BlendedStore (squared, hn::FirstN (df, n - 1), df, out + k + 1 + j * n);
-                }
-            }
+                storeStep (d, next, out + k + 1, k + lanes < frames);
             for (std::size_t j = 0; j < count; ++j)
             {
                 last[j] = next[j];
@@ -169,6 +182,81 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
 #endif
     return k;
 }
+/*
+    Whole steps of eight frames of a linear segment (the attack, rising to `ceiling`, or the
+    release, falling to silence), whose every level comes from its own frame count: frame k
+    takes the level x, the seven after it the levels at counts m + 1 .. m + 7, each
+    max (min (anchor + count × slope, ceiling), 0), and x moves on to count m + 8. A step is
+    taken while x goes on (below the ceiling when rising, at or above the silence level when
+    falling) and so do the first `checked` of its eight new levels. Without `write` nothing goes
+    to out. Returns the frames walked, a multiple of eight; x and m move with them.
+*/
+std::size_t linearSteps (double anchor, double slope, double ceiling, bool rising, std::size_t checked, double& x,
+                         uint64_t& m, float* out, std::size_t frames, bool write)
+{
+    constexpr std::size_t lanes = 8;
+    const double silence = VornakDSP::ADSR::silenceLevel;
+    const auto goesOn = [=] (double level) { return rising ? level < ceiling : level >= silence; };
+    std::size_t k = 0;
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    const hn::CappedTag<double, lanes> d;
+    const hn::Rebind<float, decltype (d)> df;
+    using V = hn::Vec<decltype (d)>;
+    constexpr std::size_t most = lanes;
+    const std::size_t n = hn::Lanes (d), count = lanes / n;
+    const auto anchorV = hn::Set (d, anchor), slopeV = hn::Set (d, slope), ceilingV = hn::Set (d, ceiling);
+    const auto zero = hn::Zero (d), silenceV = hn::Set (d, silence);
+    V offsets[most]; // 1 .. 8, the counts of a step's levels past m
+    for (std::size_t j = 0; j < count; ++j)
+        offsets[j] = hn::Add (hn::Iota (d, 1.0), hn::Set (d, (double) (j * n)));
+    if (write && k + lanes <= frames && goesOn (x))
+    {
+        const auto f = (float) x;
+        out[0] = f * f;
+    }
+    while (k + lanes <= frames && goesOn (x))
+    {
+        V next[most];
+        const auto base = hn::Set (d, (double) m); // exact below 2^53
+        bool stops = false;
+        for (std::size_t j = 0; j < count; ++j)
+        {
+            next[j] = hn::Max (hn::Min (hn::Add (anchorV, hn::Mul (hn::Add (base, offsets[j]), slopeV)), ceilingV), zero);
+            const auto stopping = rising ? hn::Ge (next[j], ceilingV) : hn::Lt (next[j], silenceV);
+            const std::size_t checkedHere = checked > j * n ? std::min (checked - j * n, n) : 0;
+            stops = stops || ! hn::AllFalse (d, hn::And (stopping, hn::FirstN (d, checkedHere)));
+        }
+        if (stops)
+            break;
+        if (write)
+            storeStep (d, next, out + k + 1, k + lanes < frames);
+        x = hn::ExtractLane (next[count - 1], n - 1);
+        m += lanes;
+        k += lanes;
+    }
+#else
+    (void) write;
+    while (k + lanes <= frames && goesOn (x))
+    {
+        double next[lanes];
+        bool stops = false;
+        for (std::size_t j = 0; j < lanes; ++j)
+        {
+            next[j] = std::max (std::min (anchor + (double) (m + j + 1) * slope, ceiling), 0.0);
+            stops = stops || (j < checked && ! goesOn (next[j]));
+        }
+        if (stops)
+            break;
+        out[k] = (float) x * (float) x;
+        for (std::size_t j = 0; j + 1 < lanes; ++j)
+            out[k + 1 + j] = (float) next[j] * (float) next[j];
+        x = next[lanes - 1];
+        m += lanes;
+        k += lanes;
+    }
+#endif
+    return k;
+}
 } // namespace ADSRKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -176,6 +264,7 @@ HWY_AFTER_NAMESPACE();
 namespace ADSRKernels
 {
 HWY_EXPORT (decaySteps);
+HWY_EXPORT (linearSteps);
 } // namespace ADSRKernels
 
 namespace VornakDSP
@@ -202,36 +291,6 @@ inline float heard (double level) noexcept
 {
     const auto f = (float) level;
     return f * f;
-}
-
-/*
-    Whole steps of eight frames of a linear segment (attack or release), whose every level comes
-    from its own frame count: frame k takes the level x, the seven after it the levels at counts
-    m + 1 .. m + 7, and x moves on to count m + 8. A step is taken while x goes on (`goesOn`)
-    and so do the first `checked` of its eight new levels; k, x and m move with it.
-*/
-template <typename LevelAt, typename GoesOn>
-void walkLinearSteps (float* out, std::size_t& k, std::size_t to, double& x, uint64_t& m, std::size_t checked,
-                      LevelAt levelAt, GoesOn goesOn) noexcept
-{
-    while (k + linearStep <= to && goesOn (x))
-    {
-        double next[linearStep];
-        int stops = 0;
-        for (std::size_t j = 0; j < linearStep; ++j)
-        {
-            next[j] = levelAt (m + j + 1);
-            stops += j < checked && ! goesOn (next[j]);
-        }
-        if (stops != 0)
-            break;
-        out[k] = heard (x);
-        for (std::size_t j = 0; j + 1 < linearStep; ++j)
-            out[k + 1 + j] = heard (next[j]);
-        x = next[linearStep - 1];
-        m += linearStep;
-        k += linearStep;
-    }
 }
 } // namespace
 
@@ -455,10 +514,8 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             // Each frame's level comes from its own frame count, not from the frame before: eight
             // frames at once while none of those written reaches the peak (the eighth, which
             // only carries on, may); the rest one by one.
-            walkLinearSteps (
-                out, k, to, x, m, linearStep - 1,
-                [&] (uint64_t count) { return std::max (std::min (anchorLevel + (double) count * s, v), 0.0); },
-                [v] (double level) { return level < v; });
+            k += HWY_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, v, true, linearStep - 1, x, m,
+                                                                  out + k, to - k, ! p.outputUnread);
             for (; k < to && x < v; ++k)
             {
                 out[k] = heard (x);
@@ -525,10 +582,8 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             uint64_t m = anchorFrames;
             // Eight frames at once while none of them falls silent (the level here is 0 or at least
             // the silence level); the rest frame by frame.
-            walkLinearSteps (
-                out, k, to, x, m, linearStep,
-                [&] (uint64_t count) { return std::max (std::min (anchorLevel + (double) (int64_t) count * s, 1.0), 0.0); },
-                [] (double level) { return level >= silenceLevel; });
+            k += HWY_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, 1.0, false, linearStep, x, m,
+                                                                  out + k, to - k, ! p.outputUnread);
             for (; k < to && x != 0.0; ++k)
             {
                 out[k] = heard (x);
