@@ -170,27 +170,28 @@ static void envelopeReleaseBlock (benchmark::State& state)
 BENCHMARK (envelopeReleaseBlock)->Arg (0)->Arg (1);
 
 // A free sine LFO, its random generator drawn from as it runs.
-static void runLfoBlock (benchmark::State& state, float hz, bool smoothed)
+static void runLfoBlock (benchmark::State& state, float hz, bool smoothed, std::size_t length)
 {
     Lfo lfo;
     lfo.prepare (1, 48000.0);
     lfo.seedOwnRandom (1);
     lfo.setSmoothing (smoothed);
-    std::vector<float> rate (frames, hz), out (frames);
+    std::vector<float> rate (length, hz), out (length);
     LfoParameters p;
     p.rate = rate.data();
     for (auto _ : state)
     {
-        lfo.process (out.data(), frames, 0, p, nullptr);
+        lfo.process (out.data(), length, 0, p, nullptr);
         benchmark::DoNotOptimize (out.data());
     }
-    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) length);
 }
 
-static void lfoBlock (benchmark::State& state) { runLfoBlock (state, 1.0f, false); }
-BENCHMARK (lfoBlock);
+// range(0): the call length.
+static void lfoBlock (benchmark::State& state) { runLfoBlock (state, 1.0f, false, (std::size_t) state.range (0)); }
+BENCHMARK (lfoBlock)->Arg (512)->Arg (64);
 
-static void lfoSmoothedBlock (benchmark::State& state) { runLfoBlock (state, 3.0f, true); }
+static void lfoSmoothedBlock (benchmark::State& state) { runLfoBlock (state, 3.0f, true, frames); }
 BENCHMARK (lfoSmoothedBlock);
 
 // The effect chain after the voice sum on a stereo chord at 48 kHz, every parameter at its
