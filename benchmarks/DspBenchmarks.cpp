@@ -129,21 +129,74 @@ static void envelopeBlock (benchmark::State& state)
 }
 BENCHMARK (envelopeBlock);
 
-static void lfoSmoothedBlock (benchmark::State& state)
+// Notes as the voices play them at 48 kHz (velocity 100): every `callsPerNote` calls of
+// `length` frames the envelope starts afresh, its gate up for the first `heldCalls` calls and
+// down after; range(0) = 1: no one reads the output.
+static void runEnvelopeNotes (benchmark::State& state, float attack, float decay, float sustain, float release,
+                              std::size_t length, int64_t callsPerNote, int64_t heldCalls)
+{
+    VornakDSP::ADSR env;
+    env.prepare (1, 48000.0);
+    std::vector<float> up (length, 1.0f), down (length, 0.0f), out (length);
+    const float velocity = 100.0f / 127.0f;
+    VornakDSP::ADSRParameters p;
+    p.attack.constant = attack;
+    p.decay.constant = decay;
+    p.sustain.constant = sustain;
+    p.release.constant = release;
+    p.gateHeld = p.velocityHeld = true;
+    p.outputUnread = state.range (0) == 1;
+    int64_t calls = 0;
+    for (auto _ : state)
+    {
+        const auto call = calls++ % callsPerNote;
+        if (call == 0)
+            env.reset();
+        env.process (out.data(), length, call < heldCalls ? up.data() : down.data(), &velocity, nullptr, p);
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) length);
+}
+
+// A held note's decay (attack 1 ms, decay 450 ms towards 0.8), struck again every 1.5 s;
+// range(1): the call length (61: calls that never line up with the decay's eight-frame steps).
+static void envelopeDecayBlock (benchmark::State& state)
+{
+    const auto length = (std::size_t) state.range (1);
+    runEnvelopeNotes (state, 1.0f, 450.0f, 0.8f, 90.0f, length, (int64_t) (72000 / length), 72000);
+}
+BENCHMARK (envelopeDecayBlock)->Args ({ 0, 512 })->Args ({ 1, 512 })->Args ({ 0, 61 });
+
+// A note's release (the mod envelope's 500 ms) from its held level, struck again every 0.5 s.
+static void envelopeReleaseBlock (benchmark::State& state)
+{
+    runEnvelopeNotes (state, 0.0f, 1.0f, 0.5f, 500.0f, frames, 47, 1);
+}
+BENCHMARK (envelopeReleaseBlock)->Arg (0)->Arg (1);
+
+// A free sine LFO, its random generator drawn from as it runs.
+static void runLfoBlock (benchmark::State& state, float hz, bool smoothed, std::size_t length)
 {
     Lfo lfo;
     lfo.prepare (1, 48000.0);
-    lfo.setSmoothing (true);
-    std::vector<float> rate (frames, 3.0f), out (frames);
+    lfo.seedOwnRandom (1);
+    lfo.setSmoothing (smoothed);
+    std::vector<float> rate (length, hz), out (length);
     LfoParameters p;
     p.rate = rate.data();
     for (auto _ : state)
     {
-        lfo.process (out.data(), frames, 0, p, nullptr);
+        lfo.process (out.data(), length, 0, p, nullptr);
         benchmark::DoNotOptimize (out.data());
     }
-    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) frames);
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) length);
 }
+
+// range(0): the call length.
+static void lfoBlock (benchmark::State& state) { runLfoBlock (state, 1.0f, false, (std::size_t) state.range (0)); }
+BENCHMARK (lfoBlock)->Arg (512)->Arg (64);
+
+static void lfoSmoothedBlock (benchmark::State& state) { runLfoBlock (state, 3.0f, true, frames); }
 BENCHMARK (lfoSmoothedBlock);
 
 // The effect chain after the voice sum on a stereo chord at 48 kHz, every parameter at its

@@ -20,8 +20,8 @@ struct ADSRParameters
     // factor is read at its first frame only, so its owner need not fill the rest.
     bool gateHeld = false;
     bool velocityHeld = false;
-    // No one reads this block's output: a block that only holds a level (or rests) need not write
-    // it. The envelope moves on all the same.
+    // No one reads this block's output: it need not be written (a block may leave it holding
+    // anything). The envelope moves on all the same.
     bool outputUnread = false;
 };
 
@@ -125,16 +125,20 @@ private:
     // which then moves on by (1 − rate)^8. Eight lanes whatever the processor, so the levels
     // are the same everywhere, and eight frames can be formed at once.
     void decayStep (double target, double distance) noexcept;
+    // The frames after the decay's anchor up to which no level can have arrived (worked out
+    // once per anchor).
+    uint64_t unarrivedFrames (double target, double distance) noexcept;
     // A linear segment's step, anchored anew where the segment or its step changes.
     void slope (int segment, double stepPerFrame) noexcept;
     // The decay's target at frame i, its factor anchored anew where either changes.
     double decayTarget (std::size_t i, double v, const ADSRParameters& p) noexcept;
     // Reached: below −120 dB, or as close as the output can show. The level then goes onto the
     // target, so that the sustain holds one exact value whatever the blocks.
-    bool reached (double target) const noexcept
+    static bool arrivedAt (double x, double target) noexcept
     {
-        return (target < silenceLevel && level < silenceLevel) || (float) level == (float) target;
+        return (target < silenceLevel && x < silenceLevel) || (float) x == (float) target;
     }
+    bool reached (double target) const noexcept { return arrivedAt (level, target); }
     void settle (double target) noexcept
     {
         level = target;
@@ -145,6 +149,7 @@ private:
         anchorState = forState;
         anchorLevel = level;
         anchorFrames = 0;
+        clearKnown = false;
     }
 
     bool retrigger = false;
@@ -157,6 +162,8 @@ private:
     static constexpr std::size_t decayLanes = 8;
     std::array<double, decayLanes> lanePowers {};
     double laneStep = 1.0;
+    uint64_t clearUntil = 0;
+    bool clearKnown = false;
     float attackRate = 1.0f; // per sample, taken where the running attack started
     Rates decayRates, releaseRates;
     // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step

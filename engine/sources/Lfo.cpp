@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Vec = VornakDSP::Vec;
 
@@ -30,6 +31,54 @@ inline float finiteOr (float x, float fallback) noexcept
 {
     return std::isfinite (x) ? x : fallback;
 }
+
+/*
+    A run of rounded adds x ← x + inc in closed form. While x and every sum lie in one binade,
+    x sits on that binade's grid and the part of inc below the grid always rounds the same way
+    (unless it is exactly half a grid step: such ties round to even, which alternates), so every
+    add moves x by the same `step`, and after j adds x is exactly x + j × step. `adds` counts the
+    adds known to stay in x's binade and below `limit`, two short of the last for the roundings
+    in the count; 0 where there is no such run (x tiny or on a tie: then step one by one).
+*/
+template <typename T>
+struct SteadyAdds
+{
+    std::size_t adds = 0;
+    T step = 0, grid = 0;
+};
+
+template <typename T>
+SteadyAdds<T> steadyAdds (T x, T inc, double limit) noexcept
+{
+    constexpr int digits = std::numeric_limits<T>::digits;
+    SteadyAdds<T> run;
+    if (! (x >= std::ldexp (T (1), -100) && inc > T (0)))
+        return run; // a tiny x leaves its binade in an add or two
+    int e = 0;
+    std::frexp (x, &e); // x in [2^(e − 1), 2^e)
+    run.grid = std::ldexp (T (1), e - digits);
+    const T scaled = inc / run.grid; // exact: a power of two
+    if (! (scaled < std::ldexp (T (1), digits)))
+        return run;
+    const T whole = std::floor (scaled), part = scaled - whole;
+    if (part == T (0.5))
+        return run;
+    run.step = (part > T (0.5) ? whole + T (1) : whole) * run.grid;
+    const double room = std::min (limit, std::ldexp (1.0, e)) - (double) x - (double) inc;
+    if (! (room > 0.0))
+        return run;
+    if (run.step == T (0))
+    {
+        run.adds = std::numeric_limits<std::size_t>::max(); // every sum rounds back to x
+        return run;
+    }
+    const double adds = std::floor (room / (double) run.step) - 2.0;
+    run.adds = adds > 0.0 ? (std::size_t) std::min (adds, 1.0e9) : 0;
+    return run;
+}
+
+// Runs shorter than this are stepped one by one.
+constexpr std::size_t shortestRun = 4;
 } // namespace
 
 Lfo::Lfo()
@@ -41,8 +90,10 @@ void Lfo::prepare (int channels, double newSampleRate)
 {
     ProcessBlock::prepare (channels, newSampleRate);
     reset();
-    smoothingFilter.prepare (channels, newSampleRate);
-    smoothingFilter.setSubBlockLength (4096);
+    smoothing.sampleRate = (float) newSampleRate;
+    computeBiquadCoefficients (smoothing, 100.0f, computeBiquadShape (-3.0f, 0.0f, BiquadType::lowPass),
+                               BiquadType::lowPass);
+    smoothingMemory.assign ((std::size_t) std::max (channels, 0), BiquadSectionState {});
 }
 
 void Lfo::reset()
@@ -58,10 +109,65 @@ float Lfo::nextRandomValue() noexcept
 
 void Lfo::process (float* out, std::size_t frames, std::size_t channel, const LfoParameters& p, const float* triggers)
 {
-    const auto n = std::min (frames, Vec::workBufferSize);
+    const auto n = renderUnsmoothed (out, frames, channel, p, triggers);
     if (n == 0)
         return;
+    if (smooths (channel))
+    {
+        auto& memory = smoothingMemory[channel];
+        memory.run (smoothing, out, n);
+        memory.afterRun();
+    }
+    if (frames > n)
+        Vec::fill (out[n - 1], out + n, frames - n);
+}
 
+void Lfo::processPair (Lfo& first, float* firstOut, const LfoParameters& firstParameters, Lfo& second,
+                       float* secondOut, const LfoParameters& secondParameters, std::size_t frames,
+                       const float* triggers)
+{
+    const auto n = first.renderUnsmoothed (firstOut, frames, 0, firstParameters, triggers);
+    second.renderUnsmoothed (secondOut, frames, 0, secondParameters, triggers);
+    if (n == 0)
+        return;
+    if (first.smooths (0) && second.smooths (0))
+    {
+        // The steps `BiquadSectionState::run` takes in each, in its order: only the two chains
+        // are interleaved.
+        auto& a = first.smoothingMemory[0];
+        auto& b = second.smoothingMemory[0];
+        BiquadLane laneA (first.smoothing, a), laneB (second.smoothing, b);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            firstOut[i] = laneA.step (firstOut[i]);
+            secondOut[i] = laneB.step (secondOut[i]);
+        }
+        laneA.store (a);
+        laneB.store (b);
+        a.afterRun();
+        b.afterRun();
+    }
+    else
+        for (auto* lfo : { &first, &second })
+            if (lfo->smooths (0))
+            {
+                auto& memory = lfo->smoothingMemory[0];
+                memory.run (lfo->smoothing, lfo == &first ? firstOut : secondOut, n);
+                memory.afterRun();
+            }
+    if (frames > n)
+    {
+        Vec::fill (firstOut[n - 1], firstOut + n, frames - n);
+        Vec::fill (secondOut[n - 1], secondOut + n, frames - n);
+    }
+}
+
+std::size_t Lfo::renderUnsmoothed (float* out, std::size_t frames, std::size_t channel, const LfoParameters& p,
+                                   const float* triggers)
+{
+    const auto n = std::min (frames, Vec::workBufferSize);
+    if (n == 0)
+        return 0;
     float stereo = p.stereoPhase != nullptr ? finiteOr (p.stereoPhase[0], 0.0f) : 0.0f;
     stereo = std::clamp (stereo, -1.0f, 1.0f);
 
@@ -83,16 +189,7 @@ void Lfo::process (float* out, std::size_t frames, std::size_t channel, const Lf
         Vec::mul (out, gains, out, n);
     }
 
-    if (smoothingOn)
-    {
-        BiquadFilterParameters smoothing;
-        smoothing.cutoff = 100.0f;   // Hz
-        smoothing.resonance = -3.0f; // dB: Q ≈ 0.708, no overshoot to speak of
-        smoothingFilter.process (out, n, channel, smoothing);
-    }
-
-    if (frames > n)
-        Vec::fill (out[n - 1], out + n, frames - n);
+    return n;
 }
 
 //==============================================================================
@@ -188,6 +285,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
         const auto tick = (float) (1000.0 / sampleRate);
         float& left = randomValues[0];
         float& right = randomValues[1];
+        float* ramp = savedRamp.data();
         float* heldLeft = savedRandom[0].data();
         float* heldRight = savedRandom[1].data();
         const bool keepRandom = waveform == randomSteps;
@@ -231,12 +329,29 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                 rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
                 setPeriod ((double) ((1.0f / rate) * 1000.0f));
             }
+            // The timer and the phase are two chains of rounded adds. Each runs in closed form
+            // (steadyAdds) between the frames where it leaves a binade, draws a random value
+            // or wraps; those frames are stepped one by one, as the walk below steps them.
             if (randomEnabled)
             {
                 const auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
-                float timer = holdTimer; // a local, kept in a register across the loop
-                for (std::size_t i = 0; i < n; ++i)
+                float timer = holdTimer; // a local, kept in a register
+                for (std::size_t i = 0; i < n;)
                 {
+                    const auto run = steadyAdds (timer, tick, halfPeriod);
+                    const auto adds = std::min (run.adds, n - i);
+                    if (adds >= shortestRun)
+                    {
+                        // No draw in the run: its sums stay below half a period.
+                        timer = (float) ((double) timer + (double) adds * (double) run.step); // exact in double
+                        if (keepRandom)
+                        {
+                            std::fill (heldLeft + i, heldLeft + i + adds, left);
+                            std::fill (heldRight + i, heldRight + i + adds, right);
+                        }
+                        i += adds;
+                        continue;
+                    }
                     timer += tick;
                     if (timer >= halfPeriod)
                     {
@@ -248,16 +363,38 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                         heldLeft[i] = left;
                         heldRight[i] = right;
                     }
+                    ++i;
                 }
                 holdTimer = timer;
             }
-            double x = phase; // a local, which the compiler keeps in a register
-            for (std::size_t i = 0; i < n; ++i)
+            double x = phase; // a local, kept in a register
+            for (std::size_t i = 0; i < n;)
             {
-                out[i] = (float) x;
+                const auto run = steadyAdds (x, increment, 1.0);
+                const auto adds = std::min (run.adds, n - i);
+                if (adds >= shortestRun)
+                {
+                    // x + j × step, exactly: the step split into a part of at most 40 significant
+                    // bits and one of at most 13, so that neither product with j (below 2^12)
+                    // rounds, nor the sums, which lie on x's grid at or below the run's end.
+                    const double units = run.step / run.grid;
+                    const double low = std::fmod (units, 8192.0);
+                    const double high = (units - low) * run.grid, rest = low * run.grid;
+                    for (std::size_t j = 0; j < adds; ++j)
+                    {
+                        const auto count = (double) (int) j; // j below 2^12: a plain int converts at once
+                        ramp[i + j] = (float) ((x + count * high) + count * rest);
+                    }
+                    const auto count = (double) adds;
+                    x = (x + count * high) + count * rest;
+                    i += adds;
+                    continue;
+                }
+                ramp[i] = (float) x;
                 x += increment;
                 if (x >= 1.0)
                     x = x < 2.0 ? x - 1.0 : x - std::floor (x);
+                ++i;
             }
             phase = x;
         }
@@ -328,45 +465,48 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
 
             if (triggered && triggers[i] != 0.0f)
                 phase = 0.0;
-            out[i] = (float) phase;
+            ramp[i] = (float) phase;
             phase += increment;
             if (phase >= 1.0) // x − floor (x): exact for x in [1, 2), where a step below one cycle lands
                 phase = phase < 2.0 ? phase - 1.0 : phase - std::floor (phase);
         }
-        Vec::copy (out, savedRamp.data(), n);
     }
-    else
-        Vec::copy (savedRamp.data(), out, n);
 
+    // The shapes read the ramp where it lies (channel 0's, kept for channel 1) and write the
+    // output in the same pass.
+    const float* ramp = savedRamp.data();
     if (p.stereoPhase != nullptr && ((ch == 1 && stereo >= 0.0f) || (ch == 0 && stereo < 0.0f)))
+    {
         for (std::size_t i = 0; i < n; ++i)
         {
             const float shift = std::clamp (finiteOr (p.stereoPhase[i], 0.0f), -1.0f, 1.0f);
-            out[i] = wrap (out[i] + shift + 1.0f);
+            out[i] = wrap (ramp[i] + shift + 1.0f);
         }
+        ramp = out;
+    }
 
     switch (waveform)
     {
         case sine:
             for (std::size_t i = 0; i < n; ++i)
-                out[i] = out[i] * twoPi - halfPi;
+                out[i] = ramp[i] * twoPi - halfPi;
             Vec::cos (out, out, n);
             break;
         case triangle:
             for (std::size_t i = 0; i < n; ++i)
-                out[i] = 4.0f * std::min (out[i], 1.0f - out[i]) - 1.0f;
+                out[i] = 4.0f * std::min (ramp[i], 1.0f - ramp[i]) - 1.0f;
             break;
         case saw:
             for (std::size_t i = 0; i < n; ++i)
-                out[i] = 2.0f * out[i] - 1.0f;
+                out[i] = 2.0f * ramp[i] - 1.0f;
             break;
         case inverseSaw:
             for (std::size_t i = 0; i < n; ++i)
-                out[i] = 1.0f - 2.0f * out[i];
+                out[i] = 1.0f - 2.0f * ramp[i];
             break;
         case square:
             // 1 below half a cycle, −1 above, −0.5 exactly at it.
-            binariseAroundLevel (out, 0.5f, 1.0f, out, n);
+            binariseAroundLevel (ramp, 0.5f, 1.0f, out, n);
             Vec::mulC (out, -1.0f, out, n);
             break;
         case randomSteps:

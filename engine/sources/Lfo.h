@@ -6,6 +6,7 @@
 #include "engine/vector/VectorOps.h"
 
 #include <cstdint>
+#include <vector>
 
 // The per-call buffers of an Lfo; only the rate is required (except on the beat path).
 struct LfoParameters
@@ -67,6 +68,14 @@ public:
     void process (float* out, std::size_t frames, std::size_t channel, const LfoParameters& parameters,
                   const float* triggers);
 
+    // Channel 0 of two LFOs, each as `process` gives it. Their smoothing filters, each a chain
+    // in which every sample waits on the one before, step side by side in one loop, so the
+    // processor runs the two chains at once. `second`'s inputs must not depend on `first`'s
+    // output.
+    static void processPair (Lfo& first, float* firstOut, const LfoParameters& firstParameters, Lfo& second,
+                             float* secondOut, const LfoParameters& secondParameters, std::size_t frames,
+                             const float* triggers);
+
     // Settings the owners store between blocks.
     void setWaveform (int newWaveform) noexcept { waveform = newWaveform; }
     void setSyncMode (int newMode) noexcept { syncMode = newMode; }
@@ -93,6 +102,11 @@ public:
 
 private:
     float nextRandomValue() noexcept;
+    // Everything `process` does but the smoothing and the frames beyond the first 4096; returns
+    // how many frames it rendered.
+    std::size_t renderUnsmoothed (float* out, std::size_t frames, std::size_t channel, const LfoParameters& p,
+                                  const float* triggers);
+    bool smooths (std::size_t channel) const noexcept { return smoothingOn && channel < smoothingMemory.size(); }
     void renderBeat (float* out, std::size_t n, std::size_t channel, const LfoParameters& p, float stereo);
     void renderBlock (float* out, std::size_t n, std::size_t channel, const LfoParameters& p, const float* triggers,
                       float stereo);
@@ -110,7 +124,9 @@ private:
     float beatsPerWholeNote = 4.0f;
     float syncFraction = 1.0f;
     std::int32_t beatOffset = 4;
-    BiquadFilter smoothingFilter { BiquadType::lowPass };
+    // The 100 Hz low-pass (−3 dB: Q ≈ 0.708, no overshoot to speak of) and its memory per channel.
+    BiquadCoefficients smoothing;
+    std::vector<BiquadSectionState> smoothingMemory;
     int waveform = sine;
     int syncMode = freeMode;
     bool smoothingOn = false;

@@ -129,6 +129,10 @@ public:
     // voice's own ("Trig"), or read a shared block (which must stay unchanged until the voice's
     // block is done).
     void runLfo (int lfo, std::size_t n);
+    // LFO 2's rate is a routing target of LFO 1: LFO 2 runs only once LFO 1's routings are in.
+    bool lfo2FollowsLfo1() noexcept;
+    // Both LFOs at once (their smoothing side by side), where LFO 2 does not follow LFO 1.
+    void runLfoPair (std::size_t n);
     void runOwnLfo (int lfo, std::size_t n);
     void useSharedLfo (int lfo, const float* shared) noexcept;
     const float* getLfoOutput (int lfo) const noexcept { return lfoSignals[(std::size_t) (lfo & 1)]; }

@@ -370,6 +370,33 @@ void MonoAnalog::runLfo (int lfo, std::size_t n)
     lfoSignals[(std::size_t) j] = out;
 }
 
+bool MonoAnalog::lfo2FollowsLfo1() noexcept
+{
+    keepDestinations();
+    for (const Slot s : { lfo1Slot1, lfo1Slot2 })
+    {
+        const auto* row = slots[(std::size_t) s].kept.row;
+        if (row != nullptr && row->buffer != nullptr && row->copyOf == P::Lfo2FreeRate)
+            return true;
+    }
+    return false;
+}
+
+void MonoAnalog::runLfoPair (std::size_t n)
+{
+    // As runLfo (0) and runLfo (1) one after the other: LFO 2 reads nothing LFO 1 writes.
+    LfoParameters p[2];
+    for (std::size_t j = 0; j < 2; ++j)
+    {
+        p[j].rate = readParameter (j == 0 ? P::Lfo1FreeRate : P::Lfo2FreeRate);
+        p[j].phaseOffset = readParameter (j == 0 ? P::Lfo1SyncOffset : P::Lfo2SyncOffset);
+    }
+    Lfo::processPair (*lfos[0], lfoOutputs[0]->data(), p[0], *lfos[1], lfoOutputs[1]->data(), p[1], n,
+                      signals.trigger);
+    for (std::size_t j = 0; j < 2; ++j)
+        lfoSignals[j] = lfoOutputs[j]->data();
+}
+
 void MonoAnalog::runOwnLfo (int lfo, std::size_t n)
 {
     // Only up to where the voice comes to rest: the LFO's phase, random draws and smoothing then

@@ -65,6 +65,11 @@ void PolyAnalog::process (std::size_t n)
         v.setSharedInputs (sharedSequencer, vibrato.data(), modWheelBuffer, modWheel.isFlat());
         v.applyModulation (n);
 
+        // Voice 0 runs the shared LFOs, both at once unless LFO 2's rate follows LFO 1.
+        const bool sharedPair = i == 0 && lfoSyncModes[0] != trigSyncMode && lfoSyncModes[1] != trigSyncMode
+                                && ! v.lfo2FollowsLfo1();
+        if (sharedPair)
+            v.runLfoPair (n);
         for (int j = 0; j < 2; ++j)
         {
             auto& shared = j == 0 ? sharedLfo1 : sharedLfo2;
@@ -72,7 +77,8 @@ void PolyAnalog::process (std::size_t n)
                 v.runOwnLfo (j, n);
             else if (i == 0)
             {
-                v.runLfo (j, n);
+                if (! sharedPair)
+                    v.runLfo (j, n);
                 Vec::copy (v.getLfoOutput (j), shared, n);
             }
             else

@@ -6,9 +6,14 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -57,6 +62,64 @@ struct EnvelopeRig
         return out;
     }
 };
+// A story told in calls of `block` frames: each frame's output (−1 where the call told the
+// envelope no one reads it) and the level after each call. `parametersAt (start, n, unread)`
+// gives a call's parameters; `unread` asks for some calls in the middle to go unread.
+struct Story
+{
+    std::vector<float> out, levels;
+};
+
+template <typename ParametersAt>
+Story tell (double sampleRate, const std::vector<float>& gate, const std::vector<float>& velocity, std::size_t block,
+            bool unread, ParametersAt parametersAt)
+{
+    ADSR env;
+    env.prepare (1, sampleRate);
+    const auto length = gate.size();
+    Story story { std::vector<float> (length), std::vector<float> (length) };
+    for (std::size_t start = 0; start < length; start += block)
+    {
+        const auto n = std::min (block, length - start);
+        const ADSRParameters p = parametersAt (start, n, unread);
+        env.process (story.out.data() + start, n, gate.data() + start, velocity.data() + start, nullptr, p);
+        if (p.outputUnread)
+            std::fill (story.out.begin() + (std::ptrdiff_t) start, story.out.begin() + (std::ptrdiff_t) (start + n), -1.0f);
+        story.levels[start + n - 1] = env.getLevel();
+    }
+    return story;
+}
+
+// Calls of fewer than eight frames walk every segment frame by frame. Calls of other lengths,
+// read throughout or not in the middle, must give the same outputs where read and the same
+// level after every call. Returns the frame walk's story.
+template <typename ParametersAt>
+Story expectEveryCallLengthToMatchTheFrameWalk (double sampleRate, const std::vector<float>& gate,
+                                                const std::vector<float>& velocity, const std::string& what,
+                                                ParametersAt parametersAt)
+{
+    const auto walked = tell (sampleRate, gate, velocity, 1, false, parametersAt);
+    for (const std::size_t block : { 8, 13, 512, 4096 })
+        for (const bool unread : { false, true })
+        {
+            const auto story = tell (sampleRate, gate, velocity, block, unread, parametersAt);
+            for (std::size_t i = 0; i < gate.size(); ++i)
+            {
+                if (story.out[i] != -1.0f && std::memcmp (&story.out[i], &walked.out[i], sizeof (float)) != 0)
+                {
+                    ADD_FAILURE() << what << ", block " << block << (unread ? " (unread on the way)" : "") << ", frame "
+                                  << i << ": " << story.out[i] << " against " << walked.out[i];
+                    return walked;
+                }
+                if (((i + 1) % block == 0 || i + 1 == gate.size()) && story.levels[i] != walked.levels[i])
+                {
+                    ADD_FAILURE() << what << ", block " << block << ", level after frame " << i;
+                    return walked;
+                }
+            }
+        }
+    return walked;
+}
 } // namespace
 
 TEST (ADSR, AttackIsLinearToTheVelocityAndZeroAttackTakesOneSample)
@@ -294,6 +357,102 @@ TEST (ADSR, EveryBlockSizeGivesTheSameOutput)
                     << "block " << block << ", frame " << i << ": " << cut[i] << " against " << whole[i]
                     << (towardsSilence ? ", towards silence" : "");
         }
+    }
+}
+
+// Eight-frame decay steps skip the arrival check up to the frame the closed form shows every
+// level still off its target; calls of fewer than eight frames walk and check frame by frame.
+// Both must give the same floats and arrive on the same frame: near a target's float from
+// above and from below, on a target halfway between two floats, towards silence, from the
+// fastest decay (one frame) to the slowest, whether or not the output is read on the way.
+TEST (ADSR, DecayArrivesOnTheSameFrameWithAndWithoutItsChecks)
+{
+    struct Case
+    {
+        float firstSustain, sustain, velocity, decayMs;
+        double sampleRate;
+    };
+    const Case cases[] = {
+        { 0.85f, 0.85f, 1.0f, 2.0f, 48000.0 },
+        { 0.8f, 0.8f, 100.0f / 127.0f, 0.5f, 48000.0 },
+        { 0.75f, 0.75f, 1.0f - 0x1.0p-23f, 1.0f, 48000.0 }, // its target lies halfway between two floats
+        { 0.12f, 0.9f, 0.6f, 1.5f, 44100.0 },               // rising to a sustain raised on the way
+        { 0.9f, 0.3f, 0.6f, 0.7f, 96000.0 },                // falling to one lowered on the way
+        { 0.0f, 0.0f, 1.0f, 1.0f, 48000.0 },                // towards silence
+        { 1.0e-7f, 1.0e-7f, 0.5f, 3.0f, 48000.0 },          // towards a target under the silence level
+        { 0.3f, 0.3f, 0.9f, 0.01f, 48000.0 },               // one frame
+        { 0.3f, 0.3f, 0.9f, 0.03f, 48000.0 },
+        { 0.6f, 0.6f, 1.0f, 16000.0f, 192000.0 },            // far from arriving
+    };
+    constexpr std::size_t length = 3 * 4096, change = 4096;
+
+    for (const auto& c : cases)
+    {
+        std::vector<float> gate (length, 1.0f), velocity (length, c.velocity), sustain (length, c.firstSustain);
+        std::fill (sustain.begin() + change, sustain.end(), c.sustain);
+        std::ostringstream what;
+        what << "sustain " << c.sustain << ", decay " << c.decayMs << " ms";
+        const auto walked = expectEveryCallLengthToMatchTheFrameWalk (
+            c.sampleRate, gate, velocity, what.str(), [&] (std::size_t start, std::size_t n, bool unread) {
+                ADSRParameters p;
+                p.attack = constant (0.0f);
+                p.decay = constant (c.decayMs);
+                p.release = constant (100.0f);
+                p.sustain.buffer = sustain.data() + start;
+                p.sustain.useBuffer = true;
+                p.outputUnread = unread && start >= 1000 && start + n <= 2 * change + 500;
+                return p;
+            });
+        const double target = (double) c.sustain * (double) c.velocity;
+        if (c.decayMs < 100.0f)
+        {
+            EXPECT_TRUE (walked.levels.back() == (float) target || (target < 1.0e-6 && walked.levels.back() == 0.0f))
+                << what.str() << ": has not arrived";
+        }
+    }
+}
+
+// The attack and the release step eight frames at a time while none of the levels a step
+// writes reaches the peak or falls silent; calls of fewer than eight frames walk frame by
+// frame. Both must give the same floats and end on the same frame, for attacks and releases
+// of every length and phase against the steps, read or not on the way.
+TEST (ADSR, LinearSegmentsEndOnTheSameFrameWithAndWithoutSteps)
+{
+    struct Case
+    {
+        float attackMs, releaseMs, velocity, sustain;
+        double sampleRate;
+    };
+    const Case cases[] = {
+        { 1.0f, 90.0f, 100.0f / 127.0f, 0.8f, 48000.0 },
+        { 0.17f, 0.23f, 1.0f, 1.0f, 48000.0 }, // a few frames each
+        { 10.0f, 500.0f, 0.5f, 0.12f, 44100.0 },
+        { 3.3f, 7.7f, 0.9f, 0.0f, 96000.0 },   // released from silence
+        { 0.01f, 1.0f, 0.3f, 0.6f, 192000.0 },
+    };
+    for (const auto& c : cases)
+    {
+        // Struck, released at 3000, struck again a third of the release later while it still
+        // rings, released 6000 frames after that and rendered to silence.
+        const auto releaseFrames = (std::size_t) (c.releaseMs * 0.001 * c.sampleRate);
+        const auto again = 3000 + releaseFrames / 3, secondRelease = again + 6000;
+        const std::size_t length = secondRelease + releaseFrames + 100;
+        std::vector<float> gate (length, 0.0f), velocity (length, c.velocity);
+        std::fill (gate.begin(), gate.begin() + 3000, 1.0f);
+        std::fill (gate.begin() + (std::ptrdiff_t) again, gate.begin() + (std::ptrdiff_t) secondRelease, 1.0f);
+        std::ostringstream what;
+        what << "attack " << c.attackMs << " ms, release " << c.releaseMs << " ms";
+        const auto walked = expectEveryCallLengthToMatchTheFrameWalk (
+            c.sampleRate, gate, velocity, what.str(), [&] (std::size_t start, std::size_t n, bool unread) {
+                ADSRParameters p;
+                p.attack = constant (c.attackMs);
+                p.decay = constant (5.0f);
+                p.sustain = constant (c.sustain);
+                p.release = constant (c.releaseMs);
+                p.outputUnread = unread && start >= 2000 && start + n <= secondRelease + 500;
+                return p;
+            });
+        EXPECT_EQ (walked.out.back(), 0.0f) << what.str() << ": not silent at the end";
     }
 }
 

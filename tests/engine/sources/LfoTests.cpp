@@ -277,10 +277,12 @@ TEST (Lfo, AmountIsOptionallySquaredAndSmoothingRoundsSteps)
 
 TEST (Lfo, AOneRateBlockGivesWhatTheFrameByFrameWalkGives)
 {
-    // Free running at one rate takes the LFO's two-loop shortcut; "Trig" with triggers that never
-    // fire takes the frame-by-frame walk. Every value and every random draw must agree.
+    // Free running at one rate takes the LFO's shortcut (its phase and random timer in closed
+    // form between binades, draws and wraps); "Trig" with triggers that never fire takes the
+    // frame-by-frame walk. Every value and every random draw must agree, over enough seconds
+    // for a timer that drifted by a rounding to draw a frame early or late.
     for (const int waveform : { (int) Lfo::saw, (int) Lfo::randomSteps })
-        for (const float hz : { 0.01f, 7.0f, 80.0f })
+        for (const float hz : { 0.01f, 1.0f, 7.0f, 23.3f, 80.0f })
             for (const std::size_t block : { 64, 333 })
             {
                 VornakDSP::RandomGenerator g1 (3), g2 (3);
@@ -289,8 +291,56 @@ TEST (Lfo, AOneRateBlockGivesWhatTheFrameByFrameWalkGives)
                 walk.lfo.setRandomGenerator (&g2);
                 walk.lfo.setSyncMode (Lfo::triggerMode);
                 const std::vector<float> never (block, 0.0f);
-                EXPECT_EQ (shortcut.render (20000), walk.render (20000, never.data()))
+                EXPECT_EQ (shortcut.render (480000), walk.render (480000, never.data()))
                     << "waveform " << waveform << " at " << hz << " Hz in calls of " << block;
                 EXPECT_EQ (g1.next(), g2.next()) << "the same draws, waveform " << waveform << " at " << hz << " Hz";
             }
+}
+
+TEST (Lfo, APairSmoothedSideBySideGivesWhatEachGivesAlone)
+{
+    // Two LFOs at once step their smoothing filters in one loop. Each must give the values and
+    // draw the random numbers it gives alone, run first then second: shapes that step (square,
+    // random) and glide, rates slow to fast, calls beyond 4096 frames, one of them unsmoothed.
+    struct Case
+    {
+        int firstWaveform, secondWaveform;
+        float firstHz, secondHz;
+        bool secondSmoothed;
+    };
+    const Case cases[] = {
+        { Lfo::sine, Lfo::sine, 1.0f, 1.0f, true },
+        { Lfo::square, Lfo::randomSteps, 7.0f, 23.3f, true },
+        { Lfo::randomSteps, Lfo::saw, 80.0f, 0.01f, true },
+        { Lfo::triangle, Lfo::square, 3.0f, 11.0f, false },
+    };
+    for (const auto& c : cases)
+        for (const std::size_t block : { 64, 333, 5000 })
+        {
+            VornakDSP::RandomGenerator g1 (5), g2 (5);
+            LfoRig alone[2] { { 48000.0, c.firstWaveform, c.firstHz, 1, block },
+                              { 48000.0, c.secondWaveform, c.secondHz, 1, block } };
+            LfoRig paired[2] { { 48000.0, c.firstWaveform, c.firstHz, 1, block },
+                               { 48000.0, c.secondWaveform, c.secondHz, 1, block } };
+            for (int j = 0; j < 2; ++j)
+            {
+                const bool smoothed = j == 0 || c.secondSmoothed;
+                alone[j].lfo.setSmoothing (smoothed);
+                paired[j].lfo.setSmoothing (smoothed);
+                alone[j].lfo.setRandomGenerator (&g1);
+                paired[j].lfo.setRandomGenerator (&g2);
+            }
+            for (int call = 0; call < 40; ++call)
+            {
+                alone[0].lfo.process (alone[0].out.data(), block, 0, alone[0].params, nullptr);
+                alone[1].lfo.process (alone[1].out.data(), block, 0, alone[1].params, nullptr);
+                Lfo::processPair (paired[0].lfo, paired[0].out.data(), paired[0].params, paired[1].lfo,
+                                  paired[1].out.data(), paired[1].params, block, nullptr);
+                for (int j = 0; j < 2; ++j)
+                    ASSERT_EQ (alone[j].out, paired[j].out)
+                        << "LFO " << j + 1 << ", waveforms " << c.firstWaveform << "/" << c.secondWaveform
+                        << ", calls of " << block << ", call " << call;
+            }
+            EXPECT_EQ (g1.next(), g2.next()) << "the same draws, calls of " << block;
+        }
 }

@@ -323,6 +323,42 @@ TEST (ModulationRouting, Filter1ResonanceModulationStaysInsideTwentyFourDecibels
     }
 }
 
+// The shared LFOs run both at once unless LFO 2's rate is one of LFO 1's targets: then LFO 2
+// must read its rate after LFO 1's routing has moved it, call by call, exactly as an LFO alone
+// fed that rate gives it.
+TEST (ModulationRouting, Lfo2RunsOnTheRateLfo1HasMoved)
+{
+    VoiceRig rig;
+    rig.set (P::Lfo1FreeRate, 3);
+    rig.set (P::Lfo1Destination1, (float) row (1, "Lfo2Rate"));
+    rig.set (P::Lfo1Amount1, 100);
+    rig.set (P::Lfo2FreeRate, 2);
+    rig.set (P::Lfo2Waveform, (float) Lfo::saw);
+    rig.noteOn (60);
+
+    Lfo alone;
+    alone.prepare (1, 44100.0);
+    alone.setWaveform (Lfo::saw);
+    alone.setSmoothing (true);
+    VornakDSP::RandomGenerator unused (1);
+    alone.setRandomGenerator (&unused);
+    std::vector<float> expected (256);
+    bool moved = false;
+    for (int call = 0; call < 60; ++call)
+    {
+        rig.render (256, 256);
+        const float* rate = rig.voiceBuffer (0, P::Lfo2FreeRate);
+        moved = moved || rate[0] != 2.0f;
+        LfoParameters p;
+        p.rate = rate;
+        alone.process (expected.data(), 256, 0, p, nullptr);
+        const float* got = rig.voice().getLfoOutput (1);
+        for (std::size_t i = 0; i < 256; ++i)
+            ASSERT_EQ (got[i], expected[i]) << "call " << call << ", frame " << i;
+    }
+    EXPECT_TRUE (moved) << "LFO 1 never moved LFO 2's rate";
+}
+
 TEST (ModulationRouting, DestinationIndicesAreClampedToTheTable)
 {
     VoiceRig rig;
