@@ -107,6 +107,10 @@ public:
     // Gives channel `to` the state of channel `from`.
     void copyChannel (std::size_t from, std::size_t to) noexcept;
 
+    // tan x rounded to float, for 0 <= x < π / 2 (the prewarp's angles): correctly rounded there,
+    // the same on every processor and in every vector build.
+    static float tangent (float angle) noexcept;
+
     // The two integrator states of a channel (for tests); zeros for a channel not prepared.
     double getMemory (std::size_t channel, int which) const noexcept;
 
@@ -156,6 +160,12 @@ private:
 
     // The frames from `t` to the next grid point (or to `frames`).
     std::size_t runLength (std::size_t t, std::size_t frames, std::uint64_t gridPosition) const noexcept;
+    // Whether frame t of a call whose data[0] is `gridPosition` frames from the anchor is a grid point.
+    bool onGrid (std::size_t t, std::uint64_t gridPosition) const noexcept;
+    // Whether the channel takes new coefficients at grid point t (its controls or type moved, or
+    // none were taken since the last reset); if so, the cutoff within the limits, and its last
+    // cutoff, resonance, type and 1 / Q move on.
+    bool controlsChanged (Channel& c, std::size_t t, const BiquadFilterParameters& p, float& limited) noexcept;
     // Brings the channel's coefficients up to date for the run that starts at frame t.
     void beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p, std::uint64_t gridPosition) noexcept;
     Channel* channelState (std::size_t channel) noexcept;
