@@ -671,19 +671,17 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     {
         if (model.stages[k].before.gain == nullptr)
             continue;
-        const std::size_t rowsUsed = std::min (chunk, frames);
-        for (std::size_t v = 0; v < width; ++v)
+        std::array<float, stride> held;
+        held.fill (1.0f);
+        for (std::size_t v = 0; v < used; ++v)
         {
-            const Saturation* before = v < used ? &lanes[v]->stages[k].before : nullptr;
-            if (before != nullptr && ! before->held)
-            {
-                anyMoving[k] = true;
-                continue;
-            }
-            const float g = before != nullptr ? before->gain[0] : 1.0f;
-            for (std::size_t i = 0; i < rowsUsed; ++i)
-                gains[k][i * width + v] = g;
+            const Saturation& before = lanes[v]->stages[k].before;
+            anyMoving[k] = anyMoving[k] || ! before.held;
+            if (before.held)
+                held[v] = before.gain[0];
         }
+        for (std::size_t i = 0, rowsUsed = std::min (chunk, frames); i < rowsUsed; ++i)
+            std::memcpy (gains[k].data() + i * width, held.data(), width * sizeof (float));
     }
 
     // Runs between the grid points of any lane, each cut into chunks that go through a
