@@ -569,11 +569,17 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         }
         return true;
     };
+    // The lanes' jobs and, per stage, their channels' records.
     std::array<const SideBySideJob*, maximumSideBySide> lanes {};
+    std::array<std::array<Channel*, maximumSideBySide>, 2> states {};
     std::size_t used = 0;
     for (std::size_t j = 0; j < count; ++j)
         if (fits (jobs[j]))
+        {
+            for (std::size_t k = 0; k < stageCount; ++k)
+                states[k][used] = jobs[j].stages[k].filter->channelState (jobs[j].channel);
             lanes[used++] = &jobs[j];
+        }
     if (used < 2 || frames == 0)
     {
         for (std::size_t j = 0; j < count; ++j)
@@ -602,21 +608,16 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     std::array<float*, maximumSideBySide> data {};
     for (std::size_t v = 0; v < used; ++v)
         data[v] = lanes[v]->data;
-    const auto laneOf = [&lanes] (std::size_t k, std::size_t v) -> Lane& {
-        const SideBySideJob& job = *lanes[v];
-        return job.stages[k].filter->channelState (job.channel)->lane;
-    };
-    // Lane v of stage k at the start of a run: whether it takes coefficients there, and from
-    // what; they are formed for all lanes at once (takeCoefficients). Runs after the first start
-    // at grid points.
-    const auto begin = [&lanes, &controls] (std::size_t k, std::size_t v, std::size_t t) {
+    // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
+    // which): whether it takes coefficients there, and from what; they are formed for all lanes
+    // at once (takeCoefficients).
+    const auto begin = [&lanes, &states, &controls] (std::size_t k, std::size_t v, std::size_t t, bool atGridPoint) {
         const SideBySideJob& job = *lanes[v];
         StateVariableFilter& filter = *job.stages[k].filter;
-        Channel& c = *filter.channelState (job.channel);
+        Channel& c = *states[k][v];
         double* control = controls[k].data();
         float x = 0.0f;
-        const bool taken = (t > 0 || ! c.valid || filter.onGrid (0, job.gridPosition))
-                           && filter.controlsChanged (c, t, *job.stages[k].parameters, x);
+        const bool taken = (atGridPoint || ! c.valid) && filter.controlsChanged (c, t, *job.stages[k].parameters, x);
         control[takes * stride + v] = taken ? 1.0 : 0.0;
         if (! taken)
             return;
@@ -647,15 +648,16 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     };
     for (std::size_t v = 0; v < used; ++v)
     {
+        const auto toGrid = (std::size_t) (step - lanes[v]->gridPosition % step);
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            const Lane& l = laneOf (k, v);
+            const Lane& l = states[k][v]->lane;
             const double values[rowCount] { l.a11, l.a12, l.a21, l.a22, l.b1, l.b2, l.c1, l.c2, l.c0, l.s1, l.s2 };
             for (std::size_t r = 0; r < rowCount; ++r)
                 rows[k][r * stride + v] = values[r];
-            begin (k, v, 0);
+            begin (k, v, 0, toGrid == step);
         }
-        runEnd[v] = model.stages[0].filter->runLength (0, frames, lanes[v]->gridPosition);
+        runEnd[v] = std::min (toGrid, frames);
         fetchControls (v, runEnd[v]);
     }
     for (std::size_t k = 0; k < stageCount; ++k)
@@ -727,7 +729,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                     m1 = m2 = 0.0;
                 if (t < frames)
                 {
-                    begin (k, v, t);
+                    begin (k, v, t, true);
                     anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
                 }
             }
@@ -745,7 +747,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     for (std::size_t v = 0; v < used; ++v)
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            Lane& l = laneOf (k, v);
+            Lane& l = states[k][v]->lane;
             double* const fields[rowCount] { &l.a11, &l.a12, &l.a21, &l.a22, &l.b1, &l.b2, &l.c1, &l.c2, &l.c0, &l.s1, &l.s2 };
             for (std::size_t r = 0; r < rowCount; ++r)
                 *fields[r] = rows[k][r * stride + v];
