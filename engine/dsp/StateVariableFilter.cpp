@@ -682,8 +682,12 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             if (before.held)
                 held[v] = before.gain[0];
         }
-        for (std::size_t i = 0, rowsUsed = std::min (chunk, frames); i < rowsUsed; ++i)
-            std::memcpy (gains[k].data() + i * width, held.data(), width * sizeof (float));
+        // A run is at most a grid step long; the row is laid out in doubling copies.
+        const std::size_t rowsUsed = std::min ({ chunk, step, frames });
+        float* const laid = gains[k].data();
+        std::memcpy (laid, held.data(), width * sizeof (float));
+        for (std::size_t filled = 1; filled < rowsUsed; filled *= 2)
+            std::memcpy (laid + filled * width, laid, std::min (filled, rowsUsed - filled) * width * sizeof (float));
     }
 
     // Runs between the grid points of any lane, each cut into chunks that go through a

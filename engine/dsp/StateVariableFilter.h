@@ -20,7 +20,9 @@
     cutoff and resonance). Held still, it has exactly the biquad's responses: both are the
     bilinear transform of the same analog prototypes with the same prewarped cutoff
     K = tan (π f / fs) and Q = 10^(resonance / 20), and the same limits on both (see
-    computeBiquadCoefficients).
+    computeBiquadCoefficients). This filter forms K with its own tan (`tangent`), correctly
+    rounded; the C library's, which the biquad uses, is a float step off for about one cutoff in
+    ninety.
 
     Types: low-pass, high-pass, band-pass (0 dB at the centre) and notch, the codes of BiquadType;
     any other code filters as a low-pass.
