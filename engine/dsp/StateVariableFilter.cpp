@@ -401,11 +401,24 @@ bool StateVariableFilter::onGrid (std::size_t t, std::uint64_t gridPosition) con
     return (gridPosition + t) % step == 0;
 }
 
-bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const BiquadFilterParameters& p,
-                                           float& limited) noexcept
+StateVariableFilter::Controls StateVariableFilter::controlsOf (const BiquadFilterParameters& p) noexcept
 {
-    const float cutoff = p.hasCutoffBuffer && p.cutoffBuffer != nullptr ? p.cutoffBuffer[t] : p.cutoff;
-    const float resonance = p.hasResonanceBuffer && p.resonanceBuffer != nullptr ? p.resonanceBuffer[t] : p.resonance;
+    Controls c;
+    if (p.hasCutoffBuffer && p.cutoffBuffer != nullptr)
+        c.cutoff = { p.cutoffBuffer, 1 };
+    else
+        c.cutoff = { &p.cutoff, 0 };
+    if (p.hasResonanceBuffer && p.resonanceBuffer != nullptr)
+        c.resonance = { p.resonanceBuffer, 1 };
+    else
+        c.resonance = { &p.resonance, 0 };
+    return c;
+}
+
+bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept
+{
+    const float cutoff = controls.cutoff.at (t);
+    const float resonance = controls.resonance.at (t);
 
     // Bitwise, so that a NaN control value does not force a recompute at every grid point.
     const bool resonanceChanged = ! c.valid || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0;
@@ -439,7 +452,7 @@ void StateVariableFilter::beginRun (Channel& c, std::size_t t, const BiquadFilte
         return; // between grid points: the last point's coefficients hold
     using namespace StateVariableLanes;
     float f = 0.0f;
-    if (controlsChanged (c, t, p, f))
+    if (controlsChanged (c, t, controlsOf (p), f))
         setCoefficients (c.lane, (double) tangent (angleOf (f, (double) (float) sampleRate)), c.k, mixOf (type, c.k));
 }
 
@@ -608,16 +621,20 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     std::array<float*, maximumSideBySide> data {};
     for (std::size_t v = 0; v < used; ++v)
         data[v] = lanes[v]->data;
+    // Where each lane's cutoff and resonance are read.
+    std::array<std::array<Controls, maximumSideBySide>, 2> sources;
+    for (std::size_t k = 0; k < stageCount; ++k)
+        for (std::size_t v = 0; v < used; ++v)
+            sources[k][v] = controlsOf (*lanes[v]->stages[k].parameters);
     // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
     // which): whether it takes coefficients there, and from what; they are formed for all lanes
     // at once (takeCoefficients).
-    const auto begin = [&lanes, &states, &controls] (std::size_t k, std::size_t v, std::size_t t, bool atGridPoint) {
-        const SideBySideJob& job = *lanes[v];
-        StateVariableFilter& filter = *job.stages[k].filter;
+    const auto begin = [&lanes, &states, &sources, &controls] (std::size_t k, std::size_t v, std::size_t t, bool atGridPoint) {
+        StateVariableFilter& filter = *lanes[v]->stages[k].filter;
         Channel& c = *states[k][v];
         double* control = controls[k].data();
         float x = 0.0f;
-        const bool taken = (atGridPoint || ! c.valid) && filter.controlsChanged (c, t, *job.stages[k].parameters, x);
+        const bool taken = (atGridPoint || ! c.valid) && filter.controlsChanged (c, t, sources[k][v], x);
         control[takes * stride + v] = taken ? 1.0 : 0.0;
         if (! taken)
             return;
@@ -634,16 +651,13 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // asked for as the run starts: read only when it ends, they had left the cache, and the wait
     // for them was half the set-up's time.
     std::array<std::size_t, maximumSideBySide> runEnd {};
-    const auto fetchControls = [&lanes, stageCount, frames] (std::size_t v, std::size_t at) {
+    const auto fetchControls = [&sources, stageCount, frames] (std::size_t v, std::size_t at) {
         if (at >= frames)
             return;
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            const BiquadFilterParameters& p = *lanes[v]->stages[k].parameters;
-            if (p.hasCutoffBuffer && p.cutoffBuffer != nullptr)
-                hwy::Prefetch (p.cutoffBuffer + at);
-            if (p.hasResonanceBuffer && p.resonanceBuffer != nullptr)
-                hwy::Prefetch (p.resonanceBuffer + at);
+            hwy::Prefetch (&sources[k][v].cutoff.at (at));
+            hwy::Prefetch (&sources[k][v].resonance.at (at));
         }
     };
     for (std::size_t v = 0; v < used; ++v)

@@ -162,12 +162,26 @@ private:
 
     // The frames from `t` to the next grid point (or to `frames`).
     std::size_t runLength (std::size_t t, std::size_t frames, std::uint64_t gridPosition) const noexcept;
+    // Where a filter's cutoff and resonance are read: a per-sample buffer, or the constant for
+    // every frame; worked out once per call for the side-by-side lanes.
+    struct ControlSource
+    {
+        const float* values = nullptr;
+        std::size_t step = 0; // 1 for a buffer, 0 for the constant
+        const float& at (std::size_t t) const noexcept { return values[t * step]; }
+    };
+    struct Controls
+    {
+        ControlSource cutoff, resonance;
+    };
+    static Controls controlsOf (const BiquadFilterParameters& p) noexcept;
+
     // Whether frame t of a call whose data[0] is `gridPosition` frames from the anchor is a grid point.
     bool onGrid (std::size_t t, std::uint64_t gridPosition) const noexcept;
     // Whether the channel takes new coefficients at grid point t (its controls or type moved, or
     // none were taken since the last reset); if so, the cutoff within the limits, and its last
     // cutoff, resonance, type and 1 / Q move on.
-    bool controlsChanged (Channel& c, std::size_t t, const BiquadFilterParameters& p, float& limited) noexcept;
+    bool controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept;
     // Brings the channel's coefficients up to date for the run that starts at frame t.
     void beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p, std::uint64_t gridPosition) noexcept;
     Channel* channelState (std::size_t channel) noexcept;
