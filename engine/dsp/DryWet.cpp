@@ -1,11 +1,14 @@
 #include "engine/dsp/DryWet.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace VornakDSP
 {
 namespace
 {
+constexpr float powerCurve = 1.5f; // the exponent of both gains in the power form
+
 float clampUnit (float x) noexcept
 {
     if (! (x > 0.0f)) // NaN lands here
@@ -16,7 +19,7 @@ float clampUnit (float x) noexcept
 
 DryWet::DryWet()
 {
-    Vec::fill (1.5f, exponents.data(), exponents.size());
+    Vec::fill (powerCurve, exponents.data(), exponents.size());
 }
 
 void DryWet::process (const float* dry, const float* wet, float* out, std::size_t frames, const float* amount)
@@ -34,7 +37,7 @@ void DryWet::process (const float* dry, const float* wet, float* out, std::size_
         if (moves == 0)
         {
             float dg = 0.0f, wg = 0.0f;
-            formGains (&first, &dg, &wg, 1);
+            heldGains (first, dg, wg);
             // One input at full level and the other silent: pass the one through.
             const float* only = (dg == 1.0f && wg == 0.0f) ? dry + start
                               : (dg == 0.0f && wg == 1.0f) ? wet + start : nullptr;
@@ -61,6 +64,24 @@ void DryWet::process (const float* dry, const float* wet, float* out, std::size_
         Vec::mul (dry + start, dg, dg, n);
         Vec::mul (wet + start, wg, wg, n);
         Vec::add (dg, wg, out + start, n);
+    }
+}
+
+void DryWet::heldGains (float amount, float& dryGain, float& wetGain) const noexcept
+{
+    const float w = clampUnit (amount * 0.01f);
+    if (! centred)
+    {
+        wetGain = w;
+        dryGain = 1.0f - w;
+        return;
+    }
+    wetGain = std::min (2.0f * w, 1.0f);
+    dryGain = std::min (2.0f - 2.0f * w, 1.0f);
+    if (power)
+    {
+        wetGain = std::pow (wetGain, powerCurve);
+        dryGain = std::pow (dryGain, powerCurve);
     }
 }
 

@@ -29,8 +29,10 @@ public:
 
     void process (const float* dry, const float* wet, float* out, std::size_t frames, const float* amount);
 
-    // The dry and wet gains `process` mixes with while the amount holds at `amount` through a block.
-    void heldGains (float amount, float& dryGain, float& wetGain) noexcept { formGains (&amount, &dryGain, &wetGain, 1); }
+    // The dry and wet gains `process` mixes with while the amount holds at `amount` through a
+    // block: formGains' steps on one value, without its block buffers (each voice asks for a held
+    // mix every block, and the first write into a cold buffer cost more than the gains).
+    void heldGains (float amount, float& dryGain, float& wetGain) const noexcept;
 
 private:
     // Dry and wet gains for n (≤ 4096) amounts.

@@ -5,12 +5,14 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 // The side-by-side recursion is built once per processor family; the widest is chosen at the
 // first call (VectorOps.h).
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/dsp/StateVariableFilter.cpp"
 #include <hwy/foreach_target.h>
+#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 #ifndef PEXIS_STATE_VARIABLE_LANES_ROWS
@@ -20,7 +22,84 @@ namespace StateVariableLanes
 // The rows of the lanes' record: the coefficients of Lane, then its two states, each row
 // `maximumSideBySide` doubles, one per lane.
 enum Row : std::size_t { a11, a12, a21, a22, b1, b2, c1, c2, c0, s1, s2, rowCount };
+// What a lane's coefficients are formed from at a grid point: its cutoff f (within the limits) and
+// sample rate fs, 1 / Q, the output's mix of input, band and low, and 1 where the lane takes new
+// coefficients (else 0).
+enum Control : std::size_t { cutoff, rate, damping, mix0, mix1, mix2, takes, controlCount };
 constexpr std::size_t stride = StateVariableFilter::maximumSideBySide;
+
+// tan of the prewarp's angle (0 up to just below a quarter turn) in double: the sine and cosine
+// of the angle or of its distance to the quarter turn, whichever is at most an eighth turn, as
+// Taylor polynomials (their next terms are below 5e-17 there), then one division. Within 5e-16
+// of the true value, so rounded to float it is the correctly rounded tan (checked for every
+// float angle of the filter's range); the C library's float tan is one float step off for about
+// one angle in ninety, and its time was a third of a moving filter's set-up. Written once for
+// the plain steps and once in vectors; both make the same bits.
+constexpr double pi = 3.141592653589793;
+constexpr double quarterTurnHigh = 1.5707963267948966, quarterTurnLow = 6.123233995736766e-17;
+constexpr double eighthTurn = 0.7853981633974483;
+constexpr double sineTerms[] { 1.0 / 1307674368000.0, 1.0 / 6227020800.0, 1.0 / 39916800.0, 1.0 / 362880.0,
+                               1.0 / 5040.0,           1.0 / 120.0,        1.0 / 6.0 };
+constexpr double cosineTerms[] { 1.0 / 20922789888000.0, 1.0 / 87178291200.0, 1.0 / 479001600.0, 1.0 / 3628800.0,
+                                 1.0 / 40320.0,          1.0 / 720.0,         1.0 / 24.0,        0.5 };
+
+// The prewarp's angle π f / fs, in float.
+inline float angleOf (float f, double fs) noexcept
+{
+    return (float) ((double) f * pi / fs);
+}
+
+inline double tangentOf (double x) noexcept
+{
+    const bool upper = x > eighthTurn;
+    const double y = upper ? (quarterTurnHigh - x) + quarterTurnLow : x;
+    const double z = y * y;
+    double s = sineTerms[0];
+    for (std::size_t k = 1; k < std::size (sineTerms); ++k)
+        s = s * -z + sineTerms[k];
+    s = (1.0 - z * s) * y;
+    double c = cosineTerms[0];
+    for (std::size_t k = 1; k < std::size (cosineTerms); ++k)
+        c = c * -z + cosineTerms[k];
+    c = 1.0 - z * c;
+    return upper ? c / s : s / c;
+}
+
+// The output's mix of input, band and low for a filter type, at 1 / Q = k.
+struct Mix
+{
+    double input = 0.0, band = 0.0, low = 1.0;
+};
+inline Mix mixOf (std::int32_t type, double k) noexcept
+{
+    switch (type)
+    {
+        case BiquadType::highPass: return { 1.0, -k, -1.0 };
+        case BiquadType::bandPass: return { 0.0, k, 0.0 };
+        case BiquadType::notch: return { 1.0, -k, 0.0 };
+        default: return {};
+    }
+}
+
+/*
+    A lane's coefficients from g = tan (π f / fs), k = 1 / Q and the mix.
+    band = d s1 − d g s2 + d g x and low = d g s1 + (1 − d g²) s2 + d g² x, the states' update
+    2 band − s1 and 2 low − s2; the output x, band and low mixed by type.
+*/
+inline void setCoefficients (StateVariableFilter::Lane& lane, double g, double k, const Mix& m) noexcept
+{
+    const double d = 1.0 / (1.0 + g * (g + k));
+    const double dg = d * g, dgg = dg * g;
+    lane.a11 = 2.0 * d - 1.0;
+    lane.a12 = -2.0 * dg;
+    lane.a21 = 2.0 * dg;
+    lane.a22 = 1.0 - 2.0 * dgg;
+    lane.b1 = 2.0 * dg;
+    lane.b2 = 2.0 * dgg;
+    lane.c1 = m.band * d + m.low * dg;
+    lane.c2 = -m.band * dg + m.low * (1.0 - dgg);
+    lane.c0 = m.input + m.band * dg + m.low * dgg;
+}
 } // namespace StateVariableLanes
 #endif
 
@@ -131,6 +210,131 @@ void runLanes (double* rows, std::size_t width, float* frames, std::size_t n)
     }
 #endif
 }
+
+#if HWY_TARGET != HWY_SCALAR
+// Four vectors of four: rows become columns.
+template <class D>
+HWY_INLINE void transposeFour (D d, hn::Vec<D> (&x)[4])
+{
+    const auto t0 = hn::InterleaveLower (d, x[0], x[1]), t1 = hn::InterleaveLower (d, x[2], x[3]);
+    const auto t2 = hn::InterleaveUpper (d, x[0], x[1]), t3 = hn::InterleaveUpper (d, x[2], x[3]);
+    x[0] = hn::ConcatLowerLower (d, t1, t0);
+    x[1] = hn::ConcatUpperUpper (d, t1, t0);
+    x[2] = hn::ConcatLowerLower (d, t3, t2);
+    x[3] = hn::ConcatUpperUpper (d, t3, t2);
+}
+#endif
+
+// Frames [from, from + m) of `used` voices' data into `work`, frame by frame with `width` lanes
+// to a frame (a multiple of 4; the lanes beyond `used` zero): four voices by four frames at a
+// time, where one by one cost more than the filters' set-up.
+void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::size_t from, std::size_t m, float* work)
+{
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::Full128<float> d;
+    for (; i + 4 <= m; i += 4)
+        for (std::size_t v = 0; v < width; v += 4)
+        {
+            hn::Vec<decltype (d)> x[4];
+            for (std::size_t j = 0; j < 4; ++j)
+                x[j] = v + j < used ? hn::LoadU (d, data[v + j] + from + i) : hn::Zero (d);
+            transposeFour (d, x);
+            for (std::size_t j = 0; j < 4; ++j)
+                hn::StoreU (x[j], d, work + (i + j) * width + v);
+        }
+#endif
+    for (; i < m; ++i)
+        for (std::size_t v = 0; v < width; ++v)
+            work[i * width + v] = v < used ? data[v][from + i] : 0.0f;
+}
+
+// The other way: `work`'s frames back into the voices' data.
+void scatterLanes (const float* work, std::size_t used, std::size_t width, std::size_t from, std::size_t m, float* const* data)
+{
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::Full128<float> d;
+    for (; i + 4 <= m; i += 4)
+        for (std::size_t v = 0; v < used; v += 4)
+        {
+            hn::Vec<decltype (d)> x[4];
+            for (std::size_t j = 0; j < 4; ++j)
+                x[j] = hn::LoadU (d, work + (i + j) * width + v);
+            transposeFour (d, x);
+            for (std::size_t j = 0; j < 4 && v + j < used; ++j)
+                hn::StoreU (x[j], d, data[v + j] + from + i);
+        }
+#endif
+    for (; i < m; ++i)
+        for (std::size_t v = 0; v < used; ++v)
+            data[v][from + i] = work[i * width + v];
+}
+
+// The coefficients of every lane whose `takes` control is set (`width` lanes, a multiple of 4),
+// setCoefficients' steps on its controls; the other lanes keep theirs.
+void takeCoefficients (double* rows, const double* controls, std::size_t width)
+{
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    const hn::CappedTag<double, 4> d;
+    const hn::Rebind<float, decltype (d)> df;
+    using V = hn::Vec<decltype (d)>;
+    const V one = hn::Set (d, 1.0), two = hn::Set (d, 2.0), minusTwo = hn::Set (d, -2.0);
+    for (std::size_t o = 0; o < width; o += hn::Lanes (d))
+    {
+        const auto control = [&] (Control c) { return hn::LoadU (d, controls + c * stride + o); };
+
+        // angleOf, then tangentOf, each rounded to float.
+        const V x = hn::PromoteTo (d, hn::DemoteTo (df, hn::Div (hn::Mul (control (cutoff), hn::Set (d, pi)), control (rate))));
+        const auto upper = hn::Gt (x, hn::Set (d, eighthTurn));
+        const V y = hn::IfThenElse (upper, hn::Add (hn::Sub (hn::Set (d, quarterTurnHigh), x), hn::Set (d, quarterTurnLow)), x);
+        const V z = hn::Mul (y, y), minusZ = hn::Neg (z);
+        V s = hn::Set (d, sineTerms[0]);
+        for (std::size_t k = 1; k < std::size (sineTerms); ++k)
+            s = hn::Add (hn::Mul (s, minusZ), hn::Set (d, sineTerms[k]));
+        s = hn::Mul (hn::Sub (one, hn::Mul (z, s)), y);
+        V c = hn::Set (d, cosineTerms[0]);
+        for (std::size_t k = 1; k < std::size (cosineTerms); ++k)
+            c = hn::Add (hn::Mul (c, minusZ), hn::Set (d, cosineTerms[k]));
+        c = hn::Sub (one, hn::Mul (z, c));
+        const V g = hn::PromoteTo (d, hn::DemoteTo (df, hn::Div (hn::IfThenElse (upper, c, s), hn::IfThenElse (upper, s, c))));
+
+        const V k = control (damping), input = control (mix0), band = control (mix1), low = control (mix2);
+        const V dd = hn::Div (one, hn::Add (one, hn::Mul (g, hn::Add (g, k))));
+        const V dg = hn::Mul (dd, g), dgg = hn::Mul (dg, g);
+        const V values[c0 + 1] {
+            hn::Sub (hn::Mul (two, dd), one),
+            hn::Mul (minusTwo, dg),
+            hn::Mul (two, dg),
+            hn::Sub (one, hn::Mul (two, dgg)),
+            hn::Mul (two, dg),
+            hn::Mul (two, dgg),
+            hn::Add (hn::Mul (band, dd), hn::Mul (low, dg)),
+            hn::Add (hn::Mul (hn::Neg (band), dg), hn::Mul (low, hn::Sub (one, dgg))),
+            hn::Add (hn::Add (input, hn::Mul (band, dg)), hn::Mul (low, dgg)),
+        };
+        const auto taken = hn::Ne (control (takes), hn::Zero (d));
+        for (std::size_t r = 0; r <= c0; ++r)
+        {
+            double* row = rows + r * stride + o;
+            hn::StoreU (hn::IfThenElse (taken, values[r], hn::LoadU (d, row)), d, row);
+        }
+    }
+#else
+    for (std::size_t v = 0; v < width; ++v)
+    {
+        if (controls[takes * stride + v] == 0.0)
+            continue;
+        StateVariableFilter::Lane lane;
+        const Mix m { controls[mix0 * stride + v], controls[mix1 * stride + v], controls[mix2 * stride + v] };
+        const float x = angleOf ((float) controls[cutoff * stride + v], controls[rate * stride + v]);
+        setCoefficients (lane, (double) (float) tangentOf (x), controls[damping * stride + v], m);
+        const double values[c0 + 1] { lane.a11, lane.a12, lane.a21, lane.a22, lane.b1, lane.b2, lane.c1, lane.c2, lane.c0 };
+        for (std::size_t r = 0; r <= c0; ++r)
+            rows[r * stride + v] = values[r];
+    }
+#endif
+}
 } // namespace StateVariableLanes::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -138,12 +342,13 @@ HWY_AFTER_NAMESPACE();
 namespace StateVariableLanes
 {
 HWY_EXPORT (runLanes);
+HWY_EXPORT (takeCoefficients);
+HWY_EXPORT (gatherLanes);
+HWY_EXPORT (scatterLanes);
 } // namespace StateVariableLanes
 
 namespace
 {
-constexpr double pi = 3.141592653589793;
-
 float limitDecibels (float db) noexcept
 {
     if (std::isnan (db))
@@ -185,20 +390,40 @@ std::size_t StateVariableFilter::runLength (std::size_t t, std::size_t frames, s
     return std::min (toGrid, frames - t);
 }
 
-void StateVariableFilter::beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p,
-                                    std::uint64_t gridPosition) noexcept
+float StateVariableFilter::tangent (float angle) noexcept
+{
+    return (float) StateVariableLanes::tangentOf (angle);
+}
+
+bool StateVariableFilter::onGrid (std::size_t t, std::uint64_t gridPosition) const noexcept
 {
     const auto step = (std::uint64_t) std::max<std::size_t> (subBlockLength, 1);
-    if (c.valid && (gridPosition + t) % step != 0)
-        return; // between grid points: the last point's coefficients hold
+    return (gridPosition + t) % step == 0;
+}
 
-    const float cutoff = p.hasCutoffBuffer && p.cutoffBuffer != nullptr ? p.cutoffBuffer[t] : p.cutoff;
-    const float resonance = p.hasResonanceBuffer && p.resonanceBuffer != nullptr ? p.resonanceBuffer[t] : p.resonance;
+StateVariableFilter::Controls StateVariableFilter::controlsOf (const BiquadFilterParameters& p) noexcept
+{
+    Controls c;
+    if (p.hasCutoffBuffer && p.cutoffBuffer != nullptr)
+        c.cutoff = { p.cutoffBuffer, 1 };
+    else
+        c.cutoff = { &p.cutoff, 0 };
+    if (p.hasResonanceBuffer && p.resonanceBuffer != nullptr)
+        c.resonance = { p.resonanceBuffer, 1 };
+    else
+        c.resonance = { &p.resonance, 0 };
+    return c;
+}
+
+bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept
+{
+    const float cutoff = controls.cutoff.at (t);
+    const float resonance = controls.resonance.at (t);
 
     // Bitwise, so that a NaN control value does not force a recompute at every grid point.
     const bool resonanceChanged = ! c.valid || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0;
     if (! resonanceChanged && type == c.lastType && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0)
-        return;
+        return false;
 
     if (resonanceChanged)
         c.k = 1.0 / (double) (float) std::pow (10.0, (double) limitDecibels (resonance) * 0.05);
@@ -211,36 +436,24 @@ void StateVariableFilter::beginRun (Channel& c, std::size_t t, const BiquadFilte
     if (! (f > lowest)) // NaN lands here
         f = lowest;
     f = std::min (f, highest);
-    const double g = std::tan ((float) ((double) f * pi / (double) fs));
-    const double k = c.k;
-
-    // band = d s1 − d g s2 + d g x and low = d g s1 + (1 − d g²) s2 + d g² x, the states' update
-    // 2 band − s1 and 2 low − s2; the output x, band and low mixed by type.
-    const double d = 1.0 / (1.0 + g * (g + k));
-    const double dg = d * g, dgg = dg * g;
-    double m0 = 0.0, m1 = 0.0, m2 = 1.0;
-    switch (type)
-    {
-        case BiquadType::highPass: m0 = 1.0; m1 = -k; m2 = -1.0; break;
-        case BiquadType::bandPass: m0 = 0.0; m1 = k; m2 = 0.0; break;
-        case BiquadType::notch: m0 = 1.0; m1 = -k; m2 = 0.0; break;
-        default: break;
-    }
-    auto& lane = c.lane;
-    lane.a11 = 2.0 * d - 1.0;
-    lane.a12 = -2.0 * dg;
-    lane.a21 = 2.0 * dg;
-    lane.a22 = 1.0 - 2.0 * dgg;
-    lane.b1 = 2.0 * dg;
-    lane.b2 = 2.0 * dgg;
-    lane.c1 = m1 * d + m2 * dg;
-    lane.c2 = -m1 * dg + m2 * (1.0 - dgg);
-    lane.c0 = m0 + m1 * dg + m2 * dgg;
+    limited = f;
 
     c.lastCutoff = cutoff;
     c.lastResonance = resonance;
     c.lastType = type;
     c.valid = true;
+    return true;
+}
+
+void StateVariableFilter::beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p,
+                                    std::uint64_t gridPosition) noexcept
+{
+    if (c.valid && ! onGrid (t, gridPosition))
+        return; // between grid points: the last point's coefficients hold
+    using namespace StateVariableLanes;
+    float f = 0.0f;
+    if (controlsChanged (c, t, controlsOf (p), f))
+        setCoefficients (c.lane, (double) tangent (angleOf (f, (double) (float) sampleRate)), c.k, mixOf (type, c.k));
 }
 
 void StateVariableFilter::process (float* data, std::size_t frames, std::size_t channel,
@@ -369,11 +582,17 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         }
         return true;
     };
+    // The lanes' jobs and, per stage, their channels' records.
     std::array<const SideBySideJob*, maximumSideBySide> lanes {};
+    std::array<std::array<Channel*, maximumSideBySide>, 2> states {};
     std::size_t used = 0;
     for (std::size_t j = 0; j < count; ++j)
         if (fits (jobs[j]))
+        {
+            for (std::size_t k = 0; k < stageCount; ++k)
+                states[k][used] = jobs[j].stages[k].filter->channelState (jobs[j].channel);
             lanes[used++] = &jobs[j];
+        }
     if (used < 2 || frames == 0)
     {
         for (std::size_t j = 0; j < count; ++j)
@@ -384,47 +603,110 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         if (! fits (jobs[j]))
             alone (jobs[j]);
 
-    // Per stage, the lanes' coefficients and states, and the frames of a chunk, lanes side by
-    // side. Lanes beyond the jobs are zero throughout (no coefficients, no input, no output);
-    // only they are cleared, each call.
+    // Per stage, the lanes' coefficients and states, what new coefficients are formed from, and
+    // the frames of a chunk, lanes side by side. The rows stand for the lanes' own records until
+    // the call ends. Lanes beyond the jobs are zero throughout (no coefficients, no input, no
+    // output) and never take coefficients; only they are cleared, each call.
     const std::size_t width = (used + 3) / 4 * 4;
     alignas (64) std::array<std::array<double, rowCount * stride>, 2> rows;
-    for (auto& stageRows : rows)
+    alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls;
+    for (std::size_t k = 0; k < stageCount; ++k)
+    {
         for (std::size_t r = 0; r < rowCount; ++r)
-            std::fill (stageRows.begin() + (std::ptrdiff_t) (r * stride + used),
-                       stageRows.begin() + (std::ptrdiff_t) (r * stride + width), 0.0);
+            std::fill (rows[k].begin() + (std::ptrdiff_t) (r * stride + used),
+                       rows[k].begin() + (std::ptrdiff_t) (r * stride + width), 0.0);
+        std::fill (controls[k].begin() + (std::ptrdiff_t) (takes * stride),
+                   controls[k].begin() + (std::ptrdiff_t) (takes * stride + width), 0.0);
+    }
     std::array<float*, maximumSideBySide> data {};
     for (std::size_t v = 0; v < used; ++v)
         data[v] = lanes[v]->data;
-    const auto put = [&rows, &lanes] (std::size_t k, std::size_t v) {
-        const SideBySideJob& job = *lanes[v];
-        const Lane& l = job.stages[k].filter->channelState (job.channel)->lane;
-        const double values[rowCount] { l.a11, l.a12, l.a21, l.a22, l.b1, l.b2, l.c1, l.c2, l.c0, l.s1, l.s2 };
-        for (std::size_t r = 0; r < rowCount; ++r)
-            rows[k][r * stride + v] = values[r];
-    };
-    const auto begin = [&lanes] (std::size_t k, std::size_t v, std::size_t t) {
-        const SideBySideJob& job = *lanes[v];
-        auto& stage = job.stages[k];
-        stage.filter->beginRun (*stage.filter->channelState (job.channel), t, *stage.parameters, job.gridPosition);
+    // Where each lane's cutoff and resonance are read.
+    std::array<std::array<Controls, maximumSideBySide>, 2> sources;
+    for (std::size_t k = 0; k < stageCount; ++k)
+        for (std::size_t v = 0; v < used; ++v)
+            sources[k][v] = controlsOf (*lanes[v]->stages[k].parameters);
+    // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
+    // which): whether it takes coefficients there, and from what; they are formed for all lanes
+    // at once (takeCoefficients).
+    const auto begin = [&lanes, &states, &sources, &controls] (std::size_t k, std::size_t v, std::size_t t, bool atGridPoint) {
+        StateVariableFilter& filter = *lanes[v]->stages[k].filter;
+        Channel& c = *states[k][v];
+        double* control = controls[k].data();
+        float x = 0.0f;
+        const bool taken = (atGridPoint || ! c.valid) && filter.controlsChanged (c, t, sources[k][v], x);
+        control[takes * stride + v] = taken ? 1.0 : 0.0;
+        if (! taken)
+            return;
+        const Mix m = mixOf (filter.type, c.k);
+        control[cutoff * stride + v] = x;
+        control[rate * stride + v] = (double) (float) filter.sampleRate;
+        control[damping * stride + v] = c.k;
+        control[mix0 * stride + v] = m.input;
+        control[mix1 * stride + v] = m.band;
+        control[mix2 * stride + v] = m.low;
     };
 
-    // Where each lane's run ends: its next grid point, or the block's end.
+    // Where each lane's run ends: its next grid point, or the block's end. The controls there are
+    // asked for as the run starts: read only when it ends, they had left the cache, and the wait
+    // for them was half the set-up's time.
     std::array<std::size_t, maximumSideBySide> runEnd {};
-    for (std::size_t v = 0; v < used; ++v)
-    {
+    const auto fetchControls = [&sources, stageCount, frames] (std::size_t v, std::size_t at) {
+        if (at >= frames)
+            return;
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            begin (k, v, 0);
-            put (k, v);
+            hwy::Prefetch (&sources[k][v].cutoff.at (at));
+            hwy::Prefetch (&sources[k][v].resonance.at (at));
         }
-        runEnd[v] = model.stages[0].filter->runLength (0, frames, lanes[v]->gridPosition);
+    };
+    for (std::size_t v = 0; v < used; ++v)
+    {
+        const auto toGrid = (std::size_t) (step - lanes[v]->gridPosition % step);
+        for (std::size_t k = 0; k < stageCount; ++k)
+        {
+            const Lane& l = states[k][v]->lane;
+            const double values[rowCount] { l.a11, l.a12, l.a21, l.a22, l.b1, l.b2, l.c1, l.c2, l.c0, l.s1, l.s2 };
+            for (std::size_t r = 0; r < rowCount; ++r)
+                rows[k][r * stride + v] = values[r];
+            begin (k, v, 0, toGrid == step);
+        }
+        runEnd[v] = std::min (toGrid, frames);
+        fetchControls (v, runEnd[v]);
+    }
+    for (std::size_t k = 0; k < stageCount; ++k)
+        HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
+
+    // The drive's gains laid out as the work is, frame by frame: a held lane's column is filled
+    // once per call, a moving lane's for each chunk; the lanes beyond the jobs multiply their
+    // zeros by 1.
+    constexpr std::size_t chunk = 64;
+    alignas (64) std::array<std::array<float, chunk * stride>, 2> gains;
+    std::array<bool, 2> anyMoving {};
+    for (std::size_t k = 0; k < stageCount; ++k)
+    {
+        if (model.stages[k].before.gain == nullptr)
+            continue;
+        std::array<float, stride> held;
+        held.fill (1.0f);
+        for (std::size_t v = 0; v < used; ++v)
+        {
+            const Saturation& before = lanes[v]->stages[k].before;
+            anyMoving[k] = anyMoving[k] || ! before.held;
+            if (before.held)
+                held[v] = before.gain[0];
+        }
+        // A run is at most a grid step long; the row is laid out in doubling copies.
+        const std::size_t rowsUsed = std::min ({ chunk, step, frames });
+        float* const laid = gains[k].data();
+        std::memcpy (laid, held.data(), width * sizeof (float));
+        for (std::size_t filled = 1; filled < rowsUsed; filled *= 2)
+            std::memcpy (laid + filled * width, laid, std::min (filled, rowsUsed - filled) * width * sizeof (float));
     }
 
     // Runs between the grid points of any lane, each cut into chunks that go through a
     // frame-major work buffer, every stage in turn; a lane whose own run ends at a point takes
     // its coefficients there.
-    constexpr std::size_t chunk = 64;
     alignas (64) std::array<float, chunk * stride> work;
     for (std::size_t t = 0; t < frames;)
     {
@@ -432,60 +714,62 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         for (std::size_t from = t; from < next; from += chunk)
         {
             const std::size_t m = std::min (chunk, next - from);
-            for (std::size_t i = 0; i < m; ++i)
-            {
-                float* frame = work.data() + i * width;
-                for (std::size_t v = 0; v < used; ++v)
-                    frame[v] = data[v][from + i];
-                for (std::size_t v = used; v < width; ++v)
-                    frame[v] = 0.0f;
-            }
+            HWY_DYNAMIC_DISPATCH (gatherLanes) (data.data(), used, width, from, m, work.data());
             for (std::size_t k = 0; k < stageCount; ++k)
             {
                 if (model.stages[k].before.gain != nullptr)
                 {
-                    for (std::size_t v = 0; v < used; ++v)
-                    {
-                        const Saturation& before = lanes[v]->stages[k].before;
-                        if (! before.held)
-                            for (std::size_t i = 0; i < m; ++i)
-                                work[i * width + v] *= before.gain[from + i];
-                        else if (const float g = before.gain[0]; g != 1.0f)
-                            for (std::size_t i = 0; i < m; ++i)
-                                work[i * width + v] *= g;
-                    }
-                    VornakDSP::Vec::tanh (work.data(), work.data(), m * width);
+                    if (anyMoving[k])
+                        for (std::size_t v = 0; v < used; ++v)
+                            if (const Saturation& before = lanes[v]->stages[k].before; ! before.held)
+                                for (std::size_t i = 0; i < m; ++i)
+                                    gains[k][i * width + v] = before.gain[from + i];
+                    VornakDSP::Vec::tanhOfProduct (work.data(), gains[k].data(), work.data(), m * width);
                 }
                 HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data(), m);
             }
-            for (std::size_t i = 0; i < m; ++i)
-            {
-                const float* frame = work.data() + i * width;
-                for (std::size_t v = 0; v < used; ++v)
-                    data[v][from + i] = frame[v];
-            }
+            HWY_DYNAMIC_DISPATCH (scatterLanes) (work.data(), used, width, from, m, data.data());
         }
 
         t = next;
-        for (std::size_t v = 0; v < used; ++v)
+        for (std::size_t k = 0; k < stageCount; ++k)
         {
-            if (runEnd[v] != t)
-                continue;
-            for (std::size_t k = 0; k < stageCount; ++k)
+            bool anyTaken = false;
+            for (std::size_t v = 0; v < used; ++v)
             {
-                const SideBySideJob& job = *lanes[v];
-                Lane& l = job.stages[k].filter->channelState (job.channel)->lane;
-                l.s1 = rows[k][s1 * stride + v];
-                l.s2 = rows[k][s2 * stride + v];
-                l.afterRun();
+                controls[k][takes * stride + v] = 0.0;
+                if (runEnd[v] != t)
+                    continue;
+                // A memory that a non-finite input has poisoned is cleared (Lane::afterRun).
+                double& m1 = rows[k][s1 * stride + v];
+                double& m2 = rows[k][s2 * stride + v];
+                if (! (std::isfinite (m1) && std::isfinite (m2)))
+                    m1 = m2 = 0.0;
                 if (t < frames)
-                    begin (k, v, t);
-                put (k, v);
+                {
+                    begin (k, v, t, true);
+                    anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
+                }
             }
-            if (t < frames)
-                runEnd[v] = std::min (t + step, frames);
+            if (anyTaken)
+                HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
         }
+        for (std::size_t v = 0; v < used; ++v)
+            if (runEnd[v] == t && t < frames)
+            {
+                runEnd[v] = std::min (t + step, frames);
+                fetchControls (v, runEnd[v]);
+            }
     }
+
+    for (std::size_t v = 0; v < used; ++v)
+        for (std::size_t k = 0; k < stageCount; ++k)
+        {
+            Lane& l = states[k][v]->lane;
+            double* const fields[rowCount] { &l.a11, &l.a12, &l.a21, &l.a22, &l.b1, &l.b2, &l.c1, &l.c2, &l.c0, &l.s1, &l.s2 };
+            for (std::size_t r = 0; r < rowCount; ++r)
+                *fields[r] = rows[k][r * stride + v];
+        }
 }
 
 #endif // HWY_ONCE

@@ -20,7 +20,9 @@
     cutoff and resonance). Held still, it has exactly the biquad's responses: both are the
     bilinear transform of the same analog prototypes with the same prewarped cutoff
     K = tan (π f / fs) and Q = 10^(resonance / 20), and the same limits on both (see
-    computeBiquadCoefficients).
+    computeBiquadCoefficients). This filter forms K with its own tan (`tangent`), correctly
+    rounded; the C library's, which the biquad uses, is a float step off for about one cutoff in
+    ninety.
 
     Types: low-pass, high-pass, band-pass (0 dB at the centre) and notch, the codes of BiquadType;
     any other code filters as a low-pass.
@@ -107,6 +109,10 @@ public:
     // Gives channel `to` the state of channel `from`.
     void copyChannel (std::size_t from, std::size_t to) noexcept;
 
+    // tan x rounded to float, for 0 <= x < π / 2 (the prewarp's angles): correctly rounded there,
+    // the same on every processor and in every vector build.
+    static float tangent (float angle) noexcept;
+
     // The two integrator states of a channel (for tests); zeros for a channel not prepared.
     double getMemory (std::size_t channel, int which) const noexcept;
 
@@ -156,6 +162,26 @@ private:
 
     // The frames from `t` to the next grid point (or to `frames`).
     std::size_t runLength (std::size_t t, std::size_t frames, std::uint64_t gridPosition) const noexcept;
+    // Where a filter's cutoff and resonance are read: a per-sample buffer, or the constant for
+    // every frame; worked out once per call for the side-by-side lanes.
+    struct ControlSource
+    {
+        const float* values = nullptr;
+        std::size_t step = 0; // 1 for a buffer, 0 for the constant
+        const float& at (std::size_t t) const noexcept { return values[t * step]; }
+    };
+    struct Controls
+    {
+        ControlSource cutoff, resonance;
+    };
+    static Controls controlsOf (const BiquadFilterParameters& p) noexcept;
+
+    // Whether frame t of a call whose data[0] is `gridPosition` frames from the anchor is a grid point.
+    bool onGrid (std::size_t t, std::uint64_t gridPosition) const noexcept;
+    // Whether the channel takes new coefficients at grid point t (its controls or type moved, or
+    // none were taken since the last reset); if so, the cutoff within the limits, and its last
+    // cutoff, resonance, type and 1 / Q move on.
+    bool controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept;
     // Brings the channel's coefficients up to date for the run that starts at frame t.
     void beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p, std::uint64_t gridPosition) noexcept;
     Channel* channelState (std::size_t channel) noexcept;

@@ -374,31 +374,48 @@ HWY_INLINE float tanhKernel (float x)
 }
 } // namespace
 
+#if HWY_TARGET != HWY_SCALAR
+template <class D>
+HWY_INLINE hn::Vec<D> tanhVector (D d, hn::Vec<D> x)
+{
+    const auto limit = hn::Set (d, tanhLimit), one = hn::Set (d, 1.0f);
+    const auto inRange = hn::Lt (hn::Abs (x), limit);
+    const auto c = hn::IfThenElseZero (inRange, x);
+    const auto z = hn::Mul (c, c);
+    auto p = hn::Set (d, tanhNumerator[0]);
+    for (std::size_t k = 1; k < std::size (tanhNumerator); ++k)
+        p = hn::Add (hn::Mul (p, z), hn::Set (d, tanhNumerator[k]));
+    auto q = hn::Set (d, tanhDenominator[0]);
+    for (std::size_t k = 1; k < std::size (tanhDenominator); ++k)
+        q = hn::Add (hn::Mul (q, z), hn::Set (d, tanhDenominator[k]));
+    const auto r = hn::Div (hn::Mul (p, c), q);
+    const auto ends = hn::IfThenElse (hn::Eq (x, x), hn::CopySign (one, x), x);
+    return hn::IfThenElse (inRange, r, ends);
+}
+#endif
+
 void tanh (const float* src, float* dst, std::size_t n)
 {
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
-    const auto limit = hn::Set (d, tanhLimit), one = hn::Set (d, 1.0f);
     for (; i + hn::Lanes (d) <= n; i += hn::Lanes (d))
-    {
-        const auto x = hn::LoadU (d, src + i);
-        const auto inRange = hn::Lt (hn::Abs (x), limit);
-        const auto c = hn::IfThenElseZero (inRange, x);
-        const auto z = hn::Mul (c, c);
-        auto p = hn::Set (d, tanhNumerator[0]);
-        for (std::size_t k = 1; k < std::size (tanhNumerator); ++k)
-            p = hn::Add (hn::Mul (p, z), hn::Set (d, tanhNumerator[k]));
-        auto q = hn::Set (d, tanhDenominator[0]);
-        for (std::size_t k = 1; k < std::size (tanhDenominator); ++k)
-            q = hn::Add (hn::Mul (q, z), hn::Set (d, tanhDenominator[k]));
-        const auto r = hn::Div (hn::Mul (p, c), q);
-        const auto ends = hn::IfThenElse (hn::Eq (x, x), hn::CopySign (one, x), x);
-        hn::StoreU (hn::IfThenElse (inRange, r, ends), d, dst + i);
-    }
+        hn::StoreU (tanhVector (d, hn::LoadU (d, src + i)), d, dst + i);
 #endif
     for (; i < n; ++i)
         dst[i] = tanhKernel (src[i]);
+}
+
+void tanhOfProduct (const float* a, const float* b, float* dst, std::size_t n)
+{
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    for (; i + hn::Lanes (d) <= n; i += hn::Lanes (d))
+        hn::StoreU (tanhVector (d, hn::Mul (hn::LoadU (d, a + i), hn::LoadU (d, b + i))), d, dst + i);
+#endif
+    for (; i < n; ++i)
+        dst[i] = tanhKernel (a[i] * b[i]);
 }
 
 // x − floor (x), and 0 where that rounds up to 1 or x is not finite (inf − inf and NaN fail the
@@ -469,6 +486,7 @@ HWY_EXPORT (cos);
 HWY_EXPORT (sinTurns);
 HWY_EXPORT (cosTurns);
 HWY_EXPORT (tanh);
+HWY_EXPORT (tanhOfProduct);
 HWY_EXPORT (wrapPhase);
 HWY_EXPORT (activeBuild);
 
@@ -578,6 +596,10 @@ void pow (const float* base, const float* exponent, float* dst, std::size_t n) n
 }
 
 void tanh (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (tanh) (src, dst, n); }
+void tanhOfProduct (const float* a, const float* b, float* dst, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (tanhOfProduct) (a, b, dst, n);
+}
 void wrapPhase (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (wrapPhase) (src, dst, n); }
 
 void frac (const float* src, float* dst, std::size_t n) noexcept

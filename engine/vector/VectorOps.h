@@ -96,6 +96,8 @@ void sinTurns (const float* src, float* dst, std::size_t n) noexcept;
 void cosTurns (const float* src, float* dst, std::size_t n) noexcept;
 void pow (const float* base, const float* exponent, float* dst, std::size_t n) noexcept;
 void tanh (const float* src, float* dst, std::size_t n) noexcept;
+// tanh (a × b), the product rounded to float first: the same bits as mul then tanh, in one pass.
+void tanhOfProduct (const float* a, const float* b, float* dst, std::size_t n) noexcept;
 
 // Fractional part keeping the sign of the input: frac(-1.25) = -0.25; infinities give NaN.
 void frac (const float* src, float* dst, std::size_t n) noexcept;

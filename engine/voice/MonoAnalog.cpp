@@ -705,14 +705,17 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
             // A drive held at the last held block's value (the usual case) makes the same factor.
             auto& last = heldDrives[k];
             if (factors.held && last.known && std::memcmp (&last.db, gain.gainBuffer, sizeof (float)) == 0)
-                factors.factors[0] = last.factor;
+                factors.heldFactor = last.factor;
             else
             {
                 const std::size_t m = factors.held ? 1 : n;
                 Vec::fill (1.0f, factors.factors, m);
                 drive.process (factors.factors, m, gain);
                 if (factors.held)
-                    last = { gain.gainBuffer[0], factors.factors[0], true };
+                {
+                    factors.heldFactor = factors.factors[0];
+                    last = { gain.gainBuffer[0], factors.heldFactor, true };
+                }
             }
         }
         auto& f = filterInputs[k];

@@ -69,11 +69,15 @@ inline void applyFactors (float* data, const float* factors, bool held, std::siz
 // drive is held.
 struct DriveFactors
 {
-    VornakDSP::Vec::AlignedBuffer factors;
+    VornakDSP::Vec::AlignedBuffer factors; // one per sample while the drive moves
+    float heldFactor = 1.0f;               // the one factor of a held block
     bool held = false;
 
+    // The factors in force. A held block's one factor lies beside the flag: writing it into the
+    // buffer, and reading it back for the filters, each missed the cache in every voice.
+    const float* inForce() const noexcept { return held ? &heldFactor : factors.data(); }
     // The drive and tanh in front of a filter, as the filter's saturation.
-    StateVariableFilter::Saturation saturation() const noexcept { return { factors.data(), held }; }
+    StateVariableFilter::Saturation saturation() const noexcept { return { inForce(), held }; }
     // tanh (data × factor) for the m frames of data that start `offset` frames into the block.
     void driveAndShape (float* data, std::size_t offset, std::size_t m) const noexcept
     {

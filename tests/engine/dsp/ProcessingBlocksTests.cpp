@@ -153,7 +153,7 @@ TEST (DryWet, AHeldAmountMixesBitForBitAsAMovingOne)
     }
     for (const bool centred : { false, true })
         for (const bool power : { false, true })
-            for (const float amount : { 0.0f, 10.0f, 25.0f, 50.0f, 62.5f, 100.0f, -20.0f, 130.0f })
+            for (const float amount : { 0.0f, 0.001f, 10.0f, 25.0f, 49.999f, 50.0f, 62.5f, 99.999f, 100.0f, -20.0f, 130.0f })
             {
                 VornakDSP::DryWet mix;
                 mix.setCentred (centred);

@@ -288,6 +288,27 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
         }
 }
 
+// The prewarp's tan is the filter's own (the same bits on every processor and in every vector
+// build): it must be the correctly rounded tan of every angle the filter meets, from 8.8 Hz at
+// 44.1 kHz to 0.49 of any rate, densely, and of the floats either side of the eighth turn where
+// its form changes.
+TEST (StateVariableFilter, PrewarpTangentIsCorrectlyRounded)
+{
+    std::vector<float> angles;
+    for (float x = 6.0e-4f; x < 1.54f; x = std::nextafter (x * 1.00003f, 2.0f))
+        angles.push_back (x);
+    float eighth = (float) (DspTest::pi / 4.0);
+    for (int i = 0; i < 64; ++i)
+        eighth = std::nextafter (eighth, 0.0f);
+    for (int i = 0; i < 128; ++i, eighth = std::nextafter (eighth, 1.0f))
+        angles.push_back (eighth);
+    for (const float x : angles)
+    {
+        const auto expected = (float) std::tan ((long double) x);
+        ASSERT_EQ (StateVariableFilter::tangent (x), expected) << "tan " << x;
+    }
+}
+
 TEST (StateVariableFilter, ResetClearsRingingNanNeverLatchesAndChannelsStayApart)
 {
     constexpr double fs = 44100.0;

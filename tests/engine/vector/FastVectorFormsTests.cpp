@@ -204,3 +204,33 @@ TEST (FastVectorForms, TanhStaysCloseOddAndBounded)
     Vec::tanh (&nan, tail.data(), 1);
     EXPECT_TRUE (std::isnan (tail[0]));
 }
+
+// The voices' drive multiplies by its gain and shapes in one pass; it must give the bits of the
+// multiply and the tanh as two passes (the product rounded to float first), in the vector lanes
+// and in the one-by-one tail, whatever the gains (1, tiny, huge, negative) and the inputs.
+TEST (FastVectorForms, TanhOfAProductIsTheTwoPassesInOne)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> x { 0.0f, -0.0f, 1.0f, 3.0f, -7.9f, 1.0e-40f, 1.0e30f, inf, -inf, nan };
+    std::vector<float> gain { 1.0f, 1.0f, 1.0e-30f, 2.6351f, 1.0f, 1.0e30f, -1.0f, 0.5f, 0.0f, 1.0f };
+    for (int i = 0; i < 1001; ++i) // an odd count, so that every build has a tail
+    {
+        x.push_back (0.013f * (float) (i - 500));
+        gain.push_back (i % 3 == 0 ? 1.0f : 0.25f + 0.037f * (float) (i % 211));
+    }
+    const std::size_t n = x.size();
+    std::vector<float> twoPasses (n), onePass (n), tail (7);
+    Vec::mul (x.data(), gain.data(), twoPasses.data(), n);
+    Vec::tanh (twoPasses.data(), twoPasses.data(), n);
+    Vec::tanhOfProduct (x.data(), gain.data(), onePass.data(), n);
+    for (std::size_t i = 0; i < n; ++i)
+        ASSERT_TRUE (sameBits (onePass[i], twoPasses[i]) || (std::isnan (onePass[i]) && std::isnan (twoPasses[i])))
+            << x[i] << " × " << gain[i];
+    for (const std::size_t start : { (std::size_t) 0, (std::size_t) 503, n - 7 })
+    {
+        Vec::tanhOfProduct (x.data() + start, gain.data() + start, tail.data(), tail.size());
+        for (std::size_t i = 0; i < tail.size(); ++i)
+            EXPECT_TRUE (sameBits (tail[i], onePass[start + i]) || std::isnan (tail[i]) == std::isnan (onePass[start + i]))
+                << x[start + i];
+    }
+}

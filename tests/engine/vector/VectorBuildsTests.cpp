@@ -70,7 +70,7 @@ std::vector<float> routines()
         keep();
     }
     using Binary = void (*) (const float*, const float*, float*, std::size_t) noexcept;
-    for (const Binary f : { &Vec::add, &Vec::sub, &Vec::mul, &Vec::div, &Vec::minEvery, &Vec::maxEvery })
+    for (const Binary f : { &Vec::add, &Vec::sub, &Vec::mul, &Vec::div, &Vec::minEvery, &Vec::maxEvery, &Vec::tanhOfProduct })
     {
         f (x.data(), y.data(), out.data(), n);
         keep();
