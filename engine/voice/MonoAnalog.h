@@ -95,6 +95,18 @@ public:
     bool isSilent() const override;
     void render (float* out, std::size_t frames, int channel) override;
     void setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset) override;
+    // The transport as each LFO of a voice takes it, the same for every voice of a set at one
+    // rate: a voice set works it out once for all its voices.
+    struct LfoTransport
+    {
+        float bpm = 120.0f;
+        int beatOffset = 0;
+        bool playing = false;
+        double beats = 0.0; // where the block starts
+    };
+    static LfoTransport lfoTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset,
+                                      double rate) noexcept;
+    void setLfoTransport (const LfoTransport& transport) noexcept;
     void setRetrigger() override;
     bool updateActive() override;
     void kill() override;
@@ -260,6 +272,9 @@ private:
     bool destinationsChanged = true;
     bool levelOrBalanceRouted = true;
     std::size_t restingLevelFrames = 0;
+    // Set by this block's control work when no routing reaches level or balance: both hold
+    // their rest values through the block, which the finish then need not scan for.
+    bool levelAndBalanceAtRest = false;
 
     MultiWaveOscillator osc1, osc2, osc3;
     VornakDSP::DryWet mixer;

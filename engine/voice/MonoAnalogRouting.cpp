@@ -257,13 +257,16 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source)
     const bool adds = source != nullptr && slot.amount != nullptr;
     if (ModulationSlot::restsWithinRange (slot) && (! adds || ModulationSlot::amountIsZero (slot, n)))
         return;
-    float* dest = ModulationSlot::destinationBuffer (*row);
+    // The add reads the parameter's values where they lie and writes the voice's copy in the
+    // same pass, rather than filling the copy first and adding to it in place.
+    const float* values = nullptr;
+    float* dest = adds ? ModulationSlot::destinationToOverwrite (*row, n, values) : ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return;
     if (adds)
     {
         Vec::mul (source, slot.amount, modulationWork, n);
-        multiplyScalarAdd (modulationWork, 2.0f * row->amountScale, dest, dest, n);
+        multiplyScalarAdd (modulationWork, 2.0f * row->amountScale, values, dest, n);
     }
     Vec::clamp (dest, row->minimum, row->maximum, dest, n);
 }
@@ -289,6 +292,7 @@ void MonoAnalog::applyModulation (std::size_t n)
         Vec::zero (balance, n);
         restingLevelFrames = levelOrBalanceRouted ? 0 : n;
     }
+    levelAndBalanceAtRest = ! levelOrBalanceRouted;
 
     // Velocity factors: level L % of the velocity's effect; 0 % ignores velocity, 100 % uses it as is.
     // A velocity that holds through the block (no note event in it) gives one factor each, which

@@ -30,6 +30,14 @@ void PolyAnalog::prepare (int channels, double newSampleRate)
     vibratoLfo.prepare (1, newSampleRate);
 }
 
+void PolyAnalog::setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset)
+{
+    // Every voice runs at the set's rate: one transport for all of them.
+    const auto transport = MonoAnalog::lfoTransport (tempo, position, offset, sampleRate);
+    for (auto& v : voices)
+        v->setLfoTransport (transport);
+}
+
 void PolyAnalog::process (std::size_t n)
 {
     n = std::min (n, Vec::workBufferSize);

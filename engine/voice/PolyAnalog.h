@@ -34,6 +34,7 @@ public:
 
     void prepare (int channels, double newSampleRate) override;
     void process (std::size_t n) override;
+    void setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset) override;
 
     // Renders every active voice for one output channel and sums them, × 0.501, as the voice
     // set's plain sum would, but with the voices' filters run side by side, a voice per lane.
