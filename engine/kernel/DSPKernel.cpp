@@ -272,7 +272,8 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::v
             continue;
 
         const auto* p = parameterList->getParameter (index);
-        const float* b = buffers.getBuffer (isPerVoice ? (int) buffers.displayVoice : 0, index);
+        // Read where the values lie: a copy made only to show its first value costs a pass.
+        const float* b = buffers.readBuffer (isPerVoice ? (int) buffers.displayVoice : 0, index);
         if (p == nullptr || b == nullptr)
             continue;
 

@@ -295,7 +295,7 @@ void VornakAnalogDSPKernel::renderPart (uint64_t offset, uint64_t frames, uint64
     if (offset > 0)
         shareParameterBuffers (offset, frames);
 
-    voices->setSharedSequencer (sequencerOutput.get() + offset);
+    voices->setSharedSequencer (sequencerOutput.get() + offset, ! motionStage->on); // switched off, it writes zeros
 
     voices->setTransport (tempoInfo, playState, startFrame + offset);
     effects->setTempo ((float) tempoInfo.tempo);

@@ -331,10 +331,13 @@ void MonoAnalog::processSources (std::size_t n)
         const float* restingAmount = readParameter (P::VibratoAmount, amountHeld);
         if (amountHeld)
         {
-            // An amount at rest is one number: no voice copy to clamp it in.
+            // An amount at rest is one number: no voice copy to clamp it in. At 0 (no wheel, the
+            // usual case) it adds a zero to every note, which leaves the note as it is (the LFO
+            // is finite; a −0 note would become +0, the same pitch): no pass at all.
             float amount = restingAmount[0];
             Vec::clamp (&amount, 0.0f, 10.0f, &amount, 1);
-            multiplyScalarAdd (vibratoBuffer, amount, pitch, pitch, n);
+            if (amount != 0.0f)
+                multiplyScalarAdd (vibratoBuffer, amount, pitch, pitch, n);
         }
         else if (float* amount = parameterBuffer (P::VibratoAmount))
         {
@@ -782,7 +785,7 @@ bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel) noexcept
     // Neither moves in the usual block (only a routing to "Pan" or "Volume" moves them): then one
     // factor each stands for the block. Without such a routing the control work knows it
     // already; with one, the buffers are looked at.
-    const bool held = levelAndBalanceAtRest
+    const bool held = ! levelOrBalanceMoved
                       || (ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n));
     const std::size_t m = held ? 1 : n;
     const float unclamped = level[0];

@@ -70,7 +70,7 @@ void PolyAnalog::process (std::size_t n)
         if (! v.active && i != 0)
             continue;
 
-        v.setSharedInputs (sharedSequencer, vibrato.data(), modWheelBuffer, modWheel.isFlat());
+        v.setSharedInputs (sharedSequencer, vibrato.data(), modWheelBuffer, modWheel.isFlat(), sharedSequencerSilent);
         v.applyModulation (n);
 
         for (int j = 0; j < 2; ++j)

@@ -44,7 +44,12 @@ public:
     // the voice set does not handle.
     bool applyParameter (int index, float value);
 
-    void setSharedSequencer (const float* buffer) noexcept { sharedSequencer = buffer; }
+    // `silent`: the buffer is known to hold zeros (the sequencer is off).
+    void setSharedSequencer (const float* buffer, bool silent = false) noexcept
+    {
+        sharedSequencer = buffer;
+        sharedSequencerSilent = silent;
+    }
     // One generator for the "rand" shape of every LFO (null: each LFO's own).
     void setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept;
     // Gives every LFO (the vibrato and each voice's two) a sequence of its own, seeded from
@@ -65,6 +70,7 @@ private:
     std::array<int, 2> lfoSyncModes {};
     VornakDSP::Vec::AlignedBuffer vibrato;
     const float* sharedSequencer = nullptr;
+    bool sharedSequencerSilent = false;
     // Each voice's channel on its way through the render steps, a work buffer per voice. The
     // buffers lie a cache line more than a whole buffer apart: at a power-of-two distance the
     // side-by-side filters' reads and writes of the same frame of every voice would all fall in

@@ -81,6 +81,46 @@ TEST (ModulationRouting, ModWheelAtHalfGivesSixTenthsOfASemitoneOfVibrato)
     EXPECT_NEAR (lo, 59.4f, 2e-3f);
 }
 
+TEST (ModulationRouting, VibratoAmountAtRestSwingsThePitchByItself)
+{
+    // The vibrato amount knob alone (no wheel): at 0 the pitch stays exactly on the note; above
+    // it swings ± the amount in semitones. Buffers that say they hold take the amount at rest as
+    // one number, and at 0 skip the vibrato's pass.
+    for (const bool buffersSayHeld : { false, true })
+        for (const float amount : { 0.0f, 25.0f, 100.0f }) // percent: up to one semitone
+        {
+            VoiceRig rig;
+            rig.buffersSayHeld = buffersSayHeld;
+            rig.set (P::ModWheelAmount, 0);
+            rig.set (P::VibratoAmount, amount);
+            const float swing = VoiceRig::engineValue (*rig.parameters.getParameter (P::VibratoAmount), amount);
+            rig.noteOn (60);
+            rig.render (4096);
+            float lo = 1000.0f, hi = -1000.0f;
+            for (int b = 0; b < 172; ++b)
+            {
+                rig.render (256, 256);
+                for (int i = 0; i < 256; ++i)
+                {
+                    lo = std::min (lo, rig.voice().getPitch()[i]);
+                    hi = std::max (hi, rig.voice().getPitch()[i]);
+                }
+            }
+            const auto label = std::to_string (amount) + (buffersSayHeld ? " held" : "");
+            if (amount == 0.0f)
+            {
+                EXPECT_EQ (lo, 60.0f) << label;
+                EXPECT_EQ (hi, 60.0f) << label;
+            }
+            else
+            {
+                EXPECT_GT (swing, 0.0f);
+                EXPECT_NEAR (hi, 60.0f + swing, 2e-3f * swing + 1e-4f) << label;
+                EXPECT_NEAR (lo, 60.0f - swing, 2e-3f * swing + 1e-4f) << label;
+            }
+        }
+}
+
 TEST (ModulationRouting, ExpressionCentringAndScale)
 {
     // Mod wheel (single scale, centred where the row is), timbre (double scale, never centred).
@@ -150,19 +190,30 @@ TEST (ModulationRouting, LevelAndBalanceReturnToRestWhenTheirRoutingGoes)
 
 TEST (ModulationRouting, BalanceAndLevelMovingWithinABlockScaleEachFrame)
 {
-    // LFO 1 sweeps "Pan" or "Volume" within every block; the two channels (stereo phase off, so
-    // the same signal before balance) must carry each frame's own factors, not the block's
-    // first. Level cancels out of the channels' ratio, so for "Volume" it is read per frame.
+    // LFO 1, or the modulation envelope's slow attack, sweeps "Pan" or "Volume" within every
+    // block; the two channels (stereo phase off, so the same signal before balance) must carry
+    // each frame's own factors, not the block's first. Level cancels out of the channels' ratio,
+    // so for "Volume" it is read per frame.
+    for (const bool byEnvelope : { false, true })
     for (const char* destination : { "Pan", "Volume" })
         for (const int block : { 64, 256 })
         {
-            const auto setUp = [destination] (VoiceRig& r, float amount) {
+            const auto setUp = [destination, byEnvelope] (VoiceRig& r, float amount) {
                 r.set (P::Osc1StereoPhase, 0);
                 r.set (P::Osc2StereoPhase, 0);
-                r.set (P::Lfo1Waveform, 0);
-                r.set (P::Lfo1FreeRate, 40);
-                r.set (P::Lfo1Destination1, (float) row (1, destination));
-                r.set (P::Lfo1Amount1, amount);
+                if (byEnvelope)
+                {
+                    r.set (P::EnvAttack, 300); // still rising through the blocks looked at
+                    r.set (P::EnvDestination1, (float) row (2, destination));
+                    r.set (P::EnvAmount1, amount);
+                }
+                else
+                {
+                    r.set (P::Lfo1Waveform, 0);
+                    r.set (P::Lfo1FreeRate, 40);
+                    r.set (P::Lfo1Destination1, (float) row (1, destination));
+                    r.set (P::Lfo1Amount1, amount);
+                }
                 r.noteOn (60);
             };
             VoiceRig rig (44100.0, 2);
@@ -181,14 +232,14 @@ TEST (ModulationRouting, BalanceAndLevelMovingWithinABlockScaleEachFrame)
                     const float left = std::clamp (1.0f - balance[i], 0.0f, 1.0f);
                     const float right = std::clamp (1.0f + balance[i], 0.0f, 1.0f);
                     ASSERT_NEAR (out[0][(std::size_t) i] * right, out[1][(std::size_t) i] * left, 1e-6f)
-                        << destination << " block " << block << " frame " << i;
+                        << destination << (byEnvelope ? " envelope" : " lfo") << " block " << block << " frame " << i;
                     if (! pan && i > 0)
                         seen = std::max (seen, std::abs (level[i] - firstLevel));
                 }
                 if (pan)
                     seen = std::max (seen, std::abs (balance[block - 1] - balance[0]));
             }
-            EXPECT_GT (seen, 1e-3f) << destination << ": the routing must move within a block";
+            EXPECT_GT (seen, 1e-5f) << destination << ": the routing must move within a block";
             if (! pan)
             {
                 // Level: against the same rig with the routing's amount at 0, frame by frame.
