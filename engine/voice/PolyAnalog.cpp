@@ -32,10 +32,10 @@ void PolyAnalog::prepare (int channels, double newSampleRate)
 
 void PolyAnalog::setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset)
 {
-    // Every voice runs at the set's rate: one transport for all of them.
-    const auto transport = MonoAnalog::lfoTransport (tempo, position, offset, sampleRate);
-    for (auto& v : voices)
-        v->setLfoTransport (transport);
+    // Every voice runs at the set's rate: one transport for all of them, handed to each voice
+    // whose control work runs (`process`); a voice that rests runs no LFO in the block.
+    lfoTransport = MonoAnalog::lfoTransport (tempo, position, offset, sampleRate);
+    lfoTransportGiven = true;
 }
 
 void PolyAnalog::process (std::size_t n)
@@ -70,6 +70,8 @@ void PolyAnalog::process (std::size_t n)
         if (! v.active && i != 0)
             continue;
 
+        if (lfoTransportGiven)
+            v.setLfoTransport (lfoTransport);
         v.setSharedInputs (sharedSequencer, vibrato.data(), modWheelBuffer, modWheel.isFlat(), sharedSequencerSilent);
         v.applyModulation (n);
 

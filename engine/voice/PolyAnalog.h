@@ -71,6 +71,8 @@ private:
     VornakDSP::Vec::AlignedBuffer vibrato;
     const float* sharedSequencer = nullptr;
     bool sharedSequencerSilent = false;
+    MonoAnalog::LfoTransport lfoTransport; // the last one given, for the voices' LFOs
+    bool lfoTransportGiven = false;
     // Each voice's channel on its way through the render steps, a work buffer per voice. The
     // buffers lie a cache line more than a whole buffer apart: at a power-of-two distance the
     // side-by-side filters' reads and writes of the same frame of every voice would all fall in

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace VoiceTest;
 namespace P = ParameterIndex;
@@ -24,6 +25,22 @@ void steadyEnvelope (VoiceRig& rig)
     rig.set (P::EnvAttack, 0);
     rig.set (P::EnvSustain, 1);
     rig.set (P::VelocityModEnvLevel, 0);
+}
+
+// The lowest and highest pitch voice 0 takes over the next second (172 calls of 256 frames).
+std::pair<float, float> pitchRangeOverASecond (VoiceRig& rig)
+{
+    float lo = 1000.0f, hi = -1000.0f;
+    for (int b = 0; b < 172; ++b)
+    {
+        rig.render (256, 256);
+        for (int i = 0; i < 256; ++i)
+        {
+            lo = std::min (lo, rig.voice().getPitch()[i]);
+            hi = std::max (hi, rig.voice().getPitch()[i]);
+        }
+    }
+    return { lo, hi };
 }
 } // namespace
 
@@ -67,16 +84,7 @@ TEST (ModulationRouting, ModWheelAtHalfGivesSixTenthsOfASemitoneOfVibrato)
     EXPECT_NEAR (rig.voiceBuffer (0, P::VibratoAmount)[100], 0.6f, 1e-5f);
 
     // Over a second of the 8 Hz vibrato the pitch swings ±0.6 semitones around the note.
-    float lo = 1000.0f, hi = -1000.0f;
-    for (int b = 0; b < 172; ++b)
-    {
-        rig.render (256, 256);
-        for (int i = 0; i < 256; ++i)
-        {
-            lo = std::min (lo, rig.voice().getPitch()[i]);
-            hi = std::max (hi, rig.voice().getPitch()[i]);
-        }
-    }
+    const auto [lo, hi] = pitchRangeOverASecond (rig);
     EXPECT_NEAR (hi, 60.6f, 2e-3f);
     EXPECT_NEAR (lo, 59.4f, 2e-3f);
 }
@@ -96,16 +104,7 @@ TEST (ModulationRouting, VibratoAmountAtRestSwingsThePitchByItself)
             const float swing = VoiceRig::engineValue (*rig.parameters.getParameter (P::VibratoAmount), amount);
             rig.noteOn (60);
             rig.render (4096);
-            float lo = 1000.0f, hi = -1000.0f;
-            for (int b = 0; b < 172; ++b)
-            {
-                rig.render (256, 256);
-                for (int i = 0; i < 256; ++i)
-                {
-                    lo = std::min (lo, rig.voice().getPitch()[i]);
-                    hi = std::max (hi, rig.voice().getPitch()[i]);
-                }
-            }
+            const auto [lo, hi] = pitchRangeOverASecond (rig);
             const auto label = std::to_string (amount) + (buffersSayHeld ? " held" : "");
             if (amount == 0.0f)
             {
