@@ -64,6 +64,8 @@ public:
     /** Whether the buffer holds one value that no ramp will move: a fillBlock of the length
         of the last one writes nothing and changes nothing until a target is taken over. */
     bool rests() const noexcept { return remaining == 0 && flat; }
+    /** rests(), with the buffer holding the value over at least n frames. */
+    bool restsOver (uint64_t n) const noexcept { return rests() && flatLength >= n; }
     bool hasPendingTarget() const noexcept { return targetVersion.load (std::memory_order_acquire) != seenVersion; }
 
 private:

@@ -85,9 +85,8 @@ void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool c
 
 void ParameterBufferList::beginCall (int64_t frames, bool keepsBlockBuffers) noexcept
 {
-    const auto length = std::clamp<int64_t> (frames, 0, kFrames);
+    blockLength = std::clamp<int64_t> (frames, 0, kFrames);
     ++call; // every copy of the last call is now of an earlier one
-    if (! keepsBlockBuffers || length != blockLength)
+    if (! keepsBlockBuffers)
         keptSince = call; // and so is every flag
-    blockLength = length;
 }

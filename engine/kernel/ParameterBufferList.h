@@ -76,7 +76,7 @@ public:
 
     /** Audio thread, at the start of every call of n frames: stale voice copies, no changes yet.
         `keepsBlockBuffers`: the caller vouches that every block buffer it does not hand over
-        again in this call holds what it held in the last (the same frames, the same values), so
+        again in this call holds what it held in the last, over at least this call's frames, so
         what was known of it (`held`) stays known; otherwise an entry not handed over again is
         no longer known to hold. */
     void beginCall (int64_t frames, bool keepsBlockBuffers = false) noexcept;

@@ -194,17 +194,18 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
 void VornakAnalogDSPKernel::fillParameterBuffers (uint64_t frames)
 {
     // One sample buffer per smoothed parameter for this call; every voice copy goes stale. Most
-    // knobs rest: a smoother that rested through the last call, with no target taken over since
-    // and a call of the same length, would fill nothing and hand over the same buffer with the
-    // same flags, so only the others are asked.
-    const bool restingKept = ! smoothersRestarted && buffersHandedOverWhole && frames == filledFrames;
+    // knobs rest: a smoother that rested through the calls since the last full pass, with no
+    // target taken over since, holds its value over that pass's length; for a call no longer
+    // (a host block cut at a note event makes shorter ones) it would hand over the same buffer
+    // with the same flags, so only the others are asked.
+    const bool restingKept = ! smoothersRestarted && buffersHandedOverWhole && frames <= filledFrames;
     bufferList.beginCall ((int64_t) frames, restingKept);
-    const auto fill = [this, frames] (std::size_t k) {
+    const auto fill = [this, frames, restingKept] (std::size_t k) {
         const auto& s = smoothedParameters[k];
         bool changed = false;
         const float* b = s.smoother->fillBlock (frames, changed);
         bufferList.setBlockBuffer (s.index, b, changed, s.smoother->isFlat());
-        return s.smoother->rests();
+        return s.smoother->restsOver (restingKept ? filledFrames : frames);
     };
     if (restingKept)
     {
@@ -222,7 +223,8 @@ void VornakAnalogDSPKernel::fillParameterBuffers (uint64_t frames)
                 unrestingSmoothers.push_back (k);
     }
     smoothersRestarted = false;
-    filledFrames = frames;
+    if (! restingKept)
+        filledFrames = frames;
     buffersHandedOverWhole = true;
 }
 

@@ -127,9 +127,9 @@ private:
 
     std::vector<std::pair<int, bool>> perVoicePublishList;
 
-    // The smoothers (positions in smoothedParameters) that did not rest after the last call's
-    // fill, its length, and whether its buffers were handed over whole (no part of the call
-    // started later than its first frame). Capacity reserved once.
+    // The smoothers (positions in smoothedParameters) not known to rest over the length of the
+    // last full pass, that length, and whether the last call's buffers were handed over whole
+    // (no part of the call started later than its first frame). Capacity reserved once.
     std::vector<std::size_t> unrestingSmoothers;
     uint64_t filledFrames = 0;
     bool buffersHandedOverWhole = false;

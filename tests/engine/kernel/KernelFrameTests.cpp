@@ -330,6 +330,9 @@ TEST_F (KernelFixture, RestingKnobsKeepTheBuffersAFreshFillWouldHandOver)
     };
 
     runWhole (64, 3, "at rest");
+    runWhole (20, 1, "a call cut short at a note event");
+    runWhole (44, 1, "the rest of that host block");
+    runWhole (64, 2, "whole calls again");
     kernel.setParameter (Filter1Cutoff, 800.0f, 0);
     runWhole (64, 20, "cutoff ramp");
     runWhole (32, 2, "shorter calls");
