@@ -109,7 +109,11 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
         }
     for (auto* p : parameterList->getHostParameters())
         if (auto& smoother = p->smoothedValue.smoother)
+        {
             smoothedParameters.push_back ({ smoother.get(), p->index });
+            smoother->reportPostingsTo (&postedTargets);
+        }
+    takenTargets = postedTargets.load (std::memory_order_relaxed) - 1; // the first call looks at every smoother
     for (int i = 0; i < entryCount; ++i)
     {
         const auto* p = parameterList->getParameter (i);
@@ -238,12 +242,19 @@ void DSPKernel::snapPendingTargets()
         return;
     for (const auto& s : smoothedParameters)
         s.smoother->snapToTarget();
+    smoothersRestarted = true;
 }
 
 void DSPKernel::startPendingRamps()
 {
     if (parameterList == nullptr)
         return;
+    // Most calls have no target waiting: one look at the shared count instead of one per smoother.
+    const auto posted = postedTargets.load (std::memory_order_acquire);
+    if (posted == takenTargets)
+        return;
+    takenTargets = posted;
+    smoothersRestarted = true;
     const auto frames = (uint64_t) std::max<int64_t> (0, parameterList->rampSamples);
     for (const auto& s : smoothedParameters)
         s.smoother->startPendingRamp (frames);
@@ -261,7 +272,8 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::v
             continue;
 
         const auto* p = parameterList->getParameter (index);
-        const float* b = buffers.getBuffer (isPerVoice ? (int) buffers.displayVoice : 0, index);
+        // Read where the values lie: a copy made only to show its first value costs a pass.
+        const float* b = buffers.readBuffer (isPerVoice ? (int) buffers.displayVoice : 0, index);
         if (p == nullptr || b == nullptr)
             continue;
 

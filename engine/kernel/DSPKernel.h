@@ -157,6 +157,9 @@ protected:
         int index;
     };
     std::vector<SmoothedParameter> smoothedParameters;
+    // Set whenever a smoother of the list took over a target (a ramp, a snap): the smoothers that
+    // rested before may not rest now. The engine's call clears it once it has filled every block.
+    bool smoothersRestarted = true;
 
 private:
     void markImmediatePending (int index) noexcept;
@@ -179,5 +182,9 @@ private:
     std::unique_ptr<bool[]> alwaysModulated;          // entries flagged whatever the routings
     std::vector<const Parameter*> destinationChoices; // the host parameters that choose a destination
     std::atomic<bool> anyImmediatePending { false };
+    // Every target posted to a smoother of the list advances this count: a call that finds it
+    // where the last call left it has no target to take over, and asks no smoother.
+    std::atomic<uint32_t> postedTargets { 0 };
+    uint32_t takenTargets = 0;
     int entryCount = 0;
 };

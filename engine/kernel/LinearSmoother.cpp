@@ -34,6 +34,8 @@ void LinearSmoother::setTarget (float value, uint64_t frames, bool roundToIntege
     postedEnd.store (roundToInteger ? std::round (value) : value, std::memory_order_relaxed);
     postedFrames.store (frames, std::memory_order_relaxed);
     targetVersion.fetch_add (1, std::memory_order_release);
+    if (postings != nullptr)
+        postings->fetch_add (1, std::memory_order_release);
 }
 
 void LinearSmoother::beginRamp (float end, uint64_t frames)

@@ -38,6 +38,11 @@ public:
         is the longer of the posted one and `frames` (the engine's default ramp). */
     void startPendingRamp (uint64_t frames);
 
+    /** Set-up, before any other thread posts: a counter that every posted target also advances,
+        shared by a set of smoothers, so that the audio thread sees at one look whether any of
+        them has a target waiting. */
+    void reportPostingsTo (std::atomic<uint32_t>* counter) noexcept { postings = counter; }
+
     /** Takes over the posted target at once with no ramp; for set-up before audio starts. */
     void snapToTarget();
 
@@ -56,6 +61,11 @@ public:
     const float* getBuffer() const noexcept { return buffer.get(); }
     /** Whether the last fillBlock wrote (or kept) one value throughout: no ramp ran in it. */
     bool isFlat() const noexcept { return flat; }
+    /** Whether the buffer holds one value that no ramp will move: a fillBlock of the length
+        of the last one writes nothing and changes nothing until a target is taken over. */
+    bool rests() const noexcept { return remaining == 0 && flat; }
+    /** rests(), with the buffer holding the value over at least n frames. */
+    bool restsOver (uint64_t n) const noexcept { return rests() && flatLength >= n; }
     bool hasPendingTarget() const noexcept { return targetVersion.load (std::memory_order_acquire) != seenVersion; }
 
 private:
@@ -66,6 +76,7 @@ private:
     std::atomic<uint64_t> postedFrames { 0 };
     std::atomic<uint32_t> targetVersion { 0 };
     uint32_t seenVersion = 0;
+    std::atomic<uint32_t>* postings = nullptr;
 
     float endValue;
     float step = 0.0f;

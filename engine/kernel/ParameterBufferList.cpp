@@ -50,6 +50,28 @@ float* ParameterBufferList::getBuffer (int voice, int index) noexcept
     return copy;
 }
 
+float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::size_t frames, const float*& values) noexcept
+{
+    values = nullptr;
+    if (index < 0 || index >= (int) entries.size())
+        return nullptr;
+    auto& e = *entries[(size_t) index];
+    if (e.perVoice && e.blockBuffer != nullptr && (int64_t) frames >= blockLength)
+    {
+        const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+        if (float* copy = e.voiceBuffers[k].get(); copy != nullptr && e.voiceFilledIn[k] != call)
+        {
+            // The writer reads the block buffer and writes every frame the copy would hold.
+            e.voiceFilledIn[k] = call;
+            values = e.blockBuffer;
+            return copy;
+        }
+    }
+    float* b = getBuffer (voice, index);
+    values = b;
+    return b;
+}
+
 void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool changedThisCall, bool held) noexcept
 {
     if (index < 0 || index >= (int) entries.size())
@@ -61,8 +83,10 @@ void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool c
     e.held = held && buffer != nullptr && buffer[0] == buffer[0]; // a NaN is no value to hold
 }
 
-void ParameterBufferList::beginCall (int64_t frames) noexcept
+void ParameterBufferList::beginCall (int64_t frames, bool keepsBlockBuffers) noexcept
 {
     blockLength = std::clamp<int64_t> (frames, 0, kFrames);
-    ++call; // every copy and flag of the last call is now of an earlier one
+    ++call; // every copy of the last call is now of an earlier one
+    if (! keepsBlockBuffers)
+        keptSince = call; // and so is every flag
 }

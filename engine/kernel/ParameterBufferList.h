@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,9 +26,10 @@
 struct ParameterBufferEntry
 {
     const float* blockBuffer = nullptr; // the smoother's buffer, not owned
-    uint64_t setInCall = 0;             // the call `changed` and `held` belong to
+    uint64_t setInCall = 0;             // the call the block buffer was last handed over in
     bool changed = false;               // the block buffer got new data in that call
-    bool held = false;                  // the block buffer holds one value throughout that call
+    bool held = false;                  // the block buffer holds one value throughout that call (and
+                                        // the calls after it that kept it, see beginCall)
     bool perVoice = false;
     int64_t voiceCount = 1;
     std::unique_ptr<std::unique_ptr<float[]>[]> voiceBuffers; // voiceCount × kFrames floats
@@ -49,6 +51,12 @@ public:
         voice beyond the count uses voice 0). Null for an entry without a block buffer. */
     float* getBuffer (int voice, int index) noexcept;
 
+    /** Audio thread: getBuffer for a writer that overwrites the first `frames` frames at once
+        from the values getBuffer would have shown, given in `values` (the voice's copy, or the
+        block buffer while no copy exists in this call). The copy of a call as long as `frames`
+        is then not filled first: the writer's own pass fills it. */
+    float* getBufferToOverwrite (int voice, int index, std::size_t frames, const float*& values) noexcept;
+
     /** Audio thread: what getBuffer would show without making a copy. A voice's copy once it
         exists in this call, otherwise the block buffer itself, whose values a fresh copy would
         hold. For reads only, and only for a pointer used before the next write to the entry. */
@@ -66,8 +74,12 @@ public:
         not copied (a copy may have been modulated). False says only "not known". */
     bool isKnownHeld (int voice, int index) const noexcept;
 
-    /** Audio thread, at the start of every call of n frames: stale voice copies, no changes yet. */
-    void beginCall (int64_t frames) noexcept;
+    /** Audio thread, at the start of every call of n frames: stale voice copies, no changes yet.
+        `keepsBlockBuffers`: the caller vouches that every block buffer it does not hand over
+        again in this call holds what it held in the last, over at least this call's frames, so
+        what was known of it (`held`) stays known; otherwise an entry not handed over again is
+        no longer known to hold. */
+    void beginCall (int64_t frames, bool keepsBlockBuffers = false) noexcept;
 
     int size() const noexcept { return (int) entries.size(); }
     const ParameterBufferEntry* getEntry (int index) const noexcept;
@@ -77,6 +89,7 @@ public:
 
 private:
     uint64_t call = 1; // counts beginCall; 0 marks a copy or flag of no call
+    uint64_t keptSince = 1; // entries handed over in this call or later ones hold what they held then
     std::vector<std::unique_ptr<ParameterBufferEntry>> entries;
 };
 
@@ -100,7 +113,7 @@ inline bool ParameterBufferList::isKnownHeld (int voice, int index) const noexce
     if (index < 0 || index >= (int) entries.size())
         return false;
     const auto& e = *entries[(size_t) index];
-    if (! e.held || e.setInCall != call || e.blockBuffer == nullptr)
+    if (! e.held || e.setInCall < keptSince || e.blockBuffer == nullptr)
         return false;
     if (! e.perVoice)
         return true;
@@ -123,6 +136,6 @@ inline const float* ParameterBufferList::readBuffer (int voice, int index, bool&
         if (copy != nullptr && e.voiceFilledIn[k] == call)
             return copy; // a copy may have been modulated: not known to hold
     }
-    knownHeld = e.held && e.setInCall == call;
+    knownHeld = e.held && e.setInCall >= keptSince;
     return e.blockBuffer;
 }

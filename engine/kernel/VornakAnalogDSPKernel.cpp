@@ -48,6 +48,7 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
     gain = std::make_unique<Gain>();
 
     bindParameterList (std::make_unique<VornakAnalogParameterList>());
+    unrestingSmoothers.reserve (smoothedParameters.size());
 
     // A sync rate or a sequencer grid glided over would step the stage through the choices in
     // between; their stages take them at the start of the next call instead.
@@ -136,14 +137,7 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
 
     MidiKernel::process (frames, startFrame, mode);
 
-    // One sample buffer per smoothed parameter for this call; every voice copy goes stale.
-    bufferList.beginCall ((int64_t) frames);
-    for (const auto& s : smoothedParameters)
-    {
-        bool changed = false;
-        const float* b = s.smoother->fillBlock (frames, changed);
-        bufferList.setBlockBuffer (s.index, b, changed, s.smoother->isFlat());
-    }
+    fillParameterBuffers (frames);
 
     // Last frame of this call; a zero-frame call (the host may send an empty block) still
     // indexes frame 0, never frame -1.
@@ -195,6 +189,43 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
     newNoteStamps.clear();
     std::fill_n (noteTriggers.get(), frames, 0.0f);
     publishDisplayValues (bufferList, perVoicePublishList);
+}
+
+void VornakAnalogDSPKernel::fillParameterBuffers (uint64_t frames)
+{
+    // One sample buffer per smoothed parameter for this call; every voice copy goes stale. Most
+    // knobs rest: a smoother that rested through the calls since the last full pass, with no
+    // target taken over since, holds its value over that pass's length; for a call no longer
+    // (a host block cut at a note event makes shorter ones) it would hand over the same buffer
+    // with the same flags, so only the others are asked.
+    const bool restingKept = ! smoothersRestarted && buffersHandedOverWhole && frames <= filledFrames;
+    bufferList.beginCall ((int64_t) frames, restingKept);
+    const auto fill = [this, frames, restingKept] (std::size_t k) {
+        const auto& s = smoothedParameters[k];
+        bool changed = false;
+        const float* b = s.smoother->fillBlock (frames, changed);
+        bufferList.setBlockBuffer (s.index, b, changed, s.smoother->isFlat());
+        return s.smoother->restsOver (restingKept ? filledFrames : frames);
+    };
+    if (restingKept)
+    {
+        std::size_t kept = 0;
+        for (const auto k : unrestingSmoothers)
+            if (! fill (k))
+                unrestingSmoothers[kept++] = k;
+        unrestingSmoothers.resize (kept);
+    }
+    else
+    {
+        unrestingSmoothers.clear();
+        for (std::size_t k = 0; k < smoothedParameters.size(); ++k)
+            if (! fill (k))
+                unrestingSmoothers.push_back (k);
+    }
+    smoothersRestarted = false;
+    if (! restingKept)
+        filledFrames = frames;
+    buffersHandedOverWhole = true;
 }
 
 uint64_t VornakAnalogDSPKernel::dealArpeggioPart (uint64_t partStart, uint64_t frames, int& nextEvent)
@@ -256,6 +287,7 @@ void VornakAnalogDSPKernel::shareParameterBuffers (uint64_t offset, uint64_t fra
 {
     // A later part of the call: the same buffers from its first frame on, fresh voice copies.
     bufferList.beginCall ((int64_t) frames);
+    buffersHandedOverWhole = false;
     for (const auto& s : smoothedParameters)
         bufferList.setBlockBuffer (s.index, s.smoother->getBuffer() + offset, true, s.smoother->isFlat());
 }
@@ -265,7 +297,7 @@ void VornakAnalogDSPKernel::renderPart (uint64_t offset, uint64_t frames, uint64
     if (offset > 0)
         shareParameterBuffers (offset, frames);
 
-    voices->setSharedSequencer (sequencerOutput.get() + offset);
+    voices->setSharedSequencer (sequencerOutput.get() + offset, ! motionStage->on); // switched off, it writes zeros
 
     voices->setTransport (tempoInfo, playState, startFrame + offset);
     effects->setTempo ((float) tempoInfo.tempo);

@@ -105,6 +105,9 @@ private:
     uint64_t dealArpeggioPart (uint64_t partStart, uint64_t frames, int& nextEvent);
     // The per-note sequencer value of every voice whose note starts at `partStart` of this call.
     void takePerNoteSequencerValues (uint64_t partStart, uint64_t frames);
+    // Fills every smoothed parameter's buffer for a call of `frames` and hands it to the buffer
+    // list, or only those of the smoothers that did not rest when that is enough.
+    void fillParameterBuffers (uint64_t frames);
     // Hands every smoothed parameter's buffer, from `offset` on, to the buffer list for a part of
     // `frames` frames of this call.
     void shareParameterBuffers (uint64_t offset, uint64_t frames);
@@ -123,5 +126,12 @@ private:
     VornakDSP::RandomGenerator arpClockRandom, arpeggiatorRandom, sequencerClockRandom, sequencerRandom;
 
     std::vector<std::pair<int, bool>> perVoicePublishList;
+
+    // The smoothers (positions in smoothedParameters) not known to rest over the length of the
+    // last full pass, that length, and whether the last call's buffers were handed over whole
+    // (no part of the call started later than its first frame). Capacity reserved once.
+    std::vector<std::size_t> unrestingSmoothers;
+    uint64_t filledFrames = 0;
+    bool buffersHandedOverWhole = false;
     std::array<int, 2> appliedFilterTypes { -1, -1 }; // last "Filter1Type"/"Filter2Type" given to the voices
 };

@@ -106,6 +106,20 @@ float* ModulationSlot::destinationBuffer (ModulationDestination& row) noexcept
     return row.bufferList->getBuffer ((int) row.voiceIndex, row.parameterIndex());
 }
 
+float* ModulationSlot::destinationToOverwrite (ModulationDestination& row, std::size_t n, const float*& values) noexcept
+{
+    int copied = -1;
+    if (row.buffer != nullptr && row.copyOf >= 0 && row.bufferList != nullptr)
+        copied = row.copyOf;
+    else if (row.buffer == nullptr && row.bufferList != nullptr && row.hasParameter() && row.perVoice)
+        copied = row.parameterIndex();
+    if (copied >= 0)
+        return row.bufferList->getBufferToOverwrite ((int) row.voiceIndex, copied, n, values);
+    float* dest = destinationBuffer (row);
+    values = dest;
+    return dest;
+}
+
 void ModulationSlot::keep (ModulationSlot& slot, ModulationDestinationTable& table) noexcept
 {
     Kept k;

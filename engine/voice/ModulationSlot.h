@@ -58,6 +58,9 @@ struct ModulationSlot
     // parameter's buffer. Null when the row is unbound or its parameter has no per-voice copy
     // (a shared block buffer belongs to every voice and to the smoother; no voice may add to it).
     static float* destinationBuffer (ModulationDestination& row) noexcept;
+    // The same for a routing that writes all n frames in one pass from `values`, what the buffer
+    // holds before it: a voice's copy not yet made in this call is not filled first.
+    static float* destinationToOverwrite (ModulationDestination& row, std::size_t n, const float*& values) noexcept;
 
     // The value of a parameter the voice has not copied in this call and whose smoother rests:
     // what every frame of the kept row's buffer holds. False when that is not known without

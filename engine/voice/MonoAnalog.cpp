@@ -156,22 +156,35 @@ void MonoAnalog::setRetrigger()
     modEnvelope.setRetrigger (retrigger);
 }
 
-void MonoAnalog::setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset)
+MonoAnalog::LfoTransport MonoAnalog::lfoTransport (const TempoInfo& tempo, const PlayState& position,
+                                                   uint64_t offset, double rate) noexcept
 {
-    const float bpm = (float) tempo.tempo;
-    const int beatOffset = (int) tempo.timeSignatureNumerator;
-    const float secondsPerBeat = 60.0f / bpm;
+    LfoTransport t;
+    t.bpm = (float) tempo.tempo;
+    t.beatOffset = (int) tempo.timeSignatureNumerator;
+    t.playing = position.playing;
+    const float secondsPerBeat = 60.0f / t.bpm;
+    t.beats = (double) offset / rate * (1.0 / (double) secondsPerBeat) + tempo.positionInQuarterNotes
+              + (double) t.beatOffset;
+    if (! std::isfinite (t.beats))
+        t.beats = 0.0;
+    return t;
+}
+
+void MonoAnalog::setLfoTransport (const LfoTransport& transport) noexcept
+{
     for (auto& l : lfos)
     {
-        l->setTempo (bpm);
-        l->setBeatOffset (beatOffset);
-        l->setHostPlaying (position.playing);
-        double beats = (double) offset / sampleRate * (1.0 / (double) secondsPerBeat) + tempo.positionInQuarterNotes
-                       + (double) beatOffset;
-        if (! std::isfinite (beats))
-            beats = 0.0;
-        l->setBeatPosition (beats);
+        l->setTempo (transport.bpm);
+        l->setBeatOffset (transport.beatOffset);
+        l->setHostPlaying (transport.playing);
+        l->setBeatPosition (transport.beats);
     }
+}
+
+void MonoAnalog::setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset)
+{
+    setLfoTransport (lfoTransport (tempo, position, offset, sampleRate));
 }
 
 bool MonoAnalog::updateActive()
@@ -318,10 +331,13 @@ void MonoAnalog::processSources (std::size_t n)
         const float* restingAmount = readParameter (P::VibratoAmount, amountHeld);
         if (amountHeld)
         {
-            // An amount at rest is one number: no voice copy to clamp it in.
+            // An amount at rest is one number: no voice copy to clamp it in. At 0 (no wheel, the
+            // usual case) it adds a zero to every note, which leaves the note as it is (the LFO
+            // is finite; a −0 note would become +0, the same pitch): no pass at all.
             float amount = restingAmount[0];
             Vec::clamp (&amount, 0.0f, 10.0f, &amount, 1);
-            multiplyScalarAdd (vibratoBuffer, amount, pitch, pitch, n);
+            if (amount != 0.0f)
+                multiplyScalarAdd (vibratoBuffer, amount, pitch, pitch, n);
         }
         else if (float* amount = parameterBuffer (P::VibratoAmount))
         {
@@ -770,8 +786,10 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
 bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel) noexcept
 {
     // Neither moves in the usual block (only a routing to "Pan" or "Volume" moves them): then one
-    // factor each stands for the block.
-    const bool held = ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n);
+    // factor each stands for the block. Without such a routing the control work knows it
+    // already; with one, the buffers are looked at.
+    const bool held = ! levelOrBalanceMoved
+                      || (ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n));
     const std::size_t m = held ? 1 : n;
     const float unclamped = level[0];
     Vec::clamp (level, 0.0f, 2.0f, level, m);

@@ -18,6 +18,7 @@
 #include <string>
 
 class ModulationDestinationTable;
+struct ModulationDestination;
 class VornakAnalogParameterList;
 
 /*
@@ -95,6 +96,18 @@ public:
     bool isSilent() const override;
     void render (float* out, std::size_t frames, int channel) override;
     void setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset) override;
+    // The transport as each LFO of a voice takes it, the same for every voice of a set at one
+    // rate: a voice set works it out once for all its voices.
+    struct LfoTransport
+    {
+        float bpm = 120.0f;
+        int beatOffset = 0;
+        bool playing = false;
+        double beats = 0.0; // where the block starts
+    };
+    static LfoTransport lfoTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset,
+                                      double rate) noexcept;
+    void setLfoTransport (const LfoTransport& transport) noexcept;
     void setRetrigger() override;
     bool updateActive() override;
     void kill() override;
@@ -140,11 +153,13 @@ public:
     void applyLfoModulation (int lfo, std::size_t n);
 
     // Shared buffers of the voice set for this block (each may be null); `modWheelFlat`: the
-    // mod wheel holds its first value through the block.
+    // mod wheel holds its first value through the block; `sequencerSilent`: the sequencer's
+    // buffer holds zeros.
     void setSharedInputs (const float* sequencer, const float* vibrato, const float* modWheel,
-                          bool modWheelFlat = false) noexcept
+                          bool modWheelFlat = false, bool sequencerSilent = false) noexcept
     {
         sharedSequencer = sequencer;
+        sharedSequencerSilent = sequencerSilent && sequencer != nullptr;
         vibratoBuffer = vibrato;
         modWheelBuffer = modWheel;
         modWheelHeld = modWheelFlat && modWheel != nullptr;
@@ -197,7 +212,12 @@ private:
     bool parameterIsPositiveZero (int index) noexcept;
     void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release,
                                  std::size_t n) noexcept;
-    void addEnvelopeRouting (Slot slot, std::size_t n, const float* source);
+    // `sourceSilent`: the source is known to hold zeros through the block.
+    void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, bool sourceSilent = false);
+    // Whether a row modulates the voice's level or balance, and whether that row's buffer still
+    // holds its rest value (1 or 0) inside the row's range, as this block's control work filled it.
+    bool reachesLevelOrBalance (const ModulationDestination* row) const noexcept;
+    bool restsAtVoiceRest (const ModulationDestination& row) const noexcept;
     // The slot's amount for this block: the parameter's values where they lie, and whether they
     // are known to hold.
     void takeAmount (Slot slot, int index) noexcept;
@@ -245,6 +265,7 @@ private:
     const float* modWheelBuffer = nullptr;
     bool modWheelHeld = false;
     const float* sharedSequencer = nullptr;
+    bool sharedSequencerSilent = false;
     float perNoteSequencerValue = 0.0f;
     Buffer perNoteSequencerBuffer;
 
@@ -264,6 +285,10 @@ private:
     bool destinationsChanged = true;
     bool levelOrBalanceRouted = true;
     std::size_t restingLevelFrames = 0;
+    // Cleared when this block's control work has level and balance at their rest values, set
+    // when a routing may have moved either: while clear, both hold through the block, which
+    // the finish then need not scan for.
+    bool levelOrBalanceMoved = true;
 
     MultiWaveOscillator osc1, osc2, osc3;
     VornakDSP::DryWet mixer;

@@ -216,13 +216,14 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
             return ! noteScaled
                    && (ModulationSlot::amountIsZero (slot, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
         };
-        if (ModulationSlot::restsWithinRange (slot) && (! adds || addsZeros())) // the cheap question first
+        if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (*kept.row)) && (! adds || addsZeros())) // the cheap question first
             return;
     }
     auto* row = kept.row;
     float* dest = ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return;
+    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (row);
     if (oneValue)
     {
         Vec::fill (result, dest, n);
@@ -248,22 +249,46 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     Vec::clamp (dest, row->minimum, row->maximum, dest, n);
 }
 
-void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source)
+bool MonoAnalog::reachesLevelOrBalance (const ModulationDestination* row) const noexcept
+{
+    return row != nullptr && row->buffer != nullptr && (row->buffer == level.data() || row->buffer == balance.data());
+}
+
+bool MonoAnalog::restsAtVoiceRest (const ModulationDestination& row) const noexcept
+{
+    if (levelOrBalanceMoved || ! reachesLevelOrBalance (&row))
+        return false;
+    const float rest = row.buffer == level.data() ? 1.0f : 0.0f;
+    return rest >= row.minimum && rest <= row.maximum;
+}
+
+void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source, bool sourceSilent)
 {
     auto& slot = slots[(std::size_t) s];
     auto* row = slot.kept.row;
     if (row == nullptr || slot.kept.reachesNothing)
         return;
     const bool adds = source != nullptr && slot.amount != nullptr;
-    if (ModulationSlot::restsWithinRange (slot) && (! adds || ModulationSlot::amountIsZero (slot, n)))
+    // A silent source (the sequencer switched off) times a finite amount at rest adds zeros, as
+    // a zero amount does: a target at rest inside its range, a parameter or the voice's level or
+    // balance, stays as it is.
+    const auto addsZeros = [&] {
+        return ModulationSlot::amountIsZero (slot, n)
+               || (sourceSilent && slot.amountHeld && std::isfinite (slot.amount[0]));
+    };
+    if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (*row)) && (! adds || addsZeros()))
         return;
-    float* dest = ModulationSlot::destinationBuffer (*row);
+    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (row);
+    // The add reads the parameter's values where they lie and writes the voice's copy in the
+    // same pass, rather than filling the copy first and adding to it in place.
+    const float* values = nullptr;
+    float* dest = adds ? ModulationSlot::destinationToOverwrite (*row, n, values) : ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return;
     if (adds)
     {
         Vec::mul (source, slot.amount, modulationWork, n);
-        multiplyScalarAdd (modulationWork, 2.0f * row->amountScale, dest, dest, n);
+        multiplyScalarAdd (modulationWork, 2.0f * row->amountScale, values, dest, n);
     }
     Vec::clamp (dest, row->minimum, row->maximum, dest, n);
 }
@@ -289,6 +314,7 @@ void MonoAnalog::applyModulation (std::size_t n)
         Vec::zero (balance, n);
         restingLevelFrames = levelOrBalanceRouted ? 0 : n;
     }
+    levelOrBalanceMoved = false;
 
     // Velocity factors: level L % of the velocity's effect; 0 % ignores velocity, 100 % uses it as is.
     // A velocity that holds through the block (no note event in it) gives one factor each, which
@@ -332,17 +358,19 @@ void MonoAnalog::applyModulation (std::size_t n)
     applyExpression (n, slots[pressureSlot], pressure, false, true, true);
 
     const float* sequencer = sharedSequencer;
+    bool sequencerSilent = sharedSequencerSilent;
     if (perNoteSequencer)
     {
         Vec::fill (perNoteSequencerValue, perNoteSequencerBuffer, n);
         sequencer = perNoteSequencerBuffer.data();
+        sequencerSilent = perNoteSequencerValue == 0.0f;
     }
     // Amounts are read where they lie (no voice copy just to read them), each as its routing
     // runs: the first routing of a pair may modulate the second's amount.
     takeAmount (sequencerSlot1, P::MotionSeqAmount1);
-    addEnvelopeRouting (sequencerSlot1, n, sequencer);
+    addEnvelopeRouting (sequencerSlot1, n, sequencer, sequencerSilent);
     takeAmount (sequencerSlot2, P::MotionSeqAmount2);
-    addEnvelopeRouting (sequencerSlot2, n, sequencer);
+    addEnvelopeRouting (sequencerSlot2, n, sequencer, sequencerSilent);
 
     // The envelope's amounts cannot be reached by its own routings: they are taken up front, to
     // know whether the envelope's levels are read at all.
@@ -425,6 +453,9 @@ void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
     keepDestinations();
     auto& table = *tables[(std::size_t) tableVariantOf (first)];
     const float* source = lfoSignals[(std::size_t) j];
+    // Whether an LFO routing moved level or balance is not asked: one that reaches them counts.
+    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (slots[first].kept.row)
+                          || reachesLevelOrBalance (slots[second].kept.row);
 
     // An amount is read as its routing runs, after every routing that may have modulated it
     // (LFO 1 reaches LFO 2's amounts).

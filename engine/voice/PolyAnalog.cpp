@@ -30,6 +30,14 @@ void PolyAnalog::prepare (int channels, double newSampleRate)
     vibratoLfo.prepare (1, newSampleRate);
 }
 
+void PolyAnalog::setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset)
+{
+    // Every voice runs at the set's rate: one transport for all of them, handed to each voice
+    // whose control work runs (`process`); a voice that rests runs no LFO in the block.
+    lfoTransport = MonoAnalog::lfoTransport (tempo, position, offset, sampleRate);
+    lfoTransportGiven = true;
+}
+
 void PolyAnalog::process (std::size_t n)
 {
     n = std::min (n, Vec::workBufferSize);
@@ -62,7 +70,9 @@ void PolyAnalog::process (std::size_t n)
         if (! v.active && i != 0)
             continue;
 
-        v.setSharedInputs (sharedSequencer, vibrato.data(), modWheelBuffer, modWheel.isFlat());
+        if (lfoTransportGiven)
+            v.setLfoTransport (lfoTransport);
+        v.setSharedInputs (sharedSequencer, vibrato.data(), modWheelBuffer, modWheel.isFlat(), sharedSequencerSilent);
         v.applyModulation (n);
 
         // Voice 0 runs the shared LFOs, both at once unless LFO 2's rate follows LFO 1.

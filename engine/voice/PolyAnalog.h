@@ -34,6 +34,7 @@ public:
 
     void prepare (int channels, double newSampleRate) override;
     void process (std::size_t n) override;
+    void setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset) override;
 
     // Renders every active voice for one output channel and sums them, × 0.501, as the voice
     // set's plain sum would, but with the voices' filters run side by side, a voice per lane.
@@ -43,7 +44,12 @@ public:
     // the voice set does not handle.
     bool applyParameter (int index, float value);
 
-    void setSharedSequencer (const float* buffer) noexcept { sharedSequencer = buffer; }
+    // `silent`: the buffer is known to hold zeros (the sequencer is off).
+    void setSharedSequencer (const float* buffer, bool silent = false) noexcept
+    {
+        sharedSequencer = buffer;
+        sharedSequencerSilent = silent;
+    }
     // One generator for the "rand" shape of every LFO (null: each LFO's own).
     void setRandomGenerator (VornakDSP::RandomGenerator* generator) noexcept;
     // Gives every LFO (the vibrato and each voice's two) a sequence of its own, seeded from
@@ -64,6 +70,9 @@ private:
     std::array<int, 2> lfoSyncModes {};
     VornakDSP::Vec::AlignedBuffer vibrato;
     const float* sharedSequencer = nullptr;
+    bool sharedSequencerSilent = false;
+    MonoAnalog::LfoTransport lfoTransport; // the last one given, for the voices' LFOs
+    bool lfoTransportGiven = false;
     // Each voice's channel on its way through the render steps, a work buffer per voice. The
     // buffers lie a cache line more than a whole buffer apart: at a power-of-two distance the
     // side-by-side filters' reads and writes of the same frame of every voice would all fall in

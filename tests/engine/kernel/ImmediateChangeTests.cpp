@@ -10,6 +10,7 @@
 #include "engine/fx/SimpleDrive.h"
 #include "engine/fx/SimpleReverb.h"
 #include "engine/fx/SimpleTremolo.h"
+#include "parameters/ModulationDestinationTable.h"
 #include "tests/processor/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,41 @@ TEST (ImmediateChanges, TrigModeWithNoteDispatchInPolyGivesEachVoiceItsOwnStep)
     ASSERT_EQ (voices.getVoice (1).currentNote.note, 48);
     EXPECT_NEAR (voices.getVoice (0).getPitch()[100], 60.0f, 1e-3f);
     EXPECT_NEAR (voices.getVoice (1).getPitch()[100], 60.0f, 1e-3f);
+}
+
+TEST (ImmediateChanges, ASequencerSwitchedOffMovesNothingItIsRoutedTo)
+{
+    // Switched off, the sequencer writes zeros, and the voices skip its routings: the sound must
+    // be the very one of a zero amount. Switched on (every step at 0.8), the routing is heard.
+    for (const char* destination : { "Volume", "Pan", "Filter1Cutoff", "Pitch" })
+    {
+        const auto render = [destination] (float amount, bool on) {
+            Engine e (48000.0);
+            e.set (P::PolyMode, 1);
+            e.set (P::MotionSeqState, on ? 1.0f : 0.0f);
+            for (int step = 0; step < 16; ++step)
+                e.set (P::MotionSeqStep01 + step, 0.8f);
+            e.set (P::MotionSeqDestination2, (float) getModulationDestinationTable (3).indexOf (destination));
+            e.set (P::MotionSeqAmount2, amount);
+            e.run (64);
+            e.midi (0x90, 60, 100);
+            e.midi (0x90, 67, 100);
+            for (int b = 0; b < 30; ++b) // past every knob's ramp: the amount at rest
+                e.process (64);
+            std::vector<float> out;
+            for (int b = 0; b < 20; ++b)
+            {
+                e.process (64);
+                for (int c = 0; c < 2; ++c)
+                    out.insert (out.end(), e.data[(std::size_t) c].begin(), e.data[(std::size_t) c].begin() + 64);
+            }
+            return out;
+        };
+        ASSERT_GE (getModulationDestinationTable (3).indexOf (destination), 0) << destination;
+        const auto plain = render (0.0f, false);
+        EXPECT_TRUE (render (30.0f, false) == plain) << destination << ": off";
+        EXPECT_FALSE (render (30.0f, true) == render (0.0f, true)) << destination << ": on";
+    }
 }
 
 TEST (ImmediateChanges, ProcessAllocatesNothingWithTheArpeggiatorSequencerAndChangesRunning)

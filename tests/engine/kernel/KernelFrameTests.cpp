@@ -293,6 +293,72 @@ TEST_F (KernelFixture, ProcessClearsItsFramesAndNeverAllocates)
     EXPECT_FLOAT_EQ (left[333], 0.0f) << "the 4096-frame call cleared the rest";
 }
 
+TEST_F (KernelFixture, RestingKnobsKeepTheBuffersAFreshFillWouldHandOver)
+{
+    // A call asks only the smoothers that did not rest; every entry must still show what filling
+    // all of them would: the smoother's own buffer from its first frame (in a call without
+    // parts), its values for the whole call, and "held" exactly while no ramp runs in it.
+    prepare (48000.0);
+    std::vector<std::pair<int, const LinearSmoother*>> smoothers;
+    for (const auto* p : kernel.getParameterList().getHostParameters())
+        if (p->smoothedValue.smoother != nullptr)
+            smoothers.emplace_back (p->index, p->smoothedValue.smoother.get());
+    ASSERT_GT (smoothers.size(), 50u);
+
+    const auto check = [&] (uint64_t n, bool whole, const char* step) {
+        for (const auto& [index, smoother] : smoothers)
+        {
+            bool held = false;
+            const float* shown = kernel.bufferList.readBuffer (0, index, held);
+            ASSERT_NE (shown, nullptr) << step << " " << index;
+            if (whole)
+            {
+                ASSERT_EQ (shown, smoother->getBuffer()) << step << " " << index;
+            }
+            const bool flat = smoother->isFlat();
+            ASSERT_EQ (held, flat && ! std::isnan (smoother->getEndValue())) << step << " " << index;
+            for (uint64_t i = 0; flat && i < n; ++i)
+                ASSERT_EQ (shown[i], smoother->getEndValue()) << step << " " << index << " frame " << i;
+        }
+    };
+    const auto runWhole = [&] (uint64_t n, int calls, const char* step) {
+        for (int c = 0; c < calls; ++c)
+        {
+            run (n);
+            check (n, true, step);
+        }
+    };
+
+    runWhole (64, 3, "at rest");
+    runWhole (20, 1, "a call cut short at a note event");
+    runWhole (44, 1, "the rest of that host block");
+    runWhole (64, 2, "whole calls again");
+    kernel.setParameter (Filter1Cutoff, 800.0f, 0);
+    runWhole (64, 20, "cutoff ramp");
+    runWhole (32, 2, "shorter calls");
+    kernel.setParameter (OscMix, 80.0f, 0);
+    runWhole (32, 40, "mix ramp in short calls");
+    runWhole (64, 3, "longer calls after a ramp ended in short ones");
+    kernel.resetRequested = true;
+    kernel.setParameter (Filter1Cutoff, 3000.0f, 0);
+    runWhole (64, 2, "snapped by a reset");
+    kernel.resetRequested = true;
+    runWhole (64, 2, "a reset with nothing posted");
+
+    // The arpeggiator cuts calls into parts that hand over the buffers from a later frame; the
+    // first whole call after them must hand over every buffer from its start again.
+    kernel.setParameter (ArpeggiatorState, 1.0f, 0);
+    const uint8_t noteOn[3] = { 0x90, 60, 100 };
+    kernel.handleMidiEvent (noteOn, 3, 0, 0);
+    for (int c = 0; c < 200; ++c)
+    {
+        run (64);
+        check (1, false, "arpeggio parts");
+    }
+    kernel.setParameter (ArpeggiatorState, 0.0f, 0);
+    runWhole (64, 2, "whole calls after parts");
+}
+
 TEST (ParameterBufferList, AnswersNullOutsideTheListAndForEntriesWithoutBuffer)
 {
     ParameterBufferList list;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace VoiceTest;
 namespace P = ParameterIndex;
@@ -24,6 +25,22 @@ void steadyEnvelope (VoiceRig& rig)
     rig.set (P::EnvAttack, 0);
     rig.set (P::EnvSustain, 1);
     rig.set (P::VelocityModEnvLevel, 0);
+}
+
+// The lowest and highest pitch voice 0 takes over the next second (172 calls of 256 frames).
+std::pair<float, float> pitchRangeOverASecond (VoiceRig& rig)
+{
+    float lo = 1000.0f, hi = -1000.0f;
+    for (int b = 0; b < 172; ++b)
+    {
+        rig.render (256, 256);
+        for (int i = 0; i < 256; ++i)
+        {
+            lo = std::min (lo, rig.voice().getPitch()[i]);
+            hi = std::max (hi, rig.voice().getPitch()[i]);
+        }
+    }
+    return { lo, hi };
 }
 } // namespace
 
@@ -67,18 +84,40 @@ TEST (ModulationRouting, ModWheelAtHalfGivesSixTenthsOfASemitoneOfVibrato)
     EXPECT_NEAR (rig.voiceBuffer (0, P::VibratoAmount)[100], 0.6f, 1e-5f);
 
     // Over a second of the 8 Hz vibrato the pitch swings ±0.6 semitones around the note.
-    float lo = 1000.0f, hi = -1000.0f;
-    for (int b = 0; b < 172; ++b)
-    {
-        rig.render (256, 256);
-        for (int i = 0; i < 256; ++i)
-        {
-            lo = std::min (lo, rig.voice().getPitch()[i]);
-            hi = std::max (hi, rig.voice().getPitch()[i]);
-        }
-    }
+    const auto [lo, hi] = pitchRangeOverASecond (rig);
     EXPECT_NEAR (hi, 60.6f, 2e-3f);
     EXPECT_NEAR (lo, 59.4f, 2e-3f);
+}
+
+TEST (ModulationRouting, VibratoAmountAtRestSwingsThePitchByItself)
+{
+    // The vibrato amount knob alone (no wheel): at 0 the pitch stays exactly on the note; above
+    // it swings ± the amount in semitones. Buffers that say they hold take the amount at rest as
+    // one number, and at 0 skip the vibrato's pass.
+    for (const bool buffersSayHeld : { false, true })
+        for (const float amount : { 0.0f, 25.0f, 100.0f }) // percent: up to one semitone
+        {
+            VoiceRig rig;
+            rig.buffersSayHeld = buffersSayHeld;
+            rig.set (P::ModWheelAmount, 0);
+            rig.set (P::VibratoAmount, amount);
+            const float swing = VoiceRig::engineValue (*rig.parameters.getParameter (P::VibratoAmount), amount);
+            rig.noteOn (60);
+            rig.render (4096);
+            const auto [lo, hi] = pitchRangeOverASecond (rig);
+            const auto label = std::to_string (amount) + (buffersSayHeld ? " held" : "");
+            if (amount == 0.0f)
+            {
+                EXPECT_EQ (lo, 60.0f) << label;
+                EXPECT_EQ (hi, 60.0f) << label;
+            }
+            else
+            {
+                EXPECT_GT (swing, 0.0f);
+                EXPECT_NEAR (hi, 60.0f + swing, 2e-3f * swing + 1e-4f) << label;
+                EXPECT_NEAR (lo, 60.0f - swing, 2e-3f * swing + 1e-4f) << label;
+            }
+        }
 }
 
 TEST (ModulationRouting, ExpressionCentringAndScale)
@@ -144,6 +183,74 @@ TEST (ModulationRouting, LevelAndBalanceReturnToRestWhenTheirRoutingGoes)
                     ASSERT_EQ (rig.voice().getBalance()[i], 0.0f) << destination << " block " << block << " frame " << i;
                     ASSERT_EQ (rig.voice().getLevel()[i], 1.0f) << destination << " block " << block << " frame " << i;
                 }
+            }
+        }
+}
+
+TEST (ModulationRouting, BalanceAndLevelMovingWithinABlockScaleEachFrame)
+{
+    // LFO 1, or the modulation envelope's slow attack, sweeps "Pan" or "Volume" within every
+    // block; the two channels (stereo phase off, so the same signal before balance) must carry
+    // each frame's own factors, not the block's first. Level cancels out of the channels' ratio,
+    // so for "Volume" it is read per frame.
+    for (const bool byEnvelope : { false, true })
+    for (const char* destination : { "Pan", "Volume" })
+        for (const int block : { 64, 256 })
+        {
+            const auto setUp = [destination, byEnvelope] (VoiceRig& r, float amount) {
+                r.set (P::Osc1StereoPhase, 0);
+                r.set (P::Osc2StereoPhase, 0);
+                if (byEnvelope)
+                {
+                    r.set (P::EnvAttack, 300); // still rising through the blocks looked at
+                    r.set (P::EnvDestination1, (float) row (2, destination));
+                    r.set (P::EnvAmount1, amount);
+                }
+                else
+                {
+                    r.set (P::Lfo1Waveform, 0);
+                    r.set (P::Lfo1FreeRate, 40);
+                    r.set (P::Lfo1Destination1, (float) row (1, destination));
+                    r.set (P::Lfo1Amount1, amount);
+                }
+                r.noteOn (60);
+            };
+            VoiceRig rig (44100.0, 2);
+            setUp (rig, 80);
+            rig.render (4096, (std::size_t) block);
+            const bool pan = std::string (destination) == "Pan";
+            float seen = 0.0f;
+            for (int b = 0; b < 8; ++b)
+            {
+                const auto out = rig.renderChannels ((std::size_t) block, (std::size_t) block);
+                const float* balance = rig.voice().getBalance();
+                const float* level = rig.voice().getLevel();
+                const float firstLevel = level[0];
+                for (int i = 0; i < block; ++i)
+                {
+                    const float left = std::clamp (1.0f - balance[i], 0.0f, 1.0f);
+                    const float right = std::clamp (1.0f + balance[i], 0.0f, 1.0f);
+                    ASSERT_NEAR (out[0][(std::size_t) i] * right, out[1][(std::size_t) i] * left, 1e-6f)
+                        << destination << (byEnvelope ? " envelope" : " lfo") << " block " << block << " frame " << i;
+                    if (! pan && i > 0)
+                        seen = std::max (seen, std::abs (level[i] - firstLevel));
+                }
+                if (pan)
+                    seen = std::max (seen, std::abs (balance[block - 1] - balance[0]));
+            }
+            EXPECT_GT (seen, 1e-5f) << destination << ": the routing must move within a block";
+            if (! pan)
+            {
+                // Level: against the same rig with the routing's amount at 0, frame by frame.
+                VoiceRig still (44100.0, 2);
+                setUp (still, 0);
+                still.render (4096 + 8 * (std::size_t) block, (std::size_t) block);
+                const auto plain = still.renderChannels ((std::size_t) block, (std::size_t) block);
+                const auto moved = rig.renderChannels ((std::size_t) block, (std::size_t) block);
+                const float* level = rig.voice().getLevel();
+                for (int i = 0; i < block; ++i)
+                    ASSERT_NEAR (moved[0][(std::size_t) i], plain[0][(std::size_t) i] * std::clamp (level[i], 0.0f, 2.0f),
+                                 1e-6f) << "block " << block << " frame " << i;
             }
         }
 }
@@ -221,6 +328,46 @@ TEST (ModulationRouting, LfoOnCutoffSwingsSixtySemitonesInsideTheRowRange)
         highest = std::max (highest, high.voiceBuffer (0, P::Filter1Cutoff)[128]);
     }
     EXPECT_FLOAT_EQ (highest, 135.0f);
+}
+
+TEST (ModulationRouting, BeatLfosTakeTheTransportAsEachVoiceWouldWorkItOut)
+{
+    // The voice set works the LFOs' beat position out once for all voices; it must be what each
+    // voice works out for itself, at every rate, tempo, offset and position.
+    for (const double rate : { 44100.0, 96000.0 })
+    {
+        VoiceRig bySet (rate), byVoice (rate);
+        for (auto* rig : { &bySet, &byVoice })
+        {
+            rig->set (P::Lfo1SyncMode, 1);
+            rig->set (P::Lfo1Destination1, (float) row (1, "Pitch"));
+            rig->set (P::Lfo1Amount1, 30);
+            for (const int note : { 48, 55, 60, 64 })
+                rig->noteOn (note);
+        }
+        TempoInfo tempo;
+        PlayState position;
+        position.playing = true;
+        const int block = 256;
+        std::vector<float> a (block), b (block);
+        for (int call = 0; call < 40; ++call)
+        {
+            tempo.tempo = 90.0 + 7.0 * call;
+            tempo.timeSignatureNumerator = 3 + call % 3;
+            tempo.positionInQuarterNotes = 0.37 * call;
+            const auto offset = (uint64_t) (call * 61);
+            bySet.voices.setTransport (tempo, position, offset);
+            for (int v = 0; v < PolyAnalog::kVoices; ++v)
+                byVoice.voice (v).setTransport (tempo, position, offset);
+            float* outA = a.data();
+            float* outB = b.data();
+            bySet.block (block, &outA);
+            byVoice.block (block, &outB);
+            for (int i = 0; i < block; ++i)
+                ASSERT_EQ (a[(std::size_t) i], b[(std::size_t) i]) << rate << " call " << call << " frame " << i;
+        }
+        EXPECT_GT (peak (a, 0, block), 0.01f);
+    }
 }
 
 TEST (ModulationRouting, ZeroAmountOrNoneLeavesTheTargetUnclamped)
