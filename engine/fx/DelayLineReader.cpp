@@ -60,20 +60,37 @@ bool isConstant (const float* x, std::size_t n) noexcept
     }
     return differs == 0;
 }
+
+// The delays, in samples, a read of `frames` frames may use. The oldest tap of frame 0 sits
+// trunc(D) + 67 samples back; keeping that inside the ring means no tap ever lands on a sample
+// the ring has already overwritten, whatever the block length (a plain limit of length − frames
+// is not enough for blocks under 67 frames).
+struct DelayLimits
+{
+    float lowest, highest;
+
+    float operator() (float samples) const noexcept
+    {
+        if (! (samples >= lowest))   // also catches NaN
+            samples = lowest;
+        return std::min (samples, highest);
+    }
+};
+
+DelayLimits delayLimits (const DelayLineRing& ring, std::size_t frames, float minimumDelay) noexcept
+{
+    const auto guard = std::max<int64_t> (static_cast<int64_t> (frames), 67);
+    const float highest = static_cast<float> (std::max<int64_t> (static_cast<int64_t> (ring.length) - guard, 0));
+    return { std::min (minimumDelay, highest), highest };
+}
 } // namespace
 
 void DelayLineReader::prefetch (float seconds, const DelayLineRing& ring, std::size_t frames) const noexcept
 {
     if (frames == 0 || ring.isSilent())
         return;   // a silent ring is not read
-    // The delay the read forms for its first frame, limited as the read limits it.
-    const auto length = static_cast<int64_t> (ring.length);
-    const auto guard = std::max<int64_t> (static_cast<int64_t> (frames), 67);
-    const float maximumDelay = static_cast<float> (std::max<int64_t> (length - guard, 0));
-    float d = seconds * sampleRate;
-    if (! (d >= std::min (minimumDelay, maximumDelay)))
-        d = std::min (minimumDelay, maximumDelay);
-    d = std::min (d, maximumDelay);
+    // The delay the read forms for its first frame.
+    const float d = delayLimits (ring, frames, minimumDelay) (seconds * sampleRate);
 
     // From frame 0's oldest tap on, one request per 16 samples (a cache line or so).
     const int32_t last = ring.length + 3;
@@ -96,20 +113,8 @@ void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLi
         return;
     const float* buffer = ring.buffer.data();
     const auto length = static_cast<int64_t> (ring.length);
-
-    // The oldest tap of frame 0 sits trunc(D) + 67 samples back; keeping that inside the ring
-    // means no tap ever lands on a sample the ring has already overwritten, whatever the block
-    // length (a plain limit of length − frames is not enough for blocks under 67 frames).
-    const auto guard = std::max<int64_t> (static_cast<int64_t> (frames), 67);
-    const float maximumDelay = static_cast<float> (std::max<int64_t> (length - guard, 0));
-    const float lowest = std::min (minimumDelay, maximumDelay);
-
-    const auto delayOf = [&] (float seconds) {
-        float d = seconds * sampleRate;
-        if (! (d >= lowest))   // also catches NaN
-            d = lowest;
-        return std::min (d, maximumDelay);
-    };
+    const auto limits = delayLimits (ring, frames, minimumDelay);
+    const auto delayOf = [&] (float seconds) { return limits (seconds * sampleRate); };
     // Each tap wraps on its own, so none of them depends on the guard copies being fresh.
     const auto readWrapped = [&] (int32_t p0, float t) {
         const auto p1 = p0 > 4 ? p0 - 1 : p0 - 1 + ring.length;

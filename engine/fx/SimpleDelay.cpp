@@ -58,8 +58,11 @@ void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
 
 float SimpleDelay::delayMs (float freeTimeMs) const noexcept
 {
-    if (! sync.load (std::memory_order_relaxed))
-        return freeTimeMs;
+    return sync.load (std::memory_order_relaxed) ? syncedDelayMs() : freeTimeMs;
+}
+
+float SimpleDelay::syncedDelayMs() const noexcept
+{
     // One beat is 60 / tempo s, a whole note four beats.
     const float ms = (60.0f / tempo.load (std::memory_order_relaxed)) * 1000.0f * 4.0f
                      * syncFraction.load (std::memory_order_relaxed);
@@ -145,7 +148,7 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
     frames = std::min (frames, Vec::workBufferSize);
 
     if (sync.load (std::memory_order_relaxed))
-        Vec::fill (delayMs (0.0f), times, frames);
+        Vec::fill (syncedDelayMs(), times, frames);
     else
         Vec::copy (freeTimeMs, times, frames);
     Vec::mulC (times, 0.001f, times, frames);   // seconds

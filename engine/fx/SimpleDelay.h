@@ -76,6 +76,7 @@ public:
 private:
     // The delay in ms for a block: the synced time, or the free one.
     float delayMs (float freeTimeMs) const noexcept;
+    float syncedDelayMs() const noexcept;
     // Up to two channels' blocks; each runs as it would alone.
     void processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames, const float* feedback,
                           const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
