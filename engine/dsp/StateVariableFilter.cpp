@@ -28,6 +28,12 @@ enum Row : std::size_t { a11, a12, a21, a22, b1, b2, c1, c2, c0, s1, s2, rowCoun
 enum Control : std::size_t { cutoff, rate, damping, mix0, mix1, mix2, takes, controlCount };
 constexpr std::size_t stride = StateVariableFilter::maximumSideBySide;
 
+// A lane's fields in the rows' order.
+inline std::array<double*, rowCount> fieldsOf (StateVariableFilter::Lane& l) noexcept
+{
+    return { &l.a11, &l.a12, &l.a21, &l.a22, &l.b1, &l.b2, &l.c1, &l.c2, &l.c0, &l.s1, &l.s2 };
+}
+
 // tan of the prewarp's angle (0 up to just below a quarter turn) in double: the sine and cosine
 // of the angle or of its distance to the quarter turn, whichever is at most an eighth turn, as
 // Taylor polynomials (their next terms are below 5e-17 there), then one division. Within 5e-16
@@ -192,17 +198,9 @@ void runLanes (double* rows, std::size_t width, float* frames, std::size_t n)
     for (std::size_t v = 0; v < width; ++v)
     {
         StateVariableFilter::Lane lane;
-        lane.a11 = rows[a11 * stride + v];
-        lane.a12 = rows[a12 * stride + v];
-        lane.a21 = rows[a21 * stride + v];
-        lane.a22 = rows[a22 * stride + v];
-        lane.b1 = rows[b1 * stride + v];
-        lane.b2 = rows[b2 * stride + v];
-        lane.c1 = rows[c1 * stride + v];
-        lane.c2 = rows[c2 * stride + v];
-        lane.c0 = rows[c0 * stride + v];
-        lane.s1 = rows[s1 * stride + v];
-        lane.s2 = rows[s2 * stride + v];
+        const auto fields = fieldsOf (lane);
+        for (std::size_t r = 0; r < rowCount; ++r)
+            *fields[r] = rows[r * stride + v];
         for (std::size_t i = 0; i < n; ++i)
             frames[i * width + v] = lane.step (frames[i * width + v]);
         rows[s1 * stride + v] = lane.s1;
@@ -329,9 +327,9 @@ void takeCoefficients (double* rows, const double* controls, std::size_t width)
         const Mix m { controls[mix0 * stride + v], controls[mix1 * stride + v], controls[mix2 * stride + v] };
         const float x = angleOf ((float) controls[cutoff * stride + v], controls[rate * stride + v]);
         setCoefficients (lane, (double) (float) tangentOf (x), controls[damping * stride + v], m);
-        const double values[c0 + 1] { lane.a11, lane.a12, lane.a21, lane.a22, lane.b1, lane.b2, lane.c1, lane.c2, lane.c0 };
+        const auto fields = fieldsOf (lane);
         for (std::size_t r = 0; r <= c0; ++r)
-            rows[r * stride + v] = values[r];
+            rows[r * stride + v] = *fields[r];
     }
 #endif
 }
@@ -428,7 +426,7 @@ bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Cont
     if (resonanceChanged)
         c.k = 1.0 / (double) (float) std::pow (10.0, (double) limitDecibels (resonance) * 0.05);
 
-    // The biquad's limits and prewarping, so that a held filter answers exactly as it would.
+    // The biquad's limits, so that a held filter answers as it would (the prewarp's tan is our own).
     const auto fs = (float) sampleRate;
     const float lowest = BiquadLimits::minimumFrequencyFraction * fs;
     const float highest = BiquadLimits::maximumFrequencyFraction * fs;
@@ -497,8 +495,13 @@ void StateVariableFilter::Lane::runSideBySide (Lane& a, float* dataA, Lane& b, f
 
 void StateVariableFilter::Lane::afterRun() noexcept
 {
-    if (! (std::isfinite (s1) && std::isfinite (s2)))
-        s1 = s2 = 0.0;
+    clearIfPoisoned (s1, s2);
+}
+
+void StateVariableFilter::Lane::clearIfPoisoned (double& m1, double& m2) noexcept
+{
+    if (! (std::isfinite (m1) && std::isfinite (m2)))
+        m1 = m2 = 0.0;
 }
 
 bool StateVariableFilter::channelsMatch (std::size_t first, std::size_t second) const noexcept
@@ -533,8 +536,11 @@ void StateVariableFilter::saturate (float* data, std::size_t offset, std::size_t
     if (saturation.gain == nullptr)
         return;
     if (! saturation.held)
-        Vec::mul (data, saturation.gain + offset, data, frames);
-    else if (saturation.gain[0] != 1.0f) // a held gain of 1 leaves the data as it is
+    {
+        Vec::tanhOfProduct (data, saturation.gain + offset, data, frames);
+        return;
+    }
+    if (saturation.gain[0] != 1.0f) // a held gain of 1 leaves the data as it is
         Vec::mulC (data, saturation.gain[0], data, frames);
     Vec::tanh (data, data, frames);
 }
@@ -606,17 +612,16 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // Per stage, the lanes' coefficients and states, what new coefficients are formed from, and
     // the frames of a chunk, lanes side by side. The rows stand for the lanes' own records until
     // the call ends. Lanes beyond the jobs are zero throughout (no coefficients, no input, no
-    // output) and never take coefficients; only they are cleared, each call.
+    // output) and never take coefficients; their rows are cleared each call.
     const std::size_t width = (used + 3) / 4 * 4;
     alignas (64) std::array<std::array<double, rowCount * stride>, 2> rows;
-    alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls;
+    // Zeroed: the vector set-up reads every lane's controls, also those of lanes that take none.
+    alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls {};
     for (std::size_t k = 0; k < stageCount; ++k)
     {
         for (std::size_t r = 0; r < rowCount; ++r)
             std::fill (rows[k].begin() + (std::ptrdiff_t) (r * stride + used),
                        rows[k].begin() + (std::ptrdiff_t) (r * stride + width), 0.0);
-        std::fill (controls[k].begin() + (std::ptrdiff_t) (takes * stride),
-                   controls[k].begin() + (std::ptrdiff_t) (takes * stride + width), 0.0);
     }
     std::array<float*, maximumSideBySide> data {};
     for (std::size_t v = 0; v < used; ++v)
@@ -665,10 +670,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         const auto toGrid = (std::size_t) (step - lanes[v]->gridPosition % step);
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            const Lane& l = states[k][v]->lane;
-            const double values[rowCount] { l.a11, l.a12, l.a21, l.a22, l.b1, l.b2, l.c1, l.c2, l.c0, l.s1, l.s2 };
+            const auto fields = fieldsOf (states[k][v]->lane);
             for (std::size_t r = 0; r < rowCount; ++r)
-                rows[k][r * stride + v] = values[r];
+                rows[k][r * stride + v] = *fields[r];
             begin (k, v, 0, toGrid == step);
         }
         runEnd[v] = std::min (toGrid, frames);
@@ -740,11 +744,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                 controls[k][takes * stride + v] = 0.0;
                 if (runEnd[v] != t)
                     continue;
-                // A memory that a non-finite input has poisoned is cleared (Lane::afterRun).
-                double& m1 = rows[k][s1 * stride + v];
-                double& m2 = rows[k][s2 * stride + v];
-                if (! (std::isfinite (m1) && std::isfinite (m2)))
-                    m1 = m2 = 0.0;
+                Lane::clearIfPoisoned (rows[k][s1 * stride + v], rows[k][s2 * stride + v]);
                 if (t < frames)
                 {
                     begin (k, v, t, true);
@@ -765,8 +765,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     for (std::size_t v = 0; v < used; ++v)
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            Lane& l = states[k][v]->lane;
-            double* const fields[rowCount] { &l.a11, &l.a12, &l.a21, &l.a22, &l.b1, &l.b2, &l.c1, &l.c2, &l.c0, &l.s1, &l.s2 };
+            const auto fields = fieldsOf (states[k][v]->lane);
             for (std::size_t r = 0; r < rowCount; ++r)
                 *fields[r] = rows[k][r * stride + v];
         }

@@ -148,6 +148,7 @@ public:
         static void runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n) noexcept;
         // Clears a memory that a non-finite input has poisoned.
         void afterRun() noexcept;
+        static void clearIfPoisoned (double& m1, double& m2) noexcept;
     };
 
 private:

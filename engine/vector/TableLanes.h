@@ -126,7 +126,9 @@ HWY_INLINE V interpolateTableLanes (D d, const float* table, V x, const TableEnd
 }
 #endif
 
-// The same read for one position, for the few frames a vector leaves over.
+// The same read for one position, for the few frames a vector leaves over: the value the table
+// holds at k + d is t0 × (1 − d) + d × t1 in float, each product and the sum rounded once, a few
+// float ulps from the exact value (some 130 dB below the signal) at half the work of double.
 HWY_INLINE float interpolateTableOne (const float* table, float x, float last, float first, float final)
 {
     if (x < 0.0f)

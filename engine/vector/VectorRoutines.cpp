@@ -23,17 +23,6 @@ namespace VectorRoutines::HWY_NAMESPACE
 namespace hn = hwy::HWY_NAMESPACE;
 namespace Lanes = VornakDSP::Vec::HWY_NAMESPACE;
 
-namespace
-{
-// One interpolated read, the value the table holds at k + d: t0 × (1 − d) + d × t1 in float,
-// each product and the sum rounded once: a few float ulps from the exact value, some 130 dB
-// below the signal, and half the work of forming it in double.
-HWY_INLINE float interpolateAt (const float* table, std::size_t k, float d)
-{
-    return table[k] * (1.0f - d) + d * table[k + 1];
-}
-} // namespace
-
 // A vector of reads at a time with the processor's gathers (TableLanes.h; the plain build reads
 // one by one), at positions offset + scale × source[i]. Returns how many outputs it wrote.
 std::size_t interpolateLanes (const float* source, float scale, float offset, const float* table, std::size_t n,
@@ -134,19 +123,10 @@ void interpolateTableAt (const float* source, float scale, float offset, const f
     // larger table is read one position at a time.
     if (n > ((std::size_t) 1 << 24))
     {
+        const float last = (float) (n - 1), first = table[0], final = table[n - 1];
         for (std::size_t i = 0; i < count; ++i)
-        {
-            const float x = offset + scale * source[i];
-            if (x < 0.0f)
-                out[i] = table[0];
-            else if (x < (float) (n - 1))
-            {
-                const auto k = (std::size_t) x; // x ≥ 0: truncation is floor
-                out[i] = VectorRoutines::HWY_NAMESPACE::interpolateAt (table, k, x - (float) k);
-            }
-            else
-                out[i] = table[n - 1];
-        }
+            out[i] = VornakDSP::Vec::HWY_NAMESPACE::interpolateTableOne (table, offset + scale * source[i], last, first,
+                                                                         final);
         return;
     }
     HWY_DYNAMIC_DISPATCH (VectorRoutines::interpolateLanes) (source, scale, offset, table, n, out, count);
