@@ -171,7 +171,8 @@ TEST (FastVectorForms, ExtremesAreTheSerialScansWithNaNAndSignedZeros)
 
 // The filters' drive shapes every voice through tanh, in a rational form. It must stay within a
 // few float steps of the true tanh (4e-7 is -128 dBFS, so any wiggle of its own lies that far
-// down), be odd bit for bit, stay within ±1, reach ±1 at the infinities and keep NaN; the block's tail, run one by one, must agree with the vector lanes.
+// down), be odd bit for bit, stay within ±1, reach ±1 at the infinities and keep NaN; the block's
+// tail, run one by one, must agree with the vector lanes.
 TEST (FastVectorForms, TanhStaysCloseOddAndBounded)
 {
     std::vector<float> x;
@@ -230,7 +231,7 @@ TEST (FastVectorForms, TanhOfAProductIsTheTwoPassesInOne)
     {
         Vec::tanhOfProduct (x.data() + start, gain.data() + start, tail.data(), tail.size());
         for (std::size_t i = 0; i < tail.size(); ++i)
-            EXPECT_TRUE (sameBits (tail[i], onePass[start + i]) || std::isnan (tail[i]) == std::isnan (onePass[start + i]))
+            EXPECT_TRUE (sameBits (tail[i], onePass[start + i]) || (std::isnan (tail[i]) && std::isnan (onePass[start + i])))
                 << x[start + i];
     }
 }

@@ -6,7 +6,6 @@
 #include <hwy/highway.h>
 #include <hwy/targets.h>
 
-#include <array>
 #include <cstring>
 #include <limits>
 #include <random>

@@ -83,9 +83,9 @@ TEST (VectorRoutines, InterpolateTableBlocksMatchSingleReadsBitForBit)
 }
 
 // Positions close together (a low note's phases) are read from a window of two or four vectors of
-// entries loaded whole instead of gathered. Whatever the spacing (just inside and just beyond what the window holds),
-// direction, a wrap part-way, a start near either end of the table or outside it, every element
-// must be the one-at-a-time read's, bit for bit.
+// entries loaded whole instead of gathered. Whatever the spacing (just inside and just beyond what
+// the window holds), direction, a wrap part-way, a start near either end of the table or outside
+// it, every element must be the one-at-a-time read's, bit for bit.
 TEST (VectorRoutines, InterpolateTableCloseReadsMatchSingleReadsBitForBit)
 {
     struct Ramp
