@@ -37,7 +37,7 @@ float* ParameterBufferList::getBuffer (int voice, int index) noexcept
     if (! e.perVoice || e.blockBuffer == nullptr)
         return const_cast<float*> (e.blockBuffer);
 
-    const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+    const auto k = voiceSlot (e, voice);
     float* copy = e.voiceBuffers[k].get();
     if (copy == nullptr)
         return const_cast<float*> (e.blockBuffer);
@@ -58,7 +58,7 @@ float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::siz
     auto& e = *entries[(size_t) index];
     if (e.perVoice && e.blockBuffer != nullptr && (int64_t) frames >= blockLength)
     {
-        const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+        const auto k = voiceSlot (e, voice);
         if (float* copy = e.voiceBuffers[k].get(); copy != nullptr && e.voiceFilledIn[k] != call)
         {
             // The writer reads the block buffer and writes every frame the copy would hold.

@@ -74,7 +74,7 @@ public:
         not copied (a copy may have been modulated). False says only "not known". */
     bool isKnownHeld (int voice, int index) const noexcept;
 
-    /** Audio thread, at the start of every call of n frames: stale voice copies, no changes yet.
+    /** Audio thread, at the start of every call of n frames: every voice copy becomes stale.
         `keepsBlockBuffers`: the caller vouches that every block buffer it does not hand over
         again in this call holds what it held in the last, over at least this call's frames, so
         what was known of it (`held`) stays known; otherwise an entry not handed over again is
@@ -88,6 +88,12 @@ public:
     int64_t blockLength = 0;  // frames of the current call
 
 private:
+    // The copy a voice reads (one beyond the count reads voice 0's).
+    static size_t voiceSlot (const ParameterBufferEntry& e, int voice) noexcept
+    {
+        return (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+    }
+
     uint64_t call = 1; // counts beginCall; 0 marks a copy or flag of no call
     uint64_t keptSince = 1; // entries handed over in this call or later ones hold what they held then
     std::vector<std::unique_ptr<ParameterBufferEntry>> entries;
@@ -103,22 +109,16 @@ inline const float* ParameterBufferList::readBuffer (int voice, int index) const
     if (! e.perVoice || e.blockBuffer == nullptr)
         return e.blockBuffer;
 
-    const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+    const auto k = voiceSlot (e, voice);
     const float* copy = e.voiceBuffers[k].get();
     return copy != nullptr && e.voiceFilledIn[k] == call ? copy : e.blockBuffer;
 }
 
 inline bool ParameterBufferList::isKnownHeld (int voice, int index) const noexcept
 {
-    if (index < 0 || index >= (int) entries.size())
-        return false;
-    const auto& e = *entries[(size_t) index];
-    if (! e.held || e.setInCall < keptSince || e.blockBuffer == nullptr)
-        return false;
-    if (! e.perVoice)
-        return true;
-    const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
-    return e.voiceBuffers[k] == nullptr || e.voiceFilledIn[k] != call;
+    bool knownHeld = false;
+    readBuffer (voice, index, knownHeld);
+    return knownHeld;
 }
 
 inline const float* ParameterBufferList::readBuffer (int voice, int index, bool& knownHeld) const noexcept
@@ -131,7 +131,7 @@ inline const float* ParameterBufferList::readBuffer (int voice, int index, bool&
         return nullptr;
     if (e.perVoice)
     {
-        const auto k = (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+        const auto k = voiceSlot (e, voice);
         const float* copy = e.voiceBuffers[k].get();
         if (copy != nullptr && e.voiceFilledIn[k] == call)
             return copy; // a copy may have been modulated: not known to hold

@@ -190,8 +190,6 @@ public:
     // A running filter's cutoffs (Hz) at the frames it takes them: its grid points (every 32
     // frames from the voice's start) and the block's first frame.
     const float* getCutoff (int filter) const noexcept { return cutoffs[(std::size_t) (filter & 1)]->data(); }
-    // The block's factors; while the velocity holds through the block, its one number alone.
-    const float* getVelocityFactor (int which) const noexcept { return velocityInputs[(std::size_t) which]; }
 
 private:
     using Buffer = VornakDSP::Vec::AlignedBuffer;
@@ -204,6 +202,8 @@ private:
     // The same, and whether the values are known to hold one number through the block (a
     // smoother at rest, not copied by the voice), from one look-up.
     const float* readParameter (int index, bool& held) noexcept;
+    // LFO j's rate and phase offset, read for this block.
+    LfoParameters lfoParameters (int j);
     // Whether what readParameter shows holds one number over the n frames, and whether that is 0
     // (NaN samples aside, as ModulationMath::isZeroBuffer counts them).
     bool parameterHeld (int index, std::size_t n) noexcept;

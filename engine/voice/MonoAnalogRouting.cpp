@@ -56,8 +56,7 @@ void MonoAnalog::keepDestinations() noexcept
     {
         auto& slot = slots[(std::size_t) s];
         ModulationSlot::keep (slot, *tables[(std::size_t) tableVariantOf ((Slot) s)]);
-        const auto* row = slot.kept.row;
-        if (row != nullptr && row->buffer != nullptr && (row->buffer == level.data() || row->buffer == balance.data()))
+        if (reachesLevelOrBalance (slot.kept.row))
             levelOrBalanceRouted = true;
     }
     destinationsChanged = false;
@@ -220,7 +219,10 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
             return;
     }
     auto* row = kept.row;
-    float* dest = ModulationSlot::destinationBuffer (*row);
+    // One number overwrites the whole block: the voice's copy need not be filled first.
+    const float* before = nullptr;
+    float* dest = oneValue ? ModulationSlot::destinationToOverwrite (*row, n, before)
+                           : ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return;
     levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (row);
@@ -390,12 +392,17 @@ void MonoAnalog::applyModulation (std::size_t n)
 void MonoAnalog::runLfo (int lfo, std::size_t n)
 {
     const int j = lfo & 1;
+    float* out = lfoOutputs[(std::size_t) j]->data();
+    lfos[(std::size_t) j]->process (out, n, 0, lfoParameters (j), signals.trigger);
+    lfoSignals[(std::size_t) j] = out;
+}
+
+LfoParameters MonoAnalog::lfoParameters (int j)
+{
     LfoParameters p;
     p.rate = readParameter (j == 0 ? P::Lfo1FreeRate : P::Lfo2FreeRate);
     p.phaseOffset = readParameter (j == 0 ? P::Lfo1SyncOffset : P::Lfo2SyncOffset);
-    float* out = lfoOutputs[(std::size_t) j]->data();
-    lfos[(std::size_t) j]->process (out, n, 0, p, signals.trigger);
-    lfoSignals[(std::size_t) j] = out;
+    return p;
 }
 
 bool MonoAnalog::lfo2FollowsLfo1() noexcept
@@ -413,12 +420,7 @@ bool MonoAnalog::lfo2FollowsLfo1() noexcept
 void MonoAnalog::runLfoPair (std::size_t n)
 {
     // As runLfo (0) and runLfo (1) one after the other: LFO 2 reads nothing LFO 1 writes.
-    LfoParameters p[2];
-    for (std::size_t j = 0; j < 2; ++j)
-    {
-        p[j].rate = readParameter (j == 0 ? P::Lfo1FreeRate : P::Lfo2FreeRate);
-        p[j].phaseOffset = readParameter (j == 0 ? P::Lfo1SyncOffset : P::Lfo2SyncOffset);
-    }
+    const LfoParameters p[2] { lfoParameters (0), lfoParameters (1) };
     Lfo::processPair (*lfos[0], lfoOutputs[0]->data(), p[0], *lfos[1], lfoOutputs[1]->data(), p[1], n,
                       signals.trigger);
     for (std::size_t j = 0; j < 2; ++j)
