@@ -49,9 +49,10 @@ HWY_INLINE void storeStep (D d, const hn::Vec<D>* next, float* at, bool spare)
     lane `lane` (the count since the anchor, mod 8) or ends before a step is whole takes the
     lanes it covers of a step, the others' powers left as they are. The first `clearFrames`
     frames are known not to arrive (the caller worked out from the closed form how far the
-    levels stay off their target), so they take no check; without `write` nothing goes to out.
-    Returns the frames walked: all of them, or fewer where a level arrives (the caller's frame
-    walk then finds the frame).
+    levels stay off their target), so they take no check; without `write` the vector builds
+    write nothing to out. Returns the frames walked: all of them, or fewer where a level arrives
+    (the caller's frame walk then finds the frame); the plain build walks whole steps from lane
+    0 only, each checked, and always writes.
 */
 std::size_t decaySteps (double& level, double target, double distance, double* powers, double step, float* out,
                         std::size_t frames, std::size_t lane, uint64_t clearFrames, bool write)
@@ -188,8 +189,9 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
     takes the level x, the seven after it the levels at counts m + 1 .. m + 7, each
     max (min (anchor + count × slope, ceiling), 0), and x moves on to count m + 8. A step is
     taken while x goes on (below the ceiling when rising, at or above the silence level when
-    falling) and so do the first `checked` of its eight new levels. Without `write` nothing goes
-    to out. Returns the frames walked, a multiple of eight; x and m move with them.
+    falling) and so do the first `checked` of its eight new levels. Without `write` the vector
+    builds write nothing to out (the plain build always writes). Returns the frames walked, a
+    multiple of eight; x and m move with them.
 */
 std::size_t linearSteps (double anchor, double slope, double ceiling, bool rising, std::size_t checked, double& x,
                          uint64_t& m, float* out, std::size_t frames, bool write)

@@ -297,6 +297,16 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
             halfPeriod = ms * 0.5;
             increment = ms > 0.0 ? (1.0 / (ms * 0.001)) / sampleRate : 0.0;
         };
+        const auto setRate = [&] (float rate) {
+            rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
+            setPeriod ((double) ((1.0f / rate) * 1000.0f));
+        };
+        // A new random value is due: the timer steps back by half a period, or restarts when it
+        // is more than a whole period late (the first block, or after the rate jumped up).
+        const auto drained = [&halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
+        // The phase wrapped after its step: x − floor (x), exact for x in [1, 2), where a step
+        // below one cycle lands.
+        const auto wrapped = [] (double x) { return x < 2.0 ? x - 1.0 : x - std::floor (x); };
         const bool fromRate = syncMode != beatMode;
         if (! fromRate)
             setPeriod ((double) ((60.0f / usableTempo (tempo)) * 1000.0f * usableFraction (syncFraction) * beatsPerWholeNote));
@@ -312,7 +322,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                 std::memcpy (&bits, p.rate + i, sizeof bits);
             return bits;
         };
-        bool oneRate = ! triggered && p.stereoPhase == nullptr && (p.rate == nullptr || rateBits (0) != lastRateBits);
+        bool oneRate = ! triggered && p.stereoPhase == nullptr && rateBits (0) != lastRateBits;
         if (oneRate && fromRate && p.rate != nullptr)
         {
             const uint32_t first = rateBits (0);
@@ -324,17 +334,12 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
         if (oneRate)
         {
             if (fromRate)
-            {
-                float rate = p.rate != nullptr ? p.rate[0] : minimumRate;
-                rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
-                setPeriod ((double) ((1.0f / rate) * 1000.0f));
-            }
+                setRate (p.rate != nullptr ? p.rate[0] : minimumRate);
             // The timer and the phase are two chains of rounded adds. Each runs in closed form
             // (steadyAdds) between the frames where it leaves a binade, draws a random value
             // or wraps; those frames are stepped one by one, as the walk below steps them.
             if (randomEnabled)
             {
-                const auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
                 float timer = holdTimer; // a local, kept in a register
                 for (std::size_t i = 0; i < n;)
                 {
@@ -393,7 +398,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                 ramp[i] = (float) x;
                 x += increment;
                 if (x >= 1.0)
-                    x = x < 2.0 ? x - 1.0 : x - std::floor (x);
+                    x = wrapped (x);
                 ++i;
             }
             phase = x;
@@ -405,23 +410,18 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
         {
             if (fromRate)
             {
-                float rate = p.rate != nullptr ? p.rate[i] : minimumRate;
+                const float rate = p.rate != nullptr ? p.rate[i] : minimumRate;
                 uint32_t bits;
                 std::memcpy (&bits, &rate, sizeof bits);
                 if (bits != lastRateBits)
                 {
                     lastRateBits = bits;
-                    rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
-                    setPeriod ((double) ((1.0f / rate) * 1000.0f));
+                    setRate (rate);
                 }
             }
 
             if (randomEnabled)
             {
-                // A new value is due: step the timer back by half a period, or restart it when it
-                // is more than a whole period late (the first block, or after the rate jumped up).
-                const auto drained = [halfPeriod] (float t) { return t >= 2.0 * halfPeriod ? 0.0f : (float) (t - halfPeriod); };
-
                 if (triggered && triggers[i] > 0.0f)
                     holdTimer = (float) halfPeriod;
                 holdTimer += tick;
@@ -467,8 +467,8 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                 phase = 0.0;
             ramp[i] = (float) phase;
             phase += increment;
-            if (phase >= 1.0) // x − floor (x): exact for x in [1, 2), where a step below one cycle lands
-                phase = phase < 2.0 ? phase - 1.0 : phase - std::floor (phase);
+            if (phase >= 1.0)
+                phase = wrapped (phase);
         }
     }
 
