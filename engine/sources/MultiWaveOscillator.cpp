@@ -210,16 +210,18 @@ void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
                                                    ratio.data(), n);
 }
 
-void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept
+void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency,
+                                   bool frequencyHeld) noexcept
 {
     if (slot >= slotCount || frequency == nullptr)
         return;
     const auto n = std::min (frames, Vec::workBufferSize);
     blockFrequency = frequency;
-    blockFrequencyHeld = false;
+    blockFrequencyHeld = frequencyHeld;
     // An unheard block's phases are never read: with a held frequency (the usual block) only the
     // phase after it is formed, by the very steps of the sum, and the slot keeps no phases for it.
-    if (n > 0 && PhaseSum::holdsOneFrequency (frequency, n))
+    // (A NaN held is no exception: the sum advances nothing for it, as the block's sum would.)
+    if (n > 0 && (frequencyHeld || PhaseSum::holdsOneFrequency (frequency, n)))
     {
         startPhases[slot] = masterPhases[slot];
         renderedFrames[slot] = 0;

@@ -73,8 +73,9 @@ public:
 
     // Moves a slot's phase on as `render` would, without forming a waveform: for a block in which
     // the oscillator is not heard but must keep its place. A held frequency leaves the slot no phases
-    // of the block to share or read.
-    void advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept;
+    // of the block to share or read. `frequencyHeld`: the caller knows the block holds one frequency,
+    // and only frequency[0] is read.
+    void advance (std::size_t frames, std::size_t slot, const float* frequency, bool frequencyHeld = false) noexcept;
 
     // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last
     // block and that block's phases (read where `from` keeps them, as a twin's are). Used when one

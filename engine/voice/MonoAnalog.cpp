@@ -314,6 +314,7 @@ void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attac
 void MonoAnalog::processSources (std::size_t n)
 {
     sharedWork.forget();
+    pitchLook = {};
     if (! sounding)
         return;
     n = std::min (n, blockCapacity);
@@ -346,16 +347,19 @@ void MonoAnalog::processSources (std::size_t n)
         }
     }
 
+    // The note pitch is final here; the oscillators ask whether it holds through the block.
+    pitchLook = { n, ModulationMath::holdsOneValue (pitch, n) };
+
     // Oscillator 3: one phase, no unison, no stereo spread. It and the noise are mixed in by
     // level, and only keep their place while they are unheard.
-    addPitchOffset (pitch, P::Osc3Octave, -1, frequencyWork, n);
-    ModulationMath::notesToFrequencies (frequencyWork, n, osc3Conversion);
+    const bool osc3Held = osc3Frequencies (n);
     if (unheard (P::Osc3Level, n))
-        osc3.advance (n, 0, frequencyWork.data());
+        osc3.advance (n, 0, frequencyWork.data(), osc3Held);
     else
     {
         MultiWaveOscillatorInputs in3;
         in3.frequency = frequencyWork.data();
+        in3.frequencyHeld = osc3Held;
         in3.waveform = morphOnGrid (2, P::Osc3Waveform, n, in3.waveformHeld);
         in3.duty = readParameter (P::Osc3SquareDuty);
         osc3.render (osc3Out, n, 0, in3, nullptr);
@@ -434,6 +438,22 @@ void MonoAnalog::processSources (std::size_t n)
         for (std::size_t i = firstPoint; i < n; i += step)
             cutoff[i] = points[count++];
     }
+}
+
+bool MonoAnalog::osc3Frequencies (std::size_t n) noexcept
+{
+    // A held note at a held octave (the usual block) gives every frame the first frame's
+    // frequency: that one is formed, by the same steps, and the rest of the buffer is not written.
+    const bool held = notePitchHolds (n) && parameterHeld (P::Osc3Octave, n);
+    const std::size_t formed = held ? 1 : n;
+    addPitchOffset (signals.pitch.data(), P::Osc3Octave, -1, frequencyWork, formed);
+    ModulationMath::notesToFrequencies (frequencyWork, formed, osc3Conversion);
+    return held;
+}
+
+bool MonoAnalog::notePitchHolds (std::size_t n) const noexcept
+{
+    return n == pitchLook.frames ? pitchLook.held : ModulationMath::holdsOneValue (signals.pitch, n);
 }
 
 void MonoAnalog::addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept
@@ -568,7 +588,7 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
     const float* oscMix = readParameter (P::OscMix);
 
     // A held note (the usual block) lets held detune and tuning make one frequency per copy.
-    const bool pitchHeld = ! shortcuts.firstChannelWork && ModulationMath::holdsOneValue (signals.pitch, n);
+    const bool pitchHeld = ! shortcuts.firstChannelWork && notePitchHolds (n);
 
     // Mixes held through the block (the usual case) mix each copy into the sum in one pass.
     CopyMixGains gains;
@@ -651,19 +671,29 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
         // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
         const auto& op = oscillatorParameters[(std::size_t) oscillator];
         const float s = unisonDetuneFactor (u, unisonSpread);
-        held = ! crossMod && pitchHeld && (s == 0.0f || parameterHeld (P::UnisonDetune, n))
-               && parameterHeld (op.octave, n) && (op.fine < 0 || parameterHeld (op.fine, n)) && parameterHeld (op.tune, n);
+        // Each input's first value, while every input so far holds: one look-up per parameter
+        // (this runs for every copy of every voice and block).
+        std::array<float, 6> inputs { signals.pitch[0], 0.0f, 0.0f, 0.0f, 0.0f, s };
+        held = ! crossMod && pitchHeld;
+        const auto holds = [this, n, &held] (int index, float& first) {
+            if (! held)
+                return;
+            bool known = false;
+            const float* values = readParameter (index, known);
+            held = known || ModulationMath::holdsOneValue (values, n);
+            first = values[0];
+        };
+        if (s != 0.0f)
+            holds (P::UnisonDetune, inputs[1]);
+        holds (op.octave, inputs[2]);
+        if (op.fine >= 0)
+            holds (op.fine, inputs[3]);
+        holds (op.tune, inputs[4]);
         auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
         if (held)
         {
             // Every frame would come out as the first: work it out once, by the same steps, or
             // take it from the last held block when that had the very same inputs (bit for bit).
-            const std::array<float, 6> inputs { signals.pitch[0],
-                                                s != 0.0f ? readParameter (P::UnisonDetune)[0] : 0.0f,
-                                                readParameter (op.octave)[0],
-                                                op.fine >= 0 ? readParameter (op.fine)[0] : 0.0f,
-                                                readParameter (op.tune)[0],
-                                                s };
             if (! last.known || std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) != 0)
             {
                 float note = inputs[0];

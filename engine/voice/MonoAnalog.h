@@ -236,6 +236,12 @@ private:
                              const RenderShortcuts& shortcuts, const float* osc1Output, bool pitchHeld);
     // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
     void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
+    // Oscillator 3's frequencies for the block into frequencyWork; true when they hold, and then
+    // only the first is written.
+    bool osc3Frequencies (std::size_t n) noexcept;
+    // Whether the note pitch holds one number through the block's first n frames (looked at once
+    // per block, after the vibrato, by processSources).
+    bool notePitchHolds (std::size_t n) const noexcept;
     // Oscillator k's (0..2) morph position for this block as steps on the voice's grid (below).
     // `held`: it holds one position through the block.
     const float* morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept;
@@ -326,6 +332,11 @@ private:
     // The last held cutoff of each filter and oscillator 3's last held note, converted to Hz.
     std::array<ModulationMath::KeptConversion, 2> cutoffConversions {};
     ModulationMath::KeptConversion osc3Conversion;
+    struct
+    {
+        std::size_t frames = 0; // 0: not looked at in this block
+        bool held = false;
+    } pitchLook;
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
 

@@ -89,7 +89,8 @@ TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHa
 {
     // An oscillator that is not heard is only moved along; when it is heard again (a level brought
     // up mid-note) it must go on exactly as one that rendered throughout. Held pitches, a pitch
-    // moving within the block, a NaN frequency and block lengths of both buffer sizes and odd ones.
+    // moving within the block, a NaN frequency and block lengths of both buffer sizes and odd ones;
+    // a held one also moved along by an oscillator told that it holds.
     struct Stretch
     {
         float frequency;
@@ -102,10 +103,13 @@ TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHa
 
     for (const auto& s : stretches)
     {
-        MultiWaveOscillator rendered, advanced;
-        for (auto* osc : { &rendered, &advanced })
+        // `told` is told when the frequency holds and reads only its first: the rest of its
+        // buffer is left at a wrong frequency.
+        MultiWaveOscillator rendered, advanced, told;
+        for (auto* osc : { &rendered, &advanced, &told })
             osc->prepare (1, sampleRate);
-        std::vector<float> frequency (4096), a (4096), b (4096), waveform (4096, 0.37f);
+        const bool held = s.wobble == 0.0f;
+        std::vector<float> frequency (4096), a (4096), b (4096), c (4096), waveform (4096, 0.37f), first (4096, 1234.5f);
         MultiWaveOscillatorInputs in;
         in.waveform = waveform.data();
         in.frequency = frequency.data();
@@ -114,17 +118,33 @@ TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHa
             const std::size_t n = lengths[(std::size_t) block % std::size (lengths)];
             for (std::size_t i = 0; i < n; ++i)
                 frequency[i] = s.frequency + s.wobble * std::sin (0.01f * (float) i);
+            first[0] = frequency[0];
             rendered.render (a.data(), n, 0, in, nullptr);
             if (block < 9)
+            {
                 advanced.advance (n, 0, frequency.data());
+                if (held)
+                    told.advance (n, 0, first.data(), true);
+            }
             else
             {
                 advanced.render (b.data(), n, 0, in, nullptr);
                 ASSERT_EQ (std::memcmp (a.data(), b.data(), n * sizeof (float)), 0) << s.frequency << " Hz, block " << block;
+                if (held)
+                {
+                    told.render (c.data(), n, 0, in, nullptr);
+                    ASSERT_EQ (std::memcmp (a.data(), c.data(), n * sizeof (float)), 0)
+                        << s.frequency << " Hz told held, block " << block;
+                }
             }
-            const float p = rendered.getMasterPhase (0), q = advanced.getMasterPhase (0);
+            const float p = rendered.getMasterPhase (0), q = advanced.getMasterPhase (0), r = told.getMasterPhase (0);
             ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0) << s.frequency << " Hz, block " << block << ": " << q
                                                           << " where rendering gives " << p;
+            if (held)
+            {
+                ASSERT_EQ (std::memcmp (&p, &r, sizeof p), 0) << s.frequency << " Hz told held, block " << block << ": "
+                                                              << r << " where rendering gives " << p;
+            }
         }
     }
 }
