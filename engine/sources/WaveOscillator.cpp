@@ -91,10 +91,11 @@ void sineOfPhases (const float* phase, float* out, std::size_t n)
 // as written: the bits of reading the row into a buffer (interpolateTableAt), of the pulse's
 // passes over it, and of the morph adding the weighted buffer (onto silence: + 0), in one pass.
 // pulse: the saw at phase + duty (wrapped; half a cycle on without a duty) less the saw at the
-// phase, + 2·duty − 1 where a duty is given. Otherwise the row at the phase.
+// phase, + 2·duty − 1 where a duty is given. Otherwise the row at the phase. `sawAtPhase`, when
+// given, is that saw at the phase, already read (pulse only).
 template <bool pulse>
 void weightedRowRun (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
-                     std::size_t n)
+                     std::size_t n, const float* sawAtPhase = nullptr)
 {
     namespace Lanes = VornakDSP::Vec::HWY_NAMESPACE;
     const auto position = [&row] (float p) { return row.rowStart + row.scale * p; };
@@ -116,7 +117,7 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
     for (; i + lanes <= n; i += lanes)
     {
         const auto p = hn::LoadU (d, phase + i);
-        auto v = read (p);
+        auto v = pulse && sawAtPhase != nullptr ? hn::LoadU (d, sawAtPhase + i) : read (p);
         if constexpr (pulse)
         {
             auto dc = half;
@@ -136,7 +137,7 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
 #endif
     for (; i < n; ++i)
     {
-        float v = readOne (position (phase[i]));
+        float v = pulse && sawAtPhase != nullptr ? sawAtPhase[i] : readOne (position (phase[i]));
         if constexpr (pulse)
         {
             const float dc = duty != nullptr ? clampDuty (duty[i]) : 0.5f;
@@ -154,9 +155,9 @@ void weightedRow (const float* phase, const RowRead& row, float weight, bool ont
 }
 
 void weightedPulse (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
-                    std::size_t n)
+                    std::size_t n, const float* sawAtPhase)
 {
-    weightedRowRun<true> (phase, duty, row, weight, onto, out, n);
+    weightedRowRun<true> (phase, duty, row, weight, onto, out, n, sawAtPhase);
 }
 } // namespace WaveOscillatorKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -259,7 +260,7 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
 }
 
 bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,
-                                         const float* duty, float weight, bool onto)
+                                         const float* duty, float weight, bool onto, const float* sawAtPhase)
 {
     if (type != triangleTable && type != sawTable && type != pulse)
         return false;
@@ -273,7 +274,10 @@ bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::si
     const WaveOscillatorKernels::RowRead row { type == triangleTable ? triangleRows : sawRows, WavetableShape::size,
                                                rowLength, heldRow.rowStart, heldRow.step };
     if (type == pulse)
-        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedPulse) (phase, duty, row, weight, onto, out, n);
+        // Onto silence a −0 the table gives and the +0 the saw's output made of it come out alike
+        // (v × w + 0); added onto an output they would not.
+        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedPulse) (phase, duty, row, weight, onto, out, n,
+                                                                     onto ? nullptr : sawAtPhase);
     else
         HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedRow) (phase, row, weight, onto, out, n);
     return true;

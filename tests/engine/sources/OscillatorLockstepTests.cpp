@@ -184,3 +184,80 @@ TEST (OscillatorLockstep, AnOscillatorRepeatsAnotherOnlyWhenItWouldSoundAlike)
             }
         }
 }
+
+// Oscillator 2's pulse reads the saw at its phases where oscillator 1, at the same phases, was
+// that saw: given oscillator 1's output, it must sound bit for bit as if it had read the table
+// itself, and it must take that output only where it is that saw (an output doctored by + 1
+// shows whether it was taken).
+TEST (OscillatorLockstep, APulseReadsTheSawOfATwinOnlyWhereItIsItsOwnSaw)
+{
+    constexpr float saw = 0.6666667f, pulse = 1.0f, triangle = 0.33333334f;
+    struct Case
+    {
+        const char* name;
+        std::size_t slot;
+        float firstWaveform, secondWaveform, secondOffset;
+        bool moving; // duty and offsets given frame by frame
+        bool noDuty, firstHeld, secondHeld;
+        bool taken;
+    };
+    const Case cases[] {
+        { "first slot", 0, saw, pulse, 0.25f, false, false, true, true, true },
+        { "offset slot", 1, saw, pulse, 0.25f, false, false, true, true, true },
+        { "moving duty and offsets", 1, saw, pulse, 0.25f, true, false, true, true, true },
+        { "no duty", 1, saw, pulse, 0.25f, false, true, true, true, true },
+        { "another offset", 1, saw, pulse, -0.125f, false, false, true, true, false },
+        { "a triangle first", 1, triangle, pulse, 0.25f, false, false, true, true, false },
+        { "a saw and pulse first", 1, 0.8f, pulse, 0.25f, false, false, true, true, false },
+        { "a saw and pulse second", 1, saw, 0.9f, 0.25f, false, false, true, true, false },
+        { "first frequency not known to hold", 1, saw, pulse, 0.25f, false, false, false, true, false },
+        { "second frequency not known to hold", 1, saw, pulse, 0.25f, false, false, true, false, false },
+    };
+    for (const float f : { 55.0f, 261.6256f, 3000.0f })
+        for (const std::size_t frames : { std::size_t (512), std::size_t (37) })
+            for (const auto& c : cases)
+            {
+                const auto name = std::string (c.name) + ", " + std::to_string (f) + " Hz, " + std::to_string (frames);
+                MultiWaveOscillator first, second, doctored, alone;
+                for (auto* osc : { &first, &second, &doctored, &alone })
+                    osc->prepare (2, sampleRate);
+                std::vector<float> frequency (frames, f), waveform (frames, c.firstWaveform), duty (frames, 0.3f),
+                    offset (frames, 0.25f), waveform2 (frames, c.secondWaveform), offset2 (frames, c.secondOffset);
+                if (c.moving)
+                    for (std::size_t i = 0; i < frames; ++i)
+                    {
+                        duty[i] = 0.2f + 0.6f * (float) i / (float) frames;
+                        offset[i] = offset2[i] = 0.5f * std::sin (0.05f * (float) i);
+                    }
+                MultiWaveOscillatorInputs in;
+                in.frequency = frequency.data();
+                in.frequencyHeld = c.firstHeld;
+                in.waveform = waveform.data();
+                in.waveformHeld = true;
+                in.stereoPhase = offset.data();
+                in.stereoPhaseHeld = ! c.moving;
+                MultiWaveOscillatorInputs in2 = in;
+                in2.frequencyHeld = c.secondHeld;
+                in2.waveform = waveform2.data();
+                in2.duty = c.noDuty ? nullptr : duty.data();
+                in2.stereoPhase = offset2.data();
+                std::vector<float> sawOut (frames), plusOne (frames), out (frames), doctoredOut (frames), reference (frames);
+                for (int block = 0; block < 3; ++block)
+                {
+                    first.render (sawOut.data(), frames, c.slot, in, nullptr);
+                    for (std::size_t i = 0; i < frames; ++i)
+                        plusOne[i] = sawOut[i] + 1.0f;
+                    alone.render (reference.data(), frames, c.slot, in2, nullptr);
+                    MultiWaveOscillatorInputs borrowing = in2;
+                    borrowing.twinOscillator = &first;
+                    borrowing.twinSlot = c.slot;
+                    borrowing.twinInputs = &in;
+                    borrowing.twinOutput = sawOut.data();
+                    second.render (out.data(), frames, c.slot, borrowing, nullptr);
+                    ASSERT_TRUE (sameBits (out, reference)) << name << ", block " << block;
+                    borrowing.twinOutput = plusOne.data();
+                    doctored.render (doctoredOut.data(), frames, c.slot, borrowing, nullptr);
+                    EXPECT_EQ (! sameBits (doctoredOut, reference), c.taken) << name << ", block " << block;
+                }
+            }
+}
