@@ -254,10 +254,18 @@ float* MonoAnalog::parameterBuffer (int index) noexcept
 
 bool MonoAnalog::parameterHeld (int index, std::size_t n) noexcept
 {
+    bool holds = false;
+    readParameter (index, n, holds);
+    return holds;
+}
+
+const float* MonoAnalog::readParameter (int index, std::size_t n, bool& holds) noexcept
+{
     // Most parameters rest most of the time, and their smoothers say so: no need to look.
-    bool held = false;
-    const float* values = readParameter (index, held);
-    return held || ModulationMath::holdsOneValue (values, n);
+    bool known = false;
+    const float* values = readParameter (index, known);
+    holds = known || ModulationMath::holdsOneValue (values, n);
+    return values;
 }
 
 bool MonoAnalog::parameterIsZero (int index, std::size_t n) noexcept
@@ -578,15 +586,13 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
     for (std::size_t k = 0; k < 2; ++k)
     {
         const auto& op = oscillatorParameters[k];
-        in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase);
-        in[k].stereoPhaseHeld = in[k].stereoPhase != nullptr && parameterHeld (op.stereoPhase, n);
+        bool offsetHolds = false;
+        in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase, n, offsetHolds);
+        in[k].stereoPhaseHeld = in[k].stereoPhase != nullptr && offsetHolds;
         in[k].waveform = oscillatorMorphs[k];
         in[k].waveformHeld = oscillatorMorphHeld[k];
         in[k].duty = readParameter (op.duty);
     }
-    const float* ringLevel = readParameter (P::RingLevel);
-    const float* oscMix = readParameter (P::OscMix);
-
     // A held note (the usual block) lets held detune and tuning make one frequency per copy.
     const bool pitchHeld = ! shortcuts.firstChannelWork && notePitchHolds (n);
 
@@ -594,10 +600,11 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
     CopyMixGains gains;
     gains.unisonGain = g;
     gains.ring = ! shortcuts.ringOff;
-    const auto heldNumber = [this, n] (int index) {
-        return parameterHeld (index, n) && ! std::isnan (readParameter (index)[0]);
-    };
-    const bool mixesHeld = heldNumber (P::OscMix) && (! gains.ring || heldNumber (P::RingLevel));
+    bool mixHolds = false, ringHolds = false;
+    const float* oscMix = readParameter (P::OscMix, n, mixHolds);
+    const float* ringLevel = gains.ring ? readParameter (P::RingLevel, n, ringHolds) : nullptr; // read with the ring only
+    const bool mixesHeld = mixHolds && ! std::isnan (oscMix[0])
+                           && (! gains.ring || (ringHolds && ! std::isnan (ringLevel[0])));
     if (mixesHeld)
     {
         mixer.heldGains (oscMix[0], gains.mixDry, gains.mixWet);
@@ -679,12 +686,8 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
         std::array<float, 6> inputs { signals.pitch[0], 0.0f, 0.0f, 0.0f, 0.0f, s };
         held = ! crossMod && pitchHeld;
         const auto holds = [this, n, &held] (int index, float& first) {
-            if (! held)
-                return;
-            bool known = false;
-            const float* values = readParameter (index, known);
-            held = known || ModulationMath::holdsOneValue (values, n);
-            first = values[0];
+            if (held)
+                first = readParameter (index, n, held)[0];
         };
         if (s != 0.0f)
             holds (P::UnisonDetune, inputs[1]);

@@ -207,6 +207,9 @@ private:
     // Whether what readParameter shows holds one number over the n frames, and whether that is 0
     // (NaN samples aside, as ModulationMath::isZeroBuffer counts them).
     bool parameterHeld (int index, std::size_t n) noexcept;
+    // readParameter and parameterHeld from one look-up: the values, and in `holds` whether they
+    // hold one number over the n frames.
+    const float* readParameter (int index, std::size_t n, bool& holds) noexcept;
     bool parameterIsZero (int index, std::size_t n) noexcept;
     // Whether the parameter is known to rest at +0 through the block, without looking at it.
     bool parameterIsPositiveZero (int index) noexcept;
