@@ -364,7 +364,6 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
 
     // Every slot but the first takes the stereo offset.
     const float* offset = slot != 0 ? inputs.stereoPhase : nullptr;
-    const float* sawAtPhase = twinSawAtPhase (slot, n, inputs, syncSource);
 
     // Runs of one morph position each (the whole block while it holds).
     for (std::size_t t = 0; t < n;)
@@ -381,37 +380,9 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         position = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
         shapeRun (out + t, phase + t, offset != nullptr ? offset + t : nullptr, inputs.stereoPhaseHeld,
                   blockFrequencyHeld ? blockFrequency : blockFrequency + t,
-                  inputs.duty != nullptr ? inputs.duty + t : nullptr, end - t, position,
-                  sawAtPhase != nullptr ? sawAtPhase + t : nullptr);
+                  inputs.duty != nullptr ? inputs.duty + t : nullptr, end - t, position);
         t = end;
     }
-}
-
-const float* MultiWaveOscillator::twinSawAtPhase (std::size_t slot, std::size_t n,
-                                                  const MultiWaveOscillatorInputs& inputs,
-                                                  const MultiWaveOscillator* syncSource) noexcept
-{
-    const auto* twin = inputs.twinOscillator;
-    const auto* twinInputs = inputs.twinInputs;
-    if (inputs.twinOutput == nullptr || twinInputs == nullptr || twin == nullptr || twin == this
-        || syncSource != nullptr || inputs.twinSlot != slot || ! blockFrequencyHeld || ! twinInputs->frequencyHeld
-        || twinInputs->frequency == nullptr || std::memcmp (blockFrequency, twinInputs->frequency, sizeof (float)) != 0
-        || blockPhases[slot] != twin->getPhaseBuffer (slot))
-        return nullptr;
-    // The same phases, frequency (so the same row) and offsets: the twin's pure saw is the saw
-    // this pulse reads, at weight 1 (v × 1 + 0).
-    const auto pureAt = [] (const MultiWaveOscillatorInputs& in, std::size_t unit) {
-        if (in.waveform == nullptr || ! in.waveformHeld)
-            return false;
-        std::array<float, subUnitCount> weights {};
-        const float position = in.waveform[0];
-        return morphWeights (position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f, weights) == 1
-               && weights[unit] == 1.0f;
-    };
-    const bool sameOffsets = slot == 0
-                             || sameBlockInput (inputs.stereoPhase, inputs.stereoPhaseHeld, twinInputs->stereoPhase,
-                                                twinInputs->stereoPhaseHeld, n);
-    return sameOffsets && pureAt (*twinInputs, 2) && pureAt (inputs, subUnitCount - 1) ? inputs.twinOutput : nullptr;
 }
 
 int MultiWaveOscillator::morphWeights (float position, std::array<float, subUnitCount>& weights) noexcept
@@ -448,8 +419,7 @@ int MultiWaveOscillator::weightsAt (float position, std::array<float, subUnitCou
 }
 
 void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld,
-                                    const float* frequency, const float* duty, std::size_t n, float position,
-                                    const float* sawAtPhase) noexcept
+                                    const float* frequency, const float* duty, std::size_t n, float position) noexcept
 {
     std::array<float, subUnitCount> weights {};
     const int sounding = weightsAt (position, weights);
@@ -478,9 +448,7 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
         if (w <= 0.0f)
             continue;
         // A held row: the table units read, shape and weigh in one pass.
-        if (blockFrequencyHeld
-            && subUnits[i]->renderHeldWeighted (phase, out, n, frequency[0], duty, w, ! silent,
-                                                i == subUnitCount - 1 ? sawAtPhase : nullptr))
+        if (blockFrequencyHeld && subUnits[i]->renderHeldWeighted (phase, out, n, frequency[0], duty, w, ! silent))
         {
             silent = false;
             continue;

@@ -29,12 +29,6 @@ struct MultiWaveOscillatorInputs
     // The oscillator whose slot twinSlot is, when not this one: another oscillator of the voice
     // at the very same frequencies (oscillator 2 tuned as oscillator 1) sums the same phases.
     const MultiWaveOscillator* twinOscillator = nullptr;
-    // That twin oscillator's output for this slot in this block, and the inputs it rendered it
-    // with, or none. When it was the pure saw at the same held frequency and offsets and this slot
-    // took its phases, this oscillator's pure pulse reads the saw at the phase there instead of
-    // from the table (the saw and pulse of the table's default patch).
-    const float* twinOutput = nullptr;
-    const MultiWaveOscillatorInputs* twinInputs = nullptr;
 };
 
 /*
@@ -119,13 +113,9 @@ private:
     // case, asks for one position every block and slot).
     int weightsAt (float position, std::array<float, subUnitCount>& weights) noexcept;
     // n samples of the morph at one position from the phases, shifted by the stereo offsets when
-    // given, into out. `sawAtPhase`: the saw at those phases, already read, or null.
+    // given, into out.
     void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
-                   const float* duty, std::size_t n, float position, const float* sawAtPhase) noexcept;
-    // inputs.twinOutput when it is the saw this slot's pulse would read at its phases (see
-    // MultiWaveOscillatorInputs), else null.
-    const float* twinSawAtPhase (std::size_t slot, std::size_t n, const MultiWaveOscillatorInputs& inputs,
-                                 const MultiWaveOscillator* syncSource) noexcept;
+                   const float* duty, std::size_t n, float position) noexcept;
 
     std::vector<float> masterPhases;
     std::vector<float> startPhases;          // each slot's phase before its last rendered block

@@ -91,11 +91,10 @@ void sineOfPhases (const float* phase, float* out, std::size_t n)
 // as written: the bits of reading the row into a buffer (interpolateTableAt), of the pulse's
 // passes over it, and of the morph adding the weighted buffer (onto silence: + 0), in one pass.
 // pulse: the saw at phase + duty (wrapped; half a cycle on without a duty) less the saw at the
-// phase, + 2·duty − 1 where a duty is given. Otherwise the row at the phase. `sawAtPhase`, when
-// given, is that saw at the phase, already read (pulse only).
+// phase, + 2·duty − 1 where a duty is given. Otherwise the row at the phase.
 template <bool pulse>
 void weightedRowRun (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
-                     std::size_t n, const float* sawAtPhase = nullptr)
+                     std::size_t n)
 {
     namespace Lanes = VornakDSP::Vec::HWY_NAMESPACE;
     const auto position = [&row] (float p) { return row.rowStart + row.scale * p; };
@@ -117,7 +116,7 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
     for (; i + lanes <= n; i += lanes)
     {
         const auto p = hn::LoadU (d, phase + i);
-        auto v = pulse && sawAtPhase != nullptr ? hn::LoadU (d, sawAtPhase + i) : read (p);
+        auto v = read (p);
         if constexpr (pulse)
         {
             auto dc = half;
@@ -137,7 +136,7 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
 #endif
     for (; i < n; ++i)
     {
-        float v = pulse && sawAtPhase != nullptr ? sawAtPhase[i] : readOne (position (phase[i]));
+        float v = readOne (position (phase[i]));
         if constexpr (pulse)
         {
             const float dc = duty != nullptr ? clampDuty (duty[i]) : 0.5f;
@@ -155,9 +154,9 @@ void weightedRow (const float* phase, const RowRead& row, float weight, bool ont
 }
 
 void weightedPulse (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
-                    std::size_t n, const float* sawAtPhase)
+                    std::size_t n)
 {
-    weightedRowRun<true> (phase, duty, row, weight, onto, out, n, sawAtPhase);
+    weightedRowRun<true> (phase, duty, row, weight, onto, out, n);
 }
 } // namespace WaveOscillatorKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -260,7 +259,7 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
 }
 
 bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,
-                                         const float* duty, float weight, bool onto, const float* sawAtPhase)
+                                         const float* duty, float weight, bool onto)
 {
     if (type != triangleTable && type != sawTable && type != pulse)
         return false;
@@ -274,10 +273,7 @@ bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::si
     const WaveOscillatorKernels::RowRead row { type == triangleTable ? triangleRows : sawRows, WavetableShape::size,
                                                rowLength, heldRow.rowStart, heldRow.step };
     if (type == pulse)
-        // Onto silence a −0 the table gives and the +0 the saw's output made of it come out alike
-        // (v × w + 0); added onto an output they would not.
-        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedPulse) (phase, duty, row, weight, onto, out, n,
-                                                                     onto ? nullptr : sawAtPhase);
+        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedPulse) (phase, duty, row, weight, onto, out, n);
     else
         HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedRow) (phase, row, weight, onto, out, n);
     return true;

@@ -47,10 +47,9 @@ public:
     // For a block whose frequency holds: out = this waveform × weight + out (onto) or + 0 (not onto,
     // as adding it onto silence gives), bit for bit what render into a buffer and that sum give, in
     // the one pass that reads the table (no buffer between). Returns false, writing nothing, for
-    // the sine and cosine. The pulse takes `sawAtPhase`, when given, as the saw table's row read at
-    // the phases (the saw's own n outputs at this frequency and weight 1) instead of reading it.
+    // the sine and cosine.
     bool renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency, const float* duty,
-                             float weight, bool onto, const float* sawAtPhase = nullptr);
+                             float weight, bool onto);
 
 private:
     VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer, evenPosition;

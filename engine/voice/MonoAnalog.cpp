@@ -631,9 +631,6 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
             in[1].twinOscillator = &osc1;
             in[1].twinSlot = slot;
         }
-        // Osc 1's output of this copy: osc 2 may read it as its own saw (MultiWaveOscillator.h).
-        in[1].twinOutput = in[1].twinOscillator != nullptr ? work : nullptr;
-        in[1].twinInputs = &in[0];
         // Shaped as osc 1 too, it would give osc 1's output bit for bit: read that instead.
         const bool repeatsOsc1 = in[1].twinOscillator != nullptr && ! hardSync && osc2.repeatTwin (n, slot, in[1], in[0]);
         if (! repeatsOsc1)
