@@ -202,6 +202,7 @@ bool MonoAnalog::updateActive()
         osc1.reset();
         osc2.reset();
         osc3.reset();
+        osc3Step.pending = false; // a step left pending would move it off its fresh start
         for (auto& f : filters)
             f->reset();
         framesSinceRest = 0;
@@ -319,10 +320,29 @@ void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attac
 }
 
 //==============================================================================
+bool MonoAnalog::takeHeldOsc3Advance (MultiWaveOscillator*& oscillator, float& frequency, std::size_t& frames) noexcept
+{
+    if (! osc3Step.pending)
+        return false;
+    oscillator = &osc3;
+    frequency = osc3Step.frequency;
+    frames = osc3Step.frames;
+    osc3Step.pending = false;
+    return true;
+}
+
+void MonoAnalog::settleOsc3() noexcept
+{
+    if (osc3Step.pending)
+        osc3.advance (osc3Step.frames, 0, &osc3Step.frequency, true);
+    osc3Step.pending = false;
+}
+
 void MonoAnalog::processSources (std::size_t n)
 {
     sharedWork.forget();
     pitchLook = {};
+    settleOsc3();
     if (! sounding)
         return;
     n = std::min (n, blockCapacity);
@@ -362,7 +382,13 @@ void MonoAnalog::processSources (std::size_t n)
     // level, and only keep their place while they are unheard.
     const bool osc3Held = osc3Frequencies (n);
     if (unheard (P::Osc3Level, n))
-        osc3.advance (n, 0, frequencyWork.data(), osc3Held);
+    {
+        // Held, the engine moves it along with the other voices' (takeHeldOsc3Advance).
+        if (osc3Held)
+            osc3Step = { true, frequencyWork[0], n };
+        else
+            osc3.advance (n, 0, frequencyWork.data());
+    }
     else
     {
         MultiWaveOscillatorInputs in3;

@@ -135,6 +135,11 @@ public:
     void applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
                           bool allowCentring, bool doubleScale);
     void processSources (std::size_t n);
+    // An unheard oscillator 3 at a held frequency is moved along after processSources together with
+    // the other voices' (MultiWaveOscillator::advanceHeldTogether): the engine takes that step here
+    // (the oscillator, its frequency and the frames), or the voice takes it alone before it next
+    // needs the oscillator.
+    bool takeHeldOsc3Advance (MultiWaveOscillator*& oscillator, float& frequency, std::size_t& frames) noexcept;
     // Binds every row of the voice's five tables to the buffer it modulates; first call only.
     void bindModulationDestinations();
 
@@ -340,6 +345,13 @@ private:
         std::size_t frames = 0; // 0: not looked at in this block
         bool held = false;
     } pitchLook;
+    struct
+    {
+        bool pending = false;
+        float frequency = 0.0f;
+        std::size_t frames = 0;
+    } osc3Step; // the held advance left by processSources (takeHeldOsc3Advance)
+    void settleOsc3() noexcept;
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
 

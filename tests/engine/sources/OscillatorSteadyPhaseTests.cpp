@@ -148,3 +148,48 @@ TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHa
         }
     }
 }
+
+TEST (OscillatorSteadyPhase, OscillatorsMovedAlongTogetherLandWhereEachAloneWould)
+{
+    // Many oscillators' held phase sums run side by side, one a vector lane; each must land on the
+    // phase its own advance gives, bit for bit: a few (alone), enough to share lanes, past one batch
+    // of lanes and past the most taken at a time, with frequencies the lanes cannot take (NaN,
+    // negative, beyond half the rate) among them, and one whose sum meets 1 exactly (12 kHz from 0).
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> octaves (-4.0f, 14.5f), phases (0.0f, 1.0f);
+    const float awkward[] { 12000.0f, std::nanf (""), -220.0f, 30000.0f, 24000.0f, 0.0f, 0.05f, 23999.998f, 1125.0f,
+                            tieFrequency (1001, -25) };
+    const std::size_t lengths[] { 64, 512, 37, 1, 4096 };
+    for (const std::size_t count : { 1, 7, 8, 12, 33, 70 })
+    {
+        std::vector<MultiWaveOscillator> together (count), alone (count);
+        std::vector<float> frequency (count);
+        std::vector<MultiWaveOscillator*> pointers;
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            frequency[k] = k < std::size (awkward) && count > 1 ? awkward[k] : std::exp2 (octaves (random));
+            std::vector<float> lead (1, k == 0 ? 0.0f : (float) ((double) phases (random) * sampleRate)), out (1);
+            MultiWaveOscillatorInputs in;
+            in.frequency = lead.data();
+            for (auto* osc : { &together[k], &alone[k] })
+            {
+                osc->prepare (1, sampleRate);
+                osc->render (out.data(), 1, 0, in, nullptr); // the start phase
+            }
+            pointers.push_back (&together[k]);
+        }
+        for (int block = 0; block < 10; ++block)
+        {
+            const std::size_t n = lengths[(std::size_t) block % std::size (lengths)];
+            MultiWaveOscillator::advanceHeldTogether (pointers.data(), frequency.data(), count, n);
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                alone[k].advance (n, 0, &frequency[k], true);
+                const float p = alone[k].getMasterPhase (0), q = together[k].getMasterPhase (0);
+                ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0) << count << " together, oscillator " << k << " at "
+                                                              << frequency[k] << " Hz, block " << block << ": " << q
+                                                              << " where alone it is " << p;
+            }
+        }
+    }
+}
