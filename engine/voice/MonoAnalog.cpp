@@ -494,9 +494,10 @@ void MonoAnalog::addPitchOffset (const float* pitch, int octave, int fine, float
 {
     // 12 semitones per whole octave (rounded half away from zero) and a hundredth per cent. Held
     // (the usual case) they make one offset for the block; moving, each frame takes its own.
-    const float* o = readParameter (octave);
-    const float* f = fine >= 0 ? readParameter (fine) : nullptr;
-    if (parameterHeld (octave, n) && (fine < 0 || parameterHeld (fine, n)))
+    bool octaveHolds = false, fineHolds = true;
+    const float* o = readParameter (octave, n, octaveHolds);
+    const float* f = fine >= 0 ? readParameter (fine, n, fineHolds) : nullptr;
+    if (octaveHolds && fineHolds)
     {
         Vec::addC (pitch, 12.0f * roundHalfAway (o[0]) + (f != nullptr ? f[0] / 100.0f : 0.0f), out, n);
         return;
