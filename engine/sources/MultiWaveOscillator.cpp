@@ -210,16 +210,18 @@ void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
                                                    ratio.data(), n);
 }
 
-void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept
+void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency,
+                                   bool frequencyHeld) noexcept
 {
     if (slot >= slotCount || frequency == nullptr)
         return;
     const auto n = std::min (frames, Vec::workBufferSize);
     blockFrequency = frequency;
-    blockFrequencyHeld = false;
+    blockFrequencyHeld = frequencyHeld;
     // An unheard block's phases are never read: with a held frequency (the usual block) only the
     // phase after it is formed, by the very steps of the sum, and the slot keeps no phases for it.
-    if (n > 0 && PhaseSum::holdsOneFrequency (frequency, n))
+    // (A NaN held is no exception: the sum advances nothing for it, as the block's sum would.)
+    if (n > 0 && (frequencyHeld || PhaseSum::holdsOneFrequency (frequency, n)))
     {
         startPhases[slot] = masterPhases[slot];
         renderedFrames[slot] = 0;
@@ -227,6 +229,50 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
         return;
     }
     sumPhases (slot, n);
+}
+
+void MultiWaveOscillator::advanceHeldTogether (MultiWaveOscillator* const* oscillators, const float* frequencies,
+                                               std::size_t count, std::size_t frames) noexcept
+{
+    if (count > maximumTogether)
+    {
+        advanceHeldTogether (oscillators + maximumTogether, frequencies + maximumTogether, count - maximumTogether,
+                             frames);
+        count = maximumTogether;
+    }
+    std::array<float, maximumTogether> phase {}, frequency {};
+    std::array<MultiWaveOscillator*, maximumTogether> together {};
+    const auto n = std::min (frames, Vec::workBufferSize);
+    std::size_t m = 0;
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        auto* osc = oscillators[k];
+        if (osc == nullptr || osc->slotCount == 0)
+            continue;
+        osc->heldTogetherFrequency = frequencies[k];
+        // All of one rate go together; another (never within one engine) goes alone.
+        if (n == 0 || (m > 0 && osc->sampleRate != together[0]->sampleRate))
+        {
+            osc->advance (n, 0, &osc->heldTogetherFrequency, true);
+            continue;
+        }
+        together[m] = osc;
+        phase[m] = osc->masterPhases[0];
+        frequency[m++] = frequencies[k];
+    }
+    if (m == 0)
+        return;
+    PhaseSum::endsOfHeldBlocks (phase.data(), frequency.data(), together[0]->sampleRate, m, n);
+    for (std::size_t k = 0; k < m; ++k)
+    {
+        // As advance leaves a held block: no phases kept for it.
+        auto* osc = together[k];
+        osc->blockFrequency = &osc->heldTogetherFrequency;
+        osc->blockFrequencyHeld = true;
+        osc->startPhases[0] = osc->masterPhases[0];
+        osc->renderedFrames[0] = 0;
+        osc->masterPhases[0] = phase[k];
+    }
 }
 
 bool MultiWaveOscillator::isLockstepTwin (const MultiWaveOscillator& twinOscillator, std::size_t twin,

@@ -73,8 +73,15 @@ public:
 
     // Moves a slot's phase on as `render` would, without forming a waveform: for a block in which
     // the oscillator is not heard but must keep its place. A held frequency leaves the slot no phases
-    // of the block to share or read.
-    void advance (std::size_t frames, std::size_t slot, const float* frequency) noexcept;
+    // of the block to share or read. `frequencyHeld`: the caller knows the block holds one frequency,
+    // and only frequency[0] is read.
+    void advance (std::size_t frames, std::size_t slot, const float* frequency, bool frequencyHeld = false) noexcept;
+    // advance (frames, 0, &frequencies[k], true) of each oscillators[k], all at once: the same
+    // phases, the oscillators' phase sums running side by side (PhaseSum::endsOfHeldBlocks), up to
+    // maximumTogether at a time.
+    static constexpr std::size_t maximumTogether = 64;
+    static void advanceHeldTogether (MultiWaveOscillator* const* oscillators, const float* frequencies,
+                                     std::size_t count, std::size_t frames) noexcept;
 
     // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last
     // block and that block's phases (read where `from` keeps them, as a twin's are). Used when one
@@ -139,4 +146,5 @@ private:
     } lastWeights;
     const float* blockFrequency = nullptr;
     bool blockFrequencyHeld = false;
+    float heldTogetherFrequency = 0.0f; // where blockFrequency points after advanceHeldTogether
 };

@@ -27,6 +27,34 @@ void phaseIncrements (const float* frequency, double rate, float* out, std::size
         out[i] = (float) ((double) frequency[i] / rate);
 }
 
+// The serial sums of `count` chains side by side, one a lane: p + d, less 1 where that reaches 1,
+// frame after frame. For a phase in [0, 1) and an increment in [0, 0.5) these are exactly step()'s
+// operations (the sum stays in [0, 1.5)). The arrays are padded to a whole number of
+// vector pairs (at most 16 lanes a vector); two vectors go at once, so that their steps overlap.
+void stepChains (float* phase, const float* increment, std::size_t count, std::size_t n)
+{
+    namespace hn = hwy::HWY_NAMESPACE;
+    const hn::CappedTag<float, 16> d;
+    const std::size_t lanes = hn::Lanes (d);
+    const auto one = hn::Set (d, 1.0f);
+    const auto step = [&one] (auto p, auto increments) {
+        const auto x = hn::Add (p, increments);
+        return hn::IfThenElse (hn::Ge (x, one), hn::Sub (x, one), x);
+    };
+    for (std::size_t c = 0; c < count; c += 2 * lanes)
+    {
+        auto p0 = hn::LoadU (d, phase + c), p1 = hn::LoadU (d, phase + c + lanes);
+        const auto d0 = hn::LoadU (d, increment + c), d1 = hn::LoadU (d, increment + c + lanes);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            p0 = step (p0, d0);
+            p1 = step (p1, d1);
+        }
+        hn::StoreU (p0, d, phase + c);
+        hn::StoreU (p1, d, phase + c + lanes);
+    }
+}
+
 // Whether every element equals the first (never when it is NaN).
 bool holdsFirstValue (const float* x, std::size_t n)
 {
@@ -44,6 +72,7 @@ namespace PhaseSum
 {
 HWY_EXPORT (phaseIncrements);
 HWY_EXPORT (holdsFirstValue);
+HWY_EXPORT (stepChains);
 
 namespace
 {
@@ -177,6 +206,46 @@ float endOfHeldBlock (float start, float frequency, double rate, std::size_t n) 
         for (std::size_t i = 0; i < n; ++i)
             p = step (p, d);
     return p;
+}
+
+void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::size_t count, std::size_t n) noexcept
+{
+    // One chain alone takes its exact runs, which cost far less than a lane stepping through
+    // every frame; the lanes pay once about this many chains share them.
+    constexpr std::size_t fewestSideBySide = 8;
+    constexpr std::size_t chunk = 32; // two vectors of the widest lanes stepChains takes
+    if (count < fewestSideBySide)
+    {
+        for (std::size_t c = 0; c < count; ++c)
+            phase[c] = endOfHeldBlock (phase[c], frequency[c], rate, n);
+        return;
+    }
+    float p[chunk], d[chunk];
+    std::size_t where[chunk];
+    for (std::size_t first = 0; first < count; first += chunk)
+    {
+        std::size_t lanes = 0;
+        for (std::size_t c = first; c < std::min (first + chunk, count); ++c)
+        {
+            const auto increment = (float) ((double) frequency[c] / rate);
+            // What the lanes' plain steps cannot take (a NaN, a frequency beyond half the rate
+            // or below 0, a phase outside [0, 1)) goes alone.
+            if (phase[c] >= 0.0f && phase[c] < 1.0f && increment >= 0.0f && increment < 0.5f)
+            {
+                p[lanes] = phase[c];
+                d[lanes] = increment;
+                where[lanes++] = c;
+            }
+            else
+                phase[c] = endOfHeldBlock (phase[c], frequency[c], rate, n);
+        }
+        std::fill (p + lanes, p + chunk, 0.0f);
+        std::fill (d + lanes, d + chunk, 0.0f);
+        if (lanes > 0)
+            HWY_DYNAMIC_DISPATCH (PhaseSum::stepChains) (p, d, lanes, n);
+        for (std::size_t k = 0; k < lanes; ++k)
+            phase[where[k]] = p[k];
+    }
 }
 
 bool holdsOneFrequency (const float* frequency, std::size_t n) noexcept

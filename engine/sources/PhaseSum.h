@@ -33,6 +33,11 @@ float sumHeldBlock (float start, float frequency, double rate, float* phase, std
 // of steady steps cost one product each instead of one per frame.
 float endOfHeldBlock (float start, float frequency, double rate, std::size_t n) noexcept;
 
+// endOfHeldBlock for `count` chains at once: chain c from phase[c] at its own held frequency[c],
+// all at one rate and n frames; phase[c] becomes what endOfHeldBlock returns for it. Many chains
+// run side by side in vector lanes, one chain a lane, each taking the serial sum's own steps.
+void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::size_t count, std::size_t n) noexcept;
+
 // Whether the n frequencies (n > 0) all equal the first (never when it is NaN).
 bool holdsOneFrequency (const float* frequency, std::size_t n) noexcept;
 } // namespace PhaseSum

@@ -202,6 +202,7 @@ bool MonoAnalog::updateActive()
         osc1.reset();
         osc2.reset();
         osc3.reset();
+        osc3Step.pending = false; // a step left pending would move it off its fresh start
         for (auto& f : filters)
             f->reset();
         framesSinceRest = 0;
@@ -254,10 +255,18 @@ float* MonoAnalog::parameterBuffer (int index) noexcept
 
 bool MonoAnalog::parameterHeld (int index, std::size_t n) noexcept
 {
+    bool holds = false;
+    readParameter (index, n, holds);
+    return holds;
+}
+
+const float* MonoAnalog::readParameter (int index, std::size_t n, bool& holds) noexcept
+{
     // Most parameters rest most of the time, and their smoothers say so: no need to look.
-    bool held = false;
-    const float* values = readParameter (index, held);
-    return held || ModulationMath::holdsOneValue (values, n);
+    bool known = false;
+    const float* values = readParameter (index, known);
+    holds = known || ModulationMath::holdsOneValue (values, n);
+    return values;
 }
 
 bool MonoAnalog::parameterIsZero (int index, std::size_t n) noexcept
@@ -311,9 +320,29 @@ void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attac
 }
 
 //==============================================================================
+bool MonoAnalog::takeHeldOsc3Advance (MultiWaveOscillator*& oscillator, float& frequency, std::size_t& frames) noexcept
+{
+    if (! osc3Step.pending)
+        return false;
+    oscillator = &osc3;
+    frequency = osc3Step.frequency;
+    frames = osc3Step.frames;
+    osc3Step.pending = false;
+    return true;
+}
+
+void MonoAnalog::settleOsc3() noexcept
+{
+    if (osc3Step.pending)
+        osc3.advance (osc3Step.frames, 0, &osc3Step.frequency, true);
+    osc3Step.pending = false;
+}
+
 void MonoAnalog::processSources (std::size_t n)
 {
     sharedWork.forget();
+    pitchLook = {};
+    settleOsc3();
     if (! sounding)
         return;
     n = std::min (n, blockCapacity);
@@ -346,16 +375,25 @@ void MonoAnalog::processSources (std::size_t n)
         }
     }
 
+    // The note pitch is final here; the oscillators ask whether it holds through the block.
+    pitchLook = { n, ModulationMath::holdsOneValue (pitch, n) };
+
     // Oscillator 3: one phase, no unison, no stereo spread. It and the noise are mixed in by
     // level, and only keep their place while they are unheard.
-    addPitchOffset (pitch, P::Osc3Octave, -1, frequencyWork, n);
-    ModulationMath::notesToFrequencies (frequencyWork, n, osc3Conversion);
+    const bool osc3Held = osc3Frequencies (n);
     if (unheard (P::Osc3Level, n))
-        osc3.advance (n, 0, frequencyWork.data());
+    {
+        // Held, the engine moves it along with the other voices' (takeHeldOsc3Advance).
+        if (osc3Held)
+            osc3Step = { true, frequencyWork[0], n };
+        else
+            osc3.advance (n, 0, frequencyWork.data());
+    }
     else
     {
         MultiWaveOscillatorInputs in3;
         in3.frequency = frequencyWork.data();
+        in3.frequencyHeld = osc3Held;
         in3.waveform = morphOnGrid (2, P::Osc3Waveform, n, in3.waveformHeld);
         in3.duty = readParameter (P::Osc3SquareDuty);
         osc3.render (osc3Out, n, 0, in3, nullptr);
@@ -436,13 +474,30 @@ void MonoAnalog::processSources (std::size_t n)
     }
 }
 
+bool MonoAnalog::osc3Frequencies (std::size_t n) noexcept
+{
+    // A held note at a held octave (the usual block) gives every frame the first frame's
+    // frequency: that one is formed, by the same steps, and the rest of the buffer is not written.
+    const bool held = notePitchHolds (n) && parameterHeld (P::Osc3Octave, n);
+    const std::size_t formed = held ? 1 : n;
+    addPitchOffset (signals.pitch.data(), P::Osc3Octave, -1, frequencyWork, formed);
+    ModulationMath::notesToFrequencies (frequencyWork, formed, osc3Conversion);
+    return held;
+}
+
+bool MonoAnalog::notePitchHolds (std::size_t n) const noexcept
+{
+    return n == pitchLook.frames ? pitchLook.held : ModulationMath::holdsOneValue (signals.pitch, n);
+}
+
 void MonoAnalog::addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept
 {
     // 12 semitones per whole octave (rounded half away from zero) and a hundredth per cent. Held
     // (the usual case) they make one offset for the block; moving, each frame takes its own.
-    const float* o = readParameter (octave);
-    const float* f = fine >= 0 ? readParameter (fine) : nullptr;
-    if (parameterHeld (octave, n) && (fine < 0 || parameterHeld (fine, n)))
+    bool octaveHolds = false, fineHolds = true;
+    const float* o = readParameter (octave, n, octaveHolds);
+    const float* f = fine >= 0 ? readParameter (fine, n, fineHolds) : nullptr;
+    if (octaveHolds && fineHolds)
     {
         Vec::addC (pitch, 12.0f * roundHalfAway (o[0]) + (f != nullptr ? f[0] / 100.0f : 0.0f), out, n);
         return;
@@ -558,26 +613,25 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
     for (std::size_t k = 0; k < 2; ++k)
     {
         const auto& op = oscillatorParameters[k];
-        in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase);
-        in[k].stereoPhaseHeld = in[k].stereoPhase != nullptr && parameterHeld (op.stereoPhase, n);
+        bool offsetHolds = false;
+        in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase, n, offsetHolds);
+        in[k].stereoPhaseHeld = in[k].stereoPhase != nullptr && offsetHolds;
         in[k].waveform = oscillatorMorphs[k];
         in[k].waveformHeld = oscillatorMorphHeld[k];
         in[k].duty = readParameter (op.duty);
     }
-    const float* ringLevel = readParameter (P::RingLevel);
-    const float* oscMix = readParameter (P::OscMix);
-
     // A held note (the usual block) lets held detune and tuning make one frequency per copy.
-    const bool pitchHeld = ! shortcuts.firstChannelWork && ModulationMath::holdsOneValue (signals.pitch, n);
+    const bool pitchHeld = ! shortcuts.firstChannelWork && notePitchHolds (n);
 
     // Mixes held through the block (the usual case) mix each copy into the sum in one pass.
     CopyMixGains gains;
     gains.unisonGain = g;
     gains.ring = ! shortcuts.ringOff;
-    const auto heldNumber = [this, n] (int index) {
-        return parameterHeld (index, n) && ! std::isnan (readParameter (index)[0]);
-    };
-    const bool mixesHeld = heldNumber (P::OscMix) && (! gains.ring || heldNumber (P::RingLevel));
+    bool mixHolds = false, ringHolds = false;
+    const float* oscMix = readParameter (P::OscMix, n, mixHolds);
+    const float* ringLevel = gains.ring ? readParameter (P::RingLevel, n, ringHolds) : nullptr; // read with the ring only
+    const bool mixesHeld = mixHolds && ! std::isnan (oscMix[0])
+                           && (! gains.ring || (ringHolds && ! std::isnan (ringLevel[0])));
     if (mixesHeld)
     {
         mixer.heldGains (oscMix[0], gains.mixDry, gains.mixWet);
@@ -651,19 +705,25 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
         // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
         const auto& op = oscillatorParameters[(std::size_t) oscillator];
         const float s = unisonDetuneFactor (u, unisonSpread);
-        held = ! crossMod && pitchHeld && (s == 0.0f || parameterHeld (P::UnisonDetune, n))
-               && parameterHeld (op.octave, n) && (op.fine < 0 || parameterHeld (op.fine, n)) && parameterHeld (op.tune, n);
+        // Each input's first value, while every input so far holds: one look-up per parameter
+        // (this runs for every copy of every voice and block).
+        std::array<float, 6> inputs { signals.pitch[0], 0.0f, 0.0f, 0.0f, 0.0f, s };
+        held = ! crossMod && pitchHeld;
+        const auto holds = [this, n, &held] (int index, float& first) {
+            if (held)
+                first = readParameter (index, n, held)[0];
+        };
+        if (s != 0.0f)
+            holds (P::UnisonDetune, inputs[1]);
+        holds (op.octave, inputs[2]);
+        if (op.fine >= 0)
+            holds (op.fine, inputs[3]);
+        holds (op.tune, inputs[4]);
         auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
         if (held)
         {
             // Every frame would come out as the first: work it out once, by the same steps, or
             // take it from the last held block when that had the very same inputs (bit for bit).
-            const std::array<float, 6> inputs { signals.pitch[0],
-                                                s != 0.0f ? readParameter (P::UnisonDetune)[0] : 0.0f,
-                                                readParameter (op.octave)[0],
-                                                op.fine >= 0 ? readParameter (op.fine)[0] : 0.0f,
-                                                readParameter (op.tune)[0],
-                                                s };
             if (! last.known || std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) != 0)
             {
                 float note = inputs[0];

@@ -135,6 +135,11 @@ public:
     void applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
                           bool allowCentring, bool doubleScale);
     void processSources (std::size_t n);
+    // An unheard oscillator 3 at a held frequency is moved along after processSources together with
+    // the other voices' (MultiWaveOscillator::advanceHeldTogether): the engine takes that step here
+    // (the oscillator, its frequency and the frames), or the voice takes it alone before it next
+    // needs the oscillator.
+    bool takeHeldOsc3Advance (MultiWaveOscillator*& oscillator, float& frequency, std::size_t& frames) noexcept;
     // Binds every row of the voice's five tables to the buffer it modulates; first call only.
     void bindModulationDestinations();
 
@@ -207,6 +212,9 @@ private:
     // Whether what readParameter shows holds one number over the n frames, and whether that is 0
     // (NaN samples aside, as ModulationMath::isZeroBuffer counts them).
     bool parameterHeld (int index, std::size_t n) noexcept;
+    // readParameter and parameterHeld from one look-up: the values, and in `holds` whether they
+    // hold one number over the n frames.
+    const float* readParameter (int index, std::size_t n, bool& holds) noexcept;
     bool parameterIsZero (int index, std::size_t n) noexcept;
     // Whether the parameter is known to rest at +0 through the block, without looking at it.
     bool parameterIsPositiveZero (int index) noexcept;
@@ -236,6 +244,12 @@ private:
                              const RenderShortcuts& shortcuts, const float* osc1Output, bool pitchHeld);
     // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
     void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
+    // Oscillator 3's frequencies for the block into frequencyWork; true when they hold, and then
+    // only the first is written.
+    bool osc3Frequencies (std::size_t n) noexcept;
+    // Whether the note pitch holds one number through the block's first n frames (looked at once
+    // per block, after the vibrato, by processSources).
+    bool notePitchHolds (std::size_t n) const noexcept;
     // Oscillator k's (0..2) morph position for this block as steps on the voice's grid (below).
     // `held`: it holds one position through the block.
     const float* morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept;
@@ -326,6 +340,18 @@ private:
     // The last held cutoff of each filter and oscillator 3's last held note, converted to Hz.
     std::array<ModulationMath::KeptConversion, 2> cutoffConversions {};
     ModulationMath::KeptConversion osc3Conversion;
+    struct
+    {
+        std::size_t frames = 0; // 0: not looked at in this block
+        bool held = false;
+    } pitchLook;
+    struct
+    {
+        bool pending = false;
+        float frequency = 0.0f;
+        std::size_t frames = 0;
+    } osc3Step; // the held advance left by processSources (takeHeldOsc3Advance)
+    void settleOsc3() noexcept;
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
 

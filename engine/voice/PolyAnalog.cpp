@@ -2,6 +2,7 @@
 
 #include "parameters/VornakAnalogParameterList.h"
 
+#include <array>
 #include <cmath>
 
 namespace Vec = VornakDSP::Vec;
@@ -100,6 +101,28 @@ void PolyAnalog::process (std::size_t n)
 
         v.processSources (n);
     }
+
+    // The voices' unheard oscillators 3 move along side by side.
+    std::array<MultiWaveOscillator*, kVoices> unheard {};
+    std::array<float, kVoices> frequencies {};
+    std::size_t count = 0, frames = 0;
+    for (auto& voice : voices)
+    {
+        MultiWaveOscillator* osc = nullptr;
+        float frequency = 0.0f;
+        std::size_t length = 0;
+        if (! voice->takeHeldOsc3Advance (osc, frequency, length))
+            continue;
+        if (count > 0 && length != frames) // never within one call: each goes alone
+        {
+            MultiWaveOscillator::advanceHeldTogether (&osc, &frequency, 1, length);
+            continue;
+        }
+        frames = length;
+        unheard[count] = osc;
+        frequencies[count++] = frequency;
+    }
+    MultiWaveOscillator::advanceHeldTogether (unheard.data(), frequencies.data(), count, frames);
 }
 
 void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)

@@ -89,7 +89,8 @@ TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHa
 {
     // An oscillator that is not heard is only moved along; when it is heard again (a level brought
     // up mid-note) it must go on exactly as one that rendered throughout. Held pitches, a pitch
-    // moving within the block, a NaN frequency and block lengths of both buffer sizes and odd ones.
+    // moving within the block, a NaN frequency and block lengths of both buffer sizes and odd ones;
+    // a held one also moved along by an oscillator told that it holds.
     struct Stretch
     {
         float frequency;
@@ -102,10 +103,13 @@ TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHa
 
     for (const auto& s : stretches)
     {
-        MultiWaveOscillator rendered, advanced;
-        for (auto* osc : { &rendered, &advanced })
+        // `told` is told when the frequency holds and reads only its first: the rest of its
+        // buffer is left at a wrong frequency.
+        MultiWaveOscillator rendered, advanced, told;
+        for (auto* osc : { &rendered, &advanced, &told })
             osc->prepare (1, sampleRate);
-        std::vector<float> frequency (4096), a (4096), b (4096), waveform (4096, 0.37f);
+        const bool held = s.wobble == 0.0f;
+        std::vector<float> frequency (4096), a (4096), b (4096), c (4096), waveform (4096, 0.37f), first (4096, 1234.5f);
         MultiWaveOscillatorInputs in;
         in.waveform = waveform.data();
         in.frequency = frequency.data();
@@ -114,17 +118,78 @@ TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHa
             const std::size_t n = lengths[(std::size_t) block % std::size (lengths)];
             for (std::size_t i = 0; i < n; ++i)
                 frequency[i] = s.frequency + s.wobble * std::sin (0.01f * (float) i);
+            first[0] = frequency[0];
             rendered.render (a.data(), n, 0, in, nullptr);
             if (block < 9)
+            {
                 advanced.advance (n, 0, frequency.data());
+                if (held)
+                    told.advance (n, 0, first.data(), true);
+            }
             else
             {
                 advanced.render (b.data(), n, 0, in, nullptr);
                 ASSERT_EQ (std::memcmp (a.data(), b.data(), n * sizeof (float)), 0) << s.frequency << " Hz, block " << block;
+                if (held)
+                {
+                    told.render (c.data(), n, 0, in, nullptr);
+                    ASSERT_EQ (std::memcmp (a.data(), c.data(), n * sizeof (float)), 0)
+                        << s.frequency << " Hz told held, block " << block;
+                }
             }
-            const float p = rendered.getMasterPhase (0), q = advanced.getMasterPhase (0);
+            const float p = rendered.getMasterPhase (0), q = advanced.getMasterPhase (0), r = told.getMasterPhase (0);
             ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0) << s.frequency << " Hz, block " << block << ": " << q
                                                           << " where rendering gives " << p;
+            if (held)
+            {
+                ASSERT_EQ (std::memcmp (&p, &r, sizeof p), 0) << s.frequency << " Hz told held, block " << block << ": "
+                                                              << r << " where rendering gives " << p;
+            }
+        }
+    }
+}
+
+TEST (OscillatorSteadyPhase, OscillatorsMovedAlongTogetherLandWhereEachAloneWould)
+{
+    // Many oscillators' held phase sums run side by side, one a vector lane; each must land on the
+    // phase its own advance gives, bit for bit: a few (alone), enough to share lanes, past one batch
+    // of lanes and past the most taken at a time, with frequencies the lanes cannot take (NaN,
+    // negative, beyond half the rate) among them, and one whose sum meets 1 exactly (12 kHz from 0).
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> octaves (-4.0f, 14.5f), phases (0.0f, 1.0f);
+    const float awkward[] { 12000.0f, std::nanf (""), -220.0f, 30000.0f, 24000.0f, 0.0f, 0.05f, 23999.998f, 1125.0f,
+                            tieFrequency (1001, -25) };
+    const std::size_t lengths[] { 64, 512, 37, 1, 4096 };
+    for (const std::size_t count : { 1, 7, 8, 12, 33, 70 })
+    {
+        std::vector<MultiWaveOscillator> together (count), alone (count);
+        std::vector<float> frequency (count);
+        std::vector<MultiWaveOscillator*> pointers;
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            frequency[k] = k < std::size (awkward) && count > 1 ? awkward[k] : std::exp2 (octaves (random));
+            std::vector<float> lead (1, k == 0 ? 0.0f : (float) ((double) phases (random) * sampleRate)), out (1);
+            MultiWaveOscillatorInputs in;
+            in.frequency = lead.data();
+            for (auto* osc : { &together[k], &alone[k] })
+            {
+                osc->prepare (1, sampleRate);
+                osc->render (out.data(), 1, 0, in, nullptr); // the start phase
+            }
+            pointers.push_back (&together[k]);
+        }
+        for (int block = 0; block < 10; ++block)
+        {
+            const std::size_t n = lengths[(std::size_t) block % std::size (lengths)];
+            MultiWaveOscillator::advanceHeldTogether (pointers.data(), frequency.data(), count, n);
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                alone[k].advance (n, 0, &frequency[k], true);
+                const float p = alone[k].getMasterPhase (0), q = together[k].getMasterPhase (0);
+                ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0) << count << " together, oscillator " << k << " at "
+                                                              << frequency[k] << " Hz, block " << block << ": " << q
+                                                              << " where alone it is " << p;
+            }
         }
     }
 }

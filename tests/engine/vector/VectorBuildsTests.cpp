@@ -1,4 +1,5 @@
 #include "benchmarks/EngineScenarios.h"
+#include "engine/sources/PhaseSum.h"
 #include "engine/vector/VectorOps.h"
 #include "engine/vector/VectorRoutines.h"
 
@@ -107,6 +108,17 @@ std::vector<float> routines()
         positions[i] = x[i] * 11.0f + 1000.0f;
     interpolateTable (positions.data(), table.data(), table.size(), out.data(), n);
     keep();
+    {
+        // Many oscillators' held phase sums side by side, the lanes' awkward chains among them.
+        std::vector<float> phase (40), frequency (40);
+        for (std::size_t c = 0; c < phase.size(); ++c)
+        {
+            phase[c] = PhaseSum::wrap (x[c]);
+            frequency[c] = 100.0f * y[c];
+        }
+        PhaseSum::endsOfHeldBlocks (phase.data(), frequency.data(), 48000.0, phase.size(), 333);
+        record.insert (record.end(), phase.begin(), phase.end());
+    }
     for (const std::size_t m : { n, (std::size_t) 70, (std::size_t) 3 })
     {
         record.push_back (Vec::minimum (y.data(), m));

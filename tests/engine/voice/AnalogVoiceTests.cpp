@@ -215,6 +215,10 @@ TEST (AnalogVoice, Osc3AndNoiseAtFullLevelReplaceTheMainOscillators)
     osc3.noteOn (note220);
     const auto out3 = osc3.render (22050);
     EXPECT_NEAR (zeroCrossingFrequency (out3, 11025, 22050, 44100.0), 440.0, 0.5);
+    // Moved to two octaves up while the note holds, it follows.
+    osc3.set (P::Osc3Octave, 2);
+    const auto twoUp = osc3.render (22050);
+    EXPECT_NEAR (zeroCrossingFrequency (twoUp, 11025, 22050, 44100.0), 880.0, 1.0);
 
     // Noise at 100 %: the output no longer depends on the note played.
     auto noiseOnly = [] (int note) {

@@ -74,3 +74,28 @@ TEST (OscillatorMix, Osc3AndNoiseKeepTheirPlaceWhileNotHeard)
     for (std::size_t i = 0; i < skipped.size(); ++i)
         ASSERT_NEAR (skipped[i], running[i], 1e-6f) << "frame " << i;
 }
+
+TEST (OscillatorMix, Osc3KeepsItsPlaceInEveryVoiceOfAChord)
+{
+    // With many voices sounding, their unheard oscillators 3 are moved along together. Brought in
+    // after a while, each must sound as in a chord where a vanishing level kept them running.
+    auto render = [] (float quietLevel, std::size_t blockSize) {
+        VoiceRig rig;
+        rig.set (P::Filter1State, 0);
+        rig.set (P::Osc3Octave, 1);
+        rig.set (P::Osc3Level, quietLevel);
+        for (int k = 0; k < 12; ++k)
+            rig.noteOn (40 + 3 * k, 100);
+        rig.render (22050 + 77, blockSize);
+        rig.set (P::Osc3Level, 70);
+        return rig.render (4096, blockSize);
+    };
+    for (const std::size_t blockSize : { 64, 256, 512 })
+    {
+        const auto skipped = render (0.0f, blockSize);
+        const auto running = render (1e-20f, blockSize);
+        ASSERT_GT (rms (skipped, 0, skipped.size()), 0.1f);
+        for (std::size_t i = 0; i < skipped.size(); ++i)
+            ASSERT_NEAR (skipped[i], running[i], 1e-6f) << "block " << blockSize << ", frame " << i;
+    }
+}
