@@ -225,6 +225,7 @@ private:
     // The slot's amount for this block: the parameter's values where they lie, and whether they
     // are known to hold.
     void takeAmount (Slot slot, int index) noexcept;
+
     int clampChannel (int channel) const noexcept { return std::clamp (channel, 0, channelCount - 1); }
     // Oscillators 1 and 2, every unison copy mixed and summed into `sum`; `work` holds each copy
     // on its way.
