@@ -256,7 +256,8 @@ TEST (VectorOps, AlignedBuffersAre64ByteAlignedAndZeroed)
 
     // Memory given back dirty and handed out again (the allocator reuses it) is zeroed in full,
     // past the part zeroed through the caches too, whatever the size's remainder.
-    for (std::size_t size : { std::size_t (5), std::size_t (513), std::size_t (1000), Vec::workBufferSize })
+    for (std::size_t size : { std::size_t (5), std::size_t (513), std::size_t (1000), Vec::workBufferSize,
+                              3 * Vec::workBufferSize + 700 })
     {
         for (int round = 0; round < 2; ++round)
         {
