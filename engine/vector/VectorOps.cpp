@@ -20,6 +20,7 @@
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/vector/VectorOps.cpp"
 #include <hwy/foreach_target.h>
+#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 HWY_BEFORE_NAMESPACE();
@@ -450,6 +451,21 @@ const char* activeBuild()
 {
     return hwy::TargetName (HWY_TARGET);
 }
+
+// Zeroes n floats from a 64-byte aligned dst with stores that bypass the caches where the
+// processor has them (plain stores elsewhere).
+void zeroUncached (float* HWY_RESTRICT dst, std::size_t n)
+{
+    const hn::ScalableTag<float> d;
+    const std::size_t lanes = hn::Lanes (d);
+    const auto zero = hn::Zero (d);
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+        hn::Stream (zero, d, dst + i);
+    for (; i < n; ++i)
+        dst[i] = 0.0f;
+    hwy::FlushStream();
+}
 } // namespace VornakDSP::Vec::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -457,6 +473,7 @@ HWY_AFTER_NAMESPACE();
 namespace VornakDSP::Vec
 {
 HWY_EXPORT (fill);
+HWY_EXPORT (zeroUncached);
 HWY_EXPORT (addC);
 HWY_EXPORT (subC);
 HWY_EXPORT (subCRev);
@@ -625,10 +642,17 @@ float* allocateAligned (std::size_t n)
 {
     // aligned_alloc wants a size that is a multiple of the alignment.
     const std::size_t bytes = ((n * sizeof (float) + bufferAlignment - 1) / bufferAlignment) * bufferAlignment;
-    void* p = std::aligned_alloc (bufferAlignment, bytes == 0 ? bufferAlignment : bytes);
+    const std::size_t total = bytes == 0 ? bufferAlignment : bytes;
+    void* p = std::aligned_alloc (bufferAlignment, total);
     if (p == nullptr)
         throw std::bad_alloc();
-    std::memset (p, 0, bytes == 0 ? bufferAlignment : bytes);
+    // Only a buffer's first lines go through the caches: what a block of up to 512 frames reads.
+    // An engine zeroes thousands of 4096-float buffers as it is built, and zeroed through the
+    // caches their far ends, which only long host blocks reach, would push out the heads every
+    // block works in (a chord's first block on voices that never sounded would find them gone).
+    const std::size_t cached = std::min (total, cachedHeadBytes);
+    std::memset (p, 0, cached);
+    HWY_DYNAMIC_DISPATCH (zeroUncached) (static_cast<float*> (p) + cached / sizeof (float), (total - cached) / sizeof (float));
     return static_cast<float*> (p);
 }
 

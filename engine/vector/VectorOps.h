@@ -114,6 +114,8 @@ const char* activeBuild() noexcept;
 
 //==============================================================================
 constexpr std::size_t bufferAlignment = 64;
+// The part of a new buffer zeroed through the caches (the rest bypasses them).
+constexpr std::size_t cachedHeadBytes = 512 * sizeof (float);
 
 float* allocateAligned (std::size_t n);
 void freeAligned (float* p) noexcept;

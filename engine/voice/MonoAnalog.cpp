@@ -125,6 +125,13 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     }
 
     bindModulationDestinations();
+
+    // Level and balance start at their rest values over the whole buffer: the first block of a
+    // voice that never sounded then only reads them, as any block without a routing to them does,
+    // instead of filling both (that block starts a note, and its memory is cold).
+    Vec::fill (1.0f, level, blockCapacity);
+    Vec::zero (balance, blockCapacity);
+    restingLevelFrames = blockCapacity;
 }
 
 void MonoAnalog::reset()

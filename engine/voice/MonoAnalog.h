@@ -142,6 +142,10 @@ public:
     bool takeHeldOsc3Advance (MultiWaveOscillator*& oscillator, float& frequency, std::size_t& frames) noexcept;
     // Binds every row of the voice's five tables to the buffer it modulates; first call only.
     void bindModulationDestinations();
+    // After a destination changed: every slot keeps its row's facts again, and the voice finds
+    // whether a routing reaches "Volume" or "Pan". The voice's control work does it when it finds
+    // a change; a voice set may do it sooner (nothing to do when nothing changed).
+    void keepDestinations() noexcept;
 
     // LFO j (0 or 1): run the voice's LFO into its buffer for the shared block, run it as the
     // voice's own ("Trig"), or read a shared block (which must stay unchanged until the voice's
@@ -229,9 +233,6 @@ private:
     // The slot's amount for this block: the parameter's values where they lie, and whether they
     // are known to hold.
     void takeAmount (Slot slot, int index) noexcept;
-    // After a destination changed: every slot keeps its row's facts again, and the voice finds
-    // whether a routing reaches "Volume" or "Pan".
-    void keepDestinations() noexcept;
 
     int clampChannel (int channel) const noexcept { return std::clamp (channel, 0, channelCount - 1); }
     // Oscillators 1 and 2, every unison copy mixed and summed into `sum`; `work` holds each copy

@@ -29,6 +29,7 @@ void PolyAnalog::prepare (int channels, double newSampleRate)
 {
     PolySynth<MonoAnalog>::prepare (channels, newSampleRate);
     vibratoLfo.prepare (1, newSampleRate);
+    destinationsChanged = true;
 }
 
 void PolyAnalog::setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset)
@@ -43,6 +44,17 @@ void PolyAnalog::process (std::size_t n)
 {
     n = std::min (n, Vec::workBufferSize);
     bank.beginCall();
+
+    // Every voice works out what its routings reach in the block after they changed (a preset
+    // load, mostly), while it rests: left to each voice's first active block, a chord struck
+    // after the change would have all its voices do it in its first block, each over its own
+    // tables gone cold while it rested.
+    if (destinationsChanged)
+    {
+        for (auto& v : voices)
+            v->keepDestinations();
+        destinationsChanged = false;
+    }
 
     bool changed = false;
     modWheel.startPendingRamp ((uint64_t) (sampleRate * 0.02));
@@ -251,5 +263,6 @@ bool PolyAnalog::applyParameter (int index, float value)
         default: return false;
     }
     forEachVoice ([&] (MonoAnalog& v) { v.setDestination (slot, value); });
+    destinationsChanged = true;
     return true;
 }

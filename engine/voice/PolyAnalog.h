@@ -71,6 +71,9 @@ private:
     VornakDSP::Vec::AlignedBuffer vibrato;
     const float* sharedSequencer = nullptr;
     bool sharedSequencerSilent = false;
+    // Set when a routing's destination changed (and by prepare, which binds them): the next block
+    // has every voice, resting ones too, work out what its routings reach.
+    bool destinationsChanged = true;
     MonoAnalog::LfoTransport lfoTransport; // the last one given, for the voices' LFOs
     bool lfoTransportGiven = false;
     // Each voice's channel on its way through the render steps, a work buffer per voice. The

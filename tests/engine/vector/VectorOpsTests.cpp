@@ -253,4 +253,19 @@ TEST (VectorOps, AlignedBuffersAre64ByteAlignedAndZeroed)
     }
     Vec::AlignedBuffer work;
     EXPECT_EQ (work.size(), 4096u);
+
+    // Memory given back dirty and handed out again (the allocator reuses it) is zeroed in full,
+    // past the part zeroed through the caches too, whatever the size's remainder.
+    for (std::size_t size : { std::size_t (5), std::size_t (513), std::size_t (1000), Vec::workBufferSize,
+                              3 * Vec::workBufferSize + 700 })
+    {
+        for (int round = 0; round < 2; ++round)
+        {
+            Vec::AlignedBuffer dirty (size);
+            Vec::fill (-3.0f, dirty.data(), size);
+        }
+        Vec::AlignedBuffer b (size);
+        for (std::size_t i = 0; i < size; ++i)
+            ASSERT_EQ (b.data()[i], 0.0f) << "size " << size << ", frame " << i;
+    }
 }

@@ -1,5 +1,6 @@
 #include "engine/voice/PolyAnalog.h"
 #include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "parameters/ModulationDestinationTable.h"
 #include "parameters/VornakAnalogParameterList.h"
 #include "tests/processor/AllocationCounter.h"
 
@@ -246,4 +247,38 @@ TEST (EngineVoices, PolyModeChangeTakesEffectAtTheNextCall)
     EXPECT_FALSE (e.kernel.voices->isPoly());
     EXPECT_EQ (second.currentNote.velocity, 0);
     EXPECT_EQ (e.kernel.voices->getVoice (0).currentNote.note, 64) << "voice 0 plays the newest key";
+}
+
+// A routing changed while the voices rest (a preset load, mostly) is taken by every voice in the
+// next call, resting ones too, so that a chord struck later has nothing of it left to work out in
+// its first block; and the chord's voices then sound through the new routing.
+TEST (EngineVoices, RoutingChangedWhileVoicesRestIsTakenBeforeTheirNextNote)
+{
+    Engine e;
+    e.kernel.setParameter (P::PolyMode, 1, 0);
+    e.run (64);
+
+    const auto variant = MonoAnalog::tableVariantOf (MonoAnalog::lfo1Slot1);
+    const int volumeRow = e.kernel.voices->getVoice (0).getTable (variant).indexOf ("Volume");
+    ASSERT_GT (volumeRow, 0);
+    e.kernel.setParameter (P::Lfo1Destination1, (float) volumeRow, 0);
+    e.kernel.setParameter (P::Lfo1Amount1, 100.0f, 0);
+    e.run (64);
+    for (int i = 0; i < PolyAnalog::kVoices; ++i)
+    {
+        auto& v = e.kernel.voices->getVoice (i);
+        ASSERT_FALSE (v.active) << "voice " << i;
+        EXPECT_EQ (v.getSlot (MonoAnalog::lfo1Slot1).kept.row, &v.getTable (variant).destinations[(std::size_t) volumeRow])
+            << "voice " << i;
+    }
+
+    for (const int note : { 48, 52, 55, 59 })
+        e.midi (0x90, note, 100);
+    e.run (512);
+    const auto& last = e.kernel.voices->getVoice (3);
+    ASSERT_EQ (last.currentNote.note, 59);
+    bool levelMoved = false;
+    for (std::size_t i = 0; i < 512; ++i)
+        levelMoved = levelMoved || last.getLevel()[i] != 1.0f;
+    EXPECT_TRUE (levelMoved) << "the LFO reaches the level of a voice that rested through the change";
 }
