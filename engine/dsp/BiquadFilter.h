@@ -142,7 +142,7 @@ struct BiquadLane
 };
 
 // Direct form I memory: the last two inputs and outputs.
-class BiquadSectionState : public BiquadState
+class BiquadSectionState final : public BiquadState
 {
 public:
     void reset() noexcept override { x1 = x2 = y1 = y2 = 0.0; }
