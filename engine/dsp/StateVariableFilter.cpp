@@ -615,8 +615,10 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // output) and never take coefficients; their rows are cleared each call.
     const std::size_t width = (used + 3) / 4 * 4;
     alignas (64) std::array<std::array<double, rowCount * stride>, 2> rows;
-    // Zeroed: the vector set-up reads every lane's controls, also those of lanes that take none.
-    alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls {};
+    // The vector set-up reads every lane's controls, also those of lanes that take none: a stage's
+    // are zeroed when its first lane takes coefficients (in the usual block none does).
+    alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls;
+    std::array<bool, 2> controlsCleared {};
     for (std::size_t k = 0; k < stageCount; ++k)
     {
         for (std::size_t r = 0; r < rowCount; ++r)
@@ -636,13 +638,18 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // at once (takeCoefficients). A lane that took none in the call has its record's coefficients
     // still: only its states go back at the end.
     std::array<std::array<bool, maximumSideBySide>, 2> tookAny {};
-    const auto begin = [&lanes, &states, &sources, &controls, &tookAny] (std::size_t k, std::size_t v, std::size_t t,
-                                                                       bool atGridPoint) {
+    const auto begin = [&lanes, &states, &sources, &controls, &tookAny, &controlsCleared] (std::size_t k, std::size_t v,
+                                                                                         std::size_t t, bool atGridPoint) {
         StateVariableFilter& filter = *lanes[v]->stages[k].filter;
         Channel& c = *states[k][v];
         double* control = controls[k].data();
         float x = 0.0f;
         const bool taken = (atGridPoint || ! c.valid) && filter.controlsChanged (c, t, sources[k][v], x);
+        if (taken && ! controlsCleared[k])
+        {
+            controls[k].fill (0.0);
+            controlsCleared[k] = true;
+        }
         control[takes * stride + v] = taken ? 1.0 : 0.0;
         if (! taken)
             return;
