@@ -12,7 +12,6 @@ constexpr double pi = 3.141592653589793;
 // extreme settings every sub-block can pump energy into it. No legitimate signal comes near
 // 80 dB above full scale: the output is held inside that, and a memory that reached it is
 // cleared after the run.
-using BiquadLimits::runawayLevel;
 constexpr double sqrt2 = 1.4142135623730951;
 
 float limitDecibels (float db) noexcept
@@ -139,13 +138,6 @@ void computeBiquadCoefficients (BiquadCoefficients& c, float frequency, const Bi
 }
 
 //==============================================================================
-void BiquadSectionState::afterRun() noexcept
-{
-    if (! (std::fabs (y1) < runawayLevel && std::fabs (y2) < runawayLevel && std::fabs (x1) < runawayLevel
-           && std::fabs (x2) < runawayLevel))
-        reset();
-}
-
 bool BiquadSectionState::operator== (const BiquadSectionState& other) const noexcept
 {
     // Bitwise, so that a memory holding NaN or −0 against +0 never counts as the same.
@@ -160,19 +152,6 @@ void BiquadSectionState::run (const BiquadCoefficients& c, float* data, std::siz
     for (std::size_t i = 0; i < n; ++i)
         data[i] = lane.step (data[i]);
     lane.store (*this);
-}
-
-BiquadLane::BiquadLane (const BiquadCoefficients& c, const BiquadSectionState& s) noexcept
-    : b0 (c.b0), b1 (c.b1), b2 (c.b2), a1 (c.a1), a2 (c.a2), x1 (s.x1), x2 (s.x2), y1 (s.y1), y2 (s.y2)
-{
-}
-
-void BiquadLane::store (BiquadSectionState& s) const noexcept
-{
-    s.x1 = x1;
-    s.x2 = x2;
-    s.y1 = y1;
-    s.y2 = y2;
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/ProcessBlock.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -142,7 +143,7 @@ struct BiquadLane
 };
 
 // Direct form I memory: the last two inputs and outputs.
-class BiquadSectionState : public BiquadState
+class BiquadSectionState final : public BiquadState
 {
 public:
     void reset() noexcept override { x1 = x2 = y1 = y2 = 0.0; }
@@ -155,6 +156,28 @@ public:
 
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 };
+
+// Inline: the effects move several sections into and out of their lanes every block, where the
+// calls cost more than the moves.
+inline BiquadLane::BiquadLane (const BiquadCoefficients& c, const BiquadSectionState& s) noexcept
+    : b0 (c.b0), b1 (c.b1), b2 (c.b2), a1 (c.a1), a2 (c.a2), x1 (s.x1), x2 (s.x2), y1 (s.y1), y2 (s.y2)
+{
+}
+
+inline void BiquadLane::store (BiquadSectionState& s) const noexcept
+{
+    s.x1 = x1;
+    s.x2 = x2;
+    s.y1 = y1;
+    s.y2 = y2;
+}
+
+inline void BiquadSectionState::afterRun() noexcept
+{
+    constexpr double level = BiquadLimits::runawayLevel;
+    if (! (std::fabs (y1) < level && std::fabs (y2) < level && std::fabs (x1) < level && std::fabs (x2) < level))
+        reset();
+}
 
 class BiquadFilter : public MultiChannelProcessBlock<BiquadFilterParameters>
 {

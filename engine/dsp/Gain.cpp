@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Vec = VornakDSP::Vec;
 
@@ -45,9 +46,7 @@ void Gain::process (float* data, std::size_t frames, const GainParameters& param
             moves |= (int) (db[i] != db[0]);
         if (moves == 0)
         {
-            f[0] = limitDb (db[0]) * (float) dbToExponent;
-            Vec::exp (f, f, 1);
-            Vec::mulC (data + start, f[0], data + start, n);
+            Vec::mulC (data + start, heldFactor (db[0]), data + start, n);
             continue;
         }
 
@@ -56,4 +55,17 @@ void Gain::process (float* data, std::size_t frames, const GainParameters& param
         Vec::exp (f, f, n);
         Vec::mul (data + start, f, data + start, n);
     }
+}
+
+float Gain::heldFactor (float db) noexcept
+{
+    // Bitwise, so that a NaN gain does not miss every time.
+    if (lastKnown && std::memcmp (&db, &lastDb, sizeof (float)) == 0)
+        return lastFactor;
+    float f = limitDb (db) * (float) dbToExponent;
+    Vec::exp (&f, &f, 1);
+    lastDb = db;
+    lastFactor = f;
+    lastKnown = true;
+    return f;
 }

@@ -24,6 +24,12 @@ public:
 
     void process (float* data, std::size_t frames, const GainParameters& parameters) override;
 
+    // The factor `process` multiplies by for a gain of `db` dB held through a block, bit for bit;
+    // the last one asked for is kept, as a held gain asks for the same one block after block.
+    float heldFactor (float db) noexcept;
+
 private:
     VornakDSP::Vec::AlignedBuffer factors;
+    float lastDb = 0.0f, lastFactor = 1.0f;
+    bool lastKnown = false;
 };

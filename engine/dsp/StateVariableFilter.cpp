@@ -615,8 +615,10 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // output) and never take coefficients; their rows are cleared each call.
     const std::size_t width = (used + 3) / 4 * 4;
     alignas (64) std::array<std::array<double, rowCount * stride>, 2> rows;
-    // Zeroed: the vector set-up reads every lane's controls, also those of lanes that take none.
-    alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls {};
+    // The vector set-up reads every lane's controls, also those of lanes that take none: a stage's
+    // are zeroed when its first lane takes coefficients (in the usual block none does).
+    alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls;
+    std::array<bool, 2> controlsCleared {};
     for (std::size_t k = 0; k < stageCount; ++k)
     {
         for (std::size_t r = 0; r < rowCount; ++r)
@@ -633,16 +635,25 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             sources[k][v] = controlsOf (*lanes[v]->stages[k].parameters);
     // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
     // which): whether it takes coefficients there, and from what; they are formed for all lanes
-    // at once (takeCoefficients).
-    const auto begin = [&lanes, &states, &sources, &controls] (std::size_t k, std::size_t v, std::size_t t, bool atGridPoint) {
+    // at once (takeCoefficients). A lane that took none in the call has its record's coefficients
+    // still: only its states go back at the end.
+    std::array<std::array<bool, maximumSideBySide>, 2> tookAny {};
+    const auto begin = [&lanes, &states, &sources, &controls, &tookAny, &controlsCleared] (std::size_t k, std::size_t v,
+                                                                                         std::size_t t, bool atGridPoint) {
         StateVariableFilter& filter = *lanes[v]->stages[k].filter;
         Channel& c = *states[k][v];
         double* control = controls[k].data();
         float x = 0.0f;
         const bool taken = (atGridPoint || ! c.valid) && filter.controlsChanged (c, t, sources[k][v], x);
+        if (taken && ! controlsCleared[k])
+        {
+            controls[k].fill (0.0);
+            controlsCleared[k] = true;
+        }
         control[takes * stride + v] = taken ? 1.0 : 0.0;
         if (! taken)
             return;
+        tookAny[k][v] = true;
         const Mix m = mixOf (filter.type, c.k);
         control[cutoff * stride + v] = x;
         control[rate * stride + v] = (double) (float) filter.sampleRate;
@@ -678,8 +689,11 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         runEnd[v] = std::min (toGrid, frames);
         fetchControls (v, runEnd[v]);
     }
+    // Controls that hold (the usual block) leave every lane's coefficients as they are.
     for (std::size_t k = 0; k < stageCount; ++k)
-        HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
+        if (std::find (tookAny[k].begin(), tookAny[k].begin() + (std::ptrdiff_t) used, true)
+            != tookAny[k].begin() + (std::ptrdiff_t) used)
+            HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
 
     // The drive's gains laid out as the work is, frame by frame: a held lane's column is filled
     // once per call, a moving lane's for each chunk; the lanes beyond the jobs multiply their
@@ -766,7 +780,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         for (std::size_t k = 0; k < stageCount; ++k)
         {
             const auto fields = fieldsOf (states[k][v]->lane);
-            for (std::size_t r = 0; r < rowCount; ++r)
+            for (std::size_t r = tookAny[k][v] ? 0 : (std::size_t) s1; r < rowCount; ++r)
                 *fields[r] = rows[k][r * stride + v];
         }
 }

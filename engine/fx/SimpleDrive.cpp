@@ -4,6 +4,56 @@
 
 #include <algorithm>
 
+// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/fx/SimpleDrive.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace DriveKernels::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+
+// (x × boost) × factor into w, then (hard) the clip to ±1 as Vec::clamp compares and × cut: the
+// separate passes' operations, in their order, on every sample.
+void boostAndClip (const float* x, float boost, float factor, bool hard, float cut, float* w, std::size_t n)
+{
+    const hn::ScalableTag<float> d;
+    const std::size_t lanes = hn::Lanes (d);
+    const auto b = hn::Set (d, boost), f = hn::Set (d, factor), c = hn::Set (d, cut);
+    const auto one = hn::Set (d, 1.0f), minusOne = hn::Set (d, -1.0f);
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+    {
+        auto v = hn::Mul (hn::Mul (hn::LoadU (d, x + i), b), f);
+        if (hard)
+        {
+            v = hn::IfThenElse (hn::Lt (v, minusOne), minusOne, v);
+            v = hn::Mul (hn::IfThenElse (hn::Gt (v, one), one, v), c);
+        }
+        hn::StoreU (v, d, w + i);
+    }
+    for (; i < n; ++i)
+    {
+        float v = (x[i] * boost) * factor;
+        if (hard)
+        {
+            v = v < -1.0f ? -1.0f : v;
+            v = (v > 1.0f ? 1.0f : v) * cut;
+        }
+        w[i] = v;
+    }
+}
+} // namespace DriveKernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace DriveKernels
+{
+HWY_EXPORT (boostAndClip);
+} // namespace DriveKernels
+
 using namespace VornakDSP;
 
 SimpleDrive::SimpleDrive() = default;
@@ -16,6 +66,18 @@ void SimpleDrive::prepare (int channels, double rate)
     highTone.prepare (channels, rate);
     lowTone.prepare (channels, rate);
     dryWet.setCentred (false);
+}
+
+void SimpleDrive::shapeAtHeldGain (const float* data, float* w, std::size_t frames, float factor, bool hard) noexcept
+{
+    // The boost, the gain, the clip and the cut in one pass where the gain holds (the soft shape
+    // takes its own pass), each product rounded as the separate passes round it.
+    HWY_DYNAMIC_DISPATCH (DriveKernels::boostAndClip) (data, boost, factor, hard, cut, w, frames);
+    if (! hard)
+    {
+        Vec::tanh (w, w, frames);
+        Vec::mulC (w, cut, w, frames);
+    }
 }
 
 void SimpleDrive::processSilence (float* data, float* w, std::size_t frames, std::size_t channel,
@@ -63,6 +125,12 @@ void SimpleDrive::processChannels (const ChannelBlock* blocks, std::size_t count
         return;
     frames = std::min (frames, Vec::workBufferSize);
     const bool hard = hardShape.load (std::memory_order_relaxed);
+    // A gain at rest (the usual block) gives one factor for both channels.
+    int moves = 0;
+    for (std::size_t i = 1; i < frames; ++i)
+        moves |= (int) (gainDb[i] != gainDb[0]);
+    const bool gainHeld = moves == 0 && frames > 0;
+    const float heldFactor = gainHeld ? gain.heldFactor (gainDb[0]) : 1.0f;
 
     // The channels with sound are shaped into their own buffers, then their tone filters run
     // side by side.
@@ -80,17 +148,21 @@ void SimpleDrive::processChannels (const ChannelBlock* blocks, std::size_t count
             continue;
         }
 
-        Vec::mulC (data, 6.0f, w, frames);
-        GainParameters g;
-        g.gainBuffer = gainDb;
-        g.hasBuffer = true;
-        gain.process (w, frames, g);
-
-        if (hard)
-            Vec::clamp (w, -1.0f, 1.0f, w, frames);
+        if (gainHeld)
+            shapeAtHeldGain (data, w, frames, heldFactor, hard);
         else
-            Vec::tanh (w, w, frames);
-        Vec::mulC (w, 0.16666667f, w, frames);
+        {
+            Vec::mulC (data, boost, w, frames);
+            GainParameters g;
+            g.gainBuffer = gainDb;
+            g.hasBuffer = true;
+            gain.process (w, frames, g);
+            if (hard)
+                Vec::clamp (w, -1.0f, 1.0f, w, frames);
+            else
+                Vec::tanh (w, w, frames);
+            Vec::mulC (w, cut, w, frames);
+        }
 
         lows[sounding] = { &lowTone, channel, w, lowToneFrequency, toneResonance, lowToneDb[0] };
         highs[sounding] = { &highTone, channel, w, highToneFrequency, toneResonance, highToneDb[0] };
@@ -101,3 +173,4 @@ void SimpleDrive::processChannels (const ChannelBlock* blocks, std::size_t count
     for (std::size_t s = 0; s < sounding; ++s)
         dryWet.process (outputs[s], lows[s].data, outputs[s], frames, mixPercent);
 }
+#endif // HWY_ONCE

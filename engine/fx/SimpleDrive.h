@@ -38,6 +38,11 @@ public:
     float highToneFrequency = 1800.0f;   // Hz
     float lowToneFrequency = 160.0f;     // Hz
     float toneResonance = 3.0f;          // dB, Q ≈ 1.41
+    static constexpr float boost = 6.0f, cut = 0.16666667f;   // before and after the shape
+
+    // data × boost × factor, shaped and × cut into w, in one pass: what the separate passes (the
+    // boost, Gain::process, the shape, the cut) give at a gain held at Gain::heldFactor's factor.
+    static void shapeAtHeldGain (const float* data, float* w, std::size_t frames, float factor, bool hard) noexcept;
 
 private:
     // Up to two channels' blocks; each runs as it would alone.

@@ -107,6 +107,7 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
                                                         [this] (const std::string& id) { return translateParameterId (id); });
             destinationChoices.push_back (p);
         }
+    routedRows.assign (destinationChoices.size(), 0);
     for (auto* p : parameterList->getHostParameters())
         if (auto& smoother = p->smoothedValue.smoother)
         {
@@ -277,7 +278,6 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::v
         if (p == nullptr || b == nullptr)
             continue;
 
-        setModulated (index, p->hasFlag (ParameterFlag::AlwaysModulated));
         const float v = b[0];
         float c;
         if (p->discreteValues.empty())
@@ -300,21 +300,31 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::v
 
     // The flags follow the routings as they stand: a parameter is modulated while some routing's
     // destination is it (or always, for the entries that say so), and no longer once none is.
-    std::copy_n (alwaysModulated.get(), (size_t) entryCount, modulatedNow.get());
-    for (auto* p : destinationChoices)
+    // They are worked out again only when a routing moved (or a flag was set from outside): the
+    // routings hold in nearly every call, and the walk over every entry cost a pass per call.
+    bool moved = modulatedFlagsStale.exchange (false, std::memory_order_acquire);
+    for (std::size_t k = 0; k < destinationChoices.size(); ++k)
     {
-        const auto& rows = p->destinationTable->destinations;
-        const auto row = (size_t) std::max (0.0f, getParameter (p->index));
-        if (row < rows.size())
+        const auto row = (size_t) std::max (0.0f, getParameter (destinationChoices[k]->index));
+        moved = moved || row != routedRows[k];
+        routedRows[k] = row;
+    }
+    if (! moved)
+        return;
+    std::copy_n (alwaysModulated.get(), (size_t) entryCount, modulatedNow.get());
+    for (std::size_t k = 0; k < destinationChoices.size(); ++k)
+    {
+        const auto& rows = destinationChoices[k]->destinationTable->destinations;
+        if (routedRows[k] < rows.size())
         {
-            const int bound = rows[row].parameterIndex();
+            const int bound = rows[routedRows[k]].parameterIndex();
             if (bound >= 0 && bound < entryCount)
                 modulatedNow[(size_t) bound] = true;
         }
     }
     for (int i = 0; i < entryCount; ++i)
         if (isModulated (i) != modulatedNow[(size_t) i])
-            setModulated (i, modulatedNow[(size_t) i]);
+            storeModulated (i, modulatedNow[(size_t) i]);
 }
 
 //==================================================================================================
@@ -349,6 +359,13 @@ bool DSPKernel::isModulated (int index) const noexcept
 }
 
 void DSPKernel::setModulated (int index, bool modulated) noexcept
+{
+    storeModulated (index, modulated);
+    // The next publish works the flags out afresh rather than trusting the routings it last saw.
+    modulatedFlagsStale.store (true, std::memory_order_release);
+}
+
+void DSPKernel::storeModulated (int index, bool modulated) noexcept
 {
     if (index >= 0 && index < entryCount)
         modulatedFlags[(size_t) index].store (modulated ? 1 : 0, std::memory_order_relaxed);

@@ -163,6 +163,7 @@ protected:
 
 private:
     void markImmediatePending (int index) noexcept;
+    void storeModulated (int index, bool modulated) noexcept;
 
     struct OutputSlot
     {
@@ -181,6 +182,8 @@ private:
     std::unique_ptr<bool[]> modulatedNow;  // publishDisplayValues' work: what the routings reach
     std::unique_ptr<bool[]> alwaysModulated;          // entries flagged whatever the routings
     std::vector<const Parameter*> destinationChoices; // the host parameters that choose a destination
+    std::vector<std::size_t> routedRows;              // publishDisplayValues: each choice's row when last published
+    std::atomic<bool> modulatedFlagsStale { true };   // set by setModulated: the flags need working out again
     std::atomic<bool> anyImmediatePending { false };
     // Every target posted to a smoother of the list advances this count: a call that finds it
     // where the last call left it has no target to take over, and asks no smoother.

@@ -857,12 +857,23 @@ bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel) noexcept
     // already; with one, the buffers are looked at.
     const bool held = ! levelOrBalanceMoved
                       || (ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n));
-    const std::size_t m = held ? 1 : n;
-    const float unclamped = level[0];
-    Vec::clamp (level, 0.0f, 2.0f, level, m);
-    if (held && level[0] != unclamped)
-        Vec::fill (level[0], level + 1, n - 1); // the whole block reads clamped, as without the shortcut
     float* balanceGain = modulationWork.data();
+    if (held)
+    {
+        // One value each: the passes' steps below written out for it (Vec::clamp's comparisons,
+        // 1 − b or b + 1), where three calls through the vector layer cost more than the values.
+        const auto clamp = [] (float x, float low, float high) {
+            x = x < low ? low : x;
+            return x > high ? high : x;
+        };
+        const float clamped = clamp (level[0], 0.0f, 2.0f);
+        if (clamped != level[0] || std::isnan (level[0]))
+            Vec::fill (clamped, level, n); // the whole block reads clamped, as without the shortcut
+        balanceGain[0] = clamp (channel == 0 ? 1.0f - balance[0] : balance[0] + 1.0f, 0.0f, 1.0f);
+        return true;
+    }
+    const std::size_t m = n;
+    Vec::clamp (level, 0.0f, 2.0f, level, m);
     if (channel == 0)
         Vec::subCRev (balance, 1.0f, balanceGain, m);
     else

@@ -168,6 +168,33 @@ TEST (DryWet, AHeldAmountMixesBitForBitAsAMovingOne)
             }
 }
 
+TEST (DryWet, AnAmountThatMovesAnywhereInTheBlockIsFollowedFromThere)
+{
+    // The look for a moving amount goes a vector at a time: a step at any frame, in blocks of
+    // every length around the vector widths, must leave the one-pass path for the per-sample one.
+    for (const std::size_t frames : { 2u, 7u, 16u, 17u, 33u, 61u, 64u, 100u })
+        for (std::size_t step = 1; step < frames; step += 3)
+        {
+            std::vector<float> dry (frames), wet (frames);
+            for (std::size_t i = 0; i < frames; ++i)
+            {
+                dry[i] = std::sin (0.37f * (float) i);
+                wet[i] = 0.8f * std::cos (0.11f * (float) i + 1.0f);
+            }
+            VornakDSP::DryWet mix;
+            mix.setCentred (false);
+            mix.prepare (1, 44100.0);
+            std::vector<float> amount (frames, 25.0f), out (frames), before (frames), after (frames);
+            std::fill (amount.begin() + (std::ptrdiff_t) step, amount.end(), 75.0f);
+            mix.process (dry.data(), wet.data(), out.data(), frames, amount.data());
+            const std::vector<float> low (frames, 25.0f), high (frames, 75.0f);
+            mix.process (dry.data(), wet.data(), before.data(), frames, low.data());
+            mix.process (dry.data(), wet.data(), after.data(), frames, high.data());
+            for (std::size_t i = 0; i < frames; ++i)
+                ASSERT_EQ (out[i], i < step ? before[i] : after[i]) << frames << " frames, step at " << step << ", frame " << i;
+        }
+}
+
 TEST (DryWet, AnInputFadedOutForTheBlockIsNotRead)
 {
     VornakDSP::DryWet mix; // centred: 0 % is the dry input alone, 100 % the wet one

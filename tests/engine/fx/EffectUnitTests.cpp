@@ -2,6 +2,7 @@
 
 #include "engine/dsp/BitCrusher.h"
 #include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/Gain.h"
 #include "engine/fx/SimpleCrusher.h"
 #include "engine/fx/SimpleDelay.h"
 #include "engine/fx/SimpleDrive.h"
@@ -9,6 +10,7 @@
 #include "engine/fx/SimpleTremolo.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -68,6 +70,50 @@ TEST (SimpleDrive, ShapesAndScalesTheBoostedSignal)
         drive.process (x.data(), x.size(), 0, Constant (c.gainDb), Constant (100.0f), Constant (0.0f), Constant (0.0f));
         EXPECT_NEAR (x[63], c.expected, 2.0e-6f) << "hard " << c.hard << ", " << c.gainDb << " dB, in " << c.in;
     }
+}
+
+TEST (SimpleDrive, OnePassAtAHeldGainMatchesTheSeparatePassesBitForBit)
+{
+    namespace Vec = VornakDSP::Vec;
+    // Inputs around the clip points, tiny and huge ones, zeros of both signs, NaN and infinities.
+    std::vector<float> input;
+    for (int i = -300; i <= 300; ++i)
+        input.push_back ((float) i * 0.00137f);
+    for (float x : { 1.0f / 6.0f, -1.0f / 6.0f, 0.16666667f, 1.0e-30f, -3.0e5f, 0.0f, -0.0f, std::nanf (""),
+                     INFINITY, -INFINITY })
+        input.push_back (x);
+    const float gains[] { 0.0f, 20.0f, -6.5f, 119.0f, 400.0f, -1000.0f, std::nanf (""), -INFINITY };
+    Gain held; // one unit through every gain: the factor it keeps must follow each new one
+    for (bool hard : { false, true })
+        for (float db : gains)
+        {
+            // The separate passes, as the drive runs them at a moving gain.
+            std::vector<float> expected (input.size());
+            Vec::mulC (input.data(), SimpleDrive::boost, expected.data(), expected.size());
+            Gain gain;
+            const std::vector<float> dbs (input.size(), db);
+            GainParameters g;
+            g.gainBuffer = dbs.data();
+            g.hasBuffer = true;
+            gain.process (expected.data(), expected.size(), g);
+            if (hard)
+                Vec::clamp (expected.data(), -1.0f, 1.0f, expected.data(), expected.size());
+            else
+                Vec::tanh (expected.data(), expected.data(), expected.size());
+            Vec::mulC (expected.data(), SimpleDrive::cut, expected.data(), expected.size());
+
+            const float factor = held.heldFactor (db);
+            EXPECT_EQ (held.heldFactor (db), factor) << "the kept factor";
+            std::vector<float> fused (input.size());
+            SimpleDrive::shapeAtHeldGain (input.data(), fused.data(), fused.size(), factor, hard);
+            for (std::size_t i = 0; i < input.size(); ++i)
+            {
+                const bool same = std::memcmp (&fused[i], &expected[i], sizeof (float)) == 0
+                                  || (std::isnan (fused[i]) && std::isnan (expected[i]));
+                ASSERT_TRUE (same) << "hard " << hard << ", " << db << " dB, in " << input[i] << ": " << fused[i]
+                                   << " against " << expected[i];
+            }
+        }
 }
 
 TEST (SimpleDrive, OffOrDryPassesTheSignalUnchanged)

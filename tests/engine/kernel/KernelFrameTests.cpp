@@ -216,6 +216,22 @@ TEST_F (KernelFixture, ModulatedFlagsFollowTheRoutingsAsTheyStand)
     run (32);
     EXPECT_FALSE (kernel.isModulated (Filter1Cutoff));
 
+    // Calls in which no routing moves keep the flags as the routings have them, also after a
+    // flag was set by hand in between.
+    kernel.setParameter (Lfo1Destination1, (float) row, 0);
+    run (32);
+    for (int k = 0; k < 3; ++k)
+        run (32);
+    EXPECT_TRUE (kernel.isModulated (Filter1Cutoff));
+    kernel.setModulated (Filter1Cutoff, false);
+    kernel.setModulated (Volume, true);
+    run (32);
+    EXPECT_TRUE (kernel.isModulated (Filter1Cutoff)) << "a routing still reaches it";
+    EXPECT_FALSE (kernel.isModulated (Volume)) << "no routing reaches it";
+    kernel.setParameter (Lfo1Destination1, 0.0f, 0);
+    run (32);
+    EXPECT_FALSE (kernel.isModulated (Filter1Cutoff));
+
     kernel.publishDisplay = false;
     kernel.setModulated (Filter1Cutoff, false);
     kernel.setParameter (Lfo1Destination1, (float) row, 0);

@@ -255,6 +255,48 @@ TEST (ModulationRouting, BalanceAndLevelMovingWithinABlockScaleEachFrame)
         }
 }
 
+TEST (ModulationRouting, HeldBalanceAndLevelScaleEveryFrameAsTheirValuesSay)
+{
+    // The modulation envelope at sustain 1 holds "Pan" or "Volume" still through every block,
+    // towards either side: the voice's one-value path must give each channel the factors the
+    // per-frame steps give (balance clamped to 0..1 per channel, level to 0..2).
+    for (const char* destination : { "Pan", "Volume" })
+        for (const float amount : { 90.0f, -90.0f })
+            for (const int block : { 64, 256 })
+            {
+                const auto setUp = [destination] (VoiceRig& r, float a) {
+                    r.set (P::Osc1StereoPhase, 0);
+                    r.set (P::Osc2StereoPhase, 0);
+                    r.set (P::EnvAttack, 0);
+                    r.set (P::EnvSustain, 1);
+                    r.set (P::EnvDestination1, (float) row (2, destination));
+                    r.set (P::EnvAmount1, a);
+                    r.noteOn (60);
+                };
+                VoiceRig rig (44100.0, 2), still (44100.0, 2);
+                setUp (rig, amount);
+                setUp (still, 0);
+                rig.render (4096, (std::size_t) block);
+                still.render (4096, (std::size_t) block);
+                const auto moved = rig.renderChannels ((std::size_t) block, (std::size_t) block);
+                const auto plain = still.renderChannels ((std::size_t) block, (std::size_t) block);
+                const float b = rig.voice().getBalance()[0];
+                const float level = rig.voice().getLevel()[0];
+                const bool pan = std::string (destination) == "Pan";
+                // At ±90 % the envelope drives either to its limit: balance ±1, level 2 or 0.
+                EXPECT_EQ (pan ? b : level, pan ? (amount > 0 ? 1.0f : -1.0f) : (amount > 0 ? 2.0f : 0.0f))
+                    << destination << " " << amount;
+                const float gains[2] { std::clamp (1.0f - b, 0.0f, 1.0f), std::clamp (1.0f + b, 0.0f, 1.0f) };
+                for (std::size_t c = 0; c < 2; ++c)
+                    for (int i = 0; i < block; ++i)
+                    {
+                        const float expected = plain[c][(std::size_t) i] * std::clamp (level, 0.0f, 2.0f) * gains[c];
+                        ASSERT_NEAR (moved[c][(std::size_t) i], expected, 1e-6f)
+                            << destination << " " << amount << " block " << block << " channel " << c << " frame " << i;
+                    }
+            }
+}
+
 TEST (ModulationRouting, EnvelopesHeldUnreadAreReadAtOnceWhenARoutingTakesThem)
 {
     // A note held at sustain 1 with no routing reading its envelopes; then the modulation
