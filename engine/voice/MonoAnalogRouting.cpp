@@ -74,10 +74,10 @@ void MonoAnalog::bindModulationDestinations()
             return nullptr;
         bufferList->ensureEntry (index);
         const auto* e = bufferList->getEntry (index);
-        if (e == nullptr || ! e->perVoice || e->voiceBuffers == nullptr)
+        if (e == nullptr || ! e->perVoice || e->voiceCopies == nullptr)
             return nullptr;
         const auto k = (std::size_t) (voiceIndex < e->voiceCount ? voiceIndex : 0);
-        return e->voiceBuffers[k].get();
+        return e->voiceCopies[k].data;
     };
 
     struct Input
