@@ -355,9 +355,9 @@ void MonoAnalog::applyModulation (std::size_t n)
     takeAmount (modWheelSlot, P::ModWheelAmount);
     applyExpression (n, slots[modWheelSlot], modWheelBuffer, modWheelHeld, true, false);
     takeAmount (timbreSlot, P::TimbreAmount);
-    applyExpression (n, slots[timbreSlot], timbre, false, false, true);
+    applyExpression (n, slots[timbreSlot], timbreSource, false, false, true);
     takeAmount (pressureSlot, P::PressureAmount);
-    applyExpression (n, slots[pressureSlot], pressure, false, true, true);
+    applyExpression (n, slots[pressureSlot], pressureSource, false, true, true);
 
     const float* sequencer = sharedSequencer;
     bool sequencerSilent = sharedSequencerSilent;

@@ -22,6 +22,8 @@ PolyAnalog::PolyAnalog (ParameterBufferList* list, const VornakAnalogParameterLi
 {
     for (auto& v : voices)
         v->setParameterList (parameters, translator);
+    // The first voice runs its control work at rest too (`process`), without its note events.
+    voices.front()->setKeepsExpression (true);
 }
 
 void PolyAnalog::prepare (int channels, double newSampleRate)
