@@ -221,8 +221,7 @@ private:
     // The slot's amount for this block: the parameter's values where they lie, and whether they
     // are known to hold.
     void takeAmount (Slot slot, int index) noexcept;
-    // After a destination changed: every slot keeps its row's facts again, and the voice finds
-    // whether a routing reaches "Volume" or "Pan".
+    // After a destination changed: every slot keeps its row's facts again.
     void keepDestinations() noexcept;
 
     int clampChannel (int channel) const noexcept { return std::clamp (channel, 0, channelCount - 1); }
@@ -279,15 +278,13 @@ private:
     bool perNoteSequencer = false;
 
     std::array<ModulationSlot, slotCount> slots {};
-    // Whether the slots' rows changed since they were last kept; whether a routing reaches
-    // "Volume" or "Pan"; and how many frames of level and balance hold their rest values, 1 and
-    // 0, from an earlier block.
+    // Whether the slots' rows changed since they were last kept, and how many frames of level
+    // and balance hold their rest values, 1 and 0, from an earlier block.
     bool destinationsChanged = true;
-    bool levelOrBalanceRouted = true;
     std::size_t restingLevelFrames = 0;
     // Cleared when this block's control work has level and balance at their rest values, set
     // when a routing may have moved either: while clear, both hold through the block, which
-    // the finish then need not scan for.
+    // the finish then need not scan for, and the next block need not fill them again.
     bool levelOrBalanceMoved = true;
 
     MultiWaveOscillator osc1, osc2, osc3;

@@ -51,14 +51,8 @@ void MonoAnalog::keepDestinations() noexcept
 {
     if (! destinationsChanged)
         return;
-    levelOrBalanceRouted = false;
     for (int s = 0; s < slotCount; ++s)
-    {
-        auto& slot = slots[(std::size_t) s];
-        ModulationSlot::keep (slot, *tables[(std::size_t) tableVariantOf ((Slot) s)]);
-        if (reachesLevelOrBalance (slot.kept.row))
-            levelOrBalanceRouted = true;
-    }
+        ModulationSlot::keep (slots[(std::size_t) s], *tables[(std::size_t) tableVariantOf ((Slot) s)]);
     destinationsChanged = false;
 }
 
@@ -307,14 +301,18 @@ void MonoAnalog::applyModulation (std::size_t n)
     markSignalFrames (n); // the routings below may reach the pitch
     sharedWork.forget();
 
-    // Level and balance rest at 1 and 0 unless a routing reaches them: they are filled again only
-    // when one may have moved them, or for frames beyond those they hold.
+    // Level and balance rest at 1 and 0 unless a routing moves them: they are filled again only
+    // after a block whose routings may have moved them (a routing that reaches them but adds
+    // nothing, such as a switched-off sequencer's, leaves them be), or for frames beyond those
+    // they hold.
     keepDestinations();
-    if (levelOrBalanceRouted || restingLevelFrames < n)
+    if (levelOrBalanceMoved)
+        restingLevelFrames = 0;
+    if (restingLevelFrames < n)
     {
         Vec::fill (1.0f, level, n);
         Vec::zero (balance, n);
-        restingLevelFrames = levelOrBalanceRouted ? 0 : n;
+        restingLevelFrames = n;
     }
     levelOrBalanceMoved = false;
 
