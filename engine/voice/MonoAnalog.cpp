@@ -396,15 +396,19 @@ void MonoAnalog::processSources (std::size_t n)
         }
         else
         {
-            float* copy = parameterBuffer (fp.cutoff);
+            // The add reads the cutoff where it lies and writes the voice's copy in the same
+            // pass, rather than filling the copy first and adding to it in place.
+            const float* values = nullptr;
+            float* copy = bufferList != nullptr ? bufferList->getBufferToOverwrite (voiceIndex, fp.cutoff, n, values)
+                                                : nullptr;
             if (copy == nullptr)
             {
                 copy = modulationWork.data();
                 Vec::zero (copy, n);
+                values = copy;
             }
             Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), cutoff, n);
-            Vec::mulC (cutoff, envelopeCutoffRange, cutoff, n);
-            Vec::add (copy, cutoff, copy, n);
+            multiplyScalarAdd (cutoff, envelopeCutoffRange, values, copy, n);
             voiceCutoff = copy;
         }
         if (! filterEnabled[k])

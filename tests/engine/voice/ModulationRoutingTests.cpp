@@ -381,6 +381,55 @@ TEST (ModulationRouting, EnvelopesHeldUnreadAreReadAtOnceWhenARoutingTakesThem)
     }
 }
 
+TEST (ModulationRouting, FilterEnvelopeAddsToTheCutoffWhateverRoutedItFirst)
+{
+    // The filter envelope's amount writes the voice's cutoff from the cutoff's values in one
+    // pass: from the shared block when nothing routed the cutoff yet, from the voice's copy when
+    // LFO 1 has. Either way each frame is the cutoff plus (level × amount) × 0.97, rounded as
+    // written, the steady envelope's level being 1.
+    for (const bool lfo : { false, true })
+        for (const std::size_t block : { 64, 100 })
+        {
+            const auto setUp = [lfo] (VoiceRig& r, float amount) {
+                r.set (P::FilterAttack, 0);
+                r.set (P::FilterSustain, 1);
+                r.set (P::VelocityFiltersLevel, 0);
+                r.set (P::Filter1Cutoff, 1000);
+                r.set (P::Filter1Envelope, amount);
+                if (lfo)
+                {
+                    r.set (P::Lfo1Waveform, 0);
+                    r.set (P::Lfo1FreeRate, 7);
+                    r.set (P::Lfo1Destination1, (float) row (1, "Filter1Cutoff"));
+                    r.set (P::Lfo1Amount1, 30);
+                }
+                r.noteOn (60);
+            };
+            VoiceRig plain, enveloped;
+            setUp (plain, 0);
+            setUp (enveloped, 50);
+            plain.render (20 * block, block); // the envelope has reached its sustain
+            enveloped.render (20 * block, block);
+            for (int b = 0; b < 12; ++b)
+            {
+                plain.render (block, block);
+                enveloped.render (block, block);
+                const float* before = plain.voiceBuffer (0, P::Filter1Cutoff);
+                const float* after = enveloped.voiceBuffer (0, P::Filter1Cutoff);
+                const float amount = VoiceRig::engineValue (*plain.parameters.getParameter (P::Filter1Envelope), 50);
+                for (std::size_t i = 0; i < block; ++i)
+                {
+                    const float expected = (1.0f * amount) * 0.97f + before[i];
+                    ASSERT_EQ (after[i], expected) << (lfo ? "LFO " : "") << "block " << block << " call " << b << " frame " << i;
+                }
+                if (lfo)
+                {
+                    ASSERT_NE (before[0], before[block - 1]) << "the LFO must move the cutoff";
+                }
+            }
+        }
+}
+
 TEST (ModulationRouting, LfoOnCutoffSwingsSixtySemitonesInsideTheRowRange)
 {
     VoiceRig rig;
