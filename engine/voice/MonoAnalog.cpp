@@ -54,6 +54,13 @@ float unisonDetuneFactor (int u, float spread) noexcept
 }
 
 float roundHalfAway (float x) noexcept { return std::round (x); }
+
+// Vec::clamp's rule for one number (a NaN passes through).
+float clampedTo (float x, float low, float high) noexcept
+{
+    const float y = x < low ? low : x;
+    return y > high ? high : y;
+}
 } // namespace
 
 MonoAnalog::MonoAnalog()
@@ -794,18 +801,25 @@ bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel) noexcept
     // already; with one, the buffers are looked at.
     const bool held = ! levelOrBalanceMoved
                       || (ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n));
-    const std::size_t m = held ? 1 : n;
-    const float unclamped = level[0];
-    Vec::clamp (level, 0.0f, 2.0f, level, m);
-    if (held && level[0] != unclamped)
-        Vec::fill (level[0], level + 1, n - 1); // the whole block reads clamped, as without the shortcut
     float* balanceGain = modulationWork.data();
+    if (held)
+    {
+        // One number each, formed here by the expressions the block routines below apply to every
+        // element (the same bits), rather than by four calls for one element each.
+        const float unclamped = level[0];
+        level[0] = clampedTo (unclamped, 0.0f, 2.0f);
+        if (level[0] != unclamped)
+            Vec::fill (level[0], level + 1, n - 1); // the whole block reads clamped, as without the shortcut
+        balanceGain[0] = clampedTo (channel == 0 ? 1.0f - balance[0] : balance[0] + 1.0f, 0.0f, 1.0f);
+        return true;
+    }
+    Vec::clamp (level, 0.0f, 2.0f, level, n);
     if (channel == 0)
-        Vec::subCRev (balance, 1.0f, balanceGain, m);
+        Vec::subCRev (balance, 1.0f, balanceGain, n);
     else
-        Vec::addC (balance, 1.0f, balanceGain, m);
-    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, m);
-    return held;
+        Vec::addC (balance, 1.0f, balanceGain, n);
+    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, n);
+    return false;
 }
 
 //==============================================================================
