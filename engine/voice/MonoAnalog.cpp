@@ -75,8 +75,11 @@ MonoAnalog::MonoAnalog()
         velocityFactors[k] = std::make_unique<Buffer>();
         velocityInputs[k] = velocityFactors[k]->data();
     }
-    for (auto& b : cutoffs)
-        b = std::make_unique<Buffer>();
+    for (std::size_t k = 0; k < cutoffs.size(); ++k)
+    {
+        cutoffs[k] = std::make_unique<Buffer>();
+        cutoffData[k] = cutoffs[k]->data();
+    }
     for (auto& b : morphWork)
         b = std::make_unique<Buffer>();
     for (auto& l : lfos)
@@ -392,7 +395,7 @@ void MonoAnalog::processSources (std::size_t n)
     for (std::size_t k = 0; k < 2; ++k)
     {
         const auto& fp = filterParameters[k];
-        float* cutoff = cutoffs[k]->data();
+        float* cutoff = cutoffData[k];
         const float* voiceCutoff = nullptr;
         if (parameterIsPositiveZero (fp.envelope))
         {
@@ -746,7 +749,7 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
             }
         }
         auto& f = filterInputs[k];
-        f.cutoffBuffer = cutoffs[k]->data();
+        f.cutoffBuffer = cutoffData[k];
         f.hasCutoffBuffer = true;
         f.resonanceBuffer = readParameter (fp.resonance);
         f.hasResonanceBuffer = true;

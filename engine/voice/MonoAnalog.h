@@ -189,7 +189,7 @@ public:
     const float* getAmpEnvelope() const noexcept { return ampEnvelopeOut.data(); }
     // A running filter's cutoffs (Hz) at the frames it takes them: its grid points (every 32
     // frames from the voice's start) and the block's first frame.
-    const float* getCutoff (int filter) const noexcept { return cutoffs[(std::size_t) (filter & 1)]->data(); }
+    const float* getCutoff (int filter) const noexcept { return cutoffData[(std::size_t) (filter & 1)]; }
 
 private:
     using Buffer = VornakDSP::Vec::AlignedBuffer;
@@ -216,8 +216,9 @@ private:
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, bool sourceSilent = false);
     // Whether a row modulates the voice's level or balance, and whether that row's buffer still
     // holds its rest value (1 or 0) inside the row's range, as this block's control work filled it.
-    bool reachesLevelOrBalance (const ModulationDestination* row) const noexcept;
-    bool restsAtVoiceRest (const ModulationDestination& row) const noexcept;
+    // Both ask the slot's kept facts, not the row itself (which lies apart, in its table).
+    bool reachesLevelOrBalance (const ModulationSlot::Kept& kept) const noexcept;
+    bool restsAtVoiceRest (const ModulationSlot::Kept& kept) const noexcept;
     // The slot's amount for this block: the parameter's values where they lie, and whether they
     // are known to hold.
     void takeAmount (Slot slot, int index) noexcept;
@@ -318,6 +319,7 @@ private:
     // Hz, per filter, at the frames the filter takes them (its grid points and the block's first
     // frame); the frames between are not kept.
     std::array<std::unique_ptr<Buffer>, 2> cutoffs;
+    std::array<float*, 2> cutoffData {}; // their samples, found every block without a trip to the buffer objects
     Buffer cutoffPoints; // those frames gathered for the conversion
     float highestCutoffNote = 0.0f; // 0.97 × Nyquist as a note, set by prepare
     // The last held cutoff of each filter and oscillator 3's last held note, converted to Hz.

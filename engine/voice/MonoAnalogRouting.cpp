@@ -209,7 +209,7 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
             return ! noteScaled
                    && (ModulationSlot::amountIsZero (slot, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
         };
-        if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (*kept.row)) && (! adds || addsZeros())) // the cheap question first
+        if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (kept)) && (! adds || addsZeros())) // the cheap question first
             return;
     }
     auto* row = kept.row;
@@ -219,7 +219,7 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
                            : ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return;
-    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (row);
+    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (kept);
     if (oneValue)
     {
         Vec::fill (result, dest, n);
@@ -245,17 +245,17 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     Vec::clamp (dest, row->minimum, row->maximum, dest, n);
 }
 
-bool MonoAnalog::reachesLevelOrBalance (const ModulationDestination* row) const noexcept
+bool MonoAnalog::reachesLevelOrBalance (const ModulationSlot::Kept& kept) const noexcept
 {
-    return row != nullptr && row->buffer != nullptr && (row->buffer == level.data() || row->buffer == balance.data());
+    return kept.row != nullptr && kept.buffer != nullptr && (kept.buffer == level.data() || kept.buffer == balance.data());
 }
 
-bool MonoAnalog::restsAtVoiceRest (const ModulationDestination& row) const noexcept
+bool MonoAnalog::restsAtVoiceRest (const ModulationSlot::Kept& kept) const noexcept
 {
-    if (levelOrBalanceMoved || ! reachesLevelOrBalance (&row))
+    if (levelOrBalanceMoved || ! reachesLevelOrBalance (kept))
         return false;
-    const float rest = row.buffer == level.data() ? 1.0f : 0.0f;
-    return rest >= row.minimum && rest <= row.maximum;
+    const float rest = kept.buffer == level.data() ? 1.0f : 0.0f;
+    return rest >= kept.minimum && rest <= kept.maximum;
 }
 
 void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source, bool sourceSilent)
@@ -272,9 +272,9 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
         return ModulationSlot::amountIsZero (slot, n)
                || (sourceSilent && slot.amountHeld && std::isfinite (slot.amount[0]));
     };
-    if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (*row)) && (! adds || addsZeros()))
+    if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (slot.kept)) && (! adds || addsZeros()))
         return;
-    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (row);
+    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (slot.kept);
     // The add reads the parameter's values where they lie and writes the voice's copy in the
     // same pass, rather than filling the copy first and adding to it in place.
     const float* values = nullptr;
@@ -454,8 +454,8 @@ void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
     auto& table = *tables[(std::size_t) tableVariantOf (first)];
     const float* source = lfoSignals[(std::size_t) j];
     // Whether an LFO routing moved level or balance is not asked: one that reaches them counts.
-    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (slots[first].kept.row)
-                          || reachesLevelOrBalance (slots[second].kept.row);
+    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (slots[first].kept)
+                          || reachesLevelOrBalance (slots[second].kept);
 
     // An amount is read as its routing runs, after every routing that may have modulated it
     // (LFO 1 reaches LFO 2's amounts).
