@@ -532,7 +532,8 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
 {
     const std::size_t n = std::min (frames, blockCapacity);
     channel = clampChannel (channel);
-    const bool factorsHeld = balanceAndLevelFactors (n, channel);
+    float levelFactor = 1.0f, balanceFactor = 1.0f;
+    const bool factorsHeld = balanceAndLevelFactors (n, channel, levelFactor, balanceFactor);
     if (sum != nullptr && factorsHeld)
     {
         // Balance and level held (the usual block): envelope, both factors and the add into the
@@ -540,11 +541,11 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
         // repeated channel reads channel 0's output where it is kept.
         if (renderedAnew)
         {
-            scaleIntoSum (out, ampEnvelopeOut.data(), modulationWork[0], level[0], sum, n);
+            scaleIntoSum (out, ampEnvelopeOut.data(), balanceFactor, levelFactor, sum, n);
             sharedWork.keepFirstChannelOutput (out, n, renderShortcuts);
         }
         else
-            scaleIntoSum (sharedWork.firstChannelOutputData(), modulationWork[0], level[0], sum, n);
+            scaleIntoSum (sharedWork.firstChannelOutputData(), balanceFactor, levelFactor, sum, n);
         sharedWork.channelRendered (channel, n);
         return;
     }
@@ -555,8 +556,8 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
     }
     else
         sharedWork.takeFirstChannelOutput (out, n);
-    applyFactors (out, modulationWork.data(), factorsHeld, n);
-    applyFactors (out, level, factorsHeld, n);
+    applyFactors (out, factorsHeld ? &balanceFactor : modulationWork.data(), factorsHeld, n);
+    applyFactors (out, factorsHeld ? &levelFactor : level.data(), factorsHeld, n);
     if (sum != nullptr)
         Vec::add (sum, out, sum, n);
     sharedWork.channelRendered (channel, n);
@@ -797,25 +798,31 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
     }
 }
 
-bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel) noexcept
+bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel, float& levelFactor, float& balanceFactor) noexcept
 {
     // Neither moves in the usual block (only a routing to "Pan" or "Volume" moves them): then one
     // factor each stands for the block. Without such a routing the control work knows it
-    // already; with one, the buffers are looked at.
-    const bool held = ! levelOrBalanceMoved
-                      || (ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n));
-    float* balanceGain = modulationWork.data();
-    if (held)
+    // already, and both buffers hold their rest values, 1 and 0, whose factors are 1 on either
+    // channel (the clamps leave 1 and 1 ± 0 as they are): nothing need be read. With one, the
+    // buffers are looked at.
+    if (! levelOrBalanceMoved)
+    {
+        levelFactor = balanceFactor = 1.0f;
+        return true;
+    }
+    if (ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n))
     {
         // One number each, formed here by the expressions the block routines below apply to every
-        // element (the same bits), rather than by four calls for one element each.
+        // element (the same bits), rather than by calls for one element each.
         const float unclamped = level[0];
         level[0] = clampedTo (unclamped, 0.0f, 2.0f);
         if (level[0] != unclamped)
             Vec::fill (level[0], level + 1, n - 1); // the whole block reads clamped, as without the shortcut
-        balanceGain[0] = clampedTo (channel == 0 ? 1.0f - balance[0] : balance[0] + 1.0f, 0.0f, 1.0f);
+        levelFactor = level[0];
+        balanceFactor = clampedTo (channel == 0 ? 1.0f - balance[0] : balance[0] + 1.0f, 0.0f, 1.0f);
         return true;
     }
+    float* balanceGain = modulationWork.data();
     Vec::clamp (level, 0.0f, 2.0f, level, n);
     if (channel == 0)
         Vec::subCRev (balance, 1.0f, balanceGain, n);

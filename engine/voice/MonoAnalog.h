@@ -242,8 +242,8 @@ private:
     // The running filters' drive factors and coefficient inputs for the channel's render.
     void prepareFilters (std::size_t n, const RenderShortcuts& shortcuts);
     // The block's level (clamped) and the channel's balance factor (into modulationWork); true
-    // when both hold, and then only their first elements are formed.
-    bool balanceAndLevelFactors (std::size_t n, int channel) noexcept;
+    // when both hold, and then only the one factor of each is formed, into the two numbers.
+    bool balanceAndLevelFactors (std::size_t n, int channel, float& levelFactor, float& balanceFactor) noexcept;
 
     // The shortcuts the coming render of the channel takes (VoiceShortcuts.h).
     RenderShortcuts chooseShortcuts (int channel, std::size_t n) noexcept;

@@ -321,12 +321,14 @@ void MonoAnalog::applyModulation (std::size_t n)
     // the envelopes, told the velocity holds, read at the first frame alone: kept in the voice
     // itself, beside what the control work touches anyway, rather than in a buffer of its own.
     const bool velocityHeld = signals.velocity.holdsThrough (n);
+    // Filled in an earlier block, the buffer holds the signal's current value: read without it.
+    const float heldVelocity = signals.velocity.filledFrames >= n ? signals.velocity.current : signals.velocity.buffer[0];
     for (std::size_t k = 0; k < 3; ++k)
     {
         const float c = 127.0f - 1.27f * velocityLevels[k];
         if (velocityHeld) // the same three roundings without three block calls for one number
         {
-            heldVelocityFactors[k] = (signals.velocity.buffer[0] * (127.0f - c) + c) * (1.0f / 127.0f);
+            heldVelocityFactors[k] = (heldVelocity * (127.0f - c) + c) * (1.0f / 127.0f);
             velocityInputs[k] = &heldVelocityFactors[k];
         }
         else
