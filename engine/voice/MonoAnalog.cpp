@@ -386,9 +386,11 @@ void MonoAnalog::processSources (std::size_t n)
 
     VornakDSP::ADSRParameters envelope;
     fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease, n);
-    // Read below only by a filter whose envelope amount is not at rest at +0.
-    envelope.outputUnread = parameterIsPositiveZero (filterParameters[0].envelope)
-                            && parameterIsPositiveZero (filterParameters[1].envelope);
+    // Read below only by a filter whose envelope amount is not at rest at +0 (asked once for the
+    // envelope and the cutoffs: no routing reaches either amount).
+    const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope),
+                                                     parameterIsPositiveZero (filterParameters[1].envelope) };
+    envelope.outputUnread = envelopeAmountAtRest[0] && envelopeAmountAtRest[1];
     filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, velocityInputs[1], signals.trigger,
                             envelope);
 
@@ -397,7 +399,7 @@ void MonoAnalog::processSources (std::size_t n)
         const auto& fp = filterParameters[k];
         float* cutoff = cutoffData[k];
         const float* voiceCutoff = nullptr;
-        if (parameterIsPositiveZero (fp.envelope))
+        if (envelopeAmountAtRest[k])
         {
             // An envelope amount at rest at 0 adds +0 to every frame, which leaves every cutoff
             // a filter can take where it was (a −0 note becomes +0, below the lowest either
