@@ -4,28 +4,25 @@
 
 ParameterBufferEntry& ParameterBufferList::ensureEntry (int index)
 {
-    while ((int) entries.size() <= index)
-        entries.push_back (std::make_unique<ParameterBufferEntry>());
-    return *entries[(size_t) index];
+    if ((int) entries.size() <= index)
+        entries.resize ((size_t) index + 1);
+    return entries[(size_t) index];
 }
 
 void ParameterBufferList::makePerVoice (int index, int voices)
 {
     auto& e = ensureEntry (index);
     e.voiceCount = std::max (1, voices);
-    e.voiceBuffers.reset (new std::unique_ptr<float[]>[(size_t) e.voiceCount]);
-    e.voiceFilledIn.reset (new uint64_t[(size_t) e.voiceCount]);
+    e.voiceStorage.reset (new float[(size_t) (e.voiceCount * kFrames)]());
+    e.voiceCopies.reset (new ParameterVoiceCopy[(size_t) e.voiceCount]);
     for (int64_t v = 0; v < e.voiceCount; ++v)
-    {
-        e.voiceBuffers[(size_t) v].reset (new float[(size_t) kFrames]());
-        e.voiceFilledIn[(size_t) v] = 0;
-    }
+        e.voiceCopies[(size_t) v] = { e.voiceStorage.get() + v * kFrames, 0 };
     e.perVoice = true;
 }
 
 const ParameterBufferEntry* ParameterBufferList::getEntry (int index) const noexcept
 {
-    return index >= 0 && index < (int) entries.size() ? entries[(size_t) index].get() : nullptr;
+    return index >= 0 && index < (int) entries.size() ? &entries[(size_t) index] : nullptr;
 }
 
 float* ParameterBufferList::getBuffer (int voice, int index) noexcept
@@ -33,21 +30,17 @@ float* ParameterBufferList::getBuffer (int voice, int index) noexcept
     if (index < 0 || index >= (int) entries.size())
         return nullptr;
 
-    auto& e = *entries[(size_t) index];
+    auto& e = entries[(size_t) index];
     if (! e.perVoice || e.blockBuffer == nullptr)
         return const_cast<float*> (e.blockBuffer);
 
-    const auto k = voiceSlot (e, voice);
-    float* copy = e.voiceBuffers[k].get();
-    if (copy == nullptr)
-        return const_cast<float*> (e.blockBuffer);
-
-    if (e.voiceFilledIn[k] != call)
+    auto& copy = e.voiceCopies[voiceSlot (e, voice)];
+    if (copy.filledIn != call)
     {
-        std::copy_n (e.blockBuffer, std::clamp<int64_t> (blockLength, 0, kFrames), copy);
-        e.voiceFilledIn[k] = call;
+        std::copy_n (e.blockBuffer, std::clamp<int64_t> (blockLength, 0, kFrames), copy.data);
+        copy.filledIn = call;
     }
-    return copy;
+    return copy.data;
 }
 
 float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::size_t frames, const float*& values) noexcept
@@ -55,16 +48,15 @@ float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::siz
     values = nullptr;
     if (index < 0 || index >= (int) entries.size())
         return nullptr;
-    auto& e = *entries[(size_t) index];
+    auto& e = entries[(size_t) index];
     if (e.perVoice && e.blockBuffer != nullptr && (int64_t) frames >= blockLength)
     {
-        const auto k = voiceSlot (e, voice);
-        if (float* copy = e.voiceBuffers[k].get(); copy != nullptr && e.voiceFilledIn[k] != call)
+        if (auto& copy = e.voiceCopies[voiceSlot (e, voice)]; copy.filledIn != call)
         {
             // The writer reads the block buffer and writes every frame the copy would hold.
-            e.voiceFilledIn[k] = call;
+            copy.filledIn = call;
             values = e.blockBuffer;
-            return copy;
+            return copy.data;
         }
     }
     float* b = getBuffer (voice, index);
@@ -76,7 +68,7 @@ void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool c
 {
     if (index < 0 || index >= (int) entries.size())
         return;
-    auto& e = *entries[(size_t) index];
+    auto& e = entries[(size_t) index];
     e.blockBuffer = buffer;
     e.setInCall = call;
     e.changed = changedThisCall;

@@ -23,6 +23,14 @@
     Every entry and voice buffer is allocated by ensureEntry()/makePerVoice() before audio
     starts; nothing here allocates on the audio thread, and an index outside the list answers null.
 */
+// A voice's copy of a per-voice parameter and the call whose values it holds, side by side: the
+// reads every voice makes of many parameters in every block find both in one place.
+struct ParameterVoiceCopy
+{
+    float* data = nullptr;    // kFrames floats, owned by the entry
+    uint64_t filledIn = 0;    // the call whose values the copy holds
+};
+
 struct ParameterBufferEntry
 {
     const float* blockBuffer = nullptr; // the smoother's buffer, not owned
@@ -32,8 +40,8 @@ struct ParameterBufferEntry
                                         // the calls after it that kept it, see beginCall)
     bool perVoice = false;
     int64_t voiceCount = 1;
-    std::unique_ptr<std::unique_ptr<float[]>[]> voiceBuffers; // voiceCount × kFrames floats
-    std::unique_ptr<uint64_t[]> voiceFilledIn; // per voice: the call whose values its copy holds
+    std::unique_ptr<ParameterVoiceCopy[]> voiceCopies; // voiceCount of them
+    std::unique_ptr<float[]> voiceStorage;              // their samples, voiceCount × kFrames floats
 };
 
 class ParameterBufferList
@@ -41,7 +49,8 @@ class ParameterBufferList
 public:
     static constexpr int64_t kFrames = 4096;
 
-    /** Appends default entries until `index` exists. Set-up only: this may allocate. */
+    /** Appends default entries until `index` exists. Set-up only: this may allocate, and it may
+        move the entries (a reference taken before it is then stale). */
     ParameterBufferEntry& ensureEntry (int index);
 
     /** Gives the entry `voices` zeroed buffers of kFrames floats. Set-up only. */
@@ -96,7 +105,9 @@ private:
 
     uint64_t call = 1; // counts beginCall; 0 marks a copy or flag of no call
     uint64_t keptSince = 1; // entries handed over in this call or later ones hold what they held then
-    std::vector<std::unique_ptr<ParameterBufferEntry>> entries;
+    // In one array rather than one allocation each: every voice's every block reads many entries,
+    // and a read then waits for the entry alone, not first for the pointer to it.
+    std::vector<ParameterBufferEntry> entries;
 };
 
 // The two questions every voice asks of many parameters in every block, inline.
@@ -105,13 +116,12 @@ inline const float* ParameterBufferList::readBuffer (int voice, int index) const
     if (index < 0 || index >= (int) entries.size())
         return nullptr;
 
-    const auto& e = *entries[(size_t) index];
+    const auto& e = entries[(size_t) index];
     if (! e.perVoice || e.blockBuffer == nullptr)
         return e.blockBuffer;
 
-    const auto k = voiceSlot (e, voice);
-    const float* copy = e.voiceBuffers[k].get();
-    return copy != nullptr && e.voiceFilledIn[k] == call ? copy : e.blockBuffer;
+    const auto& copy = e.voiceCopies[voiceSlot (e, voice)];
+    return copy.filledIn == call ? copy.data : e.blockBuffer;
 }
 
 inline bool ParameterBufferList::isKnownHeld (int voice, int index) const noexcept
@@ -126,15 +136,14 @@ inline const float* ParameterBufferList::readBuffer (int voice, int index, bool&
     knownHeld = false;
     if (index < 0 || index >= (int) entries.size())
         return nullptr;
-    const auto& e = *entries[(size_t) index];
+    const auto& e = entries[(size_t) index];
     if (e.blockBuffer == nullptr)
         return nullptr;
     if (e.perVoice)
     {
-        const auto k = voiceSlot (e, voice);
-        const float* copy = e.voiceBuffers[k].get();
-        if (copy != nullptr && e.voiceFilledIn[k] == call)
-            return copy; // a copy may have been modulated: not known to hold
+        const auto& copy = e.voiceCopies[voiceSlot (e, voice)];
+        if (copy.filledIn == call)
+            return copy.data; // a copy may have been modulated: not known to hold
     }
     knownHeld = e.held && e.setInCall >= keptSince;
     return e.blockBuffer;

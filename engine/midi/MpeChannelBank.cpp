@@ -6,7 +6,10 @@ MpeChannelBank::MpeChannelBank()
 {
     for (auto& kind : channels)
         for (auto& c : kind)
+        {
             c.smoother = std::make_unique<LinearSmoother> (0.0f);
+            c.smoother->reportPostingsTo (&postings);
+        }
 }
 
 void MpeChannelBank::post (Kind kind, const float* values) noexcept
@@ -35,17 +38,26 @@ void MpeChannelBank::beginCall() noexcept
 void MpeChannelBank::endCall (std::size_t n) noexcept
 {
     n = std::min<std::size_t> (n, LinearSmoother::kCapacity);
+    // A ramp only starts from a posted target, which the count shows (read before the channels,
+    // so that a target posted while they are looked at is looked for again next time).
+    const uint32_t posted = postings.load (std::memory_order_acquire);
+    if (posted == postingsSeen && ! anyRamp)
+        return;
+    postingsSeen = posted;
+    anyRamp = false;
     for (int kind = 0; kind < kindCount; ++kind)
         for (auto& c : channels[(size_t) kind])
         {
-            if (c.filled)
-                continue;
-            c.smoother->startPendingRamp (rampFrames ((Kind) kind));
-            if (c.smoother->getRemaining() > 0)
+            if (! c.filled)
             {
-                bool changed = false;
-                c.smoother->fillBlock (n, changed);
+                c.smoother->startPendingRamp (rampFrames ((Kind) kind));
+                if (c.smoother->getRemaining() > 0)
+                {
+                    bool changed = false;
+                    c.smoother->fillBlock (n, changed);
+                }
             }
+            anyRamp = anyRamp || c.smoother->getRemaining() > 0;
         }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/kernel/LinearSmoother.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -77,4 +78,10 @@ private:
 
     double sampleRate = 44100.0;
     std::array<std::array<Channel, channelCount>, kindCount> channels;
+    // Every smoother's posted target also counts here. A call's end with no target posted since
+    // the last full pass, which left every ramp run out, has nothing to take over or move on:
+    // it looks at none of the 48 channels (the usual call: no expression at all).
+    std::atomic<uint32_t> postings { 0 };
+    uint32_t postingsSeen = 0;
+    bool anyRamp = false;
 };

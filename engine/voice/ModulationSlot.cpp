@@ -128,6 +128,7 @@ void ModulationSlot::keep (ModulationSlot& slot, ModulationDestinationTable& tab
     {
         const auto& r = *k.row;
         k.reachesNothing = r.buffer == nullptr && (r.bufferList == nullptr || ! r.hasParameter() || ! r.perVoice);
+        k.buffer = r.buffer;
         k.list = r.bufferList;
         k.voice = (int) r.voiceIndex;
         if (r.bufferList != nullptr)

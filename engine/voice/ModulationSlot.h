@@ -34,6 +34,7 @@ struct ModulationSlot
     struct Kept
     {
         ModulationDestination* row = nullptr; // null for an index outside the table
+        float* buffer = nullptr; // the row's own buffer (a voice input such as "Volume"), if it has one
         int restIndex = -1; // the parameter the row modulates, when a resting one may stay uncopied
         const ParameterBufferList* list = nullptr; // where that parameter's buffers are, for voice `voice`
         int voice = 0;

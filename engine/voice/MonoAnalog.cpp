@@ -54,6 +54,13 @@ float unisonDetuneFactor (int u, float spread) noexcept
 }
 
 float roundHalfAway (float x) noexcept { return std::round (x); }
+
+// Vec::clamp's rule for one number (a NaN passes through).
+float clampedTo (float x, float low, float high) noexcept
+{
+    const float y = x < low ? low : x;
+    return y > high ? high : y;
+}
 } // namespace
 
 MonoAnalog::MonoAnalog()
@@ -68,8 +75,11 @@ MonoAnalog::MonoAnalog()
         velocityFactors[k] = std::make_unique<Buffer>();
         velocityInputs[k] = velocityFactors[k]->data();
     }
-    for (auto& b : cutoffs)
-        b = std::make_unique<Buffer>();
+    for (std::size_t k = 0; k < cutoffs.size(); ++k)
+    {
+        cutoffs[k] = std::make_unique<Buffer>();
+        cutoffData[k] = cutoffs[k]->data();
+    }
     for (auto& b : morphWork)
         b = std::make_unique<Buffer>();
     for (auto& l : lfos)
@@ -421,18 +431,20 @@ void MonoAnalog::processSources (std::size_t n)
 
     VornakDSP::ADSRParameters envelope;
     fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease, n);
-    // Read below only by a filter whose envelope amount is not at rest at +0.
-    envelope.outputUnread = parameterIsPositiveZero (filterParameters[0].envelope)
-                            && parameterIsPositiveZero (filterParameters[1].envelope);
+    // Read below only by a filter whose envelope amount is not at rest at +0 (asked once for the
+    // envelope and the cutoffs: no routing reaches either amount).
+    const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope),
+                                                     parameterIsPositiveZero (filterParameters[1].envelope) };
+    envelope.outputUnread = envelopeAmountAtRest[0] && envelopeAmountAtRest[1];
     filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, velocityInputs[1], signals.trigger,
                             envelope);
 
     for (std::size_t k = 0; k < 2; ++k)
     {
         const auto& fp = filterParameters[k];
-        float* cutoff = cutoffs[k]->data();
+        float* cutoff = cutoffData[k];
         const float* voiceCutoff = nullptr;
-        if (parameterIsPositiveZero (fp.envelope))
+        if (envelopeAmountAtRest[k])
         {
             // An envelope amount at rest at 0 adds +0 to every frame, which leaves every cutoff
             // a filter can take where it was (a −0 note becomes +0, below the lowest either
@@ -441,15 +453,19 @@ void MonoAnalog::processSources (std::size_t n)
         }
         else
         {
-            float* copy = parameterBuffer (fp.cutoff);
+            // The add reads the cutoff where it lies and writes the voice's copy in the same
+            // pass, rather than filling the copy first and adding to it in place.
+            const float* values = nullptr;
+            float* copy = bufferList != nullptr ? bufferList->getBufferToOverwrite (voiceIndex, fp.cutoff, n, values)
+                                                : nullptr;
             if (copy == nullptr)
             {
                 copy = modulationWork.data();
                 Vec::zero (copy, n);
+                values = copy;
             }
             Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), cutoff, n);
-            Vec::mulC (cutoff, envelopeCutoffRange, cutoff, n);
-            Vec::add (copy, cutoff, copy, n);
+            multiplyScalarAdd (cutoff, envelopeCutoffRange, values, copy, n);
             voiceCutoff = copy;
         }
         if (! filterEnabled[k])
@@ -580,7 +596,8 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
 {
     const std::size_t n = std::min (frames, blockCapacity);
     channel = clampChannel (channel);
-    const bool factorsHeld = balanceAndLevelFactors (n, channel);
+    float levelFactor = 1.0f, balanceFactor = 1.0f;
+    const bool factorsHeld = balanceAndLevelFactors (n, channel, levelFactor, balanceFactor);
     if (sum != nullptr && factorsHeld)
     {
         // Balance and level held (the usual block): envelope, both factors and the add into the
@@ -588,11 +605,11 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
         // repeated channel reads channel 0's output where it is kept.
         if (renderedAnew)
         {
-            scaleIntoSum (out, ampEnvelopeOut.data(), modulationWork[0], level[0], sum, n);
+            scaleIntoSum (out, ampEnvelopeOut.data(), balanceFactor, levelFactor, sum, n);
             sharedWork.keepFirstChannelOutput (out, n, renderShortcuts);
         }
         else
-            scaleIntoSum (sharedWork.firstChannelOutputData(), modulationWork[0], level[0], sum, n);
+            scaleIntoSum (sharedWork.firstChannelOutputData(), balanceFactor, levelFactor, sum, n);
         sharedWork.channelRendered (channel, n);
         return;
     }
@@ -603,8 +620,8 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
     }
     else
         sharedWork.takeFirstChannelOutput (out, n);
-    applyFactors (out, modulationWork.data(), factorsHeld, n);
-    applyFactors (out, level, factorsHeld, n);
+    applyFactors (out, factorsHeld ? &balanceFactor : modulationWork.data(), factorsHeld, n);
+    applyFactors (out, factorsHeld ? &levelFactor : level.data(), factorsHeld, n);
     if (sum != nullptr)
         Vec::add (sum, out, sum, n);
     sharedWork.channelRendered (channel, n);
@@ -802,7 +819,7 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
             }
         }
         auto& f = filterInputs[k];
-        f.cutoffBuffer = cutoffs[k]->data();
+        f.cutoffBuffer = cutoffData[k];
         f.hasCutoffBuffer = true;
         f.resonanceBuffer = readParameter (fp.resonance);
         f.hasResonanceBuffer = true;
@@ -850,36 +867,38 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
     }
 }
 
-bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel) noexcept
+bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel, float& levelFactor, float& balanceFactor) noexcept
 {
     // Neither moves in the usual block (only a routing to "Pan" or "Volume" moves them): then one
     // factor each stands for the block. Without such a routing the control work knows it
-    // already; with one, the buffers are looked at.
-    const bool held = ! levelOrBalanceMoved
-                      || (ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n));
-    float* balanceGain = modulationWork.data();
-    if (held)
+    // already, and both buffers hold their rest values, 1 and 0, whose factors are 1 on either
+    // channel (the clamps leave 1 and 1 ± 0 as they are): nothing need be read. With one, the
+    // buffers are looked at.
+    if (! levelOrBalanceMoved)
     {
-        // One value each: the passes' steps below written out for it (Vec::clamp's comparisons,
-        // 1 − b or b + 1), where three calls through the vector layer cost more than the values.
-        const auto clamp = [] (float x, float low, float high) {
-            x = x < low ? low : x;
-            return x > high ? high : x;
-        };
-        const float clamped = clamp (level[0], 0.0f, 2.0f);
-        if (clamped != level[0] || std::isnan (level[0]))
-            Vec::fill (clamped, level, n); // the whole block reads clamped, as without the shortcut
-        balanceGain[0] = clamp (channel == 0 ? 1.0f - balance[0] : balance[0] + 1.0f, 0.0f, 1.0f);
+        levelFactor = balanceFactor = 1.0f;
         return true;
     }
-    const std::size_t m = n;
-    Vec::clamp (level, 0.0f, 2.0f, level, m);
+    if (ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n))
+    {
+        // One number each, formed here by the expressions the block routines below apply to every
+        // element (the same bits), rather than by calls for one element each.
+        const float unclamped = level[0];
+        level[0] = clampedTo (unclamped, 0.0f, 2.0f);
+        if (level[0] != unclamped)
+            Vec::fill (level[0], level + 1, n - 1); // the whole block reads clamped, as without the shortcut
+        levelFactor = level[0];
+        balanceFactor = clampedTo (channel == 0 ? 1.0f - balance[0] : balance[0] + 1.0f, 0.0f, 1.0f);
+        return true;
+    }
+    float* balanceGain = modulationWork.data();
+    Vec::clamp (level, 0.0f, 2.0f, level, n);
     if (channel == 0)
-        Vec::subCRev (balance, 1.0f, balanceGain, m);
+        Vec::subCRev (balance, 1.0f, balanceGain, n);
     else
-        Vec::addC (balance, 1.0f, balanceGain, m);
-    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, m);
-    return held;
+        Vec::addC (balance, 1.0f, balanceGain, n);
+    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, n);
+    return false;
 }
 
 //==============================================================================

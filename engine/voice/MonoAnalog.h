@@ -198,7 +198,7 @@ public:
     const float* getAmpEnvelope() const noexcept { return ampEnvelopeOut.data(); }
     // A running filter's cutoffs (Hz) at the frames it takes them: its grid points (every 32
     // frames from the voice's start) and the block's first frame.
-    const float* getCutoff (int filter) const noexcept { return cutoffs[(std::size_t) (filter & 1)]->data(); }
+    const float* getCutoff (int filter) const noexcept { return cutoffData[(std::size_t) (filter & 1)]; }
 
 private:
     using Buffer = VornakDSP::Vec::AlignedBuffer;
@@ -228,8 +228,9 @@ private:
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, bool sourceSilent = false);
     // Whether a row modulates the voice's level or balance, and whether that row's buffer still
     // holds its rest value (1 or 0) inside the row's range, as this block's control work filled it.
-    bool reachesLevelOrBalance (const ModulationDestination* row) const noexcept;
-    bool restsAtVoiceRest (const ModulationDestination& row) const noexcept;
+    // Both ask the slot's kept facts, not the row itself (which lies apart, in its table).
+    bool reachesLevelOrBalance (const ModulationSlot::Kept& kept) const noexcept;
+    bool restsAtVoiceRest (const ModulationSlot::Kept& kept) const noexcept;
     // The slot's amount for this block: the parameter's values where they lie, and whether they
     // are known to hold.
     void takeAmount (Slot slot, int index) noexcept;
@@ -257,8 +258,8 @@ private:
     // The running filters' drive factors and coefficient inputs for the channel's render.
     void prepareFilters (std::size_t n, const RenderShortcuts& shortcuts);
     // The block's level (clamped) and the channel's balance factor (into modulationWork); true
-    // when both hold, and then only their first elements are formed.
-    bool balanceAndLevelFactors (std::size_t n, int channel) noexcept;
+    // when both hold, and then only the one factor of each is formed, into the two numbers.
+    bool balanceAndLevelFactors (std::size_t n, int channel, float& levelFactor, float& balanceFactor) noexcept;
 
     // The shortcuts the coming render of the channel takes (VoiceShortcuts.h).
     RenderShortcuts chooseShortcuts (int channel, std::size_t n) noexcept;
@@ -294,15 +295,13 @@ private:
     bool perNoteSequencer = false;
 
     std::array<ModulationSlot, slotCount> slots {};
-    // Whether the slots' rows changed since they were last kept; whether a routing reaches
-    // "Volume" or "Pan"; and how many frames of level and balance hold their rest values, 1 and
-    // 0, from an earlier block.
+    // Whether the slots' rows changed since they were last kept, and how many frames of level
+    // and balance hold their rest values, 1 and 0, from an earlier block.
     bool destinationsChanged = true;
-    bool levelOrBalanceRouted = true;
     std::size_t restingLevelFrames = 0;
     // Cleared when this block's control work has level and balance at their rest values, set
     // when a routing may have moved either: while clear, both hold through the block, which
-    // the finish then need not scan for.
+    // the finish then need not scan for, and the next block need not fill them again.
     bool levelOrBalanceMoved = true;
 
     MultiWaveOscillator osc1, osc2, osc3;
@@ -336,6 +335,7 @@ private:
     // Hz, per filter, at the frames the filter takes them (its grid points and the block's first
     // frame); the frames between are not kept.
     std::array<std::unique_ptr<Buffer>, 2> cutoffs;
+    std::array<float*, 2> cutoffData {}; // their samples, found every block without a trip to the buffer objects
     Buffer cutoffPoints; // those frames gathered for the conversion
     float highestCutoffNote = 0.0f; // 0.97 × Nyquist as a note, set by prepare
     // The last held cutoff of each filter and oscillator 3's last held note, converted to Hz.

@@ -51,14 +51,8 @@ void MonoAnalog::keepDestinations() noexcept
 {
     if (! destinationsChanged)
         return;
-    levelOrBalanceRouted = false;
     for (int s = 0; s < slotCount; ++s)
-    {
-        auto& slot = slots[(std::size_t) s];
-        ModulationSlot::keep (slot, *tables[(std::size_t) tableVariantOf ((Slot) s)]);
-        if (reachesLevelOrBalance (slot.kept.row))
-            levelOrBalanceRouted = true;
-    }
+        ModulationSlot::keep (slots[(std::size_t) s], *tables[(std::size_t) tableVariantOf ((Slot) s)]);
     destinationsChanged = false;
 }
 
@@ -74,10 +68,10 @@ void MonoAnalog::bindModulationDestinations()
             return nullptr;
         bufferList->ensureEntry (index);
         const auto* e = bufferList->getEntry (index);
-        if (e == nullptr || ! e->perVoice || e->voiceBuffers == nullptr)
+        if (e == nullptr || ! e->perVoice || e->voiceCopies == nullptr)
             return nullptr;
         const auto k = (std::size_t) (voiceIndex < e->voiceCount ? voiceIndex : 0);
-        return e->voiceBuffers[k].get();
+        return e->voiceCopies[k].data;
     };
 
     struct Input
@@ -215,7 +209,7 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
             return ! noteScaled
                    && (ModulationSlot::amountIsZero (slot, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
         };
-        if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (*kept.row)) && (! adds || addsZeros())) // the cheap question first
+        if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (kept)) && (! adds || addsZeros())) // the cheap question first
             return;
     }
     auto* row = kept.row;
@@ -225,7 +219,7 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
                            : ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return;
-    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (row);
+    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (kept);
     if (oneValue)
     {
         Vec::fill (result, dest, n);
@@ -251,17 +245,17 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     Vec::clamp (dest, row->minimum, row->maximum, dest, n);
 }
 
-bool MonoAnalog::reachesLevelOrBalance (const ModulationDestination* row) const noexcept
+bool MonoAnalog::reachesLevelOrBalance (const ModulationSlot::Kept& kept) const noexcept
 {
-    return row != nullptr && row->buffer != nullptr && (row->buffer == level.data() || row->buffer == balance.data());
+    return kept.row != nullptr && kept.buffer != nullptr && (kept.buffer == level.data() || kept.buffer == balance.data());
 }
 
-bool MonoAnalog::restsAtVoiceRest (const ModulationDestination& row) const noexcept
+bool MonoAnalog::restsAtVoiceRest (const ModulationSlot::Kept& kept) const noexcept
 {
-    if (levelOrBalanceMoved || ! reachesLevelOrBalance (&row))
+    if (levelOrBalanceMoved || ! reachesLevelOrBalance (kept))
         return false;
-    const float rest = row.buffer == level.data() ? 1.0f : 0.0f;
-    return rest >= row.minimum && rest <= row.maximum;
+    const float rest = kept.buffer == level.data() ? 1.0f : 0.0f;
+    return rest >= kept.minimum && rest <= kept.maximum;
 }
 
 void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source, bool sourceSilent)
@@ -278,9 +272,9 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
         return ModulationSlot::amountIsZero (slot, n)
                || (sourceSilent && slot.amountHeld && std::isfinite (slot.amount[0]));
     };
-    if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (*row)) && (! adds || addsZeros()))
+    if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (slot.kept)) && (! adds || addsZeros()))
         return;
-    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (row);
+    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (slot.kept);
     // The add reads the parameter's values where they lie and writes the voice's copy in the
     // same pass, rather than filling the copy first and adding to it in place.
     const float* values = nullptr;
@@ -307,14 +301,18 @@ void MonoAnalog::applyModulation (std::size_t n)
     markSignalFrames (n); // the routings below may reach the pitch
     sharedWork.forget();
 
-    // Level and balance rest at 1 and 0 unless a routing reaches them: they are filled again only
-    // when one may have moved them, or for frames beyond those they hold.
+    // Level and balance rest at 1 and 0 unless a routing moves them: they are filled again only
+    // after a block whose routings may have moved them (a routing that reaches them but adds
+    // nothing, such as a switched-off sequencer's, leaves them be), or for frames beyond those
+    // they hold.
     keepDestinations();
-    if (levelOrBalanceRouted || restingLevelFrames < n)
+    if (levelOrBalanceMoved)
+        restingLevelFrames = 0;
+    if (restingLevelFrames < n)
     {
         Vec::fill (1.0f, level, n);
         Vec::zero (balance, n);
-        restingLevelFrames = levelOrBalanceRouted ? 0 : n;
+        restingLevelFrames = n;
     }
     levelOrBalanceMoved = false;
 
@@ -323,12 +321,14 @@ void MonoAnalog::applyModulation (std::size_t n)
     // the envelopes, told the velocity holds, read at the first frame alone: kept in the voice
     // itself, beside what the control work touches anyway, rather than in a buffer of its own.
     const bool velocityHeld = signals.velocity.holdsThrough (n);
+    // Filled in an earlier block, the buffer holds the signal's current value: read without it.
+    const float heldVelocity = signals.velocity.filledFrames >= n ? signals.velocity.current : signals.velocity.buffer[0];
     for (std::size_t k = 0; k < 3; ++k)
     {
         const float c = 127.0f - 1.27f * velocityLevels[k];
         if (velocityHeld) // the same three roundings without three block calls for one number
         {
-            heldVelocityFactors[k] = (signals.velocity.buffer[0] * (127.0f - c) + c) * (1.0f / 127.0f);
+            heldVelocityFactors[k] = (heldVelocity * (127.0f - c) + c) * (1.0f / 127.0f);
             velocityInputs[k] = &heldVelocityFactors[k];
         }
         else
@@ -355,9 +355,9 @@ void MonoAnalog::applyModulation (std::size_t n)
     takeAmount (modWheelSlot, P::ModWheelAmount);
     applyExpression (n, slots[modWheelSlot], modWheelBuffer, modWheelHeld, true, false);
     takeAmount (timbreSlot, P::TimbreAmount);
-    applyExpression (n, slots[timbreSlot], timbre, false, false, true);
+    applyExpression (n, slots[timbreSlot], timbreSource, false, false, true);
     takeAmount (pressureSlot, P::PressureAmount);
-    applyExpression (n, slots[pressureSlot], pressure, false, true, true);
+    applyExpression (n, slots[pressureSlot], pressureSource, false, true, true);
 
     const float* sequencer = sharedSequencer;
     bool sequencerSilent = sharedSequencerSilent;
@@ -456,8 +456,8 @@ void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
     auto& table = *tables[(std::size_t) tableVariantOf (first)];
     const float* source = lfoSignals[(std::size_t) j];
     // Whether an LFO routing moved level or balance is not asked: one that reaches them counts.
-    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (slots[first].kept.row)
-                          || reachesLevelOrBalance (slots[second].kept.row);
+    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (slots[first].kept)
+                          || reachesLevelOrBalance (slots[second].kept);
 
     // An amount is read as its routing runs, after every routing that may have modulated it
     // (LFO 1 reaches LFO 2's amounts).

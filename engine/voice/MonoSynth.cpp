@@ -8,7 +8,12 @@
 
 namespace Vec = VornakDSP::Vec;
 
-MonoSynth::MonoSynth() = default;
+MonoSynth::MonoSynth()
+{
+    pitchBendSource = pitchBend.data();
+    pressureSource = pressure.data();
+    timbreSource = timbre.data();
+}
 
 void MonoSynth::attach (int newVoiceIndex, ParameterBufferList* list)
 {
@@ -85,20 +90,25 @@ void MonoSynth::copyExpression (int channel, std::size_t from, std::size_t n) no
         Vec::zero (pressure + from, count);
         Vec::zero (timbre + from, count);
         pitchBendSource = pitchBend.data();
+        pressureSource = pressure.data();
+        timbreSource = timbre.data();
         return;
     }
     // The whole block from one channel (the usual case) reads the bank's block as it lies.
-    if (from == 0)
-        pitchBendSource = mpeBank->pitchBendBlock (channel, n);
-    else
-    {
-        if (pitchBendSource != pitchBend.data())
-            Vec::copy (pitchBendSource, pitchBend, from);
-        Vec::copy (mpeBank->pitchBendBlock (channel, n) + from, pitchBend + from, count);
-        pitchBendSource = pitchBend.data();
-    }
-    Vec::copy (mpeBank->pressureBlock (channel, n) + from, pressure + from, count);
-    Vec::copy (mpeBank->timbreBlock (channel, n) + from, timbre + from, count);
+    const auto take = [from, count] (const float*& source, Vec::AlignedBuffer& own, const float* block, bool inPlace) {
+        if (from == 0 && inPlace)
+        {
+            source = block;
+            return;
+        }
+        if (from > 0 && source != own.data())
+            Vec::copy (source, own, from);
+        Vec::copy (block + from, own + from, count);
+        source = own.data();
+    };
+    take (pitchBendSource, pitchBend, mpeBank->pitchBendBlock (channel, n), true);
+    take (pressureSource, pressure, mpeBank->pressureBlock (channel, n), ! keepsExpression);
+    take (timbreSource, timbre, mpeBank->timbreBlock (channel, n), ! keepsExpression);
 }
 
 void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept

@@ -85,6 +85,10 @@ public:
     void fillGlide (std::size_t count, std::size_t offset) noexcept;
 
     void setMpeChannelBank (MpeChannelBank* bank) noexcept { mpeBank = bank; }
+    // For a voice whose control work also runs in blocks without its note events (the voice set's
+    // first, which carries the shared LFOs): it keeps its own copy of the pressure and timbre it
+    // last took, which the channel's blocks of a later call no longer hold.
+    void setKeepsExpression (bool on) noexcept { keepsExpression = on; }
     void setGlideTimeBuffer (const float* milliseconds) noexcept { glideTime = milliseconds; }
 
     // Drops pending events and clears the signals; the next note starts at its own pitch.
@@ -103,8 +107,9 @@ public:
     // Zeroes the trigger for a block that runs: only where a note start put a 1 since the last
     // clear, as every other frame is zero still.
     void clearTriggers() noexcept;
-    const float* getPressure() const noexcept { return pressure.data(); }
-    const float* getTimbre() const noexcept { return timbre.data(); }
+    // This block's pressure and timbre, for reading before the next block's note events.
+    const float* getPressure() const noexcept { return pressureSource; }
+    const float* getTimbre() const noexcept { return timbreSource; }
 
     // Allocation bookkeeping (the voice set's allocation reads and writes these).
     NoteEvent currentNote;
@@ -119,15 +124,19 @@ protected:
     void markSignalFrames (std::size_t n) noexcept { signalFrames = std::max (signalFrames, std::min (n, blockCapacity)); }
 
     void removeFirstPending (int count) noexcept;
-    // The expression of `channel` from frame `from` on: pressure and timbre into the voice's own
-    // buffers, pitch bend where pitchBendSource says.
+    // The expression of `channel` from frame `from` on: pitch bend, pressure and timbre where
+    // their sources say.
     void copyExpression (int channel, std::size_t from, std::size_t n) noexcept;
 
     VornakDSP::Vec::AlignedBuffer pitchBend; // semitones, the voice's MIDI channel
-    // What the block's glide reads for pitch bend: the channel bank's block where one channel
-    // covers the whole block (the usual case: no copy), else pitchBend, spliced at the note
-    // events that move the voice to another channel.
+    // What the block's glide reads for pitch bend and the routings for pressure and timbre: the
+    // channel bank's blocks where one channel covers the whole block (the usual case: no copy),
+    // else the voice's own buffers, spliced at the note events that move the voice to another
+    // channel (and always those of a voice that keeps its expression).
     const float* pitchBendSource = nullptr;
+    const float* pressureSource = nullptr;
+    const float* timbreSource = nullptr;
+    bool keepsExpression = false;
     ParameterBufferList* bufferList = nullptr;
     float lastVelocity = 0.0f;
 

@@ -23,6 +23,8 @@ PolyAnalog::PolyAnalog (ParameterBufferList* list, const VornakAnalogParameterLi
 {
     for (auto& v : voices)
         v->setParameterList (parameters, translator);
+    // The first voice runs its control work at rest too (`process`), without its note events.
+    voices.front()->setKeepsExpression (true);
 }
 
 void PolyAnalog::prepare (int channels, double newSampleRate)
@@ -77,13 +79,16 @@ void PolyAnalog::process (std::size_t n)
 
     processVoiceNotes (n);
 
+    // Only a voice whose LFOs run in this block takes the transport: the first (it runs the
+    // shared LFOs), or every voice while an LFO is in "Trig"; the others read the shared output.
+    const bool ownLfos = lfoSyncModes[0] == trigSyncMode || lfoSyncModes[1] == trigSyncMode;
     for (int i = 0; i < kVoices; ++i)
     {
         auto& v = *voices[(std::size_t) i];
         if (! v.active && i != 0)
             continue;
 
-        if (lfoTransportGiven)
+        if (lfoTransportGiven && (i == 0 || ownLfos))
             v.setLfoTransport (lfoTransport);
         v.setSharedInputs (sharedSequencer, vibrato.data(), modWheelBuffer, modWheel.isFlat(), sharedSequencerSilent);
         v.applyModulation (n);

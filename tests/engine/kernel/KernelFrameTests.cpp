@@ -7,6 +7,8 @@
 #include "parameters/VornakAnalogParameterList.h"
 #include "processor/AllocationCounter.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -394,6 +396,37 @@ TEST (ParameterBufferList, AnswersNullOutsideTheListAndForEntriesWithoutBuffer)
     EXPECT_EQ (voice9, list.getBuffer (0, 2));
     EXPECT_NE (voice9, s.getBuffer()) << "voices get their own copy";
     EXPECT_FLOAT_EQ (voice9[15], 5.0f);
+}
+
+TEST (ParameterBufferList, EachVoiceCopiesIntoABufferOfItsOwn)
+{
+    // Every voice's copy holds a whole call's frames apart from the others', through both ways
+    // of asking for it, call after call.
+    ParameterBufferList list;
+    list.ensureEntry (1);
+    list.makePerVoice (1, 3);
+    std::vector<float> shared ((std::size_t) ParameterBufferList::kFrames, 0.5f);
+    for (int call = 0; call < 2; ++call)
+    {
+        list.beginCall (ParameterBufferList::kFrames);
+        list.setBlockBuffer (1, shared.data(), true);
+        std::array<float*, 3> copies {};
+        for (int v = 0; v < 3; ++v)
+        {
+            const float* values = nullptr;
+            copies[(std::size_t) v] = call == 0 ? list.getBuffer (v, 1)
+                                                : list.getBufferToOverwrite (v, 1, ParameterBufferList::kFrames, values);
+            ASSERT_NE (copies[(std::size_t) v], nullptr);
+            std::fill_n (copies[(std::size_t) v], ParameterBufferList::kFrames, (float) (v + 10 * call));
+        }
+        for (int v = 0; v < 3; ++v)
+        {
+            EXPECT_EQ (list.readBuffer (v, 1), copies[(std::size_t) v]);
+            for (const int64_t i : { (int64_t) 0, ParameterBufferList::kFrames - 1 })
+                EXPECT_EQ (copies[(std::size_t) v][i], (float) (v + 10 * call)) << "voice " << v << " frame " << i;
+        }
+        EXPECT_EQ (shared[0], 0.5f) << "the block buffer stays the smoother's";
+    }
 }
 
 TEST (ParameterBufferList, ReadsWithoutCopyingAndKnowsWhatHoldsStill)

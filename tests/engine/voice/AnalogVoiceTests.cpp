@@ -189,6 +189,29 @@ TEST (AnalogVoice, FilterEnvelopeCutoffIsHeldBetween29HzAnd97PercentOfNyquist)
     }
 }
 
+TEST (AnalogVoice, ANoteAtTheBlocksLastEdgeLeavesTheBlockAtItsOwnVelocity)
+{
+    // A key struck at the very end of a block (its frame is the next block's first) sets the
+    // velocity for what follows, not for the block it arrived in: that block must sound as if the
+    // note had come with the next one, whatever the block's velocity is kept as.
+    for (const float level : { 100.0f, 50.0f })
+    {
+        VoiceRig early, late;
+        for (auto* r : { &early, &late })
+        {
+            r->set (P::VelocityAmpLevel, level);
+            r->set (P::VelocityFiltersLevel, level);
+            r->noteOn (60, 127);
+            r->render (2048, 64);
+        }
+        early.noteOn (62, 30, 64);
+        const auto a = early.render (64, 64);
+        const auto b = late.render (64, 64);
+        for (std::size_t i = 0; i < 64; ++i)
+            ASSERT_EQ (a[i], b[i]) << "level " << level << " frame " << i;
+    }
+}
+
 TEST (AnalogVoice, VelocityLevelDecidesHowMuchVelocityChangesLoudness)
 {
     auto loudness = [] (float level, int velocity) {

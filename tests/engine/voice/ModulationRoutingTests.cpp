@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -154,6 +155,96 @@ TEST (ModulationRouting, ExpressionCentringAndScale)
             rig.render (8192);
             EXPECT_NEAR (rig.voice().getBalance()[100], c.expectedPan, 1e-4f)
                 << c.wheel << " " << c.timbre << (buffersSayHeld ? " held" : "");
+        }
+}
+
+TEST (ModulationRouting, ExpressionReadWhereTheChannelKeepsItSoundsAsACopy)
+{
+    // A voice reads its channel's pressure and timbre where the channel bank keeps them, and
+    // copies them only when note events move it from channel to channel inside a block. The same
+    // story with every voice copying must come out bit for bit the same: voices whose keys are
+    // struck on two channels in one block while both channels' expression moves, and
+    // a first voice at rest whose last pressure still sets the shared LFO's rate while the other
+    // voices play on in its channel.
+    struct Story
+    {
+        const char* name;
+        bool restsFirstVoice;
+        std::function<void (VoiceRig&)> setUp;
+        std::function<void (VoiceRig&, int block)> events;
+    };
+    const Story stories[] {
+        { "voices changing channels", false,
+          [] (VoiceRig& r) {
+              r.set (P::PolyMode, 1);
+              r.set (P::PressureDestination, (float) row (4, "Volume"));
+              r.set (P::PressureAmount, 40);
+              r.set (P::TimbreDestination, (float) row (4, "Filter1Cutoff"));
+              r.set (P::TimbreAmount, 60);
+          },
+          [] (VoiceRig& r, int b) {
+              if (b == 0)
+                  r.noteOn (36, 100, 0, 1); // the first voice, which keeps its own copies
+              if (b % 3 == 0)
+              {
+                  // One key struck on two channels in one block: the block starts on the last
+                  // event's channel and is spliced at each event.
+                  r.noteOn (48 + b % 12, 100, 9, 1 + b % 2);
+                  r.noteOn (48 + b % 12, 90, 17 + b % 40, 2 - b % 2);
+              }
+              float pressure[16] {}, timbre[16] {};
+              pressure[1] = (float) (b % 7) / 7.0f;
+              pressure[2] = 1.0f - pressure[1];
+              timbre[1] = (float) (b % 5) / 5.0f;
+              timbre[2] = 0.5f;
+              r.voices.getMpeChannelBank().postPressures (pressure);
+              r.voices.getMpeChannelBank().postTimbres (timbre);
+          } },
+        { "first voice at rest carrying the shared LFO", true,
+          [] (VoiceRig& r) {
+              r.set (P::PolyMode, 1);
+              r.set (P::AmpRelease, 0);
+              r.set (P::PressureDestination, (float) row (4, "Lfo1Rate"));
+              r.set (P::PressureAmount, 100);
+              r.set (P::Lfo1FreeRate, 3);
+              r.set (P::Lfo1Destination1, (float) row (1, "Filter1Cutoff"));
+              r.set (P::Lfo1Amount1, 80);
+          },
+          [] (VoiceRig& r, int b) {
+              if (b == 0)
+                  r.noteOn (60, 100, 0, 1);
+              if (b == 1)
+                  r.noteOn (64, 100, 0, 1);
+              if (b == 2)
+                  r.noteOff (60);
+              float pressure[16] {};
+              pressure[1] = (float) (b % 9) / 9.0f;
+              r.voices.getMpeChannelBank().postPressures (pressure);
+          } },
+    };
+    for (const auto& story : stories)
+        for (const std::size_t block : { 64, 100 })
+        {
+            VoiceRig inPlace, copying;
+            for (int i = 0; i < PolyAnalog::kVoices; ++i)
+                copying.voice (i).setKeepsExpression (true);
+            for (auto* r : { &inPlace, &copying })
+                story.setUp (*r);
+            bool firstVoiceRested = false;
+            for (int b = 0; b < 120; ++b)
+            {
+                story.events (inPlace, b);
+                story.events (copying, b);
+                const auto a = inPlace.render (block, block);
+                const auto c = copying.render (block, block);
+                ASSERT_EQ (std::memcmp (a.data(), c.data(), block * sizeof (float)), 0)
+                    << story.name << ", block " << block << ", call " << b;
+                firstVoiceRested = firstVoiceRested || (b > 2 && ! inPlace.voice (0).isSounding());
+            }
+            if (story.restsFirstVoice)
+            {
+                EXPECT_TRUE (firstVoiceRested) << "the story must rest the first voice";
+            }
         }
 }
 
@@ -330,6 +421,55 @@ TEST (ModulationRouting, EnvelopesHeldUnreadAreReadAtOnceWhenARoutingTakesThem)
                 EXPECT_NEAR (rig.voice().getPitch()[i], 72.0f, 1e-4f) << i;
         }
     }
+}
+
+TEST (ModulationRouting, FilterEnvelopeAddsToTheCutoffWhateverRoutedItFirst)
+{
+    // The filter envelope's amount writes the voice's cutoff from the cutoff's values in one
+    // pass: from the shared block when nothing routed the cutoff yet, from the voice's copy when
+    // LFO 1 has. Either way each frame is the cutoff plus (level × amount) × 0.97, rounded as
+    // written, the steady envelope's level being 1.
+    for (const bool lfo : { false, true })
+        for (const std::size_t block : { 64, 100 })
+        {
+            const auto setUp = [lfo] (VoiceRig& r, float amount) {
+                r.set (P::FilterAttack, 0);
+                r.set (P::FilterSustain, 1);
+                r.set (P::VelocityFiltersLevel, 0);
+                r.set (P::Filter1Cutoff, 1000);
+                r.set (P::Filter1Envelope, amount);
+                if (lfo)
+                {
+                    r.set (P::Lfo1Waveform, 0);
+                    r.set (P::Lfo1FreeRate, 7);
+                    r.set (P::Lfo1Destination1, (float) row (1, "Filter1Cutoff"));
+                    r.set (P::Lfo1Amount1, 30);
+                }
+                r.noteOn (60);
+            };
+            VoiceRig plain, enveloped;
+            setUp (plain, 0);
+            setUp (enveloped, 50);
+            plain.render (20 * block, block); // the envelope has reached its sustain
+            enveloped.render (20 * block, block);
+            for (int b = 0; b < 12; ++b)
+            {
+                plain.render (block, block);
+                enveloped.render (block, block);
+                const float* before = plain.voiceBuffer (0, P::Filter1Cutoff);
+                const float* after = enveloped.voiceBuffer (0, P::Filter1Cutoff);
+                const float amount = VoiceRig::engineValue (*plain.parameters.getParameter (P::Filter1Envelope), 50);
+                for (std::size_t i = 0; i < block; ++i)
+                {
+                    const float expected = (1.0f * amount) * 0.97f + before[i];
+                    ASSERT_EQ (after[i], expected) << (lfo ? "LFO " : "") << "block " << block << " call " << b << " frame " << i;
+                }
+                if (lfo)
+                {
+                    ASSERT_NE (before[0], before[block - 1]) << "the LFO must move the cutoff";
+                }
+            }
+        }
 }
 
 TEST (ModulationRouting, LfoOnCutoffSwingsSixtySemitonesInsideTheRowRange)

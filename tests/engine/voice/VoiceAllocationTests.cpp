@@ -264,6 +264,52 @@ TEST (VoiceSet, ChannelBendMovesOnlyItsChannelOncePerCall)
     EXPECT_FLOAT_EQ (rig.voice (voiceHolding (rig, 67)).getPitch()[255], 67.0f);
 }
 
+TEST (VoiceSet, AChannelsBendRampsOnInTimeWhileNoVoiceReadsIt)
+{
+    // Channel 3 is bent while no voice plays on it, bent again long after that ramp ran out,
+    // and a note starts on it halfway through the second ramp: from its first frame it must
+    // carry the very bend of a voice that listened all along.
+    for (const std::size_t block : { 64, 100 })
+    {
+        PolyRig listening, late;
+        listening.noteOn (60, 100, 0, 3);
+        late.noteOn (72, 100, 0, 0); // keeps the set busy on another channel
+        const auto bend = [] (PolyRig& r, float semitones) {
+            float bends[16] {};
+            bends[3] = semitones;
+            r.voices.getMpeChannelBank().postPitchBends (bends);
+        };
+        std::size_t frame = 0;
+        const auto play = [&] (std::size_t frames) {
+            for (std::size_t end = frame + frames; frame < end; frame += block)
+            {
+                listening.render (block, block);
+                late.render (block, block);
+            }
+        };
+        play (block);
+        bend (listening, 2.0f);
+        bend (late, 2.0f);
+        play (2048); // the 551-frame ramp runs out while nobody reads channel 3 in `late`
+        bend (listening, -1.0f);
+        bend (late, -1.0f);
+        play (300);
+        late.noteOn (60, 100, 0, 3);
+        late.render (block, block);
+        listening.render (block, block);
+        for (int b = 0; b < 8; ++b)
+        {
+            const float* heard = late.voice (voiceHolding (late, 60)).getPitch();
+            const float* expected = listening.voice (voiceHolding (listening, 60)).getPitch();
+            for (std::size_t i = 0; i < block; ++i)
+                ASSERT_EQ (heard[i], expected[i]) << "block " << block << ", call " << b << ", frame " << i;
+            late.render (block, block);
+            listening.render (block, block);
+        }
+        EXPECT_FLOAT_EQ (listening.voice (voiceHolding (listening, 60)).getPitch()[0], 59.0f) << "the ramp ran out";
+    }
+}
+
 TEST (VoiceSet, EventsOnOtherChannelsSpliceTheirBendsInAtTheirFrames)
 {
     // Channel 3 bent +2, channel 5 bent -1, both settled; voice 0 is handed note 60 several times
