@@ -418,13 +418,18 @@ bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Cont
     const float cutoff = controls.cutoff.at (t);
     const float resonance = controls.resonance.at (t);
 
-    // Bitwise, so that a NaN control value does not force a recompute at every grid point.
-    const bool resonanceChanged = ! c.valid || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0;
-    if (! resonanceChanged && type == c.lastType && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0)
+    // Bitwise, so that a NaN control value does not force a recompute at every grid point. The
+    // damping is a function of the resonance's bits alone and outlives a reset: a voice whose
+    // note starts on the resonance its last note had (chord after chord) skips the pow.
+    const bool resonanceChanged = ! c.dampingTaken || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0;
+    if (c.valid && ! resonanceChanged && type == c.lastType && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0)
         return false;
 
     if (resonanceChanged)
+    {
         c.k = 1.0 / (double) (float) std::pow (10.0, (double) limitDecibels (resonance) * 0.05);
+        c.dampingTaken = true;
+    }
 
     // The biquad's limits, so that a held filter answers as it would (the prewarp's tan is our own).
     const auto fs = (float) sampleRate;

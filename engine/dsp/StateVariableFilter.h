@@ -158,7 +158,8 @@ private:
         bool valid = false; // coefficients taken since the last reset
         float lastCutoff = 0.0f, lastResonance = 0.0f;
         std::int32_t lastType = 0;
-        double k = 1.0; // 1 / Q of lastResonance
+        double k = 1.0; // 1 / Q of lastResonance, once dampingTaken
+        bool dampingTaken = false; // kept through a reset
     };
 
     // The frames from `t` to the next grid point (or to `frames`).

@@ -16,11 +16,15 @@ void MpeChannelBank::post (Kind kind, const float* values) noexcept
 {
     if (values == nullptr)
         return;
+    auto& targets = postedTargets[(size_t) kind];
+    if (std::equal (targets.begin(), targets.end(), values))
+        return; // each value equals its target: the loop below would leave every channel alone
     for (int ch = 0; ch < channelCount; ++ch)
     {
         auto& s = *channels[(size_t) kind][(size_t) ch].smoother;
         if (values[ch] != s.getTarget())
             s.setTarget (values[ch], 0, false);
+        targets[(size_t) ch] = values[ch];
     }
 }
 
@@ -69,6 +73,8 @@ void MpeChannelBank::clearBendsAndPressures() noexcept
             c.smoother->setTarget (0.0f, 0, false);
             c.smoother->snapToTarget();
         }
+    for (const Kind kind : { pitchBend, pressure })
+        postedTargets[(size_t) kind].fill (0.0f);
 }
 
 uint64_t MpeChannelBank::rampFrames (Kind kind) const noexcept

@@ -78,6 +78,10 @@ private:
 
     double sampleRate = 44100.0;
     std::array<std::array<Channel, channelCount>, kindCount> channels;
+    // A copy of each kind's targets side by side, each equal to its smoother's (NaN aside, which
+    // equals nothing): every note-on posts all three kinds, and these answer "nothing moved"
+    // without reading 48 smoothers, each in memory of its own.
+    std::array<std::array<float, channelCount>, kindCount> postedTargets {};
     // Every smoother's posted target also counts here. A call's end with no target posted since
     // the last full pass, which left every ramp run out, has nothing to take over or move on:
     // it looks at none of the 48 channels (the usual call: no expression at all).

@@ -669,9 +669,17 @@ uint64_t ADSR::unarrivedFrames (double target, double distance) noexcept
     const double least = (gap * (1.0 + 1.0e-6) + 0x1.0p-52) / (std::fabs (distance) * (1.0 - 1.0e-6));
     if (! (least < 1.0))
         return 0;
-    // f^m > least for every m below ln (least) / ln (f); two frames off for the logarithms.
-    const double frames = std::log (least) / std::log (f) * (1.0 - 1.0e-9) - 2.0;
-    clearUntil = frames > 0.0 ? (uint64_t) std::min (frames, 0x1.0p30) : 0;
+    // f^m > least for every m below ln (least) / ln (f); two frames off for the logarithms. Both
+    // inputs come back note after note (the same decay, sustain and velocity), so the answer for
+    // the last pair is kept: the logarithms are library calls.
+    if (least != clearLeast || f != clearFactor)
+    {
+        clearLeast = least;
+        clearFactor = f;
+        const double frames = std::log (least) / std::log (f) * (1.0 - 1.0e-9) - 2.0;
+        clearFrames = frames > 0.0 ? (uint64_t) std::min (frames, 0x1.0p30) : 0;
+    }
+    clearUntil = clearFrames;
     return clearUntil;
 }
 

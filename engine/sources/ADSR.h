@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace VornakDSP
 {
@@ -164,6 +165,9 @@ private:
     double laneStep = 1.0;
     uint64_t clearUntil = 0;
     bool clearKnown = false;
+    // The last inputs of that count and its answer (NaN: none yet).
+    double clearLeast = std::numeric_limits<double>::quiet_NaN(), clearFactor = std::numeric_limits<double>::quiet_NaN();
+    uint64_t clearFrames = 0;
     float attackRate = 1.0f; // per sample, taken where the running attack started
     Rates decayRates, releaseRates;
     // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step

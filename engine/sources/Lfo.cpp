@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace Vec = VornakDSP::Vec;
 
@@ -47,24 +49,42 @@ struct SteadyAdds
     T step = 0, grid = 0;
 };
 
+/*
+    The power of two at or below x, for a positive normal x: its bits with the fraction cleared.
+    Read off the bits because this runs for every binade a chain crosses (a dozen or more per
+    chain in a block that starts from 0) and the library's frexp and ldexp are calls.
+*/
+template <typename T>
+T binadeFloor (T x) noexcept
+{
+    using Bits = std::conditional_t<sizeof (T) == sizeof (std::uint32_t), std::uint32_t, std::uint64_t>;
+    static_assert (sizeof (Bits) == sizeof (T));
+    constexpr int fractionBits = std::numeric_limits<T>::digits - 1;
+    Bits bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    bits &= ~((Bits (1) << fractionBits) - 1);
+    std::memcpy (&x, &bits, sizeof bits);
+    return x;
+}
+
 template <typename T>
 SteadyAdds<T> steadyAdds (T x, T inc, double limit) noexcept
 {
     constexpr int digits = std::numeric_limits<T>::digits;
+    const T ulpOfOne = std::numeric_limits<T>::epsilon(); // 2^(1 − digits)
     SteadyAdds<T> run;
-    if (! (x >= std::ldexp (T (1), -100) && inc > T (0)))
+    if (! (x >= T (0x1p-100) && inc > T (0)))
         return run; // a tiny x leaves its binade in an add or two
-    int e = 0;
-    std::frexp (x, &e); // x in [2^(e − 1), 2^e)
-    run.grid = std::ldexp (T (1), e - digits);
+    const T low = binadeFloor (x); // x in [low, 2 × low)
+    run.grid = low * ulpOfOne; // exact: x is at least 2^−100, so the grid is a normal number
     const T scaled = inc / run.grid; // exact: a power of two
-    if (! (scaled < std::ldexp (T (1), digits)))
+    if (! (scaled < T (std::uint64_t (1) << digits)))
         return run;
     const T whole = std::floor (scaled), part = scaled - whole;
     if (part == T (0.5))
         return run;
     run.step = (part > T (0.5) ? whole + T (1) : whole) * run.grid;
-    const double room = std::min (limit, std::ldexp (1.0, e)) - (double) x - (double) inc;
+    const double room = std::min (limit, 2.0 * (double) low) - (double) x - (double) inc;
     if (! (room > 0.0))
         return run;
     if (run.step == T (0))

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace
@@ -361,4 +362,47 @@ TEST (StateVariableFilter, ResetClearsRingingNanNeverLatchesAndChannelsStayApart
             filter.process (x.data(), x.size(), 1, p, 0);
             EXPECT_TRUE (DspTest::allFinite (x.data(), x.size())) << c << " Hz, " << r << " dB";
         }
+}
+
+TEST (StateVariableFilter, AfterAResetAnySettingSoundsAsOnAFreshFilter)
+{
+    // A voice's filter is reset at each note and keeps the damping it worked out for the last
+    // note's resonance. Whatever the last note took, the next must sound as on a fresh filter.
+    constexpr double fs = 48000.0;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Setting
+    {
+        float cutoff, resonance;
+    };
+    const std::pair<Setting, Setting> cases[] = {
+        { { 900.0f, 12.0f }, { 900.0f, 12.0f } },  // the same again
+        { { 900.0f, 12.0f }, { 900.0f, 3.0f } },   // another resonance
+        { { 900.0f, 12.0f }, { 2500.0f, 12.0f } }, // another cutoff
+        { { 900.0f, 0.0f }, { 900.0f, -0.0f } },
+        { { 900.0f, nan }, { 900.0f, 6.0f } },
+        { { 900.0f, 6.0f }, { 900.0f, nan } },
+    };
+    for (const auto& [before, after] : cases)
+    {
+        const auto render = [&] (StateVariableFilter& filter, Setting s, std::uint64_t at) {
+            BiquadFilterParameters p;
+            p.cutoff = s.cutoff;
+            p.resonance = s.resonance;
+            auto tone = DspTest::cosine (330.0, fs, 700);
+            filter.process (tone.data(), 300, 0, p, at);
+            filter.process (tone.data() + 300, 400, 0, p, at + 300);
+            return tone;
+        };
+        StateVariableFilter used (BiquadType::lowPass), fresh (BiquadType::lowPass);
+        for (auto* f : { &used, &fresh })
+        {
+            f->prepare (1, fs);
+            f->setSubBlockLength (32);
+        }
+        render (used, before, 0);
+        used.reset();
+        const auto out = render (used, after, 0), expected = render (fresh, after, 0);
+        EXPECT_EQ (std::memcmp (out.data(), expected.data(), out.size() * sizeof (float)), 0)
+            << before.cutoff << " Hz, " << before.resonance << " dB, then " << after.cutoff << " Hz, " << after.resonance << " dB";
+    }
 }
