@@ -358,6 +358,7 @@ void MonoAnalog::settleOsc3() noexcept
 void MonoAnalog::processSources (std::size_t n)
 {
     sharedWork.forget();
+    sourceAnswers.frames = 0;
     pitchLook = {};
     settleOsc3();
     if (! sounding)
@@ -398,7 +399,8 @@ void MonoAnalog::processSources (std::size_t n)
     // Oscillator 3: one phase, no unison, no stereo spread. It and the noise are mixed in by
     // level, and only keep their place while they are unheard.
     const bool osc3Held = osc3Frequencies (n);
-    if (unheard (P::Osc3Level, n))
+    const auto& answers = sourceQuestions (n);
+    if (answers.osc3Unheard)
     {
         // Held, the engine moves it along with the other voices' (takeHeldOsc3Advance).
         if (osc3Held)
@@ -420,7 +422,7 @@ void MonoAnalog::processSources (std::size_t n)
     // The noise sequence moves on only up to where the voice comes to rest (the amp envelope ran
     // with the modulation).
     const std::size_t heard = std::min (heardFrames, n);
-    if (unheard (P::NoiseLevel, n))
+    if (answers.noiseUnheard)
         noise.skip (heard);
     else
     {
@@ -580,7 +582,8 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
     renderShortcuts = chooseShortcuts (channel, n);
     // With osc 3 and noise held at 0 % (most patches) both mixes pass the unison sum through
     // unchanged: the copies sum straight into out, each working in the sum's buffer instead.
-    if (unheard (P::Osc3Level, n) && unheard (P::NoiseLevel, n))
+    const auto& answers = sourceQuestions (n);
+    if (answers.osc3Unheard && answers.noiseUnheard)
         renderOscillators (unisonSum, out, n, channel, renderShortcuts);
     else
     {
@@ -907,14 +910,32 @@ bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel, float& leve
 RenderShortcuts MonoAnalog::chooseShortcuts (int channel, std::size_t n) noexcept
 {
     RenderShortcuts s;
-    // A zero stereo phase is no shift at all: passing none keeps the phases exact, where adding
-    // 0 and wrapping would round small phases and part the channels for nothing.
-    s.stereoPhaseOff = parameterIsZero (P::Osc1StereoPhase, n) && parameterIsZero (P::Osc2StereoPhase, n);
+    const auto& answers = sourceQuestions (n);
+    s.stereoPhaseOff = answers.stereoPhaseOff;
     s.firstChannelWork = sharedWork.hasFirstChannelWork (channel, n);
-    s.crossModOff = parameterIsZero (P::OscXMod, n);
-    s.ringOff = parameterIsZero (P::RingLevel, n);
+    s.crossModOff = answers.crossModOff;
+    s.ringOff = answers.ringOff;
     s.secondChannelRepeats = channel == 0 && channelsInLockstep (s.stereoPhaseOff);
     return s;
+}
+
+const MonoAnalog::SourceAnswers& MonoAnalog::sourceQuestions (std::size_t n) noexcept
+{
+    // Each of a voice's channels asked these of the same buffers again (and processSources the
+    // levels before them); the block's modulation is in by processSources, which forgets the
+    // last block's answers.
+    if (sourceAnswers.frames == n)
+        return sourceAnswers;
+    auto& a = sourceAnswers;
+    a.frames = n;
+    a.osc3Unheard = unheard (P::Osc3Level, n);
+    a.noiseUnheard = unheard (P::NoiseLevel, n);
+    // A zero stereo phase is no shift at all: passing none keeps the phases exact, where adding
+    // 0 and wrapping would round small phases and part the channels for nothing.
+    a.stereoPhaseOff = parameterIsZero (P::Osc1StereoPhase, n) && parameterIsZero (P::Osc2StereoPhase, n);
+    a.crossModOff = parameterIsZero (P::OscXMod, n);
+    a.ringOff = parameterIsZero (P::RingLevel, n);
+    return a;
 }
 
 bool MonoAnalog::unheard (int levelParameter, std::size_t n) noexcept

@@ -265,6 +265,16 @@ private:
     RenderShortcuts chooseShortcuts (int channel, std::size_t n) noexcept;
     // Whether a source mixed in by `levelParameter` is silent through the block: held at 0 %.
     bool unheard (int levelParameter, std::size_t n) noexcept;
+    // The answers every channel's render (and processSources) would otherwise ask of the same
+    // parameters again: asked once per block, after its modulation, since nothing between there
+    // and the renders writes those parameters (`sourceQuestions`).
+    struct SourceAnswers
+    {
+        std::size_t frames = 0; // the block they answer for; 0 when not asked since the control work began
+        bool osc3Unheard = false, noiseUnheard = false;
+        bool stereoPhaseOff = false, crossModOff = false, ringOff = false;
+    } sourceAnswers;
+    const SourceAnswers& sourceQuestions (std::size_t n) noexcept;
     // Whether channel 1 would repeat channel 0 sample for sample in the coming block: no stereo
     // phase and every oscillator slot and filter memory of the two channels bit-identical.
     bool channelsInLockstep (bool stereoPhaseOff) const noexcept;

@@ -300,6 +300,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     n = std::min (n, blockCapacity);
     markSignalFrames (n); // the routings below may reach the pitch
     sharedWork.forget();
+    sourceAnswers.frames = 0;
 
     // Level and balance rest at 1 and 0 unless a routing moves them: they are filled again only
     // after a block whose routings may have moved them (a routing that reaches them but adds

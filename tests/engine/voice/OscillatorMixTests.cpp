@@ -99,3 +99,43 @@ TEST (OscillatorMix, Osc3KeepsItsPlaceInEveryVoiceOfAChord)
             ASSERT_NEAR (skipped[i], running[i], 1e-6f) << "block " << blockSize << ", frame " << i;
     }
 }
+
+TEST (OscillatorMix, SourceSettingsSteppedBetweenBlocksOfOneLengthAreHeardInTheNextBlock)
+{
+    // A voice asks once per block whether its sources are heard (and whether stereo phase, cross
+    // mod and ring are in play), for both channels. A setting stepped between two blocks of the
+    // same length must be heard in the very next one, not answered from the block before.
+    struct Case
+    {
+        const char* name;
+        int parameter;
+        float after;
+    };
+    const Case cases[] { { "osc 3 level", P::Osc3Level, 70.0f }, { "noise level", P::NoiseLevel, 40.0f },
+                         { "osc 1 stereo phase", P::Osc1StereoPhase, 45.0f },
+                         { "osc 2 stereo phase", P::Osc2StereoPhase, 45.0f },
+                         { "cross mod", P::OscXMod, 60.0f }, { "ring level", P::RingLevel, 60.0f } };
+    for (const std::size_t blockSize : { 64, 256 })
+        for (const auto& c : cases)
+        {
+            VoiceRig stepped (44100.0, 2), steady (44100.0, 2);
+            for (auto* rig : { &stepped, &steady })
+            {
+                rig->buffersSayHeld = true; // as the engine's smoothers at rest tell the voices
+                rig->set (P::Filter1State, 0);
+                rig->set (P::OscMix, 50);
+                rig->set (P::Osc3Octave, 1);
+                rig->noteOn (50, 127);
+                rig->noteOn (57, 127);
+                rig->renderChannels (4 * blockSize, blockSize);
+            }
+            stepped.set (c.parameter, c.after);
+            const auto a = stepped.renderChannels (blockSize, blockSize);
+            const auto b = steady.renderChannels (blockSize, blockSize);
+            float difference = 0.0f;
+            for (std::size_t ch = 0; ch < 2; ++ch)
+                for (std::size_t i = 0; i < blockSize; ++i)
+                    difference = std::max (difference, std::abs (a[ch][i] - b[ch][i]));
+            EXPECT_GT (difference, 1e-3f) << c.name << ", block " << blockSize;
+        }
+}
