@@ -623,7 +623,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // The vector set-up reads every lane's controls, also those of lanes that take none: a stage's
     // are zeroed when its first lane takes coefficients (in the usual block none does).
     alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls;
-    std::array<bool, 2> controlsCleared {};
+    std::array<bool, 2> stageTook {}; // some lane of the stage took coefficients (its controls zeroed first)
     for (std::size_t k = 0; k < stageCount; ++k)
     {
         for (std::size_t r = 0; r < rowCount; ++r)
@@ -643,17 +643,17 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // at once (takeCoefficients). A lane that took none in the call has its record's coefficients
     // still: only its states go back at the end.
     std::array<std::array<bool, maximumSideBySide>, 2> tookAny {};
-    const auto begin = [&lanes, &states, &sources, &controls, &tookAny, &controlsCleared] (std::size_t k, std::size_t v,
-                                                                                         std::size_t t, bool atGridPoint) {
+    const auto begin = [&lanes, &states, &sources, &controls, &tookAny, &stageTook] (std::size_t k, std::size_t v,
+                                                                                   std::size_t t, bool atGridPoint) {
         StateVariableFilter& filter = *lanes[v]->stages[k].filter;
         Channel& c = *states[k][v];
         double* control = controls[k].data();
         float x = 0.0f;
         const bool taken = (atGridPoint || ! c.valid) && filter.controlsChanged (c, t, sources[k][v], x);
-        if (taken && ! controlsCleared[k])
+        if (taken && ! stageTook[k])
         {
             controls[k].fill (0.0);
-            controlsCleared[k] = true;
+            stageTook[k] = true;
         }
         control[takes * stride + v] = taken ? 1.0 : 0.0;
         if (! taken)
@@ -696,8 +696,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     }
     // Controls that hold (the usual block) leave every lane's coefficients as they are.
     for (std::size_t k = 0; k < stageCount; ++k)
-        if (std::find (tookAny[k].begin(), tookAny[k].begin() + (std::ptrdiff_t) used, true)
-            != tookAny[k].begin() + (std::ptrdiff_t) used)
+        if (stageTook[k])
             HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
 
     // The drive's gains laid out as the work is, frame by frame: a held lane's column is filled
