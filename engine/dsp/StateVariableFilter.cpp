@@ -413,17 +413,25 @@ StateVariableFilter::Controls StateVariableFilter::controlsOf (const BiquadFilte
     return c;
 }
 
+bool StateVariableFilter::controlsHold (const Channel& c, std::size_t t, const Controls& controls) const noexcept
+{
+    // Bitwise, so that a NaN control value does not force a recompute at every grid point.
+    const float cutoff = controls.cutoff.at (t);
+    const float resonance = controls.resonance.at (t);
+    return c.valid && c.dampingTaken && type == c.lastType && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0
+           && std::memcmp (&resonance, &c.lastResonance, sizeof (float)) == 0;
+}
+
 bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept
 {
+    if (controlsHold (c, t, controls))
+        return false;
     const float cutoff = controls.cutoff.at (t);
     const float resonance = controls.resonance.at (t);
 
-    // Bitwise, so that a NaN control value does not force a recompute at every grid point. The
-    // damping is a function of the resonance's bits alone and outlives a reset: a voice whose
+    // The damping is a function of the resonance's bits alone and outlives a reset: a voice whose
     // note starts on the resonance its last note had (chord after chord) skips the pow.
     const bool resonanceChanged = ! c.dampingTaken || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0;
-    if (c.valid && ! resonanceChanged && type == c.lastType && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0)
-        return false;
 
     if (resonanceChanged)
     {
@@ -610,9 +618,10 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             alone (jobs[j]);
         return;
     }
-    for (std::size_t j = 0; j < count; ++j)
-        if (! fits (jobs[j]))
-            alone (jobs[j]);
+    if (used < count)
+        for (std::size_t j = 0; j < count; ++j)
+            if (! fits (jobs[j]))
+                alone (jobs[j]);
 
     // Per stage, the lanes' coefficients and states, what new coefficients are formed from, and
     // the frames of a chunk, lanes side by side. The rows stand for the lanes' own records until
@@ -701,56 +710,117 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
 
     // The drive's gains laid out as the work is, frame by frame: a held lane's column is filled
     // once per call, a moving lane's for each chunk; the lanes beyond the jobs multiply their
-    // zeros by 1.
+    // zeros by 1. Every lane held at one gain (the usual drive of 0 dB: 1) needs no layout: the
+    // work is scaled by it as a whole, each product rounded alike.
     constexpr std::size_t chunk = 64;
     alignas (64) std::array<std::array<float, chunk * stride>, 2> gains;
-    std::array<bool, 2> anyMoving {};
+    std::array<bool, 2> anyMoving {}, oneGain {};
     for (std::size_t k = 0; k < stageCount; ++k)
     {
         if (model.stages[k].before.gain == nullptr)
             continue;
         std::array<float, stride> held;
         held.fill (1.0f);
+        oneGain[k] = true;
         for (std::size_t v = 0; v < used; ++v)
         {
             const Saturation& before = lanes[v]->stages[k].before;
             anyMoving[k] = anyMoving[k] || ! before.held;
             if (before.held)
                 held[v] = before.gain[0];
+            oneGain[k] = oneGain[k] && before.held && std::memcmp (&held[v], &held[0], sizeof (float)) == 0;
         }
-        // A run is at most a grid step long; the row is laid out in doubling copies.
-        const std::size_t rowsUsed = std::min ({ chunk, step, frames });
+        if (oneGain[k])
+        {
+            gains[k][0] = held[0];
+            continue;
+        }
+        // A chunk is at most `chunk` frames long; the row is laid out in doubling copies.
+        const std::size_t rowsUsed = std::min (chunk, frames);
         float* const laid = gains[k].data();
         std::memcpy (laid, held.data(), width * sizeof (float));
         for (std::size_t filled = 1; filled < rowsUsed; filled *= 2)
             std::memcpy (laid + filled * width, laid, std::min (filled, rowsUsed - filled) * width * sizeof (float));
     }
 
-    // Runs between the grid points of any lane, each cut into chunks that go through a
-    // frame-major work buffer, every stage in turn; a lane whose own run ends at a point takes
-    // its coefficients there.
+    // m frames from `from` on through a frame-major work buffer, every stage in turn; the voices'
+    // data is left as it was until `scatter`.
     alignas (64) std::array<float, chunk * stride> work;
-    for (std::size_t t = 0; t < frames;)
+    const auto filterChunk = [&] (std::size_t from, std::size_t m) {
+        HWY_DYNAMIC_DISPATCH (gatherLanes) (data.data(), used, width, from, m, work.data());
+        for (std::size_t k = 0; k < stageCount; ++k)
+        {
+            if (oneGain[k])
+            {
+                if (gains[k][0] != 1.0f) // a gain of 1 leaves the work as it is
+                    VornakDSP::Vec::mulC (work.data(), gains[k][0], work.data(), m * width);
+                VornakDSP::Vec::tanh (work.data(), work.data(), m * width);
+            }
+            else if (model.stages[k].before.gain != nullptr)
+            {
+                if (anyMoving[k])
+                    for (std::size_t v = 0; v < used; ++v)
+                        if (const Saturation& before = lanes[v]->stages[k].before; ! before.held)
+                            for (std::size_t i = 0; i < m; ++i)
+                                gains[k][i * width + v] = before.gain[from + i];
+                VornakDSP::Vec::tanhOfProduct (work.data(), gains[k].data(), work.data(), m * width);
+            }
+            HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data(), m);
+        }
+    };
+    const auto scatter = [&] (std::size_t from, std::size_t m) {
+        HWY_DYNAMIC_DISPATCH (scatterLanes) (work.data(), used, width, from, m, data.data());
+    };
+
+    // Why a held call goes through whole: when no lane's controls move at any of its grid points
+    // after the call's start (a held chord), no lane takes coefficients inside the call, and the
+    // chunks need not stop at grid points. A grid point's one other task, clearing a poisoned
+    // memory, is not needed while every memory is finite at a chunk's end (a memory that is no
+    // longer finite never comes back): a chunk that ends with one that is not goes again from
+    // its start, run by run.
+    bool heldThrough = true;
+    for (std::size_t v = 0; v < used && heldThrough; ++v)
+        for (std::size_t t = runEnd[v]; t < frames && heldThrough; t += step)
+            for (std::size_t k = 0; k < stageCount; ++k)
+                heldThrough = heldThrough && lanes[v]->stages[k].filter->controlsHold (*states[k][v], t, sources[k][v]);
+    std::size_t t = 0;
+    if (heldThrough)
+    {
+        for (; t < frames; t += chunk)
+        {
+            const std::size_t m = std::min (chunk, frames - t);
+            alignas (64) std::array<std::array<double, 2 * stride>, 2> startStates;
+            for (std::size_t k = 0; k < stageCount; ++k)
+                std::memcpy (startStates[k].data(), rows[k].data() + s1 * stride, 2 * stride * sizeof (double));
+            filterChunk (t, m);
+            bool finite = true;
+            for (std::size_t k = 0; k < stageCount; ++k)
+                for (std::size_t v = 0; v < used; ++v)
+                    finite = finite && std::isfinite (rows[k][s1 * stride + v]) && std::isfinite (rows[k][s2 * stride + v]);
+            if (! finite)
+            {
+                for (std::size_t k = 0; k < stageCount; ++k)
+                    std::memcpy (rows[k].data() + s1 * stride, startStates[k].data(), 2 * stride * sizeof (double));
+                break;
+            }
+            scatter (t, m);
+        }
+        // From a poisoned chunk's start, each lane's run ends at its next grid point; any grid
+        // point at the chunk's start had nothing to do (the memories were finite there).
+        for (std::size_t v = 0; v < used; ++v)
+            runEnd[v] = std::min (t + (std::size_t) (step - (lanes[v]->gridPosition + t) % step), frames);
+    }
+
+    // Runs between the grid points of any lane, each cut into chunks; a lane whose own run ends
+    // at a point takes its coefficients there.
+    while (t < frames)
     {
         const std::size_t next = *std::min_element (runEnd.begin(), runEnd.begin() + (std::ptrdiff_t) used);
         for (std::size_t from = t; from < next; from += chunk)
         {
             const std::size_t m = std::min (chunk, next - from);
-            HWY_DYNAMIC_DISPATCH (gatherLanes) (data.data(), used, width, from, m, work.data());
-            for (std::size_t k = 0; k < stageCount; ++k)
-            {
-                if (model.stages[k].before.gain != nullptr)
-                {
-                    if (anyMoving[k])
-                        for (std::size_t v = 0; v < used; ++v)
-                            if (const Saturation& before = lanes[v]->stages[k].before; ! before.held)
-                                for (std::size_t i = 0; i < m; ++i)
-                                    gains[k][i * width + v] = before.gain[from + i];
-                    VornakDSP::Vec::tanhOfProduct (work.data(), gains[k].data(), work.data(), m * width);
-                }
-                HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data(), m);
-            }
-            HWY_DYNAMIC_DISPATCH (scatterLanes) (work.data(), used, width, from, m, data.data());
+            filterChunk (from, m);
+            scatter (from, m);
         }
 
         t = next;

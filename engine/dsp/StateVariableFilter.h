@@ -184,6 +184,9 @@ private:
     // none were taken since the last reset); if so, the cutoff within the limits, and its last
     // cutoff, resonance, type and 1 / Q move on.
     bool controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept;
+    // Whether the channel's coefficients stand at grid point t as they are (controlsChanged would
+    // take none there).
+    bool controlsHold (const Channel& c, std::size_t t, const Controls& controls) const noexcept;
     // Brings the channel's coefficients up to date for the run that starts at frame t.
     void beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p, std::uint64_t gridPosition) noexcept;
     Channel* channelState (std::size_t channel) noexcept;
