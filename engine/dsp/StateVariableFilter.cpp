@@ -642,11 +642,17 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     std::array<float*, maximumSideBySide> data {};
     for (std::size_t v = 0; v < used; ++v)
         data[v] = lanes[v]->data;
-    // Where each lane's cutoff and resonance are read.
+    // Where each lane's cutoff and resonance are read. Those at the call's start are asked for
+    // at once: the voices wrote them before their oscillators ran, and read one lane after the
+    // other, each waited for memory.
     std::array<std::array<Controls, maximumSideBySide>, 2> sources;
     for (std::size_t k = 0; k < stageCount; ++k)
         for (std::size_t v = 0; v < used; ++v)
+        {
             sources[k][v] = controlsOf (*lanes[v]->stages[k].parameters);
+            hwy::Prefetch (&sources[k][v].cutoff.at (0));
+            hwy::Prefetch (&sources[k][v].resonance.at (0));
+        }
     // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
     // which): whether it takes coefficients there, and from what; they are formed for all lanes
     // at once (takeCoefficients). A lane that took none in the call has its record's coefficients
@@ -680,15 +686,12 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // Where each lane's run ends: its next grid point, or the block's end. The controls there are
     // asked for as the run starts: read only when it ends, they had left the cache, and the wait
     // for them was half the set-up's time.
-    std::array<std::size_t, maximumSideBySide> runEnd {};
-    const auto fetchControls = [&sources, stageCount, frames] (std::size_t v, std::size_t at) {
+    std::array<std::array<std::size_t, maximumSideBySide>, 2> runEnd {}; // per stage
+    const auto fetchControls = [&sources, frames] (std::size_t k, std::size_t v, std::size_t at) {
         if (at >= frames)
             return;
-        for (std::size_t k = 0; k < stageCount; ++k)
-        {
-            hwy::Prefetch (&sources[k][v].cutoff.at (at));
-            hwy::Prefetch (&sources[k][v].resonance.at (at));
-        }
+        hwy::Prefetch (&sources[k][v].cutoff.at (at));
+        hwy::Prefetch (&sources[k][v].resonance.at (at));
     };
     for (std::size_t v = 0; v < used; ++v)
     {
@@ -699,9 +702,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             for (std::size_t r = 0; r < rowCount; ++r)
                 rows[k][r * stride + v] = *fields[r];
             begin (k, v, 0, toGrid == step);
+            runEnd[k][v] = std::min (toGrid, frames);
+            fetchControls (k, v, runEnd[k][v]);
         }
-        runEnd[v] = std::min (toGrid, frames);
-        fetchControls (v, runEnd[v]);
     }
     // Controls that hold (the usual block) leave every lane's coefficients as they are.
     for (std::size_t k = 0; k < stageCount; ++k)
@@ -743,29 +746,28 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             std::memcpy (laid + filled * width, laid, std::min (filled, rowsUsed - filled) * width * sizeof (float));
     }
 
-    // m frames from `from` on through a frame-major work buffer, every stage in turn; the voices'
-    // data is left as it was until `scatter`.
+    // The frames of a chunk go through a frame-major work buffer: `gather`, then every stage in
+    // turn (`shape`, the saturation before stage k, then its runs), then `scatter`; the voices'
+    // data is left as it was until then.
     alignas (64) std::array<float, chunk * stride> work;
-    const auto filterChunk = [&] (std::size_t from, std::size_t m) {
+    const auto gather = [&] (std::size_t from, std::size_t m) {
         HWY_DYNAMIC_DISPATCH (gatherLanes) (data.data(), used, width, from, m, work.data());
-        for (std::size_t k = 0; k < stageCount; ++k)
+    };
+    const auto shape = [&] (std::size_t k, std::size_t from, std::size_t m) {
+        if (oneGain[k])
         {
-            if (oneGain[k])
-            {
-                if (gains[k][0] != 1.0f) // a gain of 1 leaves the work as it is
-                    VornakDSP::Vec::mulC (work.data(), gains[k][0], work.data(), m * width);
-                VornakDSP::Vec::tanh (work.data(), work.data(), m * width);
-            }
-            else if (model.stages[k].before.gain != nullptr)
-            {
-                if (anyMoving[k])
-                    for (std::size_t v = 0; v < used; ++v)
-                        if (const Saturation& before = lanes[v]->stages[k].before; ! before.held)
-                            for (std::size_t i = 0; i < m; ++i)
-                                gains[k][i * width + v] = before.gain[from + i];
-                VornakDSP::Vec::tanhOfProduct (work.data(), gains[k].data(), work.data(), m * width);
-            }
-            HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data(), m);
+            if (gains[k][0] != 1.0f) // a gain of 1 leaves the work as it is
+                VornakDSP::Vec::mulC (work.data(), gains[k][0], work.data(), m * width);
+            VornakDSP::Vec::tanh (work.data(), work.data(), m * width);
+        }
+        else if (model.stages[k].before.gain != nullptr)
+        {
+            if (anyMoving[k])
+                for (std::size_t v = 0; v < used; ++v)
+                    if (const Saturation& before = lanes[v]->stages[k].before; ! before.held)
+                        for (std::size_t i = 0; i < m; ++i)
+                            gains[k][i * width + v] = before.gain[from + i];
+            VornakDSP::Vec::tanhOfProduct (work.data(), gains[k].data(), work.data(), m * width);
         }
     };
     const auto scatter = [&] (std::size_t from, std::size_t m) {
@@ -780,7 +782,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // its start, run by run.
     bool heldThrough = true;
     for (std::size_t v = 0; v < used && heldThrough; ++v)
-        for (std::size_t t = runEnd[v]; t < frames && heldThrough; t += step)
+        for (std::size_t t = runEnd[0][v]; t < frames && heldThrough; t += step)
             for (std::size_t k = 0; k < stageCount; ++k)
                 heldThrough = heldThrough && lanes[v]->stages[k].filter->controlsHold (*states[k][v], t, sources[k][v]);
     std::size_t t = 0;
@@ -792,7 +794,12 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             alignas (64) std::array<std::array<double, 2 * stride>, 2> startStates;
             for (std::size_t k = 0; k < stageCount; ++k)
                 std::memcpy (startStates[k].data(), rows[k].data() + s1 * stride, 2 * stride * sizeof (double));
-            filterChunk (t, m);
+            gather (t, m);
+            for (std::size_t k = 0; k < stageCount; ++k)
+            {
+                shape (k, t, m);
+                HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data(), m);
+            }
             bool finite = true;
             for (std::size_t k = 0; k < stageCount; ++k)
                 for (std::size_t v = 0; v < used; ++v)
@@ -808,46 +815,47 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         // From a poisoned chunk's start, each lane's run ends at its next grid point; any grid
         // point at the chunk's start had nothing to do (the memories were finite there).
         for (std::size_t v = 0; v < used; ++v)
-            runEnd[v] = std::min (t + (std::size_t) (step - (lanes[v]->gridPosition + t) % step), frames);
+            runEnd[0][v] = runEnd[1][v] = std::min (t + (std::size_t) (step - (lanes[v]->gridPosition + t) % step), frames);
     }
 
-    // Runs between the grid points of any lane, each cut into chunks; a lane whose own run ends
-    // at a point takes its coefficients there.
+    // Chunk by chunk, each stage over the whole chunk in turn, its runs stopping at every grid
+    // point of any lane: a lane whose own run ends there clears a poisoned memory and takes its
+    // coefficients. A stage's grid points read only its own controls and records, so stage by
+    // stage gives what both stages at each point gave, with one gather and scatter per chunk.
     while (t < frames)
     {
-        const std::size_t next = *std::min_element (runEnd.begin(), runEnd.begin() + (std::ptrdiff_t) used);
-        for (std::size_t from = t; from < next; from += chunk)
-        {
-            const std::size_t m = std::min (chunk, next - from);
-            filterChunk (from, m);
-            scatter (from, m);
-        }
-
-        t = next;
+        const std::size_t m = std::min (chunk, frames - t), end = t + m;
+        gather (t, m);
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            bool anyTaken = false;
-            for (std::size_t v = 0; v < used; ++v)
+            shape (k, t, m);
+            auto& ends = runEnd[k];
+            for (std::size_t u = t; u < end;)
             {
-                controls[k][takes * stride + v] = 0.0;
-                if (runEnd[v] != t)
-                    continue;
-                Lane::clearIfPoisoned (rows[k][s1 * stride + v], rows[k][s2 * stride + v]);
-                if (t < frames)
+                const std::size_t next = std::min (*std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used), end);
+                HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data() + (u - t) * width, next - u);
+                u = next;
+                bool anyTaken = false;
+                for (std::size_t v = 0; v < used; ++v)
                 {
-                    begin (k, v, t, true);
-                    anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
+                    controls[k][takes * stride + v] = 0.0;
+                    if (ends[v] != u)
+                        continue;
+                    Lane::clearIfPoisoned (rows[k][s1 * stride + v], rows[k][s2 * stride + v]);
+                    if (u < frames)
+                    {
+                        begin (k, v, u, true);
+                        anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
+                        ends[v] = std::min (u + step, frames);
+                        fetchControls (k, v, ends[v]);
+                    }
                 }
+                if (anyTaken)
+                    HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
             }
-            if (anyTaken)
-                HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
         }
-        for (std::size_t v = 0; v < used; ++v)
-            if (runEnd[v] == t && t < frames)
-            {
-                runEnd[v] = std::min (t + step, frames);
-                fetchControls (v, runEnd[v]);
-            }
+        scatter (t, m);
+        t = end;
     }
 
     for (std::size_t v = 0; v < used; ++v)

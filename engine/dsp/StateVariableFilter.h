@@ -166,10 +166,10 @@ private:
     std::size_t runLength (std::size_t t, std::size_t frames, std::uint64_t gridPosition) const noexcept;
     // Where a filter's cutoff and resonance are read: a per-sample buffer, or the constant for
     // every frame; worked out once per call for the side-by-side lanes.
-    struct ControlSource
+    struct ControlSource // set by controlsOf (left uninitialised, the lanes' table of them is not cleared)
     {
-        const float* values = nullptr;
-        std::size_t step = 0; // 1 for a buffer, 0 for the constant
+        const float* values;
+        std::size_t step; // 1 for a buffer, 0 for the constant
         const float& at (std::size_t t) const noexcept { return values[t * step]; }
     };
     struct Controls
