@@ -413,17 +413,25 @@ StateVariableFilter::Controls StateVariableFilter::controlsOf (const BiquadFilte
     return c;
 }
 
+bool StateVariableFilter::controlsHold (const Channel& c, std::size_t t, const Controls& controls) const noexcept
+{
+    // Bitwise, so that a NaN control value does not force a recompute at every grid point.
+    const float cutoff = controls.cutoff.at (t);
+    const float resonance = controls.resonance.at (t);
+    return c.valid && c.dampingTaken && type == c.lastType && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0
+           && std::memcmp (&resonance, &c.lastResonance, sizeof (float)) == 0;
+}
+
 bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept
 {
+    if (controlsHold (c, t, controls))
+        return false;
     const float cutoff = controls.cutoff.at (t);
     const float resonance = controls.resonance.at (t);
 
-    // Bitwise, so that a NaN control value does not force a recompute at every grid point. The
-    // damping is a function of the resonance's bits alone and outlives a reset: a voice whose
+    // The damping is a function of the resonance's bits alone and outlives a reset: a voice whose
     // note starts on the resonance its last note had (chord after chord) skips the pow.
     const bool resonanceChanged = ! c.dampingTaken || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0;
-    if (c.valid && ! resonanceChanged && type == c.lastType && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0)
-        return false;
 
     if (resonanceChanged)
     {
@@ -610,9 +618,10 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             alone (jobs[j]);
         return;
     }
-    for (std::size_t j = 0; j < count; ++j)
-        if (! fits (jobs[j]))
-            alone (jobs[j]);
+    if (used < count)
+        for (std::size_t j = 0; j < count; ++j)
+            if (! fits (jobs[j]))
+                alone (jobs[j]);
 
     // Per stage, the lanes' coefficients and states, what new coefficients are formed from, and
     // the frames of a chunk, lanes side by side. The rows stand for the lanes' own records until
@@ -633,11 +642,17 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     std::array<float*, maximumSideBySide> data {};
     for (std::size_t v = 0; v < used; ++v)
         data[v] = lanes[v]->data;
-    // Where each lane's cutoff and resonance are read.
+    // Where each lane's cutoff and resonance are read. Those at the call's start are asked for
+    // at once: the voices wrote them before their oscillators ran, and read one lane after the
+    // other, each waited for memory.
     std::array<std::array<Controls, maximumSideBySide>, 2> sources;
     for (std::size_t k = 0; k < stageCount; ++k)
         for (std::size_t v = 0; v < used; ++v)
+        {
             sources[k][v] = controlsOf (*lanes[v]->stages[k].parameters);
+            hwy::Prefetch (&sources[k][v].cutoff.at (0));
+            hwy::Prefetch (&sources[k][v].resonance.at (0));
+        }
     // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
     // which): whether it takes coefficients there, and from what; they are formed for all lanes
     // at once (takeCoefficients). A lane that took none in the call has its record's coefficients
@@ -671,15 +686,12 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // Where each lane's run ends: its next grid point, or the block's end. The controls there are
     // asked for as the run starts: read only when it ends, they had left the cache, and the wait
     // for them was half the set-up's time.
-    std::array<std::size_t, maximumSideBySide> runEnd {};
-    const auto fetchControls = [&sources, stageCount, frames] (std::size_t v, std::size_t at) {
+    std::array<std::array<std::size_t, maximumSideBySide>, 2> runEnd {}; // per stage
+    const auto fetchControls = [&sources, frames] (std::size_t k, std::size_t v, std::size_t at) {
         if (at >= frames)
             return;
-        for (std::size_t k = 0; k < stageCount; ++k)
-        {
-            hwy::Prefetch (&sources[k][v].cutoff.at (at));
-            hwy::Prefetch (&sources[k][v].resonance.at (at));
-        }
+        hwy::Prefetch (&sources[k][v].cutoff.at (at));
+        hwy::Prefetch (&sources[k][v].resonance.at (at));
     };
     for (std::size_t v = 0; v < used; ++v)
     {
@@ -690,9 +702,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             for (std::size_t r = 0; r < rowCount; ++r)
                 rows[k][r * stride + v] = *fields[r];
             begin (k, v, 0, toGrid == step);
+            runEnd[k][v] = std::min (toGrid, frames);
+            fetchControls (k, v, runEnd[k][v]);
         }
-        runEnd[v] = std::min (toGrid, frames);
-        fetchControls (v, runEnd[v]);
     }
     // Controls that hold (the usual block) leave every lane's coefficients as they are.
     for (std::size_t k = 0; k < stageCount; ++k)
@@ -701,83 +713,149 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
 
     // The drive's gains laid out as the work is, frame by frame: a held lane's column is filled
     // once per call, a moving lane's for each chunk; the lanes beyond the jobs multiply their
-    // zeros by 1.
+    // zeros by 1. Every lane held at one gain (the usual drive of 0 dB: 1) needs no layout: the
+    // work is scaled by it as a whole, each product rounded alike.
     constexpr std::size_t chunk = 64;
     alignas (64) std::array<std::array<float, chunk * stride>, 2> gains;
-    std::array<bool, 2> anyMoving {};
+    std::array<bool, 2> anyMoving {}, oneGain {};
     for (std::size_t k = 0; k < stageCount; ++k)
     {
         if (model.stages[k].before.gain == nullptr)
             continue;
         std::array<float, stride> held;
         held.fill (1.0f);
+        oneGain[k] = true;
         for (std::size_t v = 0; v < used; ++v)
         {
             const Saturation& before = lanes[v]->stages[k].before;
             anyMoving[k] = anyMoving[k] || ! before.held;
             if (before.held)
                 held[v] = before.gain[0];
+            oneGain[k] = oneGain[k] && before.held && std::memcmp (&held[v], &held[0], sizeof (float)) == 0;
         }
-        // A run is at most a grid step long; the row is laid out in doubling copies.
-        const std::size_t rowsUsed = std::min ({ chunk, step, frames });
+        if (oneGain[k])
+        {
+            gains[k][0] = held[0];
+            continue;
+        }
+        // A chunk is at most `chunk` frames long; the row is laid out in doubling copies.
+        const std::size_t rowsUsed = std::min (chunk, frames);
         float* const laid = gains[k].data();
         std::memcpy (laid, held.data(), width * sizeof (float));
         for (std::size_t filled = 1; filled < rowsUsed; filled *= 2)
             std::memcpy (laid + filled * width, laid, std::min (filled, rowsUsed - filled) * width * sizeof (float));
     }
 
-    // Runs between the grid points of any lane, each cut into chunks that go through a
-    // frame-major work buffer, every stage in turn; a lane whose own run ends at a point takes
-    // its coefficients there.
+    // The frames of a chunk go through a frame-major work buffer: `gather`, then every stage in
+    // turn (`shape`, the saturation before stage k, then its runs), then `scatter`; the voices'
+    // data is left as it was until then.
     alignas (64) std::array<float, chunk * stride> work;
-    for (std::size_t t = 0; t < frames;)
-    {
-        const std::size_t next = *std::min_element (runEnd.begin(), runEnd.begin() + (std::ptrdiff_t) used);
-        for (std::size_t from = t; from < next; from += chunk)
+    const auto gather = [&] (std::size_t from, std::size_t m) {
+        HWY_DYNAMIC_DISPATCH (gatherLanes) (data.data(), used, width, from, m, work.data());
+    };
+    const auto shape = [&] (std::size_t k, std::size_t from, std::size_t m) {
+        if (oneGain[k])
         {
-            const std::size_t m = std::min (chunk, next - from);
-            HWY_DYNAMIC_DISPATCH (gatherLanes) (data.data(), used, width, from, m, work.data());
+            if (gains[k][0] != 1.0f) // a gain of 1 leaves the work as it is
+                VornakDSP::Vec::mulC (work.data(), gains[k][0], work.data(), m * width);
+            VornakDSP::Vec::tanh (work.data(), work.data(), m * width);
+        }
+        else if (model.stages[k].before.gain != nullptr)
+        {
+            if (anyMoving[k])
+                for (std::size_t v = 0; v < used; ++v)
+                    if (const Saturation& before = lanes[v]->stages[k].before; ! before.held)
+                        for (std::size_t i = 0; i < m; ++i)
+                            gains[k][i * width + v] = before.gain[from + i];
+            VornakDSP::Vec::tanhOfProduct (work.data(), gains[k].data(), work.data(), m * width);
+        }
+    };
+    const auto scatter = [&] (std::size_t from, std::size_t m) {
+        HWY_DYNAMIC_DISPATCH (scatterLanes) (work.data(), used, width, from, m, data.data());
+    };
+
+    // Why a held call goes through whole: when no lane's controls move at any of its grid points
+    // after the call's start (a held chord), no lane takes coefficients inside the call, and the
+    // chunks need not stop at grid points. A grid point's one other task, clearing a poisoned
+    // memory, is not needed while every memory is finite at a chunk's end (a memory that is no
+    // longer finite never comes back): a chunk that ends with one that is not goes again from
+    // its start, run by run.
+    bool heldThrough = true;
+    for (std::size_t v = 0; v < used && heldThrough; ++v)
+        for (std::size_t t = runEnd[0][v]; t < frames && heldThrough; t += step)
+            for (std::size_t k = 0; k < stageCount; ++k)
+                heldThrough = heldThrough && lanes[v]->stages[k].filter->controlsHold (*states[k][v], t, sources[k][v]);
+    std::size_t t = 0;
+    if (heldThrough)
+    {
+        for (; t < frames; t += chunk)
+        {
+            const std::size_t m = std::min (chunk, frames - t);
+            alignas (64) std::array<std::array<double, 2 * stride>, 2> startStates;
+            for (std::size_t k = 0; k < stageCount; ++k)
+                std::memcpy (startStates[k].data(), rows[k].data() + s1 * stride, 2 * stride * sizeof (double));
+            gather (t, m);
             for (std::size_t k = 0; k < stageCount; ++k)
             {
-                if (model.stages[k].before.gain != nullptr)
-                {
-                    if (anyMoving[k])
-                        for (std::size_t v = 0; v < used; ++v)
-                            if (const Saturation& before = lanes[v]->stages[k].before; ! before.held)
-                                for (std::size_t i = 0; i < m; ++i)
-                                    gains[k][i * width + v] = before.gain[from + i];
-                    VornakDSP::Vec::tanhOfProduct (work.data(), gains[k].data(), work.data(), m * width);
-                }
+                shape (k, t, m);
                 HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data(), m);
             }
-            HWY_DYNAMIC_DISPATCH (scatterLanes) (work.data(), used, width, from, m, data.data());
+            bool finite = true;
+            for (std::size_t k = 0; k < stageCount; ++k)
+                for (std::size_t v = 0; v < used; ++v)
+                    finite = finite && std::isfinite (rows[k][s1 * stride + v]) && std::isfinite (rows[k][s2 * stride + v]);
+            if (! finite)
+            {
+                for (std::size_t k = 0; k < stageCount; ++k)
+                    std::memcpy (rows[k].data() + s1 * stride, startStates[k].data(), 2 * stride * sizeof (double));
+                break;
+            }
+            scatter (t, m);
         }
+        // From a poisoned chunk's start, each lane's run ends at its next grid point; any grid
+        // point at the chunk's start had nothing to do (the memories were finite there).
+        for (std::size_t v = 0; v < used; ++v)
+            runEnd[0][v] = runEnd[1][v] = std::min (t + (std::size_t) (step - (lanes[v]->gridPosition + t) % step), frames);
+    }
 
-        t = next;
+    // Chunk by chunk, each stage over the whole chunk in turn, its runs stopping at every grid
+    // point of any lane: a lane whose own run ends there clears a poisoned memory and takes its
+    // coefficients. A stage's grid points read only its own controls and records, so stage by
+    // stage gives what both stages at each point gave, with one gather and scatter per chunk.
+    while (t < frames)
+    {
+        const std::size_t m = std::min (chunk, frames - t), end = t + m;
+        gather (t, m);
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            bool anyTaken = false;
-            for (std::size_t v = 0; v < used; ++v)
+            shape (k, t, m);
+            auto& ends = runEnd[k];
+            for (std::size_t u = t; u < end;)
             {
-                controls[k][takes * stride + v] = 0.0;
-                if (runEnd[v] != t)
-                    continue;
-                Lane::clearIfPoisoned (rows[k][s1 * stride + v], rows[k][s2 * stride + v]);
-                if (t < frames)
+                const std::size_t next = std::min (*std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used), end);
+                HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data() + (u - t) * width, next - u);
+                u = next;
+                bool anyTaken = false;
+                for (std::size_t v = 0; v < used; ++v)
                 {
-                    begin (k, v, t, true);
-                    anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
+                    controls[k][takes * stride + v] = 0.0;
+                    if (ends[v] != u)
+                        continue;
+                    Lane::clearIfPoisoned (rows[k][s1 * stride + v], rows[k][s2 * stride + v]);
+                    if (u < frames)
+                    {
+                        begin (k, v, u, true);
+                        anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
+                        ends[v] = std::min (u + step, frames);
+                        fetchControls (k, v, ends[v]);
+                    }
                 }
+                if (anyTaken)
+                    HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
             }
-            if (anyTaken)
-                HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
         }
-        for (std::size_t v = 0; v < used; ++v)
-            if (runEnd[v] == t && t < frames)
-            {
-                runEnd[v] = std::min (t + step, frames);
-                fetchControls (v, runEnd[v]);
-            }
+        scatter (t, m);
+        t = end;
     }
 
     for (std::size_t v = 0; v < used; ++v)

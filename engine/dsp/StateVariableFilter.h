@@ -166,10 +166,10 @@ private:
     std::size_t runLength (std::size_t t, std::size_t frames, std::uint64_t gridPosition) const noexcept;
     // Where a filter's cutoff and resonance are read: a per-sample buffer, or the constant for
     // every frame; worked out once per call for the side-by-side lanes.
-    struct ControlSource
+    struct ControlSource // set by controlsOf (left uninitialised, the lanes' table of them is not cleared)
     {
-        const float* values = nullptr;
-        std::size_t step = 0; // 1 for a buffer, 0 for the constant
+        const float* values;
+        std::size_t step; // 1 for a buffer, 0 for the constant
         const float& at (std::size_t t) const noexcept { return values[t * step]; }
     };
     struct Controls
@@ -184,6 +184,9 @@ private:
     // none were taken since the last reset); if so, the cutoff within the limits, and its last
     // cutoff, resonance, type and 1 / Q move on.
     bool controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept;
+    // Whether the channel's coefficients stand at grid point t as they are (controlsChanged would
+    // take none there).
+    bool controlsHold (const Channel& c, std::size_t t, const Controls& controls) const noexcept;
     // Brings the channel's coefficients up to date for the run that starts at frame t.
     void beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p, std::uint64_t gridPosition) noexcept;
     Channel* channelState (std::size_t channel) noexcept;

@@ -609,7 +609,7 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
         if (renderedAnew)
         {
             scaleIntoSum (out, ampEnvelopeOut.data(), balanceFactor, levelFactor, sum, n);
-            sharedWork.keepFirstChannelOutput (out, n, renderShortcuts);
+            sharedWork.keepFirstChannelOutput (out, n, renderShortcuts, outputStays);
         }
         else
             scaleIntoSum (sharedWork.firstChannelOutputData(), balanceFactor, levelFactor, sum, n);

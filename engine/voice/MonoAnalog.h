@@ -121,7 +121,11 @@ public:
         envelope, balance and level. Every step takes the same frames, channel and buffer. Given
         a sum, `finishRender` adds the channel into it and the buffer may be left
         short of balance and level.
+        A set that hands every channel of a block the same buffer of the voice's own, and leaves it
+        as `finishRender` left it until the next channel, says so (`setOutputStays`): a channel that
+        repeats channel 0 then reads channel 0's output there instead of from a copy.
     */
+    void setOutputStays (bool on) noexcept { outputStays = on; }
     bool renderUpToFilters (float* out, std::size_t frames, int channel);
     // No stages when no filter runs.
     StateVariableFilter::SideBySideJob filterJob (float* data, int channel) noexcept;
@@ -325,6 +329,7 @@ private:
     // The render in steps: whether this channel's render made its signal anew (not a repeat of
     // channel 0), and the shortcuts it took.
     bool renderedAnew = false;
+    bool outputStays = false; // see setOutputStays
     RenderShortcuts renderShortcuts;
 
     VornakDSP::ADSR filterEnvelope, ampEnvelope, modEnvelope;

@@ -21,8 +21,12 @@ PolyAnalog::PolyAnalog (ParameterBufferList* list, const VornakAnalogParameterLi
                         MonoAnalog::IdTranslator translator)
     : PolySynth<MonoAnalog> (list)
 {
+    // Each voice renders into a buffer of its own here, left alone between the channels.
     for (auto& v : voices)
+    {
         v->setParameterList (parameters, translator);
+        v->setOutputStays (true);
+    }
     // The first voice runs its control work at rest too (`process`), without its note events.
     voices.front()->setKeepsExpression (true);
 }

@@ -7,14 +7,16 @@ VoiceShortcuts::VoiceShortcuts (int maximumCopies)
 {
 }
 
-void VoiceShortcuts::keepFirstChannelOutput (const float* out, std::size_t n, const RenderShortcuts& shortcuts) noexcept
+void VoiceShortcuts::keepFirstChannelOutput (const float* out, std::size_t n, const RenderShortcuts& shortcuts,
+                                            bool inPlace) noexcept
 {
     secondChannelRepeats = shortcuts.secondChannelRepeats;
-    if (secondChannelRepeats)
+    keptOutput = inPlace ? out : firstChannelOutput.data();
+    if (secondChannelRepeats && ! inPlace)
         Vec::copy (out, firstChannelOutput, n);
 }
 
 void VoiceShortcuts::takeFirstChannelOutput (float* out, std::size_t n) const noexcept
 {
-    Vec::copy (firstChannelOutput, out, n);
+    Vec::copy (keptOutput, out, n);
 }

@@ -109,10 +109,12 @@ public:
     }
 
     // After a channel's render with `shortcuts`: keeps channel 0's output when channel 1 is to
-    // repeat it.
-    void keepFirstChannelOutput (const float* out, std::size_t n, const RenderShortcuts& shortcuts) noexcept;
+    // repeat it. `inPlace`: the caller leaves `out` as it is until channel 1 has taken it, which
+    // then reads it there; copying it cost as much as the voice's whole finish.
+    void keepFirstChannelOutput (const float* out, std::size_t n, const RenderShortcuts& shortcuts,
+                                 bool inPlace = false) noexcept;
     void takeFirstChannelOutput (float* out, std::size_t n) const noexcept;
-    const float* firstChannelOutputData() const noexcept { return firstChannelOutput.data(); }
+    const float* firstChannelOutputData() const noexcept { return keptOutput; }
 
     // Oscillator 1's or 2's (0 or 1) frequencies (Hz) for unison copy u in this block.
     float* oscillatorFrequency (int oscillator, int u) noexcept
@@ -128,5 +130,6 @@ private:
     std::size_t firstChannelFrames = 0; // frames channel 0 rendered in this block; 0 when nothing is kept
 
     VornakDSP::Vec::AlignedBuffer firstChannelOutput; // before balance and level
+    const float* keptOutput = firstChannelOutput.data(); // the copy, or the caller's buffer
     bool secondChannelRepeats = false;
 };

@@ -220,73 +220,81 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
     // or held (at 1 too), a chain on a channel that was never prepared, one with a single filter,
     // and a NaN spoiling one lane's run. Each chain must come out as its saturations and its
     // filters' own process calls one after the other, bit for bit, call after call; counts below
-    // two, at the lane limit and beyond it, and lengths that end between grid points.
-    for (const std::size_t count : { 1, 2, 5, 12, 16, 19 })
-        for (const std::size_t frames : { 512, 100, 31 })
-        {
-            std::vector<std::unique_ptr<StateVariableFilter>> alone, together;
-            std::vector<std::vector<float>> cutoff (2 * count, std::vector<float> (frames)), res = cutoff, gain = cutoff;
-            std::vector<BiquadFilterParameters> parameters;
-            for (std::size_t f = 0; f < 2 * count; ++f)
+    // two, at the lane limit and beyond it, and lengths that end between grid points. Held
+    // controls too (a held chord: calls go through without stopping at grid points), with the
+    // NaN, and in the last call one lane's cutoff stepping between two grid points; there also
+    // every lane's drive held at one gain per stage (1 before the first filter).
+    for (const int variant : { 0, 1, 2 }) // moving controls; held controls; held, one gain per stage
+        for (const std::size_t count : { 1, 2, 5, 12, 16, 19 })
+            for (const std::size_t frames : { 512, 100, 31 })
             {
-                for (auto* set : { &alone, &together })
+                const bool heldControls = variant > 0, oneGain = variant == 2;
+                std::vector<std::unique_ptr<StateVariableFilter>> alone, together;
+                std::vector<std::vector<float>> cutoff (2 * count, std::vector<float> (frames)), res = cutoff, gain = cutoff;
+                std::vector<BiquadFilterParameters> parameters;
+                for (std::size_t f = 0; f < 2 * count; ++f)
                 {
-                    set->push_back (std::make_unique<StateVariableFilter> ((std::int32_t) (f % 5)));
-                    set->back()->prepare (2, 48000.0);
-                    set->back()->setSubBlockLength (32);
-                }
-                for (std::size_t i = 0; i < frames; ++i)
-                {
-                    cutoff[f][i] = 200.0f * (float) (f + 1) + 9.0f * (float) i;
-                    res[f][i] = f % 3 == 0 ? 6.0f : 18.0f * std::sin (0.01f * (float) (i + f));
-                    gain[f][i] = f % 4 == 1 ? 1.0f : 0.5f + 0.01f * (float) ((i + f) % 300);
-                }
-                parameters.push_back (buffered (cutoff[f], res[f]));
-            }
-
-            for (std::uint64_t block = 0; block < 3; ++block) // memories carried across calls
-            {
-                std::vector<std::vector<float>> expected, actual;
-                std::vector<StateVariableFilter::SideBySideJob> jobs;
-                for (std::size_t v = 0; v < count; ++v)
-                {
-                    std::vector<float> input (frames);
-                    for (std::size_t i = 0; i < frames; ++i)
-                        input[i] = 0.9f * std::sin (0.03f * (float) ((v + 1) * (i + block * frames)));
-                    if (v == 3 && block == 1)
-                        input[frames / 2] = std::numeric_limits<float>::quiet_NaN();
-                    expected.push_back (input);
-                    actual.push_back (input);
-                }
-                for (std::size_t v = 0; v < count; ++v)
-                {
-                    StateVariableFilter::SideBySideJob job;
-                    job.data = actual[v].data();
-                    job.channel = v == 4 ? 7 : v % 2; // channel 7 was never prepared
-                    job.gridPosition = (v % 4) * 11 + block * frames;
-                    const std::size_t stages = v == 6 ? 1 : 2;
-                    for (std::size_t k = 0; k < stages; ++k)
+                    for (auto* set : { &alone, &together })
                     {
-                        const std::size_t f = 2 * v + k;
-                        StateVariableFilter::Saturation before { gain[f].data(), f % 4 < 2 };
-                        StateVariableFilter::saturate (expected[v].data(), 0, frames, before);
-                        alone[f]->process (expected[v].data(), frames, job.channel, parameters[f], job.gridPosition);
-                        job.stages[k] = { together[f].get(), &parameters[f], before };
+                        set->push_back (std::make_unique<StateVariableFilter> ((std::int32_t) (f % 5)));
+                        set->back()->prepare (2, 48000.0);
+                        set->back()->setSubBlockLength (32);
                     }
-                    jobs.push_back (job);
+                    for (std::size_t i = 0; i < frames; ++i)
+                    {
+                        cutoff[f][i] = 200.0f * (float) (f + 1) + (heldControls ? 0.0f : 9.0f * (float) i);
+                        res[f][i] = f % 3 == 0 || heldControls ? 6.0f + (float) (f % 4) : 18.0f * std::sin (0.01f * (float) (i + f));
+                        gain[f][i] = oneGain ? (f % 2 == 0 ? 1.0f : 1.7f) : f % 4 == 1 ? 1.0f : 0.5f + 0.01f * (float) ((i + f) % 300);
+                    }
+                    parameters.push_back (buffered (cutoff[f], res[f]));
                 }
-                StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), frames);
-                for (std::size_t v = 0; v < count; ++v)
+
+                for (std::uint64_t block = 0; block < 3; ++block) // memories carried across calls
                 {
-                    ASSERT_EQ (std::memcmp (expected[v].data(), actual[v].data(), frames * sizeof (float)), 0)
-                        << "lane " << v << " of " << count << ", " << frames << " frames, block " << block;
-                    for (const std::size_t f : { 2 * v, 2 * v + 1 })
-                        for (const std::size_t channel : { 0, 1 })
-                            for (const int which : { 0, 1 })
-                                ASSERT_EQ (alone[f]->getMemory (channel, which), together[f]->getMemory (channel, which));
+                    if (heldControls && block == 2 && cutoff.size() > 5)
+                        std::fill (cutoff[5].begin() + 20, cutoff[5].end(), 3100.0f);
+                    std::vector<std::vector<float>> expected, actual;
+                    std::vector<StateVariableFilter::SideBySideJob> jobs;
+                    for (std::size_t v = 0; v < count; ++v)
+                    {
+                        std::vector<float> input (frames);
+                        for (std::size_t i = 0; i < frames; ++i)
+                            input[i] = 0.9f * std::sin (0.03f * (float) ((v + 1) * (i + block * frames)));
+                        if (v == 3 && block == 1)
+                            input[frames / 2] = std::numeric_limits<float>::quiet_NaN();
+                        expected.push_back (input);
+                        actual.push_back (input);
+                    }
+                    for (std::size_t v = 0; v < count; ++v)
+                    {
+                        StateVariableFilter::SideBySideJob job;
+                        job.data = actual[v].data();
+                        job.channel = v == 4 ? 7 : v % 2; // channel 7 was never prepared
+                        job.gridPosition = (v % 4) * 11 + block * frames;
+                        const std::size_t stages = v == 6 ? 1 : 2;
+                        for (std::size_t k = 0; k < stages; ++k)
+                        {
+                            const std::size_t f = 2 * v + k;
+                            StateVariableFilter::Saturation before { gain[f].data(), oneGain || f % 4 < 2 };
+                            StateVariableFilter::saturate (expected[v].data(), 0, frames, before);
+                            alone[f]->process (expected[v].data(), frames, job.channel, parameters[f], job.gridPosition);
+                            job.stages[k] = { together[f].get(), &parameters[f], before };
+                        }
+                        jobs.push_back (job);
+                    }
+                    StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), frames);
+                    for (std::size_t v = 0; v < count; ++v)
+                    {
+                        ASSERT_EQ (std::memcmp (expected[v].data(), actual[v].data(), frames * sizeof (float)), 0)
+                            << "lane " << v << " of " << count << ", " << frames << " frames, block " << block
+                            << ", variant " << variant;
+                        for (const std::size_t f : { 2 * v, 2 * v + 1 })
+                            for (const std::size_t channel : { 0, 1 })
+                                for (const int which : { 0, 1 })
+                                    ASSERT_EQ (alone[f]->getMemory (channel, which), together[f]->getMemory (channel, which));
+                    }
                 }
             }
-        }
 }
 
 // The prewarp's tan is the filter's own (the same bits on every processor and in every vector

@@ -58,3 +58,42 @@ TEST (StereoChannels, StereoPhaseSwitchedOnMidNoteStartsFromTheSharedPhase)
     for (std::size_t i = 0; i < out[0].size(); ++i)
         ASSERT_NEAR (out[0][i] * out[0][i] + out[1][i] * out[1][i], level, level * 1e-3f) << "frame " << i;
 }
+
+TEST (StereoChannels, RepeatedChannelReadWhereTheVoiceLeftItMatchesACopy)
+{
+    // The voice set leaves each voice's channel-0 output in the voice's own buffer for the
+    // repeated channel to read. Against voices that keep a copy instead: both channels bit for
+    // bit, with balance and level held (the one-pass finish) and moved by an LFO, in blocks of
+    // 64 and of lengths that do not divide the run.
+    for (const int destination : { 0, 4 }) // none, "Pan"
+        for (const std::size_t blockSize : { 64, 300 })
+        {
+            VoiceRig inPlace (48000.0, 2), copied (48000.0, 2);
+            for (auto* rig : { &inPlace, &copied })
+            {
+                rig->set (P::PolyMode, 1);
+                rig->set (P::UnisonVoiceCount, 2);
+                rig->set (P::Filter2State, 1);
+                rig->set (P::PreFilter1Drive, 6);
+                rig->set (P::Lfo1Destination1, (float) destination);
+                rig->set (P::Lfo1Amount1, 70);
+                for (int note : { 48, 55, 60, 64 })
+                    rig->noteOn (note, 100);
+            }
+            for (int i = 0; i < PolyAnalog::kVoices; ++i)
+                copied.voice (i).setOutputStays (false);
+
+            for (int part = 0; part < 2; ++part)
+            {
+                const auto a = inPlace.renderChannels (9600, blockSize);
+                const auto b = copied.renderChannels (9600, blockSize);
+                ASSERT_GT (rms (a[1], 0, a[1].size()), 1e-3f);
+                for (std::size_t c = 0; c < 2; ++c)
+                    ASSERT_EQ (std::memcmp (a[c].data(), b[c].data(), a[c].size() * sizeof (float)), 0)
+                        << "destination " << destination << ", blocks of " << blockSize << ", part " << part
+                        << ", channel " << c;
+                for (auto* rig : { &inPlace, &copied })
+                    rig->noteOff (55);
+            }
+        }
+}
