@@ -32,11 +32,9 @@ void DelayLineDamped::dampSideBySide (DelayLineDamped* const* lines, float* cons
     alongsideCount = std::min (alongsideCount, EffectsFilter::maximumSideBySide - count);
     frames = std::min<std::size_t> (frames, Vec::workBufferSize);
     EffectsFilter::Run runs[EffectsFilter::maximumSideBySide] {};
+    // Each filter reads its line's block and writes its own scratch: no copy first.
     for (std::size_t k = 0; k < count; ++k)
-    {
-        Vec::copy (data[k], lines[k]->dampScratch, frames);
-        runs[k] = { &lines[k]->dampingFilter, 0, lines[k]->dampScratch, cutoffHz, resonance, 0.0f };
-    }
+        runs[k] = { &lines[k]->dampingFilter, 0, lines[k]->dampScratch, cutoffHz, resonance, 0.0f, data[k] };
     for (std::size_t k = 0; k < alongsideCount; ++k)
         runs[count + k] = alongside[k];
     EffectsFilter::processSideBySide (runs, count + alongsideCount, frames);

@@ -18,15 +18,16 @@ namespace EffectsFilterKernels::HWY_NAMESPACE
 // N independent sections, each on its own buffer, stepped in one loop: their recursions overlap
 // instead of each waiting out its own latency. The plain builds' form, and odd counts'; vector
 // builds put even counts two to a vector (runPairsSideBySide).
+// Section s reads in[s] and writes out[s] (the same buffer, or one that does not overlap it).
 template <int N>
-void runSideBySide (BiquadLane* lanes, float* const* data, std::size_t n)
+void runSideBySide (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
 {
     BiquadLane l[N];
     for (int s = 0; s < N; ++s)
         l[s] = lanes[s];
     for (std::size_t i = 0; i < n; ++i)
         for (int s = 0; s < N; ++s)
-            data[s][i] = l[s].step (data[s][i]);
+            out[s][i] = l[s].step (in[s][i]);
     for (int s = 0; s < N; ++s)
         lanes[s] = l[s];
 }
@@ -118,7 +119,7 @@ void runPairsInSeries (BiquadLane* first, BiquadLane* second, float* const* data
 
 // Two, four or six independent sections, two to a vector: the scalar steps' operations, lane by lane.
 template <int N>
-void runPairsSideBySide (BiquadLane* lanes, float* const* data, std::size_t n)
+void runPairsSideBySide (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
 {
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
     static_assert (N == 2 || N == 4 || N == 6, "sections go two to a vector");
@@ -126,15 +127,15 @@ void runPairsSideBySide (BiquadLane* lanes, float* const* data, std::size_t n)
     if constexpr (N == 2)
     {
         for (std::size_t i = 0; i < n; ++i)
-            storePair (first.step (loadPair (data[0], data[1], i)), data[0], data[1], i);
+            storePair (first.step (loadPair (in[0], in[1], i)), out[0], out[1], i);
     }
     else if constexpr (N == 4)
     {
         SectionPair second (lanes[2], lanes[3]);
         for (std::size_t i = 0; i < n; ++i)
         {
-            storePair (first.step (loadPair (data[0], data[1], i)), data[0], data[1], i);
-            storePair (second.step (loadPair (data[2], data[3], i)), data[2], data[3], i);
+            storePair (first.step (loadPair (in[0], in[1], i)), out[0], out[1], i);
+            storePair (second.step (loadPair (in[2], in[3], i)), out[2], out[3], i);
         }
         second.store (lanes[2], lanes[3]);
     }
@@ -143,25 +144,43 @@ void runPairsSideBySide (BiquadLane* lanes, float* const* data, std::size_t n)
         SectionPair second (lanes[2], lanes[3]), third (lanes[4], lanes[5]);
         for (std::size_t i = 0; i < n; ++i)
         {
-            storePair (first.step (loadPair (data[0], data[1], i)), data[0], data[1], i);
-            storePair (second.step (loadPair (data[2], data[3], i)), data[2], data[3], i);
-            storePair (third.step (loadPair (data[4], data[5], i)), data[4], data[5], i);
+            storePair (first.step (loadPair (in[0], in[1], i)), out[0], out[1], i);
+            storePair (second.step (loadPair (in[2], in[3], i)), out[2], out[3], i);
+            storePair (third.step (loadPair (in[4], in[5], i)), out[4], out[5], i);
         }
         second.store (lanes[2], lanes[3]);
         third.store (lanes[4], lanes[5]);
     }
     first.store (lanes[0], lanes[1]);
 #else
-    runSideBySide<N> (lanes, data, n);
+    runSideBySide<N> (lanes, in, out, n);
 #endif
 }
 
-void runOne (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<1> (lanes, data, n); }
-void runTwo (BiquadLane* lanes, float* const* data, std::size_t n) { runPairsSideBySide<2> (lanes, data, n); }
-void runThree (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<3> (lanes, data, n); }
-void runFour (BiquadLane* lanes, float* const* data, std::size_t n) { runPairsSideBySide<4> (lanes, data, n); }
-void runFive (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<5> (lanes, data, n); }
-void runSix (BiquadLane* lanes, float* const* data, std::size_t n) { runPairsSideBySide<6> (lanes, data, n); }
+void runOne (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
+{
+    runSideBySide<1> (lanes, in, out, n);
+}
+void runTwo (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
+{
+    runPairsSideBySide<2> (lanes, in, out, n);
+}
+void runThree (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
+{
+    runSideBySide<3> (lanes, in, out, n);
+}
+void runFour (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
+{
+    runPairsSideBySide<4> (lanes, in, out, n);
+}
+void runFive (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
+{
+    runSideBySide<5> (lanes, in, out, n);
+}
+void runSix (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
+{
+    runPairsSideBySide<6> (lanes, in, out, n);
+}
 } // namespace EffectsFilterKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -237,25 +256,32 @@ void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::
 {
     count = std::min (count, maximumSideBySide);
     BiquadLane lanes[maximumSideBySide];
-    float* data[maximumSideBySide] {};
+    const float* in[maximumSideBySide] {};
+    float* out[maximumSideBySide] {};
     std::size_t used = 0;
     for (std::size_t r = 0; r < count; ++r)
     {
         auto& f = *runs[r].filter;
         if (runs[r].channel >= f.states.size() || frames == 0)
+        {
+            // A section without that channel passes its input on unchanged.
+            if (runs[r].source != nullptr)
+                std::memmove (runs[r].data, runs[r].source, frames * sizeof (float));
             continue;
+        }
         f.update (runs[r].cutoff, runs[r].resonance, runs[r].gain);
         lanes[used] = BiquadLane (f.coefficients, f.states[runs[r].channel]);
-        data[used++] = runs[r].data;
+        in[used] = runs[r].source != nullptr ? runs[r].source : runs[r].data;
+        out[used++] = runs[r].data;
     }
     switch (used)
     {
-        case 1: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runOne) (lanes, data, frames); break;
-        case 2: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runTwo) (lanes, data, frames); break;
-        case 3: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runThree) (lanes, data, frames); break;
-        case 4: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runFour) (lanes, data, frames); break;
-        case 5: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runFive) (lanes, data, frames); break;
-        case 6: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runSix) (lanes, data, frames); break;
+        case 1: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runOne) (lanes, in, out, frames); break;
+        case 2: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runTwo) (lanes, in, out, frames); break;
+        case 3: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runThree) (lanes, in, out, frames); break;
+        case 4: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runFour) (lanes, in, out, frames); break;
+        case 5: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runFive) (lanes, in, out, frames); break;
+        case 6: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runSix) (lanes, in, out, frames); break;
         default: return;
     }
     used = 0;

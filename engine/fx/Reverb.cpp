@@ -30,12 +30,13 @@ namespace ReverbKernels::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// The Hadamard mix: the network's input joins lines 0 and 1, the output (into d0 and d1) takes
-// the scaled sums, and the feedback f goes back into the lines. The same operations on every
-// sample, a vector of samples at a time (ten buffers are too many for the compiler to prove
-// apart, so it would not make this loop a vector loop of its own accord).
-void mix (float* d0, float* d1, const float* d2, const float* d3, const float* inL, const float* inR, float* const* f,
-          float scale, std::size_t n)
+// The Hadamard mix: the network's input joins lines 0 and 1, the output (into out0 and out1)
+// takes the scaled sums, and the feedback f goes back into the lines. The same operations on
+// every sample, a vector of samples at a time (ten buffers are too many for the compiler to
+// prove apart, so it would not make this loop a vector loop of its own accord). The outputs may
+// be the inputs' buffers: each sample is read before it is written.
+void mix (const float* d0, const float* d1, const float* d2, const float* d3, const float* inL, const float* inR,
+          float* const* f, float* out0, float* out1, float scale, std::size_t n)
 {
     const hn::ScalableTag<float> d;
     const std::size_t lanes = hn::Lanes (d);
@@ -50,8 +51,8 @@ void mix (float* d0, float* d1, const float* d2, const float* d3, const float* i
         const auto x1 = hn::Add (hn::LoadU (d, d1 + i), hn::LoadU (d, inR + i));
         const auto e0 = hn::Add (x0, x1), e1 = hn::Sub (x0, x1);
         const auto e2 = hn::Add (a2, a3), e3 = hn::Sub (a2, a3);
-        hn::StoreU (hn::Add (hn::Mul (x0, s), hn::Mul (a2, s)), d, d0 + i);
-        hn::StoreU (hn::Add (hn::Mul (x1, s), hn::Mul (a3, s)), d, d1 + i);
+        hn::StoreU (hn::Add (hn::Mul (x0, s), hn::Mul (a2, s)), d, out0 + i);
+        hn::StoreU (hn::Add (hn::Mul (x1, s), hn::Mul (a3, s)), d, out1 + i);
         hn::StoreU (finite (hn::Add (e0, e2)), d, f[0] + i);
         hn::StoreU (finite (hn::Add (e1, e3)), d, f[1] + i);
         hn::StoreU (finite (hn::Sub (e0, e2)), d, f[2] + i);
@@ -63,10 +64,11 @@ void mix (float* d0, float* d1, const float* d2, const float* d3, const float* i
         const float x1 = d1[i] + inR[i];
         const float e0 = x0 + x1;
         const float e1 = x0 - x1;
-        const float e2 = d2[i] + d3[i];
-        const float e3 = d2[i] - d3[i];
-        d0[i] = x0 * scale + d2[i] * scale;
-        d1[i] = x1 * scale + d3[i] * scale;
+        const float a2 = d2[i], a3 = d3[i];
+        const float e2 = a2 + a3;
+        const float e3 = a2 - a3;
+        out0[i] = x0 * scale + a2 * scale;
+        out1[i] = x1 * scale + a3 * scale;
         f[0][i] = finiteOrZero (e0 + e2);
         f[1][i] = finiteOrZero (e1 + e3);
         f[2][i] = finiteOrZero (e0 - e2);
@@ -201,6 +203,9 @@ void Reverb::readAndDamp (std::size_t n, const float* cutoffHz, const float* dam
 
 void Reverb::mixAndWrite (float* left, float* right, std::size_t n)
 {
+    // The output goes straight over the input (the right output of a mono core is not used).
+    float* out0 = left;
+    float* out1 = mono ? d[1].data() : right;
     // Without early reflections the network hears the input as it is: no copies of it.
     const float* inL = left;
     const float* inR = mono ? left : right;
@@ -222,7 +227,8 @@ void Reverb::mixAndWrite (float* left, float* right, std::size_t n)
     }
 
     float* feedback[4] { f[0], f[1], f[2], f[3] };
-    HWY_DYNAMIC_DISPATCH (ReverbKernels::mix) (d[0], d[1], d[2], d[3], inL, inR, feedback, outputScale, n);
+    const auto mix = HWY_DYNAMIC_DISPATCH (ReverbKernels::mix);
+    mix (d[0], d[1], d[2], d[3], inL, inR, feedback, out0, out1, outputScale, n);
     for (int j = 0; j < 4; ++j)
         writeLine (j, f[static_cast<std::size_t> (j)], n);
 }
@@ -251,9 +257,6 @@ void Reverb::beginChunk (std::size_t n, float decaySeconds, const float* cutoffH
 void Reverb::finishChunk (float* left, float* right, std::size_t n)
 {
     mixAndWrite (left, mono ? nullptr : right, n);
-    Vec::copy (d[0], left, n);
-    if (! mono)
-        Vec::copy (d[1], right, n);
 }
 
 void Reverb::processChunk (float* left, float* right, std::size_t n, float decaySeconds,

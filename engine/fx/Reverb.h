@@ -82,8 +82,8 @@ private:
     // The lines read, damped and scaled by the feedback gain into d.
     void readAndDamp (std::size_t frames, const float* cutoffHz, const float* dampingPercent,
                       const EffectsFilter::Run* alongside, std::size_t alongsideCount);
-    // The input (and early reflections) into the network, the mix and the lines' writes; d[0]
-    // and d[1] then hold the output.
+    // The input (and early reflections) into the network, the mix and the lines' writes; the
+    // output replaces left (and right).
     void mixAndWrite (float* left, float* right, std::size_t frames);
 
     EarlyReflections earlyReflections;

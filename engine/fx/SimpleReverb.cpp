@@ -99,11 +99,9 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
     Vec::mulC (preDelayMs, 0.001f, preDelaySeconds, frames);
 
     EffectsFilter::Run cuts[2] {};
+    // The low cut reads the dry signal where it lies and writes the pre-delay's input.
     for (int c = 0; c < channels; ++c)
-    {
-        Vec::copy (outputs[c], work[c], frames);
-        cuts[c] = { &lowCut, static_cast<std::size_t> (c), work[c], cutoff, cutResonance, 0.0f };
-    }
+        cuts[c] = { &lowCut, static_cast<std::size_t> (c), work[c], cutoff, cutResonance, 0.0f, outputs[c] };
     // A block that is one chunk of the core (any host block up to 2048 frames): the core's
     // damping filters hear only the lines' past, so they run before the block's input reaches
     // the core, and the low cut's recursions share their vector lanes.

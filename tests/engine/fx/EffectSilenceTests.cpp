@@ -181,24 +181,45 @@ TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
         return x;
     };
 
+    // Odd runs read a source of their own and write over a buffer of stale samples, which must
+    // not be heard; the source stays as it was.
     for (std::size_t count = 1; count <= 4; ++count)
     {
         auto together = makeFilters(), alone = makeFilters();
         for (unsigned block = 0; block < 8; ++block)
         {
-            std::vector<float> a[4], b[4];
+            std::vector<float> a[4], b[4], sources[4];
             EffectsFilter::Run runs[4];
             for (std::size_t k = 0; k < count; ++k)
             {
                 a[k] = b[k] = inputOf (block, k);
                 const auto [cutoff, resonance] = settingsOf (k, block);
                 runs[k] = { &together[k], k % 2, a[k].data(), cutoff, resonance, 4.0f };
+                if (k % 2 == 1)
+                {
+                    sources[k] = a[k];
+                    std::fill (a[k].begin(), a[k].end(), 0.75f);
+                    runs[k].source = sources[k].data();
+                }
                 alone[k].process (b[k].data(), b[k].size(), k % 2, cutoff, resonance, 4.0f);
             }
             EffectsFilter::processSideBySide (runs, count, a[0].size());
             for (std::size_t k = 0; k < count; ++k)
+            {
                 expectSameSamples (a[k], b[k], "side by side");
+                if (k % 2 == 1)
+                    expectSameSamples (sources[k], inputOf (block, k), "a run's source");
+            }
         }
+    }
+    {
+        // A run on a channel the filter does not have passes its source on unchanged.
+        auto filters = makeFilters();
+        const auto source = inputOf (0, 0);
+        std::vector<float> out (source.size(), 0.75f);
+        EffectsFilter::Run run { &filters[0], 2, out.data(), 1000.0f, 0.0f, 0.0f, source.data() };
+        EffectsFilter::processSideBySide (&run, 1, out.size());
+        expectSameSamples (out, source, "a missing channel's run");
     }
 
     auto together = makeFilters(), alone = makeFilters();
