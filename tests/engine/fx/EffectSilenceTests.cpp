@@ -362,6 +362,45 @@ TEST (SimpleDelay, EveryBlockLengthGivesTheSameSamples)
         }
 }
 
+// A mix that holds through a block is mixed step by step as the echoes are formed; one that
+// moves goes through the per-sample mixer after the block. They must agree wherever their amounts
+// agree: the moving run's amount differs from the held one only at each block's last frame.
+TEST (SimpleDelay, AHeldMixGivesWhatThePerSampleMixGives)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto input = noiseBurst (24000, 9);
+    const Constant feedback (0.7f), time (10.7f), lowPass (6000.0f), highPass (250.0f), stereo (0.3f);
+    for (const bool pingPong : { false, true })
+        for (const std::size_t block : { std::size_t { 64 }, std::size_t { 100 }, std::size_t { 512 } })
+            for (const float amount : { 0.0f, 35.0f, 50.0f, 60.0f, 100.0f })
+            {
+                SimpleDelay held, moving;
+                prepareDelay (held, pingPong);
+                prepareDelay (moving, pingPong);
+                const Constant heldMix (amount);
+                Constant movingMix (amount);
+                std::vector<float> heldOut[2] { input, input }, movingOut[2] { input, input };
+                for (std::size_t start = 0; start < input.size(); start += block)
+                {
+                    const auto n = std::min (block, input.size() - start);
+                    movingMix.values[n - 1] = amount + 1.0f;
+                    for (std::size_t c = 0; c < 2; ++c)
+                    {
+                        held.process (heldOut[c].data() + start, n, c, feedback, heldMix, time, lowPass, highPass, stereo);
+                        moving.process (movingOut[c].data() + start, n, c, feedback, movingMix, time, lowPass, highPass,
+                                        stereo);
+                    }
+                    movingMix.values[n - 1] = amount;
+                    for (std::size_t c = 0; c < 2; ++c)
+                        heldOut[c][start + n - 1] = movingOut[c][start + n - 1];
+                }
+                const auto what = std::to_string (amount) + " %, blocks of " + std::to_string (block)
+                                  + (pingPong ? ", ping-pong" : "");
+                expectSameSamples (heldOut[0], movingOut[0], (what + ", left").c_str());
+                expectSameSamples (heldOut[1], movingOut[1], (what + ", right").c_str());
+            }
+}
+
 namespace
 {
 void runReverb (SimpleReverb& reverb, const std::vector<float>& input, std::vector<float>& left,
