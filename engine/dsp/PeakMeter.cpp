@@ -18,21 +18,29 @@ void PeakMeter::process (float* data, std::size_t frames, std::size_t channel, c
     for (std::size_t i = skipped; i < frames;)
     {
         const std::size_t run = std::min (frames - i, windowLength - position);
-        for (std::size_t k = 0; k < run; ++k)
+        // Each segment the run reaches takes its new magnitudes and their largest in one pass;
+        // only the part the run does not cover is searched again.
+        const std::size_t end = position + run;
+        for (std::size_t s = position / segmentLength; s * segmentLength < end; ++s)
         {
-            const float a = std::fabs (data[i + k]);
-            ring[position + k] = a == a ? a : 0.0f;
-        }
-        // Rewrite the peaks of the segments this run reached.
-        for (std::size_t s = position / segmentLength; s * segmentLength < position + run; ++s)
-        {
-            const float* segment = ring.data() + s * segmentLength;
+            const std::size_t first = s * segmentLength, last = first + segmentLength;
+            const std::size_t from = std::max (first, position), to = std::min (last, end);
+            const float* x = data + i + (from - position);
             float m = 0.0f;
-            for (std::size_t k = 0; k < segmentLength; ++k)
-                m = segment[k] > m ? segment[k] : m;
+            for (std::size_t k = 0; k < to - from; ++k)
+            {
+                float a = std::fabs (x[k]);
+                a = a == a ? a : 0.0f;
+                ring[from + k] = a;
+                m = a > m ? a : m;
+            }
+            for (std::size_t k = first; k < from; ++k)
+                m = ring[k] > m ? ring[k] : m;
+            for (std::size_t k = to; k < last; ++k)
+                m = ring[k] > m ? ring[k] : m;
             peaks[s] = m;
         }
-        position = (position + run) % windowLength;
+        position = end % windowLength;
         i += run;
     }
     writePositions[channel] = position;
