@@ -34,40 +34,51 @@ void runSideBySide (BiquadLane* lanes, const float* const* in, float* const* out
 
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
 namespace hn = hwy::HWY_NAMESPACE;
-using PairTag = hn::FixedTag<double, 2>;
-using PairVec = hn::Vec<PairTag>;
-using FloatPairTag = hn::Rebind<float, PairTag>;
 
-PairVec pairOf (double first, double second)
+// L sections side by side, one per lane: BiquadLane::step's operations, in its order, in each.
+template <std::size_t L>
+struct SectionLanes
 {
-    alignas (16) const double v[2] { first, second };
-    return hn::Load (PairTag(), v);
-}
+    using Tag = hn::FixedTag<double, L>;
+    using V = hn::Vec<Tag>;
+    V b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
-// Two sections side by side, one per lane: BiquadLane::step's operations, in its order, in each.
-struct SectionPair
-{
-    PairVec b0, b1, b2, a1, a2, x1, x2, y1, y2;
-
-    SectionPair (const BiquadLane& l, const BiquadLane& r)
-        : b0 (pairOf (l.b0, r.b0)), b1 (pairOf (l.b1, r.b1)), b2 (pairOf (l.b2, r.b2)), a1 (pairOf (l.a1, r.a1)),
-          a2 (pairOf (l.a2, r.a2)), x1 (pairOf (l.x1, r.x1)), x2 (pairOf (l.x2, r.x2)), y1 (pairOf (l.y1, r.y1)),
-          y2 (pairOf (l.y2, r.y2))
+    // Takes the L sections from l[0] to l[L − 1].
+    explicit SectionLanes (const BiquadLane* l)
+        : b0 (gather (l, &BiquadLane::b0)), b1 (gather (l, &BiquadLane::b1)), b2 (gather (l, &BiquadLane::b2)),
+          a1 (gather (l, &BiquadLane::a1)), a2 (gather (l, &BiquadLane::a2)), x1 (gather (l, &BiquadLane::x1)),
+          x2 (gather (l, &BiquadLane::x2)), y1 (gather (l, &BiquadLane::y1)), y2 (gather (l, &BiquadLane::y2))
     {
     }
 
-    void store (BiquadLane& l, BiquadLane& r) const
+    static V gather (const BiquadLane* l, double BiquadLane::*field)
     {
-        l.x1 = hn::GetLane (x1), r.x1 = hn::ExtractLane (x1, 1);
-        l.x2 = hn::GetLane (x2), r.x2 = hn::ExtractLane (x2, 1);
-        l.y1 = hn::GetLane (y1), r.y1 = hn::ExtractLane (y1, 1);
-        l.y2 = hn::GetLane (y2), r.y2 = hn::ExtractLane (y2, 1);
+        alignas (32) double v[L];
+        for (std::size_t k = 0; k < L; ++k)
+            v[k] = l[k].*field;
+        return hn::Load (Tag(), v);
     }
 
-    // The outputs rounded to float, as step returns them, back in double for what follows.
-    PairVec step (PairVec x)
+    static void scatter (V v, BiquadLane* l, double BiquadLane::*field)
     {
-        const PairTag d;
+        alignas (32) double w[L];
+        hn::Store (v, Tag(), w);
+        for (std::size_t k = 0; k < L; ++k)
+            l[k].*field = w[k];
+    }
+
+    void store (BiquadLane* l) const
+    {
+        scatter (x1, l, &BiquadLane::x1);
+        scatter (x2, l, &BiquadLane::x2);
+        scatter (y1, l, &BiquadLane::y1);
+        scatter (y2, l, &BiquadLane::y2);
+    }
+
+    // The outputs in double; a float conversion rounds them as step does.
+    V stepWide (V x)
+    {
+        const Tag d;
         auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (b0, x), hn::Mul (b1, x1)), hn::Mul (b2, x2)), hn::Mul (a1, y1)),
                           hn::Mul (a2, y2));
         // The ceiling almost never bites: asking first keeps its selects off the recursion's path.
@@ -79,20 +90,31 @@ struct SectionPair
         x1 = x;
         y2 = y1;
         y1 = y;
-        return hn::PromoteTo (d, hn::DemoteTo (FloatPairTag(), y));
+        return y;
+    }
+
+    // The outputs rounded to float, as step returns them, back in double for what follows.
+    V step (V x) { return hn::PromoteTo (Tag(), hn::DemoteTo (hn::Rebind<float, Tag>(), stepWide (x))); }
+
+    // Sample i of in[0] to in[L − 1], one per lane.
+    static V load (const float* const* in, std::size_t i)
+    {
+        alignas (32) double v[L];
+        for (std::size_t k = 0; k < L; ++k)
+            v[k] = in[k][i];
+        return hn::Load (Tag(), v);
+    }
+
+    // Lane k rounded to float into out[k][i].
+    static void storeRounded (V y, float* const* out, std::size_t i)
+    {
+        alignas (32) double w[L];
+        hn::Store (y, Tag(), w);
+        for (std::size_t k = 0; k < L; ++k)
+            out[k][i] = (float) w[k];
     }
 };
-
-PairVec loadPair (const float* first, const float* second, std::size_t i)
-{
-    return pairOf (first[i], second[i]);
-}
-
-void storePair (PairVec v, float* first, float* second, std::size_t i)
-{
-    first[i] = (float) hn::GetLane (v);
-    second[i] = (float) hn::ExtractLane (v, 1);
-}
+using SectionPair = SectionLanes<2>;
 #endif
 
 // Two pairs of sections in series, first[k] then second[k] on data[k]. Each section's recursion
@@ -100,15 +122,15 @@ void storePair (PairVec v, float* first, float* second, std::size_t i)
 // and two pairs side by side in vector lanes cost about what one costs alone.
 void runPairsInSeries (BiquadLane* first, BiquadLane* second, float* const* data, std::size_t n)
 {
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    SectionPair a (first), b (second);
+    for (std::size_t i = 0; i < n; ++i)
+        SectionPair::storeRounded (b.stepWide (a.step (SectionPair::load (data, i))), data, i);
+    a.store (first);
+    b.store (second);
+#else
     float* x0 = data[0];
     float* x1 = data[1];
-#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
-    SectionPair a (first[0], first[1]), b (second[0], second[1]);
-    for (std::size_t i = 0; i < n; ++i)
-        storePair (b.step (a.step (loadPair (x0, x1, i))), x0, x1, i);
-    a.store (first[0], first[1]);
-    b.store (second[0], second[1]);
-#else
     for (std::size_t i = 0; i < n; ++i)
     {
         x0[i] = second[0].step (first[0].step (x0[i]));
@@ -117,41 +139,67 @@ void runPairsInSeries (BiquadLane* first, BiquadLane* second, float* const* data
 #endif
 }
 
-// Two, four or six independent sections, two to a vector: the scalar steps' operations, lane by lane.
+// Two, four or six independent sections: four to a vector where the processor has four double
+// lanes, else two; the scalar steps' operations, lane by lane.
 template <int N>
 void runPairsSideBySide (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
 {
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
-    static_assert (N == 2 || N == 4 || N == 6, "sections go two to a vector");
-    SectionPair first (lanes[0], lanes[1]);
+    static_assert (N == 2 || N == 4 || N == 6, "sections go two or four to a vector");
+ #if HWY_MAX_BYTES >= 32
+    using Wide = SectionLanes<4>;
+    if constexpr (N >= 4)
+    {
+        // A group of four and, for six, a pair beside it: two recursions a frame instead of three.
+        Wide q (lanes);
+        if constexpr (N == 4)
+        {
+            for (std::size_t i = 0; i < n; ++i)
+                Wide::storeRounded (q.stepWide (Wide::load (in, i)), out, i);
+        }
+        else
+        {
+            SectionPair p (lanes + 4);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                Wide::storeRounded (q.stepWide (Wide::load (in, i)), out, i);
+                SectionPair::storeRounded (p.stepWide (SectionPair::load (in + 4, i)), out + 4, i);
+            }
+            p.store (lanes + 4);
+        }
+        q.store (lanes);
+        return;
+    }
+ #endif
+    SectionPair first (lanes);
     if constexpr (N == 2)
     {
         for (std::size_t i = 0; i < n; ++i)
-            storePair (first.step (loadPair (in[0], in[1], i)), out[0], out[1], i);
+            SectionPair::storeRounded (first.stepWide (SectionPair::load (in, i)), out, i);
     }
     else if constexpr (N == 4)
     {
-        SectionPair second (lanes[2], lanes[3]);
+        SectionPair second (lanes + 2);
         for (std::size_t i = 0; i < n; ++i)
         {
-            storePair (first.step (loadPair (in[0], in[1], i)), out[0], out[1], i);
-            storePair (second.step (loadPair (in[2], in[3], i)), out[2], out[3], i);
+            SectionPair::storeRounded (first.stepWide (SectionPair::load (in, i)), out, i);
+            SectionPair::storeRounded (second.stepWide (SectionPair::load (in + 2, i)), out + 2, i);
         }
-        second.store (lanes[2], lanes[3]);
+        second.store (lanes + 2);
     }
     else
     {
-        SectionPair second (lanes[2], lanes[3]), third (lanes[4], lanes[5]);
+        SectionPair second (lanes + 2), third (lanes + 4);
         for (std::size_t i = 0; i < n; ++i)
         {
-            storePair (first.step (loadPair (in[0], in[1], i)), out[0], out[1], i);
-            storePair (second.step (loadPair (in[2], in[3], i)), out[2], out[3], i);
-            storePair (third.step (loadPair (in[4], in[5], i)), out[4], out[5], i);
+            SectionPair::storeRounded (first.stepWide (SectionPair::load (in, i)), out, i);
+            SectionPair::storeRounded (second.stepWide (SectionPair::load (in + 2, i)), out + 2, i);
+            SectionPair::storeRounded (third.stepWide (SectionPair::load (in + 4, i)), out + 4, i);
         }
-        second.store (lanes[2], lanes[3]);
-        third.store (lanes[4], lanes[5]);
+        second.store (lanes + 2);
+        third.store (lanes + 4);
     }
-    first.store (lanes[0], lanes[1]);
+    first.store (lanes);
 #else
     runSideBySide<N> (lanes, in, out, n);
 #endif

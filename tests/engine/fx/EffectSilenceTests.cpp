@@ -181,27 +181,30 @@ TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
         return x;
     };
 
-    // Odd runs read a source of their own and write over a buffer of stale samples, which must
-    // not be heard; the source stays as it was.
-    for (std::size_t count = 1; count <= 4; ++count)
+    // Up to six runs: the four filters on one channel each, then two of them on their other
+    // channel. Odd runs read a source of their own and write over a buffer of stale samples,
+    // which must not be heard; the source stays as it was.
+    constexpr auto most = EffectsFilter::maximumSideBySide;
+    for (std::size_t count = 1; count <= most; ++count)
     {
         auto together = makeFilters(), alone = makeFilters();
         for (unsigned block = 0; block < 8; ++block)
         {
-            std::vector<float> a[4], b[4], sources[4];
-            EffectsFilter::Run runs[4];
+            std::vector<float> a[most], b[most], sources[most];
+            EffectsFilter::Run runs[most];
             for (std::size_t k = 0; k < count; ++k)
             {
                 a[k] = b[k] = inputOf (block, k);
-                const auto [cutoff, resonance] = settingsOf (k, block);
-                runs[k] = { &together[k], k % 2, a[k].data(), cutoff, resonance, 4.0f };
+                const auto f = k % 4, channel = (k % 2) ^ (k / 4);
+                const auto [cutoff, resonance] = settingsOf (f, block + static_cast<unsigned> (k / 4));
+                runs[k] = { &together[f], channel, a[k].data(), cutoff, resonance, 4.0f };
                 if (k % 2 == 1)
                 {
                     sources[k] = a[k];
                     std::fill (a[k].begin(), a[k].end(), 0.75f);
                     runs[k].source = sources[k].data();
                 }
-                alone[k].process (b[k].data(), b[k].size(), k % 2, cutoff, resonance, 4.0f);
+                alone[f].process (b[k].data(), b[k].size(), channel, cutoff, resonance, 4.0f);
             }
             EffectsFilter::processSideBySide (runs, count, a[0].size());
             for (std::size_t k = 0; k < count; ++k)
