@@ -127,6 +127,20 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
 
     if (channels < channelCount)
         Vec::copy (wet[0], wet[1], frames);
+
+    // A held mix that hears both signals (the usual block) is mixed in the network's own pass.
+    Reverb::OutputBlend blend;
+    blend.wetScale = wetLevel;
+    const bool blended = oneChunk && channels == 2 && channelCount == 2
+                         && dryWet.holds (mixPercent, frames, blend.dryGain, blend.wetGain)
+                         && ! DryWet::passesOneThrough (blend.dryGain, blend.wetGain);
+    if (blended)
+    {
+        blend.dry[0] = outputs[0];
+        blend.dry[1] = outputs[1];
+        core.finishChunk (wet[0], wet[1], frames, &blend);
+        return;
+    }
     if (oneChunk)
         core.finishChunk (wet[0], wet[1], frames);
     else
@@ -134,7 +148,7 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
 
     for (int c = 0; c < channels; ++c)
     {
-        Vec::mulC (wet[c], 0.7f, wet[c], frames);
+        Vec::mulC (wet[c], wetLevel, wet[c], frames);
         dryWet.process (outputs[c], wet[c], outputs[c], frames, mixPercent);
     }
 }

@@ -422,6 +422,44 @@ void runReverb (SimpleReverb& reverb, const std::vector<float>& input, std::vect
 }
 } // namespace
 
+// A held mix is blended over the dry signal in the network's own pass; a moving one goes through
+// the scaling and the per-sample mixer after it. As with the delay, the moving run's amount
+// differs only at each block's last frame, and everywhere else the two must agree.
+TEST (SimpleReverb, AHeldMixGivesWhatThePerSampleMixGives)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto input = noiseBurst (24000, 12);
+    const Constant preDelay (12.0f), lowCut (150.0f), length (1.5f), colour (4000.0f);
+    for (const std::size_t block : { std::size_t { 64 }, std::size_t { 100 }, std::size_t { 512 } })
+        for (const float amount : { 0.0f, 35.0f, 50.0f, 70.0f, 100.0f })
+        {
+            SimpleReverb held, moving;
+            held.prepare (2, rate);
+            moving.prepare (2, rate);
+            const Constant heldMix (amount);
+            Constant movingMix (amount);
+            std::vector<float> heldOut[2] { input, input }, movingOut[2] { input, input };
+            for (auto& v : heldOut[1])
+                v *= -0.5f;
+            movingOut[1] = heldOut[1];
+            for (std::size_t start = 0; start < input.size(); start += block)
+            {
+                const auto n = std::min (block, input.size() - start);
+                movingMix.values[n - 1] = amount + 1.0f;
+                held.process (heldOut[0].data() + start, heldOut[1].data() + start, n, preDelay, lowCut, length, heldMix,
+                              colour);
+                moving.process (movingOut[0].data() + start, movingOut[1].data() + start, n, preDelay, lowCut, length,
+                                movingMix, colour);
+                movingMix.values[n - 1] = amount;
+                for (std::size_t c = 0; c < 2; ++c)
+                    heldOut[c][start + n - 1] = movingOut[c][start + n - 1];
+            }
+            const auto what = std::to_string (amount) + " %, blocks of " + std::to_string (block);
+            expectSameSamples (heldOut[0], movingOut[0], (what + ", left").c_str());
+            expectSameSamples (heldOut[1], movingOut[1], (what + ", right").c_str());
+        }
+}
+
 TEST (SimpleReverb, OnceItsTailHasDiedItSkipsSilenceAndSoundsLikeAFreshReverb)
 {
     juce::ScopedNoDenormals noDenormals;
