@@ -18,29 +18,17 @@ void PeakMeter::process (float* data, std::size_t frames, std::size_t channel, c
     for (std::size_t i = skipped; i < frames;)
     {
         const std::size_t run = std::min (frames - i, windowLength - position);
-        // Each segment the run reaches takes its new magnitudes and their largest in one pass;
-        // only the part the run does not cover is searched again.
-        const std::size_t end = position + run;
-        for (std::size_t s = position / segmentLength; s * segmentLength < end; ++s)
+        for (std::size_t k = 0; k < run; ++k)
         {
-            const std::size_t first = s * segmentLength, last = first + segmentLength;
-            const std::size_t from = std::max (first, position), to = std::min (last, end);
-            const float* x = data + i + (from - position);
-            float m = 0.0f;
-            for (std::size_t k = 0; k < to - from; ++k)
-            {
-                float a = std::fabs (x[k]);
-                a = a == a ? a : 0.0f;
-                ring[from + k] = a;
-                m = a > m ? a : m;
-            }
-            for (std::size_t k = first; k < from; ++k)
-                m = ring[k] > m ? ring[k] : m;
-            for (std::size_t k = to; k < last; ++k)
-                m = ring[k] > m ? ring[k] : m;
-            peaks[s] = m;
+            const float a = std::fabs (data[i + k]);
+            ring[position + k] = a == a ? a : 0.0f;
         }
-        position = end % windowLength;
+        // Rewrite the peaks of the segments this run reached. The magnitudes are never negative
+        // or NaN, so the vector maximum is the largest exactly (a search one sample after another
+        // waits on each comparison in turn).
+        for (std::size_t s = position / segmentLength; s * segmentLength < position + run; ++s)
+            peaks[s] = Vec::maximum (ring.data() + s * segmentLength, segmentLength);
+        position = (position + run) % windowLength;
         i += run;
     }
     writePositions[channel] = position;
