@@ -225,7 +225,7 @@ void Reverb::readAndDamp (std::size_t n, const float* cutoffHz, const float* dam
     for (std::size_t j = 0; j < 4; ++j)
     {
         auto& record = lines[j];
-        record.line->read (0, record.timesSeconds, d[j], n);
+        record.line->readHeld (0, record.delaySeconds, d[j], n);
         damped[j] = record.line.get();
         delayed[j] = d[j];
     }
@@ -273,7 +273,7 @@ void Reverb::prefetch (std::size_t frames) const noexcept
         return;
     const auto n = std::min (frames, getChunkLength());
     for (const auto& record : lines)
-        record.line->prefetch (0, record.timesSeconds[0], n);
+        record.line->prefetch (0, record.delaySeconds, n);
 }
 
 bool Reverb::runsAsOneChunk (std::size_t frames) const noexcept

@@ -215,11 +215,22 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
         return;
     frames = std::min (frames, Vec::workBufferSize);
 
-    if (sync.load (std::memory_order_relaxed))
+    const bool synced = sync.load (std::memory_order_relaxed);
+    if (synced)
         Vec::fill (syncedDelayMs(), times, frames);
     else
         Vec::copy (freeTimeMs, times, frames);
     Vec::mulC (times, 0.001f, times, frames);   // seconds
+    // A time that holds through the block (always, when synced) is read as one, without each
+    // read searching the times again.
+    const bool timeHeld = synced || DelayLineReader::holdsOneTime (times, frames);
+    const auto readLine = [&] (const DelayLine& line, std::size_t channel, std::size_t start, float* out,
+                               std::size_t n) {
+        if (timeHeld)
+            line.readHeld (channel, times[0], out, n);
+        else
+            line.read (channel, times.data() + start, out, n);
+    };
 
     const bool twoLines = pingPong.load (std::memory_order_relaxed);
     const bool hasChannel0 = count > 0 && blocks[0].channel == 0 && channelCount > 0;
@@ -288,7 +299,7 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
             float* w = wet[k].data() + start;
             const float* x = running[k].data + start;
 
-            line1.read (channel, times.data() + start, d1, n);
+            readLine (line1, channel, start, d1, n);
             // The echoes heard, the echoes fed back and the line input in one pass over the
             // step (where separate passes would each walk it), each product and sum rounded as
             // they would round it.
@@ -296,7 +307,7 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
                 HWY_DYNAMIC_DISPATCH (DelayStepKernels::feed) (d1, fb, x, in, w, n);
             else
             {
-                line2.read (channel, times.data() + start, d2, n);
+                readLine (line2, channel, start, d2, n);
                 // Channel 0 hears mostly line 1 and channel 1 mostly line 2 as g rises to 1.
                 const float* own = channel == 0 ? d1 : d2;
                 const float* other = channel == 0 ? d2 : d1;

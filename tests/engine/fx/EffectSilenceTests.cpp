@@ -365,6 +365,46 @@ TEST (SimpleDelay, EveryBlockLengthGivesTheSameSamples)
         }
 }
 
+// A delay time that moves within a block is read at each frame's own time; one that holds is
+// read as one time. One-frame blocks, where every time holds, give the reference.
+TEST (SimpleDelay, AMovingTimeIsReadFrameByFrameAsOneFrameBlocksReadIt)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto input = noiseBurst (24000, 21);
+    const Constant feedback (0.6f), mix (60.0f), lowPass (6000.0f), highPass (250.0f), stereo (0.4f);
+    std::vector<float> times (input.size());
+    for (std::size_t i = 0; i < times.size(); ++i)   // held stretches between moving ones
+        times[i] = (i / 500) % 2 == 0 ? 40.0f : 40.0f + 0.01f * static_cast<float> (i % 500);
+    for (const bool pingPong : { false, true })
+    {
+        std::vector<float> reference[2];
+        for (const std::size_t block : { std::size_t { 1 }, std::size_t { 64 }, std::size_t { 37 } })
+        {
+            SimpleDelay delay;
+            prepareDelay (delay, pingPong);
+            std::vector<float> out[2] { input, input };
+            for (auto& v : out[1])
+                v = -v;
+            for (std::size_t start = 0; start < input.size(); start += block)
+            {
+                const auto n = std::min (block, input.size() - start);
+                for (std::size_t c = 0; c < 2; ++c)
+                    delay.process (out[c].data() + start, n, c, feedback, mix, times.data() + start, lowPass, highPass,
+                                   stereo);
+            }
+            if (block == 1)
+            {
+                reference[0] = out[0];
+                reference[1] = out[1];
+                continue;
+            }
+            const auto what = "blocks of " + std::to_string (block) + (pingPong ? ", ping-pong" : "");
+            expectSameSamples (out[0], reference[0], (what + ", left").c_str());
+            expectSameSamples (out[1], reference[1], (what + ", right").c_str());
+        }
+    }
+}
+
 // A mix that holds through a block is mixed step by step as the echoes are formed; one that
 // moves goes through the per-sample mixer after the block. They must agree wherever their amounts
 // agree: the moving run's amount differs from the held one only at each block's last frame.
