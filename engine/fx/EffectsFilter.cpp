@@ -205,29 +205,19 @@ void runPairsSideBySide (BiquadLane* lanes, const float* const* in, float* const
 #endif
 }
 
-void runOne (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
+// One to six sections, by count: the even counts in vectors, the odd ones one section at a time.
+void runCount (std::size_t count, BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
 {
-    runSideBySide<1> (lanes, in, out, n);
-}
-void runTwo (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
-{
-    runPairsSideBySide<2> (lanes, in, out, n);
-}
-void runThree (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
-{
-    runSideBySide<3> (lanes, in, out, n);
-}
-void runFour (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
-{
-    runPairsSideBySide<4> (lanes, in, out, n);
-}
-void runFive (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
-{
-    runSideBySide<5> (lanes, in, out, n);
-}
-void runSix (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
-{
-    runPairsSideBySide<6> (lanes, in, out, n);
+    switch (count)
+    {
+        case 1: runSideBySide<1> (lanes, in, out, n); break;
+        case 2: runPairsSideBySide<2> (lanes, in, out, n); break;
+        case 3: runSideBySide<3> (lanes, in, out, n); break;
+        case 4: runPairsSideBySide<4> (lanes, in, out, n); break;
+        case 5: runSideBySide<5> (lanes, in, out, n); break;
+        case 6: runPairsSideBySide<6> (lanes, in, out, n); break;
+        default: break;
+    }
 }
 } // namespace EffectsFilterKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -235,12 +225,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace EffectsFilterKernels
 {
-HWY_EXPORT (runOne);
-HWY_EXPORT (runTwo);
-HWY_EXPORT (runThree);
-HWY_EXPORT (runFour);
-HWY_EXPORT (runFive);
-HWY_EXPORT (runSix);
+HWY_EXPORT (runCount);
 HWY_EXPORT (runPairsInSeries);
 } // namespace EffectsFilterKernels
 
@@ -322,16 +307,9 @@ void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::
         in[used] = runs[r].source != nullptr ? runs[r].source : runs[r].data;
         out[used++] = runs[r].data;
     }
-    switch (used)
-    {
-        case 1: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runOne) (lanes, in, out, frames); break;
-        case 2: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runTwo) (lanes, in, out, frames); break;
-        case 3: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runThree) (lanes, in, out, frames); break;
-        case 4: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runFour) (lanes, in, out, frames); break;
-        case 5: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runFive) (lanes, in, out, frames); break;
-        case 6: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runSix) (lanes, in, out, frames); break;
-        default: return;
-    }
+    if (used == 0)
+        return;
+    HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runCount) (used, lanes, in, out, frames);
     used = 0;
     for (std::size_t r = 0; r < count; ++r)
     {
