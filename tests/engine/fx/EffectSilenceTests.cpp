@@ -462,6 +462,47 @@ void runReverb (SimpleReverb& reverb, const std::vector<float>& input, std::vect
 }
 } // namespace
 
+// The drive's held mix is made as its tone filters store their output; a moving one goes
+// through the per-sample mixer after them. Away from each block's last frame, where the moving
+// run's amount differs, the two must agree, on both channels and on one.
+TEST (SimpleDrive, AHeldMixGivesWhatThePerSampleMixGives)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto input = noiseBurst (12000, 14);
+    const Constant gain (9.0f), highTone (4.0f), lowTone (-3.0f);
+    for (const bool stereo : { true, false })
+        for (const std::size_t block : { std::size_t { 64 }, std::size_t { 100 }, std::size_t { 512 } })
+            for (const float amount : { 0.0f, 30.0f, 50.0f, 100.0f })
+            {
+                SimpleDrive held, moving;
+                held.prepare (2, rate);
+                moving.prepare (2, rate);
+                const Constant heldMix (amount);
+                Constant movingMix (amount);
+                std::vector<float> heldOut[2] { input, input }, movingOut[2] { input, input };
+                for (auto& v : heldOut[1])
+                    v *= -0.7f;
+                movingOut[1] = heldOut[1];
+                for (std::size_t start = 0; start < input.size(); start += block)
+                {
+                    const auto n = std::min (block, input.size() - start);
+                    movingMix.values[n - 1] = amount + 1.0f;
+                    float* heldRight = stereo ? heldOut[1].data() + start : nullptr;
+                    float* movingRight = stereo ? movingOut[1].data() + start : nullptr;
+                    held.processStereo (heldOut[0].data() + start, heldRight, n, gain, heldMix, highTone, lowTone);
+                    moving.processStereo (movingOut[0].data() + start, movingRight, n, gain, movingMix, highTone,
+                                          lowTone);
+                    movingMix.values[n - 1] = amount;
+                    for (std::size_t c = 0; c < 2; ++c)
+                        heldOut[c][start + n - 1] = movingOut[c][start + n - 1];
+                }
+                const auto what = std::to_string (amount) + " %, blocks of " + std::to_string (block)
+                                  + (stereo ? ", stereo" : ", left only");
+                expectSameSamples (heldOut[0], movingOut[0], (what + ", left").c_str());
+                expectSameSamples (heldOut[1], movingOut[1], (what + ", right").c_str());
+            }
+}
+
 // A held mix is blended over the dry signal in the network's own pass; a moving one goes through
 // the scaling and the per-sample mixer after it. As with the delay, the moving run's amount
 // differs only at each block's last frame, and everywhere else the two must agree.
