@@ -1,6 +1,5 @@
 #include "engine/fx/EffectsFilter.h"
 
-#include "engine/dsp/DryWet.h"
 #include "engine/fx/EffectsSilence.h"
 
 #include <algorithm>
@@ -121,51 +120,23 @@ using SectionPair = SectionLanes<2>;
 // Two pairs of sections in series, first[k] then second[k] on data[k]. Each section's recursion
 // waits on its own last output; one pair alone leaves the processor idle for most of every sample,
 // and two pairs side by side in vector lanes cost about what one costs alone.
-template <bool Mixed>
-void runPairsInSeriesInto (BiquadLane* first, BiquadLane* second, float* const* data, float* const* into, float dryGain,
-                           float wetGain, std::size_t n)
+void runPairsInSeries (BiquadLane* first, BiquadLane* second, float* const* data, std::size_t n)
 {
-    // Mixed: into[k][i] × dryGain + the output × wetGain, the held mix's products and sum, in
-    // place of the output.
-    const auto keep = [&] (float y, std::size_t k, std::size_t i) {
-        if (! Mixed)
-        {
-            data[k][i] = y;
-            return;
-        }
-        const float dry = into[k][i] * dryGain;
-        const float wet = y * wetGain;
-        into[k][i] = dry + wet;
-    };
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
     SectionPair a (first), b (second);
     for (std::size_t i = 0; i < n; ++i)
-    {
-        alignas (16) double y[2];
-        hn::Store (b.stepWide (a.step (SectionPair::load (data, i))), SectionPair::Tag(), y);
-        keep ((float) y[0], 0, i);
-        keep ((float) y[1], 1, i);
-    }
+        SectionPair::storeRounded (b.stepWide (a.step (SectionPair::load (data, i))), data, i);
     a.store (first);
     b.store (second);
 #else
+    float* x0 = data[0];
+    float* x1 = data[1];
     for (std::size_t i = 0; i < n; ++i)
     {
-        keep (second[0].step (first[0].step (data[0][i])), 0, i);
-        keep (second[1].step (first[1].step (data[1][i])), 1, i);
+        x0[i] = second[0].step (first[0].step (x0[i]));
+        x1[i] = second[1].step (first[1].step (x1[i]));
     }
 #endif
-}
-
-void runPairsInSeries (BiquadLane* first, BiquadLane* second, float* const* data, std::size_t n)
-{
-    runPairsInSeriesInto<false> (first, second, data, nullptr, 0.0f, 0.0f, n);
-}
-
-void runPairsInSeriesMixed (BiquadLane* first, BiquadLane* second, float* const* data, float* const* into,
-                            float dryGain, float wetGain, std::size_t n)
-{
-    runPairsInSeriesInto<true> (first, second, data, into, dryGain, wetGain, n);
 }
 
 // Two, four or six independent sections: four to a vector where the processor has four double
@@ -256,7 +227,6 @@ namespace EffectsFilterKernels
 {
 HWY_EXPORT (runCount);
 HWY_EXPORT (runPairsInSeries);
-HWY_EXPORT (runPairsInSeriesMixed);
 } // namespace EffectsFilterKernels
 
 namespace
@@ -380,19 +350,14 @@ void EffectsFilter::processInSeries (const Run& firstRun, const Run& secondRun, 
     g.states[secondRun.channel].afterRun();
 }
 
-void EffectsFilter::processPairsInSeries (const Run* first, const Run* second, std::size_t count, std::size_t frames,
-                                          const HeldMix* mix) noexcept
+void EffectsFilter::processPairsInSeries (const Run* first, const Run* second, std::size_t count,
+                                          std::size_t frames) noexcept
 {
     const auto runs = [] (const Run& r) { return r.channel < r.filter->states.size(); };
     if (count != 2 || frames == 0 || ! (runs (first[0]) && runs (second[0]) && runs (first[1]) && runs (second[1])))
     {
         for (std::size_t k = 0; k < std::min<std::size_t> (count, 2); ++k)
-        {
             processInSeries (first[k], second[k], first[k].data, frames);
-            if (mix != nullptr)
-                VornakDSP::DryWet::mixHeld (mix->into[k], first[k].data, mix->into[k], frames, mix->dryGain,
-                                            mix->wetGain);
-        }
         return;
     }
     BiquadLane a[2], b[2];
@@ -404,13 +369,7 @@ void EffectsFilter::processPairsInSeries (const Run* first, const Run* second, s
         a[k] = BiquadLane (first[k].filter->coefficients, first[k].filter->states[first[k].channel]);
         b[k] = BiquadLane (second[k].filter->coefficients, second[k].filter->states[second[k].channel]);
     }
-    if (mix != nullptr)
-    {
-        const auto mixed = HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runPairsInSeriesMixed);
-        mixed (a, b, data, mix->into, mix->dryGain, mix->wetGain, frames);
-    }
-    else
-        HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runPairsInSeries) (a, b, data, frames);
+    HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runPairsInSeries) (a, b, data, frames);
     for (std::size_t k = 0; k < 2; ++k)
     {
         auto& firstState = first[k].filter->states[first[k].channel];

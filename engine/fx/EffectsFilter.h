@@ -57,19 +57,10 @@ public:
     // first then second on one buffer (the runs' own data pointers are not used), stepped
     // together; gives what the two process calls in a row would.
     static void processInSeries (const Run& first, const Run& second, float* data, std::size_t frames) noexcept;
-    // A held dry/wet mix of each pair's output over into[k], made as the output is stored:
-    // what DryWet::mixHeld (into[k], output, into[k]) gives, at gains that do not pass one input
-    // through; the pairs' own buffers are then scratch.
-    struct HeldMix
-    {
-        float* into[2];
-        float dryGain, wetGain;
-    };
     // Up to two such pairs, first[k] then second[k] on first[k].data (the two channels of an
-    // effect), the pairs stepped together; each buffer gets what processInSeries gives it, or,
-    // with a mix, into[k] gets it mixed in.
-    static void processPairsInSeries (const Run* first, const Run* second, std::size_t count, std::size_t frames,
-                                      const HeldMix* mix = nullptr) noexcept;
+    // effect), the pairs stepped together; each buffer gets what processInSeries gives it.
+    static void processPairsInSeries (const Run* first, const Run* second, std::size_t count,
+                                      std::size_t frames) noexcept;
 
     const BiquadCoefficients& getCoefficients() const noexcept { return coefficients; }
 

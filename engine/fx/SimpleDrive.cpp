@@ -168,15 +168,8 @@ void SimpleDrive::processChannels (const ChannelBlock* blocks, std::size_t count
         highs[sounding] = { &highTone, channel, w, highToneFrequency, toneResonance, highToneDb[0] };
         outputs[sounding++] = data;
     }
-    // A held mix that hears both signals is made as the tone filters store their output.
-    EffectsFilter::HeldMix mix { { outputs[0], outputs[1] }, 0.0f, 0.0f };
-    if (sounding > 0 && dryWet.holds (mixPercent, frames, mix.dryGain, mix.wetGain)
-        && ! DryWet::passesOneThrough (mix.dryGain, mix.wetGain))
-    {
-        EffectsFilter::processPairsInSeries (lows, highs, sounding, frames, &mix);
-        return;
-    }
     EffectsFilter::processPairsInSeries (lows, highs, sounding, frames);
+
     for (std::size_t s = 0; s < sounding; ++s)
         dryWet.process (outputs[s], lows[s].data, outputs[s], frames, mixPercent);
 }
