@@ -14,6 +14,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -405,6 +406,38 @@ TEST (SimpleDelay, AMovingTimeIsReadFrameByFrameAsOneFrameBlocksReadIt)
     }
 }
 
+namespace
+{
+// A held mix against one that moves only at each block's last frame: `process (which, start, n,
+// mix)` runs frames start .. start + n of unit `which` (0 held, 1 moving) over outputs[which].
+// Everywhere but those last frames the two must agree.
+struct MixRuns
+{
+    std::vector<float> outputs[2][2];
+
+    void compare (float amount, std::size_t block,
+                  const std::function<void (int, std::size_t, std::size_t, const float*)>& process,
+                  const std::string& what)
+    {
+        const Constant heldMix (amount);
+        Constant movingMix (amount);
+        const auto frames = outputs[0][0].size();
+        for (std::size_t start = 0; start < frames; start += block)
+        {
+            const auto n = std::min (block, frames - start);
+            movingMix.values[n - 1] = amount + 1.0f;
+            process (0, start, n, heldMix);
+            process (1, start, n, movingMix);
+            movingMix.values[n - 1] = amount;
+            for (std::size_t c = 0; c < 2; ++c)
+                outputs[0][c][start + n - 1] = outputs[1][c][start + n - 1];
+        }
+        expectSameSamples (outputs[0][0], outputs[1][0], (what + ", left").c_str());
+        expectSameSamples (outputs[0][1], outputs[1][1], (what + ", right").c_str());
+    }
+};
+} // namespace
+
 // A mix that holds through a block is mixed step by step as the echoes are formed; one that
 // moves goes through the per-sample mixer after the block. They must agree wherever their amounts
 // agree: the moving run's amount differs from the held one only at each block's last frame.
@@ -417,30 +450,17 @@ TEST (SimpleDelay, AHeldMixGivesWhatThePerSampleMixGives)
         for (const std::size_t block : { std::size_t { 64 }, std::size_t { 100 }, std::size_t { 512 } })
             for (const float amount : { 0.0f, 35.0f, 50.0f, 60.0f, 100.0f })
             {
-                SimpleDelay held, moving;
-                prepareDelay (held, pingPong);
-                prepareDelay (moving, pingPong);
-                const Constant heldMix (amount);
-                Constant movingMix (amount);
-                std::vector<float> heldOut[2] { input, input }, movingOut[2] { input, input };
-                for (std::size_t start = 0; start < input.size(); start += block)
-                {
-                    const auto n = std::min (block, input.size() - start);
-                    movingMix.values[n - 1] = amount + 1.0f;
-                    for (std::size_t c = 0; c < 2; ++c)
-                    {
-                        held.process (heldOut[c].data() + start, n, c, feedback, heldMix, time, lowPass, highPass, stereo);
-                        moving.process (movingOut[c].data() + start, n, c, feedback, movingMix, time, lowPass, highPass,
-                                        stereo);
-                    }
-                    movingMix.values[n - 1] = amount;
-                    for (std::size_t c = 0; c < 2; ++c)
-                        heldOut[c][start + n - 1] = movingOut[c][start + n - 1];
-                }
+                SimpleDelay delays[2];
+                for (auto& delay : delays)
+                    prepareDelay (delay, pingPong);
+                MixRuns runs { { { input, input }, { input, input } } };
                 const auto what = std::to_string (amount) + " %, blocks of " + std::to_string (block)
                                   + (pingPong ? ", ping-pong" : "");
-                expectSameSamples (heldOut[0], movingOut[0], (what + ", left").c_str());
-                expectSameSamples (heldOut[1], movingOut[1], (what + ", right").c_str());
+                runs.compare (amount, block, [&] (int which, std::size_t start, std::size_t n, const float* mix) {
+                    for (std::size_t c = 0; c < 2; ++c)
+                        delays[which].process (runs.outputs[which][c].data() + start, n, c, feedback, mix, time, lowPass,
+                                               highPass, stereo);
+                }, what);
             }
 }
 
@@ -469,37 +489,25 @@ TEST (SimpleDrive, AHeldMixGivesWhatThePerSampleMixGives)
 {
     juce::ScopedNoDenormals noDenormals;
     const auto input = noiseBurst (12000, 14);
+    auto inverted = input;
+    for (auto& v : inverted)
+        v *= -0.7f;
     const Constant gain (9.0f), highTone (4.0f), lowTone (-3.0f);
     for (const bool stereo : { true, false })
         for (const std::size_t block : { std::size_t { 64 }, std::size_t { 100 }, std::size_t { 512 } })
             for (const float amount : { 0.0f, 30.0f, 50.0f, 100.0f })
             {
-                SimpleDrive held, moving;
-                held.prepare (2, rate);
-                moving.prepare (2, rate);
-                const Constant heldMix (amount);
-                Constant movingMix (amount);
-                std::vector<float> heldOut[2] { input, input }, movingOut[2] { input, input };
-                for (auto& v : heldOut[1])
-                    v *= -0.7f;
-                movingOut[1] = heldOut[1];
-                for (std::size_t start = 0; start < input.size(); start += block)
-                {
-                    const auto n = std::min (block, input.size() - start);
-                    movingMix.values[n - 1] = amount + 1.0f;
-                    float* heldRight = stereo ? heldOut[1].data() + start : nullptr;
-                    float* movingRight = stereo ? movingOut[1].data() + start : nullptr;
-                    held.processStereo (heldOut[0].data() + start, heldRight, n, gain, heldMix, highTone, lowTone);
-                    moving.processStereo (movingOut[0].data() + start, movingRight, n, gain, movingMix, highTone,
-                                          lowTone);
-                    movingMix.values[n - 1] = amount;
-                    for (std::size_t c = 0; c < 2; ++c)
-                        heldOut[c][start + n - 1] = movingOut[c][start + n - 1];
-                }
+                SimpleDrive drives[2];
+                for (auto& drive : drives)
+                    drive.prepare (2, rate);
+                MixRuns runs { { { input, inverted }, { input, inverted } } };
                 const auto what = std::to_string (amount) + " %, blocks of " + std::to_string (block)
                                   + (stereo ? ", stereo" : ", left only");
-                expectSameSamples (heldOut[0], movingOut[0], (what + ", left").c_str());
-                expectSameSamples (heldOut[1], movingOut[1], (what + ", right").c_str());
+                runs.compare (amount, block, [&] (int which, std::size_t start, std::size_t n, const float* mix) {
+                    auto& out = runs.outputs[which];
+                    drives[which].processStereo (out[0].data() + start, stereo ? out[1].data() + start : nullptr, n,
+                                                 gain, mix, highTone, lowTone);
+                }, what);
             }
 }
 
@@ -510,34 +518,22 @@ TEST (SimpleReverb, AHeldMixGivesWhatThePerSampleMixGives)
 {
     juce::ScopedNoDenormals noDenormals;
     const auto input = noiseBurst (24000, 12);
+    auto quieter = input;
+    for (auto& v : quieter)
+        v *= -0.5f;
     const Constant preDelay (12.0f), lowCut (150.0f), length (1.5f), colour (4000.0f);
     for (const std::size_t block : { std::size_t { 64 }, std::size_t { 100 }, std::size_t { 512 } })
         for (const float amount : { 0.0f, 35.0f, 50.0f, 70.0f, 100.0f })
         {
-            SimpleReverb held, moving;
-            held.prepare (2, rate);
-            moving.prepare (2, rate);
-            const Constant heldMix (amount);
-            Constant movingMix (amount);
-            std::vector<float> heldOut[2] { input, input }, movingOut[2] { input, input };
-            for (auto& v : heldOut[1])
-                v *= -0.5f;
-            movingOut[1] = heldOut[1];
-            for (std::size_t start = 0; start < input.size(); start += block)
-            {
-                const auto n = std::min (block, input.size() - start);
-                movingMix.values[n - 1] = amount + 1.0f;
-                held.process (heldOut[0].data() + start, heldOut[1].data() + start, n, preDelay, lowCut, length, heldMix,
-                              colour);
-                moving.process (movingOut[0].data() + start, movingOut[1].data() + start, n, preDelay, lowCut, length,
-                                movingMix, colour);
-                movingMix.values[n - 1] = amount;
-                for (std::size_t c = 0; c < 2; ++c)
-                    heldOut[c][start + n - 1] = movingOut[c][start + n - 1];
-            }
-            const auto what = std::to_string (amount) + " %, blocks of " + std::to_string (block);
-            expectSameSamples (heldOut[0], movingOut[0], (what + ", left").c_str());
-            expectSameSamples (heldOut[1], movingOut[1], (what + ", right").c_str());
+            SimpleReverb reverbs[2];
+            for (auto& reverb : reverbs)
+                reverb.prepare (2, rate);
+            MixRuns runs { { { input, quieter }, { input, quieter } } };
+            runs.compare (amount, block, [&] (int which, std::size_t start, std::size_t n, const float* mix) {
+                auto& out = runs.outputs[which];
+                reverbs[which].process (out[0].data() + start, out[1].data() + start, n, preDelay, lowCut, length, mix,
+                                        colour);
+            }, std::to_string (amount) + " %, blocks of " + std::to_string (block));
         }
 }
 
