@@ -30,29 +30,10 @@ void DryWet::process (const float* dry, const float* wet, float* out, std::size_
 
         // An amount that holds still (the mix knobs rarely move) gives one pair of gains: mix in
         // one pass with the very gains the per-sample path would form.
-        const float first = amount[start];
-        int moves = 0;
-        for (std::size_t i = 1; i < n; ++i)
-            moves |= (int) (amount[start + i] != first);
-        if (moves == 0)
+        float heldDry = 0.0f, heldWet = 0.0f;
+        if (holds (amount + start, n, heldDry, heldWet))
         {
-            float dg = 0.0f, wg = 0.0f;
-            heldGains (first, dg, wg);
-            // One input at full level and the other silent: pass the one through.
-            const float* only = (dg == 1.0f && wg == 0.0f) ? dry + start
-                              : (dg == 0.0f && wg == 1.0f) ? wet + start : nullptr;
-            if (only != nullptr)
-            {
-                if (only != out + start)
-                    Vec::copy (only, out + start, n);
-                continue;
-            }
-            for (std::size_t i = 0; i < n; ++i)
-            {
-                const float d = dry[start + i] * dg;
-                const float v = wet[start + i] * wg;
-                out[start + i] = d + v;
-            }
+            mixHeld (dry + start, wet + start, out + start, n, heldDry, heldWet);
             continue;
         }
 
@@ -64,6 +45,38 @@ void DryWet::process (const float* dry, const float* wet, float* out, std::size_
         Vec::mul (dry + start, dg, dg, n);
         Vec::mul (wet + start, wg, wg, n);
         Vec::add (dg, wg, out + start, n);
+    }
+}
+
+bool DryWet::holds (const float* amount, std::size_t n, float& dryGain, float& wetGain) const noexcept
+{
+    if (n == 0)
+        return false;
+    const float first = amount[0];
+    int moves = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        moves |= (int) (amount[i] != first);
+    if (moves != 0)
+        return false;
+    heldGains (first, dryGain, wetGain);
+    return true;
+}
+
+void DryWet::mixHeld (const float* dry, const float* wet, float* out, std::size_t n, float dg, float wg) noexcept
+{
+    // One input at full level and the other silent: pass the one through.
+    if (passesOneThrough (dg, wg))
+    {
+        const float* only = dg == 1.0f ? dry : wet;
+        if (only != out)
+            Vec::copy (only, out, n);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const float d = dry[i] * dg;
+        const float v = wet[i] * wg;
+        out[i] = d + v;
     }
 }
 

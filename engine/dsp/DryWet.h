@@ -33,6 +33,18 @@ public:
     // block: formGains' steps on one value, without its block buffers (each voice asks for a held
     // mix every block, and the first write into a cold buffer cost more than the gains).
     void heldGains (float amount, float& dryGain, float& wetGain) const noexcept;
+    // True when the amount holds through the n frames, with the gains `process` then mixes with:
+    // an owner that mixes several buffers by one amount asks once.
+    bool holds (const float* amount, std::size_t n, float& dryGain, float& wetGain) const noexcept;
+    // True for gains at which `process` passes one input through unchanged (the other faded out).
+    static bool passesOneThrough (float dryGain, float wetGain) noexcept
+    {
+        return (dryGain == 1.0f && wetGain == 0.0f) || (dryGain == 0.0f && wetGain == 1.0f);
+    }
+    // What `process` gives at an amount held at those gains (one input passed through where the
+    // other is faded out); out may be dry or wet.
+    static void mixHeld (const float* dry, const float* wet, float* out, std::size_t n, float dryGain,
+                         float wetGain) noexcept;
 
 private:
     // Dry and wet gains for n (≤ 4096) amounts.

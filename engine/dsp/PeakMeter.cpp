@@ -23,15 +23,11 @@ void PeakMeter::process (float* data, std::size_t frames, std::size_t channel, c
             const float a = std::fabs (data[i + k]);
             ring[position + k] = a == a ? a : 0.0f;
         }
-        // Rewrite the peaks of the segments this run reached.
+        // Rewrite the peaks of the segments this run reached. The magnitudes are never negative
+        // or NaN, so the vector maximum is the largest exactly (a search one sample after another
+        // waits on each comparison in turn).
         for (std::size_t s = position / segmentLength; s * segmentLength < position + run; ++s)
-        {
-            const float* segment = ring.data() + s * segmentLength;
-            float m = 0.0f;
-            for (std::size_t k = 0; k < segmentLength; ++k)
-                m = segment[k] > m ? segment[k] : m;
-            peaks[s] = m;
-        }
+            peaks[s] = Vec::maximum (ring.data() + s * segmentLength, segmentLength);
         position = (position + run) % windowLength;
         i += run;
     }

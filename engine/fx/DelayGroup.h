@@ -20,8 +20,8 @@ public:
     struct LineRecord
     {
         std::unique_ptr<T> line;
-        float delayTime = 0.0f;                     // ms
-        VornakDSP::Vec::AlignedBuffer timesSeconds; // the delay time, once per sample, for reads
+        float delayTime = 0.0f;      // ms
+        float delaySeconds = 0.0f;   // the same in seconds, as reads take it
     };
 
     DelayGroup (float maximumDelayMs, const std::array<float, lineCount>& delayTimesMs)
@@ -31,7 +31,7 @@ public:
             auto& record = lines[static_cast<std::size_t> (i)];
             record.line = std::make_unique<T> (maximumDelayMs);
             record.delayTime = delayTimesMs[static_cast<std::size_t> (i)];
-            VornakDSP::Vec::fill (record.delayTime * 0.001f, record.timesSeconds, record.timesSeconds.size());
+            record.delaySeconds = record.delayTime * 0.001f;
         }
     }
 

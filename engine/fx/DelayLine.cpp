@@ -49,6 +49,14 @@ void DelayLine::read (std::size_t channel, const float* timesSeconds, float* out
         readers[channel]->read (timesSeconds, out, *rings[channel], frames);
 }
 
+void DelayLine::readHeld (std::size_t channel, float seconds, float* out, std::size_t frames) const noexcept
+{
+    if (channel >= rings.size() || rings[channel]->isSilent())
+        Vec::zero (out, frames);
+    else
+        readers[channel]->readHeld (seconds, out, *rings[channel], frames);
+}
+
 void DelayLine::prefetch (std::size_t channel, float seconds, std::size_t frames) const noexcept
 {
     if (channel < rings.size())

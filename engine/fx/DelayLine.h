@@ -43,6 +43,8 @@ public:
 
     // Delayed signal of a channel at per-sample times in seconds; read before writing the block.
     void read (std::size_t channel, const float* timesSeconds, float* out, std::size_t frames) const noexcept;
+    // The same with every time at `seconds` (DelayLineReader::readHeld).
+    void readHeld (std::size_t channel, float seconds, float* out, std::size_t frames) const noexcept;
     void writeBlock (const float* data, std::size_t frames, std::size_t channel) noexcept;
     // Brings a coming read's samples towards the cache (DelayLineReader::prefetch).
     void prefetch (std::size_t channel, float seconds, std::size_t frames) const noexcept;

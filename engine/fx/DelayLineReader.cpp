@@ -45,10 +45,10 @@ namespace DelayLineKernels
 HWY_EXPORT (interpolateRun);
 } // namespace DelayLineKernels
 
-namespace
+bool DelayLineReader::holdsOneTime (const float* x, std::size_t n) noexcept
 {
-bool isConstant (const float* x, std::size_t n) noexcept
-{
+    if (n == 0)
+        return true;
     std::uint32_t first;
     std::memcpy (&first, x, sizeof first);
     std::uint32_t differs = 0;
@@ -61,6 +61,8 @@ bool isConstant (const float* x, std::size_t n) noexcept
     return differs == 0;
 }
 
+namespace
+{
 // The delays, in samples, a read of `frames` frames may use. The oldest tap of frame 0 sits
 // trunc(D) + 67 samples back; keeping that inside the ring means no tap ever lands on a sample
 // the ring has already overwritten, whatever the block length (a plain limit of length − frames
@@ -76,6 +78,16 @@ struct DelayLimits
         return std::min (samples, highest);
     }
 };
+
+// The interpolation with the newest tap at buffer[p0]. Each tap wraps on its own, so none of
+// them depends on the guard copies being fresh.
+float readWrapped (const float* buffer, int32_t length, int32_t p0, float t) noexcept
+{
+    const auto p1 = p0 > 4 ? p0 - 1 : p0 - 1 + length;
+    const auto p2 = p1 > 4 ? p1 - 1 : p1 - 1 + length;
+    const auto p3 = p2 > 4 ? p2 - 1 : p2 - 1 + length;
+    return interpolate (buffer[p0], buffer[p1], buffer[p2], buffer[p3], t);
+}
 
 DelayLimits delayLimits (const DelayLineRing& ring, std::size_t frames, float minimumDelay) noexcept
 {
@@ -107,6 +119,42 @@ void DelayLineReader::prefetch (float seconds, const DelayLineRing& ring, std::s
     }
 }
 
+void DelayLineReader::readHeld (float seconds, float* out, const DelayLineRing& ring, std::size_t frames) const noexcept
+{
+    if (frames == 0)
+        return;
+    const float* buffer = ring.buffer.data();
+    // One delay for the block (the usual case: fixed lines, settled or synced times): the
+    // newest tap walks forward one sample per frame, so between wraps the four taps of a
+    // whole run of frames lie side by side in the ring and the run interpolates as a vector.
+    const float d = delayLimits (ring, frames, minimumDelay) (seconds * sampleRate);
+    const float whole = std::trunc (d);
+    const float t = d - whole;
+    const int32_t last = ring.length + 3;   // highest buffer index of the ring proper
+    // The newest tap lies less than one length back from the write position (whole is at
+    // most length − 67): one comparison wraps it, where positionOf's division would cost
+    // more than the rest of a short block's setup.
+    int32_t p0 = ring.writePosition - 64 - static_cast<int32_t> (whole);
+    if (p0 < 4)
+        p0 += ring.length;
+    std::size_t i = 0;
+    while (i < frames)
+    {
+        if (p0 < 7)   // a tap before buffer[4] wraps to the ring's end
+        {
+            out[i++] = readWrapped (buffer, ring.length, p0, t);
+            p0 = p0 == last ? 4 : p0 + 1;
+            continue;
+        }
+        const auto run = std::min (frames - i, static_cast<std::size_t> (last - p0 + 1));
+        HWY_DYNAMIC_DISPATCH (DelayLineKernels::interpolateRun) (buffer + p0, t, out + i, run);
+        i += run;
+        p0 += static_cast<int32_t> (run);
+        if (p0 > last)
+            p0 -= ring.length;
+    }
+}
+
 void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLineRing& ring, std::size_t frames) const noexcept
 {
     if (frames == 0)
@@ -115,45 +163,10 @@ void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLi
     const auto length = static_cast<int64_t> (ring.length);
     const auto limits = delayLimits (ring, frames, minimumDelay);
     const auto delayOf = [&] (float seconds) { return limits (seconds * sampleRate); };
-    // Each tap wraps on its own, so none of them depends on the guard copies being fresh.
-    const auto readWrapped = [&] (int32_t p0, float t) {
-        const auto p1 = p0 > 4 ? p0 - 1 : p0 - 1 + ring.length;
-        const auto p2 = p1 > 4 ? p1 - 1 : p1 - 1 + ring.length;
-        const auto p3 = p2 > 4 ? p2 - 1 : p2 - 1 + ring.length;
-        return interpolate (buffer[p0], buffer[p1], buffer[p2], buffer[p3], t);
-    };
 
-    if (isConstant (timesSeconds, frames))
+    if (holdsOneTime (timesSeconds, frames))
     {
-        // One delay for the block (the usual case: fixed lines, settled or synced times): the
-        // newest tap walks forward one sample per frame, so between wraps the four taps of a
-        // whole run of frames lie side by side in the ring and the run interpolates as a vector.
-        const float d = delayOf (timesSeconds[0]);
-        const float whole = std::trunc (d);
-        const float t = d - whole;
-        const int32_t last = ring.length + 3;   // highest buffer index of the ring proper
-        // The newest tap lies less than one length back from the write position (whole is at
-        // most length − 67): one comparison wraps it, where positionOf's division would cost
-        // more than the rest of a short block's setup.
-        int32_t p0 = ring.writePosition - 64 - static_cast<int32_t> (whole);
-        if (p0 < 4)
-            p0 += ring.length;
-        std::size_t i = 0;
-        while (i < frames)
-        {
-            if (p0 < 7)   // a tap before buffer[4] wraps to the ring's end
-            {
-                out[i++] = readWrapped (p0, t);
-                p0 = p0 == last ? 4 : p0 + 1;
-                continue;
-            }
-            const auto run = std::min (frames - i, static_cast<std::size_t> (last - p0 + 1));
-            HWY_DYNAMIC_DISPATCH (DelayLineKernels::interpolateRun) (buffer + p0, t, out + i, run);
-            i += run;
-            p0 += static_cast<int32_t> (run);
-            if (p0 > last)
-                p0 -= ring.length;
-        }
+        readHeld (timesSeconds[0], out, ring, frames);
         return;
     }
 
@@ -171,7 +184,7 @@ void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLi
             p += length;
         while (p >= length)
             p -= length;
-        out[i] = readWrapped (static_cast<int32_t> (p) + 4, t);
+        out[i] = readWrapped (buffer, ring.length, static_cast<int32_t> (p) + 4, t);
     }
 }
 #endif // HWY_ONCE

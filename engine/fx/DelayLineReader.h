@@ -25,6 +25,11 @@ public:
 
     // timesSeconds: per-sample delay requests; out: frames delayed samples.
     void read (const float* timesSeconds, float* out, const DelayLineRing& ring, std::size_t frames) const noexcept;
+    // True when the n requests are one time, bit for bit: read then reads as readHeld does.
+    static bool holdsOneTime (const float* timesSeconds, std::size_t n) noexcept;
+    // read with every request at `seconds`, for an owner that knows its delay holds (no search
+    // of the requests for a change).
+    void readHeld (float seconds, float* out, const DelayLineRing& ring, std::size_t frames) const noexcept;
     // Asks the cache for the ring samples a read of `frames` frames at one delay would touch;
     // a read that comes a little later then finds them (the voices' work between two blocks
     // pushes a line's samples out). Changes nothing.

@@ -31,7 +31,7 @@ void EarlyReflections::runTaps (float* running, const float* firstInput, std::si
     for (int k = 0; k < 3; ++k)
     {
         auto& record = lines[static_cast<std::size_t> (k)];
-        record.line->read (0, record.timesSeconds, tapScratch, frames);
+        record.line->readHeld (0, record.delaySeconds, tapScratch, frames);
         record.line->writeBlock (u, frames, 0);
         Vec::sub (running, tapScratch, u, frames);
         Vec::add (running, tapScratch, running, frames);
@@ -42,7 +42,7 @@ void EarlyReflections::runLastTap (float* out, std::size_t frames)
 {
     frames = std::min<std::size_t> (frames, Vec::workBufferSize);
     auto& record = lines[3];
-    record.line->read (0, record.timesSeconds, out, frames);
+    record.line->readHeld (0, record.delaySeconds, out, frames);
     record.line->writeBlock (runningDifference, frames, 0);
 }
 

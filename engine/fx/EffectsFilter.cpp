@@ -18,55 +18,67 @@ namespace EffectsFilterKernels::HWY_NAMESPACE
 // N independent sections, each on its own buffer, stepped in one loop: their recursions overlap
 // instead of each waiting out its own latency. The plain builds' form, and odd counts'; vector
 // builds put even counts two to a vector (runPairsSideBySide).
+// Section s reads in[s] and writes out[s] (the same buffer, or one that does not overlap it).
 template <int N>
-void runSideBySide (BiquadLane* lanes, float* const* data, std::size_t n)
+void runSideBySide (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
 {
     BiquadLane l[N];
     for (int s = 0; s < N; ++s)
         l[s] = lanes[s];
     for (std::size_t i = 0; i < n; ++i)
         for (int s = 0; s < N; ++s)
-            data[s][i] = l[s].step (data[s][i]);
+            out[s][i] = l[s].step (in[s][i]);
     for (int s = 0; s < N; ++s)
         lanes[s] = l[s];
 }
 
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
 namespace hn = hwy::HWY_NAMESPACE;
-using PairTag = hn::FixedTag<double, 2>;
-using PairVec = hn::Vec<PairTag>;
-using FloatPairTag = hn::Rebind<float, PairTag>;
 
-PairVec pairOf (double first, double second)
+// L sections side by side, one per lane: BiquadLane::step's operations, in its order, in each.
+template <std::size_t L>
+struct SectionLanes
 {
-    alignas (16) const double v[2] { first, second };
-    return hn::Load (PairTag(), v);
-}
+    using Tag = hn::FixedTag<double, L>;
+    using V = hn::Vec<Tag>;
+    V b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
-// Two sections side by side, one per lane: BiquadLane::step's operations, in its order, in each.
-struct SectionPair
-{
-    PairVec b0, b1, b2, a1, a2, x1, x2, y1, y2;
-
-    SectionPair (const BiquadLane& l, const BiquadLane& r)
-        : b0 (pairOf (l.b0, r.b0)), b1 (pairOf (l.b1, r.b1)), b2 (pairOf (l.b2, r.b2)), a1 (pairOf (l.a1, r.a1)),
-          a2 (pairOf (l.a2, r.a2)), x1 (pairOf (l.x1, r.x1)), x2 (pairOf (l.x2, r.x2)), y1 (pairOf (l.y1, r.y1)),
-          y2 (pairOf (l.y2, r.y2))
+    // Takes the L sections from l[0] to l[L − 1].
+    explicit SectionLanes (const BiquadLane* l)
+        : b0 (gather (l, &BiquadLane::b0)), b1 (gather (l, &BiquadLane::b1)), b2 (gather (l, &BiquadLane::b2)),
+          a1 (gather (l, &BiquadLane::a1)), a2 (gather (l, &BiquadLane::a2)), x1 (gather (l, &BiquadLane::x1)),
+          x2 (gather (l, &BiquadLane::x2)), y1 (gather (l, &BiquadLane::y1)), y2 (gather (l, &BiquadLane::y2))
     {
     }
 
-    void store (BiquadLane& l, BiquadLane& r) const
+    static V gather (const BiquadLane* l, double BiquadLane::*field)
     {
-        l.x1 = hn::GetLane (x1), r.x1 = hn::ExtractLane (x1, 1);
-        l.x2 = hn::GetLane (x2), r.x2 = hn::ExtractLane (x2, 1);
-        l.y1 = hn::GetLane (y1), r.y1 = hn::ExtractLane (y1, 1);
-        l.y2 = hn::GetLane (y2), r.y2 = hn::ExtractLane (y2, 1);
+        alignas (32) double v[L];
+        for (std::size_t k = 0; k < L; ++k)
+            v[k] = l[k].*field;
+        return hn::Load (Tag(), v);
     }
 
-    // The outputs rounded to float, as step returns them, back in double for what follows.
-    PairVec step (PairVec x)
+    static void scatter (V v, BiquadLane* l, double BiquadLane::*field)
     {
-        const PairTag d;
+        alignas (32) double w[L];
+        hn::Store (v, Tag(), w);
+        for (std::size_t k = 0; k < L; ++k)
+            l[k].*field = w[k];
+    }
+
+    void store (BiquadLane* l) const
+    {
+        scatter (x1, l, &BiquadLane::x1);
+        scatter (x2, l, &BiquadLane::x2);
+        scatter (y1, l, &BiquadLane::y1);
+        scatter (y2, l, &BiquadLane::y2);
+    }
+
+    // The outputs in double; a float conversion rounds them as step does.
+    V stepWide (V x)
+    {
+        const Tag d;
         auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (b0, x), hn::Mul (b1, x1)), hn::Mul (b2, x2)), hn::Mul (a1, y1)),
                           hn::Mul (a2, y2));
         // The ceiling almost never bites: asking first keeps its selects off the recursion's path.
@@ -78,20 +90,31 @@ struct SectionPair
         x1 = x;
         y2 = y1;
         y1 = y;
-        return hn::PromoteTo (d, hn::DemoteTo (FloatPairTag(), y));
+        return y;
+    }
+
+    // The outputs rounded to float, as step returns them, back in double for what follows.
+    V step (V x) { return hn::PromoteTo (Tag(), hn::DemoteTo (hn::Rebind<float, Tag>(), stepWide (x))); }
+
+    // Sample i of in[0] to in[L − 1], one per lane.
+    static V load (const float* const* in, std::size_t i)
+    {
+        alignas (32) double v[L];
+        for (std::size_t k = 0; k < L; ++k)
+            v[k] = in[k][i];
+        return hn::Load (Tag(), v);
+    }
+
+    // Lane k rounded to float into out[k][i].
+    static void storeRounded (V y, float* const* out, std::size_t i)
+    {
+        alignas (32) double w[L];
+        hn::Store (y, Tag(), w);
+        for (std::size_t k = 0; k < L; ++k)
+            out[k][i] = (float) w[k];
     }
 };
-
-PairVec loadPair (const float* first, const float* second, std::size_t i)
-{
-    return pairOf (first[i], second[i]);
-}
-
-void storePair (PairVec v, float* first, float* second, std::size_t i)
-{
-    first[i] = (float) hn::GetLane (v);
-    second[i] = (float) hn::ExtractLane (v, 1);
-}
+using SectionPair = SectionLanes<2>;
 #endif
 
 // Two pairs of sections in series, first[k] then second[k] on data[k]. Each section's recursion
@@ -99,15 +122,15 @@ void storePair (PairVec v, float* first, float* second, std::size_t i)
 // and two pairs side by side in vector lanes cost about what one costs alone.
 void runPairsInSeries (BiquadLane* first, BiquadLane* second, float* const* data, std::size_t n)
 {
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    SectionPair a (first), b (second);
+    for (std::size_t i = 0; i < n; ++i)
+        SectionPair::storeRounded (b.stepWide (a.step (SectionPair::load (data, i))), data, i);
+    a.store (first);
+    b.store (second);
+#else
     float* x0 = data[0];
     float* x1 = data[1];
-#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
-    SectionPair a (first[0], first[1]), b (second[0], second[1]);
-    for (std::size_t i = 0; i < n; ++i)
-        storePair (b.step (a.step (loadPair (x0, x1, i))), x0, x1, i);
-    a.store (first[0], first[1]);
-    b.store (second[0], second[1]);
-#else
     for (std::size_t i = 0; i < n; ++i)
     {
         x0[i] = second[0].step (first[0].step (x0[i]));
@@ -116,64 +139,93 @@ void runPairsInSeries (BiquadLane* first, BiquadLane* second, float* const* data
 #endif
 }
 
-// Two, four or six independent sections, two to a vector: the scalar steps' operations, lane by lane.
+// Two, four or six independent sections: four to a vector where the processor has four double
+// lanes, else two; the scalar steps' operations, lane by lane.
 template <int N>
-void runPairsSideBySide (BiquadLane* lanes, float* const* data, std::size_t n)
+void runPairsSideBySide (BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
 {
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
-    static_assert (N == 2 || N == 4 || N == 6, "sections go two to a vector");
-    SectionPair first (lanes[0], lanes[1]);
+    static_assert (N == 2 || N == 4 || N == 6, "sections go two or four to a vector");
+ #if HWY_MAX_BYTES >= 32
+    using Wide = SectionLanes<4>;
+    if constexpr (N >= 4)
+    {
+        // A group of four and, for six, a pair beside it: two recursions a frame instead of three.
+        Wide q (lanes);
+        if constexpr (N == 4)
+        {
+            for (std::size_t i = 0; i < n; ++i)
+                Wide::storeRounded (q.stepWide (Wide::load (in, i)), out, i);
+        }
+        else
+        {
+            SectionPair p (lanes + 4);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                Wide::storeRounded (q.stepWide (Wide::load (in, i)), out, i);
+                SectionPair::storeRounded (p.stepWide (SectionPair::load (in + 4, i)), out + 4, i);
+            }
+            p.store (lanes + 4);
+        }
+        q.store (lanes);
+        return;
+    }
+ #endif
+    SectionPair first (lanes);
     if constexpr (N == 2)
     {
         for (std::size_t i = 0; i < n; ++i)
-            storePair (first.step (loadPair (data[0], data[1], i)), data[0], data[1], i);
+            SectionPair::storeRounded (first.stepWide (SectionPair::load (in, i)), out, i);
     }
     else if constexpr (N == 4)
     {
-        SectionPair second (lanes[2], lanes[3]);
+        SectionPair second (lanes + 2);
         for (std::size_t i = 0; i < n; ++i)
         {
-            storePair (first.step (loadPair (data[0], data[1], i)), data[0], data[1], i);
-            storePair (second.step (loadPair (data[2], data[3], i)), data[2], data[3], i);
+            SectionPair::storeRounded (first.stepWide (SectionPair::load (in, i)), out, i);
+            SectionPair::storeRounded (second.stepWide (SectionPair::load (in + 2, i)), out + 2, i);
         }
-        second.store (lanes[2], lanes[3]);
+        second.store (lanes + 2);
     }
     else
     {
-        SectionPair second (lanes[2], lanes[3]), third (lanes[4], lanes[5]);
+        SectionPair second (lanes + 2), third (lanes + 4);
         for (std::size_t i = 0; i < n; ++i)
         {
-            storePair (first.step (loadPair (data[0], data[1], i)), data[0], data[1], i);
-            storePair (second.step (loadPair (data[2], data[3], i)), data[2], data[3], i);
-            storePair (third.step (loadPair (data[4], data[5], i)), data[4], data[5], i);
+            SectionPair::storeRounded (first.stepWide (SectionPair::load (in, i)), out, i);
+            SectionPair::storeRounded (second.stepWide (SectionPair::load (in + 2, i)), out + 2, i);
+            SectionPair::storeRounded (third.stepWide (SectionPair::load (in + 4, i)), out + 4, i);
         }
-        second.store (lanes[2], lanes[3]);
-        third.store (lanes[4], lanes[5]);
+        second.store (lanes + 2);
+        third.store (lanes + 4);
     }
-    first.store (lanes[0], lanes[1]);
+    first.store (lanes);
 #else
-    runSideBySide<N> (lanes, data, n);
+    runSideBySide<N> (lanes, in, out, n);
 #endif
 }
 
-void runOne (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<1> (lanes, data, n); }
-void runTwo (BiquadLane* lanes, float* const* data, std::size_t n) { runPairsSideBySide<2> (lanes, data, n); }
-void runThree (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<3> (lanes, data, n); }
-void runFour (BiquadLane* lanes, float* const* data, std::size_t n) { runPairsSideBySide<4> (lanes, data, n); }
-void runFive (BiquadLane* lanes, float* const* data, std::size_t n) { runSideBySide<5> (lanes, data, n); }
-void runSix (BiquadLane* lanes, float* const* data, std::size_t n) { runPairsSideBySide<6> (lanes, data, n); }
+// One to six sections, by count: the even counts in vectors, the odd ones one section at a time.
+void runCount (std::size_t count, BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
+{
+    switch (count)
+    {
+        case 1: runSideBySide<1> (lanes, in, out, n); break;
+        case 2: runPairsSideBySide<2> (lanes, in, out, n); break;
+        case 3: runSideBySide<3> (lanes, in, out, n); break;
+        case 4: runPairsSideBySide<4> (lanes, in, out, n); break;
+        case 5: runSideBySide<5> (lanes, in, out, n); break;
+        case 6: runPairsSideBySide<6> (lanes, in, out, n); break;
+        default: break;
+    }
+}
 } // namespace EffectsFilterKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace EffectsFilterKernels
 {
-HWY_EXPORT (runOne);
-HWY_EXPORT (runTwo);
-HWY_EXPORT (runThree);
-HWY_EXPORT (runFour);
-HWY_EXPORT (runFive);
-HWY_EXPORT (runSix);
+HWY_EXPORT (runCount);
 HWY_EXPORT (runPairsInSeries);
 } // namespace EffectsFilterKernels
 
@@ -237,27 +289,27 @@ void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::
 {
     count = std::min (count, maximumSideBySide);
     BiquadLane lanes[maximumSideBySide];
-    float* data[maximumSideBySide] {};
+    const float* in[maximumSideBySide] {};
+    float* out[maximumSideBySide] {};
     std::size_t used = 0;
     for (std::size_t r = 0; r < count; ++r)
     {
         auto& f = *runs[r].filter;
         if (runs[r].channel >= f.states.size() || frames == 0)
+        {
+            // A section without that channel passes its input on unchanged.
+            if (runs[r].source != nullptr)
+                std::memmove (runs[r].data, runs[r].source, frames * sizeof (float));
             continue;
+        }
         f.update (runs[r].cutoff, runs[r].resonance, runs[r].gain);
         lanes[used] = BiquadLane (f.coefficients, f.states[runs[r].channel]);
-        data[used++] = runs[r].data;
+        in[used] = runs[r].source != nullptr ? runs[r].source : runs[r].data;
+        out[used++] = runs[r].data;
     }
-    switch (used)
-    {
-        case 1: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runOne) (lanes, data, frames); break;
-        case 2: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runTwo) (lanes, data, frames); break;
-        case 3: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runThree) (lanes, data, frames); break;
-        case 4: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runFour) (lanes, data, frames); break;
-        case 5: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runFive) (lanes, data, frames); break;
-        case 6: HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runSix) (lanes, data, frames); break;
-        default: return;
-    }
+    if (used == 0)
+        return;
+    HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runCount) (used, lanes, in, out, frames);
     used = 0;
     for (std::size_t r = 0; r < count; ++r)
     {

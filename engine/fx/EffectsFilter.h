@@ -45,9 +45,13 @@ public:
         std::size_t channel;
         float* data;
         float cutoff, resonance, gain;
+        // Side by side only: where the input comes from when it is not data itself (a buffer
+        // that does not overlap data), so that the owner need not copy it there first.
+        const float* source = nullptr;
     };
     // Up to six runs on separate buffers (different filters, or different channels of one),
-    // stepped together so their recursions overlap; each gives what its own process would.
+    // stepped together so their recursions overlap; each gives what its own process would
+    // (on a copy of its source, when it has one).
     static constexpr std::size_t maximumSideBySide = 6;
     static void processSideBySide (const Run* runs, std::size_t count, std::size_t frames) noexcept;
     // first then second on one buffer (the runs' own data pointers are not used), stepped

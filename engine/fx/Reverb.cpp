@@ -30,16 +30,25 @@ namespace ReverbKernels::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// The Hadamard mix: the network's input joins lines 0 and 1, the output (into d0 and d1) takes
-// the scaled sums, and the feedback f goes back into the lines. The same operations on every
-// sample, a vector of samples at a time (ten buffers are too many for the compiler to prove
-// apart, so it would not make this loop a vector loop of its own accord).
-void mix (float* d0, float* d1, const float* d2, const float* d3, const float* inL, const float* inR, float* const* f,
-          float scale, std::size_t n)
+// The Hadamard mix: the network's input joins lines 0 and 1, the output (into out0 and out1)
+// takes the scaled sums, and the feedback f goes back into the lines. The same operations on
+// every sample, a vector of samples at a time (ten buffers are too many for the compiler to
+// prove apart, so it would not make this loop a vector loop of its own accord). The outputs may
+// be the inputs' buffers: each sample is read before it is written. Blended, each output is
+// scaled and mixed over the owner's dry buffers (out0 and out1) in the same pass, with the
+// operations of a scaling pass and a held dry/wet mix.
+template <bool Blended>
+void mixLines (const float* d0, const float* d1, const float* d2, const float* d3, const float* inL,
+               const float* inR, float* const* f, float* out0, float* out1, float scale,
+               const VornakDSP::Reverb::OutputBlend& blend, std::size_t n)
 {
     const hn::ScalableTag<float> d;
     const std::size_t lanes = hn::Lanes (d);
     const auto s = hn::Set (d, scale);
+    const auto ws = hn::Set (d, blend.wetScale), dg = hn::Set (d, blend.dryGain), wg = hn::Set (d, blend.wetGain);
+    const auto blendInto = [&] (auto v, const float* dry) {
+        return Blended ? hn::Add (hn::Mul (hn::LoadU (d, dry), dg), hn::Mul (hn::Mul (v, ws), wg)) : v;
+    };
     // A NaN or infinity fed in once would circulate for ever; it never enters a line.
     const auto finite = [] (auto v) { return hn::IfThenElseZero (hn::IsFinite (v), v); };
     std::size_t i = 0;
@@ -50,28 +59,51 @@ void mix (float* d0, float* d1, const float* d2, const float* d3, const float* i
         const auto x1 = hn::Add (hn::LoadU (d, d1 + i), hn::LoadU (d, inR + i));
         const auto e0 = hn::Add (x0, x1), e1 = hn::Sub (x0, x1);
         const auto e2 = hn::Add (a2, a3), e3 = hn::Sub (a2, a3);
-        hn::StoreU (hn::Add (hn::Mul (x0, s), hn::Mul (a2, s)), d, d0 + i);
-        hn::StoreU (hn::Add (hn::Mul (x1, s), hn::Mul (a3, s)), d, d1 + i);
+        hn::StoreU (blendInto (hn::Add (hn::Mul (x0, s), hn::Mul (a2, s)), out0 + i), d, out0 + i);
+        hn::StoreU (blendInto (hn::Add (hn::Mul (x1, s), hn::Mul (a3, s)), out1 + i), d, out1 + i);
         hn::StoreU (finite (hn::Add (e0, e2)), d, f[0] + i);
         hn::StoreU (finite (hn::Add (e1, e3)), d, f[1] + i);
         hn::StoreU (finite (hn::Sub (e0, e2)), d, f[2] + i);
         hn::StoreU (finite (hn::Sub (e1, e3)), d, f[3] + i);
     }
+    const auto blendOne = [&blend] (float v, float dry) {
+        if (! Blended)
+            return v;
+        const float wet = v * blend.wetScale;
+        const float dryPart = dry * blend.dryGain;
+        const float wetPart = wet * blend.wetGain;
+        return dryPart + wetPart;
+    };
     for (; i < n; ++i)
     {
         const float x0 = d0[i] + inL[i];
         const float x1 = d1[i] + inR[i];
         const float e0 = x0 + x1;
         const float e1 = x0 - x1;
-        const float e2 = d2[i] + d3[i];
-        const float e3 = d2[i] - d3[i];
-        d0[i] = x0 * scale + d2[i] * scale;
-        d1[i] = x1 * scale + d3[i] * scale;
+        const float a2 = d2[i], a3 = d3[i];
+        const float e2 = a2 + a3;
+        const float e3 = a2 - a3;
+        out0[i] = blendOne (x0 * scale + a2 * scale, out0[i]);
+        out1[i] = blendOne (x1 * scale + a3 * scale, out1[i]);
         f[0][i] = finiteOrZero (e0 + e2);
         f[1][i] = finiteOrZero (e1 + e3);
         f[2][i] = finiteOrZero (e0 - e2);
         f[3][i] = finiteOrZero (e1 - e3);
     }
+}
+
+void mix (const float* d0, const float* d1, const float* d2, const float* d3, const float* inL, const float* inR,
+          float* const* f, float* out0, float* out1, float scale, const VornakDSP::Reverb::OutputBlend& blend,
+          std::size_t n)
+{
+    mixLines<false> (d0, d1, d2, d3, inL, inR, f, out0, out1, scale, blend, n);
+}
+
+void mixBlended (const float* d0, const float* d1, const float* d2, const float* d3, const float* inL,
+                 const float* inR, float* const* f, float* out0, float* out1, float scale,
+                 const VornakDSP::Reverb::OutputBlend& blend, std::size_t n)
+{
+    mixLines<true> (d0, d1, d2, d3, inL, inR, f, out0, out1, scale, blend, n);
 }
 } // namespace ReverbKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -80,6 +112,7 @@ HWY_AFTER_NAMESPACE();
 namespace ReverbKernels
 {
 HWY_EXPORT (mix);
+HWY_EXPORT (mixBlended);
 } // namespace ReverbKernels
 
 namespace VornakDSP
@@ -192,15 +225,20 @@ void Reverb::readAndDamp (std::size_t n, const float* cutoffHz, const float* dam
     for (std::size_t j = 0; j < 4; ++j)
     {
         auto& record = lines[j];
-        record.line->read (0, record.timesSeconds, d[j], n);
+        record.line->readHeld (0, record.delaySeconds, d[j], n);
         damped[j] = record.line.get();
         delayed[j] = d[j];
     }
     DelayLineDamped::dampSideBySide (damped, delayed, 4, n, cutoffHz[0], amount, gainRamp, alongside, alongsideCount);
 }
 
-void Reverb::mixAndWrite (float* left, float* right, std::size_t n)
+void Reverb::mixAndWrite (float* left, float* right, std::size_t n, const OutputBlend* blend)
 {
+    // The output goes straight over the input (the right output of a mono core is not used), or
+    // blended over the owner's dry buffers.
+    const bool blended = blend != nullptr && ! mono;
+    float* out0 = blended ? blend->dry[0] : left;
+    float* out1 = blended ? blend->dry[1] : (mono ? d[1].data() : right);
     // Without early reflections the network hears the input as it is: no copies of it.
     const float* inL = left;
     const float* inR = mono ? left : right;
@@ -222,7 +260,9 @@ void Reverb::mixAndWrite (float* left, float* right, std::size_t n)
     }
 
     float* feedback[4] { f[0], f[1], f[2], f[3] };
-    HWY_DYNAMIC_DISPATCH (ReverbKernels::mix) (d[0], d[1], d[2], d[3], inL, inR, feedback, outputScale, n);
+    const auto mix = blended ? HWY_DYNAMIC_DISPATCH (ReverbKernels::mixBlended)
+                             : HWY_DYNAMIC_DISPATCH (ReverbKernels::mix);
+    mix (d[0], d[1], d[2], d[3], inL, inR, feedback, out0, out1, outputScale, blended ? *blend : OutputBlend {}, n);
     for (int j = 0; j < 4; ++j)
         writeLine (j, f[static_cast<std::size_t> (j)], n);
 }
@@ -233,7 +273,7 @@ void Reverb::prefetch (std::size_t frames) const noexcept
         return;
     const auto n = std::min (frames, getChunkLength());
     for (const auto& record : lines)
-        record.line->prefetch (0, record.timesSeconds[0], n);
+        record.line->prefetch (0, record.delaySeconds, n);
 }
 
 bool Reverb::runsAsOneChunk (std::size_t frames) const noexcept
@@ -248,12 +288,9 @@ void Reverb::beginChunk (std::size_t n, float decaySeconds, const float* cutoffH
     readAndDamp (n, cutoffHz, dampingPercent, alongside, alongsideCount);
 }
 
-void Reverb::finishChunk (float* left, float* right, std::size_t n)
+void Reverb::finishChunk (float* left, float* right, std::size_t n, const OutputBlend* blend)
 {
-    mixAndWrite (left, mono ? nullptr : right, n);
-    Vec::copy (d[0], left, n);
-    if (! mono)
-        Vec::copy (d[1], right, n);
+    mixAndWrite (left, mono ? nullptr : right, n, blend);
 }
 
 void Reverb::processChunk (float* left, float* right, std::size_t n, float decaySeconds,

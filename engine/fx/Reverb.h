@@ -42,6 +42,15 @@ public:
     void processStereo (float* left, float* right, std::size_t frames,
                         const float* decaySeconds, const float* cutoffHz, const float* dampingPercent);
 
+    // What an owner does with a stereo core's output next, done in the network's own pass:
+    // dry[c] becomes dry[c] × dryGain + (output × wetScale) × wetGain, each product rounded as
+    // a scaling pass and a held dry/wet mix round it; left and right are then left as they are.
+    struct OutputBlend
+    {
+        float* dry[2] {};
+        float wetScale = 1.0f, dryGain = 0.0f, wetGain = 1.0f;
+    };
+
     // processStereo in two halves, for a block that is one chunk (0 < frames ≤ getChunkLength(),
     // prepared lines). The first takes the chunk's feedback gain and reads and damps the lines,
     // whose content is all from earlier blocks; up to two sections of the owner's (`alongside`,
@@ -52,7 +61,7 @@ public:
     void prefetch (std::size_t frames) const noexcept;
     void beginChunk (std::size_t frames, float decaySeconds, const float* cutoffHz, const float* dampingPercent,
                      const EffectsFilter::Run* alongside, std::size_t alongsideCount);
-    void finishChunk (float* left, float* right, std::size_t frames);
+    void finishChunk (float* left, float* right, std::size_t frames, const OutputBlend* blend = nullptr);
 
     // True when the lines, their damping filters and (when on) the early reflections hold only
     // zeros: silent input then gives silent output and leaves them empty.
@@ -82,9 +91,9 @@ private:
     // The lines read, damped and scaled by the feedback gain into d.
     void readAndDamp (std::size_t frames, const float* cutoffHz, const float* dampingPercent,
                       const EffectsFilter::Run* alongside, std::size_t alongsideCount);
-    // The input (and early reflections) into the network, the mix and the lines' writes; d[0]
-    // and d[1] then hold the output.
-    void mixAndWrite (float* left, float* right, std::size_t frames);
+    // The input (and early reflections) into the network, the mix and the lines' writes; the
+    // output replaces left (and right).
+    void mixAndWrite (float* left, float* right, std::size_t frames, const OutputBlend* blend);
 
     EarlyReflections earlyReflections;
     Vec::AlignedBuffer leftScratch, rightScratch, gainRamp;

@@ -5,6 +5,74 @@
 #include <algorithm>
 #include <cmath>
 
+// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/fx/SimpleDelay.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace DelayStepKernels::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+
+// One channel's step of the two lines in one pass: the echoes heard (own and other panned by g),
+// the line input (line 2's echo × feedback + input) and line 1's echo × feedback, over d1.
+// The separate passes' operations, in their order, on every sample.
+void panAndFeed (float* d1, const float* d2, const float* own, const float* other, const float* g, const float* fb,
+                 const float* x, float* in, float* w, std::size_t n)
+{
+    const hn::ScalableTag<float> d;
+    const std::size_t lanes = hn::Lanes (d);
+    const auto one = hn::Set (d, 1.0f);
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+    {
+        const auto gi = hn::LoadU (d, g + i), f = hn::LoadU (d, fb + i);
+        const auto heard = hn::Add (hn::Mul (hn::LoadU (d, own + i), gi),
+                                    hn::Mul (hn::LoadU (d, other + i), hn::Sub (one, gi)));
+        const auto lineIn = hn::Add (hn::Mul (hn::LoadU (d, d2 + i), f), hn::LoadU (d, x + i));
+        const auto fed = hn::Mul (hn::LoadU (d, d1 + i), f);
+        hn::StoreU (heard, d, w + i);
+        hn::StoreU (lineIn, d, in + i);
+        hn::StoreU (fed, d, d1 + i);
+    }
+    for (; i < n; ++i)
+    {
+        w[i] = own[i] * g[i] + other[i] * (1.0f - g[i]);
+        in[i] = d2[i] * fb[i] + x[i];
+        d1[i] = d1[i] * fb[i];
+    }
+}
+
+// The same for one line: line 1's echoes heard as they are, echo × feedback + input into in.
+void feed (const float* d1, const float* fb, const float* x, float* in, float* w, std::size_t n)
+{
+    const hn::ScalableTag<float> d;
+    const std::size_t lanes = hn::Lanes (d);
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+    {
+        const auto e = hn::LoadU (d, d1 + i);
+        hn::StoreU (e, d, w + i);
+        hn::StoreU (hn::Add (hn::Mul (e, hn::LoadU (d, fb + i)), hn::LoadU (d, x + i)), d, in + i);
+    }
+    for (; i < n; ++i)
+    {
+        w[i] = d1[i];
+        in[i] = d1[i] * fb[i] + x[i];
+    }
+}
+} // namespace DelayStepKernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace DelayStepKernels
+{
+HWY_EXPORT (panAndFeed);
+HWY_EXPORT (feed);
+} // namespace DelayStepKernels
+
 using namespace VornakDSP;
 
 SimpleDelay::SimpleDelay() = default;
@@ -147,11 +215,22 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
         return;
     frames = std::min (frames, Vec::workBufferSize);
 
-    if (sync.load (std::memory_order_relaxed))
+    const bool synced = sync.load (std::memory_order_relaxed);
+    if (synced)
         Vec::fill (syncedDelayMs(), times, frames);
     else
         Vec::copy (freeTimeMs, times, frames);
     Vec::mulC (times, 0.001f, times, frames);   // seconds
+    // A time that holds through the block (always, when synced) is read as one, without each
+    // read searching the times again.
+    const bool timeHeld = synced || DelayLineReader::holdsOneTime (times, frames);
+    const auto readLine = [&] (const DelayLine& line, std::size_t channel, std::size_t start, float* out,
+                               std::size_t n) {
+        if (timeHeld)
+            line.readHeld (channel, times[0], out, n);
+        else
+            line.read (channel, times.data() + start, out, n);
+    };
 
     const bool twoLines = pingPong.load (std::memory_order_relaxed);
     const bool hasChannel0 = count > 0 && blocks[0].channel == 0 && channelCount > 0;
@@ -197,6 +276,9 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
     const float highPassCutoff = highPassHz[0];
     const float lowPassCutoff = lowPassHz[0];
 
+    float heldDry = 0.0f, heldWet = 0.0f;
+    const bool mixHeld = dryWet.holds (mixPercent, frames, heldDry, heldWet);
+
     // Fewer, longer steps give the same samples where no frame can reach what its own step
     // writes; each step costs a fixed amount (reads, filters, writes) beside its frames.
     std::size_t stepLength = std::min<std::size_t> (subBlockLength, step);
@@ -217,26 +299,24 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
             float* w = wet[k].data() + start;
             const float* x = running[k].data + start;
 
-            line1.read (channel, times.data() + start, d1, n);
+            readLine (line1, channel, start, d1, n);
+            // The echoes heard, the echoes fed back and the line input in one pass over the
+            // step (where separate passes would each walk it), each product and sum rounded as
+            // they would round it.
             if (! twoLines)
-            {
-                Vec::copy (d1, w, n);
-                Vec::mul (d1, fb, d1, n);
-                Vec::add (d1, x, in, n);
-            }
+                HWY_DYNAMIC_DISPATCH (DelayStepKernels::feed) (d1, fb, x, in, w, n);
             else
             {
-                line2.read (channel, times.data() + start, d2, n);
-                const float* g = stereoGain.data() + start;
+                readLine (line2, channel, start, d2, n);
                 // Channel 0 hears mostly line 1 and channel 1 mostly line 2 as g rises to 1.
                 const float* own = channel == 0 ? d1 : d2;
                 const float* other = channel == 0 ? d2 : d1;
-                for (std::size_t i = 0; i < n; ++i)
-                    w[i] = own[i] * g[i] + other[i] * (1.0f - g[i]);
-                Vec::mul (d1, fb, d1, n);
-                Vec::mul (d2, fb, d2, n);
-                Vec::add (d2, x, in, n);
+                const auto panAndFeed = HWY_DYNAMIC_DISPATCH (DelayStepKernels::panAndFeed);
+                panAndFeed (d1, d2, own, other, stereoGain.data() + start, fb, x, in, w, n);
             }
+            // A held mix gives the step's output at once, while its input is still at hand.
+            if (mixHeld)
+                DryWet::mixHeld (x, w, running[k].data + start, n, heldDry, heldWet);
             highPasses[k] = { &highPass, channel, in, highPassCutoff, filterResonance, 0.0f };
             lowPasses[k] = { &lowPass, channel, in, lowPassCutoff, filterResonance, 0.0f };
         }
@@ -257,6 +337,8 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
         }
     }
 
-    for (std::size_t k = 0; k < runningCount; ++k)
-        dryWet.process (running[k].data, wet[k], running[k].data, frames, mixPercent);
+    if (! mixHeld)
+        for (std::size_t k = 0; k < runningCount; ++k)
+            dryWet.process (running[k].data, wet[k], running[k].data, frames, mixPercent);
 }
+#endif // HWY_ONCE

@@ -99,11 +99,9 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
     Vec::mulC (preDelayMs, 0.001f, preDelaySeconds, frames);
 
     EffectsFilter::Run cuts[2] {};
+    // The low cut reads the dry signal where it lies and writes the pre-delay's input.
     for (int c = 0; c < channels; ++c)
-    {
-        Vec::copy (outputs[c], work[c], frames);
-        cuts[c] = { &lowCut, static_cast<std::size_t> (c), work[c], cutoff, cutResonance, 0.0f };
-    }
+        cuts[c] = { &lowCut, static_cast<std::size_t> (c), work[c], cutoff, cutResonance, 0.0f, outputs[c] };
     // A block that is one chunk of the core (any host block up to 2048 frames): the core's
     // damping filters hear only the lines' past, so they run before the block's input reaches
     // the core, and the low cut's recursions share their vector lanes.
@@ -129,6 +127,20 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
 
     if (channels < channelCount)
         Vec::copy (wet[0], wet[1], frames);
+
+    // A held mix that hears both signals (the usual block) is mixed in the network's own pass.
+    Reverb::OutputBlend blend;
+    blend.wetScale = wetLevel;
+    const bool blended = oneChunk && channels == 2 && channelCount == 2
+                         && dryWet.holds (mixPercent, frames, blend.dryGain, blend.wetGain)
+                         && ! DryWet::passesOneThrough (blend.dryGain, blend.wetGain);
+    if (blended)
+    {
+        blend.dry[0] = outputs[0];
+        blend.dry[1] = outputs[1];
+        core.finishChunk (wet[0], wet[1], frames, &blend);
+        return;
+    }
     if (oneChunk)
         core.finishChunk (wet[0], wet[1], frames);
     else
@@ -136,7 +148,7 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
 
     for (int c = 0; c < channels; ++c)
     {
-        Vec::mulC (wet[c], 0.7f, wet[c], frames);
+        Vec::mulC (wet[c], wetLevel, wet[c], frames);
         dryWet.process (outputs[c], wet[c], outputs[c], frames, mixPercent);
     }
 }

@@ -51,6 +51,8 @@ public:
     bool isOn() const noexcept { return onSwitch.isOn(); }
 
 private:
+    static constexpr float wetLevel = 0.7f;   // the core's output before the mix
+
     EffectSwitch onSwitch;
     VornakDSP::Reverb core;
     VornakDSP::DryWet dryWet;

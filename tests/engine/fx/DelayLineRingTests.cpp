@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -148,7 +149,7 @@ TEST (DelayLineReader, OneDelayPerBlockReadsExactlyAsPerSampleRequests)
         return static_cast<float> (state >> 8) / 16777216.0f - 0.5f;
     };
     const float delays[] = { 0.0f, 64.0f, 129.25f, 300.5f, 517.875f, 575.99f, 1.0e6f, std::nanf ("") };   // samples
-    std::vector<float> input, constant, perSample, times;
+    std::vector<float> input, constant, held, perSample, times;
     for (const std::size_t block : { std::size_t { 1 }, std::size_t { 3 }, std::size_t { 64 }, std::size_t { 67 },
                                      std::size_t { 500 } })
         for (int step = 0; step < 40; ++step)
@@ -158,6 +159,11 @@ TEST (DelayLineReader, OneDelayPerBlockReadsExactlyAsPerSampleRequests)
             constant.assign (block, 0.0f);
             perSample.assign (block, 0.0f);
             reader.read (times.data(), constant.data(), ring, block);
+            // An owner that knows its time holds reads the same without the requests.
+            held.assign (block, 0.0f);
+            reader.readHeld (times[0], held.data(), ring, block);
+            ASSERT_EQ (std::memcmp (held.data(), constant.data(), block * sizeof (float)), 0)
+                << "block " << block << ", delay " << delay;
             if (block > 1)
             {
                 times.back() = 200.0f / 48000.0f;

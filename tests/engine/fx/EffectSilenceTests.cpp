@@ -14,6 +14,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -181,24 +182,48 @@ TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
         return x;
     };
 
-    for (std::size_t count = 1; count <= 4; ++count)
+    // Up to six runs: the four filters on one channel each, then two of them on their other
+    // channel. Odd runs read a source of their own and write over a buffer of stale samples,
+    // which must not be heard; the source stays as it was.
+    constexpr auto most = EffectsFilter::maximumSideBySide;
+    for (std::size_t count = 1; count <= most; ++count)
     {
         auto together = makeFilters(), alone = makeFilters();
         for (unsigned block = 0; block < 8; ++block)
         {
-            std::vector<float> a[4], b[4];
-            EffectsFilter::Run runs[4];
+            std::vector<float> a[most], b[most], sources[most];
+            EffectsFilter::Run runs[most];
             for (std::size_t k = 0; k < count; ++k)
             {
                 a[k] = b[k] = inputOf (block, k);
-                const auto [cutoff, resonance] = settingsOf (k, block);
-                runs[k] = { &together[k], k % 2, a[k].data(), cutoff, resonance, 4.0f };
-                alone[k].process (b[k].data(), b[k].size(), k % 2, cutoff, resonance, 4.0f);
+                const auto f = k % 4, channel = (k % 2) ^ (k / 4);
+                const auto [cutoff, resonance] = settingsOf (f, block + static_cast<unsigned> (k / 4));
+                runs[k] = { &together[f], channel, a[k].data(), cutoff, resonance, 4.0f };
+                if (k % 2 == 1)
+                {
+                    sources[k] = a[k];
+                    std::fill (a[k].begin(), a[k].end(), 0.75f);
+                    runs[k].source = sources[k].data();
+                }
+                alone[f].process (b[k].data(), b[k].size(), channel, cutoff, resonance, 4.0f);
             }
             EffectsFilter::processSideBySide (runs, count, a[0].size());
             for (std::size_t k = 0; k < count; ++k)
+            {
                 expectSameSamples (a[k], b[k], "side by side");
+                if (k % 2 == 1)
+                    expectSameSamples (sources[k], inputOf (block, k), "a run's source");
+            }
         }
+    }
+    {
+        // A run on a channel the filter does not have passes its source on unchanged.
+        auto filters = makeFilters();
+        const auto source = inputOf (0, 0);
+        std::vector<float> out (source.size(), 0.75f);
+        EffectsFilter::Run run { &filters[0], 2, out.data(), 1000.0f, 0.0f, 0.0f, source.data() };
+        EffectsFilter::processSideBySide (&run, 1, out.size());
+        expectSameSamples (out, source, "a missing channel's run");
     }
 
     auto together = makeFilters(), alone = makeFilters();
@@ -341,6 +366,104 @@ TEST (SimpleDelay, EveryBlockLengthGivesTheSameSamples)
         }
 }
 
+// A delay time that moves within a block is read at each frame's own time; one that holds is
+// read as one time. One-frame blocks, where every time holds, give the reference.
+TEST (SimpleDelay, AMovingTimeIsReadFrameByFrameAsOneFrameBlocksReadIt)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto input = noiseBurst (24000, 21);
+    const Constant feedback (0.6f), mix (60.0f), lowPass (6000.0f), highPass (250.0f), stereo (0.4f);
+    std::vector<float> times (input.size());
+    for (std::size_t i = 0; i < times.size(); ++i)   // held stretches between moving ones
+        times[i] = (i / 500) % 2 == 0 ? 40.0f : 40.0f + 0.01f * static_cast<float> (i % 500);
+    for (const bool pingPong : { false, true })
+    {
+        std::vector<float> reference[2];
+        for (const std::size_t block : { std::size_t { 1 }, std::size_t { 64 }, std::size_t { 37 } })
+        {
+            SimpleDelay delay;
+            prepareDelay (delay, pingPong);
+            std::vector<float> out[2] { input, input };
+            for (auto& v : out[1])
+                v = -v;
+            for (std::size_t start = 0; start < input.size(); start += block)
+            {
+                const auto n = std::min (block, input.size() - start);
+                for (std::size_t c = 0; c < 2; ++c)
+                    delay.process (out[c].data() + start, n, c, feedback, mix, times.data() + start, lowPass, highPass,
+                                   stereo);
+            }
+            if (block == 1)
+            {
+                reference[0] = out[0];
+                reference[1] = out[1];
+                continue;
+            }
+            const auto what = "blocks of " + std::to_string (block) + (pingPong ? ", ping-pong" : "");
+            expectSameSamples (out[0], reference[0], (what + ", left").c_str());
+            expectSameSamples (out[1], reference[1], (what + ", right").c_str());
+        }
+    }
+}
+
+namespace
+{
+// A held mix against one that moves only at each block's last frame: `process (which, start, n,
+// mix)` runs frames start .. start + n of unit `which` (0 held, 1 moving) over outputs[which].
+// Everywhere but those last frames the two must agree.
+struct MixRuns
+{
+    std::vector<float> outputs[2][2];
+
+    void compare (float amount, std::size_t block,
+                  const std::function<void (int, std::size_t, std::size_t, const float*)>& process,
+                  const std::string& what)
+    {
+        const Constant heldMix (amount);
+        Constant movingMix (amount);
+        const auto frames = outputs[0][0].size();
+        for (std::size_t start = 0; start < frames; start += block)
+        {
+            const auto n = std::min (block, frames - start);
+            movingMix.values[n - 1] = amount + 1.0f;
+            process (0, start, n, heldMix);
+            process (1, start, n, movingMix);
+            movingMix.values[n - 1] = amount;
+            for (std::size_t c = 0; c < 2; ++c)
+                outputs[0][c][start + n - 1] = outputs[1][c][start + n - 1];
+        }
+        expectSameSamples (outputs[0][0], outputs[1][0], (what + ", left").c_str());
+        expectSameSamples (outputs[0][1], outputs[1][1], (what + ", right").c_str());
+    }
+};
+} // namespace
+
+// A mix that holds through a block is mixed step by step as the echoes are formed; one that
+// moves goes through the per-sample mixer after the block. They must agree wherever their amounts
+// agree: the moving run's amount differs from the held one only at each block's last frame.
+TEST (SimpleDelay, AHeldMixGivesWhatThePerSampleMixGives)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto input = noiseBurst (24000, 9);
+    const Constant feedback (0.7f), time (10.7f), lowPass (6000.0f), highPass (250.0f), stereo (0.3f);
+    for (const bool pingPong : { false, true })
+        for (const std::size_t block : { std::size_t { 64 }, std::size_t { 100 }, std::size_t { 512 } })
+            for (const float amount : { 0.0f, 35.0f, 50.0f, 60.0f, 100.0f })
+            {
+                SimpleDelay delays[2];
+                for (auto& delay : delays)
+                    prepareDelay (delay, pingPong);
+                MixRuns runs { { { input, input }, { input, input } } };
+                const auto what = std::to_string (amount) + " %, blocks of " + std::to_string (block)
+                                  + (pingPong ? ", ping-pong" : "");
+                runs.compare (amount, block, [&] (int which, std::size_t start, std::size_t n, const float* mix) {
+                    for (std::size_t c = 0; c < 2; ++c)
+                        delays[which].process (runs.outputs[which][c].data() + start, n, c, feedback, mix, time, lowPass,
+                                               highPass, stereo);
+                }, what);
+            }
+}
+
 namespace
 {
 void runReverb (SimpleReverb& reverb, const std::vector<float>& input, std::vector<float>& left,
@@ -358,6 +481,61 @@ void runReverb (SimpleReverb& reverb, const std::vector<float>& input, std::vect
     }
 }
 } // namespace
+
+// The drive's held mix is made as its tone filters store their output; a moving one goes
+// through the per-sample mixer after them. Away from each block's last frame, where the moving
+// run's amount differs, the two must agree, on both channels and on one.
+TEST (SimpleDrive, AHeldMixGivesWhatThePerSampleMixGives)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto input = noiseBurst (12000, 14);
+    auto inverted = input;
+    for (auto& v : inverted)
+        v *= -0.7f;
+    const Constant gain (9.0f), highTone (4.0f), lowTone (-3.0f);
+    for (const bool stereo : { true, false })
+        for (const std::size_t block : { std::size_t { 64 }, std::size_t { 100 }, std::size_t { 512 } })
+            for (const float amount : { 0.0f, 30.0f, 50.0f, 100.0f })
+            {
+                SimpleDrive drives[2];
+                for (auto& drive : drives)
+                    drive.prepare (2, rate);
+                MixRuns runs { { { input, inverted }, { input, inverted } } };
+                const auto what = std::to_string (amount) + " %, blocks of " + std::to_string (block)
+                                  + (stereo ? ", stereo" : ", left only");
+                runs.compare (amount, block, [&] (int which, std::size_t start, std::size_t n, const float* mix) {
+                    auto& out = runs.outputs[which];
+                    drives[which].processStereo (out[0].data() + start, stereo ? out[1].data() + start : nullptr, n,
+                                                 gain, mix, highTone, lowTone);
+                }, what);
+            }
+}
+
+// A held mix is blended over the dry signal in the network's own pass; a moving one goes through
+// the scaling and the per-sample mixer after it. As with the delay, the moving run's amount
+// differs only at each block's last frame, and everywhere else the two must agree.
+TEST (SimpleReverb, AHeldMixGivesWhatThePerSampleMixGives)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto input = noiseBurst (24000, 12);
+    auto quieter = input;
+    for (auto& v : quieter)
+        v *= -0.5f;
+    const Constant preDelay (12.0f), lowCut (150.0f), length (1.5f), colour (4000.0f);
+    for (const std::size_t block : { std::size_t { 64 }, std::size_t { 100 }, std::size_t { 512 } })
+        for (const float amount : { 0.0f, 35.0f, 50.0f, 70.0f, 100.0f })
+        {
+            SimpleReverb reverbs[2];
+            for (auto& reverb : reverbs)
+                reverb.prepare (2, rate);
+            MixRuns runs { { { input, quieter }, { input, quieter } } };
+            runs.compare (amount, block, [&] (int which, std::size_t start, std::size_t n, const float* mix) {
+                auto& out = runs.outputs[which];
+                reverbs[which].process (out[0].data() + start, out[1].data() + start, n, preDelay, lowCut, length, mix,
+                                        colour);
+            }, std::to_string (amount) + " %, blocks of " + std::to_string (block));
+        }
+}
 
 TEST (SimpleReverb, OnceItsTailHasDiedItSkipsSilenceAndSoundsLikeAFreshReverb)
 {

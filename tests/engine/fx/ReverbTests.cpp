@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace
@@ -201,6 +202,57 @@ TEST (DelayLineDamped, DampingBlendsTowardsTheLowPass)
             x[i] = (i % 2 == 0) ? 1.0f : -1.0f;
         line.damp (x.data(), x.size(), 0);
         EXPECT_NEAR (std::abs (x[4000]), 1.0f - amount, 1.0e-3f) << amount;
+    }
+}
+
+// The reverb damps its four lines side by side and scales them by the feedback gain in one
+// blend; each line must get what its own damp and a multiplication by the gain give, with the
+// amount and the gain moving every sample, at lengths that leave a tail after the vectors.
+TEST (DelayLineDamped, SideBySideMatchesDampThenGainOnEachLine)
+{
+    constexpr float cutoffHz = 2500.0f;
+    std::deque<DelayLineDamped> alone, together;   // lines do not move
+    for (int k = 0; k < 4; ++k)
+    {
+        alone.emplace_back (100.0f);
+        together.emplace_back (100.0f);
+        alone.back().prepare (1, 48000.0);
+        together.back().prepare (1, 48000.0);
+        std::fill (alone.back().getCutoffBuffer(), alone.back().getCutoffBuffer() + 4096, cutoffHz);
+    }
+    uint32_t state = 5;
+    const auto noise = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float> (state >> 8) / 16777216.0f - 0.5f;
+    };
+    for (const std::size_t n : { std::size_t { 64 }, std::size_t { 61 }, std::size_t { 100 }, std::size_t { 7 } })
+    {
+        std::vector<float> amount (n), gain (n);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            amount[i] = 0.7f + 0.3f * noise();
+            gain[i] = 0.45f + 0.01f * static_cast<float> (i) / static_cast<float> (n);
+        }
+        std::vector<float> expected[4], actual[4];
+        DelayLineDamped* lines[4];
+        float* data[4];
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            expected[k].resize (n);
+            for (auto& x : expected[k])
+                x = noise();
+            actual[k] = expected[k];
+            std::copy (amount.begin(), amount.end(), alone[k].getAmountBuffer());
+            alone[k].damp (expected[k].data(), n, 0);
+            for (std::size_t i = 0; i < n; ++i)
+                expected[k][i] *= gain[i];
+            lines[k] = &together[k];
+            data[k] = actual[k].data();
+        }
+        DelayLineDamped::dampSideBySide (lines, data, 4, n, cutoffHz, amount.data(), gain.data());
+        for (std::size_t k = 0; k < 4; ++k)
+            ASSERT_EQ (std::memcmp (expected[k].data(), actual[k].data(), n * sizeof (float)), 0)
+                << n << " frames, line " << k;
     }
 }
 
