@@ -160,6 +160,7 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
     masterPhases.resize (count, 0.0f);
     startPhases.resize (count, 0.0f);
     renderedFrames.assign (count, 0);
+    summedAhead.fill ({});
     if (count != slotCount || phaseStorage == nullptr)
     {
         // The slots kept keep their last block's phases, for a synced oscillator or a twin.
@@ -180,6 +181,7 @@ void MultiWaveOscillator::reset()
 {
     std::fill (masterPhases.begin(), masterPhases.end(), 0.0f);
     std::fill (renderedFrames.begin(), renderedFrames.end(), 0);
+    summedAhead.fill ({});
     for (auto& unit : subUnits)
         unit->reset();
 }
@@ -193,6 +195,7 @@ void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
 {
     if (from >= slotCount || to >= slotCount || from == to)
         return;
+    forgetSummedAhead (to);
     masterPhases[to] = masterPhases[from];
     startPhases[to] = startPhases[from];
     renderedFrames[to] = renderedFrames[from];
@@ -204,10 +207,63 @@ void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
     blockPhases[slot] = phaseBuffer (slot);
     startPhases[slot] = masterPhases[slot];
     renderedFrames[slot] = n;
+    if (takeSummedAhead (slot, n))
+        return;
     masterPhases[slot] = blockFrequencyHeld && n > 0
                              ? PhaseSum::sumHeldBlock (masterPhases[slot], blockFrequency[0], sampleRate, phaseBuffer (slot), n)
                              : PhaseSum::sumBlock (masterPhases[slot], blockFrequency, sampleRate, phaseBuffer (slot),
                                                    ratio.data(), n);
+}
+
+bool MultiWaveOscillator::takeSummedAhead (std::size_t slot, std::size_t n) noexcept
+{
+    if (slot >= slotsSummedAhead)
+        return false;
+    auto& ahead = summedAhead[slot];
+    const bool same = ahead.frames == n && n > 0 && blockFrequencyHeld
+                      && std::memcmp (&ahead.start, &masterPhases[slot], sizeof (float)) == 0
+                      && std::memcmp (&ahead.frequency, blockFrequency, sizeof (float)) == 0;
+    ahead.frames = 0;
+    if (same)
+        masterPhases[slot] = ahead.end;
+    return same;
+}
+
+void MultiWaveOscillator::sumHeldAhead (const HeldSum* sums, std::size_t count, std::size_t frames) noexcept
+{
+    const auto n = std::min (frames, Vec::workBufferSize);
+    if (count < fewestAhead || n == 0)
+        return;
+    std::array<float, maximumTogether> phase, frequency;
+    std::array<float*, maximumTogether> out;
+    std::array<const HeldSum*, maximumTogether> taken;
+    for (std::size_t first = 0; first < count; first += maximumTogether)
+    {
+        const double rate = sums[first].oscillator->sampleRate;
+        std::size_t m = 0;
+        for (std::size_t k = first; k < std::min (first + maximumTogether, count); ++k)
+        {
+            const auto& sum = sums[k];
+            auto* osc = sum.oscillator;
+            // All of one rate go together (always, within one engine); a slot left out is summed
+            // by its render.
+            if (osc->sampleRate != rate || sum.slot >= std::min (osc->slotCount, slotsSummedAhead))
+                continue;
+            phase[m] = osc->masterPhases[sum.slot];
+            frequency[m] = sum.frequency;
+            out[m] = osc->phaseBuffer (sum.slot);
+            taken[m++] = &sum;
+        }
+        if (m == 0)
+            continue;
+        PhaseSum::sumsOfHeldBlocks (phase.data(), frequency.data(), rate, out.data(), m, n);
+        for (std::size_t k = 0; k < m; ++k)
+        {
+            auto* osc = taken[k]->oscillator;
+            const auto slot = taken[k]->slot;
+            osc->summedAhead[slot] = { osc->masterPhases[slot], taken[k]->frequency, phase[k], n };
+        }
+    }
 }
 
 void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency,
@@ -218,6 +274,7 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
     const auto n = std::min (frames, Vec::workBufferSize);
     blockFrequency = frequency;
     blockFrequencyHeld = frequencyHeld;
+    forgetSummedAhead (slot);
     // An unheard block's phases are never read: with a held frequency (the usual block) only the
     // phase after it is formed, by the very steps of the sum, and the slot keeps no phases for it.
     // (A NaN held is no exception: the sum advances nothing for it, as the block's sum would.)
@@ -269,6 +326,7 @@ void MultiWaveOscillator::advanceHeldTogether (MultiWaveOscillator* const* oscil
         auto* osc = together[k];
         osc->blockFrequency = &osc->heldTogetherFrequency;
         osc->blockFrequencyHeld = true;
+        osc->forgetSummedAhead (0);
         osc->startPhases[0] = osc->masterPhases[0];
         osc->renderedFrames[0] = 0;
         osc->masterPhases[0] = phase[k];
@@ -291,6 +349,7 @@ void MultiWaveOscillator::takeTwinPhases (const MultiWaveOscillator& twinOscilla
 {
     // Same start, same frequencies: the summed phases would come out bit for bit the same, so the
     // twin's are read where they lie.
+    forgetSummedAhead (slot);
     blockPhases[slot] = twinOscillator.blockPhases[twin];
     startPhases[slot] = masterPhases[slot];
     renderedFrames[slot] = n;
@@ -357,6 +416,7 @@ void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, const Mult
     const float* sourcePhase = syncSource != nullptr ? syncSource->getPhaseBuffer (slot) : nullptr;
     if (sourcePhase != nullptr)
     {
+        forgetSummedAhead (slot);
         renderedFrames[slot] = 0; // not a summed phase: no twin may copy it
         blockPhases[slot] = phase;
         // The slave's phase is the master's scaled by the frequency ratio: it restarts with it.

@@ -83,6 +83,21 @@ public:
     static void advanceHeldTogether (MultiWaveOscillator* const* oscillators, const float* frequencies,
                                      std::size_t count, std::size_t frames) noexcept;
 
+    // One slot's phases for a coming held block, summed ahead of its render (sumHeldAhead).
+    struct HeldSum
+    {
+        MultiWaveOscillator* oscillator = nullptr;
+        std::size_t slot = 0;
+        float frequency = 0.0f; // Hz, held through the block
+    };
+    // Sums each listed slot's phases for a block of `frames` held at its frequency into the slot's
+    // phase buffer, the slots side by side (PhaseSum::sumsOfHeldBlocks), and moves no slot on: the
+    // slot's next render, of that many frames held at that frequency from the same phase, takes
+    // them instead of summing them (bit for bit the same). Any other call on the slot forgets
+    // them. Fewer than `fewestAhead` slots are left to their renders, which sum them as fast alone.
+    static constexpr std::size_t fewestAhead = 4;
+    static void sumHeldAhead (const HeldSum* sums, std::size_t count, std::size_t frames) noexcept;
+
     // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last
     // block and that block's phases (read where `from` keeps them, as a twin's are). Used when one
     // slot's output stands for another's.
@@ -144,6 +159,24 @@ private:
         int sounding = 0;
         bool known = false;
     } lastWeights;
+    // What sumHeldAhead left in each slot's phase buffer: the block it summed (0 frames: none).
+    struct SummedAhead
+    {
+        float start = 0.0f, frequency = 0.0f, end = 0.0f;
+        std::size_t frames = 0;
+    };
+    // Kept in the object, beside the block's frequency that a render sets first: a slot beyond
+    // these few (more copies than a voice has) is summed by its render.
+    static constexpr std::size_t slotsSummedAhead = 12;
+    std::array<SummedAhead, slotsSummedAhead> summedAhead {};
+    void forgetSummedAhead (std::size_t slot) noexcept
+    {
+        if (slot < slotsSummedAhead)
+            summedAhead[slot].frames = 0;
+    }
+    // Whether the slot's coming block of n frames at the held blockFrequency is what was summed
+    // ahead; if so, moves the slot on to its end.
+    bool takeSummedAhead (std::size_t slot, std::size_t n) noexcept;
     const float* blockFrequency = nullptr;
     bool blockFrequencyHeld = false;
     float heldTogetherFrequency = 0.0f; // where blockFrequency points after advanceHeldTogether

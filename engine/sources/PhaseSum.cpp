@@ -55,6 +55,110 @@ void stepChains (float* phase, const float* increment, std::size_t count, std::s
     }
 }
 
+#if HWY_TARGET != HWY_SCALAR
+// rows[f] holds frame f of L chains (a lane each; L = the vector's lanes, 4 or 8): stores chain
+// k's L frames, a column, at out[k] + at for the first `chains` columns. The in-register transpose
+// moves floats, never rounds them.
+template <class D, class V>
+HWY_INLINE void storeColumns (D d, V* rows, float* const* out, std::size_t chains, std::size_t at)
+{
+    namespace hn = hwy::HWY_NAMESPACE;
+    const hn::Repartition<uint64_t, D> d64;
+    constexpr std::size_t L = hn::MaxLanes (D());
+    if constexpr (L != 4 && L != 8)
+        return; // (not taken: the caller steps such lanes one frame at a time)
+    else
+    {
+    V columns[L];
+    // Pairs of frames interleaved, then pairs of pairs (as 64-bit lanes): within each 128-bit
+    // block that is a 4 × 4 transpose.
+    for (std::size_t q = 0; q < L; q += 4)
+    {
+        const auto t0 = hn::BitCast (d64, hn::InterleaveLower (d, rows[q], rows[q + 1]));
+        const auto t1 = hn::BitCast (d64, hn::InterleaveUpper (d, rows[q], rows[q + 1]));
+        const auto t2 = hn::BitCast (d64, hn::InterleaveLower (d, rows[q + 2], rows[q + 3]));
+        const auto t3 = hn::BitCast (d64, hn::InterleaveUpper (d, rows[q + 2], rows[q + 3]));
+        columns[q] = hn::BitCast (d, hn::InterleaveLower (d64, t0, t2));
+        columns[q + 1] = hn::BitCast (d, hn::InterleaveUpper (d64, t0, t2));
+        columns[q + 2] = hn::BitCast (d, hn::InterleaveLower (d64, t1, t3));
+        columns[q + 3] = hn::BitCast (d, hn::InterleaveUpper (d64, t1, t3));
+    }
+    if constexpr (L == 8)
+    {
+        // Frames 0–3 of chains 0–3 and 4–7 lie in the low blocks, frames 4–7 in the high ones.
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            if (k < chains)
+                hn::StoreU (hn::ConcatLowerLower (d, columns[4 + k], columns[k]), d, out[k] + at);
+            if (k + 4 < chains)
+                hn::StoreU (hn::ConcatUpperUpper (d, columns[4 + k], columns[k]), d, out[k + 4] + at);
+        }
+    }
+    else
+    {
+        for (std::size_t k = 0; k < std::min (chains, L); ++k)
+            hn::StoreU (columns[k], d, out[k] + at);
+    }
+    }
+}
+#endif
+
+// The serial sums of `count` chains side by side as stepChains takes them, every phase kept:
+// chain c's phase after frame i goes to out[c][i]. Frames are stepped a vector's lanes at a time
+// and stored through an in-register transpose; the last few frames one at a time.
+void sumChains (float* phase, const float* increment, float* const* out, std::size_t count, std::size_t n)
+{
+    namespace hn = hwy::HWY_NAMESPACE;
+    const hn::CappedTag<float, 8> d;
+    using V = hn::Vec<decltype (d)>;
+    constexpr std::size_t L = hn::MaxLanes (decltype (d)());
+    const auto one = hn::Set (d, 1.0f);
+    const auto step = [&one] (V p, V increments) {
+        const auto x = hn::Add (p, increments);
+        return hn::IfThenElse (hn::Ge (x, one), hn::Sub (x, one), x);
+    };
+    HWY_ALIGN float lane[L];
+    // Two vectors go at once, so that their steps overlap.
+    for (std::size_t c = 0; c < count; c += 2 * L)
+    {
+        V p0 = hn::LoadU (d, phase + c), p1 = hn::LoadU (d, phase + c + L);
+        const V d0 = hn::LoadU (d, increment + c), d1 = hn::LoadU (d, increment + c + L);
+        const std::size_t chains0 = std::min (count - c, L);
+        const std::size_t chains1 = count - c > L ? std::min (count - c - L, L) : 0;
+        std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+        if constexpr (L == 4 || L == 8)
+        {
+            for (; i + L <= n; i += L)
+            {
+                V rows0[L], rows1[L];
+                for (std::size_t f = 0; f < L; ++f)
+                {
+                    rows0[f] = p0 = step (p0, d0);
+                    rows1[f] = p1 = step (p1, d1);
+                }
+                storeColumns (d, rows0, out + c, chains0, i);
+                if (chains1 > 0)
+                    storeColumns (d, rows1, out + c + L, chains1, i);
+            }
+        }
+#endif
+        for (; i < n; ++i)
+        {
+            p0 = step (p0, d0);
+            p1 = step (p1, d1);
+            hn::Store (p0, d, lane);
+            for (std::size_t k = 0; k < chains0; ++k)
+                out[c + k][i] = lane[k];
+            hn::Store (p1, d, lane);
+            for (std::size_t k = 0; k < chains1; ++k)
+                out[c + L + k][i] = lane[k];
+        }
+        hn::StoreU (p0, d, phase + c);
+        hn::StoreU (p1, d, phase + c + L);
+    }
+}
+
 // Whether every element equals the first (never when it is NaN).
 bool holdsFirstValue (const float* x, std::size_t n)
 {
@@ -73,6 +177,7 @@ namespace PhaseSum
 HWY_EXPORT (phaseIncrements);
 HWY_EXPORT (holdsFirstValue);
 HWY_EXPORT (stepChains);
+HWY_EXPORT (sumChains);
 
 namespace
 {
@@ -243,6 +348,39 @@ void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::s
         std::fill (d + lanes, d + chunk, 0.0f);
         if (lanes > 0)
             HWY_DYNAMIC_DISPATCH (PhaseSum::stepChains) (p, d, lanes, n);
+        for (std::size_t k = 0; k < lanes; ++k)
+            phase[where[k]] = p[k];
+    }
+}
+
+void sumsOfHeldBlocks (float* phase, const float* frequency, double rate, float* const* out, std::size_t count,
+                       std::size_t n) noexcept
+{
+    constexpr std::size_t chunk = 16; // two vectors of the widest lanes sumChains takes
+    float p[chunk], d[chunk];
+    float* to[chunk];
+    std::size_t where[chunk];
+    for (std::size_t first = 0; first < count; first += chunk)
+    {
+        std::size_t lanes = 0;
+        for (std::size_t c = first; c < std::min (first + chunk, count); ++c)
+        {
+            const auto increment = (float) ((double) frequency[c] / rate);
+            // As in endsOfHeldBlocks: what the lanes' plain steps cannot take goes alone.
+            if (phase[c] >= 0.0f && phase[c] < 1.0f && increment >= 0.0f && increment < 0.5f)
+            {
+                p[lanes] = phase[c];
+                d[lanes] = increment;
+                to[lanes] = out[c];
+                where[lanes++] = c;
+            }
+            else
+                phase[c] = sumHeldBlock (phase[c], frequency[c], rate, out[c], n);
+        }
+        std::fill (p + lanes, p + chunk, 0.0f);
+        std::fill (d + lanes, d + chunk, 0.0f);
+        if (lanes > 0)
+            HWY_DYNAMIC_DISPATCH (PhaseSum::sumChains) (p, d, to, lanes, n);
         for (std::size_t k = 0; k < lanes; ++k)
             phase[where[k]] = p[k];
     }

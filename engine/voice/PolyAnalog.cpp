@@ -147,6 +147,15 @@ void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
     n = std::min (n, Vec::workBufferSize);
     const auto outputOf = [this] (int i) { return voiceOutputs.data() + (std::size_t) i * voiceOutputStride; };
 
+    // The voices' held phase sums of oscillators 1 and 2 run side by side, one a vector lane,
+    // before any voice renders: alone, each voice's sum is a serial chain.
+    std::array<MultiWaveOscillator::HeldSum, (std::size_t) (kVoices * 2 * MonoAnalog::maximumUnison)> sums;
+    std::size_t sumCount = 0;
+    for (auto& v : voices)
+        if (v->active && sumsPhasesAhead)
+            v->listHeldPhaseSums (n, channel, sums.data(), sumCount);
+    MultiWaveOscillator::sumHeldAhead (sums.data(), sumCount, n);
+
     std::array<int, kVoices> anew {};
     std::size_t count = 0;
     for (int i = 0; i < kVoices; ++i)

@@ -39,6 +39,10 @@ public:
     // Renders every active voice for one output channel and sums them, × 0.501, as the voice
     // set's plain sum would, but with the voices' filters run side by side, a voice per lane.
     void renderChannel (float* out, std::size_t n, int channel);
+    // Before the voices render a channel, the phase sums of their oscillators 1 and 2 at held
+    // frequencies run side by side (MonoAnalog::listHeldPhaseSums). Off, each voice sums its own
+    // as it renders: the same bits, the plain path that tests compare with.
+    void setSumsPhasesAhead (bool on) noexcept { sumsPhasesAhead = on; }
 
     // The immediate-change setters of the voice set, by parameter index; false for a parameter
     // the voice set does not handle.
@@ -76,6 +80,7 @@ private:
     bool destinationsChanged = true;
     MonoAnalog::LfoTransport lfoTransport; // the last one given, for the voices' LFOs
     bool lfoTransportGiven = false;
+    bool sumsPhasesAhead = true;
     // Each voice's channel on its way through the render steps, a work buffer per voice. The
     // buffers lie a cache line more than a whole buffer apart: at a power-of-two distance the
     // side-by-side filters' reads and writes of the same frame of every voice would all fall in
