@@ -765,6 +765,7 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
     const bool workedOut = kept || (shortcuts.frequenciesAhead && ! crossMod);
     float* frequency = crossMod ? frequencyWork.data() : sharedWork.oscillatorFrequency (oscillator, u);
     bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
+    auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
     if (! workedOut)
     {
         // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
@@ -785,7 +786,6 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
         if (op.fine >= 0)
             holds (op.fine, inputs[3]);
         holds (op.tune, inputs[4]);
-        auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
         if (held)
         {
             // Every frame would come out as the first: work it out once, by the same steps, or
@@ -800,7 +800,6 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
                 ModulationMath::notesToFrequencies (&note, 1);
                 last = { inputs, note, true };
             }
-            frequency[0] = last.frequency; // the oscillators read only the first of a held block
         }
         else
         {
@@ -822,7 +821,9 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
             ModulationMath::notesToFrequencies (frequency, n);
         }
     }
-    in.frequency = frequency;
+    // The oscillators read only the first of a held block: the kept frequency, where it lies
+    // beside its inputs (the block's buffer is a line further away for every copy and voice).
+    in.frequency = held ? &last.frequency : frequency;
     in.frequencyHeld = held;
     in.twinSlot = kept ? (std::size_t) (u * channelCount) : MultiWaveOscillatorInputs::noTwin;
 }

@@ -34,8 +34,8 @@
         oscillators and filters along as if it had rendered.
 
     Held copy frequencies. A copy whose note, detune, octave, fine and tune all hold gets one
-    frequency, worked out by the per-frame steps and written once; the oscillator is told it holds
-    and reads only that one (one phase-sum setup, one table row). Oscillator 2 at the very same
+    frequency, worked out by the per-frame steps and kept beside its inputs; the oscillator is told it
+    holds and reads only that one (one phase-sum setup, one table row). Oscillator 2 at the very same
     frequency as oscillator 1 (the table's default tuning) names osc 1's slot as its twin, and a
     slot that takes a twin's phases reads them where the twin keeps them.
 
