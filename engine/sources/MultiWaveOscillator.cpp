@@ -157,10 +157,12 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
         unit->prepare (slots, newSampleRate);
 
     const auto count = (std::size_t) std::max (slots, 0);
-    masterPhases.resize (count, 0.0f);
-    startPhases.resize (count, 0.0f);
-    renderedFrames.assign (count, 0);
-    summedAhead.fill ({});
+    state.resize (count);
+    for (auto& slot : state)
+    {
+        slot.rendered = 0;
+        slot.ahead.frames = 0;
+    }
     if (count != slotCount || phaseStorage == nullptr)
     {
         // The slots kept keep their last block's phases, for a synced oscillator or a twin.
@@ -172,60 +174,57 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
         slotCount = count;
     }
     // Each slot reads its own buffer again: a twin it followed may be gone or moved.
-    blockPhases.resize (count);
     for (std::size_t slot = 0; slot < count; ++slot)
-        blockPhases[slot] = phaseBuffer (slot);
+        state[slot].block = phaseBuffer (slot);
 }
 
 void MultiWaveOscillator::reset()
 {
-    std::fill (masterPhases.begin(), masterPhases.end(), 0.0f);
-    std::fill (renderedFrames.begin(), renderedFrames.end(), 0);
-    summedAhead.fill ({});
+    for (auto& slot : state)
+    {
+        slot.master = 0.0f;
+        slot.rendered = 0;
+        slot.ahead.frames = 0;
+    }
     for (auto& unit : subUnits)
         unit->reset();
 }
 
 const float* MultiWaveOscillator::getPhaseBuffer (std::size_t slot) const noexcept
 {
-    return slot < slotCount ? blockPhases[slot] : nullptr;
+    return slot < slotCount ? state[slot].block : nullptr;
 }
 
 void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
 {
     if (from >= slotCount || to >= slotCount || from == to)
         return;
-    forgetSummedAhead (to);
-    masterPhases[to] = masterPhases[from];
-    startPhases[to] = startPhases[from];
-    renderedFrames[to] = renderedFrames[from];
-    blockPhases[to] = blockPhases[from];
+    state[to] = state[from];
+    state[to].ahead.frames = 0; // what was summed ahead lies in `from`'s buffer, for `from`
 }
 
 void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
 {
-    blockPhases[slot] = phaseBuffer (slot);
-    startPhases[slot] = masterPhases[slot];
-    renderedFrames[slot] = n;
+    state[slot].block = phaseBuffer (slot);
+    state[slot].start = state[slot].master;
+    state[slot].rendered = n;
     if (takeSummedAhead (slot, n))
         return;
-    masterPhases[slot] = blockFrequencyHeld && n > 0
-                             ? PhaseSum::sumHeldBlock (masterPhases[slot], blockFrequency[0], sampleRate, phaseBuffer (slot), n)
-                             : PhaseSum::sumBlock (masterPhases[slot], blockFrequency, sampleRate, phaseBuffer (slot),
+    state[slot].master = blockFrequencyHeld && n > 0
+                             ? PhaseSum::sumHeldBlock (state[slot].master, blockFrequency[0], sampleRate, phaseBuffer (slot), n)
+                             : PhaseSum::sumBlock (state[slot].master, blockFrequency, sampleRate, phaseBuffer (slot),
                                                    ratio.data(), n);
 }
 
 bool MultiWaveOscillator::takeSummedAhead (std::size_t slot, std::size_t n) noexcept
 {
-    if (slot >= slotsSummedAhead)
-        return false;
-    auto& ahead = summedAhead[slot];
+    auto& ahead = state[slot].ahead;
     const bool same = ahead.frames == n && n > 0 && blockFrequencyHeld
-                      && std::memcmp (&ahead.start, &masterPhases[slot], sizeof (float)) == 0
+                      && std::memcmp (&ahead.start, &state[slot].master, sizeof (float)) == 0
                       && std::memcmp (&ahead.frequency, blockFrequency, sizeof (float)) == 0;
     ahead.frames = 0;
     if (same)
-        masterPhases[slot] = ahead.end;
+        state[slot].master = ahead.end;
     return same;
 }
 
@@ -247,9 +246,9 @@ void MultiWaveOscillator::sumHeldAhead (const HeldSum* sums, std::size_t count, 
             auto* osc = sum.oscillator;
             // All of one rate go together (always, within one engine); a slot left out is summed
             // by its render.
-            if (osc->sampleRate != rate || sum.slot >= std::min (osc->slotCount, slotsSummedAhead))
+            if (osc->sampleRate != rate || sum.slot >= osc->slotCount)
                 continue;
-            phase[m] = osc->masterPhases[sum.slot];
+            phase[m] = osc->state[sum.slot].master;
             frequency[m] = sum.frequency;
             out[m] = osc->phaseBuffer (sum.slot);
             taken[m++] = &sum;
@@ -261,7 +260,7 @@ void MultiWaveOscillator::sumHeldAhead (const HeldSum* sums, std::size_t count, 
         {
             auto* osc = taken[k]->oscillator;
             const auto slot = taken[k]->slot;
-            osc->summedAhead[slot] = { osc->masterPhases[slot], taken[k]->frequency, phase[k], n };
+            osc->state[slot].ahead = { osc->state[slot].master, taken[k]->frequency, phase[k], n };
         }
     }
 }
@@ -274,15 +273,15 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
     const auto n = std::min (frames, Vec::workBufferSize);
     blockFrequency = frequency;
     blockFrequencyHeld = frequencyHeld;
-    forgetSummedAhead (slot);
+    state[slot].ahead.frames = 0;
     // An unheard block's phases are never read: with a held frequency (the usual block) only the
     // phase after it is formed, by the very steps of the sum, and the slot keeps no phases for it.
     // (A NaN held is no exception: the sum advances nothing for it, as the block's sum would.)
     if (n > 0 && (frequencyHeld || PhaseSum::holdsOneFrequency (frequency, n)))
     {
-        startPhases[slot] = masterPhases[slot];
-        renderedFrames[slot] = 0;
-        masterPhases[slot] = PhaseSum::endOfHeldBlock (masterPhases[slot], frequency[0], sampleRate, n);
+        state[slot].start = state[slot].master;
+        state[slot].rendered = 0;
+        state[slot].master = PhaseSum::endOfHeldBlock (state[slot].master, frequency[0], sampleRate, n);
         return;
     }
     sumPhases (slot, n);
@@ -314,7 +313,7 @@ void MultiWaveOscillator::advanceHeldTogether (MultiWaveOscillator* const* oscil
             continue;
         }
         together[m] = osc;
-        phase[m] = osc->masterPhases[0];
+        phase[m] = osc->state[0].master;
         frequency[m++] = frequencies[k];
     }
     if (m == 0)
@@ -326,10 +325,10 @@ void MultiWaveOscillator::advanceHeldTogether (MultiWaveOscillator* const* oscil
         auto* osc = together[k];
         osc->blockFrequency = &osc->heldTogetherFrequency;
         osc->blockFrequencyHeld = true;
-        osc->forgetSummedAhead (0);
-        osc->startPhases[0] = osc->masterPhases[0];
-        osc->renderedFrames[0] = 0;
-        osc->masterPhases[0] = phase[k];
+        osc->state[0].ahead.frames = 0;
+        osc->state[0].start = osc->state[0].master;
+        osc->state[0].rendered = 0;
+        osc->state[0].master = phase[k];
     }
 }
 
@@ -337,10 +336,10 @@ bool MultiWaveOscillator::isLockstepTwin (const MultiWaveOscillator& twinOscilla
                                           std::size_t slot, std::size_t n) const noexcept
 {
     const bool self = &twinOscillator == this;
-    if (twin >= twinOscillator.slotCount || (self && twin == slot) || twinOscillator.renderedFrames[twin] != n
+    if (twin >= twinOscillator.slotCount || (self && twin == slot) || twinOscillator.state[twin].rendered != n
         || twinOscillator.sampleRate != sampleRate)
         return false;
-    const float a = twinOscillator.startPhases[twin], b = masterPhases[slot];
+    const float a = twinOscillator.state[twin].start, b = state[slot].master;
     return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
@@ -349,11 +348,11 @@ void MultiWaveOscillator::takeTwinPhases (const MultiWaveOscillator& twinOscilla
 {
     // Same start, same frequencies: the summed phases would come out bit for bit the same, so the
     // twin's are read where they lie.
-    forgetSummedAhead (slot);
-    blockPhases[slot] = twinOscillator.blockPhases[twin];
-    startPhases[slot] = masterPhases[slot];
-    renderedFrames[slot] = n;
-    masterPhases[slot] = twinOscillator.masterPhases[twin];
+    state[slot].ahead.frames = 0;
+    state[slot].block = twinOscillator.state[twin].block;
+    state[slot].start = state[slot].master;
+    state[slot].rendered = n;
+    state[slot].master = twinOscillator.state[twin].master;
 }
 
 namespace
@@ -416,9 +415,9 @@ void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, const Mult
     const float* sourcePhase = syncSource != nullptr ? syncSource->getPhaseBuffer (slot) : nullptr;
     if (sourcePhase != nullptr)
     {
-        forgetSummedAhead (slot);
-        renderedFrames[slot] = 0; // not a summed phase: no twin may copy it
-        blockPhases[slot] = phase;
+        state[slot].ahead.frames = 0;
+        state[slot].rendered = 0; // not a summed phase: no twin may copy it
+        state[slot].block = phase;
         // The slave's phase is the master's scaled by the frequency ratio: it restarts with it.
         const float* sourceFrequency = syncSource->getBlockFrequency();
         const bool sourceHeld = syncSource->isBlockFrequencyHeld();
@@ -464,7 +463,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     blockFrequency = inputs.frequency;
     blockFrequencyHeld = inputs.frequencyHeld;
     runPhases (slot, n, inputs.twinOscillator != nullptr ? *inputs.twinOscillator : *this, inputs.twinSlot, syncSource);
-    const float* phase = blockPhases[slot];
+    const float* phase = state[slot].block;
 
     // Every slot but the first takes the stereo offset.
     const float* offset = slot != 0 ? inputs.stereoPhase : nullptr;
