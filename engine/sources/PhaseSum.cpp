@@ -103,59 +103,77 @@ HWY_INLINE void storeColumns (D d, V* rows, float* const* out, std::size_t chain
 }
 #endif
 
-// The serial sums of `count` chains side by side as stepChains takes them, every phase kept:
-// chain c's phase after frame i goes to out[c][i]. Frames are stepped a vector's lanes at a time
-// and stored through an in-register transpose; the last few frames one at a time.
-void sumChains (float* phase, const float* increment, float* const* out, std::size_t count, std::size_t n)
+// The serial sums of up to G × L chains side by side as stepChains takes them (L a vector's
+// lanes), every phase kept: chain c's phase after frame i goes to out[c][i]. The G vectors step
+// together, so that their steps overlap; frames go a vector's lanes at a time, stored through an
+// in-register transpose, the last few one at a time. The arrays are padded to G × L.
+template <std::size_t G, class D>
+HWY_INLINE void sumChainGroup (D d, float* phase, const float* increment, float* const* out, std::size_t count,
+                               std::size_t n)
 {
     namespace hn = hwy::HWY_NAMESPACE;
-    const hn::CappedTag<float, 8> d;
-    using V = hn::Vec<decltype (d)>;
-    constexpr std::size_t L = hn::MaxLanes (decltype (d)());
+    using V = hn::Vec<D>;
+    constexpr std::size_t L = hn::MaxLanes (D());
     const auto one = hn::Set (d, 1.0f);
     const auto step = [&one] (V p, V increments) {
         const auto x = hn::Add (p, increments);
         return hn::IfThenElse (hn::Ge (x, one), hn::Sub (x, one), x);
     };
-    HWY_ALIGN float lane[L];
-    // Two vectors go at once, so that their steps overlap.
-    for (std::size_t c = 0; c < count; c += 2 * L)
+    V p[G], increments[G];
+    std::size_t chains[G];
+    for (std::size_t g = 0; g < G; ++g)
     {
-        V p0 = hn::LoadU (d, phase + c), p1 = hn::LoadU (d, phase + c + L);
-        const V d0 = hn::LoadU (d, increment + c), d1 = hn::LoadU (d, increment + c + L);
-        const std::size_t chains0 = std::min (count - c, L);
-        const std::size_t chains1 = count - c > L ? std::min (count - c - L, L) : 0;
-        std::size_t i = 0;
+        p[g] = hn::LoadU (d, phase + g * L);
+        increments[g] = hn::LoadU (d, increment + g * L);
+        chains[g] = count > g * L ? std::min (count - g * L, L) : 0;
+    }
+    std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
-        if constexpr (L == 4 || L == 8)
+    if constexpr (L == 4 || L == 8)
+    {
+        for (; i + L <= n; i += L)
         {
-            for (; i + L <= n; i += L)
-            {
-                V rows0[L], rows1[L];
-                for (std::size_t f = 0; f < L; ++f)
-                {
-                    rows0[f] = p0 = step (p0, d0);
-                    rows1[f] = p1 = step (p1, d1);
-                }
-                storeColumns (d, rows0, out + c, chains0, i);
-                if (chains1 > 0)
-                    storeColumns (d, rows1, out + c + L, chains1, i);
-            }
+            V rows[G][L];
+            for (std::size_t f = 0; f < L; ++f)
+                for (std::size_t g = 0; g < G; ++g)
+                    rows[g][f] = p[g] = step (p[g], increments[g]);
+            for (std::size_t g = 0; g < G; ++g)
+                if (chains[g] > 0)
+                    storeColumns (d, rows[g], out + g * L, chains[g], i);
         }
+    }
 #endif
-        for (; i < n; ++i)
+    HWY_ALIGN float lane[L];
+    for (; i < n; ++i)
+        for (std::size_t g = 0; g < G; ++g)
         {
-            p0 = step (p0, d0);
-            p1 = step (p1, d1);
-            hn::Store (p0, d, lane);
-            for (std::size_t k = 0; k < chains0; ++k)
-                out[c + k][i] = lane[k];
-            hn::Store (p1, d, lane);
-            for (std::size_t k = 0; k < chains1; ++k)
-                out[c + L + k][i] = lane[k];
+            p[g] = step (p[g], increments[g]);
+            hn::Store (p[g], d, lane);
+            for (std::size_t k = 0; k < chains[g]; ++k)
+                out[g * L + k][i] = lane[k];
         }
-        hn::StoreU (p0, d, phase + c);
-        hn::StoreU (p1, d, phase + c + L);
+    for (std::size_t g = 0; g < G; ++g)
+        hn::StoreU (p[g], d, phase + g * L);
+}
+
+// sumChainGroup over `count` chains, up to four vectors at a time (the arrays padded to a whole
+// number of vectors, and to four where more than three are taken).
+void sumChains (float* phase, const float* increment, float* const* out, std::size_t count, std::size_t n)
+{
+    namespace hn = hwy::HWY_NAMESPACE;
+    const hn::CappedTag<float, 8> d;
+    constexpr std::size_t L = hn::MaxLanes (decltype (d)());
+    for (std::size_t c = 0; c < count; c += 4 * L)
+    {
+        const std::size_t m = std::min (count - c, 4 * L);
+        if (m > 3 * L)
+            sumChainGroup<4> (d, phase + c, increment + c, out + c, m, n);
+        else if (m > 2 * L)
+            sumChainGroup<3> (d, phase + c, increment + c, out + c, m, n);
+        else if (m > L)
+            sumChainGroup<2> (d, phase + c, increment + c, out + c, m, n);
+        else
+            sumChainGroup<1> (d, phase + c, increment + c, out + c, m, n);
     }
 }
 
@@ -356,7 +374,7 @@ void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::s
 void sumsOfHeldBlocks (float* phase, const float* frequency, double rate, float* const* out, std::size_t count,
                        std::size_t n) noexcept
 {
-    constexpr std::size_t chunk = 16; // two vectors of the widest lanes sumChains takes
+    constexpr std::size_t chunk = 32; // four vectors of the widest lanes sumChains takes
     float p[chunk], d[chunk];
     float* to[chunk];
     std::size_t where[chunk];

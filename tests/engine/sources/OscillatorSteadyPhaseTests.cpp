@@ -207,7 +207,7 @@ TEST (OscillatorSteadyPhase, PhasesSummedSideBySideAreEachChainsOwn)
     const float awkward[] { 12000.0f, std::nanf (""), -220.0f, 30000.0f, 24000.0f, 0.0f, 0.05f, 23999.998f, 1125.0f,
                             tieFrequency (1001, -25), 440.0f };
     const float awkwardStarts[] { 0.0f, 0.5f, 1.5f, -0.25f, 0.99999994f };
-    for (const std::size_t count : { 1, 3, 4, 5, 8, 9, 12, 16, 17, 33 })
+    for (const std::size_t count : { 1, 3, 4, 5, 8, 9, 12, 16, 17, 24, 26, 33 })
         for (const std::size_t n : { 1, 3, 4, 7, 8, 9, 64, 333, 512, 4096 })
         {
             std::vector<float> frequency (count), start (count);
