@@ -231,8 +231,18 @@ bool MultiWaveOscillator::takeSummedAhead (std::size_t slot, std::size_t n) noex
 void MultiWaveOscillator::sumHeldAhead (const HeldSum* sums, std::size_t count, std::size_t frames) noexcept
 {
     const auto n = std::min (frames, Vec::workBufferSize);
+    const auto moveAlone = [n] (const HeldSum& sum) {
+        MultiWaveOscillator* osc = sum.oscillator;
+        float frequency = sum.frequency;
+        advanceHeldTogether (&osc, &frequency, 1, n);
+    };
     if (count < fewestAhead || n == 0)
+    {
+        for (std::size_t k = 0; k < count; ++k)
+            if (sums[k].movesOnly)
+                moveAlone (sums[k]);
         return;
+    }
     std::array<float, maximumTogether> phase, frequency;
     std::array<float*, maximumTogether> out;
     std::array<const HeldSum*, maximumTogether> taken;
@@ -245,12 +255,17 @@ void MultiWaveOscillator::sumHeldAhead (const HeldSum* sums, std::size_t count, 
             const auto& sum = sums[k];
             auto* osc = sum.oscillator;
             // All of one rate go together (always, within one engine); a slot left out is summed
-            // by its render.
-            if (osc->sampleRate != rate || sum.slot >= osc->slotCount)
+            // by its render, or moved alone.
+            const std::size_t slot = sum.movesOnly ? 0 : sum.slot;
+            if (osc->sampleRate != rate || slot >= osc->slotCount)
+            {
+                if (sum.movesOnly)
+                    moveAlone (sum);
                 continue;
-            phase[m] = osc->state[sum.slot].master;
+            }
+            phase[m] = osc->state[slot].master;
             frequency[m] = sum.frequency;
-            out[m] = osc->phaseBuffer (sum.slot);
+            out[m] = sum.movesOnly ? nullptr : osc->phaseBuffer (slot);
             taken[m++] = &sum;
         }
         if (m == 0)
@@ -259,10 +274,26 @@ void MultiWaveOscillator::sumHeldAhead (const HeldSum* sums, std::size_t count, 
         for (std::size_t k = 0; k < m; ++k)
         {
             auto* osc = taken[k]->oscillator;
-            const auto slot = taken[k]->slot;
-            osc->state[slot].ahead = { osc->state[slot].master, taken[k]->frequency, phase[k], n };
+            if (taken[k]->movesOnly)
+                osc->movedOnHeld (taken[k]->frequency, phase[k]);
+            else
+            {
+                auto& slot = osc->state[taken[k]->slot];
+                slot.ahead = { slot.master, taken[k]->frequency, phase[k], n };
+            }
         }
     }
+}
+
+void MultiWaveOscillator::movedOnHeld (float frequency, float end) noexcept
+{
+    heldTogetherFrequency = frequency;
+    blockFrequency = &heldTogetherFrequency;
+    blockFrequencyHeld = true;
+    state[0].ahead.frames = 0;
+    state[0].start = state[0].master;
+    state[0].rendered = 0;
+    state[0].master = end;
 }
 
 void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency,
@@ -296,8 +327,10 @@ void MultiWaveOscillator::advanceHeldTogether (MultiWaveOscillator* const* oscil
                              frames);
         count = maximumTogether;
     }
-    std::array<float, maximumTogether> phase {}, frequency {};
-    std::array<MultiWaveOscillator*, maximumTogether> together {};
+    if (count == 0)
+        return;
+    std::array<float, maximumTogether> phase, frequency;
+    std::array<MultiWaveOscillator*, maximumTogether> together;
     const auto n = std::min (frames, Vec::workBufferSize);
     std::size_t m = 0;
     for (std::size_t k = 0; k < count; ++k)
@@ -320,16 +353,7 @@ void MultiWaveOscillator::advanceHeldTogether (MultiWaveOscillator* const* oscil
         return;
     PhaseSum::endsOfHeldBlocks (phase.data(), frequency.data(), together[0]->sampleRate, m, n);
     for (std::size_t k = 0; k < m; ++k)
-    {
-        // As advance leaves a held block: no phases kept for it.
-        auto* osc = together[k];
-        osc->blockFrequency = &osc->heldTogetherFrequency;
-        osc->blockFrequencyHeld = true;
-        osc->state[0].ahead.frames = 0;
-        osc->state[0].start = osc->state[0].master;
-        osc->state[0].rendered = 0;
-        osc->state[0].master = phase[k];
-    }
+        together[k]->movedOnHeld (frequency[k], phase[k]);
 }
 
 bool MultiWaveOscillator::isLockstepTwin (const MultiWaveOscillator& twinOscillator, std::size_t twin,

@@ -89,12 +89,16 @@ public:
         MultiWaveOscillator* oscillator = nullptr;
         std::size_t slot = 0;
         float frequency = 0.0f; // Hz, held through the block
+        // Not heard in the block: the slot is moved on at once, as advance moves it, and keeps no
+        // phases (an unheard oscillator 3).
+        bool movesOnly = false;
     };
     // Sums each listed slot's phases for a block of `frames` held at its frequency into the slot's
     // phase buffer, the slots side by side (PhaseSum::sumsOfHeldBlocks), and moves no slot on: the
     // slot's next render, of that many frames held at that frequency from the same phase, takes
     // them instead of summing them (bit for bit the same). Any other call on the slot forgets
-    // them. Fewer than `fewestAhead` slots are left to their renders, which sum them as fast alone.
+    // them. A slot that `movesOnly` is moved on in the same lanes. Fewer than `fewestAhead` slots
+    // are left to their renders, which sum them as fast alone (those that move only, moved alone).
     static constexpr std::size_t fewestAhead = 4;
     static void sumHeldAhead (const HeldSum* sums, std::size_t count, std::size_t frames) noexcept;
 
@@ -162,6 +166,9 @@ private:
     // Whether the slot's coming block of n frames at the held blockFrequency is what was summed
     // ahead; if so, moves the slot on to its end.
     bool takeSummedAhead (std::size_t slot, std::size_t n) noexcept;
+    // Leaves slot 0 after a held block at `frequency` that ends at phase `end`, as advance leaves
+    // a held block: no phases kept for it.
+    void movedOnHeld (float frequency, float end) noexcept;
     // Everything a render reads and writes of one slot, side by side: each block of every voice
     // asks it of a few slots, a line or two each instead of one per array.
     struct SlotState

@@ -57,7 +57,7 @@ void stepChains (float* phase, const float* increment, std::size_t count, std::s
 
 #if HWY_TARGET != HWY_SCALAR
 // rows[f] holds frame f of L chains (a lane each; L = the vector's lanes, 4 or 8): stores chain
-// k's L frames, a column, at out[k] + at for the first `chains` columns. The in-register transpose
+// k's L frames, a column, at out[k] + at for the first `chains` columns (none where out[k] is null). The in-register transpose
 // moves floats, never rounds them.
 template <class D, class V>
 HWY_INLINE void storeColumns (D d, V* rows, float* const* out, std::size_t chains, std::size_t at)
@@ -88,16 +88,17 @@ HWY_INLINE void storeColumns (D d, V* rows, float* const* out, std::size_t chain
         // Frames 0–3 of chains 0–3 and 4–7 lie in the low blocks, frames 4–7 in the high ones.
         for (std::size_t k = 0; k < 4; ++k)
         {
-            if (k < chains)
+            if (k < chains && out[k] != nullptr)
                 hn::StoreU (hn::ConcatLowerLower (d, columns[4 + k], columns[k]), d, out[k] + at);
-            if (k + 4 < chains)
+            if (k + 4 < chains && out[k + 4] != nullptr)
                 hn::StoreU (hn::ConcatUpperUpper (d, columns[4 + k], columns[k]), d, out[k + 4] + at);
         }
     }
     else
     {
         for (std::size_t k = 0; k < std::min (chains, L); ++k)
-            hn::StoreU (columns[k], d, out[k] + at);
+            if (out[k] != nullptr)
+                hn::StoreU (columns[k], d, out[k] + at);
     }
     }
 }
@@ -150,7 +151,8 @@ HWY_INLINE void sumChainGroup (D d, float* phase, const float* increment, float*
             p[g] = step (p[g], increments[g]);
             hn::Store (p[g], d, lane);
             for (std::size_t k = 0; k < chains[g]; ++k)
-                out[g * L + k][i] = lane[k];
+                if (out[g * L + k] != nullptr)
+                    out[g * L + k][i] = lane[k];
         }
     for (std::size_t g = 0; g < G; ++g)
         hn::StoreU (p[g], d, phase + g * L);
@@ -393,7 +395,8 @@ void sumsOfHeldBlocks (float* phase, const float* frequency, double rate, float*
                 where[lanes++] = c;
             }
             else
-                phase[c] = sumHeldBlock (phase[c], frequency[c], rate, out[c], n);
+                phase[c] = out[c] != nullptr ? sumHeldBlock (phase[c], frequency[c], rate, out[c], n)
+                                             : endOfHeldBlock (phase[c], frequency[c], rate, n);
         }
         std::fill (p + lanes, p + chunk, 0.0f);
         std::fill (d + lanes, d + chunk, 0.0f);

@@ -216,10 +216,11 @@ TEST (OscillatorSteadyPhase, PhasesSummedSideBySideAreEachChainsOwn)
                 frequency[c] = c % 3 == 0 ? awkward[(c / 3) % std::size (awkward)] : std::exp2 (octaves (random));
                 start[c] = c % 5 == 1 ? awkwardStarts[(c / 5) % std::size (awkwardStarts)] : phases (random);
             }
+            // Every fourth chain keeps no phases, only its end.
             std::vector<std::vector<float>> together (count, std::vector<float> (n + 1, -7.0f));
             std::vector<float*> out;
-            for (auto& buffer : together)
-                out.push_back (buffer.data());
+            for (std::size_t c = 0; c < count; ++c)
+                out.push_back (c % 4 == 2 ? nullptr : together[c].data());
             auto end = start;
             PhaseSum::sumsOfHeldBlocks (end.data(), frequency.data(), sampleRate, out.data(), count, n);
             for (std::size_t c = 0; c < count; ++c)
@@ -228,9 +229,62 @@ TEST (OscillatorSteadyPhase, PhasesSummedSideBySideAreEachChainsOwn)
                 const float p = PhaseSum::sumHeldBlock (start[c], frequency[c], sampleRate, alone.data(), n);
                 ASSERT_EQ (std::memcmp (&p, &end[c], sizeof p), 0)
                     << count << " chains, " << n << " frames, chain " << c << " at " << frequency[c] << " Hz";
+                if (out[c] == nullptr)
+                {
+                    ASSERT_EQ (together[c][0], -7.0f) << "chain " << c << " keeps no phases";
+                    continue;
+                }
                 ASSERT_EQ (std::memcmp (alone.data(), together[c].data(), n * sizeof (float)), 0)
                     << count << " chains, " << n << " frames, chain " << c << " at " << frequency[c] << " Hz";
                 ASSERT_EQ (together[c][n], -7.0f) << "chain " << c << " written past its " << n << " frames";
+            }
+        }
+}
+
+TEST (OscillatorSteadyPhase, OscillatorsMovedOnlyBesideSumsAheadLandWhereEachAloneWould)
+{
+    // Unheard oscillators moved on in the lanes of phase sums ahead (or alone, when too few are
+    // listed) must land where each one's own advance puts it, and the sums beside them stay right.
+    const std::size_t lengths[] { 64, 37, 512 };
+    for (const std::size_t summed : { 0, 1, 6, 20 })
+        for (const std::size_t moved : { 1, 2, 12, 40 })
+        {
+            std::vector<MultiWaveOscillator> ahead (summed), reference (summed), movedTogether (moved), movedAlone (moved);
+            for (auto* set : { &ahead, &reference, &movedTogether, &movedAlone })
+                for (auto& osc : *set)
+                    osc.prepare (1, sampleRate);
+            std::vector<float> out (512), expected (512), waveform (1, 0.0f);
+            for (int block = 0; block < 6; ++block)
+            {
+                const std::size_t n = lengths[(std::size_t) block % std::size (lengths)];
+                std::vector<MultiWaveOscillator::HeldSum> sums;
+                const auto frequencyOf = [block] (std::size_t k) { return 30.0f * (float) (k + 1) + (float) block; };
+                for (std::size_t k = 0; k < summed; ++k)
+                    sums.push_back ({ &ahead[k], 0, frequencyOf (k) });
+                for (std::size_t k = 0; k < moved; ++k)
+                    sums.push_back ({ &movedTogether[k], 0, 7.0f * frequencyOf (k), true });
+                MultiWaveOscillator::sumHeldAhead (sums.data(), sums.size(), n);
+                for (std::size_t k = 0; k < moved; ++k)
+                {
+                    float f = 7.0f * frequencyOf (k);
+                    movedAlone[k].advance (n, 0, &f, true);
+                    const float p = movedAlone[k].getMasterPhase (0), q = movedTogether[k].getMasterPhase (0);
+                    ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0)
+                        << summed << " summed, " << moved << " moved, block " << block << ", oscillator " << k;
+                }
+                for (std::size_t k = 0; k < summed; ++k)
+                {
+                    float f = frequencyOf (k);
+                    MultiWaveOscillatorInputs in;
+                    in.frequency = &f;
+                    in.frequencyHeld = true;
+                    in.waveform = waveform.data();
+                    in.waveformHeld = true;
+                    ahead[k].render (out.data(), n, 0, in, nullptr);
+                    reference[k].render (expected.data(), n, 0, in, nullptr);
+                    ASSERT_EQ (std::memcmp (out.data(), expected.data(), n * sizeof (float)), 0)
+                        << summed << " summed, " << moved << " moved, block " << block << ", oscillator " << k;
+                }
             }
         }
 }

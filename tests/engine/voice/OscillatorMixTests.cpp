@@ -146,7 +146,8 @@ TEST (OscillatorMix, PhasesSummedAheadForAChordSoundAsEachVoiceSummingItsOwn)
     // side. Both channels must come out bit for bit as where every voice sums its own, through
     // what decides which slots are summed ahead: oscillator 2 apart from or at oscillator 1's
     // pitch, unison copies, pitches that glide (not held), hard sync, cross mod, stereo phase
-    // (channel 1 then renders anew), notes struck and released on the way, several block sizes.
+    // (channel 1 then renders anew), notes struck and released on the way, several block sizes;
+    // oscillator 3 unheard (moved along in the same lanes) and then brought in.
     struct Case
     {
         const char* name;
@@ -170,6 +171,7 @@ TEST (OscillatorMix, PhasesSummedAheadForAChordSoundAsEachVoiceSummingItsOwn)
             {
                 auto& rig = r == 0 ? ahead : plain;
                 rig.buffersSayHeld = true;
+                rig.set (P::Osc3Octave, 1);
                 for (const auto& [index, value] : c.settings)
                     rig.set (index, value);
                 const auto keep = [&outputs, r] (const std::vector<std::vector<float>>& part) {
@@ -180,6 +182,7 @@ TEST (OscillatorMix, PhasesSummedAheadForAChordSoundAsEachVoiceSummingItsOwn)
                 for (int k = 0; k < 8; ++k)
                     rig.noteOn (43 + 4 * k, 100);
                 keep (rig.renderChannels (4096, blockSize));
+                rig.set (P::Osc3Level, 60);
                 rig.noteOff (47);
                 rig.noteOn (90, 80);
                 rig.noteOn (36, 120);
