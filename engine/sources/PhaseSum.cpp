@@ -333,78 +333,79 @@ float endOfHeldBlock (float start, float frequency, double rate, std::size_t n) 
     return p;
 }
 
+namespace
+{
+// Chains in chunks of up to `chunk` vector lanes: each chain the lanes' plain steps can take goes
+// to `runLanes (p, d, where, lanes)` with the others of its chunk (phases p and increments d padded
+// with zeros to the chunk; where: each lane's chain), which leaves the ends in p; any other chain
+// (a NaN, a frequency beyond half the rate or below 0, a phase outside [0, 1)) gets
+// `alone (c)` as its end.
+template <std::size_t chunk, class Alone, class RunLanes>
+void inLanes (float* phase, const float* frequency, double rate, std::size_t count, Alone&& alone,
+              RunLanes&& runLanes) noexcept
+{
+    float p[chunk], d[chunk];
+    std::size_t where[chunk];
+    for (std::size_t first = 0; first < count; first += chunk)
+    {
+        std::size_t lanes = 0;
+        for (std::size_t c = first; c < std::min (first + chunk, count); ++c)
+        {
+            const auto increment = (float) ((double) frequency[c] / rate);
+            if (phase[c] >= 0.0f && phase[c] < 1.0f && increment >= 0.0f && increment < 0.5f)
+            {
+                p[lanes] = phase[c];
+                d[lanes] = increment;
+                where[lanes++] = c;
+            }
+            else
+                phase[c] = alone (c);
+        }
+        std::fill (p + lanes, p + chunk, 0.0f);
+        std::fill (d + lanes, d + chunk, 0.0f);
+        if (lanes > 0)
+            runLanes (p, d, where, lanes);
+        for (std::size_t k = 0; k < lanes; ++k)
+            phase[where[k]] = p[k];
+    }
+}
+} // namespace
+
 void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::size_t count, std::size_t n) noexcept
 {
     // One chain alone takes its exact runs, which cost far less than a lane stepping through
     // every frame; the lanes pay once about this many chains share them.
     constexpr std::size_t fewestSideBySide = 8;
-    constexpr std::size_t chunk = 32; // two vectors of the widest lanes stepChains takes
+    const auto alone = [&] (std::size_t c) { return endOfHeldBlock (phase[c], frequency[c], rate, n); };
     if (count < fewestSideBySide)
     {
         for (std::size_t c = 0; c < count; ++c)
-            phase[c] = endOfHeldBlock (phase[c], frequency[c], rate, n);
+            phase[c] = alone (c);
         return;
     }
-    float p[chunk], d[chunk];
-    std::size_t where[chunk];
-    for (std::size_t first = 0; first < count; first += chunk)
-    {
-        std::size_t lanes = 0;
-        for (std::size_t c = first; c < std::min (first + chunk, count); ++c)
-        {
-            const auto increment = (float) ((double) frequency[c] / rate);
-            // What the lanes' plain steps cannot take (a NaN, a frequency beyond half the rate
-            // or below 0, a phase outside [0, 1)) goes alone.
-            if (phase[c] >= 0.0f && phase[c] < 1.0f && increment >= 0.0f && increment < 0.5f)
-            {
-                p[lanes] = phase[c];
-                d[lanes] = increment;
-                where[lanes++] = c;
-            }
-            else
-                phase[c] = endOfHeldBlock (phase[c], frequency[c], rate, n);
-        }
-        std::fill (p + lanes, p + chunk, 0.0f);
-        std::fill (d + lanes, d + chunk, 0.0f);
-        if (lanes > 0)
-            HWY_DYNAMIC_DISPATCH (PhaseSum::stepChains) (p, d, lanes, n);
-        for (std::size_t k = 0; k < lanes; ++k)
-            phase[where[k]] = p[k];
-    }
+    // Chunks of two vectors of the widest lanes stepChains takes.
+    inLanes<32> (phase, frequency, rate, count, alone,
+                 [n] (float* p, const float* d, const std::size_t*, std::size_t lanes) {
+                     HWY_DYNAMIC_DISPATCH (PhaseSum::stepChains) (p, d, lanes, n);
+                 });
 }
 
 void sumsOfHeldBlocks (float* phase, const float* frequency, double rate, float* const* out, std::size_t count,
                        std::size_t n) noexcept
 {
-    constexpr std::size_t chunk = 32; // four vectors of the widest lanes sumChains takes
-    float p[chunk], d[chunk];
-    float* to[chunk];
-    std::size_t where[chunk];
-    for (std::size_t first = 0; first < count; first += chunk)
-    {
-        std::size_t lanes = 0;
-        for (std::size_t c = first; c < std::min (first + chunk, count); ++c)
-        {
-            const auto increment = (float) ((double) frequency[c] / rate);
-            // As in endsOfHeldBlocks: what the lanes' plain steps cannot take goes alone.
-            if (phase[c] >= 0.0f && phase[c] < 1.0f && increment >= 0.0f && increment < 0.5f)
-            {
-                p[lanes] = phase[c];
-                d[lanes] = increment;
-                to[lanes] = out[c];
-                where[lanes++] = c;
-            }
-            else
-                phase[c] = out[c] != nullptr ? sumHeldBlock (phase[c], frequency[c], rate, out[c], n)
-                                             : endOfHeldBlock (phase[c], frequency[c], rate, n);
-        }
-        std::fill (p + lanes, p + chunk, 0.0f);
-        std::fill (d + lanes, d + chunk, 0.0f);
-        if (lanes > 0)
-            HWY_DYNAMIC_DISPATCH (PhaseSum::sumChains) (p, d, to, lanes, n);
-        for (std::size_t k = 0; k < lanes; ++k)
-            phase[where[k]] = p[k];
-    }
+    const auto alone = [&] (std::size_t c) {
+        return out[c] != nullptr ? sumHeldBlock (phase[c], frequency[c], rate, out[c], n)
+                                 : endOfHeldBlock (phase[c], frequency[c], rate, n);
+    };
+    // Chunks of four vectors of the widest lanes sumChains takes.
+    constexpr std::size_t chunk = 32;
+    inLanes<chunk> (phase, frequency, rate, count, alone,
+                    [n, out] (float* p, const float* d, const std::size_t* where, std::size_t lanes) {
+                        float* to[chunk];
+                        for (std::size_t k = 0; k < lanes; ++k)
+                            to[k] = out[where[k]];
+                        HWY_DYNAMIC_DISPATCH (PhaseSum::sumChains) (p, d, to, lanes, n);
+                    });
 }
 
 bool holdsOneFrequency (const float* frequency, std::size_t n) noexcept
