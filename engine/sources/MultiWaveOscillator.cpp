@@ -157,9 +157,12 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
         unit->prepare (slots, newSampleRate);
 
     const auto count = (std::size_t) std::max (slots, 0);
-    masterPhases.resize (count, 0.0f);
-    startPhases.resize (count, 0.0f);
-    renderedFrames.assign (count, 0);
+    state.resize (count);
+    for (auto& slot : state)
+    {
+        slot.rendered = 0;
+        slot.ahead.frames = 0;
+    }
     if (count != slotCount || phaseStorage == nullptr)
     {
         // The slots kept keep their last block's phases, for a synced oscillator or a twin.
@@ -171,43 +174,126 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
         slotCount = count;
     }
     // Each slot reads its own buffer again: a twin it followed may be gone or moved.
-    blockPhases.resize (count);
     for (std::size_t slot = 0; slot < count; ++slot)
-        blockPhases[slot] = phaseBuffer (slot);
+        state[slot].block = phaseBuffer (slot);
 }
 
 void MultiWaveOscillator::reset()
 {
-    std::fill (masterPhases.begin(), masterPhases.end(), 0.0f);
-    std::fill (renderedFrames.begin(), renderedFrames.end(), 0);
+    for (auto& slot : state)
+    {
+        slot.master = 0.0f;
+        slot.rendered = 0;
+        slot.ahead.frames = 0;
+    }
     for (auto& unit : subUnits)
         unit->reset();
 }
 
 const float* MultiWaveOscillator::getPhaseBuffer (std::size_t slot) const noexcept
 {
-    return slot < slotCount ? blockPhases[slot] : nullptr;
+    return slot < slotCount ? state[slot].block : nullptr;
 }
 
 void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
 {
     if (from >= slotCount || to >= slotCount || from == to)
         return;
-    masterPhases[to] = masterPhases[from];
-    startPhases[to] = startPhases[from];
-    renderedFrames[to] = renderedFrames[from];
-    blockPhases[to] = blockPhases[from];
+    state[to] = state[from];
+    state[to].ahead.frames = 0; // what was summed ahead lies in `from`'s buffer, for `from`
 }
 
 void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
 {
-    blockPhases[slot] = phaseBuffer (slot);
-    startPhases[slot] = masterPhases[slot];
-    renderedFrames[slot] = n;
-    masterPhases[slot] = blockFrequencyHeld && n > 0
-                             ? PhaseSum::sumHeldBlock (masterPhases[slot], blockFrequency[0], sampleRate, phaseBuffer (slot), n)
-                             : PhaseSum::sumBlock (masterPhases[slot], blockFrequency, sampleRate, phaseBuffer (slot),
+    state[slot].block = phaseBuffer (slot);
+    state[slot].start = state[slot].master;
+    state[slot].rendered = n;
+    if (takeSummedAhead (slot, n))
+        return;
+    state[slot].master = blockFrequencyHeld && n > 0
+                             ? PhaseSum::sumHeldBlock (state[slot].master, blockFrequency[0], sampleRate, phaseBuffer (slot), n)
+                             : PhaseSum::sumBlock (state[slot].master, blockFrequency, sampleRate, phaseBuffer (slot),
                                                    ratio.data(), n);
+}
+
+bool MultiWaveOscillator::takeSummedAhead (std::size_t slot, std::size_t n) noexcept
+{
+    auto& ahead = state[slot].ahead;
+    const bool same = ahead.frames == n && n > 0 && blockFrequencyHeld
+                      && std::memcmp (&ahead.start, &state[slot].master, sizeof (float)) == 0
+                      && std::memcmp (&ahead.frequency, blockFrequency, sizeof (float)) == 0;
+    ahead.frames = 0;
+    if (same)
+        state[slot].master = ahead.end;
+    return same;
+}
+
+void MultiWaveOscillator::sumHeldAhead (const HeldSum* sums, std::size_t count, std::size_t frames) noexcept
+{
+    const auto n = std::min (frames, Vec::workBufferSize);
+    const auto moveAlone = [n] (const HeldSum& sum) {
+        MultiWaveOscillator* osc = sum.oscillator;
+        float frequency = sum.frequency;
+        advanceHeldTogether (&osc, &frequency, 1, n);
+    };
+    if (count < fewestAhead || n == 0)
+    {
+        for (std::size_t k = 0; k < count; ++k)
+            if (sums[k].movesOnly)
+                moveAlone (sums[k]);
+        return;
+    }
+    std::array<float, maximumTogether> phase, frequency;
+    std::array<float*, maximumTogether> out;
+    std::array<const HeldSum*, maximumTogether> taken;
+    for (std::size_t first = 0; first < count; first += maximumTogether)
+    {
+        const double rate = sums[first].oscillator->sampleRate;
+        std::size_t m = 0;
+        for (std::size_t k = first; k < std::min (first + maximumTogether, count); ++k)
+        {
+            const auto& sum = sums[k];
+            auto* osc = sum.oscillator;
+            // All of one rate go together (always, within one engine); a slot left out is summed
+            // by its render, or moved alone.
+            const std::size_t slot = sum.movesOnly ? 0 : sum.slot;
+            if (osc->sampleRate != rate || slot >= osc->slotCount)
+            {
+                if (sum.movesOnly)
+                    moveAlone (sum);
+                continue;
+            }
+            phase[m] = osc->state[slot].master;
+            frequency[m] = sum.frequency;
+            out[m] = sum.movesOnly ? nullptr : osc->phaseBuffer (slot);
+            taken[m++] = &sum;
+        }
+        if (m == 0)
+            continue;
+        PhaseSum::sumsOfHeldBlocks (phase.data(), frequency.data(), rate, out.data(), m, n);
+        for (std::size_t k = 0; k < m; ++k)
+        {
+            auto* osc = taken[k]->oscillator;
+            if (taken[k]->movesOnly)
+                osc->movedOnHeld (taken[k]->frequency, phase[k]);
+            else
+            {
+                auto& slot = osc->state[taken[k]->slot];
+                slot.ahead = { slot.master, taken[k]->frequency, phase[k], n };
+            }
+        }
+    }
+}
+
+void MultiWaveOscillator::movedOnHeld (float frequency, float end) noexcept
+{
+    heldTogetherFrequency = frequency;
+    blockFrequency = &heldTogetherFrequency;
+    blockFrequencyHeld = true;
+    state[0].ahead.frames = 0;
+    state[0].start = state[0].master;
+    state[0].rendered = 0;
+    state[0].master = end;
 }
 
 void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency,
@@ -218,14 +304,15 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
     const auto n = std::min (frames, Vec::workBufferSize);
     blockFrequency = frequency;
     blockFrequencyHeld = frequencyHeld;
+    state[slot].ahead.frames = 0;
     // An unheard block's phases are never read: with a held frequency (the usual block) only the
     // phase after it is formed, by the very steps of the sum, and the slot keeps no phases for it.
     // (A NaN held is no exception: the sum advances nothing for it, as the block's sum would.)
     if (n > 0 && (frequencyHeld || PhaseSum::holdsOneFrequency (frequency, n)))
     {
-        startPhases[slot] = masterPhases[slot];
-        renderedFrames[slot] = 0;
-        masterPhases[slot] = PhaseSum::endOfHeldBlock (masterPhases[slot], frequency[0], sampleRate, n);
+        state[slot].start = state[slot].master;
+        state[slot].rendered = 0;
+        state[slot].master = PhaseSum::endOfHeldBlock (state[slot].master, frequency[0], sampleRate, n);
         return;
     }
     sumPhases (slot, n);
@@ -240,8 +327,10 @@ void MultiWaveOscillator::advanceHeldTogether (MultiWaveOscillator* const* oscil
                              frames);
         count = maximumTogether;
     }
-    std::array<float, maximumTogether> phase {}, frequency {};
-    std::array<MultiWaveOscillator*, maximumTogether> together {};
+    if (count == 0)
+        return;
+    std::array<float, maximumTogether> phase, frequency;
+    std::array<MultiWaveOscillator*, maximumTogether> together;
     const auto n = std::min (frames, Vec::workBufferSize);
     std::size_t m = 0;
     for (std::size_t k = 0; k < count; ++k)
@@ -257,32 +346,24 @@ void MultiWaveOscillator::advanceHeldTogether (MultiWaveOscillator* const* oscil
             continue;
         }
         together[m] = osc;
-        phase[m] = osc->masterPhases[0];
+        phase[m] = osc->state[0].master;
         frequency[m++] = frequencies[k];
     }
     if (m == 0)
         return;
     PhaseSum::endsOfHeldBlocks (phase.data(), frequency.data(), together[0]->sampleRate, m, n);
     for (std::size_t k = 0; k < m; ++k)
-    {
-        // As advance leaves a held block: no phases kept for it.
-        auto* osc = together[k];
-        osc->blockFrequency = &osc->heldTogetherFrequency;
-        osc->blockFrequencyHeld = true;
-        osc->startPhases[0] = osc->masterPhases[0];
-        osc->renderedFrames[0] = 0;
-        osc->masterPhases[0] = phase[k];
-    }
+        together[k]->movedOnHeld (frequency[k], phase[k]);
 }
 
 bool MultiWaveOscillator::isLockstepTwin (const MultiWaveOscillator& twinOscillator, std::size_t twin,
                                           std::size_t slot, std::size_t n) const noexcept
 {
     const bool self = &twinOscillator == this;
-    if (twin >= twinOscillator.slotCount || (self && twin == slot) || twinOscillator.renderedFrames[twin] != n
+    if (twin >= twinOscillator.slotCount || (self && twin == slot) || twinOscillator.state[twin].rendered != n
         || twinOscillator.sampleRate != sampleRate)
         return false;
-    const float a = twinOscillator.startPhases[twin], b = masterPhases[slot];
+    const float a = twinOscillator.state[twin].start, b = state[slot].master;
     return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
@@ -291,10 +372,11 @@ void MultiWaveOscillator::takeTwinPhases (const MultiWaveOscillator& twinOscilla
 {
     // Same start, same frequencies: the summed phases would come out bit for bit the same, so the
     // twin's are read where they lie.
-    blockPhases[slot] = twinOscillator.blockPhases[twin];
-    startPhases[slot] = masterPhases[slot];
-    renderedFrames[slot] = n;
-    masterPhases[slot] = twinOscillator.masterPhases[twin];
+    state[slot].ahead.frames = 0;
+    state[slot].block = twinOscillator.state[twin].block;
+    state[slot].start = state[slot].master;
+    state[slot].rendered = n;
+    state[slot].master = twinOscillator.state[twin].master;
 }
 
 namespace
@@ -357,8 +439,9 @@ void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, const Mult
     const float* sourcePhase = syncSource != nullptr ? syncSource->getPhaseBuffer (slot) : nullptr;
     if (sourcePhase != nullptr)
     {
-        renderedFrames[slot] = 0; // not a summed phase: no twin may copy it
-        blockPhases[slot] = phase;
+        state[slot].ahead.frames = 0;
+        state[slot].rendered = 0; // not a summed phase: no twin may copy it
+        state[slot].block = phase;
         // The slave's phase is the master's scaled by the frequency ratio: it restarts with it.
         const float* sourceFrequency = syncSource->getBlockFrequency();
         const bool sourceHeld = syncSource->isBlockFrequencyHeld();
@@ -404,7 +487,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     blockFrequency = inputs.frequency;
     blockFrequencyHeld = inputs.frequencyHeld;
     runPhases (slot, n, inputs.twinOscillator != nullptr ? *inputs.twinOscillator : *this, inputs.twinSlot, syncSource);
-    const float* phase = blockPhases[slot];
+    const float* phase = state[slot].block;
 
     // Every slot but the first takes the stereo offset.
     const float* offset = slot != 0 ? inputs.stereoPhase : nullptr;

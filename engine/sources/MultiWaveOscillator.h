@@ -59,8 +59,8 @@ public:
     void render (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
                  const MultiWaveOscillator* syncSource);
 
-    std::size_t getNumSlots() const noexcept { return masterPhases.size(); }
-    float getMasterPhase (std::size_t slot) const noexcept { return slot < masterPhases.size() ? masterPhases[slot] : 0.0f; }
+    std::size_t getNumSlots() const noexcept { return state.size(); }
+    float getMasterPhase (std::size_t slot) const noexcept { return slot < state.size() ? state[slot].master : 0.0f; }
     // The phases of the slot's last rendered block. A slot that took a twin's phases reads them where
     // the twin keeps them: good until the twin renders its next block (the voice reads them within
     // the block).
@@ -82,6 +82,25 @@ public:
     static constexpr std::size_t maximumTogether = 64;
     static void advanceHeldTogether (MultiWaveOscillator* const* oscillators, const float* frequencies,
                                      std::size_t count, std::size_t frames) noexcept;
+
+    // One slot's phases for a coming held block, summed ahead of its render (sumHeldAhead).
+    struct HeldSum
+    {
+        MultiWaveOscillator* oscillator = nullptr;
+        std::size_t slot = 0;
+        float frequency = 0.0f; // Hz, held through the block
+        // Not heard in the block: the slot is moved on at once, as advance moves it, and keeps no
+        // phases (an unheard oscillator 3).
+        bool movesOnly = false;
+    };
+    // Sums each listed slot's phases for a block of `frames` held at its frequency into the slot's
+    // phase buffer, the slots side by side (PhaseSum::sumsOfHeldBlocks), and moves no slot on: the
+    // slot's next render, of that many frames held at that frequency from the same phase, takes
+    // them instead of summing them (bit for bit the same). Any other call on the slot forgets
+    // them. A slot that `movesOnly` is moved on in the same lanes. Fewer than `fewestAhead` slots
+    // are left to their renders, which sum them as fast alone (those that move only, moved alone).
+    static constexpr std::size_t fewestAhead = 4;
+    static void sumHeldAhead (const HeldSum* sums, std::size_t count, std::size_t frames) noexcept;
 
     // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last
     // block and that block's phases (read where `from` keeps them, as a twin's are). Used when one
@@ -123,9 +142,6 @@ private:
     void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
                    const float* duty, std::size_t n, float position) noexcept;
 
-    std::vector<float> masterPhases;
-    std::vector<float> startPhases;          // each slot's phase before its last rendered block
-    std::vector<std::size_t> renderedFrames; // and that block's length
     std::array<std::unique_ptr<WaveOscillator>, subUnitCount> subUnits;
     VornakDSP::Vec::AlignedBuffer subOutput, shiftedPhase;
     // Every slot's phases in one block of memory, 4096 floats a slot: one pointer away, not three.
@@ -133,9 +149,6 @@ private:
     float* phases = nullptr; // phaseStorage's floats
     std::size_t slotCount = 0;
     float* phaseBuffer (std::size_t slot) const noexcept { return phases + slot * VornakDSP::Vec::workBufferSize; }
-    // Where each slot's last block of phases lies: its own buffer, or the twin's it took them from
-    // (no copy).
-    std::vector<const float*> blockPhases;
     VornakDSP::Vec::AlignedBuffer ratio;
     struct
     {
@@ -144,6 +157,30 @@ private:
         int sounding = 0;
         bool known = false;
     } lastWeights;
+    // What sumHeldAhead left in a slot's phase buffer: the block it summed (0 frames: none).
+    struct SummedAhead
+    {
+        float start = 0.0f, frequency = 0.0f, end = 0.0f;
+        std::size_t frames = 0;
+    };
+    // Whether the slot's coming block of n frames at the held blockFrequency is what was summed
+    // ahead; if so, moves the slot on to its end.
+    bool takeSummedAhead (std::size_t slot, std::size_t n) noexcept;
+    // Leaves slot 0 after a held block at `frequency` that ends at phase `end`, as advance leaves
+    // a held block: no phases kept for it.
+    void movedOnHeld (float frequency, float end) noexcept;
+    // Everything a render reads and writes of one slot, side by side: each block of every voice
+    // asks it of a few slots, a line or two each instead of one per array.
+    struct SlotState
+    {
+        float master = 0.0f;            // the running phase
+        float start = 0.0f;             // the phase before the last rendered block
+        std::size_t rendered = 0;       // and that block's length
+        const float* block = nullptr;   // where that block's phases lie: the slot's own buffer, or
+                                        // the twin's it took them from (no copy)
+        SummedAhead ahead;
+    };
+    std::vector<SlotState> state;
     const float* blockFrequency = nullptr;
     bool blockFrequencyHeld = false;
     float heldTogetherFrequency = 0.0f; // where blockFrequency points after advanceHeldTogether

@@ -55,6 +55,130 @@ void stepChains (float* phase, const float* increment, std::size_t count, std::s
     }
 }
 
+#if HWY_TARGET != HWY_SCALAR
+// rows[f] holds frame f of L chains (a lane each; L = the vector's lanes, 4 or 8): stores chain
+// k's L frames, a column, at out[k] + at for the first `chains` columns (none where out[k] is null). The in-register transpose
+// moves floats, never rounds them.
+template <class D, class V>
+HWY_INLINE void storeColumns (D d, V* rows, float* const* out, std::size_t chains, std::size_t at)
+{
+    namespace hn = hwy::HWY_NAMESPACE;
+    const hn::Repartition<uint64_t, D> d64;
+    constexpr std::size_t L = hn::MaxLanes (D());
+    if constexpr (L != 4 && L != 8)
+        return; // (not taken: the caller steps such lanes one frame at a time)
+    else
+    {
+    V columns[L];
+    // Pairs of frames interleaved, then pairs of pairs (as 64-bit lanes): within each 128-bit
+    // block that is a 4 × 4 transpose.
+    for (std::size_t q = 0; q < L; q += 4)
+    {
+        const auto t0 = hn::BitCast (d64, hn::InterleaveLower (d, rows[q], rows[q + 1]));
+        const auto t1 = hn::BitCast (d64, hn::InterleaveUpper (d, rows[q], rows[q + 1]));
+        const auto t2 = hn::BitCast (d64, hn::InterleaveLower (d, rows[q + 2], rows[q + 3]));
+        const auto t3 = hn::BitCast (d64, hn::InterleaveUpper (d, rows[q + 2], rows[q + 3]));
+        columns[q] = hn::BitCast (d, hn::InterleaveLower (d64, t0, t2));
+        columns[q + 1] = hn::BitCast (d, hn::InterleaveUpper (d64, t0, t2));
+        columns[q + 2] = hn::BitCast (d, hn::InterleaveLower (d64, t1, t3));
+        columns[q + 3] = hn::BitCast (d, hn::InterleaveUpper (d64, t1, t3));
+    }
+    if constexpr (L == 8)
+    {
+        // Frames 0–3 of chains 0–3 and 4–7 lie in the low blocks, frames 4–7 in the high ones.
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            if (k < chains && out[k] != nullptr)
+                hn::StoreU (hn::ConcatLowerLower (d, columns[4 + k], columns[k]), d, out[k] + at);
+            if (k + 4 < chains && out[k + 4] != nullptr)
+                hn::StoreU (hn::ConcatUpperUpper (d, columns[4 + k], columns[k]), d, out[k + 4] + at);
+        }
+    }
+    else
+    {
+        for (std::size_t k = 0; k < std::min (chains, L); ++k)
+            if (out[k] != nullptr)
+                hn::StoreU (columns[k], d, out[k] + at);
+    }
+    }
+}
+#endif
+
+// The serial sums of up to G × L chains side by side as stepChains takes them (L a vector's
+// lanes), every phase kept: chain c's phase after frame i goes to out[c][i]. The G vectors step
+// together, so that their steps overlap; frames go a vector's lanes at a time, stored through an
+// in-register transpose, the last few one at a time. The arrays are padded to G × L.
+template <std::size_t G, class D>
+HWY_INLINE void sumChainGroup (D d, float* phase, const float* increment, float* const* out, std::size_t count,
+                               std::size_t n)
+{
+    namespace hn = hwy::HWY_NAMESPACE;
+    using V = hn::Vec<D>;
+    constexpr std::size_t L = hn::MaxLanes (D());
+    const auto one = hn::Set (d, 1.0f);
+    const auto step = [&one] (V p, V increments) {
+        const auto x = hn::Add (p, increments);
+        return hn::IfThenElse (hn::Ge (x, one), hn::Sub (x, one), x);
+    };
+    V p[G], increments[G];
+    std::size_t chains[G];
+    for (std::size_t g = 0; g < G; ++g)
+    {
+        p[g] = hn::LoadU (d, phase + g * L);
+        increments[g] = hn::LoadU (d, increment + g * L);
+        chains[g] = count > g * L ? std::min (count - g * L, L) : 0;
+    }
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    if constexpr (L == 4 || L == 8)
+    {
+        for (; i + L <= n; i += L)
+        {
+            V rows[G][L];
+            for (std::size_t f = 0; f < L; ++f)
+                for (std::size_t g = 0; g < G; ++g)
+                    rows[g][f] = p[g] = step (p[g], increments[g]);
+            for (std::size_t g = 0; g < G; ++g)
+                if (chains[g] > 0)
+                    storeColumns (d, rows[g], out + g * L, chains[g], i);
+        }
+    }
+#endif
+    HWY_ALIGN float lane[L];
+    for (; i < n; ++i)
+        for (std::size_t g = 0; g < G; ++g)
+        {
+            p[g] = step (p[g], increments[g]);
+            hn::Store (p[g], d, lane);
+            for (std::size_t k = 0; k < chains[g]; ++k)
+                if (out[g * L + k] != nullptr)
+                    out[g * L + k][i] = lane[k];
+        }
+    for (std::size_t g = 0; g < G; ++g)
+        hn::StoreU (p[g], d, phase + g * L);
+}
+
+// sumChainGroup over `count` chains, up to four vectors at a time (the arrays padded to a whole
+// number of vectors, and to four where more than three are taken).
+void sumChains (float* phase, const float* increment, float* const* out, std::size_t count, std::size_t n)
+{
+    namespace hn = hwy::HWY_NAMESPACE;
+    const hn::CappedTag<float, 8> d;
+    constexpr std::size_t L = hn::MaxLanes (decltype (d)());
+    for (std::size_t c = 0; c < count; c += 4 * L)
+    {
+        const std::size_t m = std::min (count - c, 4 * L);
+        if (m > 3 * L)
+            sumChainGroup<4> (d, phase + c, increment + c, out + c, m, n);
+        else if (m > 2 * L)
+            sumChainGroup<3> (d, phase + c, increment + c, out + c, m, n);
+        else if (m > L)
+            sumChainGroup<2> (d, phase + c, increment + c, out + c, m, n);
+        else
+            sumChainGroup<1> (d, phase + c, increment + c, out + c, m, n);
+    }
+}
+
 // Whether every element equals the first (never when it is NaN).
 bool holdsFirstValue (const float* x, std::size_t n)
 {
@@ -73,6 +197,7 @@ namespace PhaseSum
 HWY_EXPORT (phaseIncrements);
 HWY_EXPORT (holdsFirstValue);
 HWY_EXPORT (stepChains);
+HWY_EXPORT (sumChains);
 
 namespace
 {
@@ -208,18 +333,17 @@ float endOfHeldBlock (float start, float frequency, double rate, std::size_t n) 
     return p;
 }
 
-void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::size_t count, std::size_t n) noexcept
+namespace
 {
-    // One chain alone takes its exact runs, which cost far less than a lane stepping through
-    // every frame; the lanes pay once about this many chains share them.
-    constexpr std::size_t fewestSideBySide = 8;
-    constexpr std::size_t chunk = 32; // two vectors of the widest lanes stepChains takes
-    if (count < fewestSideBySide)
-    {
-        for (std::size_t c = 0; c < count; ++c)
-            phase[c] = endOfHeldBlock (phase[c], frequency[c], rate, n);
-        return;
-    }
+// Chains in chunks of up to `chunk` vector lanes: each chain the lanes' plain steps can take goes
+// to `runLanes (p, d, where, lanes)` with the others of its chunk (phases p and increments d padded
+// with zeros to the chunk; where: each lane's chain), which leaves the ends in p; any other chain
+// (a NaN, a frequency beyond half the rate or below 0, a phase outside [0, 1)) gets
+// `alone (c)` as its end.
+template <std::size_t chunk, class Alone, class RunLanes>
+void inLanes (float* phase, const float* frequency, double rate, std::size_t count, Alone&& alone,
+              RunLanes&& runLanes) noexcept
+{
     float p[chunk], d[chunk];
     std::size_t where[chunk];
     for (std::size_t first = 0; first < count; first += chunk)
@@ -228,8 +352,6 @@ void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::s
         for (std::size_t c = first; c < std::min (first + chunk, count); ++c)
         {
             const auto increment = (float) ((double) frequency[c] / rate);
-            // What the lanes' plain steps cannot take (a NaN, a frequency beyond half the rate
-            // or below 0, a phase outside [0, 1)) goes alone.
             if (phase[c] >= 0.0f && phase[c] < 1.0f && increment >= 0.0f && increment < 0.5f)
             {
                 p[lanes] = phase[c];
@@ -237,15 +359,53 @@ void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::s
                 where[lanes++] = c;
             }
             else
-                phase[c] = endOfHeldBlock (phase[c], frequency[c], rate, n);
+                phase[c] = alone (c);
         }
         std::fill (p + lanes, p + chunk, 0.0f);
         std::fill (d + lanes, d + chunk, 0.0f);
         if (lanes > 0)
-            HWY_DYNAMIC_DISPATCH (PhaseSum::stepChains) (p, d, lanes, n);
+            runLanes (p, d, where, lanes);
         for (std::size_t k = 0; k < lanes; ++k)
             phase[where[k]] = p[k];
     }
+}
+} // namespace
+
+void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::size_t count, std::size_t n) noexcept
+{
+    // One chain alone takes its exact runs, which cost far less than a lane stepping through
+    // every frame; the lanes pay once about this many chains share them.
+    constexpr std::size_t fewestSideBySide = 8;
+    const auto alone = [&] (std::size_t c) { return endOfHeldBlock (phase[c], frequency[c], rate, n); };
+    if (count < fewestSideBySide)
+    {
+        for (std::size_t c = 0; c < count; ++c)
+            phase[c] = alone (c);
+        return;
+    }
+    // Chunks of two vectors of the widest lanes stepChains takes.
+    inLanes<32> (phase, frequency, rate, count, alone,
+                 [n] (float* p, const float* d, const std::size_t*, std::size_t lanes) {
+                     HWY_DYNAMIC_DISPATCH (PhaseSum::stepChains) (p, d, lanes, n);
+                 });
+}
+
+void sumsOfHeldBlocks (float* phase, const float* frequency, double rate, float* const* out, std::size_t count,
+                       std::size_t n) noexcept
+{
+    const auto alone = [&] (std::size_t c) {
+        return out[c] != nullptr ? sumHeldBlock (phase[c], frequency[c], rate, out[c], n)
+                                 : endOfHeldBlock (phase[c], frequency[c], rate, n);
+    };
+    // Chunks of four vectors of the widest lanes sumChains takes.
+    constexpr std::size_t chunk = 32;
+    inLanes<chunk> (phase, frequency, rate, count, alone,
+                    [n, out] (float* p, const float* d, const std::size_t* where, std::size_t lanes) {
+                        float* to[chunk];
+                        for (std::size_t k = 0; k < lanes; ++k)
+                            to[k] = out[where[k]];
+                        HWY_DYNAMIC_DISPATCH (PhaseSum::sumChains) (p, d, to, lanes, n);
+                    });
 }
 
 bool holdsOneFrequency (const float* frequency, std::size_t n) noexcept

@@ -38,6 +38,14 @@ float endOfHeldBlock (float start, float frequency, double rate, std::size_t n) 
 // run side by side in vector lanes, one chain a lane, each taking the serial sum's own steps.
 void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::size_t count, std::size_t n) noexcept;
 
+// sumHeldBlock for `count` chains at once: chain c from phase[c] at its own held frequency[c],
+// all at one rate and n frames, its phases into out[c] (n floats each); phase[c] becomes what
+// sumHeldBlock returns for it. The chains run side by side in vector lanes, one chain a lane,
+// each taking the serial sum's own steps, so the phases come out bit for bit as sumHeldBlock's.
+// A chain whose out[c] is null keeps no phases: only its end is formed (endOfHeldBlock's).
+void sumsOfHeldBlocks (float* phase, const float* frequency, double rate, float* const* out, std::size_t count,
+                       std::size_t n) noexcept;
+
 // Whether the n frequencies (n > 0) all equal the first (never when it is NaN).
 bool holdsOneFrequency (const float* frequency, std::size_t n) noexcept;
 } // namespace PhaseSum

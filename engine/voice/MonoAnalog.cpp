@@ -359,6 +359,7 @@ void MonoAnalog::processSources (std::size_t n)
 {
     sharedWork.forget();
     sourceAnswers.frames = 0;
+    frequenciesAheadFrames = 0;
     pitchLook = {};
     settleOsc3();
     if (! sounding)
@@ -580,6 +581,7 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
         return false;
     }
     renderShortcuts = chooseShortcuts (channel, n);
+    frequenciesAheadFrames = 0;
     // With osc 3 and noise held at 0 % (most patches) both mixes pass the unison sum through
     // unchanged: the copies sum straight into out, each working in the sum's buffer instead.
     const auto& answers = sourceQuestions (n);
@@ -648,7 +650,7 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
         in[k].duty = readParameter (op.duty);
     }
     // A held note (the usual block) lets held detune and tuning make one frequency per copy.
-    const bool pitchHeld = ! shortcuts.firstChannelWork && notePitchHolds (n);
+    const bool pitchHeld = ! shortcuts.firstChannelWork && ! shortcuts.frequenciesAhead && notePitchHolds (n);
 
     // Mixes held through the block (the usual case) mix each copy into the sum in one pass.
     CopyMixGains gains;
@@ -717,6 +719,42 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
     }
 }
 
+void MonoAnalog::listHeldPhaseSums (std::size_t frames, int channel, MultiWaveOscillator::HeldSum* sums,
+                                    std::size_t& count) noexcept
+{
+    frequenciesAheadFrames = 0;
+    const std::size_t n = std::min (frames, blockCapacity);
+    channel = clampChannel (channel);
+    if (n == 0 || sharedWork.hasFirstChannelWork (channel, n))
+        return; // channel 1's copies mostly take channel 0's phases as their twins'
+    // What renderOscillators would ask, before the copy frequencies (it then asks no more).
+    RenderShortcuts shortcuts;
+    shortcuts.crossModOff = sourceQuestions (n).crossModOff;
+    const bool pitchHeld = notePitchHolds (n);
+    MultiWaveOscillatorInputs in;
+    const int copies = std::clamp (unisonCount, 1, maximumUnison);
+    for (int u = 0; u < copies; ++u)
+    {
+        const auto slot = (std::size_t) (u * channelCount + channel);
+        setCopyFrequencies (in, 0, u, n, shortcuts, nullptr, pitchHeld);
+        const float* osc1Frequency = in.frequency;
+        const bool osc1Held = in.frequencyHeld;
+        if (osc1Held)
+            sums[count++] = { &osc1, slot, osc1Frequency[0] };
+        // Through cross-mod oscillator 2's frequencies wait for osc 1's output.
+        if (! shortcuts.crossModOff)
+            continue;
+        setCopyFrequencies (in, 1, u, n, shortcuts, nullptr, pitchHeld);
+        // Synced, oscillator 2 scales osc 1's phases; at osc 1's very frequency it takes them as
+        // its twin's.
+        if (in.frequencyHeld && ! hardSync
+            && ! (osc1Held && std::memcmp (osc1Frequency, in.frequency, sizeof (float)) == 0))
+            sums[count++] = { &osc2, slot, in.frequency[0] };
+    }
+    frequenciesAheadFrames = n;
+    frequenciesAheadChannel = channel;
+}
+
 void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,
                                      const RenderShortcuts& shortcuts, const float* osc1Output, bool pitchHeld)
 {
@@ -724,9 +762,11 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
     // otherwise channel 0 keeps the frequencies for channel 1 (VoiceShortcuts.h).
     const bool crossMod = oscillator == 1 && ! shortcuts.crossModOff;
     const bool kept = shortcuts.firstChannelWork && ! crossMod;
+    const bool workedOut = kept || (shortcuts.frequenciesAhead && ! crossMod);
     float* frequency = crossMod ? frequencyWork.data() : sharedWork.oscillatorFrequency (oscillator, u);
     bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
-    if (! kept)
+    auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
+    if (! workedOut)
     {
         // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
         // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
@@ -746,7 +786,6 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
         if (op.fine >= 0)
             holds (op.fine, inputs[3]);
         holds (op.tune, inputs[4]);
-        auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
         if (held)
         {
             // Every frame would come out as the first: work it out once, by the same steps, or
@@ -761,7 +800,6 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
                 ModulationMath::notesToFrequencies (&note, 1);
                 last = { inputs, note, true };
             }
-            frequency[0] = last.frequency; // the oscillators read only the first of a held block
         }
         else
         {
@@ -783,7 +821,9 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
             ModulationMath::notesToFrequencies (frequency, n);
         }
     }
-    in.frequency = frequency;
+    // The oscillators read only the first of a held block: the kept frequency, where it lies
+    // beside its inputs (the block's buffer is a line further away for every copy and voice).
+    in.frequency = held ? &last.frequency : frequency;
     in.frequencyHeld = held;
     in.twinSlot = kept ? (std::size_t) (u * channelCount) : MultiWaveOscillatorInputs::noTwin;
 }
@@ -913,6 +953,7 @@ RenderShortcuts MonoAnalog::chooseShortcuts (int channel, std::size_t n) noexcep
     const auto& answers = sourceQuestions (n);
     s.stereoPhaseOff = answers.stereoPhaseOff;
     s.firstChannelWork = sharedWork.hasFirstChannelWork (channel, n);
+    s.frequenciesAhead = frequenciesAheadFrames == n && frequenciesAheadChannel == channel;
     s.crossModOff = answers.crossModOff;
     s.ringOff = answers.ringOff;
     s.secondChannelRepeats = channel == 0 && channelsInLockstep (s.stereoPhaseOff);

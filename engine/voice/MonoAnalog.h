@@ -127,6 +127,13 @@ public:
     */
     void setOutputStays (bool on) noexcept { outputStays = on; }
     bool renderUpToFilters (float* out, std::size_t frames, int channel);
+    // Before a voice set renders a channel: works out the channel's copy frequencies of
+    // oscillators 1 and 2 now, for its render to take, and adds to `sums` (from sums[count], which
+    // it moves on) each oscillator slot that render would sum at a held frequency, for the set to
+    // sum them beside the other voices' (MultiWaveOscillator::sumHeldAhead). Nothing for a channel
+    // that takes channel 0's frequencies. `sums` has room for 2 × maximumUnison more.
+    void listHeldPhaseSums (std::size_t frames, int channel, MultiWaveOscillator::HeldSum* sums,
+                            std::size_t& count) noexcept;
     // No stages when no filter runs.
     StateVariableFilter::SideBySideJob filterJob (float* data, int channel) noexcept;
     void runFilters (float* out, std::size_t frames, int channel);
@@ -375,6 +382,9 @@ private:
     // Whether channel 0 found each copy's frequencies (oscillator 1 or 2, copy u) held through the
     // block: channel 1 reads the same buffers, and knows the same.
     std::array<std::array<bool, maximumUnison>, 2> copyFrequencyHeld {};
+    // The frames and channel whose copy frequencies listHeldPhaseSums worked out (0 frames: none).
+    std::size_t frequenciesAheadFrames = 0;
+    int frequenciesAheadChannel = 0;
     // The inputs of each copy's last held frequency and the frequency they made: a note held
     // block after block (the usual case) makes the same one again, so it is taken as it was.
     struct HeldPitch

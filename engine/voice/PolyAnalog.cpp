@@ -123,10 +123,17 @@ void PolyAnalog::process (std::size_t n)
         v.processSources (n);
     }
 
-    // The voices' unheard oscillators 3 move along side by side.
+    // The voices' unheard oscillators 3 move along side by side: here, or with the phase sums
+    // ahead of the first channel's render (renderChannel), in the same lanes.
+    if (! sumsPhasesAhead)
+        moveUnheardOscillators (n, nullptr, nullptr);
+}
+
+void PolyAnalog::moveUnheardOscillators (std::size_t n, MultiWaveOscillator::HeldSum* sums, std::size_t* count)
+{
     std::array<MultiWaveOscillator*, kVoices> unheard {};
     std::array<float, kVoices> frequencies {};
-    std::size_t count = 0, frames = 0;
+    std::size_t together = 0, frames = 0;
     for (auto& voice : voices)
     {
         MultiWaveOscillator* osc = nullptr;
@@ -134,22 +141,42 @@ void PolyAnalog::process (std::size_t n)
         std::size_t length = 0;
         if (! voice->takeHeldOsc3Advance (osc, frequency, length))
             continue;
-        if (count > 0 && length != frames) // never within one call: each goes alone
+        if (sums != nullptr && length == n)
+        {
+            sums[(*count)++] = { osc, 0, frequency, true };
+            continue;
+        }
+        if (together > 0 && length != frames) // never within one call: each goes alone
         {
             MultiWaveOscillator::advanceHeldTogether (&osc, &frequency, 1, length);
             continue;
         }
         frames = length;
-        unheard[count] = osc;
-        frequencies[count++] = frequency;
+        unheard[together] = osc;
+        frequencies[together++] = frequency;
     }
-    MultiWaveOscillator::advanceHeldTogether (unheard.data(), frequencies.data(), count, frames);
+    MultiWaveOscillator::advanceHeldTogether (unheard.data(), frequencies.data(), together, frames);
 }
 
 void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
 {
     n = std::min (n, Vec::workBufferSize);
     const auto outputOf = [this] (int i) { return voiceOutputs.data() + (std::size_t) i * voiceOutputStride; };
+
+    // The voices' held phase sums of oscillators 1 and 2 run side by side, one a vector lane,
+    // before any voice renders: alone, each voice's sum is a serial chain.
+    std::array<MultiWaveOscillator::HeldSum, (std::size_t) (kVoices * (2 * MonoAnalog::maximumUnison + 1))> sums;
+    std::size_t sumCount = 0;
+    if (sumsPhasesAhead)
+    {
+        for (auto& v : voices)
+            if (v->active)
+                v->listHeldPhaseSums (n, channel, sums.data(), sumCount);
+        // The unheard oscillators 3 still to move through the block (the first channel's call)
+        // go in the same lanes: their steps overlap the sums'.
+        moveUnheardOscillators (n, sums.data(), &sumCount);
+    }
+    MultiWaveOscillator::sumHeldAhead (sums.data(), sumCount, n);
 
     std::array<int, kVoices> anew {};
     std::size_t count = 0;

@@ -39,6 +39,11 @@ public:
     // Renders every active voice for one output channel and sums them, × 0.501, as the voice
     // set's plain sum would, but with the voices' filters run side by side, a voice per lane.
     void renderChannel (float* out, std::size_t n, int channel);
+    // Before the voices render a channel, the phase sums of their oscillators 1 and 2 at held
+    // frequencies run side by side (MonoAnalog::listHeldPhaseSums), the unheard oscillators 3 moved
+    // along in the same lanes. Off, each voice sums its own as it renders and the oscillators 3 move
+    // at the end of `process`: the same bits, the plain path that tests compare with.
+    void setSumsPhasesAhead (bool on) noexcept { sumsPhasesAhead = on; }
 
     // The immediate-change setters of the voice set, by parameter index; false for a parameter
     // the voice set does not handle.
@@ -76,6 +81,11 @@ private:
     bool destinationsChanged = true;
     MonoAnalog::LfoTransport lfoTransport; // the last one given, for the voices' LFOs
     bool lfoTransportGiven = false;
+    bool sumsPhasesAhead = true;
+    // Moves along each voice's unheard oscillator 3 that waits to move through a held block
+    // (MonoAnalog::takeHeldOsc3Advance), side by side. Given a list, one waiting to move n frames
+    // is added to it instead (from sums[*count]), for MultiWaveOscillator::sumHeldAhead.
+    void moveUnheardOscillators (std::size_t n, MultiWaveOscillator::HeldSum* sums, std::size_t* count);
     // Each voice's channel on its way through the render steps, a work buffer per voice. The
     // buffers lie a cache line more than a whole buffer apart: at a power-of-two distance the
     // side-by-side filters' reads and writes of the same frame of every voice would all fall in

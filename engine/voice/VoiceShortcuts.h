@@ -34,10 +34,15 @@
         oscillators and filters along as if it had rendered.
 
     Held copy frequencies. A copy whose note, detune, octave, fine and tune all hold gets one
-    frequency, worked out by the per-frame steps and written once; the oscillator is told it holds
-    and reads only that one (one phase-sum setup, one table row). Oscillator 2 at the very same
+    frequency, worked out by the per-frame steps and kept beside its inputs; the oscillator is told it
+    holds and reads only that one (one phase-sum setup, one table row). Oscillator 2 at the very same
     frequency as oscillator 1 (the table's default tuning) names osc 1's slot as its twin, and a
     slot that takes a twin's phases reads them where the twin keeps them.
+
+    Phase sums ahead. A voice set may have its voices work out a channel's copy frequencies just
+    before any of them renders it, and sum all their held copies' phases side by side
+    (MonoAnalog::listHeldPhaseSums): each render then takes the frequencies, and each oscillator
+    the phases, as if it had worked them out itself.
 
     What channel 0 kept holds for that block only: the voice forgets it whenever the block's
     control values change (its modulation and sources run again).
@@ -50,6 +55,7 @@ struct RenderShortcuts
     // and wrapping would round small phases and part the channels for nothing.
     bool stereoPhaseOff = false;
     bool firstChannelWork = false;     // channel 0 of this block kept its frequencies and drive factors
+    bool frequenciesAhead = false;     // this channel's copy frequencies were worked out before its render
     bool crossModOff = false;          // "OscXMod" 0 throughout: osc 2's pitch does not follow osc 1
     bool ringOff = false;              // "RingLevel" 0 % throughout: no ring product
     bool secondChannelRepeats = false; // channel 1 will repeat this render (channel 0's) exactly

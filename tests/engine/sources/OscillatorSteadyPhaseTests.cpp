@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sources/MultiWaveOscillator.h"
+#include "engine/sources/PhaseSum.h"
 
 #include <cmath>
 #include <cstring>
@@ -190,6 +191,164 @@ TEST (OscillatorSteadyPhase, OscillatorsMovedAlongTogetherLandWhereEachAloneWoul
                                                               << frequency[k] << " Hz, block " << block << ": " << q
                                                               << " where alone it is " << p;
             }
+        }
+    }
+}
+
+TEST (OscillatorSteadyPhase, PhasesSummedSideBySideAreEachChainsOwn)
+{
+    // Many held chains summed side by side, one a vector lane, every phase stored through the
+    // lanes' transpose: each chain's phases and end must be its own sumHeldBlock's, bit for bit.
+    // Counts around the vectors' widths and past one batch, lengths with and without a tail of
+    // frames, and the chains the lanes cannot take (NaN, negative, beyond half the rate, a start
+    // outside [0, 1)) among them.
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> octaves (-4.0f, 14.5f), phases (0.0f, 1.0f);
+    const float awkward[] { 12000.0f, std::nanf (""), -220.0f, 30000.0f, 24000.0f, 0.0f, 0.05f, 23999.998f, 1125.0f,
+                            tieFrequency (1001, -25), 440.0f };
+    const float awkwardStarts[] { 0.0f, 0.5f, 1.5f, -0.25f, 0.99999994f };
+    for (const std::size_t count : { 1, 3, 4, 5, 8, 9, 12, 16, 17, 24, 26, 33 })
+        for (const std::size_t n : { 1, 3, 4, 7, 8, 9, 64, 333, 512, 4096 })
+        {
+            std::vector<float> frequency (count), start (count);
+            for (std::size_t c = 0; c < count; ++c)
+            {
+                frequency[c] = c % 3 == 0 ? awkward[(c / 3) % std::size (awkward)] : std::exp2 (octaves (random));
+                start[c] = c % 5 == 1 ? awkwardStarts[(c / 5) % std::size (awkwardStarts)] : phases (random);
+            }
+            // Every fourth chain keeps no phases, only its end.
+            std::vector<std::vector<float>> together (count, std::vector<float> (n + 1, -7.0f));
+            std::vector<float*> out;
+            for (std::size_t c = 0; c < count; ++c)
+                out.push_back (c % 4 == 2 ? nullptr : together[c].data());
+            auto end = start;
+            PhaseSum::sumsOfHeldBlocks (end.data(), frequency.data(), sampleRate, out.data(), count, n);
+            for (std::size_t c = 0; c < count; ++c)
+            {
+                std::vector<float> alone (n);
+                const float p = PhaseSum::sumHeldBlock (start[c], frequency[c], sampleRate, alone.data(), n);
+                ASSERT_EQ (std::memcmp (&p, &end[c], sizeof p), 0)
+                    << count << " chains, " << n << " frames, chain " << c << " at " << frequency[c] << " Hz";
+                if (out[c] == nullptr)
+                {
+                    ASSERT_EQ (together[c][0], -7.0f) << "chain " << c << " keeps no phases";
+                    continue;
+                }
+                ASSERT_EQ (std::memcmp (alone.data(), together[c].data(), n * sizeof (float)), 0)
+                    << count << " chains, " << n << " frames, chain " << c << " at " << frequency[c] << " Hz";
+                ASSERT_EQ (together[c][n], -7.0f) << "chain " << c << " written past its " << n << " frames";
+            }
+        }
+}
+
+TEST (OscillatorSteadyPhase, OscillatorsMovedOnlyBesideSumsAheadLandWhereEachAloneWould)
+{
+    // Unheard oscillators moved on in the lanes of phase sums ahead (or alone, when too few are
+    // listed) must land where each one's own advance puts it, and the sums beside them stay right.
+    const std::size_t lengths[] { 64, 37, 512 };
+    for (const std::size_t summed : { 0, 1, 6, 20 })
+        for (const std::size_t moved : { 1, 2, 12, 40 })
+        {
+            std::vector<MultiWaveOscillator> ahead (summed), reference (summed), movedTogether (moved), movedAlone (moved);
+            for (auto* set : { &ahead, &reference, &movedTogether, &movedAlone })
+                for (auto& osc : *set)
+                    osc.prepare (1, sampleRate);
+            std::vector<float> out (512), expected (512), waveform (1, 0.0f);
+            for (int block = 0; block < 6; ++block)
+            {
+                const std::size_t n = lengths[(std::size_t) block % std::size (lengths)];
+                std::vector<MultiWaveOscillator::HeldSum> sums;
+                const auto frequencyOf = [block] (std::size_t k) { return 30.0f * (float) (k + 1) + (float) block; };
+                for (std::size_t k = 0; k < summed; ++k)
+                    sums.push_back ({ &ahead[k], 0, frequencyOf (k) });
+                for (std::size_t k = 0; k < moved; ++k)
+                    sums.push_back ({ &movedTogether[k], 0, 7.0f * frequencyOf (k), true });
+                MultiWaveOscillator::sumHeldAhead (sums.data(), sums.size(), n);
+                for (std::size_t k = 0; k < moved; ++k)
+                {
+                    float f = 7.0f * frequencyOf (k);
+                    movedAlone[k].advance (n, 0, &f, true);
+                    const float p = movedAlone[k].getMasterPhase (0), q = movedTogether[k].getMasterPhase (0);
+                    ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0)
+                        << summed << " summed, " << moved << " moved, block " << block << ", oscillator " << k;
+                }
+                for (std::size_t k = 0; k < summed; ++k)
+                {
+                    float f = frequencyOf (k);
+                    MultiWaveOscillatorInputs in;
+                    in.frequency = &f;
+                    in.frequencyHeld = true;
+                    in.waveform = waveform.data();
+                    in.waveformHeld = true;
+                    ahead[k].render (out.data(), n, 0, in, nullptr);
+                    reference[k].render (expected.data(), n, 0, in, nullptr);
+                    ASSERT_EQ (std::memcmp (out.data(), expected.data(), n * sizeof (float)), 0)
+                        << summed << " summed, " << moved << " moved, block " << block << ", oscillator " << k;
+                }
+            }
+        }
+}
+
+TEST (OscillatorSteadyPhase, PhasesSummedAheadAreTakenOnlyByTheBlockTheyWereSummedFor)
+{
+    // Slots summed ahead side by side, then rendered: the output and phases must be those of
+    // oscillators that summed their own, whether the render asks for the block summed ahead or,
+    // after all, for another frequency, another length, or after the slot was moved along.
+    constexpr std::size_t voices = 6, slots = 2;
+    const float base[voices] { 110.0f, 261.62558f, 440.0f, 1760.0f, 55.0f, 7040.0f };
+    enum Turn { asSummed, otherFrequency, otherLength, advancedFirst, copiedOver };
+    for (const Turn turn : { asSummed, otherFrequency, otherLength, advancedFirst, copiedOver })
+    {
+        std::vector<MultiWaveOscillator> ahead (voices), alone (voices);
+        for (auto* set : { &ahead, &alone })
+            for (auto& osc : *set)
+                osc.prepare ((int) slots, sampleRate);
+        std::vector<float> out (512), reference (512);
+        std::vector<float> waveform (1, 0.0f);
+        for (int block = 0; block < 6; ++block)
+        {
+            const std::size_t n = block % 2 == 0 ? 64 : 37;
+            std::vector<MultiWaveOscillator::HeldSum> sums;
+            std::vector<float> frequency (voices * slots);
+            for (std::size_t v = 0; v < voices; ++v)
+                for (std::size_t slot = 0; slot < slots; ++slot)
+                {
+                    frequency[v * slots + slot] = base[v] * (1.0f + 0.01f * (float) slot) * (1.0f + 0.001f * (float) block);
+                    sums.push_back ({ &ahead[v], slot, frequency[v * slots + slot] });
+                }
+            MultiWaveOscillator::sumHeldAhead (sums.data(), sums.size(), n);
+            for (std::size_t v = 0; v < voices; ++v)
+                for (std::size_t slot = 0; slot < slots; ++slot)
+                {
+                    float f = frequency[v * slots + slot];
+                    std::size_t m = n;
+                    if (v == 2 && turn == otherFrequency)
+                        f *= 1.5f;
+                    if (v == 3 && turn == otherLength)
+                        m = n - 1;
+                    if (v == 4 && slot == 1 && turn == copiedOver)
+                        for (auto* set : { &ahead, &alone })
+                            (*set)[v].copySlot (0, 1);
+                    if (v == 4 && turn == advancedFirst)
+                        for (auto* set : { &ahead, &alone })
+                            (*set)[v].advance (m, slot, &f, true);
+                    MultiWaveOscillatorInputs in;
+                    in.frequency = &f;
+                    in.frequencyHeld = true;
+                    in.waveform = waveform.data();
+                    in.waveformHeld = true;
+                    ahead[v].render (out.data(), m, slot, in, nullptr);
+                    alone[v].render (reference.data(), m, slot, in, nullptr);
+                    const float p = alone[v].getMasterPhase (slot), q = ahead[v].getMasterPhase (slot);
+                    ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0) << "turn " << turn << ", block " << block
+                                                                  << ", oscillator " << v << ", slot " << slot;
+                    ASSERT_EQ (std::memcmp (alone[v].getPhaseBuffer (slot), ahead[v].getPhaseBuffer (slot),
+                                            m * sizeof (float)),
+                               0)
+                        << "turn " << turn << ", block " << block << ", oscillator " << v << ", slot " << slot;
+                    ASSERT_EQ (std::memcmp (out.data(), reference.data(), m * sizeof (float)), 0)
+                        << "turn " << turn << ", block " << block << ", oscillator " << v << ", slot " << slot;
+                }
         }
     }
 }

@@ -118,6 +118,13 @@ std::vector<float> routines()
         }
         PhaseSum::endsOfHeldBlocks (phase.data(), frequency.data(), 48000.0, phase.size(), 333);
         record.insert (record.end(), phase.begin(), phase.end());
+        // And every phase of such a block: a length that leaves each build a tail of frames.
+        std::vector<float> phases (phase.size() * 333);
+        std::vector<float*> out;
+        for (std::size_t c = 0; c < phase.size(); ++c)
+            out.push_back (phases.data() + c * 333);
+        PhaseSum::sumsOfHeldBlocks (phase.data(), frequency.data(), 48000.0, out.data(), phase.size(), 333);
+        record.insert (record.end(), phases.begin(), phases.end());
     }
     for (const std::size_t m : { n, (std::size_t) 70, (std::size_t) 3 })
     {

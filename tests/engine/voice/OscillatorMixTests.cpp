@@ -139,3 +139,59 @@ TEST (OscillatorMix, SourceSettingsSteppedBetweenBlocksOfOneLengthAreHeardInTheN
             EXPECT_GT (difference, 1e-3f) << c.name << ", block " << blockSize;
         }
 }
+
+TEST (OscillatorMix, PhasesSummedAheadForAChordSoundAsEachVoiceSummingItsOwn)
+{
+    // Before a channel renders, the voices' held phase sums of oscillators 1 and 2 run side by
+    // side. Both channels must come out bit for bit as where every voice sums its own, through
+    // what decides which slots are summed ahead: oscillator 2 apart from or at oscillator 1's
+    // pitch, unison copies, pitches that glide (not held), hard sync, cross mod, stereo phase
+    // (channel 1 then renders anew), notes struck and released on the way, several block sizes;
+    // oscillator 3 unheard (moved along in the same lanes) and then brought in.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> settings;
+    };
+    const Case cases[] {
+        { "table defaults", {} },
+        { "osc 2 an octave up, unison 3", { { P::Osc2Octave, 1 }, { P::UnisonVoiceCount, 3 }, { P::UnisonDetune, 20 } } },
+        { "osc 2 fine, glide", { { P::Osc2Fine, 7 }, { P::Glide, 30 } } },
+        { "hard sync", { { P::Osc2Octave, 1 }, { P::Osc2Fine, 30 }, { P::OscHardSync, 1 } } },
+        { "cross mod", { { P::Osc2Octave, -1 }, { P::OscXMod, 40 } } },
+        { "stereo phase, unison 2", { { P::Osc1StereoPhase, 90 }, { P::Osc2Tune, 5 }, { P::UnisonVoiceCount, 2 } } },
+    };
+    for (const std::size_t blockSize : { 64, 37, 512 })
+        for (const auto& c : cases)
+        {
+            VoiceRig ahead (48000.0, 2), plain (48000.0, 2);
+            plain.voices.setSumsPhasesAhead (false);
+            std::array<std::vector<std::vector<float>>, 2> outputs;
+            for (std::size_t r = 0; r < 2; ++r)
+            {
+                auto& rig = r == 0 ? ahead : plain;
+                rig.buffersSayHeld = true;
+                rig.set (P::Osc3Octave, 1);
+                for (const auto& [index, value] : c.settings)
+                    rig.set (index, value);
+                const auto keep = [&outputs, r] (const std::vector<std::vector<float>>& part) {
+                    outputs[r].resize (part.size());
+                    for (std::size_t ch = 0; ch < part.size(); ++ch)
+                        outputs[r][ch].insert (outputs[r][ch].end(), part[ch].begin(), part[ch].end());
+                };
+                for (int k = 0; k < 8; ++k)
+                    rig.noteOn (43 + 4 * k, 100);
+                keep (rig.renderChannels (4096, blockSize));
+                rig.set (P::Osc3Level, 60);
+                rig.noteOff (47);
+                rig.noteOn (90, 80);
+                rig.noteOn (36, 120);
+                keep (rig.renderChannels (4096, blockSize));
+            }
+            ASSERT_GT (rms (outputs[0][0], 0, outputs[0][0].size()), 0.05f) << c.name;
+            for (std::size_t ch = 0; ch < 2; ++ch)
+                for (std::size_t i = 0; i < outputs[0][ch].size(); ++i)
+                    ASSERT_EQ (outputs[0][ch][i], outputs[1][ch][i])
+                        << c.name << ", block " << blockSize << ", channel " << ch << ", frame " << i;
+        }
+}
