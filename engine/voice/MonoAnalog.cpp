@@ -334,6 +334,10 @@ void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attac
     // The velocity factors follow the velocity frame by frame, so they hold while it does.
     p.gateHeld = signals.gate.holdsThrough (n);
     p.velocityHeld = signals.velocity.holdsThrough (n);
+    // A gate no event wrote since an earlier block holds its current value: the envelopes need
+    // not read the buffer for it.
+    if (p.gateHeld && signals.gate.filledFrames >= n)
+        p.knownGate = signals.gate.current;
 }
 
 //==============================================================================
