@@ -113,7 +113,7 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     for (auto& f : filters)
     {
         f->prepare (channels, newSampleRate);
-        f->setSubBlockLength (32); // coefficients follow cutoff and resonance every 32 samples
+        f->setSubBlockLength (filterGrid); // coefficients follow cutoff and resonance every 32 samples
     }
     framesSinceRest = 0;
     osc1.prepare (channels * maximumUnison, newSampleRate);
@@ -480,7 +480,9 @@ void MonoAnalog::processSources (std::size_t n)
         // A filter takes its cutoff only at its grid points and, starting afresh, at the block's
         // first frame: only those frames are limited and converted to Hz (an exp each), gathered
         // so that the conversion runs on them as on any block, and put back in their places.
-        const std::size_t step = std::max<std::size_t> (filters[k]->getSubBlockLength(), 1);
+        // The grid is known here, not asked of the filter: no trip to the filter's object and
+        // no division per filter and block.
+        constexpr std::size_t step = filterGrid;
         const auto firstPoint = (std::size_t) ((step - blockStartFrame % step) % step);
         float* points = cutoffPoints.data();
         std::size_t count = 0;

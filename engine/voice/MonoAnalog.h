@@ -400,6 +400,7 @@ private:
     // moves the same way wherever the engine's calls happen to begin.
     uint64_t framesSinceRest = 0;
     uint64_t blockStartFrame = 0;
+    static constexpr std::size_t filterGrid = 32;
 
     // The oscillators' morph positions move in steps every 32 frames of the same count (a morph
     // change re-weights the waveforms: taken every frame it would cost a pass per frame), each
