@@ -67,11 +67,7 @@ void MonoAnalog::bindModulationDestinations()
         if (bufferList == nullptr)
             return nullptr;
         bufferList->ensureEntry (index);
-        const auto* e = bufferList->getEntry (index);
-        if (e == nullptr || ! e->perVoice || e->voiceCopies == nullptr)
-            return nullptr;
-        const auto k = (std::size_t) (voiceIndex < e->voiceCount ? voiceIndex : 0);
-        return e->voiceCopies[k].data;
+        return bufferList->voiceCopyStorage (voiceIndex, index);
     };
 
     struct Input
