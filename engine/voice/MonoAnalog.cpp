@@ -109,6 +109,7 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     highestCutoffNote = 17.31234f * std::log (0.1223122f * (float) (sampleRate * 0.5 * highestCutoffFraction));
     channels = std::clamp (channels, 1, 2);
     channelCount = channels;
+    channelsFollow = false;
 
     for (auto& f : filters)
     {
@@ -234,6 +235,7 @@ bool MonoAnalog::updateActive()
 void MonoAnalog::setUnisonCount (int count) noexcept
 {
     unisonCount = std::clamp (count, 1, maximumUnison);
+    channelsFollow = false; // a copy brought back in was not followed
 }
 
 void MonoAnalog::setFilterEnabled (int filter, bool on)
@@ -586,6 +588,7 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
         return false;
     }
     renderShortcuts = chooseShortcuts (channel, n);
+    channelsFollow = false; // the render moves this channel on alone
     // With osc 3 and noise held at 0 % (most patches) both mixes pass the unison sum through
     // unchanged: the copies sum straight into out, each working in the sum's buffer instead.
     const auto& answers = sourceQuestions (n);
@@ -954,6 +957,8 @@ bool MonoAnalog::channelsInLockstep (bool stereoPhaseOff) const noexcept
 {
     if (channelCount < 2 || ! stereoPhaseOff)
         return false;
+    if (channelsFollow)
+        return true;
     for (int u = 0; u < unisonCount; ++u)
     {
         const auto first = (std::size_t) (u * channelCount);
@@ -981,4 +986,5 @@ void MonoAnalog::followFirstChannel() noexcept
     }
     for (auto& f : filters)
         f->copyChannel (0, 1);
+    channelsFollow = true;
 }

@@ -280,6 +280,10 @@ private:
     bool channelsInLockstep (bool stereoPhaseOff) const noexcept;
     // Leaves channel 1's oscillators and filters where rendering channel 0's block again would.
     void followFirstChannel() noexcept;
+    // Set when channel 1 followed channel 0 and nothing has rendered, reset or re-counted either
+    // since: every oscillator slot and filter memory of the two is then a copy of the other's,
+    // and channelsInLockstep need not compare them again (a held stereo note, block after block).
+    bool channelsFollow = false;
 
     const VornakAnalogParameterList* parameterList = nullptr;
     IdTranslator translateId;
