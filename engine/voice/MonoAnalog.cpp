@@ -23,6 +23,12 @@ const std::array<MonoAnalog::FilterParameterSet, 2> MonoAnalog::filterParameters
     { P::PreFilter2Drive, P::Filter2Cutoff, P::Filter2Resonance, P::Filter2Envelope },
 } };
 
+const std::array<std::array<int, 4>, 3> MonoAnalog::envelopeParameters { {
+    { P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease },
+    { P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease },
+    { P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease },
+} };
+
 const std::array<MonoAnalog::OscillatorParameterSet, 2> MonoAnalog::oscillatorParameters { {
     { P::Osc1Octave, P::Osc1Fine, P::Osc1Tune, P::Osc1Waveform, P::Osc1SquareDuty, P::Osc1StereoPhase },
     { P::Osc2Octave, P::Osc2Fine, P::Osc2Tune, P::Osc2Waveform, P::Osc2SquareDuty, P::Osc2StereoPhase },
@@ -320,19 +326,31 @@ const float* MonoAnalog::readParameter (int index, bool& held) noexcept
 }
 
 //==============================================================================
-void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain,
-                                         int release, std::size_t n) noexcept
+ParameterSignal MonoAnalog::envelopeSetting (int index) noexcept
 {
-    auto signal = [this] (int index) {
-        ParameterSignal s;
-        s.buffer = readParameter (index, s.held);
-        s.useBuffer = true;
-        return s;
+    ParameterSignal s;
+    s.buffer = readParameter (index, s.held);
+    s.useBuffer = true;
+    return s;
+}
+
+void MonoAnalog::readEnvelopeSettings (EnvelopeSettings& settings) noexcept
+{
+    for (std::size_t e = 0; e < settings.size(); ++e)
+        for (std::size_t k = 0; k < 4; ++k)
+            settings[e][k] = envelopeSetting (envelopeParameters[e][k]);
+}
+
+void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, Envelope envelope, std::size_t n) noexcept
+{
+    const auto e = (std::size_t) envelope;
+    const auto setting = [this, e] (std::size_t k) {
+        return sharedEnvelopeSettings != nullptr ? (*sharedEnvelopeSettings)[e][k] : envelopeSetting (envelopeParameters[e][k]);
     };
-    p.attack = signal (attack);
-    p.decay = signal (decay);
-    p.sustain = signal (sustain);
-    p.release = signal (release);
+    p.attack = setting (0);
+    p.decay = setting (1);
+    p.sustain = setting (2);
+    p.release = setting (3);
     // The velocity factors follow the velocity frame by frame, so they hold while it does.
     p.gateHeld = signals.gate.holdsThrough (n);
     p.velocityHeld = signals.velocity.holdsThrough (n);
@@ -438,7 +456,7 @@ void MonoAnalog::processSources (std::size_t n)
     }
 
     VornakDSP::ADSRParameters envelope;
-    fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease, n);
+    fillEnvelopeParameters (envelope, filterEnvelopeSettings, n);
     // Read below only by a filter whose envelope amount is not at rest at +0 (asked once for the
     // envelope and the cutoffs: no routing reaches either amount).
     const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope),

@@ -174,6 +174,20 @@ public:
         modWheelHeld = modWheelFlat && modWheel != nullptr;
     }
     void setPerNoteSequencer (bool on) noexcept { perNoteSequencer = on; }
+
+    // The amp, filter and mod envelopes' attack, decay, sustain and release for this block, as
+    // the voice reads them. None of them is a per-voice parameter, so every voice of a set reads
+    // the same: the set may read them once and hand them to every voice (null: each reads its own).
+    enum Envelope
+    {
+        ampEnvelopeSettings,
+        filterEnvelopeSettings,
+        modEnvelopeSettings
+    };
+    using EnvelopeSettings = std::array<std::array<ParameterSignal, 4>, 3>;
+    static const std::array<std::array<int, 4>, 3> envelopeParameters;
+    void readEnvelopeSettings (EnvelopeSettings& settings) noexcept;
+    void setSharedEnvelopeSettings (const EnvelopeSettings* settings) noexcept { sharedEnvelopeSettings = settings; }
     void setPerNoteSequencerValue (float value) noexcept { perNoteSequencerValue = value; }
 
     // Settings of the voice set's setters.
@@ -222,8 +236,9 @@ private:
     bool parameterIsZero (int index, std::size_t n) noexcept;
     // Whether the parameter is known to rest at +0 through the block, without looking at it.
     bool parameterIsPositiveZero (int index) noexcept;
-    void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release,
-                                 std::size_t n) noexcept;
+    void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, Envelope envelope, std::size_t n) noexcept;
+    ParameterSignal envelopeSetting (int index) noexcept;
+    const EnvelopeSettings* sharedEnvelopeSettings = nullptr;
     // `sourceSilent`: the source is known to hold zeros through the block.
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, bool sourceSilent = false);
     // Whether a row modulates the voice's level or balance, and whether that row's buffer still

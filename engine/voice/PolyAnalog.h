@@ -75,6 +75,10 @@ private:
     // has every voice, resting ones too, work out what its routings reach.
     bool destinationsChanged = true;
     MonoAnalog::LfoTransport lfoTransport; // the last one given, for the voices' LFOs
+    // The envelopes' settings of the block, read once for every voice while none of them has a
+    // copy per voice (then every voice's twelve look-ups would find the same buffers and flags).
+    MonoAnalog::EnvelopeSettings envelopeSettings;
+    bool envelopeSettingsShared() const noexcept;
     bool lfoTransportGiven = false;
     // Each voice's channel on its way through the render steps, a work buffer per voice. The
     // buffers lie a cache line more than a whole buffer apart: at a power-of-two distance the
