@@ -504,7 +504,10 @@ void MonoAnalog::processSources (std::size_t n)
         // no division per filter and block.
         constexpr std::size_t step = filterGrid;
         const auto firstPoint = (std::size_t) ((step - blockStartFrame % step) % step);
-        float* points = cutoffPoints.data();
+        // Gathered on the stack, which every block finds in the cache, not in a buffer of the
+        // voice's own, whose first line the block would find cold.
+        alignas (64) std::array<float, blockCapacity / filterGrid + 2> pointStore;
+        float* points = pointStore.data();
         std::size_t count = 0;
         // Held between the lowest and the highest cutoff, and a NaN note (a broken modulation),
         // which a clamp would pass, at the lowest.

@@ -365,7 +365,6 @@ private:
     // frame); the frames between are not kept.
     std::array<std::unique_ptr<Buffer>, 2> cutoffs;
     std::array<float*, 2> cutoffData {}; // their samples, found every block without a trip to the buffer objects
-    Buffer cutoffPoints; // those frames gathered for the conversion
     float highestCutoffNote = 0.0f; // 0.97 × Nyquist as a note, set by prepare
     // The last held cutoff of each filter and oscillator 3's last held note, converted to Hz.
     std::array<ModulationMath::KeptConversion, 2> cutoffConversions {};
