@@ -428,14 +428,14 @@ void MonoAnalog::processSources (std::size_t n)
     {
         // Held, the engine moves it along with the other voices' (takeHeldOsc3Advance).
         if (osc3Held)
-            osc3Step = { true, frequencyWork[0], n };
+            osc3Step = { true, osc3HeldFrequency, n };
         else
             osc3.advance (n, 0, frequencyWork.data());
     }
     else
     {
         MultiWaveOscillatorInputs in3;
-        in3.frequency = frequencyWork.data();
+        in3.frequency = osc3Held ? &osc3HeldFrequency : frequencyWork.data();
         in3.frequencyHeld = osc3Held;
         in3.waveform = morphOnGrid (2, P::Osc3Waveform, n, in3.waveformHeld);
         in3.duty = readParameter (P::Osc3SquareDuty);
@@ -533,9 +533,12 @@ bool MonoAnalog::osc3Frequencies (std::size_t n) noexcept
     // A held note at a held octave (the usual block) gives every frame the first frame's
     // frequency: that one is formed, by the same steps, and the rest of the buffer is not written.
     const bool held = notePitchHolds (n) && parameterHeld (P::Osc3Octave, n);
+    // That one lies in the voice beside the step that takes it, not in the work buffer, whose
+    // first line a held block would otherwise touch for one number.
+    float* frequencies = held ? &osc3HeldFrequency : frequencyWork.data();
     const std::size_t formed = held ? 1 : n;
-    addPitchOffset (signals.pitch.data(), P::Osc3Octave, -1, frequencyWork, formed);
-    ModulationMath::notesToFrequencies (frequencyWork, formed, osc3Conversion);
+    addPitchOffset (signals.pitch.data(), P::Osc3Octave, -1, frequencies, formed);
+    ModulationMath::notesToFrequencies (frequencies, formed, osc3Conversion);
     return held;
 }
 

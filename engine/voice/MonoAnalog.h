@@ -262,7 +262,7 @@ private:
     // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
     void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
     // Oscillator 3's frequencies for the block into frequencyWork; true when they hold, and then
-    // only the first is written.
+    // only the one is formed, into osc3HeldFrequency.
     bool osc3Frequencies (std::size_t n) noexcept;
     // Whether the note pitch holds one number through the block's first n frames (looked at once
     // per block, after the vibrato, by processSources).
@@ -380,6 +380,7 @@ private:
         float frequency = 0.0f;
         std::size_t frames = 0;
     } osc3Step; // the held advance left by processSources (takeHeldOsc3Advance)
+    float osc3HeldFrequency = 0.0f;
     void settleOsc3() noexcept;
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
