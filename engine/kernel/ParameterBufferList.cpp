@@ -14,10 +14,23 @@ void ParameterBufferList::makePerVoice (int index, int voices)
     auto& e = ensureEntry (index);
     e.voiceCount = std::max (1, voices);
     e.voiceStorage.reset (new float[(size_t) (e.voiceCount * kFrames)]());
-    e.voiceCopies.reset (new ParameterVoiceCopy[(size_t) e.voiceCount]);
-    for (int64_t v = 0; v < e.voiceCount; ++v)
-        e.voiceCopies[(size_t) v] = { e.voiceStorage.get() + v * kFrames, 0 };
+    if (e.copyMark < 0)
+        e.copyMark = perVoiceEntries++;
     e.perVoice = true;
+
+    // Room for every per-voice entry's mark in every voice's row; no copy is made yet.
+    int64_t rows = 1;
+    for (const auto& other : entries)
+        if (other.perVoice)
+            rows = std::max (rows, other.voiceCount);
+    copiedWords = (size_t) (perVoiceEntries + 63) / 64;
+    copied.assign ((size_t) rows * copiedWords, 0);
+}
+
+float* ParameterBufferList::voiceCopyStorage (int voice, int index) const noexcept
+{
+    const auto* e = getEntry (index);
+    return e != nullptr && e->perVoice ? voiceCopy (*e, voice) : nullptr;
 }
 
 const ParameterBufferEntry* ParameterBufferList::getEntry (int index) const noexcept
@@ -34,13 +47,13 @@ float* ParameterBufferList::getBuffer (int voice, int index) noexcept
     if (! e.perVoice || e.blockBuffer == nullptr)
         return const_cast<float*> (e.blockBuffer);
 
-    auto& copy = e.voiceCopies[voiceSlot (e, voice)];
-    if (copy.filledIn != call)
+    float* copy = voiceCopy (e, voice);
+    if (! isCopied (e, voice))
     {
-        std::copy_n (e.blockBuffer, std::clamp<int64_t> (blockLength, 0, kFrames), copy.data);
-        copy.filledIn = call;
+        std::copy_n (e.blockBuffer, std::clamp<int64_t> (blockLength, 0, kFrames), copy);
+        markCopied (e, voice);
     }
-    return copy.data;
+    return copy;
 }
 
 float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::size_t frames, const float*& values) noexcept
@@ -51,12 +64,12 @@ float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::siz
     auto& e = entries[(size_t) index];
     if (e.perVoice && e.blockBuffer != nullptr && (int64_t) frames >= blockLength)
     {
-        if (auto& copy = e.voiceCopies[voiceSlot (e, voice)]; copy.filledIn != call)
+        if (! isCopied (e, voice))
         {
             // The writer reads the block buffer and writes every frame the copy would hold.
-            copy.filledIn = call;
+            markCopied (e, voice);
             values = e.blockBuffer;
-            return copy.data;
+            return voiceCopy (e, voice);
         }
     }
     float* b = getBuffer (voice, index);
@@ -78,7 +91,8 @@ void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool c
 void ParameterBufferList::beginCall (int64_t frames, bool keepsBlockBuffers) noexcept
 {
     blockLength = std::clamp<int64_t> (frames, 0, kFrames);
-    ++call; // every copy of the last call is now of an earlier one
+    ++call;
+    std::fill (copied.begin(), copied.end(), uint64_t { 0 }); // every copy of the last call is stale
     if (! keepsBlockBuffers)
         keptSince = call; // and so is every flag
 }

@@ -17,20 +17,13 @@
     beginCall() marks every voice copy stale at the start of *every* call, not only when the
     knob moved: a voice adds modulation into its copy each call, and a copy kept from the last
     call would carry last call's modulation into this one, so the sum would creep towards its
-    limit while the knob stands still. It does so by counting the call: a copy, and an entry's
-    block-buffer flags, belong to the call they were made in, so starting a call touches no entry.
+    limit while the knob stands still. Each voice marks the entries it copied in a call in a few
+    words of its own, which starting a call clears; an entry's block-buffer flags belong to the
+    call they were set in (counted), so starting a call touches no entry.
 
     Every entry and voice buffer is allocated by ensureEntry()/makePerVoice() before audio
     starts; nothing here allocates on the audio thread, and an index outside the list answers null.
 */
-// A voice's copy of a per-voice parameter and the call whose values it holds, side by side: the
-// reads every voice makes of many parameters in every block find both in one place.
-struct ParameterVoiceCopy
-{
-    float* data = nullptr;    // kFrames floats, owned by the entry
-    uint64_t filledIn = 0;    // the call whose values the copy holds
-};
-
 struct ParameterBufferEntry
 {
     const float* blockBuffer = nullptr; // the smoother's buffer, not owned
@@ -39,9 +32,9 @@ struct ParameterBufferEntry
     bool held = false;                  // the block buffer holds one value throughout that call (and
                                         // the calls after it that kept it, see beginCall)
     bool perVoice = false;
+    int copyMark = -1;                  // a per-voice entry's place in each voice's copy marks
     int64_t voiceCount = 1;
-    std::unique_ptr<ParameterVoiceCopy[]> voiceCopies; // voiceCount of them
-    std::unique_ptr<float[]> voiceStorage;              // their samples, voiceCount × kFrames floats
+    std::unique_ptr<float[]> voiceStorage; // the voices' copies, voiceCount × kFrames floats
 };
 
 class ParameterBufferList
@@ -92,6 +85,9 @@ public:
 
     int size() const noexcept { return (int) entries.size(); }
     const ParameterBufferEntry* getEntry (int index) const noexcept;
+    /** Where voice `voice`'s copy of a per-voice entry lies, whatever it holds now (for binding
+        routings to it); null for an entry that is not per voice. */
+    float* voiceCopyStorage (int voice, int index) const noexcept;
 
     int64_t displayVoice = 0; // the voice whose values are published, set by the voice allocation
     int64_t blockLength = 0;  // frames of the current call
@@ -103,8 +99,31 @@ private:
         return (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
     }
 
-    uint64_t call = 1; // counts beginCall; 0 marks a copy or flag of no call
+    float* voiceCopy (const ParameterBufferEntry& e, int voice) const noexcept
+    {
+        return e.voiceStorage.get() + (std::ptrdiff_t) voiceSlot (e, voice) * kFrames;
+    }
+    // Whether the voice made its copy of the per-voice entry in this call, and marking it so. The
+    // marks of a voice lie together rather than beside each entry's copy: the many reads of a
+    // voice's block then ask a word or two of its own, where stamps beside the copies put a line
+    // per entry (and per four voices) in the way, mostly cold.
+    std::size_t markWord (const ParameterBufferEntry& e, int voice) const noexcept
+    {
+        return voiceSlot (e, voice) * copiedWords + (size_t) e.copyMark / 64;
+    }
+    static uint64_t markBit (const ParameterBufferEntry& e) noexcept { return uint64_t { 1 } << (e.copyMark % 64); }
+    bool isCopied (const ParameterBufferEntry& e, int voice) const noexcept
+    {
+        return (copied[markWord (e, voice)] & markBit (e)) != 0;
+    }
+    void markCopied (const ParameterBufferEntry& e, int voice) noexcept { copied[markWord (e, voice)] |= markBit (e); }
+
+    uint64_t call = 1; // counts beginCall; 0 marks a flag of no call
     uint64_t keptSince = 1; // entries handed over in this call or later ones hold what they held then
+    // The voices' copy marks: a row of copiedWords words per voice, a bit per per-voice entry.
+    std::vector<uint64_t> copied;
+    std::size_t copiedWords = 0;
+    int perVoiceEntries = 0;
     // In one array rather than one allocation each: every voice's every block reads many entries,
     // and a read then waits for the entry alone, not first for the pointer to it.
     std::vector<ParameterBufferEntry> entries;
@@ -120,8 +139,7 @@ inline const float* ParameterBufferList::readBuffer (int voice, int index) const
     if (! e.perVoice || e.blockBuffer == nullptr)
         return e.blockBuffer;
 
-    const auto& copy = e.voiceCopies[voiceSlot (e, voice)];
-    return copy.filledIn == call ? copy.data : e.blockBuffer;
+    return isCopied (e, voice) ? voiceCopy (e, voice) : e.blockBuffer;
 }
 
 inline bool ParameterBufferList::isKnownHeld (int voice, int index) const noexcept
@@ -139,12 +157,8 @@ inline const float* ParameterBufferList::readBuffer (int voice, int index, bool&
     const auto& e = entries[(size_t) index];
     if (e.blockBuffer == nullptr)
         return nullptr;
-    if (e.perVoice)
-    {
-        const auto& copy = e.voiceCopies[voiceSlot (e, voice)];
-        if (copy.filledIn == call)
-            return copy.data; // a copy may have been modulated: not known to hold
-    }
+    if (e.perVoice && isCopied (e, voice))
+        return voiceCopy (e, voice); // a copy may have been modulated: not known to hold
     knownHeld = e.held && e.setInCall >= keptSince;
     return e.blockBuffer;
 }

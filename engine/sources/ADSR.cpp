@@ -369,7 +369,7 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
     // Counted rather than searched, so the loops vectorise.
     int changes = 0;
     if (p.gateHeld && p.velocityHeld)
-        changes = gate[0] != 1.0f;
+        changes = firstGate (gate, p) != 1.0f;
     else
         for (std::size_t i = 0; i < n; ++i)
             changes += (gate[i] != 1.0f) + (! p.velocityHeld && velocityFactor[i] != velocity);
@@ -385,13 +385,16 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
     return true;
 }
 
-bool ADSR::restsThroughout (std::size_t n, const float* gate, const float* trigger, bool gateHeld) const noexcept
+bool ADSR::restsThroughout (std::size_t n, const float* gate, const float* trigger, const ADSRParameters& p) const noexcept
 {
     if (! ((state == release || state == killed) && level == 0.0))
         return false;
     int raised = 0; // counted rather than searched, so the loops vectorise
-    for (std::size_t i = 0; i < (gateHeld ? std::min<std::size_t> (n, 1) : n); ++i)
-        raised += gate[i] != 0.0f;
+    if (p.gateHeld)
+        raised = n > 0 && firstGate (gate, p) != 0.0f;
+    else
+        for (std::size_t i = 0; i < n; ++i)
+            raised += gate[i] != 0.0f;
     if (trigger != nullptr && retrigger)
         for (std::size_t i = 0; i < n; ++i)
             raised += trigger[i] != 0.0f;
@@ -405,7 +408,7 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
 
     // At rest with the gate down throughout (an idle voice): the walk would write zeros and
     // change nothing.
-    if (restsThroughout (n, gate, trigger, p.gateHeld))
+    if (restsThroughout (n, gate, trigger, p))
     {
         restFrame = 0;
         if (! p.outputUnread)
@@ -433,7 +436,7 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     const bool retriggers = trigger != nullptr && retrigger;
     for (std::size_t i = 0; i < n;)
     {
-        const float g = gate[i];
+        const float g = i == 0 ? firstGate (gate, p) : gate[i];
         enterFrame (i, g, trigger, p);
         // Most blocks hold one gate value throughout: counted first, since a count vectorises
         // where the search does not.

@@ -21,6 +21,10 @@ struct ADSRParameters
     // factor is read at its first frame only, so its owner need not fill the rest.
     bool gateHeld = false;
     bool velocityHeld = false;
+    // With gateHeld, the value the gate holds when its owner knows it without the buffer (a
+    // buffer no event wrote in this block lies cold: reading it costs a cache miss per voice and
+    // block); below 0 when not known, and the buffer is read.
+    float knownGate = -1.0f;
     // No one reads this block's output: it need not be written (a block may leave it holding
     // anything). The envelope moves on all the same.
     bool outputUnread = false;
@@ -109,7 +113,12 @@ private:
     void timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept;
     float constantRate (float ms) const noexcept;
     // True when the envelope rests (released or killed, at 0) and nothing in the block starts it.
-    bool restsThroughout (std::size_t n, const float* gate, const float* trigger, bool gateHeld) const noexcept;
+    bool restsThroughout (std::size_t n, const float* gate, const float* trigger, const ADSRParameters& p) const noexcept;
+    // The gate's first frame: its known value when the gate holds one, else the buffer's.
+    static float firstGate (const float* gate, const ADSRParameters& p) noexcept
+    {
+        return p.gateHeld && p.knownGate >= 0.0f ? p.knownGate : gate[0];
+    }
     // True when every frame of the block would output the held decay/sustain level as it
     // stands (then the level is on its target).
     bool holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,

@@ -23,6 +23,12 @@ const std::array<MonoAnalog::FilterParameterSet, 2> MonoAnalog::filterParameters
     { P::PreFilter2Drive, P::Filter2Cutoff, P::Filter2Resonance, P::Filter2Envelope },
 } };
 
+const std::array<std::array<int, 4>, 3> MonoAnalog::envelopeParameters { {
+    { P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease },
+    { P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease },
+    { P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease },
+} };
+
 const std::array<MonoAnalog::OscillatorParameterSet, 2> MonoAnalog::oscillatorParameters { {
     { P::Osc1Octave, P::Osc1Fine, P::Osc1Tune, P::Osc1Waveform, P::Osc1SquareDuty, P::Osc1StereoPhase },
     { P::Osc2Octave, P::Osc2Fine, P::Osc2Tune, P::Osc2Waveform, P::Osc2SquareDuty, P::Osc2StereoPhase },
@@ -109,11 +115,12 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     highestCutoffNote = 17.31234f * std::log (0.1223122f * (float) (sampleRate * 0.5 * highestCutoffFraction));
     channels = std::clamp (channels, 1, 2);
     channelCount = channels;
+    channelsFollow = false;
 
     for (auto& f : filters)
     {
         f->prepare (channels, newSampleRate);
-        f->setSubBlockLength (32); // coefficients follow cutoff and resonance every 32 samples
+        f->setSubBlockLength (filterGrid); // coefficients follow cutoff and resonance every 32 samples
     }
     framesSinceRest = 0;
     osc1.prepare (channels * maximumUnison, newSampleRate);
@@ -234,6 +241,7 @@ bool MonoAnalog::updateActive()
 void MonoAnalog::setUnisonCount (int count) noexcept
 {
     unisonCount = std::clamp (count, 1, maximumUnison);
+    channelsFollow = false; // a copy brought back in was not followed
 }
 
 void MonoAnalog::setFilterEnabled (int filter, bool on)
@@ -318,22 +326,38 @@ const float* MonoAnalog::readParameter (int index, bool& held) noexcept
 }
 
 //==============================================================================
-void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain,
-                                         int release, std::size_t n) noexcept
+ParameterSignal MonoAnalog::envelopeSetting (int index) noexcept
 {
-    auto signal = [this] (int index) {
-        ParameterSignal s;
-        s.buffer = readParameter (index, s.held);
-        s.useBuffer = true;
-        return s;
+    ParameterSignal s;
+    s.buffer = readParameter (index, s.held);
+    s.useBuffer = true;
+    return s;
+}
+
+void MonoAnalog::readEnvelopeSettings (EnvelopeSettings& settings) noexcept
+{
+    for (std::size_t e = 0; e < settings.size(); ++e)
+        for (std::size_t k = 0; k < 4; ++k)
+            settings[e][k] = envelopeSetting (envelopeParameters[e][k]);
+}
+
+void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, Envelope envelope, std::size_t n) noexcept
+{
+    const auto e = (std::size_t) envelope;
+    const auto setting = [this, e] (std::size_t k) {
+        return sharedEnvelopeSettings != nullptr ? (*sharedEnvelopeSettings)[e][k] : envelopeSetting (envelopeParameters[e][k]);
     };
-    p.attack = signal (attack);
-    p.decay = signal (decay);
-    p.sustain = signal (sustain);
-    p.release = signal (release);
+    p.attack = setting (0);
+    p.decay = setting (1);
+    p.sustain = setting (2);
+    p.release = setting (3);
     // The velocity factors follow the velocity frame by frame, so they hold while it does.
     p.gateHeld = signals.gate.holdsThrough (n);
     p.velocityHeld = signals.velocity.holdsThrough (n);
+    // A gate no event wrote since an earlier block holds its current value: the envelopes need
+    // not read the buffer for it.
+    if (p.gateHeld && signals.gate.filledFrames >= n)
+        p.knownGate = signals.gate.current;
 }
 
 //==============================================================================
@@ -405,14 +429,14 @@ void MonoAnalog::processSources (std::size_t n)
     {
         // Held, the engine moves it along with the other voices' (takeHeldOsc3Advance).
         if (osc3Held)
-            osc3Step = { true, frequencyWork[0], n };
+            osc3Step = { true, osc3HeldFrequency, n };
         else
             osc3.advance (n, 0, frequencyWork.data());
     }
     else
     {
         MultiWaveOscillatorInputs in3;
-        in3.frequency = frequencyWork.data();
+        in3.frequency = osc3Held ? &osc3HeldFrequency : frequencyWork.data();
         in3.frequencyHeld = osc3Held;
         in3.waveform = morphOnGrid (2, P::Osc3Waveform, n, in3.waveformHeld);
         in3.duty = readParameter (P::Osc3SquareDuty);
@@ -433,7 +457,7 @@ void MonoAnalog::processSources (std::size_t n)
     }
 
     VornakDSP::ADSRParameters envelope;
-    fillEnvelopeParameters (envelope, P::FilterAttack, P::FilterDecay, P::FilterSustain, P::FilterRelease, n);
+    fillEnvelopeParameters (envelope, filterEnvelopeSettings, n);
     // Read below only by a filter whose envelope amount is not at rest at +0 (asked once for the
     // envelope and the cutoffs: no routing reaches either amount).
     const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope),
@@ -477,9 +501,14 @@ void MonoAnalog::processSources (std::size_t n)
         // A filter takes its cutoff only at its grid points and, starting afresh, at the block's
         // first frame: only those frames are limited and converted to Hz (an exp each), gathered
         // so that the conversion runs on them as on any block, and put back in their places.
-        const std::size_t step = std::max<std::size_t> (filters[k]->getSubBlockLength(), 1);
+        // The grid is known here, not asked of the filter: no trip to the filter's object and
+        // no division per filter and block.
+        constexpr std::size_t step = filterGrid;
         const auto firstPoint = (std::size_t) ((step - blockStartFrame % step) % step);
-        float* points = cutoffPoints.data();
+        // Gathered on the stack, which every block finds in the cache, not in a buffer of the
+        // voice's own, whose first line the block would find cold.
+        alignas (64) std::array<float, blockCapacity / filterGrid + 2> pointStore;
+        float* points = pointStore.data();
         std::size_t count = 0;
         // Held between the lowest and the highest cutoff, and a NaN note (a broken modulation),
         // which a clamp would pass, at the lowest.
@@ -505,9 +534,12 @@ bool MonoAnalog::osc3Frequencies (std::size_t n) noexcept
     // A held note at a held octave (the usual block) gives every frame the first frame's
     // frequency: that one is formed, by the same steps, and the rest of the buffer is not written.
     const bool held = notePitchHolds (n) && parameterHeld (P::Osc3Octave, n);
+    // That one lies in the voice beside the step that takes it, not in the work buffer, whose
+    // first line a held block would otherwise touch for one number.
+    float* frequencies = held ? &osc3HeldFrequency : frequencyWork.data();
     const std::size_t formed = held ? 1 : n;
-    addPitchOffset (signals.pitch.data(), P::Osc3Octave, -1, frequencyWork, formed);
-    ModulationMath::notesToFrequencies (frequencyWork, formed, osc3Conversion);
+    addPitchOffset (signals.pitch.data(), P::Osc3Octave, -1, frequencies, formed);
+    ModulationMath::notesToFrequencies (frequencies, formed, osc3Conversion);
     return held;
 }
 
@@ -582,6 +614,7 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
     }
     renderShortcuts = chooseShortcuts (channel, n);
     frequenciesAheadFrames = 0;
+    channelsFollow = false; // the render moves this channel on alone
     // With osc 3 and noise held at 0 % (most patches) both mixes pass the unison sum through
     // unchanged: the copies sum straight into out, each working in the sum's buffer instead.
     const auto& answers = sourceQuestions (n);
@@ -989,6 +1022,8 @@ bool MonoAnalog::channelsInLockstep (bool stereoPhaseOff) const noexcept
 {
     if (channelCount < 2 || ! stereoPhaseOff)
         return false;
+    if (channelsFollow)
+        return true;
     for (int u = 0; u < unisonCount; ++u)
     {
         const auto first = (std::size_t) (u * channelCount);
@@ -1016,4 +1051,5 @@ void MonoAnalog::followFirstChannel() noexcept
     }
     for (auto& f : filters)
         f->copyChannel (0, 1);
+    channelsFollow = true;
 }

@@ -185,6 +185,20 @@ public:
         modWheelHeld = modWheelFlat && modWheel != nullptr;
     }
     void setPerNoteSequencer (bool on) noexcept { perNoteSequencer = on; }
+
+    // The amp, filter and mod envelopes' attack, decay, sustain and release for this block, as
+    // the voice reads them. None of them is a per-voice parameter, so every voice of a set reads
+    // the same: the set may read them once and hand them to every voice (null: each reads its own).
+    enum Envelope
+    {
+        ampEnvelopeSettings,
+        filterEnvelopeSettings,
+        modEnvelopeSettings
+    };
+    using EnvelopeSettings = std::array<std::array<ParameterSignal, 4>, 3>;
+    static const std::array<std::array<int, 4>, 3> envelopeParameters;
+    void readEnvelopeSettings (EnvelopeSettings& settings) noexcept;
+    void setSharedEnvelopeSettings (const EnvelopeSettings* settings) noexcept { sharedEnvelopeSettings = settings; }
     void setPerNoteSequencerValue (float value) noexcept { perNoteSequencerValue = value; }
 
     // Settings of the voice set's setters.
@@ -233,8 +247,9 @@ private:
     bool parameterIsZero (int index, std::size_t n) noexcept;
     // Whether the parameter is known to rest at +0 through the block, without looking at it.
     bool parameterIsPositiveZero (int index) noexcept;
-    void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, int attack, int decay, int sustain, int release,
-                                 std::size_t n) noexcept;
+    void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, Envelope envelope, std::size_t n) noexcept;
+    ParameterSignal envelopeSetting (int index) noexcept;
+    const EnvelopeSettings* sharedEnvelopeSettings = nullptr;
     // `sourceSilent`: the source is known to hold zeros through the block.
     void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, bool sourceSilent = false);
     // Whether a row modulates the voice's level or balance, and whether that row's buffer still
@@ -258,7 +273,7 @@ private:
     // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
     void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
     // Oscillator 3's frequencies for the block into frequencyWork; true when they hold, and then
-    // only the first is written.
+    // only the one is formed, into osc3HeldFrequency.
     bool osc3Frequencies (std::size_t n) noexcept;
     // Whether the note pitch holds one number through the block's first n frames (looked at once
     // per block, after the vibrato, by processSources).
@@ -291,6 +306,10 @@ private:
     bool channelsInLockstep (bool stereoPhaseOff) const noexcept;
     // Leaves channel 1's oscillators and filters where rendering channel 0's block again would.
     void followFirstChannel() noexcept;
+    // Set when channel 1 followed channel 0 and nothing has rendered, reset or re-counted either
+    // since: every oscillator slot and filter memory of the two is then a copy of the other's,
+    // and channelsInLockstep need not compare them again (a held stereo note, block after block).
+    bool channelsFollow = false;
 
     const VornakAnalogParameterList* parameterList = nullptr;
     IdTranslator translateId;
@@ -358,7 +377,6 @@ private:
     // frame); the frames between are not kept.
     std::array<std::unique_ptr<Buffer>, 2> cutoffs;
     std::array<float*, 2> cutoffData {}; // their samples, found every block without a trip to the buffer objects
-    Buffer cutoffPoints; // those frames gathered for the conversion
     float highestCutoffNote = 0.0f; // 0.97 × Nyquist as a note, set by prepare
     // The last held cutoff of each filter and oscillator 3's last held note, converted to Hz.
     std::array<ModulationMath::KeptConversion, 2> cutoffConversions {};
@@ -374,6 +392,7 @@ private:
         float frequency = 0.0f;
         std::size_t frames = 0;
     } osc3Step; // the held advance left by processSources (takeHeldOsc3Advance)
+    float osc3HeldFrequency = 0.0f;
     void settleOsc3() noexcept;
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
@@ -415,6 +434,7 @@ private:
     // moves the same way wherever the engine's calls happen to begin.
     uint64_t framesSinceRest = 0;
     uint64_t blockStartFrame = 0;
+    static constexpr std::size_t filterGrid = 32;
 
     // The oscillators' morph positions move in steps every 32 frames of the same count (a morph
     // change re-weights the waveforms: taken every frame it would cost a pass per frame), each

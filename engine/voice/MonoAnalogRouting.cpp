@@ -67,11 +67,7 @@ void MonoAnalog::bindModulationDestinations()
         if (bufferList == nullptr)
             return nullptr;
         bufferList->ensureEntry (index);
-        const auto* e = bufferList->getEntry (index);
-        if (e == nullptr || ! e->perVoice || e->voiceCopies == nullptr)
-            return nullptr;
-        const auto k = (std::size_t) (voiceIndex < e->voiceCount ? voiceIndex : 0);
-        return e->voiceCopies[k].data;
+        return bufferList->voiceCopyStorage (voiceIndex, index);
     };
 
     struct Input
@@ -348,7 +344,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     if (sounding)
     {
         VornakDSP::ADSRParameters amp;
-        fillEnvelopeParameters (amp, P::AmpAttack, P::AmpDecay, P::AmpSustain, P::AmpRelease, n);
+        fillEnvelopeParameters (amp, ampEnvelopeSettings, n);
         ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, velocityInputs[0], signals.trigger, amp);
         heardFrames = std::min (ampEnvelope.getRestFrame(), n);
     }
@@ -380,7 +376,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     takeAmount (envSlot1, P::EnvAmount1);
     takeAmount (envSlot2, P::EnvAmount2);
     VornakDSP::ADSRParameters envelope;
-    fillEnvelopeParameters (envelope, P::EnvAttack, P::EnvDecay, P::EnvSustain, P::EnvRelease, n);
+    fillEnvelopeParameters (envelope, modEnvelopeSettings, n);
     envelope.outputUnread = ModulationSlot::leavesSourceUnread (slots[envSlot1], n)
                             && ModulationSlot::leavesSourceUnread (slots[envSlot2], n);
     modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, velocityInputs[2], signals.trigger, envelope);

@@ -83,6 +83,10 @@ void PolyAnalog::process (std::size_t n)
 
     processVoiceNotes (n);
 
+    const bool shareEnvelopes = envelopeSettingsShared();
+    if (shareEnvelopes)
+        voices.front()->readEnvelopeSettings (envelopeSettings);
+
     // Only a voice whose LFOs run in this block takes the transport: the first (it runs the
     // shared LFOs), or every voice while an LFO is in "Trig"; the others read the shared output.
     const bool ownLfos = lfoSyncModes[0] == trigSyncMode || lfoSyncModes[1] == trigSyncMode;
@@ -95,6 +99,7 @@ void PolyAnalog::process (std::size_t n)
         if (lfoTransportGiven && (i == 0 || ownLfos))
             v.setLfoTransport (lfoTransport);
         v.setSharedInputs (sharedSequencer, vibrato.data(), modWheelBuffer, modWheel.isFlat(), sharedSequencerSilent);
+        v.setSharedEnvelopeSettings (shareEnvelopes ? &envelopeSettings : nullptr);
         v.applyModulation (n);
 
         // Voice 0 runs the shared LFOs, both at once unless LFO 2's rate follows LFO 1.
@@ -156,6 +161,17 @@ void PolyAnalog::moveUnheardOscillators (std::size_t n, MultiWaveOscillator::Hel
         frequencies[together++] = frequency;
     }
     MultiWaveOscillator::advanceHeldTogether (unheard.data(), frequencies.data(), together, frames);
+}
+
+bool PolyAnalog::envelopeSettingsShared() const noexcept
+{
+    if (bufferList == nullptr)
+        return false;
+    for (const auto& envelope : MonoAnalog::envelopeParameters)
+        for (const int index : envelope)
+            if (const auto* e = bufferList->getEntry (index); e == nullptr || e->perVoice)
+                return false;
+    return true;
 }
 
 void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)

@@ -80,6 +80,10 @@ private:
     // has every voice, resting ones too, work out what its routings reach.
     bool destinationsChanged = true;
     MonoAnalog::LfoTransport lfoTransport; // the last one given, for the voices' LFOs
+    // The envelopes' settings of the block, read once for every voice while none of them has a
+    // copy per voice (then every voice's twelve look-ups would find the same buffers and flags).
+    MonoAnalog::EnvelopeSettings envelopeSettings;
+    bool envelopeSettingsShared() const noexcept;
     bool lfoTransportGiven = false;
     bool sumsPhasesAhead = true;
     // Moves along each voice's unheard oscillator 3 that waits to move through a held block

@@ -429,6 +429,64 @@ TEST (ParameterBufferList, EachVoiceCopiesIntoABufferOfItsOwn)
     }
 }
 
+TEST (ParameterBufferList, EachVoiceKnowsWhichEntriesItCopiedInThisCallAlone)
+{
+    // Many per-voice entries (more than one word of marks), some for fewer voices than others
+    // (a voice beyond an entry's count shares voice 0's copy), copied by a different set of voices
+    // and entries in each call: a voice reads its copy exactly where it made one in this call,
+    // the block buffer everywhere else, and a copy made anew holds the block's values, not the
+    // last call's modulation.
+    constexpr int entryCount = 70, voices = 12, frames = 16;
+    ParameterBufferList list;
+    list.ensureEntry (entryCount);
+    for (int e = 1; e <= entryCount; ++e)
+        list.makePerVoice (e, e % 9 == 0 ? 4 : voices);
+    std::vector<std::vector<float>> blocks ((std::size_t) entryCount + 1);
+    for (int call = 0; call < 4; ++call)
+    {
+        list.beginCall (frames);
+        for (int e = 1; e <= entryCount; ++e)
+        {
+            blocks[(std::size_t) e].assign (frames, (float) (e + 1000 * call));
+            list.setBlockBuffer (e, blocks[(std::size_t) e].data(), true, true);
+        }
+        const auto slotOf = [] (int e, int v) { return e % 9 == 0 && v >= 4 ? 0 : v; };
+        const auto copies = [&] (int e, int v) { return (slotOf (e, v) * 7 + e * 3 + call) % 5 == 0; };
+        for (int e = 1; e <= entryCount; ++e)
+            for (int v = 0; v < voices; ++v)
+            {
+                if (! copies (e, v) || slotOf (e, v) != v)
+                    continue;
+                const float* values = nullptr;
+                float* copy = (e + call) % 2 == 0 ? list.getBuffer (v, e) : list.getBufferToOverwrite (v, e, frames, values);
+                ASSERT_NE (copy, nullptr);
+                if (values == nullptr)
+                {
+                    ASSERT_EQ (copy[frames - 1], blocks[(std::size_t) e][0]) << "a fresh copy, entry " << e << " voice " << v;
+                }
+                std::fill_n (copy, frames, -(float) (e * 100 + v));
+            }
+        for (int e = 1; e <= entryCount; ++e)
+            for (int v = 0; v < voices; ++v)
+            {
+                SCOPED_TRACE (testing::Message() << "call " << call << ", entry " << e << ", voice " << v);
+                bool held = false;
+                const float* read = list.readBuffer (v, e, held);
+                if (copies (e, v))
+                {
+                    ASSERT_NE (read, blocks[(std::size_t) e].data());
+                    EXPECT_EQ (read[0], -(float) (e * 100 + slotOf (e, v)));
+                    EXPECT_FALSE (held);
+                }
+                else
+                {
+                    EXPECT_EQ (read, blocks[(std::size_t) e].data());
+                    EXPECT_TRUE (held);
+                }
+            }
+    }
+}
+
 TEST (ParameterBufferList, ReadsWithoutCopyingAndKnowsWhatHoldsStill)
 {
     // A voice reads the shared block buffer until it copies the entry; a smoother at rest marks

@@ -455,6 +455,39 @@ TEST (ADSR, LinearSegmentsEndOnTheSameFrameWithAndWithoutSteps)
     }
 }
 
+// An owner that knows the value of a held gate may hand it over instead of having the buffer
+// read. Every call length must then give what reading the buffer gives (the frame walk, which
+// never holds), through rests, attacks, settled sustains and releases; a value handed over for a
+// gate that does not hold is not taken.
+TEST (ADSR, AKnownHeldGateActsAsItsBufferDoes)
+{
+    constexpr std::size_t length = 9000;
+    std::vector<float> gate (length, 0.0f), velocity (length, 0.7f);
+    std::fill (gate.begin() + 100, gate.begin() + 4000, 1.0f);
+    std::fill (gate.begin() + 4700, gate.begin() + 7000, 1.0f);
+    for (const bool staleWhenMoving : { false, true })
+    {
+        expectEveryCallLengthToMatchTheFrameWalk (
+            48000.0, gate, velocity, staleWhenMoving ? "stale value for a moving gate" : "known held gate",
+            [&] (std::size_t start, std::size_t n, bool unread) {
+                ADSRParameters p;
+                p.attack = constant (2.0f);
+                p.decay = constant (3.0f);
+                p.sustain = constant (0.6f);
+                p.release = constant (20.0f);
+                p.velocityHeld = true;
+                p.gateHeld = std::all_of (gate.begin() + (std::ptrdiff_t) start, gate.begin() + (std::ptrdiff_t) (start + n),
+                                          [&] (float g) { return g == gate[start]; });
+                if (p.gateHeld)
+                    p.knownGate = gate[start];
+                else if (staleWhenMoving)
+                    p.knownGate = 1.0f - gate[start];
+                p.outputUnread = unread && start >= 2000 && start + n <= 3000;
+                return p;
+            });
+    }
+}
+
 TEST (Noise, FollowsItsGeneratorExactlyAndKeepsItsPlaceAcrossPrepare)
 {
     // The generator spelled out: low 31 bits, centred, × 2^−30; then s = s × 435898247 + 382842987.

@@ -212,6 +212,32 @@ TEST (AnalogVoice, ANoteAtTheBlocksLastEdgeLeavesTheBlockAtItsOwnVelocity)
     }
 }
 
+TEST (AnalogVoice, AReleaseAtTheBlocksLastEdgeLeavesTheBlockHeld)
+{
+    // A key let go at the very end of a block (its frame is the next block's first) ends the note
+    // from the next block on: the block it arrived in still holds the note, settled on its
+    // sustain or still on its way there, as if the release had come with the next block.
+    for (const std::size_t settle : { 8192, 64 })
+    {
+        VoiceRig early, late;
+        for (auto* r : { &early, &late })
+        {
+            r->set (P::AmpSustain, 70);
+            r->set (P::AmpRelease, 5);
+            r->noteOn (60, 100);
+            r->render (settle, 64);
+        }
+        NoteEvent off = early.voice().currentNote;
+        off.velocity = 0;
+        off.offset = 64;
+        early.voice().takeNoteEvent (off);
+        const auto a = early.render (64, 64);
+        const auto b = late.render (64, 64);
+        for (std::size_t i = 0; i < 64; ++i)
+            ASSERT_EQ (a[i], b[i]) << "after " << settle << " frames, frame " << i;
+    }
+}
+
 TEST (AnalogVoice, VelocityLevelDecidesHowMuchVelocityChangesLoudness)
 {
     auto loudness = [] (float level, int velocity) {

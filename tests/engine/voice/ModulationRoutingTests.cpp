@@ -76,6 +76,45 @@ TEST (ModulationRouting, EnvelopeRoutingsAddAmountTimesScaleAndClamp)
     }
 }
 
+TEST (ModulationRouting, EnvelopeSettingsReadOnceForTheVoicesSoundAsEachVoiceReadingItsOwn)
+{
+    // The voice set reads the three envelopes' settings once per block and hands them to every
+    // voice. With one of them a per-voice parameter every voice reads all its own: a chord whose
+    // notes come and go while every setting steps between blocks, resting or not, must sound
+    // the same bit for bit either way.
+    const auto story = [] (VoiceRig& rig) {
+        rig.set (P::PolyMode, 1);
+        rig.set (P::Filter1Envelope, 60);
+        rig.set (P::EnvDestination1, (float) row (2, "OscMix"));
+        rig.set (P::EnvAmount1, 40);
+        std::vector<float> out;
+        const auto take = [&out] (const std::vector<float>& part) { out.insert (out.end(), part.begin(), part.end()); };
+        for (int step = 0; step < 12; ++step)
+        {
+            rig.buffersSayHeld = step % 3 != 1;
+            for (std::size_t e = 0; e < MonoAnalog::envelopeParameters.size(); ++e)
+            {
+                const auto& settings = MonoAnalog::envelopeParameters[e];
+                rig.set (settings[0], (float) ((step * 7 + (int) e * 3) % 11) * 2.0f); // attack, ms
+                rig.set (settings[1], (float) ((step * 5 + (int) e) % 9) * 15.0f + 1.0f); // decay
+                rig.set (settings[2], (float) ((step + (int) e) % 4) * 0.3f);           // sustain
+                rig.set (settings[3], (float) ((step * 3 + (int) e) % 5) * 10.0f + 2.0f); // release
+            }
+            if (step % 4 == 0)
+                rig.noteOn (48 + step, 60 + step * 5);
+            if (step % 4 == 2)
+                rig.noteOff (48 + step - 2);
+            take (rig.render (640, 64));
+        }
+        return out;
+    };
+    VoiceRig shared, own (44100.0, 1, { P::AmpRelease });
+    const auto a = story (shared), b = story (own);
+    ASSERT_GT (peak (a, 0, a.size()), 1e-3f);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (float)), 0) << "frame " << i << ": " << a[i] << " against " << b[i];
+}
+
 TEST (ModulationRouting, ModWheelAtHalfGivesSixTenthsOfASemitoneOfVibrato)
 {
     VoiceRig rig;

@@ -97,3 +97,27 @@ TEST (StereoChannels, RepeatedChannelReadWhereTheVoiceLeftItMatchesACopy)
             }
         }
 }
+
+TEST (StereoChannels, ChannelsThatWentApartStayApartWhenStereoPhaseGoesBackToZero)
+{
+    // A held note, its channels one signal; stereo phase for a while feeds the right filter
+    // another signal; back at zero the channels share their phases again, but not their filter
+    // memories: the right channel must go on from its own, not repeat the left one.
+    VoiceRig rig (48000.0, 2);
+    rig.set (P::Filter1Resonance, 18);
+    rig.set (P::Filter1Cutoff, 900);
+    rig.noteOn (45, 120);
+    const auto together = rig.renderChannels (24000, 64);
+    ASSERT_EQ (std::memcmp (together[0].data(), together[1].data(), together[0].size() * sizeof (float)), 0);
+
+    rig.set (P::Osc1StereoPhase, 50);
+    rig.set (P::Osc2StereoPhase, 50);
+    rig.renderChannels (6000, 64);
+    rig.set (P::Osc1StereoPhase, 0);
+    rig.set (P::Osc2StereoPhase, 0);
+    for (int block = 0; block < 3; ++block)
+    {
+        const auto apart = rig.renderChannels (64, 64);
+        EXPECT_NE (std::memcmp (apart[0].data(), apart[1].data(), 64 * sizeof (float)), 0) << "block " << block;
+    }
+}

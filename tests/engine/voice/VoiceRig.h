@@ -22,12 +22,16 @@ class VoiceRig
 public:
     static constexpr int kFrames = 4096;
 
-    explicit VoiceRig (double rate = 44100.0, int channelCount = 1)
+    // `alsoPerVoice`: parameters given voice copies beyond the engine's own, which the voices
+    // then read each for itself (to hear those paths against the shared ones).
+    explicit VoiceRig (double rate = 44100.0, int channelCount = 1, const std::vector<int>& alsoPerVoice = {})
         : voices (&buffers, &parameters, translate), sampleRate (rate), channels (channelCount)
     {
         values.resize ((std::size_t) parameters.size());
         buffers.ensureEntry (parameters.size() - 1);
         for (int index : { 10, 19, 20, 21, 22, 24, 25, 26, 27, 28, 30, 34, 36, 37, 38, 39, 44, 45, 49, 50, 63, 65, 67, 73, 75, 77 })
+            buffers.makePerVoice (index, PolyAnalog::kVoices);
+        for (int index : alsoPerVoice)
             buffers.makePerVoice (index, PolyAnalog::kVoices);
 
         for (auto* p : parameters.getHostParameters())
