@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace VoiceTest;
@@ -120,4 +122,47 @@ TEST (StereoChannels, ChannelsThatWentApartStayApartWhenStereoPhaseGoesBackToZer
         const auto apart = rig.renderChannels (64, 64);
         EXPECT_NE (std::memcmp (apart[0].data(), apart[1].data(), 64 * sizeof (float)), 0) << "block " << block;
     }
+}
+
+TEST (StereoChannels, ChannelsStayOneSignalWhenTheUnisonCountChangesMidNote)
+{
+    // The right channel follows the left through the held blocks; re-counting the copies must
+    // carry what the followed copies hold over to the right channel, which then still repeats.
+    VoiceRig rig (48000.0, 2);
+    rig.set (P::Filter1Resonance, 14);
+    rig.set (P::Filter2State, 1);
+    rig.set (P::UnisonDetune, 30);
+    rig.noteOn (50, 110);
+    rig.noteOn (57, 90);
+    for (const int count : { 1, 3, 2, 1 })
+    {
+        rig.set (P::UnisonVoiceCount, (float) count);
+        const auto out = rig.renderChannels (9600, 64);
+        ASSERT_GT (rms (out[0], 0, out[0].size()), 1e-3f) << count << " copies";
+        EXPECT_EQ (std::memcmp (out[0].data(), out[1].data(), out[0].size() * sizeof (float)), 0) << count << " copies";
+    }
+}
+
+TEST (StereoChannels, StereoPhaseSwitchedOnMidNoteGoesOnFromTheSharedFilterMemory)
+{
+    // A sine through a ringing low-pass, its channels one signal for half a second; then a
+    // slight stereo phase. The right filter must go on from the memory the left one holds now:
+    // the two channels then differ by about the slight shift, where a memory from an earlier
+    // block would set the right filter ringing on its own.
+    VoiceRig rig (48000.0, 2);
+    rig.set (P::Filter1Resonance, 18);
+    rig.set (P::Filter1Cutoff, 900);
+    rig.noteOn (57, 120);
+    rig.renderChannels (24000, 64);
+
+    rig.set (P::Osc1StereoPhase, 0.5f);
+    rig.set (P::Osc2StereoPhase, 0.5f);
+    const auto out = rig.renderChannels (640, 64);
+    const float level = peak (out[0], 0, out[0].size());
+    ASSERT_GT (level, 1e-2f);
+    float apart = 0.0f;
+    for (std::size_t i = 0; i < out[0].size(); ++i)
+        apart = std::max (apart, std::abs (out[0][i] - out[1][i]));
+    EXPECT_GT (apart, 0.0f);
+    EXPECT_LT (apart, level * 0.05f);
 }
