@@ -13,6 +13,16 @@ namespace P = ParameterIndex;
 // one's and its oscillators and filters are moved along. Both must hold across blocks of any
 // length, and switching stereo phase on must go on from where the shared state stands.
 
+namespace
+{
+// Both oscillators' stereo phase (degrees), as one knob turn.
+void setStereoPhase (VoiceRig& rig, float degrees)
+{
+    rig.set (P::Osc1StereoPhase, degrees);
+    rig.set (P::Osc2StereoPhase, degrees);
+}
+} // namespace
+
 TEST (StereoChannels, WithoutStereoPhaseBothChannelsCarryTheSameSignal)
 {
     VoiceRig rig (48000.0, 2);
@@ -51,8 +61,7 @@ TEST (StereoChannels, StereoPhaseSwitchedOnMidNoteStartsFromTheSharedPhase)
     rig.noteOn (69, 127);
     rig.renderChannels (48000, 256);
 
-    rig.set (P::Osc1StereoPhase, 90);
-    rig.set (P::Osc2StereoPhase, 90);
+    setStereoPhase (rig, 90);
     const auto out = rig.renderChannels (4800, 256);
 
     const float level = out[0][0] * out[0][0] + out[1][0] * out[1][0];
@@ -112,11 +121,9 @@ TEST (StereoChannels, ChannelsThatWentApartStayApartWhenStereoPhaseGoesBackToZer
     const auto together = rig.renderChannels (24000, 64);
     ASSERT_EQ (std::memcmp (together[0].data(), together[1].data(), together[0].size() * sizeof (float)), 0);
 
-    rig.set (P::Osc1StereoPhase, 50);
-    rig.set (P::Osc2StereoPhase, 50);
+    setStereoPhase (rig, 50);
     rig.renderChannels (6000, 64);
-    rig.set (P::Osc1StereoPhase, 0);
-    rig.set (P::Osc2StereoPhase, 0);
+    setStereoPhase (rig, 0);
     for (int block = 0; block < 3; ++block)
     {
         const auto apart = rig.renderChannels (64, 64);
@@ -155,8 +162,7 @@ TEST (StereoChannels, StereoPhaseSwitchedOnMidNoteGoesOnFromTheSharedFilterMemor
     rig.noteOn (57, 120);
     rig.renderChannels (24000, 64);
 
-    rig.set (P::Osc1StereoPhase, 0.5f);
-    rig.set (P::Osc2StereoPhase, 0.5f);
+    setStereoPhase (rig, 0.5f);
     const auto out = rig.renderChannels (640, 64);
     const float level = peak (out[0], 0, out[0].size());
     ASSERT_GT (level, 1e-2f);
