@@ -116,6 +116,7 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     channels = std::clamp (channels, 1, 2);
     channelCount = channels;
     channelsFollow = false;
+    secondChannelStale = false; // every slot and filter starts afresh
 
     for (auto& f : filters)
     {
@@ -240,6 +241,7 @@ bool MonoAnalog::updateActive()
 //==============================================================================
 void MonoAnalog::setUnisonCount (int count) noexcept
 {
+    catchUpSecondChannel(); // the copies that followed, while they are still counted
     unisonCount = std::clamp (count, 1, maximumUnison);
     channelsFollow = false; // a copy brought back in was not followed
 }
@@ -613,6 +615,12 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
         return false;
     }
     renderShortcuts = chooseShortcuts (channel, n);
+    // Channel 1 left unwritten while it followed: before channel 0 moves on, unless channel 1
+    // repeats it again. (Channel 1 rendering on its own after channel 0 chose the repeat, a
+    // block of another length, comes only from a caller that renders channels unevenly; it then
+    // starts from channel 0's state.)
+    if (channel == 1 || ! renderShortcuts.secondChannelRepeats)
+        catchUpSecondChannel();
     frequenciesAheadFrames = 0;
     channelsFollow = false; // the render moves this channel on alone
     // With osc 3 and noise held at 0 % (most patches) both mixes pass the unison sum through
@@ -1043,6 +1051,15 @@ bool MonoAnalog::channelsInLockstep (bool stereoPhaseOff) const noexcept
 
 void MonoAnalog::followFirstChannel() noexcept
 {
+    secondChannelStale = true;
+    channelsFollow = true;
+}
+
+void MonoAnalog::catchUpSecondChannel() noexcept
+{
+    if (! secondChannelStale)
+        return;
+    secondChannelStale = false;
     for (int u = 0; u < unisonCount; ++u)
     {
         const auto first = (std::size_t) (u * channelCount);
@@ -1051,5 +1068,4 @@ void MonoAnalog::followFirstChannel() noexcept
     }
     for (auto& f : filters)
         f->copyChannel (0, 1);
-    channelsFollow = true;
 }

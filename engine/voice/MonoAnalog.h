@@ -304,12 +304,21 @@ private:
     // Whether channel 1 would repeat channel 0 sample for sample in the coming block: no stereo
     // phase and every oscillator slot and filter memory of the two channels bit-identical.
     bool channelsInLockstep (bool stereoPhaseOff) const noexcept;
-    // Leaves channel 1's oscillators and filters where rendering channel 0's block again would.
+    // Leaves channel 1's oscillators and filters where rendering channel 0's block again would:
+    // channel 0's records then stand for both (see `secondChannelStale`).
     void followFirstChannel() noexcept;
     // Set when channel 1 followed channel 0 and nothing has rendered, reset or re-counted either
     // since: every oscillator slot and filter memory of the two is then a copy of the other's,
     // and channelsInLockstep need not compare them again (a held stereo note, block after block).
     bool channelsFollow = false;
+    // Set while channel 1's oscillator slots and filter records were left unwritten because it
+    // followed channel 0: its state is what channel 0's records hold. A repeating voice copied
+    // them every block (lines of its own in each voice) only to repeat again; they are written
+    // once, when channel 1 is to render on its own or the copies are re-counted. Every reset
+    // clears both channels alike, which keeps this true.
+    bool secondChannelStale = false;
+    // Writes channel 0's oscillator slots and filter records into channel 1's while those are stale.
+    void catchUpSecondChannel() noexcept;
 
     const VornakAnalogParameterList* parameterList = nullptr;
     IdTranslator translateId;

@@ -30,8 +30,9 @@
         same phase, the oscillator takes the twin's phases instead of summing them again.
       - Whole repeats. Without stereo phase, a voice whose two channels start a block in the same
         state (every oscillator slot and running filter's memory bit-identical) renders the same
-        samples twice. Channel 0's output is kept, and channel 1 copies it and moves its
-        oscillators and filters along as if it had rendered.
+        samples twice. Channel 0's output is kept, and channel 1 copies it; its oscillators and
+        filters are channel 0's from then on, and are written out only once it is to render on
+        its own again.
 
     Held copy frequencies. A copy whose note, detune, octave, fine and tune all hold gets one
     frequency, worked out by the per-frame steps and kept beside its inputs; the oscillator is told it

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace VoiceTest;
@@ -10,6 +12,16 @@ namespace P = ParameterIndex;
 // Without stereo phase a voice's two channels are one signal: the right channel takes the left
 // one's and its oscillators and filters are moved along. Both must hold across blocks of any
 // length, and switching stereo phase on must go on from where the shared state stands.
+
+namespace
+{
+// Both oscillators' stereo phase (degrees), as one knob turn.
+void setStereoPhase (VoiceRig& rig, float degrees)
+{
+    rig.set (P::Osc1StereoPhase, degrees);
+    rig.set (P::Osc2StereoPhase, degrees);
+}
+} // namespace
 
 TEST (StereoChannels, WithoutStereoPhaseBothChannelsCarryTheSameSignal)
 {
@@ -49,8 +61,7 @@ TEST (StereoChannels, StereoPhaseSwitchedOnMidNoteStartsFromTheSharedPhase)
     rig.noteOn (69, 127);
     rig.renderChannels (48000, 256);
 
-    rig.set (P::Osc1StereoPhase, 90);
-    rig.set (P::Osc2StereoPhase, 90);
+    setStereoPhase (rig, 90);
     const auto out = rig.renderChannels (4800, 256);
 
     const float level = out[0][0] * out[0][0] + out[1][0] * out[1][0];
@@ -110,14 +121,54 @@ TEST (StereoChannels, ChannelsThatWentApartStayApartWhenStereoPhaseGoesBackToZer
     const auto together = rig.renderChannels (24000, 64);
     ASSERT_EQ (std::memcmp (together[0].data(), together[1].data(), together[0].size() * sizeof (float)), 0);
 
-    rig.set (P::Osc1StereoPhase, 50);
-    rig.set (P::Osc2StereoPhase, 50);
+    setStereoPhase (rig, 50);
     rig.renderChannels (6000, 64);
-    rig.set (P::Osc1StereoPhase, 0);
-    rig.set (P::Osc2StereoPhase, 0);
+    setStereoPhase (rig, 0);
     for (int block = 0; block < 3; ++block)
     {
         const auto apart = rig.renderChannels (64, 64);
         EXPECT_NE (std::memcmp (apart[0].data(), apart[1].data(), 64 * sizeof (float)), 0) << "block " << block;
     }
+}
+
+TEST (StereoChannels, ChannelsStayOneSignalWhenTheUnisonCountChangesMidNote)
+{
+    // The right channel follows the left through the held blocks; re-counting the copies must
+    // carry what the followed copies hold over to the right channel, which then still repeats.
+    VoiceRig rig (48000.0, 2);
+    rig.set (P::Filter1Resonance, 14);
+    rig.set (P::Filter2State, 1);
+    rig.set (P::UnisonDetune, 30);
+    rig.noteOn (50, 110);
+    rig.noteOn (57, 90);
+    for (const int count : { 1, 3, 2, 1 })
+    {
+        rig.set (P::UnisonVoiceCount, (float) count);
+        const auto out = rig.renderChannels (9600, 64);
+        ASSERT_GT (rms (out[0], 0, out[0].size()), 1e-3f) << count << " copies";
+        EXPECT_EQ (std::memcmp (out[0].data(), out[1].data(), out[0].size() * sizeof (float)), 0) << count << " copies";
+    }
+}
+
+TEST (StereoChannels, StereoPhaseSwitchedOnMidNoteGoesOnFromTheSharedFilterMemory)
+{
+    // A sine through a ringing low-pass, its channels one signal for half a second; then a
+    // slight stereo phase. The right filter must go on from the memory the left one holds now:
+    // the two channels then differ by about the slight shift, where a memory from an earlier
+    // block would set the right filter ringing on its own.
+    VoiceRig rig (48000.0, 2);
+    rig.set (P::Filter1Resonance, 18);
+    rig.set (P::Filter1Cutoff, 900);
+    rig.noteOn (57, 120);
+    rig.renderChannels (24000, 64);
+
+    setStereoPhase (rig, 0.5f);
+    const auto out = rig.renderChannels (640, 64);
+    const float level = peak (out[0], 0, out[0].size());
+    ASSERT_GT (level, 1e-2f);
+    float apart = 0.0f;
+    for (std::size_t i = 0; i < out[0].size(); ++i)
+        apart = std::max (apart, std::abs (out[0][i] - out[1][i]));
+    EXPECT_GT (apart, 0.0f);
+    EXPECT_LT (apart, level * 0.05f);
 }
