@@ -57,6 +57,7 @@ inline float clampDuty (float x) { return x > 0.01f ? (x < 0.99f ? x : 0.99f) : 
 #define HWY_TARGET_INCLUDE "engine/sources/WaveOscillator.cpp"
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
+#include <hwy/cache_control.h>
 
 #include "engine/vector/SineLanes.h"
 #include "engine/vector/TableLanes.h"
@@ -87,6 +88,28 @@ void sineOfPhases (const float* phase, float* out, std::size_t n)
         out[i] = Vec::sineOfTurns (phase[i]);
 }
 
+// The cache lines n frames of reads from `phase` on touch (wrapping within the row), asked for
+// all at once before the reads: a voice's row has often left the nearest caches by its next
+// block, and the read loop alone keeps only a few of those misses waiting at a time. A hint only.
+inline void prefetchRowSpan (const RowRead& row, float phase, std::size_t n)
+{
+    constexpr int entriesPerLine = 16;
+    const float from = row.rowStart + row.scale * (phase - std::floor (phase)) - 1.0f;
+    const float span = std::fabs (row.step) * (float) n + 2.0f;
+    if (! (from >= 0.0f && from + row.scale < (float) row.size && span < 1.0e6f))
+        return;
+    const auto start = (std::size_t) from, rowFirst = (std::size_t) (row.rowStart - 1.0f);
+    const auto rowLength = (std::size_t) row.scale;
+    const auto count = std::min ((std::size_t) span, rowLength);
+    for (std::size_t e = 0; e < count + entriesPerLine; e += entriesPerLine)
+    {
+        std::size_t at = start + e;
+        if (at >= rowFirst + rowLength)
+            at -= rowLength;
+        hwy::Prefetch (row.table + at);
+    }
+}
+
 // weight × (one waveform of a held row) + (onto ? out : 0), into out, each product and sum rounded
 // as written: the bits of reading the row into a buffer (interpolateTableAt), of the pulse's
 // passes over it, and of the morph adding the weighted buffer (onto silence: + 0), in one pass.
@@ -109,6 +132,12 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
     const auto zero = hn::Zero (d), one = hn::Set (d, 1.0f), two = hn::Set (d, 2.0f), half = hn::Set (d, 0.5f);
     const auto low = hn::Set (d, 0.01f), high = hn::Set (d, 0.99f);
     const int window = Lanes::windowFor (row.step);
+    if (n > 0)
+    {
+        prefetchRowSpan (row, phase[0], n);
+        if constexpr (pulse)
+            prefetchRowSpan (row, phase[0] + (duty != nullptr ? clampDuty (duty[0]) : 0.5f), n);
+    }
     const auto read = [&] (auto p) {
         return Lanes::interpolateTableLanes (d, row.table, hn::Add (startV, hn::Mul (scaleV, p)), ends, window);
     };

@@ -42,22 +42,40 @@ HWY_INLINE TableEnds<hn::Vec<D>> tableEnds (D d, const float* table, std::size_t
 }
 
 // How many vectors of entries a window must hold for positions that move by `step` entries a
-// frame: 2 or 4, or 0 where they lie too far apart for one (readWindow below).
+// frame: 2, 4 or 8, or 0 where they lie too far apart for one (readWindow below).
 HWY_INLINE int windowFor (float step)
 {
     const float size = std::fabs (step);
-    return size < 2.0f ? 2 : (size < 4.0f ? 4 : 0);
+    return size < 2.0f ? 2 : (size < 4.0f ? 4 : (size < 8.0f ? 8 : 0));
 }
 
-// Positions close together (a low note: the phase moves by less than two or four entries a
-// frame) all lie in a window of `vectors` vectors of entries from the first lane's: a load per
-// vector and lane shuffles read both neighbours t0 and t1 of each index k, where the gathers cost
-// a load per lane. Returns false, leaving t0 and t1, when some position is outside the table or
-// the window.
+// Each lane's entry `at` (0 ≤ at < vectors × lanes) of the window of `vectors` vectors of entries
+// from `window`: within each vector by lane shuffles, then between halves of the window by the
+// bit of `at` that tells them apart (a power-of-two lane count, as every build here has).
+template <int vectors, class D, class VI, class I>
+HWY_INLINE hn::Vec<D> pickFromWindow (D d, const float* window, VI at, I index)
+{
+    if constexpr (vectors == 1)
+        return hn::TableLookupLanes (hn::LoadU (d, window), index);
+    else
+    {
+        const hn::RebindToSigned<D> di;
+        const auto half = (int32_t) ((vectors / 2) * hn::Lanes (d));
+        const auto upper = hn::RebindMask (d, hn::TestBit (at, hn::Set (di, half)));
+        return hn::IfThenElse (upper, pickFromWindow<vectors / 2> (d, window + half, at, index),
+                               pickFromWindow<vectors / 2> (d, window, at, index));
+    }
+}
+
+// Positions close together (a low or middle note: the phase moves by less than two, four or eight
+// entries a frame) all lie in a window of `vectors` vectors of entries from the first lane's: a
+// load per vector and lane shuffles read both neighbours t0 and t1 of each index k, where the
+// gathers cost a load per lane and wait longer for them. Returns false, leaving t0 and t1, when
+// some position is outside the table or the window.
 template <int vectors, class D, class VI, class M, class V>
 HWY_INLINE bool readWindow (D d, const float* table, VI k, M inside, const TableEnds<V>& ends, V& t0, V& t1)
 {
-    static_assert (vectors == 2 || vectors == 4);
+    static_assert (vectors == 2 || vectors == 4 || vectors == 8);
     const hn::RebindToSigned<D> di;
     const auto lanes = (int32_t) hn::Lanes (d);
     const int32_t k0 = hn::GetLane (k);
@@ -67,25 +85,9 @@ HWY_INLINE bool readWindow (D d, const float* table, VI k, M inside, const Table
            && (int64_t) k0 <= ends.lastWindow + (4 - vectors) * (int64_t) lanes))
         return false;
     const auto laneMask = hn::Set (di, lanes - 1);
-    const auto w0 = hn::LoadU (d, table + k0), w1 = hn::LoadU (d, table + k0 + lanes);
-    // Each lane's entry from the window's vector that holds it: within pairs of vectors, then (for
-    // four) between the pairs.
-    const auto pick = [&] (auto at) {
-        const auto index = hn::IndicesFromVec (d, hn::And (at, laneMask));
-        const auto below = [&] (int32_t j) { return hn::RebindMask (d, hn::Lt (at, hn::Set (di, j * lanes))); };
-        const auto low = hn::IfThenElse (below (1), hn::TableLookupLanes (w0, index), hn::TableLookupLanes (w1, index));
-        if constexpr (vectors == 2)
-            return low;
-        else
-        {
-            const auto w2 = hn::LoadU (d, table + k0 + 2 * lanes), w3 = hn::LoadU (d, table + k0 + 3 * lanes);
-            return hn::IfThenElse (below (2), low,
-                                   hn::IfThenElse (below (3), hn::TableLookupLanes (w2, index),
-                                                   hn::TableLookupLanes (w3, index)));
-        }
-    };
-    t0 = pick (offset);
-    t1 = pick (hn::Add (offset, hn::Set (di, 1)));
+    const auto next = hn::Add (offset, hn::Set (di, 1));
+    t0 = pickFromWindow<vectors> (d, table + k0, offset, hn::IndicesFromVec (d, hn::And (offset, laneMask)));
+    t1 = pickFromWindow<vectors> (d, table + k0, next, hn::IndicesFromVec (d, hn::And (next, laneMask)));
     return true;
 }
 
@@ -109,6 +111,7 @@ HWY_INLINE V interpolateTableLanes (D d, const float* table, V x, const TableEnd
     hn::Vec<D> t0, t1;
     const bool windowed = window == 2   ? readWindow<2> (d, table, k, inside, ends, t0, t1)
                           : window == 4 ? readWindow<4> (d, table, k, inside, ends, t0, t1)
+                          : window == 8 ? readWindow<8> (d, table, k, inside, ends, t0, t1)
                                         : false;
     if (! windowed)
     {

@@ -21,7 +21,7 @@ TEST (OscillatorHeldFrequency, SoundsAsReadingEveryFrameForEveryWaveformAndFrequ
         duty[i] = awkwardDuties[i % 9];
 
     for (const float position : { 0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 0.5f, 0.9f })
-        for (const float hz : { 220.0f, 27.5f, 4186.0f, 23000.0f, 0.0f, -110.0f, inf, nan })
+        for (const float hz : { 220.0f, 27.5f, 110.0f, 4186.0f, 23000.0f, 0.0f, -110.0f, inf, nan })
             for (const bool withDuty : { false, true })
                 for (const bool shifted : { false, true })
                 {

@@ -7,6 +7,7 @@
 #include <hwy/highway.h>
 #include <hwy/targets.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -108,6 +109,15 @@ std::vector<float> routines()
         positions[i] = x[i] * 11.0f + 1000.0f;
     interpolateTable (positions.data(), table.data(), table.size(), out.data(), n);
     keep();
+    // Phases of a low, a middle and a higher note: positions close enough to be read from a window
+    // of entries where a build has one, wrapping part-way like a row's phase.
+    for (const float step : { 1.5f, 3.5f, 6.5f, 9.5f })
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            positions[i] = 3.25f + std::fmod (step * (float) i, 2000.0f);
+        interpolateTable (positions.data(), table.data(), table.size(), out.data(), n);
+        keep();
+    }
     {
         // Many oscillators' held phase sums side by side, the lanes' awkward chains among them.
         std::vector<float> phase (40), frequency (40);

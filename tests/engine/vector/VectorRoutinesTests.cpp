@@ -82,8 +82,8 @@ TEST (VectorRoutines, InterpolateTableBlocksMatchSingleReadsBitForBit)
     }
 }
 
-// Positions close together (a low note's phases) are read from a window of two or four vectors of
-// entries loaded whole instead of gathered. Whatever the spacing (just inside and just beyond what
+// Positions close together (a low or middle note's phases) are read from a window of two, four or
+// eight vectors of entries loaded whole instead of gathered. Whatever the spacing (just inside and just beyond what
 // the window holds), direction, a wrap part-way, a start near either end of the table or outside
 // it, every element must be the one-at-a-time read's, bit for bit.
 TEST (VectorRoutines, InterpolateTableCloseReadsMatchSingleReadsBitForBit)
@@ -94,7 +94,7 @@ TEST (VectorRoutines, InterpolateTableCloseReadsMatchSingleReadsBitForBit)
         float wrapAt; // positions from here on start again at `start` (a phase wrapping); 0: none
     };
     std::mt19937 random (5);
-    for (const std::size_t size : { (std::size_t) 20, (std::size_t) 40, (std::size_t) 1025 })
+    for (const std::size_t size : { (std::size_t) 20, (std::size_t) 40, (std::size_t) 140, (std::size_t) 1025 })
     {
         const auto table = randomTable (size, random);
         const float last = (float) (size - 1);
@@ -104,7 +104,10 @@ TEST (VectorRoutines, InterpolateTableCloseReadsMatchSingleReadsBitForBit)
                              { last - 3.0f, 0.4f, 0.0f }, { -5.0f, 0.6f, 0.0f },      { 30.0f, -0.8f, 0.0f },
                              { 0.001f, 1e-4f, 0.0f },     { last - 0.5f, 0.125f, 0.0f }, { 2.75f, 3.0f, 0.0f },
                              { 2.75f, 3.95f, 0.0f },      { 2.75f, 4.0f, 0.0f },      { last - 70.0f, 3.5f, 0.0f },
-                             { 5.0f, 2.6f, 90.0f } };
+                             { 5.0f, 2.6f, 90.0f },       { 2.75f, 4.1f, 0.0f },      { 0.5f, 5.5f, 0.0f },
+                             { 2.75f, 7.9f, 0.0f },       { 2.75f, 8.0f, 0.0f },      { 2.75f, 8.1f, 0.0f },
+                             { last - 130.0f, 7.5f, 0.0f }, { last - 127.5f, 7.99f, 0.0f }, { 1.0f, 6.3f, 60.0f },
+                             { last - 2.0f, -6.0f, 0.0f }, { -20.0f, 4.5f, 0.0f } };
         for (const auto& r : ramps)
         {
             std::vector<float> positions (301); // not a multiple of any vector's lanes
