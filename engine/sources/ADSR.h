@@ -162,8 +162,15 @@ private:
         clearKnown = false;
     }
 
+    // What a held or resting block reads (the state, the level, the gate last seen) first, on
+    // one line: the rest is the walk's, which such a block never reaches.
     bool retrigger = false;
+    bool previousGate = false;
     int state = release;
+    // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step
+    // rather than a few samples early or late from accumulated rounding.
+    double level = 0.0;
+    std::size_t restFrame = 0;
     // The running segment's anchor: the state it belongs to (−1: none), the level there, frames
     // since, and the slope: the step of a linear segment, or the decay's target and factor.
     int anchorState = -1;
@@ -179,12 +186,7 @@ private:
     uint64_t clearFrames = 0;
     float attackRate = 1.0f; // per sample, taken where the running attack started
     Rates decayRates, releaseRates;
-    // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step
-    // rather than a few samples early or late from accumulated rounding.
-    double level = 0.0;
-    bool previousGate = false;
     double releaseStartLevel = 1.0;
     double killStartLevel = 0.0;
-    std::size_t restFrame = 0;
 };
 } // namespace VornakDSP

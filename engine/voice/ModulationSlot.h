@@ -22,11 +22,13 @@ class ParameterList;
 */
 struct ModulationSlot
 {
+    // Members ordered so that a slot fills one 64-byte line: a voice's control work asks all
+    // eleven of its slots every block.
     int destination = 0;          // row of the slot's table variant; 0 ("None") until applied
-    const float* amount = nullptr; // the amount parameter's buffer of this block
     // The amount is known to hold amount[0] through the block (a knob at rest): asking whether
     // it is zero needs no scan.
     bool amountHeld = false;
+    const float* amount = nullptr; // the amount parameter's buffer of this block
 
     // The facts of the slot's row that every block asks about, kept by `keep` when the row is
     // chosen so that the questions read the slot alone (a voice's rows lie apart in its tables,
@@ -35,8 +37,8 @@ struct ModulationSlot
     {
         ModulationDestination* row = nullptr; // null for an index outside the table
         float* buffer = nullptr; // the row's own buffer (a voice input such as "Volume"), if it has one
+        const ParameterBufferList* list = nullptr; // where restIndex's buffers are, for voice `voice`
         int restIndex = -1; // the parameter the row modulates, when a resting one may stay uncopied
-        const ParameterBufferList* list = nullptr; // where that parameter's buffers are, for voice `voice`
         int voice = 0;
         float minimum = 0.0f, maximum = 0.0f, amountScale = 0.0f;
         bool centred = false, noteScale = false;
@@ -82,6 +84,7 @@ struct ModulationSlot
     // counts it.
     static bool amountIsZero (const ModulationSlot& slot, std::size_t n) noexcept;
 };
+static_assert (sizeof (ModulationSlot) <= 64, "a slot should fit one cache line");
 
 namespace ModulationMath
 {

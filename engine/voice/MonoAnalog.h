@@ -321,7 +321,6 @@ private:
     void catchUpSecondChannel() noexcept;
 
     const VornakAnalogParameterList* parameterList = nullptr;
-    IdTranslator translateId;
 
     std::array<std::unique_ptr<Buffer>, 2> lfoOutputs;
     std::array<const float*, 2> lfoSignals {}; // what each LFO routing reads: its own buffer or a shared one
@@ -343,7 +342,8 @@ private:
     float unisonSpread = 0.5f;
     bool perNoteSequencer = false;
 
-    std::array<ModulationSlot, slotCount> slots {};
+    // One line per slot (ModulationSlot.h): the block's control work reads every one.
+    alignas (64) std::array<ModulationSlot, slotCount> slots {};
     // Whether the slots' rows changed since they were last kept, and how many frames of level
     // and balance hold their rest values, 1 and 0, from an earlier block.
     bool destinationsChanged = true;
@@ -455,4 +455,7 @@ private:
     std::array<bool, 2> oscillatorMorphHeld {};
 
     std::array<std::unique_ptr<ModulationDestinationTable>, 5> tables;
+
+    // Read only while binding, last: apart from what the blocks read.
+    IdTranslator translateId;
 };

@@ -8,7 +8,7 @@
 
 namespace Vec = VornakDSP::Vec;
 
-MonoSynth::MonoSynth()
+MonoSynth::MonoSynth() : eventStore (std::make_unique<EventStore>())
 {
     pitchBendSource = pitchBend.data();
     pressureSource = pressure.data();
@@ -38,7 +38,7 @@ void MonoSynth::takeNoteEvents (const NoteEvent* events, int count) noexcept
     if (pendingCount + count > pendingCapacity)
         removeFirstPending (pendingCount + count - pendingCapacity);
 
-    std::copy (events, events + count, pending.begin() + pendingCount);
+    std::copy (events, events + count, eventStore->pending.begin() + pendingCount);
     pendingCount += count;
 }
 
@@ -47,6 +47,7 @@ void MonoSynth::removeFirstPending (int count) noexcept
     count = std::clamp (count, 0, pendingCount);
     if (count == 0)
         return;
+    auto& pending = eventStore->pending;
     std::copy (pending.begin() + count, pending.begin() + pendingCount, pending.begin());
     pendingCount -= count;
 }
@@ -172,6 +173,7 @@ void MonoSynth::processNoteEvents (std::size_t n) noexcept
     std::size_t expressionFrom = 0;
     copyExpression (midiChannel, 0, n);
 
+    auto& [pending, gateEvents, velocityEvents] = *eventStore;
     int eventCount = 0;
     std::size_t previous = 0;
     int consumed = 0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class ParameterBufferList;
 class MpeChannelBank;
@@ -97,7 +98,7 @@ public:
     int getVoiceIndex() const noexcept { return voiceIndex; }
     int getMidiChannel() const noexcept { return midiChannel; }
     int getPendingCount() const noexcept { return pendingCount; }
-    const NoteEvent& getPendingEvent (int i) const noexcept { return pending[(std::size_t) i]; }
+    const NoteEvent& getPendingEvent (int i) const noexcept { return eventStore->pending[(std::size_t) i]; }
 
     const float* getPitch() const noexcept { return signals.pitch.data(); }
     float* getPitch() noexcept { return signals.pitch.data(); }
@@ -140,7 +141,6 @@ protected:
     ParameterBufferList* bufferList = nullptr;
     float lastVelocity = 0.0f;
 
-    std::array<NoteEvent, pendingCapacity> pending {};
     int pendingCount = 0;
     std::size_t signalFrames = 0; // see markSignalFrames
     std::size_t triggerFrames = 0; // the trigger may hold a 1 below this frame (see clearTriggers)
@@ -165,5 +165,13 @@ private:
 
     static void fillSignal (StepSignal& s, const StepEvent* events, int count, std::size_t n) noexcept;
 
-    std::array<StepEvent, pendingCapacity> gateEvents {}, velocityEvents {};
+    // The pending events and a block's gate and velocity steps: 36 kB that only blocks with note
+    // events reach, held apart so that the fields every block reads lie on a few lines, next to
+    // the voice type's own (inline, they spread a voice over ten pages).
+    struct EventStore
+    {
+        std::array<NoteEvent, pendingCapacity> pending {};
+        std::array<StepEvent, pendingCapacity> gateEvents {}, velocityEvents {};
+    };
+    std::unique_ptr<EventStore> eventStore;
 };
