@@ -482,9 +482,9 @@ void runReverb (SimpleReverb& reverb, const std::vector<float>& input, std::vect
 }
 } // namespace
 
-// The drive's held mix is made as its tone filters store their output; a moving one goes
-// through the per-sample mixer after them. Away from each block's last frame, where the moving
-// run's amount differs, the two must agree, on both channels and on one.
+// The drive's mixer after its tone filters takes a held mix as one pair of gains and a moving
+// one sample by sample. Away from each block's last frame, where the moving run's amount
+// differs, the two must agree, on both channels and on one.
 TEST (SimpleDrive, AHeldMixGivesWhatThePerSampleMixGives)
 {
     juce::ScopedNoDenormals noDenormals;
