@@ -57,18 +57,15 @@ void stepChains (float* phase, const float* increment, std::size_t count, std::s
 
 #if HWY_TARGET != HWY_SCALAR
 // rows[f] holds frame f of L chains (a lane each; L = the vector's lanes, 4 or 8): stores chain
-// k's L frames, a column, at out[k] + at for the first `chains` columns (none where out[k] is null). The in-register transpose
-// moves floats, never rounds them.
+// k's L frames, a column, at out[k] + at for the first `chains` columns (none where out[k] is
+// null). The in-register transpose moves floats, never rounds them.
 template <class D, class V>
 HWY_INLINE void storeColumns (D d, V* rows, float* const* out, std::size_t chains, std::size_t at)
 {
     namespace hn = hwy::HWY_NAMESPACE;
     const hn::Repartition<uint64_t, D> d64;
     constexpr std::size_t L = hn::MaxLanes (D());
-    if constexpr (L != 4 && L != 8)
-        return; // (not taken: the caller steps such lanes one frame at a time)
-    else
-    {
+    static_assert (L == 4 || L == 8, "other widths step one frame at a time (sumChainGroup)");
     V columns[L];
     // Pairs of frames interleaved, then pairs of pairs (as 64-bit lanes): within each 128-bit
     // block that is a 4 × 4 transpose.
@@ -99,7 +96,6 @@ HWY_INLINE void storeColumns (D d, V* rows, float* const* out, std::size_t chain
         for (std::size_t k = 0; k < std::min (chains, L); ++k)
             if (out[k] != nullptr)
                 hn::StoreU (columns[k], d, out[k] + at);
-    }
     }
 }
 #endif
