@@ -129,6 +129,15 @@ void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept
     }
     glide.startPendingRamp (rampFrames);
 
+    // No ramp running (a held note, a jump, a glide that has arrived): the glide holds its end
+    // note through the span, which is added as it lies, the same sums as through the smoother's
+    // buffer of that note, without writing or reading that buffer (its own page per voice). A
+    // ramp fills it afresh over every frame it hands on.
+    if (glide.getRemaining() == 0 && ! plainGlide)
+    {
+        Vec::addC (pitchBendSource + offset, glide.getEndValue(), signals.pitch + offset, count);
+        return;
+    }
     bool changed = false;
     const float* g = glide.fillBlock (count, changed);
     Vec::add (g, pitchBendSource + offset, signals.pitch + offset, count);

@@ -92,6 +92,10 @@ public:
     void setKeepsExpression (bool on) noexcept { keepsExpression = on; }
     void setGlideTimeBuffer (const float* milliseconds) noexcept { glideTime = milliseconds; }
 
+    // With `on`, the glide goes through its smoother's buffer even when it holds one note: the
+    // plain path that tests compare the held glide's shortcut with.
+    void setPlainGlide (bool on) noexcept { plainGlide = on; }
+
     // Drops pending events and clears the signals; the next note starts at its own pitch.
     void clearNoteState() noexcept;
 
@@ -155,6 +159,7 @@ protected:
 
     // Set while no note has sounded since construction, reset or silence: the next note jumps.
     bool glideFromRest = true;
+    bool plainGlide = false; // see setPlainGlide
 
 private:
     // A pending event and, once a block took it, the gate and velocity it steps to: side by side,
