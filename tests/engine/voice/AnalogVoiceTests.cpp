@@ -489,3 +489,86 @@ TEST (AnalogVoice, HeldValuesSteppingBetweenBlocksAreHeardAtTheirNewSetting)
         EXPECT_NEAR (dbRatio (rms (a, 4096, 8192), rms (b, 4096, 8192)), 0.0f, 0.2f) << c.name;
     }
 }
+
+TEST (AnalogVoice, NoteEventsStepGateAndVelocityAtTheirFramesAndTheNextBlockHoldsTheLast)
+{
+    // Each event steps the gate and the velocity from its frame to the block's end, in the order
+    // the voice was handed them; a block without events then holds the last values. Events at
+    // one frame (the later wins), an event on the block's last edge (heard from the next block
+    // on), events out of frame order and a release that keeps the velocity are all covered.
+    struct Event
+    {
+        int offset, velocity;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Event> events;
+    };
+    const std::size_t n = 64;
+    const Case cases[] = {
+        { "a note at frame 0", { { 0, 100 } } },
+        { "a note and its release at frame 0", { { 0, 100 }, { 0, 0 } } },
+        { "a release and a new note at frame 0", { { 0, 0 }, { 0, 90 } } },
+        { "a note, a release and a note inside", { { 5, 100 }, { 40, 0 }, { 40, 64 } } },
+        { "a release on the block's edge", { { 0, 100 }, { 64, 0 } } },
+        { "frames out of order", { { 30, 100 }, { 10, 50 } } },
+        { "a note and its equal inside", { { 0, 100 }, { 20, 100 } } },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        // The voice first holds a note (velocity 127) through a block and is released on its
+        // last edge: the values before the events are a gate of 0 and a velocity of 1, while
+        // the buffers still hold that block's gate of 1.
+        NoteEvent before[2];
+        before[0].note = 48;
+        before[0].velocity = 127;
+        before[0].stamp = 1;
+        before[1] = before[0];
+        before[1].velocity = 0;
+        before[1].offset = (int32_t) n;
+        rig.voice().takeNoteEvents (before, 2);
+        rig.render (n, n);
+
+        std::vector<NoteEvent> events;
+        for (const auto& e : c.events)
+        {
+            NoteEvent event;
+            event.note = 60;
+            event.velocity = e.velocity;
+            event.offset = e.offset;
+            event.stamp = e.velocity != 0 ? (uint64_t) (10 + events.size()) : 0;
+            events.push_back (event);
+        }
+        rig.voice().takeNoteEvents (events.data(), (int) events.size());
+
+        // Frame by frame, the last event in order at or before the frame decides; a release
+        // keeps the velocity it finds.
+        std::vector<float> gate (n, 0.0f), velocity (n, 1.0f);
+        float gateAfter = 0.0f, velocityAfter = 1.0f;
+        for (const auto& e : c.events)
+        {
+            const float v = e.velocity != 0 ? (float) e.velocity / 127.0f : velocityAfter;
+            for (auto f = (std::size_t) e.offset; f < n; ++f)
+            {
+                gate[f] = e.velocity != 0 ? 1.0f : 0.0f;
+                velocity[f] = v;
+            }
+            gateAfter = e.velocity != 0 ? 1.0f : 0.0f;
+            velocityAfter = v;
+        }
+        rig.render (n, n);
+        for (std::size_t f = 0; f < n; ++f)
+        {
+            ASSERT_EQ (rig.voice().getGate()[f], gate[f]) << c.name << ", frame " << f;
+            ASSERT_EQ (rig.voice().getVelocity()[f], velocity[f]) << c.name << ", frame " << f;
+        }
+        rig.render (n, n);
+        for (std::size_t f = 0; f < n; ++f)
+        {
+            ASSERT_EQ (rig.voice().getGate()[f], gateAfter) << c.name << ", next block, frame " << f;
+            ASSERT_EQ (rig.voice().getVelocity()[f], velocityAfter) << c.name << ", next block, frame " << f;
+        }
+    }
+}
