@@ -12,6 +12,17 @@ namespace
 constexpr int note220 = 57; // 220 Hz
 
 float dbRatio (float a, float b) { return 20.0f * std::log10 (a / b); }
+
+// A note event as the allocation hands it to a voice (a release carries velocity 0).
+NoteEvent noteEvent (int note, int velocity, int offset, uint64_t stamp)
+{
+    NoteEvent e;
+    e.note = note;
+    e.velocity = velocity;
+    e.offset = offset;
+    e.stamp = stamp;
+    return e;
+}
 } // namespace
 
 TEST (AnalogVoice, HeldNoteSoundsAtItsPitchWithTheDerivedSteadyPeak)
@@ -403,14 +414,7 @@ TEST (AnalogVoice, SecondEventInABlockStartsItsGlideAtItsOwnFrame)
 {
     VoiceRig rig;
     rig.set (P::Glide, 10); // 441 frames
-    NoteEvent events[2];
-    events[0].note = 60;
-    events[0].velocity = 100;
-    events[0].stamp = 11;
-    events[1] = events[0];
-    events[1].note = 72;
-    events[1].offset = 100;
-    events[1].stamp = 12;
+    const NoteEvent events[2] { noteEvent (60, 100, 0, 11), noteEvent (72, 100, 100, 12) };
     rig.voice().takeNoteEvents (events, 2);
     rig.render (1024, 1024);
 
@@ -521,26 +525,13 @@ TEST (AnalogVoice, NoteEventsStepGateAndVelocityAtTheirFramesAndTheNextBlockHold
         // The voice first holds a note (velocity 127) through a block and is released on its
         // last edge: the values before the events are a gate of 0 and a velocity of 1, while
         // the buffers still hold that block's gate of 1.
-        NoteEvent before[2];
-        before[0].note = 48;
-        before[0].velocity = 127;
-        before[0].stamp = 1;
-        before[1] = before[0];
-        before[1].velocity = 0;
-        before[1].offset = (int32_t) n;
+        const NoteEvent before[2] { noteEvent (48, 127, 0, 1), noteEvent (48, 0, (int) n, 1) };
         rig.voice().takeNoteEvents (before, 2);
         rig.render (n, n);
 
         std::vector<NoteEvent> events;
         for (const auto& e : c.events)
-        {
-            NoteEvent event;
-            event.note = 60;
-            event.velocity = e.velocity;
-            event.offset = e.offset;
-            event.stamp = e.velocity != 0 ? (uint64_t) (10 + events.size()) : 0;
-            events.push_back (event);
-        }
+            events.push_back (noteEvent (60, e.velocity, e.offset, e.velocity != 0 ? 10 + events.size() : 0));
         rig.voice().takeNoteEvents (events.data(), (int) events.size());
 
         // Frame by frame, the last event in order at or before the frame decides; a release
