@@ -175,7 +175,7 @@ private:
     static void fillSignal (StepSignal& s, const PendingEntry* entries, float PendingEntry::*value, int count,
                             std::size_t n) noexcept;
 
-    // The pending events: 20 kB that only blocks with note events reach, held apart so that the
+    // The pending events: 24 kB that only blocks with note events reach, held apart so that the
     // fields every block reads lie on a few lines, next to the voice type's own (inline, they
     // spread a voice over several pages).
     struct EventStore
