@@ -38,7 +38,9 @@ void MonoSynth::takeNoteEvents (const NoteEvent* events, int count) noexcept
     if (pendingCount + count > pendingCapacity)
         removeFirstPending (pendingCount + count - pendingCapacity);
 
-    std::copy (events, events + count, eventStore->pending.begin() + pendingCount);
+    auto* entry = eventStore->entries.data() + pendingCount;
+    for (int i = 0; i < count; ++i)
+        entry[i].event = events[i];
     pendingCount += count;
 }
 
@@ -47,8 +49,8 @@ void MonoSynth::removeFirstPending (int count) noexcept
     count = std::clamp (count, 0, pendingCount);
     if (count == 0)
         return;
-    auto& pending = eventStore->pending;
-    std::copy (pending.begin() + count, pending.begin() + pendingCount, pending.begin());
+    auto& entries = eventStore->entries;
+    std::copy (entries.begin() + count, entries.begin() + pendingCount, entries.begin());
     pendingCount -= count;
 }
 
@@ -127,13 +129,25 @@ void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept
     }
     glide.startPendingRamp (rampFrames);
 
+    // No ramp running (a held note, a jump, a glide that has arrived): the glide holds its end
+    // note through the span, which is added as it lies, the same sums as through the smoother's
+    // buffer of that note, without writing or reading that buffer (its own page per voice). A
+    // ramp fills it afresh over every frame it hands on.
+    if (glide.getRemaining() == 0 && ! plainGlide)
+    {
+        Vec::addC (pitchBendSource + offset, glide.getEndValue(), signals.pitch + offset, count);
+        return;
+    }
     bool changed = false;
     const float* g = glide.fillBlock (count, changed);
     Vec::add (g, pitchBendSource + offset, signals.pitch + offset, count);
 }
 
-void MonoSynth::fillSignal (StepSignal& s, const StepEvent* events, int count, std::size_t n) noexcept
+void MonoSynth::fillSignal (StepSignal& s, const PendingEntry* entries, float PendingEntry::*value, int count,
+                            std::size_t n) noexcept
 {
+    // Every entry taken lies inside the block or on its end (the events beyond wait).
+    const auto offsetOf = [entries] (int i) { return (std::size_t) std::max (entries[i].event.offset, 0); };
     // No event and the value already there (the usual block of a held or resting note): the
     // fill would write what the buffer holds.
     if (count == 0 && n > 0 && s.filledFrames >= n)
@@ -144,17 +158,18 @@ void MonoSynth::fillSignal (StepSignal& s, const StepEvent* events, int count, s
     Vec::fill (s.current, s.buffer, n);
     for (int i = 0; i < count; ++i)
     {
-        const auto& e = events[i];
-        if (e.offset < n)
-            Vec::fill (e.value, s.buffer + e.offset, n - e.offset);
-        s.current = e.value;
+        const std::size_t offset = offsetOf (i);
+        const float v = entries[i].*value;
+        if (offset < n)
+            Vec::fill (v, s.buffer + offset, n - offset);
+        s.current = v;
     }
     // Every value an event wrote inside the block equals the first frame's: one value throughout
     // (an event at frame 0 that a later one at 0 overwrote is counted too, which only errs on
     // the side of scanning).
     bool held = n > 0;
     for (int i = 0; i < count && held; ++i)
-        held = events[i].offset >= n || events[i].value == s.buffer[0];
+        held = offsetOf (i) >= n || entries[i].*value == s.buffer[0];
     s.heldFrames = held ? n : 0;
     // Held, the buffer holds one value throughout: the current one, unless an event at the
     // block's end has changed it for the next block.
@@ -173,14 +188,14 @@ void MonoSynth::processNoteEvents (std::size_t n) noexcept
     std::size_t expressionFrom = 0;
     copyExpression (midiChannel, 0, n);
 
-    auto& [pending, gateEvents, velocityEvents] = *eventStore;
-    int eventCount = 0;
+    auto& entries = eventStore->entries;
     std::size_t previous = 0;
     int consumed = 0;
 
     for (; consumed < pendingCount; ++consumed)
     {
-        NoteEvent& e = pending[(std::size_t) consumed];
+        auto& entry = entries[(std::size_t) consumed];
+        const NoteEvent& e = entry.event;
         const std::size_t o = (std::size_t) std::max (e.offset, 0);
         if (o > n)
             break;
@@ -196,7 +211,7 @@ void MonoSynth::processNoteEvents (std::size_t n) noexcept
             expressionFrom = o;
         }
 
-        gateEvents[(std::size_t) eventCount] = { e.velocity != 0 ? 1.0f : 0.0f, o };
+        entry.gate = e.velocity != 0 ? 1.0f : 0.0f;
         if (e.velocity != 0 && e.stamp != triggerStamp)
         {
             if (o < n)
@@ -206,8 +221,7 @@ void MonoSynth::processNoteEvents (std::size_t n) noexcept
             }
             triggerStamp = e.stamp;
         }
-        velocityEvents[(std::size_t) eventCount] = { v, o };
-        ++eventCount;
+        entry.velocity = v;
 
         // The glide up to this event follows the previous target.
         fillGlide (o - previous, previous);
@@ -225,12 +239,13 @@ void MonoSynth::processNoteEvents (std::size_t n) noexcept
         lastVelocity = v;
     }
 
+    fillGlide (n - previous, previous);
+    // The steps are read from the entries taken before those make way for the waiting ones.
+    fillSignal (signals.gate, entries.data(), &PendingEntry::gate, consumed, n);
+    fillSignal (signals.velocity, entries.data(), &PendingEntry::velocity, consumed, n);
+
     // Events beyond this block wait, their offsets now counted from the next block.
     for (int i = consumed; i < pendingCount; ++i)
-        pending[(std::size_t) i].offset -= (int32_t) n;
+        entries[(std::size_t) i].event.offset -= (int32_t) n;
     removeFirstPending (consumed);
-
-    fillGlide (n - previous, previous);
-    fillSignal (signals.gate, gateEvents.data(), eventCount, n);
-    fillSignal (signals.velocity, velocityEvents.data(), eventCount, n);
 }

@@ -92,13 +92,17 @@ public:
     void setKeepsExpression (bool on) noexcept { keepsExpression = on; }
     void setGlideTimeBuffer (const float* milliseconds) noexcept { glideTime = milliseconds; }
 
+    // With `on`, the glide goes through its smoother's buffer even when it holds one note: the
+    // plain path that tests compare the held glide's shortcut with.
+    void setPlainGlide (bool on) noexcept { plainGlide = on; }
+
     // Drops pending events and clears the signals; the next note starts at its own pitch.
     void clearNoteState() noexcept;
 
     int getVoiceIndex() const noexcept { return voiceIndex; }
     int getMidiChannel() const noexcept { return midiChannel; }
     int getPendingCount() const noexcept { return pendingCount; }
-    const NoteEvent& getPendingEvent (int i) const noexcept { return eventStore->pending[(std::size_t) i]; }
+    const NoteEvent& getPendingEvent (int i) const noexcept { return eventStore->entries[(std::size_t) i].event; }
 
     const float* getPitch() const noexcept { return signals.pitch.data(); }
     float* getPitch() noexcept { return signals.pitch.data(); }
@@ -155,23 +159,28 @@ protected:
 
     // Set while no note has sounded since construction, reset or silence: the next note jumps.
     bool glideFromRest = true;
+    bool plainGlide = false; // see setPlainGlide
 
 private:
-    struct StepEvent
+    // A pending event and, once a block took it, the gate and velocity it steps to: side by side,
+    // so that a block's few events (a note's start or end, mostly) reach one line of the store
+    // rather than one line in each of three arrays pages apart.
+    struct PendingEntry
     {
-        float value;
-        std::size_t offset;
+        NoteEvent event;
+        float gate = 0.0f, velocity = 0.0f;
     };
 
-    static void fillSignal (StepSignal& s, const StepEvent* events, int count, std::size_t n) noexcept;
+    // Steps the signal to entries[i].*value at each of the count entries' offsets.
+    static void fillSignal (StepSignal& s, const PendingEntry* entries, float PendingEntry::*value, int count,
+                            std::size_t n) noexcept;
 
-    // The pending events and a block's gate and velocity steps: 36 kB that only blocks with note
-    // events reach, held apart so that the fields every block reads lie on a few lines, next to
-    // the voice type's own (inline, they spread a voice over ten pages).
+    // The pending events: 24 kB that only blocks with note events reach, held apart so that the
+    // fields every block reads lie on a few lines, next to the voice type's own (inline, they
+    // spread a voice over several pages).
     struct EventStore
     {
-        std::array<NoteEvent, pendingCapacity> pending {};
-        std::array<StepEvent, pendingCapacity> gateEvents {}, velocityEvents {};
+        std::array<PendingEntry, pendingCapacity> entries {};
     };
     std::unique_ptr<EventStore> eventStore;
 };

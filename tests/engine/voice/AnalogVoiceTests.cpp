@@ -12,6 +12,17 @@ namespace
 constexpr int note220 = 57; // 220 Hz
 
 float dbRatio (float a, float b) { return 20.0f * std::log10 (a / b); }
+
+// A note event as the allocation hands it to a voice (a release carries velocity 0).
+NoteEvent noteEvent (int note, int velocity, int offset, uint64_t stamp)
+{
+    NoteEvent e;
+    e.note = note;
+    e.velocity = velocity;
+    e.offset = offset;
+    e.stamp = stamp;
+    return e;
+}
 } // namespace
 
 TEST (AnalogVoice, HeldNoteSoundsAtItsPitchWithTheDerivedSteadyPeak)
@@ -403,14 +414,7 @@ TEST (AnalogVoice, SecondEventInABlockStartsItsGlideAtItsOwnFrame)
 {
     VoiceRig rig;
     rig.set (P::Glide, 10); // 441 frames
-    NoteEvent events[2];
-    events[0].note = 60;
-    events[0].velocity = 100;
-    events[0].stamp = 11;
-    events[1] = events[0];
-    events[1].note = 72;
-    events[1].offset = 100;
-    events[1].stamp = 12;
+    const NoteEvent events[2] { noteEvent (60, 100, 0, 11), noteEvent (72, 100, 100, 12) };
     rig.voice().takeNoteEvents (events, 2);
     rig.render (1024, 1024);
 
@@ -487,5 +491,75 @@ TEST (AnalogVoice, HeldValuesSteppingBetweenBlocksAreHeardAtTheirNewSetting)
                      zeroCrossingFrequency (b, 4096, 8192, steady.sampleRate), 1.0)
             << c.name;
         EXPECT_NEAR (dbRatio (rms (a, 4096, 8192), rms (b, 4096, 8192)), 0.0f, 0.2f) << c.name;
+    }
+}
+
+TEST (AnalogVoice, NoteEventsStepGateAndVelocityAtTheirFramesAndTheNextBlockHoldsTheLast)
+{
+    // Each event steps the gate and the velocity from its frame to the block's end, in the order
+    // the voice was handed them; a block without events then holds the last values. Events at
+    // one frame (the later wins), an event on the block's last edge (heard from the next block
+    // on), events out of frame order and a release that keeps the velocity are all covered.
+    struct Event
+    {
+        int offset, velocity;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Event> events;
+    };
+    const std::size_t n = 64;
+    const Case cases[] = {
+        { "a note at frame 0", { { 0, 100 } } },
+        { "a note and its release at frame 0", { { 0, 100 }, { 0, 0 } } },
+        { "a release and a new note at frame 0", { { 0, 0 }, { 0, 90 } } },
+        { "a note, a release and a note inside", { { 5, 100 }, { 40, 0 }, { 40, 64 } } },
+        { "a release on the block's edge", { { 0, 100 }, { 64, 0 } } },
+        { "frames out of order", { { 30, 100 }, { 10, 50 } } },
+        { "a note and its equal inside", { { 0, 100 }, { 20, 100 } } },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        // The voice first holds a note (velocity 127) through a block and is released on its
+        // last edge: the values before the events are a gate of 0 and a velocity of 1, while
+        // the buffers still hold that block's gate of 1.
+        const NoteEvent before[2] { noteEvent (48, 127, 0, 1), noteEvent (48, 0, (int) n, 1) };
+        rig.voice().takeNoteEvents (before, 2);
+        rig.render (n, n);
+
+        std::vector<NoteEvent> events;
+        for (const auto& e : c.events)
+            events.push_back (noteEvent (60, e.velocity, e.offset, e.velocity != 0 ? 10 + events.size() : 0));
+        rig.voice().takeNoteEvents (events.data(), (int) events.size());
+
+        // Frame by frame, the last event in order at or before the frame decides; a release
+        // keeps the velocity it finds.
+        std::vector<float> gate (n, 0.0f), velocity (n, 1.0f);
+        float gateAfter = 0.0f, velocityAfter = 1.0f;
+        for (const auto& e : c.events)
+        {
+            const float v = e.velocity != 0 ? (float) e.velocity / 127.0f : velocityAfter;
+            for (auto f = (std::size_t) e.offset; f < n; ++f)
+            {
+                gate[f] = e.velocity != 0 ? 1.0f : 0.0f;
+                velocity[f] = v;
+            }
+            gateAfter = e.velocity != 0 ? 1.0f : 0.0f;
+            velocityAfter = v;
+        }
+        rig.render (n, n);
+        for (std::size_t f = 0; f < n; ++f)
+        {
+            ASSERT_EQ (rig.voice().getGate()[f], gate[f]) << c.name << ", frame " << f;
+            ASSERT_EQ (rig.voice().getVelocity()[f], velocity[f]) << c.name << ", frame " << f;
+        }
+        rig.render (n, n);
+        for (std::size_t f = 0; f < n; ++f)
+        {
+            ASSERT_EQ (rig.voice().getGate()[f], gateAfter) << c.name << ", next block, frame " << f;
+            ASSERT_EQ (rig.voice().getVelocity()[f], velocityAfter) << c.name << ", next block, frame " << f;
+        }
     }
 }

@@ -1,6 +1,8 @@
 #include "VoiceRig.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -507,4 +509,67 @@ TEST (VoiceAllocation, ArpeggiatedReleaseEndsTheNoteAtItsOwnFrame)
     rig.render (512, 512);
     EXPECT_EQ (rig.voice (v).getGate()[99], 1.0f);
     EXPECT_EQ (rig.voice (v).getGate()[100], 0.0f);
+}
+
+TEST (VoiceSet, AGlideHoldingOneNoteGivesThePitchItsSmoothersBufferWould)
+{
+    // A glide that holds its note (no ramp running) is added to the bend without going through
+    // its smoother's buffer. Against voices that always take the buffer, bit for bit: notes that
+    // jump, glide (mono legato) and arrive inside a call, events inside calls, a channel bend
+    // moving underneath, a release and a note after silence.
+    struct Case
+    {
+        bool poly;
+        float glideMs;
+        std::size_t block;
+    };
+    const Case cases[] = { { true, 0.0f, 64 }, { true, 5.0f, 37 }, { false, 0.0f, 512 },
+                           { false, 3.0f, 64 }, { false, 20.0f, 37 }, { false, 3.0f, 512 } };
+    for (const auto& c : cases)
+    {
+        VoiceRig shortcut, plain;
+        for (auto* r : { &shortcut, &plain })
+        {
+            r->set (P::PolyMode, c.poly ? 1.0f : 0.0f);
+            r->set (P::Glide, c.glideMs);
+            r->set (P::AmpRelease, 5);
+        }
+        for (int v = 0; v < PolyAnalog::kVoices; ++v)
+            plain.voice (v).setPlainGlide (true);
+
+        const std::size_t at = std::min<std::size_t> (10, c.block - 1);
+        const auto bend = [] (VoiceRig& r, float semitones) {
+            float bends[16] {};
+            bends[0] = semitones;
+            r.voices.getMpeChannelBank().postPitchBends (bends);
+        };
+        // Each step plays the same events in both rigs, then compares a few calls.
+        const std::function<void (VoiceRig&)> steps[] = {
+            [&] (VoiceRig& r) { r.noteOn (60, 100, (int) at); },
+            [&] (VoiceRig& r) { r.noteOn (67, 90, (int) at); },
+            [&] (VoiceRig& r) { bend (r, 1.5f); },
+            [&] (VoiceRig& r) { r.noteOff (67); },
+            [&] (VoiceRig& r) { r.noteOn (55, 80); },
+            [&] (VoiceRig& r) { r.noteOff (60); r.noteOff (55); },
+            [] (VoiceRig&) {}, // silence: the next note starts at its own pitch
+            [&] (VoiceRig& r) { bend (r, -0.5f); r.noteOn (72, 100, (int) at); },
+        };
+        int call = 0;
+        for (const auto& step : steps)
+        {
+            step (shortcut);
+            step (plain);
+            for (int k = 0; k < 12; ++k, ++call)
+            {
+                const auto heard = shortcut.render (c.block, c.block);
+                const auto expected = plain.render (c.block, c.block);
+                ASSERT_EQ (heard, expected) << "poly " << c.poly << ", glide " << c.glideMs << ", call " << call;
+                for (int v = 0; v < PolyAnalog::kVoices; ++v)
+                    for (std::size_t i = 0; i < c.block; ++i)
+                        ASSERT_EQ (shortcut.voice (v).getPitch()[i], plain.voice (v).getPitch()[i])
+                            << "poly " << c.poly << ", glide " << c.glideMs << ", block " << c.block << ", call "
+                            << call << ", voice " << v << ", frame " << i;
+            }
+        }
+    }
 }
