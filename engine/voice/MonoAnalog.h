@@ -304,6 +304,8 @@ private:
     // Whether channel 1 would repeat channel 0 sample for sample in the coming block: no stereo
     // phase and every oscillator slot and filter memory of the two channels bit-identical.
     bool channelsInLockstep (bool stereoPhaseOff) const noexcept;
+    // Every oscillator slot and running filter memory of channel 1 bit-identical to channel 0's.
+    bool channelStatesMatch() const noexcept;
     // Leaves channel 1's oscillators and filters where rendering channel 0's block again would:
     // channel 0's records then stand for both (see `secondChannelStale`).
     void followFirstChannel() noexcept;
