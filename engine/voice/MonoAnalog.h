@@ -200,6 +200,13 @@ public:
     void readEnvelopeSettings (EnvelopeSettings& settings) noexcept;
     void setSharedEnvelopeSettings (const EnvelopeSettings* settings) noexcept { sharedEnvelopeSettings = settings; }
     void setPerNoteSequencerValue (float value) noexcept { perNoteSequencerValue = value; }
+    // The amp, filter and mod envelopes' decay answers shared by the voice set (ADSR::shareClearAnswer).
+    void shareEnvelopeAnswers (std::array<VornakDSP::ADSR::ClearAnswer, 3>& answers) noexcept
+    {
+        ampEnvelope.shareClearAnswer (&answers[ampEnvelopeSettings]);
+        filterEnvelope.shareClearAnswer (&answers[filterEnvelopeSettings]);
+        modEnvelope.shareClearAnswer (&answers[modEnvelopeSettings]);
+    }
 
     // Settings of the voice set's setters.
     void setHardSync (bool on) noexcept { hardSync = on; }
