@@ -207,6 +207,12 @@ public:
         filterEnvelope.shareClearAnswer (&answers[filterEnvelopeSettings]);
         modEnvelope.shareClearAnswer (&answers[modEnvelopeSettings]);
     }
+    // Filter 1's and filter 2's damping shared by the voice set (StateVariableFilter::shareDamping).
+    void shareFilterDamping (std::array<StateVariableFilter::DampingAnswer, 2>& answers) noexcept
+    {
+        for (std::size_t k = 0; k < 2; ++k)
+            filters[k]->shareDamping (&answers[k]);
+    }
 
     // Settings of the voice set's setters.
     void setHardSync (bool on) noexcept { hardSync = on; }
