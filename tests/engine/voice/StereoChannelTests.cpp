@@ -21,6 +21,19 @@ void setStereoPhase (VoiceRig& rig, float degrees)
     rig.set (P::Osc1StereoPhase, degrees);
     rig.set (P::Osc2StereoPhase, degrees);
 }
+
+// Stereo phase at a quarter cycle on two equal sines, no filter: left² + right² holds the level
+// squared of the first frame at every frame only if the right channel's phases went on with the
+// left's.
+void expectSteadyPowerAtAQuarterCycle (VoiceRig& rig)
+{
+    setStereoPhase (rig, 90);
+    const auto out = rig.renderChannels (4800, 256);
+    const float level = out[0][0] * out[0][0] + out[1][0] * out[1][0];
+    ASSERT_GT (level, 0.01f);
+    for (std::size_t i = 0; i < out[0].size(); ++i)
+        ASSERT_NEAR (out[0][i] * out[0][i] + out[1][i] * out[1][i], level, level * 1e-3f) << "frame " << i;
+}
 } // namespace
 
 TEST (StereoChannels, WithoutStereoPhaseBothChannelsCarryTheSameSignal)
@@ -60,14 +73,7 @@ TEST (StereoChannels, StereoPhaseSwitchedOnMidNoteStartsFromTheSharedPhase)
     rig.set (P::Filter1State, 0);
     rig.noteOn (69, 127);
     rig.renderChannels (48000, 256);
-
-    setStereoPhase (rig, 90);
-    const auto out = rig.renderChannels (4800, 256);
-
-    const float level = out[0][0] * out[0][0] + out[1][0] * out[1][0];
-    ASSERT_GT (level, 0.01f);
-    for (std::size_t i = 0; i < out[0].size(); ++i)
-        ASSERT_NEAR (out[0][i] * out[0][i] + out[1][i] * out[1][i], level, level * 1e-3f) << "frame " << i;
+    expectSteadyPowerAtAQuarterCycle (rig);
 }
 
 TEST (StereoChannels, RepeatedChannelReadWhereTheVoiceLeftItMatchesACopy)
@@ -188,13 +194,7 @@ TEST (StereoChannels, PreparedAgainMidNoteTheChannelsGoOnFromTheirOwnState)
         rig.voices.prepare (2, 48000.0);
         const auto together = rig.renderChannels (2048, 256);
         ASSERT_EQ (std::memcmp (together[0].data(), together[1].data(), together[0].size() * sizeof (float)), 0);
-
-        setStereoPhase (rig, 90);
-        const auto out = rig.renderChannels (4800, 256);
-        const float level = out[0][0] * out[0][0] + out[1][0] * out[1][0];
-        ASSERT_GT (level, 0.01f);
-        for (std::size_t i = 0; i < out[0].size(); ++i)
-            ASSERT_NEAR (out[0][i] * out[0][i] + out[1][i] * out[1][i], level, level * 1e-3f) << "frame " << i;
+        expectSteadyPowerAtAQuarterCycle (rig);
     }
     {
         VoiceRig rig (48000.0, 2);
