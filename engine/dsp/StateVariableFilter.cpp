@@ -435,7 +435,15 @@ bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Cont
 
     if (resonanceChanged)
     {
-        c.k = 1.0 / (double) (float) std::pow (10.0, (double) limitDecibels (resonance) * 0.05);
+        if (sharedDamping != nullptr && sharedDamping->taken
+            && std::memcmp (&resonance, &sharedDamping->resonance, sizeof (float)) == 0)
+            c.k = sharedDamping->k;
+        else
+        {
+            c.k = 1.0 / (double) (float) std::pow (10.0, (double) limitDecibels (resonance) * 0.05);
+            if (sharedDamping != nullptr)
+                *sharedDamping = { resonance, c.k, true };
+        }
         c.dampingTaken = true;
     }
 

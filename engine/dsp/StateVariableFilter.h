@@ -106,6 +106,17 @@ public:
     // Whether two channels are in the same state bit for bit (memory and coefficients), so the
     // same input gives the same output.
     bool channelsMatch (std::size_t first, std::size_t second) const noexcept;
+    // The damping (1 / Q) of the last resonance worked out, for filters that share it: the
+    // filters of one place in a voice set's voices run at one resonance, and each worked out its
+    // damping (a pow) at its first note. Given a shared answer, the first works it out for the
+    // rest, which take it when their resonance matches bit for bit. Null: each its own.
+    struct DampingAnswer
+    {
+        float resonance = 0.0f;
+        double k = 1.0;
+        bool taken = false;
+    };
+    void shareDamping (DampingAnswer* shared) noexcept { sharedDamping = shared; }
     // Gives channel `to` the state of channel `from`.
     void copyChannel (std::size_t from, std::size_t to) noexcept;
 
@@ -152,6 +163,8 @@ public:
     };
 
 private:
+    DampingAnswer* sharedDamping = nullptr;
+
     struct Channel
     {
         Lane lane;

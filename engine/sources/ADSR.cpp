@@ -675,14 +675,22 @@ uint64_t ADSR::unarrivedFrames (double target, double distance) noexcept
     // f^m > least for every m below ln (least) / ln (f); two frames off for the logarithms. Both
     // inputs come back note after note (the same decay, sustain and velocity), so the answer for
     // the last pair is kept: the logarithms are library calls.
-    if (least != clearLeast || f != clearFactor)
+    auto& answer = clearAnswer;
+    if (least != answer.least || f != answer.factor)
     {
-        clearLeast = least;
-        clearFactor = f;
-        const double frames = std::log (least) / std::log (f) * (1.0 - 1.0e-9) - 2.0;
-        clearFrames = frames > 0.0 ? (uint64_t) std::min (frames, 0x1.0p30) : 0;
+        if (sharedClear != nullptr && least == sharedClear->least && f == sharedClear->factor)
+            answer = *sharedClear;
+        else
+        {
+            answer.least = least;
+            answer.factor = f;
+            const double frames = std::log (least) / std::log (f) * (1.0 - 1.0e-9) - 2.0;
+            answer.frames = frames > 0.0 ? (uint64_t) std::min (frames, 0x1.0p30) : 0;
+            if (sharedClear != nullptr)
+                *sharedClear = answer;
+        }
     }
-    clearUntil = clearFrames;
+    clearUntil = answer.frames;
     return clearUntil;
 }
 

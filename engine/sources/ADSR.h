@@ -72,6 +72,14 @@ public:
 
     static constexpr float silenceLevel = 1.0e-6f;
 
+    // How many frames after its anchor a decay is known not to arrive, for the last pair of
+    // inputs the count was worked out for (NaN: none yet). Each envelope keeps its own.
+    struct ClearAnswer
+    {
+        double least = std::numeric_limits<double>::quiet_NaN(), factor = std::numeric_limits<double>::quiet_NaN();
+        uint64_t frames = 0;
+    };
+
     void prepare (int channels, double newSampleRate) override;
     void reset() override;
 
@@ -79,6 +87,10 @@ public:
                   const ADSRParameters& parameters);
 
     void setRetrigger (bool shouldRetrigger) noexcept { retrigger = shouldRetrigger; }
+    // Envelopes of one setting in a voice set (the amp envelopes of every voice, say) mostly ask
+    // the same (a chord's notes decay alike): given an answer they share, the first to ask works
+    // it out for the rest, so a chord's first notes need not each take the logarithms. Null: none.
+    void shareClearAnswer (ClearAnswer* shared) noexcept { sharedClear = shared; }
     // Fades out over 128 samples (from the velocity factor, or from the current level when that
     // is higher, so a zero velocity cannot leave a killed voice sounding); a new gate rise or a
     // retrigger restarts.
@@ -181,9 +193,9 @@ private:
     double laneStep = 1.0;
     uint64_t clearUntil = 0;
     bool clearKnown = false;
-    // The last inputs of that count and its answer (NaN: none yet).
-    double clearLeast = std::numeric_limits<double>::quiet_NaN(), clearFactor = std::numeric_limits<double>::quiet_NaN();
-    uint64_t clearFrames = 0;
+    // The last inputs of that count and its answer, and the answer shared with other envelopes.
+    ClearAnswer clearAnswer;
+    ClearAnswer* sharedClear = nullptr;
     float attackRate = 1.0f; // per sample, taken where the running attack started
     Rates decayRates, releaseRates;
     double releaseStartLevel = 1.0;

@@ -114,9 +114,10 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     MonoSynth::prepare (channels, newSampleRate);
     highestCutoffNote = 17.31234f * std::log (0.1223122f * (float) (sampleRate * 0.5 * highestCutoffFraction));
     channels = std::clamp (channels, 1, 2);
+    // Channel 1's records written while they still stand as channel 0's: the oscillators keep
+    // their slots' phases through a prepare, and a held note carries on from them.
+    catchUpSecondChannel();
     channelCount = channels;
-    channelsFollow = false;
-    secondChannelStale = false; // every slot and filter starts afresh
 
     for (auto& f : filters)
     {
@@ -150,6 +151,11 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     Vec::fill (1.0f, level, blockCapacity);
     Vec::zero (balance, blockCapacity);
     restingLevelFrames = blockCapacity;
+    levelOrBalanceMoved = false;
+
+    // Fresh slots and filters (a new voice's) are the same on both channels: its first note
+    // then starts out known to follow, as a note after a rest does, without comparing them.
+    channelsFollow = channelStatesMatch();
 }
 
 void MonoAnalog::reset()
@@ -242,8 +248,12 @@ bool MonoAnalog::updateActive()
 void MonoAnalog::setUnisonCount (int count) noexcept
 {
     catchUpSecondChannel(); // the copies that followed, while they are still counted
-    unisonCount = std::clamp (count, 1, maximumUnison);
-    channelsFollow = false; // a copy brought back in was not followed
+    const int copies = std::clamp (count, 1, maximumUnison);
+    // A copy brought back in was not followed; fewer copies, or the same again (a preset load
+    // posts every value), leave those that followed as they were.
+    if (copies > unisonCount)
+        channelsFollow = false;
+    unisonCount = copies;
 }
 
 void MonoAnalog::setFilterEnabled (int filter, bool on)
@@ -880,7 +890,7 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
         if (! shortcuts.firstChannelWork)
         {
             // The gain unit applied to ones leaves exactly the factors it would multiply by; a
-            // drive at rest needs one.
+            // drive at rest needs one, the factor it multiplies a held block by.
             auto& factors = sharedWork.drive (k);
             GainParameters gain;
             gain.gainBuffer = readParameter (fp.drive);
@@ -890,16 +900,17 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
             auto& last = heldDrives[k];
             if (factors.held && last.known && std::memcmp (&last.db, gain.gainBuffer, sizeof (float)) == 0)
                 factors.heldFactor = last.factor;
+            else if (factors.held)
+            {
+                // Formed without the buffer of factors, whose lines a voice's first note would
+                // find cold.
+                factors.heldFactor = drive.heldFactor (gain.gainBuffer[0]);
+                last = { gain.gainBuffer[0], factors.heldFactor, true };
+            }
             else
             {
-                const std::size_t m = factors.held ? 1 : n;
-                Vec::fill (1.0f, factors.factors, m);
-                drive.process (factors.factors, m, gain);
-                if (factors.held)
-                {
-                    factors.heldFactor = factors.factors[0];
-                    last = { gain.gainBuffer[0], factors.heldFactor, true };
-                }
+                Vec::fill (1.0f, factors.factors, n);
+                drive.process (factors.factors, n, gain);
             }
         }
         auto& f = filterInputs[k];
@@ -1030,8 +1041,13 @@ bool MonoAnalog::channelsInLockstep (bool stereoPhaseOff) const noexcept
 {
     if (channelCount < 2 || ! stereoPhaseOff)
         return false;
-    if (channelsFollow)
-        return true;
+    return channelsFollow || channelStatesMatch();
+}
+
+bool MonoAnalog::channelStatesMatch() const noexcept
+{
+    if (channelCount < 2)
+        return false;
     for (int u = 0; u < unisonCount; ++u)
     {
         const auto first = (std::size_t) (u * channelCount);

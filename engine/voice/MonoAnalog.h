@@ -200,6 +200,19 @@ public:
     void readEnvelopeSettings (EnvelopeSettings& settings) noexcept;
     void setSharedEnvelopeSettings (const EnvelopeSettings* settings) noexcept { sharedEnvelopeSettings = settings; }
     void setPerNoteSequencerValue (float value) noexcept { perNoteSequencerValue = value; }
+    // The amp, filter and mod envelopes' decay answers shared by the voice set (ADSR::shareClearAnswer).
+    void shareEnvelopeAnswers (std::array<VornakDSP::ADSR::ClearAnswer, 3>& answers) noexcept
+    {
+        ampEnvelope.shareClearAnswer (&answers[ampEnvelopeSettings]);
+        filterEnvelope.shareClearAnswer (&answers[filterEnvelopeSettings]);
+        modEnvelope.shareClearAnswer (&answers[modEnvelopeSettings]);
+    }
+    // Filter 1's and filter 2's damping shared by the voice set (StateVariableFilter::shareDamping).
+    void shareFilterDamping (std::array<StateVariableFilter::DampingAnswer, 2>& answers) noexcept
+    {
+        for (std::size_t k = 0; k < 2; ++k)
+            filters[k]->shareDamping (&answers[k]);
+    }
 
     // Settings of the voice set's setters.
     void setHardSync (bool on) noexcept { hardSync = on; }
@@ -304,6 +317,8 @@ private:
     // Whether channel 1 would repeat channel 0 sample for sample in the coming block: no stereo
     // phase and every oscillator slot and filter memory of the two channels bit-identical.
     bool channelsInLockstep (bool stereoPhaseOff) const noexcept;
+    // Every oscillator slot and running filter memory of channel 1 bit-identical to channel 0's.
+    bool channelStatesMatch() const noexcept;
     // Leaves channel 1's oscillators and filters where rendering channel 0's block again would:
     // channel 0's records then stand for both (see `secondChannelStale`).
     void followFirstChannel() noexcept;

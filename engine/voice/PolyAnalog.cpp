@@ -26,6 +26,8 @@ PolyAnalog::PolyAnalog (ParameterBufferList* list, const VornakAnalogParameterLi
     {
         v->setParameterList (parameters, translator);
         v->setOutputStays (true);
+        v->shareEnvelopeAnswers (envelopeAnswers);
+        v->shareFilterDamping (filterDamping);
     }
     // The first voice runs its control work at rest too (`process`), without its note events.
     voices.front()->setKeepsExpression (true);

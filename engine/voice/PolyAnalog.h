@@ -84,6 +84,10 @@ private:
     // copy per voice (then every voice's twelve look-ups would find the same buffers and flags).
     MonoAnalog::EnvelopeSettings envelopeSettings;
     bool envelopeSettingsShared() const noexcept;
+    // The envelopes' decay answers, one per envelope, shared by the voices (a chord's voices
+    // decay alike).
+    std::array<VornakDSP::ADSR::ClearAnswer, 3> envelopeAnswers;
+    std::array<StateVariableFilter::DampingAnswer, 2> filterDamping; // filter 1's and filter 2's
     bool lfoTransportGiven = false;
     bool sumsPhasesAhead = true;
     // Moves along each voice's unheard oscillator 3 that waits to move through a held block

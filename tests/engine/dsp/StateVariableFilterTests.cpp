@@ -414,3 +414,44 @@ TEST (StateVariableFilter, AfterAResetAnySettingSoundsAsOnAFreshFilter)
             << before.cutoff << " Hz, " << before.resonance << " dB, then " << after.cutoff << " Hz, " << after.resonance << " dB";
     }
 }
+
+TEST (StateVariableFilter, FiltersSharingTheirDampingSoundAsEachAlone)
+{
+    // The filters of one place in a voice set share the damping they work out for a resonance.
+    // Three filters taking notes in turn, each at resonances the others took just before or did
+    // not (−0 against +0 and NaN among them), must each sound as a filter keeping its own.
+    constexpr double fs = 48000.0;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float resonances[][3] = {
+        { 12.0f, 12.0f, 12.0f }, { 12.0f, 3.0f, 12.0f }, { 0.0f, -0.0f, 0.0f },
+        { nan, 6.0f, nan },      { 24.0f, 24.0f, -3.0f }, { 3.0f, 12.0f, 3.0f },
+    };
+    StateVariableFilter::DampingAnswer answer;
+    std::vector<std::unique_ptr<StateVariableFilter>> shared, alone;
+    for (int i = 0; i < 3; ++i)
+        for (auto* set : { &shared, &alone })
+        {
+            set->push_back (std::make_unique<StateVariableFilter> (BiquadType::lowPass));
+            set->back()->prepare (1, fs);
+            set->back()->setSubBlockLength (32);
+        }
+    for (auto& f : shared)
+        f->shareDamping (&answer);
+
+    std::uint64_t at = 0;
+    for (const auto& note : resonances)
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            BiquadFilterParameters p;
+            p.cutoff = 900.0f;
+            p.resonance = note[i];
+            auto a = DspTest::cosine (330.0, fs, 256), b = a;
+            shared[i]->reset();
+            alone[i]->reset();
+            shared[i]->process (a.data(), a.size(), 0, p, at);
+            alone[i]->process (b.data(), b.size(), 0, p, at);
+            at += 256;
+            EXPECT_EQ (std::memcmp (a.data(), b.data(), a.size() * sizeof (float)), 0)
+                << "filter " << i << " at " << note[i] << " dB";
+        }
+}

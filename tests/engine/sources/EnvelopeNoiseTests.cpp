@@ -559,3 +559,48 @@ TEST (Noise, BlocksOfAnyLengthContinueTheOneStepSequence)
     expected.resize (done);
     EXPECT_EQ (out, expected);
 }
+
+TEST (ADSR, EnvelopesSharingTheirDecayAnswerSoundAsEachAlone)
+{
+    // Envelopes of a voice set share the frames their decays are known not to arrive in. Notes
+    // of several decays, sustains and velocities, struck and released in turn so that every
+    // envelope finds the shared answer made for another's inputs now and then: each must give
+    // the floats it gives keeping its own, and come to its level and to rest where it would.
+    struct Setting
+    {
+        float decayMs, sustain, velocity;
+    };
+    const Setting settings[] = {
+        { 450.0f, 0.8f, 100.0f / 127.0f }, { 450.0f, 0.8f, 100.0f / 127.0f }, { 0.5f, 0.8f, 100.0f / 127.0f },
+        { 450.0f, 0.8f, 1.0f },            { 16000.0f, 0.6f, 1.0f },          { 170.0f, 0.12f, 0.5f },
+        { 170.0f, 0.0f, 1.0f },            { 5.0f, 0.0f, 1.0f },              { 40.0f, 0.0f, 1.0f },
+    };
+    constexpr std::size_t count = std::size (settings), block = 64, blocks = 600;
+    std::array<ADSR, count> shared, alone;
+    ADSR::ClearAnswer answer;
+    for (std::size_t e = 0; e < count; ++e)
+    {
+        shared[e].prepare (1, 48000.0);
+        alone[e].prepare (1, 48000.0);
+        shared[e].shareClearAnswer (&answer);
+    }
+    std::vector<float> a (block), b (block), trigger (block, 0.0f);
+    for (std::size_t k = 0; k < blocks; ++k)
+        for (std::size_t e = 0; e < count; ++e)
+        {
+            // Each envelope's gate rises at its own block and falls 150 blocks later, again and again.
+            const bool up = (k + 37 * e) % 200 < 150;
+            std::vector<float> gate (block, up ? 1.0f : 0.0f), velocity (block, settings[e].velocity);
+            ADSRParameters p;
+            p.attack = constant (1.0f);
+            p.decay = constant (settings[e].decayMs);
+            p.sustain = constant (settings[e].sustain);
+            p.release = constant (90.0f);
+            shared[e].process (a.data(), block, gate.data(), velocity.data(), trigger.data(), p);
+            alone[e].process (b.data(), block, gate.data(), velocity.data(), trigger.data(), p);
+            const float levels[2] { shared[e].getLevel(), alone[e].getLevel() };
+            ASSERT_EQ (std::memcmp (a.data(), b.data(), block * sizeof (float)), 0) << "envelope " << e << ", block " << k;
+            ASSERT_EQ (std::memcmp (&levels[0], &levels[1], sizeof (float)), 0) << "envelope " << e << ", block " << k;
+            ASSERT_EQ (shared[e].getRestFrame(), alone[e].getRestFrame()) << "envelope " << e << ", block " << k;
+        }
+}

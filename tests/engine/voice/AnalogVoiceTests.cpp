@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace VoiceTest;
 namespace P = ParameterIndex;
 
@@ -147,31 +149,39 @@ TEST (AnalogVoice, NoteAfterSilenceStartsAtItsOwnPitchNotAGlideFromTheLastOne)
 
 TEST (AnalogVoice, SilentVoiceStartsItsNextNoteExactlyLikeAFreshVoice)
 {
-    auto configure = [] (VoiceRig& rig) {
-        rig.set (P::Filter1Cutoff, 300);
-        rig.set (P::Filter1Resonance, 24);
-        rig.set (P::Osc1Waveform, 0.66f);
-        rig.set (P::AmpRelease, 5);
-    };
+    // Also with the mod envelope moving the voice's level or balance from the note's first
+    // block: a fresh voice's level and balance must start from their rest values as a reused
+    // voice's do.
+    for (const char* destination : { "None", "Volume", "Pan" })
+    {
+        auto configure = [destination] (VoiceRig& rig) {
+            rig.set (P::Filter1Cutoff, 300);
+            rig.set (P::Filter1Resonance, 24);
+            rig.set (P::Osc1Waveform, 0.66f);
+            rig.set (P::AmpRelease, 5);
+            rig.set (P::EnvDestination1, (float) getModulationDestinationTable (2).indexOf (destination));
+            rig.set (P::EnvAmount1, 40);
+        };
 
-    VoiceRig fresh;
-    configure (fresh);
-    fresh.noteOn (45);
-    const auto expected = fresh.render (2048);
+        VoiceRig fresh;
+        configure (fresh);
+        fresh.noteOn (45);
+        const auto expected = fresh.render (2048);
 
-    VoiceRig reused;
-    configure (reused);
-    reused.noteOn (45);
-    reused.render (3000);
-    reused.noteOff (45);
-    reused.render (4096);
-    ASSERT_FALSE (reused.voice().active);
+        VoiceRig reused;
+        configure (reused);
+        reused.noteOn (45);
+        reused.render (3000);
+        reused.noteOff (45);
+        reused.render (4096);
+        ASSERT_FALSE (reused.voice().active);
 
-    reused.noteOn (45);
-    const auto again = reused.render (2048);
-    ASSERT_TRUE (reused.voice().active);
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        ASSERT_NEAR (again[i], expected[i], 1e-6f) << "frame " << i;
+        reused.noteOn (45);
+        const auto again = reused.render (2048);
+        ASSERT_TRUE (reused.voice().active);
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_NEAR (again[i], expected[i], 1e-6f) << destination << ", frame " << i;
+    }
 }
 
 TEST (AnalogVoice, FilterEnvelopeCutoffIsHeldBetween29HzAnd97PercentOfNyquist)
@@ -561,5 +571,31 @@ TEST (AnalogVoice, NoteEventsStepGateAndVelocityAtTheirFramesAndTheNextBlockHold
             ASSERT_EQ (rig.voice().getGate()[f], gateAfter) << c.name << ", next block, frame " << f;
             ASSERT_EQ (rig.voice().getVelocity()[f], velocityAfter) << c.name << ", next block, frame " << f;
         }
+    }
+}
+
+TEST (AnalogVoice, HeldDriveScalesAsTheSameDriveWorkedOutPerFrame)
+{
+    // A drive held through a block takes one factor, worked out apart from the per-frame factors
+    // a moving drive makes. Against a drive that moves only at the block's last frame, a note's
+    // first block must come out the same bit for bit up to that frame, through both filters.
+    constexpr std::size_t n = 64;
+    for (const float db : { 0.0f, 6.0f, -9.5f, 30.0f })
+    {
+        VoiceRig held, moving;
+        for (auto* rig : { &held, &moving })
+        {
+            rig->buffersSayHeld = true;
+            rig->set (P::Filter2State, 1);
+            rig->set (P::PreFilter2Drive, db * 0.5f);
+            rig->noteOn (note220, 110);
+        }
+        moving.buffersSayHeld = false; // its drive buffer is looked at, and found moving
+        held.set (P::PreFilter1Drive, db);
+        moving.setMovingAtTheEnd (P::PreFilter1Drive, db, db + 1.0f, n);
+        const auto a = held.render (n, n);
+        const auto b = moving.render (n, n);
+        ASSERT_GT (rms (a, 0, n), 1e-4f);
+        EXPECT_EQ (std::memcmp (a.data(), b.data(), (n - 1) * sizeof (float)), 0) << db << " dB";
     }
 }

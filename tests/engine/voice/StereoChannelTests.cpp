@@ -21,6 +21,19 @@ void setStereoPhase (VoiceRig& rig, float degrees)
     rig.set (P::Osc1StereoPhase, degrees);
     rig.set (P::Osc2StereoPhase, degrees);
 }
+
+// Stereo phase at a quarter cycle on two equal sines, no filter: left² + right² holds the level
+// squared of the first frame at every frame only if the right channel's phases went on with the
+// left's.
+void expectSteadyPowerAtAQuarterCycle (VoiceRig& rig)
+{
+    setStereoPhase (rig, 90);
+    const auto out = rig.renderChannels (4800, 256);
+    const float level = out[0][0] * out[0][0] + out[1][0] * out[1][0];
+    ASSERT_GT (level, 0.01f);
+    for (std::size_t i = 0; i < out[0].size(); ++i)
+        ASSERT_NEAR (out[0][i] * out[0][i] + out[1][i] * out[1][i], level, level * 1e-3f) << "frame " << i;
+}
 } // namespace
 
 TEST (StereoChannels, WithoutStereoPhaseBothChannelsCarryTheSameSignal)
@@ -60,14 +73,7 @@ TEST (StereoChannels, StereoPhaseSwitchedOnMidNoteStartsFromTheSharedPhase)
     rig.set (P::Filter1State, 0);
     rig.noteOn (69, 127);
     rig.renderChannels (48000, 256);
-
-    setStereoPhase (rig, 90);
-    const auto out = rig.renderChannels (4800, 256);
-
-    const float level = out[0][0] * out[0][0] + out[1][0] * out[1][0];
-    ASSERT_GT (level, 0.01f);
-    for (std::size_t i = 0; i < out[0].size(); ++i)
-        ASSERT_NEAR (out[0][i] * out[0][i] + out[1][i] * out[1][i], level, level * 1e-3f) << "frame " << i;
+    expectSteadyPowerAtAQuarterCycle (rig);
 }
 
 TEST (StereoChannels, RepeatedChannelReadWhereTheVoiceLeftItMatchesACopy)
@@ -171,4 +177,39 @@ TEST (StereoChannels, StereoPhaseSwitchedOnMidNoteGoesOnFromTheSharedFilterMemor
         apart = std::max (apart, std::abs (out[0][i] - out[1][i]));
     EXPECT_GT (apart, 0.0f);
     EXPECT_LT (apart, level * 0.05f);
+}
+
+TEST (StereoChannels, PreparedAgainMidNoteTheChannelsGoOnFromTheirOwnState)
+{
+    // A held note stays through a prepare (the host re-activating), and the oscillators keep
+    // their phases. Channels that followed must go on as one signal whose right phases are the
+    // left's: with stereo phase switched on after the prepare, two equal sines keep left² +
+    // right² steady. Channels apart (cross-mod through stereo phase left oscillator 2 at other
+    // phases on the right) must stay apart after it.
+    {
+        VoiceRig rig (48000.0, 2);
+        rig.set (P::Filter1State, 0);
+        rig.noteOn (69, 127);
+        rig.renderChannels (48000, 256);
+        rig.voices.prepare (2, 48000.0);
+        const auto together = rig.renderChannels (2048, 256);
+        ASSERT_EQ (std::memcmp (together[0].data(), together[1].data(), together[0].size() * sizeof (float)), 0);
+        expectSteadyPowerAtAQuarterCycle (rig);
+    }
+    {
+        VoiceRig rig (48000.0, 2);
+        rig.set (P::OscXMod, 40);
+        rig.set (P::Osc2Octave, 1);
+        rig.noteOn (45, 120);
+        setStereoPhase (rig, 50);
+        rig.renderChannels (6000, 64);
+        setStereoPhase (rig, 0);
+        rig.voices.prepare (2, 48000.0);
+        for (int block = 0; block < 3; ++block)
+        {
+            const auto apart = rig.renderChannels (64, 64);
+            ASSERT_GT (rms (apart[0], 0, 64), 1e-3f);
+            EXPECT_NE (std::memcmp (apart[0].data(), apart[1].data(), 64 * sizeof (float)), 0) << "block " << block;
+        }
+    }
 }

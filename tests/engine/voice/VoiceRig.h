@@ -70,6 +70,15 @@ public:
         values[(std::size_t) index].assign (kFrames, engineValue (*p, plain));
     }
 
+    // A plain value for every frame of a call but its last `lastFrames`, which take `last`: every
+    // call of n frames then reads a buffer that moves only where the call ends.
+    void setMovingAtTheEnd (int index, float plain, float last, std::size_t n, std::size_t lastFrames = 1)
+    {
+        set (index, plain);
+        if (auto* p = parameters.getParameter (index); p != nullptr && ! p->isImmediate())
+            std::fill_n (values[(std::size_t) index].begin() + (long) (n - lastFrames), lastFrames, engineValue (*p, last));
+    }
+
     void noteOn (int note, int velocity = 127, int offset = 0, int channel = 0)
     {
         notes.addNote (note, velocity, channel, offset);
