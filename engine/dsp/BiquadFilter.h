@@ -93,6 +93,10 @@ struct BiquadFilterParameters
     float cutoff = 1000.0f; // Hz
     const float* cutoffBuffer = nullptr;
     bool hasCutoffBuffer = false;
+    // 0: the buffer holds a cutoff for every frame. n > 0, read by the state-variable filter only:
+    // it holds just the cutoffs such a filter takes on a grid of 2^n frames, the block's first
+    // frame's and each grid point's in order, frame t's at t / 2^n rounded up.
+    int cutoffGridShift = 0;
 
     float resonance = 0.0f; // dB; the shelf gain for the shelving types
     const float* resonanceBuffer = nullptr;

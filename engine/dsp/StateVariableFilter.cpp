@@ -403,13 +403,13 @@ StateVariableFilter::Controls StateVariableFilter::controlsOf (const BiquadFilte
 {
     Controls c;
     if (p.hasCutoffBuffer && p.cutoffBuffer != nullptr)
-        c.cutoff = { p.cutoffBuffer, 1 };
+        c.cutoff = { p.cutoffBuffer, 1, (std::size_t) std::clamp (p.cutoffGridShift, 0, 16) };
     else
-        c.cutoff = { &p.cutoff, 0 };
+        c.cutoff = { &p.cutoff, 0, 0 };
     if (p.hasResonanceBuffer && p.resonanceBuffer != nullptr)
-        c.resonance = { p.resonanceBuffer, 1 };
+        c.resonance = { p.resonanceBuffer, 1, 0 };
     else
-        c.resonance = { &p.resonance, 0 };
+        c.resonance = { &p.resonance, 0, 0 };
     return c;
 }
 

@@ -182,8 +182,12 @@ private:
     struct ControlSource // set by controlsOf (left uninitialised, the lanes' table of them is not cleared)
     {
         const float* values;
-        std::size_t step; // 1 for a buffer, 0 for the constant
-        const float& at (std::size_t t) const noexcept { return values[t * step]; }
+        std::size_t step;  // 1 for a buffer, 0 for the constant
+        std::size_t shift; // a buffer of grid points only: frame t's value at t / 2^shift rounded up
+        const float& at (std::size_t t) const noexcept
+        {
+            return values[(t * step + ((std::size_t) 1 << shift) - 1) >> shift];
+        }
     };
     struct Controls
     {

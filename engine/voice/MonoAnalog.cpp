@@ -81,11 +81,6 @@ MonoAnalog::MonoAnalog()
         velocityFactors[k] = std::make_unique<Buffer>();
         velocityInputs[k] = velocityFactors[k]->data();
     }
-    for (std::size_t k = 0; k < cutoffs.size(); ++k)
-    {
-        cutoffs[k] = std::make_unique<Buffer>();
-        cutoffData[k] = cutoffs[k]->data();
-    }
     for (auto& b : morphWork)
         b = std::make_unique<Buffer>();
     for (auto& l : lfos)
@@ -481,7 +476,6 @@ void MonoAnalog::processSources (std::size_t n)
     for (std::size_t k = 0; k < 2; ++k)
     {
         const auto& fp = filterParameters[k];
-        float* cutoff = cutoffData[k];
         const float* voiceCutoff = nullptr;
         if (envelopeAmountAtRest[k])
         {
@@ -503,24 +497,22 @@ void MonoAnalog::processSources (std::size_t n)
                 Vec::zero (copy, n);
                 values = copy;
             }
-            Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), cutoff, n);
-            multiplyScalarAdd (cutoff, envelopeCutoffRange, values, copy, n);
+            // The envelope's share goes through a work buffer the render writes before it reads.
+            float* share = crossModWork.data();
+            Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), share, n);
+            multiplyScalarAdd (share, envelopeCutoffRange, values, copy, n);
             voiceCutoff = copy;
         }
         if (! filterEnabled[k])
             continue; // it reads none; switched on again, it starts afresh in a later block
 
         // A filter takes its cutoff only at its grid points and, starting afresh, at the block's
-        // first frame: only those frames are limited and converted to Hz (an exp each), gathered
-        // so that the conversion runs on them as on any block, and put back in their places.
-        // The grid is known here, not asked of the filter: no trip to the filter's object and
-        // no division per filter and block.
+        // first frame: only those frames are limited and converted to Hz (an exp each), in the
+        // order the filter reads them (cutoffPoints). The grid is known here, not asked of the
+        // filter: no trip to the filter's object and no division per filter and block.
         constexpr std::size_t step = filterGrid;
         const auto firstPoint = (std::size_t) ((step - blockStartFrame % step) % step);
-        // Gathered on the stack, which every block finds in the cache, not in a buffer of the
-        // voice's own, whose first line the block would find cold.
-        alignas (64) std::array<float, blockCapacity / filterGrid + 2> pointStore;
-        float* points = pointStore.data();
+        float* points = cutoffPoints[k].data();
         std::size_t count = 0;
         // Held between the lowest and the highest cutoff, and a NaN note (a broken modulation),
         // which a clamp would pass, at the lowest.
@@ -533,11 +525,6 @@ void MonoAnalog::processSources (std::size_t n)
         for (std::size_t i = firstPoint; i < n; i += step)
             take (i);
         ModulationMath::notesToFrequencies (points, count, cutoffConversions[k]);
-        count = 0;
-        if (firstPoint != 0)
-            cutoff[0] = points[count++];
-        for (std::size_t i = firstPoint; i < n; i += step)
-            cutoff[i] = points[count++];
     }
 }
 
@@ -914,8 +901,9 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
             }
         }
         auto& f = filterInputs[k];
-        f.cutoffBuffer = cutoffData[k];
+        f.cutoffBuffer = cutoffPoints[k].data();
         f.hasCutoffBuffer = true;
+        f.cutoffGridShift = filterGridShift;
         f.resonanceBuffer = readParameter (fp.resonance);
         f.hasResonanceBuffer = true;
     }

@@ -234,9 +234,13 @@ public:
     const float* getLevel() const noexcept { return level.data(); }
     const float* getBalance() const noexcept { return balance.data(); }
     const float* getAmpEnvelope() const noexcept { return ampEnvelopeOut.data(); }
-    // A running filter's cutoffs (Hz) at the frames it takes them: its grid points (every 32
-    // frames from the voice's start) and the block's first frame.
-    const float* getCutoff (int filter) const noexcept { return cutoffData[(std::size_t) (filter & 1)]; }
+    // A running filter's cutoff (Hz) at a frame of the block it takes one at: a grid point (every
+    // 32 frames from the voice's start) or the block's first frame.
+    float getCutoff (int filter, std::size_t frame) const noexcept
+    {
+        return cutoffPoints[(std::size_t) (filter & 1)][std::min ((frame + filterGrid - 1) >> filterGridShift,
+                                                                  cutoffPoints[0].size() - 1)];
+    }
 
 private:
     using Buffer = VornakDSP::Vec::AlignedBuffer;
@@ -397,10 +401,12 @@ private:
     static const std::array<OscillatorParameterSet, 2> oscillatorParameters; // oscillators 1 and 2
 
     Buffer ampEnvelopeOut, modEnvelopeOut, filterEnvelopeOut;
-    // Hz, per filter, at the frames the filter takes them (its grid points and the block's first
-    // frame); the frames between are not kept.
-    std::array<std::unique_ptr<Buffer>, 2> cutoffs;
-    std::array<float*, 2> cutoffData {}; // their samples, found every block without a trip to the buffer objects
+    // Hz, per filter, only at the frames the filter takes them: the block's first frame, then its
+    // grid points (the filter reads them as such, BiquadFilterParameters::cutoffGridShift). Kept
+    // in the voice beside their conversions: in buffers of their own, a block found the page of
+    // each out of the processor's address cache, and the write waited for it.
+    static constexpr int filterGridShift = 5;
+    std::array<std::array<float, (blockCapacity >> filterGridShift) + 2>, 2> cutoffPoints {};
     float highestCutoffNote = 0.0f; // 0.97 × Nyquist as a note, set by prepare
     // The last held cutoff of each filter and oscillator 3's last held note, converted to Hz.
     std::array<ModulationMath::KeptConversion, 2> cutoffConversions {};
@@ -458,7 +464,7 @@ private:
     // moves the same way wherever the engine's calls happen to begin.
     uint64_t framesSinceRest = 0;
     uint64_t blockStartFrame = 0;
-    static constexpr std::size_t filterGrid = 32;
+    static constexpr std::size_t filterGrid = (std::size_t) 1 << filterGridShift; // 32
 
     // The oscillators' morph positions move in steps every 32 frames of the same count (a morph
     // change re-weights the waveforms: taken every frame it would cost a pass per frame), each

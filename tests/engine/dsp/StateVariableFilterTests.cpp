@@ -166,6 +166,84 @@ TEST (StateVariableFilter, CallsOfAnyLengthGiveTheSameOutputBitForBit)
     EXPECT_NE (std::memcmp (shifted.data(), reference.data(), frames * sizeof (float)), 0);
 }
 
+TEST (StateVariableFilter, CutoffsKeptOnlyAtGridPointsSoundAsABufferOfEveryFrame)
+{
+    // A voice keeps a filter's cutoffs only where the filter takes them: the block's first frame,
+    // then each grid point. Read that way, alone and side by side, in blocks shorter and longer
+    // than the grid, grids counted from anchors on and off the blocks' starts, and after a reset
+    // (the next block starts afresh at its first frame, between grid points for some lanes), the
+    // filters must give what a cutoff for every frame gave, bit for bit.
+    constexpr std::size_t lanes = 3, total = 1500;
+    constexpr int shift = 5; // a grid of 32 frames
+    std::vector<float> input (total), sweep (total), resonance (total, 4.0f);
+    for (std::size_t i = 0; i < total; ++i)
+    {
+        input[i] = 0.8f * std::sin (0.05f * (float) i);
+        sweep[i] = 300.0f + 2500.0f * (0.5f + 0.5f * std::sin (0.004f * (float) i));
+    }
+    const auto render = [&] (bool gridOnly, bool sideBySide, std::size_t block, std::uint64_t anchor) {
+        std::vector<std::unique_ptr<StateVariableFilter>> filters;
+        for (std::size_t f = 0; f < 2 * lanes; ++f)
+        {
+            filters.push_back (std::make_unique<StateVariableFilter> (f % 2 == 0 ? BiquadType::lowPass : BiquadType::highPass));
+            filters.back()->prepare (1, 48000.0);
+            filters.back()->setSubBlockLength ((std::size_t) 1 << shift);
+        }
+        std::vector<std::vector<float>> out (lanes, input);
+        for (std::size_t start = 0; start < total; start += block)
+        {
+            const std::size_t n = std::min (block, total - start);
+            if (start >= 700 && start < 700 + block)
+                for (auto& f : filters)
+                    f->reset();
+            std::vector<std::vector<float>> cutoff (2 * lanes);
+            std::vector<BiquadFilterParameters> parameters (2 * lanes);
+            std::vector<StateVariableFilter::SideBySideJob> jobs (lanes);
+            for (std::size_t v = 0; v < lanes; ++v)
+            {
+                auto& job = jobs[v];
+                job.data = out[v].data() + start;
+                job.gridPosition = anchor + 7 * v + start;
+                for (std::size_t k = 0; k < 2; ++k)
+                {
+                    const std::size_t f = 2 * v + k;
+                    auto& c = cutoff[f];
+                    c.assign (gridOnly ? (n >> shift) + 2 : n, -1.0f);
+                    for (std::size_t i = 0; i < n; ++i)
+                    {
+                        const float hz = sweep[start + i] * (1.0f + 0.1f * (float) f);
+                        if (! gridOnly)
+                            c[i] = hz;
+                        else if (i == 0 || (job.gridPosition + i) % ((std::size_t) 1 << shift) == 0)
+                            c[(i + ((std::size_t) 1 << shift) - 1) >> shift] = hz;
+                    }
+                    parameters[f] = buffered (c, resonance);
+                    parameters[f].cutoffGridShift = gridOnly ? shift : 0;
+                    job.stages[k] = { filters[f].get(), &parameters[f], {} };
+                }
+            }
+            if (sideBySide)
+                StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), n);
+            else
+                for (std::size_t v = 0; v < lanes; ++v)
+                    for (std::size_t k = 0; k < 2; ++k)
+                        filters[2 * v + k]->process (jobs[v].data, n, 0, parameters[2 * v + k], jobs[v].gridPosition);
+        }
+        return out;
+    };
+    for (const bool sideBySide : { false, true })
+        for (const std::size_t block : { 64, 100, 31, 512 })
+            for (const std::uint64_t anchor : { 0, 11 })
+            {
+                const auto expected = render (false, sideBySide, block, anchor);
+                const auto actual = render (true, sideBySide, block, anchor);
+                for (std::size_t v = 0; v < lanes; ++v)
+                    ASSERT_EQ (std::memcmp (expected[v].data(), actual[v].data(), total * sizeof (float)), 0)
+                        << (sideBySide ? "side by side" : "alone") << ", blocks of " << block << ", anchor " << anchor
+                        << ", lane " << v;
+            }
+}
+
 TEST (StateVariableFilter, TwoFiltersInSeriesSideBySideMatchThreeWholePasses)
 {
     // A low-pass, a shaping step, then a resonant high-pass, with cutoff and resonance moving

@@ -204,7 +204,7 @@ TEST (AnalogVoice, FilterEnvelopeCutoffIsHeldBetween29HzAnd97PercentOfNyquist)
         const auto out = rig.render (2048);
         // Frame 224 of the last block is 2016 frames into the note: a point where the filter
         // takes its cutoff.
-        EXPECT_NEAR (rig.voice().getCutoff (0)[224], c.expectedHz, c.expectedHz * 1e-3) << c.cutoff << " " << c.rate;
+        EXPECT_NEAR (rig.voice().getCutoff (0, 224), c.expectedHz, c.expectedHz * 1e-3) << c.cutoff << " " << c.rate;
         for (float x : out)
             ASSERT_TRUE (std::isfinite (x));
     }
