@@ -88,10 +88,6 @@ MonoAnalog::MonoAnalog()
     }
     for (auto& b : morphWork)
         b = std::make_unique<Buffer>();
-    for (auto& l : lfos)
-        l = std::make_unique<Lfo>();
-    filters[0] = std::make_unique<StateVariableFilter> (BiquadType::lowPass);
-    filters[1] = std::make_unique<StateVariableFilter> (BiquadType::highPass);
 
     for (int v = 0; v < ModulationDestinationTable::variantCount; ++v)
     {
@@ -120,8 +116,8 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
 
     for (auto& f : filters)
     {
-        f->prepare (channels, newSampleRate);
-        f->setSubBlockLength (filterGrid); // coefficients follow cutoff and resonance every 32 samples
+        f.prepare (channels, newSampleRate);
+        f.setSubBlockLength (filterGrid); // coefficients follow cutoff and resonance every 32 samples
     }
     framesSinceRest = 0;
     osc1.prepare (channels * maximumUnison, newSampleRate);
@@ -137,9 +133,9 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     drive.prepare (1, newSampleRate);
     for (auto& l : lfos)
     {
-        l->prepare (1, newSampleRate);
-        l->setSmoothing (true);
-        l->setSquareAmount (false);
+        l.prepare (1, newSampleRate);
+        l.setSmoothing (true);
+        l.setSquareAmount (false);
     }
 
     bindModulationDestinations();
@@ -158,7 +154,7 @@ void MonoAnalog::reset()
     filterEnvelope.reset();
     modEnvelope.reset();
     for (auto& f : filters)
-        f->reset();
+        f.reset();
     framesSinceRest = 0;
     clearNoteState();
     active = updateActive();
@@ -200,10 +196,10 @@ void MonoAnalog::setLfoTransport (const LfoTransport& transport) noexcept
 {
     for (auto& l : lfos)
     {
-        l->setTempo (transport.bpm);
-        l->setBeatOffset (transport.beatOffset);
-        l->setHostPlaying (transport.playing);
-        l->setBeatPosition (transport.beats);
+        l.setTempo (transport.bpm);
+        l.setBeatOffset (transport.beatOffset);
+        l.setHostPlaying (transport.playing);
+        l.setBeatPosition (transport.beats);
     }
 }
 
@@ -229,7 +225,7 @@ bool MonoAnalog::updateActive()
         osc3.reset();
         osc3Step.pending = false; // a step left pending would move it off its fresh start
         for (auto& f : filters)
-            f->reset();
+            f.reset();
         framesSinceRest = 0;
         glideFromRest = true;
     }
@@ -252,13 +248,13 @@ void MonoAnalog::setFilterEnabled (int filter, bool on)
     // for a filter already running (automation repeating its value) leaves it alone.
     auto k = (std::size_t) (filter & 1);
     if (on && ! filterEnabled[k])
-        filters[k]->reset();
+        filters[k].reset();
     filterEnabled[k] = on;
 }
 
 void MonoAnalog::setFilterType (int filter, int type)
 {
-    auto& f = *filters[(std::size_t) (filter & 1)];
+    auto& f = filters[(std::size_t) (filter & 1)];
     const int t = (type >= 1 && type <= 3) ? type : 0;
     f.reset();
     if (t != f.getType())
@@ -922,7 +918,7 @@ StateVariableFilter::SideBySideJob MonoAnalog::filterJob (float* data, int chann
         if (! filterEnabled[k])
             continue;
         auto& s = job.stages[stage++];
-        s.filter = filters[k].get();
+        s.filter = &filters[k];
         s.parameters = &filterInputs[k];
         s.before = sharedWork.drive (k).saturation();
     }
@@ -936,7 +932,7 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
     if (filterEnabled[0] && filterEnabled[1])
     {
         sharedWork.drive (0).driveAndShape (out, 0, n);
-        StateVariableFilter::processInSeries (*filters[0], filterInputs[0], *filters[1], filterInputs[1], out, n, ch,
+        StateVariableFilter::processInSeries (filters[0], filterInputs[0], filters[1], filterInputs[1], out, n, ch,
                                               blockStartFrame, [this, out] (float* data, std::size_t m) {
                                                   sharedWork.drive (1).driveAndShape (data, (std::size_t) (data - out), m);
                                               });
@@ -947,7 +943,7 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
         if (! filterEnabled[k])
             continue;
         sharedWork.drive (k).driveAndShape (out, 0, n);
-        filters[k]->process (out, n, ch, filterInputs[k], blockStartFrame);
+        filters[k].process (out, n, ch, filterInputs[k], blockStartFrame);
     }
 }
 
@@ -1044,7 +1040,7 @@ bool MonoAnalog::channelsInLockstep (bool stereoPhaseOff) const noexcept
     }
     // A filter switched off is cleared when it comes back on, so only the running ones count.
     for (std::size_t k = 0; k < 2; ++k)
-        if (filterEnabled[k] && ! filters[k]->channelsMatch (0, 1))
+        if (filterEnabled[k] && ! filters[k].channelsMatch (0, 1))
             return false;
     return true;
 }
@@ -1067,5 +1063,5 @@ void MonoAnalog::catchUpSecondChannel() noexcept
         osc2.copySlot (first, first + 1);
     }
     for (auto& f : filters)
-        f->copyChannel (0, 1);
+        f.copyChannel (0, 1);
 }

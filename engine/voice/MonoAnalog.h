@@ -209,7 +209,7 @@ public:
     void setVelocityLevel (int which, float percent) noexcept; // 0 amp, 1 filters, 2 mod envelope
     void setDestination (Slot slot, float value) noexcept;
     int getDestination (Slot slot) const noexcept { return slots[(std::size_t) slot].destination; }
-    Lfo& getLfo (int lfo) noexcept { return *lfos[(std::size_t) (lfo & 1)]; }
+    Lfo& getLfo (int lfo) noexcept { return lfos[(std::size_t) (lfo & 1)]; }
 
     int getUnisonCount() const noexcept { return unisonCount; }
     bool isFilterEnabled (int filter) const noexcept { return filterEnabled[(std::size_t) (filter & 1)]; }
@@ -356,9 +356,12 @@ private:
     MultiWaveOscillator osc1, osc2, osc3;
     VornakDSP::DryWet mixer;
     VornakDSP::Noise noise;
-    std::array<std::unique_ptr<Lfo>, 2> lfos;
+    // The LFOs and filters are held in the voice, not each behind a pointer: a block reaches them
+    // without a load and a line more for each.
+    std::array<Lfo, 2> lfos;
     Gain drive;
-    std::array<std::unique_ptr<StateVariableFilter>, 2> filters;
+    std::array<StateVariableFilter, 2> filters { StateVariableFilter { BiquadType::lowPass },
+                                                 StateVariableFilter { BiquadType::highPass } };
     std::array<bool, 2> filterEnabled { true, false };
     std::array<BiquadFilterParameters, 2> filterInputs;
     // The render in steps: whether this channel's render made its signal anew (not a repeat of
