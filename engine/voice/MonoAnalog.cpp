@@ -71,6 +71,7 @@ float clampedTo (float x, float low, float high) noexcept
 
 MonoAnalog::MonoAnalog()
 {
+    shareCallWork (nullptr);
     for (std::size_t j = 0; j < lfoOutputs.size(); ++j)
     {
         lfoOutputs[j] = std::make_unique<Buffer>();
@@ -97,6 +98,13 @@ MonoAnalog::MonoAnalog()
 }
 
 MonoAnalog::~MonoAnalog() = default;
+
+void MonoAnalog::shareCallWork (float* work) noexcept
+{
+    unisonWork = work != nullptr ? work : unisonSum.data();
+    for (auto& l : lfos)
+        l.setRampWork (work);
+}
 
 void MonoAnalog::setParameterList (const VornakAnalogParameterList* list, IdTranslator translator)
 {
@@ -623,11 +631,11 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
     // unchanged: the copies sum straight into out, each working in the sum's buffer instead.
     const auto& answers = sourceQuestions (n);
     if (answers.osc3Unheard && answers.noiseUnheard)
-        renderOscillators (unisonSum, out, n, channel, renderShortcuts);
+        renderOscillators (unisonWork, out, n, channel, renderShortcuts);
     else
     {
-        renderOscillators (out, unisonSum, n, channel, renderShortcuts);
-        mixer.process (unisonSum, osc3Out, out, n, readParameter (P::Osc3Level));
+        renderOscillators (out, unisonWork, n, channel, renderShortcuts);
+        mixer.process (unisonWork, osc3Out, out, n, readParameter (P::Osc3Level));
         mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
     }
     prepareFilters (n, renderShortcuts);

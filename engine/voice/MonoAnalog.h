@@ -126,6 +126,11 @@ public:
         repeats channel 0 then reads channel 0's output there instead of from a copy.
     */
     void setOutputStays (bool on) noexcept { outputStays = on; }
+    // A buffer (at least 4096 floats) for what a call of the voice writes and reads before it
+    // returns: the unison sum of a render, its LFOs' ramps in the control work. A voice set that
+    // runs one voice's call at a time hands every voice the same one, whose lines then stay in
+    // the cache from voice to voice instead of each voice fetching its own. Null: the voice's own.
+    void shareCallWork (float* work) noexcept;
     bool renderUpToFilters (float* out, std::size_t frames, int channel);
     // Before a voice set renders a channel: works out the channel's copy frequencies of
     // oscillators 1 and 2 now, for its render to take, and adds to `sums` (from sums[count], which
@@ -406,6 +411,7 @@ private:
     } osc3Step; // the held advance left by processSources (takeHeldOsc3Advance)
     float osc3HeldFrequency = 0.0f;
     void settleOsc3() noexcept;
+    float* unisonWork = nullptr; // unisonSum, or the set's buffer (shareCallWork)
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
 

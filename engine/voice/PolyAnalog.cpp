@@ -26,6 +26,7 @@ PolyAnalog::PolyAnalog (ParameterBufferList* list, const VornakAnalogParameterLi
     {
         v->setParameterList (parameters, translator);
         v->setOutputStays (true);
+        v->shareCallWork (callWork.data());
     }
     // The first voice runs its control work at rest too (`process`), without its note events.
     voices.front()->setKeepsExpression (true);
