@@ -363,13 +363,15 @@ StateVariableFilter::StateVariableFilter (std::int32_t filterType)
 void StateVariableFilter::prepare (int channelsToUse, double newSampleRate)
 {
     ProcessBlock::prepare (channelsToUse, newSampleRate);
-    channels.assign ((std::size_t) std::max (channelsToUse, 0), Channel {});
+    preparedChannels = std::min ((std::size_t) std::max (channelsToUse, 0), maximumChannels);
+    channels.fill (Channel {});
 }
 
 void StateVariableFilter::reset()
 {
-    for (auto& c : channels)
+    for (std::size_t ch = 0; ch < preparedChannels; ++ch)
     {
+        auto& c = channels[ch];
         c.lane.s1 = c.lane.s2 = 0.0;
         c.valid = false;
     }
@@ -377,7 +379,7 @@ void StateVariableFilter::reset()
 
 StateVariableFilter::Channel* StateVariableFilter::channelState (std::size_t channel) noexcept
 {
-    return channel < channels.size() && channel < (std::size_t) std::max (channelCount, 0) ? &channels[channel]
+    return channel < preparedChannels && channel < (std::size_t) std::max (channelCount, 0) ? &channels[channel]
                                                                                          : nullptr;
 }
 
@@ -527,7 +529,7 @@ void StateVariableFilter::Lane::clearIfPoisoned (double& m1, double& m2) noexcep
 
 bool StateVariableFilter::channelsMatch (std::size_t first, std::size_t second) const noexcept
 {
-    if (first >= channels.size() || second >= channels.size())
+    if (first >= preparedChannels || second >= preparedChannels)
         return false;
     const auto& a = channels[first];
     const auto& b = channels[second];
@@ -540,13 +542,13 @@ bool StateVariableFilter::channelsMatch (std::size_t first, std::size_t second) 
 
 void StateVariableFilter::copyChannel (std::size_t from, std::size_t to) noexcept
 {
-    if (from < channels.size() && to < channels.size())
+    if (from < preparedChannels && to < preparedChannels)
         channels[to] = channels[from];
 }
 
 double StateVariableFilter::getMemory (std::size_t channel, int which) const noexcept
 {
-    if (channel >= channels.size())
+    if (channel >= preparedChannels)
         return 0.0;
     return which == 0 ? channels[channel].lane.s1 : channels[channel].lane.s2;
 }

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 /*
     The voice's filter: a trapezoidal (topology-preserving) state-variable filter, one per
@@ -42,7 +41,9 @@ class StateVariableFilter : public ProcessBlock
 public:
     explicit StateVariableFilter (std::int32_t filterType = BiquadType::lowPass);
 
-    // Fresh, zeroed state for every channel.
+    // Fresh, zeroed state for every channel; at most maximumChannels of them (a voice uses two),
+    // held in the filter itself.
+    static constexpr std::size_t maximumChannels = 4;
     void prepare (int channels, double newSampleRate) override;
     void reset() override;
 
@@ -165,7 +166,9 @@ public:
 private:
     DampingAnswer* sharedDamping = nullptr;
 
-    struct Channel
+    // One channel's record, on lines of its own: a block reads a lane's coefficients, states and
+    // last controls together.
+    struct alignas (64) Channel
     {
         Lane lane;
         bool valid = false; // coefficients taken since the last reset
@@ -208,8 +211,10 @@ private:
     void beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p, std::uint64_t gridPosition) noexcept;
     Channel* channelState (std::size_t channel) noexcept;
 
-    std::vector<Channel> channels;
     std::int32_t type;
+    std::size_t preparedChannels = 0;
+    // In the filter, not behind a pointer: its owner's block reaches them without another load.
+    std::array<Channel, maximumChannels> channels {};
 };
 
 template <typename Between>

@@ -305,7 +305,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
         const auto tick = (float) (1000.0 / sampleRate);
         float& left = randomValues[0];
         float& right = randomValues[1];
-        float* ramp = savedRamp.data();
+        float* ramp = rampData;
         float* heldLeft = savedRandom[0].data();
         float* heldRight = savedRandom[1].data();
         const bool keepRandom = waveform == randomSteps;
@@ -494,7 +494,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
 
     // The shapes read the ramp where it lies (channel 0's, kept for channel 1) and write the
     // output in the same pass.
-    const float* ramp = savedRamp.data();
+    const float* ramp = rampData;
     if (p.stereoPhase != nullptr && ((ch == 1 && stereo >= 0.0f) || (ch == 0 && stereo < 0.0f)))
     {
         for (std::size_t i = 0; i < n; ++i)

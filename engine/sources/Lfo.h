@@ -97,6 +97,12 @@ public:
 
     float getPhase() const noexcept { return (float) phase; }
 
+    // Where channel 0's ramp is written, for an LFO that renders channel 0 only: a call reads it
+    // before it returns, so every such LFO of a voice set that runs one at a time may write into
+    // the same buffer (at least 4096 floats), which stays in the cache from one to the next.
+    // Null: the LFO's own, which channel 1 reads after channel 0.
+    void setRampWork (float* work) noexcept { rampData = work != nullptr ? work : savedRamp.data(); }
+
     static constexpr float minimumRate = 0.01f; // Hz
     static constexpr float maximumRate = 80.0f; // Hz
 
@@ -113,6 +119,7 @@ private:
 
     double phase = 0.0; // cycles; summed in double, so that a slow rate's tiny steps keep their size
     VornakDSP::Vec::AlignedBuffer savedRamp, amountGains;
+    float* rampData = savedRamp.data(); // see setRampWork
     VornakDSP::Vec::AlignedBuffer savedRandom[2]; // each sample's held random value, per channel
     float holdTimer = 99999.0f; // ms
     float randomValues[2] {};

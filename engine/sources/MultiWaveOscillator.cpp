@@ -142,19 +142,13 @@ HWY_EXPORT (scaleOntoSilence);
 
 namespace Vec = VornakDSP::Vec;
 
-MultiWaveOscillator::MultiWaveOscillator()
-{
-    const int types[subUnitCount] { WaveOscillator::sine, WaveOscillator::triangleTable, WaveOscillator::sawTable,
-                                    WaveOscillator::pulse };
-    for (std::size_t i = 0; i < subUnitCount; ++i)
-        subUnits[i] = std::make_unique<WaveOscillator> (types[i]);
-}
+MultiWaveOscillator::MultiWaveOscillator() = default;
 
 void MultiWaveOscillator::prepare (int slots, double newSampleRate)
 {
     ProcessBlock::prepare (slots, newSampleRate);
     for (auto& unit : subUnits)
-        unit->prepare (slots, newSampleRate);
+        unit.prepare (slots, newSampleRate);
 
     const auto count = (std::size_t) std::max (slots, 0);
     state.resize (count);
@@ -187,7 +181,7 @@ void MultiWaveOscillator::reset()
         slot.ahead.frames = 0;
     }
     for (auto& unit : subUnits)
-        unit->reset();
+        unit.reset();
 }
 
 const float* MultiWaveOscillator::getPhaseBuffer (std::size_t slot) const noexcept
@@ -575,12 +569,12 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
         if (w <= 0.0f)
             continue;
         // A held row: the table units read, shape and weigh in one pass.
-        if (blockFrequencyHeld && subUnits[i]->renderHeldWeighted (phase, out, n, frequency[0], duty, w, ! silent))
+        if (blockFrequencyHeld && subUnits[i].renderHeldWeighted (phase, out, n, frequency[0], duty, w, ! silent))
         {
             silent = false;
             continue;
         }
-        subUnits[i]->render (phase, subOutput.data(), n, frequency, duty, blockFrequencyHeld);
+        subUnits[i].render (phase, subOutput.data(), n, frequency, duty, blockFrequencyHeld);
         if (silent)
             HWY_DYNAMIC_DISPATCH (MultiWaveKernels::scaleOntoSilence) (subOutput.data(), w, out, n);
         else

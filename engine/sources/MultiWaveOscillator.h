@@ -142,14 +142,15 @@ private:
     void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
                    const float* duty, std::size_t n, float position) noexcept;
 
-    std::array<std::unique_ptr<WaveOscillator>, subUnitCount> subUnits;
-    VornakDSP::Vec::AlignedBuffer subOutput, shiftedPhase;
-    // Every slot's phases in one block of memory, 4096 floats a slot: one pointer away, not three.
-    std::unique_ptr<VornakDSP::Vec::AlignedBuffer> phaseStorage;
+    // What every render reads of the oscillator first, on the line after the base's, and the
+    // last weights on the next. The waveforms are held here, not each behind a pointer: a voice's
+    // block reaches the one it reads without a load and a line more. The buffers' owners come last.
+    const float* blockFrequency = nullptr;
+    bool blockFrequencyHeld = false;
+    float heldTogetherFrequency = 0.0f; // where blockFrequency points after advanceHeldTogether
     float* phases = nullptr; // phaseStorage's floats
     std::size_t slotCount = 0;
     float* phaseBuffer (std::size_t slot) const noexcept { return phases + slot * VornakDSP::Vec::workBufferSize; }
-    VornakDSP::Vec::AlignedBuffer ratio;
     struct
     {
         float position = 0.0f;
@@ -181,7 +182,12 @@ private:
         SummedAhead ahead;
     };
     std::vector<SlotState> state;
-    const float* blockFrequency = nullptr;
-    bool blockFrequencyHeld = false;
-    float heldTogetherFrequency = 0.0f; // where blockFrequency points after advanceHeldTogether
+    std::array<WaveOscillator, subUnitCount> subUnits { WaveOscillator { WaveOscillator::sine },
+                                                        WaveOscillator { WaveOscillator::triangleTable },
+                                                        WaveOscillator { WaveOscillator::sawTable },
+                                                        WaveOscillator { WaveOscillator::pulse } };
+
+    VornakDSP::Vec::AlignedBuffer subOutput, shiftedPhase, ratio;
+    // Every slot's phases in one block of memory, 4096 floats a slot: one pointer away, not three.
+    std::unique_ptr<VornakDSP::Vec::AlignedBuffer> phaseStorage;
 };

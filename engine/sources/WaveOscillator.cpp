@@ -217,9 +217,10 @@ void WaveOscillator::prepare (int channels, double newSampleRate)
 WaveOscillator::WaveOscillator (int waveformType)
     : type (waveformType)
 {
-    // Built here, on the message thread, so the first audio block never computes them.
-    sawRows = SawWavetable::data();
-    triangleRows = TriangleWavetable::data();
+    // Both built here, on the message thread, so the first audio block never computes them.
+    const float* triangle = TriangleWavetable::data();
+    const float* saw = SawWavetable::data();
+    rows = type == triangleTable ? triangle : saw;
 }
 
 void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency,
@@ -299,7 +300,7 @@ bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::si
     if (! heldRow.known || std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) != 0)
         heldRow = { frequency, rowLength * rowFor (frequency, bandLimit) + 1.0f,
                     rowLength * (float) (frequency / sampleRate), true };
-    const WaveOscillatorKernels::RowRead row { type == triangleTable ? triangleRows : sawRows, WavetableShape::size,
+    const WaveOscillatorKernels::RowRead row { rows, WavetableShape::size,
                                                rowLength, heldRow.rowStart, heldRow.step };
     if (type == pulse)
         HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedPulse) (phase, duty, row, weight, onto, out, n);

@@ -16,7 +16,8 @@
     The pulse is the difference of two saw reads half a cycle (or the duty) apart, so its edges
     are as band-limited as the saw.
 */
-class WaveOscillator : public ProcessBlock
+// On two lines of its own: what a held block's read takes on the first, the work buffers on the second.
+class alignas (64) WaveOscillator : public ProcessBlock
 {
 public:
     enum Type
@@ -52,11 +53,7 @@ public:
                              float weight, bool onto);
 
 private:
-    VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer, evenPosition;
-    int type;
-    float bandLimit = 22050.0f; // Hz: the highest harmonic any row read may contain
-    const float* sawRows = nullptr; // the shared tables (Wavetables.h)
-    const float* triangleRows = nullptr;
+    // What renderHeldWeighted reads, beside the base's sample rate.
     struct
     {
         float frequency = 0.0f; // Hz
@@ -64,4 +61,9 @@ private:
         float step = 0.0f;      // table entries a frame
         bool known = false;
     } heldRow; // of the last held frequency renderHeldWeighted read
+    int type;
+    float bandLimit = 22050.0f; // Hz: the highest harmonic any row read may contain
+    const float* rows = nullptr; // the shared table (Wavetables.h) of its held reads: the triangle's, else the saw's
+
+    VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer, evenPosition;
 };

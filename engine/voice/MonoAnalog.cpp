@@ -71,6 +71,7 @@ float clampedTo (float x, float low, float high) noexcept
 
 MonoAnalog::MonoAnalog()
 {
+    shareCallWork (nullptr);
     for (std::size_t j = 0; j < lfoOutputs.size(); ++j)
     {
         lfoOutputs[j] = std::make_unique<Buffer>();
@@ -83,10 +84,6 @@ MonoAnalog::MonoAnalog()
     }
     for (auto& b : morphWork)
         b = std::make_unique<Buffer>();
-    for (auto& l : lfos)
-        l = std::make_unique<Lfo>();
-    filters[0] = std::make_unique<StateVariableFilter> (BiquadType::lowPass);
-    filters[1] = std::make_unique<StateVariableFilter> (BiquadType::highPass);
 
     for (int v = 0; v < ModulationDestinationTable::variantCount; ++v)
     {
@@ -96,6 +93,13 @@ MonoAnalog::MonoAnalog()
 }
 
 MonoAnalog::~MonoAnalog() = default;
+
+void MonoAnalog::shareCallWork (float* work) noexcept
+{
+    unisonWork = work != nullptr ? work : unisonSum.data();
+    for (auto& l : lfos)
+        l.setRampWork (work);
+}
 
 void MonoAnalog::setParameterList (const VornakAnalogParameterList* list, IdTranslator translator)
 {
@@ -116,8 +120,8 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
 
     for (auto& f : filters)
     {
-        f->prepare (channels, newSampleRate);
-        f->setSubBlockLength (filterGrid); // coefficients follow cutoff and resonance every 32 samples
+        f.prepare (channels, newSampleRate);
+        f.setSubBlockLength (filterGrid); // coefficients follow cutoff and resonance every 32 samples
     }
     framesSinceRest = 0;
     osc1.prepare (channels * maximumUnison, newSampleRate);
@@ -133,9 +137,9 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     drive.prepare (1, newSampleRate);
     for (auto& l : lfos)
     {
-        l->prepare (1, newSampleRate);
-        l->setSmoothing (true);
-        l->setSquareAmount (false);
+        l.prepare (1, newSampleRate);
+        l.setSmoothing (true);
+        l.setSquareAmount (false);
     }
 
     bindModulationDestinations();
@@ -159,7 +163,7 @@ void MonoAnalog::reset()
     filterEnvelope.reset();
     modEnvelope.reset();
     for (auto& f : filters)
-        f->reset();
+        f.reset();
     framesSinceRest = 0;
     clearNoteState();
     active = updateActive();
@@ -201,10 +205,10 @@ void MonoAnalog::setLfoTransport (const LfoTransport& transport) noexcept
 {
     for (auto& l : lfos)
     {
-        l->setTempo (transport.bpm);
-        l->setBeatOffset (transport.beatOffset);
-        l->setHostPlaying (transport.playing);
-        l->setBeatPosition (transport.beats);
+        l.setTempo (transport.bpm);
+        l.setBeatOffset (transport.beatOffset);
+        l.setHostPlaying (transport.playing);
+        l.setBeatPosition (transport.beats);
     }
 }
 
@@ -230,7 +234,7 @@ bool MonoAnalog::updateActive()
         osc3.reset();
         osc3Step.pending = false; // a step left pending would move it off its fresh start
         for (auto& f : filters)
-            f->reset();
+            f.reset();
         framesSinceRest = 0;
         glideFromRest = true;
     }
@@ -257,13 +261,13 @@ void MonoAnalog::setFilterEnabled (int filter, bool on)
     // for a filter already running (automation repeating its value) leaves it alone.
     auto k = (std::size_t) (filter & 1);
     if (on && ! filterEnabled[k])
-        filters[k]->reset();
+        filters[k].reset();
     filterEnabled[k] = on;
 }
 
 void MonoAnalog::setFilterType (int filter, int type)
 {
-    auto& f = *filters[(std::size_t) (filter & 1)];
+    auto& f = filters[(std::size_t) (filter & 1)];
     const int t = (type >= 1 && type <= 3) ? type : 0;
     f.reset();
     if (t != f.getType())
@@ -624,11 +628,11 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
     // unchanged: the copies sum straight into out, each working in the sum's buffer instead.
     const auto& answers = sourceQuestions (n);
     if (answers.osc3Unheard && answers.noiseUnheard)
-        renderOscillators (unisonSum, out, n, channel, renderShortcuts);
+        renderOscillators (unisonWork, out, n, channel, renderShortcuts);
     else
     {
-        renderOscillators (out, unisonSum, n, channel, renderShortcuts);
-        mixer.process (unisonSum, osc3Out, out, n, readParameter (P::Osc3Level));
+        renderOscillators (out, unisonWork, n, channel, renderShortcuts);
+        mixer.process (unisonWork, osc3Out, out, n, readParameter (P::Osc3Level));
         mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
     }
     prepareFilters (n, renderShortcuts);
@@ -921,7 +925,7 @@ StateVariableFilter::SideBySideJob MonoAnalog::filterJob (float* data, int chann
         if (! filterEnabled[k])
             continue;
         auto& s = job.stages[stage++];
-        s.filter = filters[k].get();
+        s.filter = &filters[k];
         s.parameters = &filterInputs[k];
         s.before = sharedWork.drive (k).saturation();
     }
@@ -935,7 +939,7 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
     if (filterEnabled[0] && filterEnabled[1])
     {
         sharedWork.drive (0).driveAndShape (out, 0, n);
-        StateVariableFilter::processInSeries (*filters[0], filterInputs[0], *filters[1], filterInputs[1], out, n, ch,
+        StateVariableFilter::processInSeries (filters[0], filterInputs[0], filters[1], filterInputs[1], out, n, ch,
                                               blockStartFrame, [this, out] (float* data, std::size_t m) {
                                                   sharedWork.drive (1).driveAndShape (data, (std::size_t) (data - out), m);
                                               });
@@ -946,7 +950,7 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
         if (! filterEnabled[k])
             continue;
         sharedWork.drive (k).driveAndShape (out, 0, n);
-        filters[k]->process (out, n, ch, filterInputs[k], blockStartFrame);
+        filters[k].process (out, n, ch, filterInputs[k], blockStartFrame);
     }
 }
 
@@ -1048,7 +1052,7 @@ bool MonoAnalog::channelStatesMatch() const noexcept
     }
     // A filter switched off is cleared when it comes back on, so only the running ones count.
     for (std::size_t k = 0; k < 2; ++k)
-        if (filterEnabled[k] && ! filters[k]->channelsMatch (0, 1))
+        if (filterEnabled[k] && ! filters[k].channelsMatch (0, 1))
             return false;
     return true;
 }
@@ -1071,5 +1075,5 @@ void MonoAnalog::catchUpSecondChannel() noexcept
         osc2.copySlot (first, first + 1);
     }
     for (auto& f : filters)
-        f->copyChannel (0, 1);
+        f.copyChannel (0, 1);
 }

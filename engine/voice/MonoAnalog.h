@@ -126,6 +126,11 @@ public:
         repeats channel 0 then reads channel 0's output there instead of from a copy.
     */
     void setOutputStays (bool on) noexcept { outputStays = on; }
+    // A buffer (at least 4096 floats) for what a call of the voice writes and reads before it
+    // returns: the unison sum of a render, its LFOs' ramps in the control work. A voice set that
+    // runs one voice's call at a time hands every voice the same one, whose lines then stay in
+    // the cache from voice to voice instead of each voice fetching its own. Null: the voice's own.
+    void shareCallWork (float* work) noexcept;
     bool renderUpToFilters (float* out, std::size_t frames, int channel);
     // Before a voice set renders a channel: works out the channel's copy frequencies of
     // oscillators 1 and 2 now, for its render to take, and adds to `sums` (from sums[count], which
@@ -211,7 +216,7 @@ public:
     void shareFilterDamping (std::array<StateVariableFilter::DampingAnswer, 2>& answers) noexcept
     {
         for (std::size_t k = 0; k < 2; ++k)
-            filters[k]->shareDamping (&answers[k]);
+            filters[k].shareDamping (&answers[k]);
     }
 
     // Settings of the voice set's setters.
@@ -222,7 +227,7 @@ public:
     void setVelocityLevel (int which, float percent) noexcept; // 0 amp, 1 filters, 2 mod envelope
     void setDestination (Slot slot, float value) noexcept;
     int getDestination (Slot slot) const noexcept { return slots[(std::size_t) slot].destination; }
-    Lfo& getLfo (int lfo) noexcept { return *lfos[(std::size_t) (lfo & 1)]; }
+    Lfo& getLfo (int lfo) noexcept { return lfos[(std::size_t) (lfo & 1)]; }
 
     int getUnisonCount() const noexcept { return unisonCount; }
     bool isFilterEnabled (int filter) const noexcept { return filterEnabled[(std::size_t) (filter & 1)]; }
@@ -375,9 +380,12 @@ private:
     MultiWaveOscillator osc1, osc2, osc3;
     VornakDSP::DryWet mixer;
     VornakDSP::Noise noise;
-    std::array<std::unique_ptr<Lfo>, 2> lfos;
+    // The LFOs and filters are held in the voice, not each behind a pointer: a block reaches them
+    // without a load and a line more for each.
+    std::array<Lfo, 2> lfos;
     Gain drive;
-    std::array<std::unique_ptr<StateVariableFilter>, 2> filters;
+    std::array<StateVariableFilter, 2> filters { StateVariableFilter { BiquadType::lowPass },
+                                                 StateVariableFilter { BiquadType::highPass } };
     std::array<bool, 2> filterEnabled { true, false };
     std::array<BiquadFilterParameters, 2> filterInputs;
     // The render in steps: whether this channel's render made its signal anew (not a repeat of
@@ -424,6 +432,7 @@ private:
     } osc3Step; // the held advance left by processSources (takeHeldOsc3Advance)
     float osc3HeldFrequency = 0.0f;
     void settleOsc3() noexcept;
+    float* unisonWork = nullptr; // unisonSum, or the set's buffer (shareCallWork)
     Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
         noiseOut, level, balance, fallback;
 

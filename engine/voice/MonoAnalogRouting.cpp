@@ -390,7 +390,7 @@ void MonoAnalog::runLfo (int lfo, std::size_t n)
 {
     const int j = lfo & 1;
     float* out = lfoOutputs[(std::size_t) j]->data();
-    lfos[(std::size_t) j]->process (out, n, 0, lfoParameters (j), signals.trigger);
+    lfos[(std::size_t) j].process (out, n, 0, lfoParameters (j), signals.trigger);
     lfoSignals[(std::size_t) j] = out;
 }
 
@@ -418,7 +418,7 @@ void MonoAnalog::runLfoPair (std::size_t n)
 {
     // As runLfo (0) and runLfo (1) one after the other: LFO 2 reads nothing LFO 1 writes.
     const LfoParameters p[2] { lfoParameters (0), lfoParameters (1) };
-    Lfo::processPair (*lfos[0], lfoOutputs[0]->data(), p[0], *lfos[1], lfoOutputs[1]->data(), p[1], n,
+    Lfo::processPair (lfos[0], lfoOutputs[0]->data(), p[0], lfos[1], lfoOutputs[1]->data(), p[1], n,
                       signals.trigger);
     for (std::size_t j = 0; j < 2; ++j)
         lfoSignals[j] = lfoOutputs[j]->data();

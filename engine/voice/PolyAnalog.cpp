@@ -28,6 +28,7 @@ PolyAnalog::PolyAnalog (ParameterBufferList* list, const VornakAnalogParameterLi
         v->setOutputStays (true);
         v->shareEnvelopeAnswers (envelopeAnswers);
         v->shareFilterDamping (filterDamping);
+        v->shareCallWork (callWork.data());
     }
     // The first voice runs its control work at rest too (`process`), without its note events.
     voices.front()->setKeepsExpression (true);

@@ -450,6 +450,27 @@ TEST (StateVariableFilter, ResetClearsRingingNanNeverLatchesAndChannelsStayApart
         }
 }
 
+TEST (StateVariableFilter, ChannelsPastWhatItHoldsPassUnchangedAndTheOthersFilterAlike)
+{
+    // The filter holds its channels' records itself, up to a fixed number: asked for more, it
+    // filters those it holds, each as the first, and leaves the rest as they came.
+    constexpr double fs = 48000.0;
+    StateVariableFilter filter (BiquadType::lowPass);
+    filter.prepare ((int) StateVariableFilter::maximumChannels + 2, fs);
+    BiquadFilterParameters p;
+    p.cutoff = 500.0f;
+    const auto input = DspTest::cosine (5000.0, fs, 256);
+    auto first = input;
+    filter.process (first.data(), first.size(), 0, p, 0);
+    EXPECT_LT (DspTest::rms (first), 0.5 * DspTest::rms (input));
+    for (std::size_t ch = 1; ch < StateVariableFilter::maximumChannels + 2; ++ch)
+    {
+        auto x = input;
+        filter.process (x.data(), x.size(), ch, p, 0);
+        EXPECT_EQ (x, ch < StateVariableFilter::maximumChannels ? first : input) << "channel " << ch;
+    }
+}
+
 TEST (StateVariableFilter, AfterAResetAnySettingSoundsAsOnAFreshFilter)
 {
     // A voice's filter is reset at each note and keeps the damping it worked out for the last

@@ -838,3 +838,46 @@ TEST (ModulationMath, AHeldBlockConvertsBitForBitAsAMovingOne)
         EXPECT_EQ (held.back(), held.front()) << c.name;
     }
 }
+
+TEST (ModulationRouting, VoicesSharingOneCallBufferSoundAsEachWithItsOwn)
+{
+    // The voice set hands every voice one buffer for what a voice's call writes and reads before
+    // it returns (the unison sum, its LFOs' ramps). Both channels must come out bit for bit as
+    // where every voice keeps its own: through voices' own LFOs ("Trig", both LFOs routed), the
+    // shared pair voice 0 runs, oscillator 3 and noise heard (the unison sum then its own
+    // buffer's, mixed on), unison with stereo phase, notes struck and released on the way.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> settings;
+    };
+    const Case cases[] {
+        { "table defaults", {} },
+        { "own LFOs routed",
+          { { P::Lfo1SyncMode, 2 }, { P::Lfo2SyncMode, 2 }, { P::Lfo1FreeRate, 7 }, { P::Lfo2FreeRate, 3 },
+            { P::Lfo1Destination1, (float) row (1, "Pitch") }, { P::Lfo1Amount1, 40 },
+            { P::Lfo2Destination1, (float) row (0, "Filter1Cutoff") }, { P::Lfo2Amount1, 60 } } },
+        { "shared LFOs routed", { { P::Lfo1Destination1, (float) row (1, "Pitch") }, { P::Lfo1Amount1, 40 } } },
+        { "osc 3 and noise heard, unison 3, stereo phase",
+          { { P::Osc3Level, 60 }, { P::NoiseLevel, 30 }, { P::UnisonVoiceCount, 3 }, { P::Osc1StereoPhase, 90 } } },
+    };
+    for (const std::size_t blockSize : { 64, 37, 512 })
+        for (const auto& c : cases)
+        {
+            VoiceRig shared (48000.0, 2), own (48000.0, 2);
+            for (int v = 0; v < PolyAnalog::kVoices; ++v)
+                own.voices.getVoice (v).shareCallWork (nullptr);
+            const auto outputs = renderBoth (shared, own, [&c, blockSize] (VoiceRig& rig, const auto& keep) {
+                for (const auto& [index, value] : c.settings)
+                    rig.set (index, value);
+                for (int k = 0; k < 8; ++k)
+                    rig.noteOn (43 + 4 * k, 100);
+                keep (rig.renderChannels (4096, blockSize));
+                rig.noteOff (47);
+                rig.noteOn (90, 80);
+                keep (rig.renderChannels (4096, blockSize));
+            });
+            ASSERT_GT (rms (outputs[0][0], 0, outputs[0][0].size()), 0.05f) << c.name;
+            ASSERT_TRUE (sameChannels (outputs[0], outputs[1])) << c.name << ", block " << blockSize;
+        }
+}

@@ -166,19 +166,11 @@ TEST (OscillatorMix, PhasesSummedAheadForAChordSoundAsEachVoiceSummingItsOwn)
         {
             VoiceRig ahead (48000.0, 2), plain (48000.0, 2);
             plain.voices.setSumsPhasesAhead (false);
-            std::array<std::vector<std::vector<float>>, 2> outputs;
-            for (std::size_t r = 0; r < 2; ++r)
-            {
-                auto& rig = r == 0 ? ahead : plain;
+            const auto outputs = renderBoth (ahead, plain, [&c, blockSize] (VoiceRig& rig, const auto& keep) {
                 rig.buffersSayHeld = true;
                 rig.set (P::Osc3Octave, 1);
                 for (const auto& [index, value] : c.settings)
                     rig.set (index, value);
-                const auto keep = [&outputs, r] (const std::vector<std::vector<float>>& part) {
-                    outputs[r].resize (part.size());
-                    for (std::size_t ch = 0; ch < part.size(); ++ch)
-                        outputs[r][ch].insert (outputs[r][ch].end(), part[ch].begin(), part[ch].end());
-                };
                 for (int k = 0; k < 8; ++k)
                     rig.noteOn (43 + 4 * k, 100);
                 keep (rig.renderChannels (4096, blockSize));
@@ -187,11 +179,8 @@ TEST (OscillatorMix, PhasesSummedAheadForAChordSoundAsEachVoiceSummingItsOwn)
                 rig.noteOn (90, 80);
                 rig.noteOn (36, 120);
                 keep (rig.renderChannels (4096, blockSize));
-            }
+            });
             ASSERT_GT (rms (outputs[0][0], 0, outputs[0][0].size()), 0.05f) << c.name;
-            for (std::size_t ch = 0; ch < 2; ++ch)
-                for (std::size_t i = 0; i < outputs[0][ch].size(); ++i)
-                    ASSERT_EQ (outputs[0][ch][i], outputs[1][ch][i])
-                        << c.name << ", block " << blockSize << ", channel " << ch << ", frame " << i;
+            ASSERT_TRUE (sameChannels (outputs[0], outputs[1])) << c.name << ", block " << blockSize;
         }
 }

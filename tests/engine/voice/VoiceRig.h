@@ -7,7 +7,10 @@
 #include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "parameters/VornakAnalogParameterList.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -146,6 +149,40 @@ public:
 private:
     std::vector<std::vector<float>> values;
 };
+
+// Both channels of a rig's renders, the parts joined in order.
+using ChannelParts = std::vector<std::vector<float>>;
+
+// Plays one story on each of two rigs, `story (rig, keep)` handing each render to `keep`: what
+// two ways of rendering the same thing made, for comparing them bit for bit (sameChannels).
+template <typename Story>
+std::array<ChannelParts, 2> renderBoth (VoiceRig& first, VoiceRig& second, Story&& story)
+{
+    std::array<ChannelParts, 2> outputs;
+    for (std::size_t r = 0; r < 2; ++r)
+    {
+        auto& joined = outputs[r];
+        const auto keep = [&joined] (const ChannelParts& part) {
+            joined.resize (part.size());
+            for (std::size_t ch = 0; ch < part.size(); ++ch)
+                joined[ch].insert (joined[ch].end(), part[ch].begin(), part[ch].end());
+        };
+        story (r == 0 ? first : second, keep);
+    }
+    return outputs;
+}
+
+inline ::testing::AssertionResult sameChannels (const ChannelParts& a, const ChannelParts& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " channels against " << b.size();
+    for (std::size_t ch = 0; ch < a.size(); ++ch)
+        for (std::size_t i = 0; i < std::min (a[ch].size(), b[ch].size()); ++i)
+            if (! (a[ch][i] == b[ch][i]))
+                return ::testing::AssertionFailure() << "channel " << ch << ", frame " << i << ": " << a[ch][i]
+                                                     << " against " << b[ch][i];
+    return ::testing::AssertionSuccess();
+}
 
 inline float rms (const std::vector<float>& x, std::size_t from, std::size_t to)
 {
