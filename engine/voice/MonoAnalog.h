@@ -371,6 +371,11 @@ private:
     // Whether the slots' rows changed since they were last kept, and how many frames of level
     // and balance hold their rest values, 1 and 0, from an earlier block.
     bool destinationsChanged = true;
+    // Bit s set while slot s's row reaches something. Most routings of a patch rest at "None":
+    // every block asks this one word of the voice before asking the slot, whose line would
+    // otherwise be fetched (one per slot, cold after the other voices' blocks) only to answer no.
+    uint16_t reachingSlots = 0;
+    bool reaches (Slot s) const noexcept { return ((reachingSlots >> (int) s) & 1) != 0; }
     std::size_t restingLevelFrames = 0;
     // Cleared when this block's control work has level and balance at their rest values, set
     // when a routing may have moved either: while clear, both hold through the block, which

@@ -51,8 +51,14 @@ void MonoAnalog::keepDestinations() noexcept
 {
     if (! destinationsChanged)
         return;
+    reachingSlots = 0;
     for (int s = 0; s < slotCount; ++s)
-        ModulationSlot::keep (slots[(std::size_t) s], *tables[(std::size_t) tableVariantOf ((Slot) s)]);
+    {
+        auto& slot = slots[(std::size_t) s];
+        ModulationSlot::keep (slot, *tables[(std::size_t) tableVariantOf ((Slot) s)]);
+        if (slot.kept.row != nullptr && ! slot.kept.reachesNothing)
+            reachingSlots = (uint16_t) (reachingSlots | (1u << s));
+    }
     destinationsChanged = false;
 }
 
@@ -349,12 +355,22 @@ void MonoAnalog::applyModulation (std::size_t n)
         heardFrames = std::min (ampEnvelope.getRestFrame(), n);
     }
 
-    takeAmount (modWheelSlot, P::ModWheelAmount);
-    applyExpression (n, slots[modWheelSlot], modWheelBuffer, modWheelHeld, true, false);
-    takeAmount (timbreSlot, P::TimbreAmount);
-    applyExpression (n, slots[timbreSlot], timbreSource, false, false, true);
-    takeAmount (pressureSlot, P::PressureAmount);
-    applyExpression (n, slots[pressureSlot], pressureSource, false, true, true);
+    // A slot that reaches nothing is not asked at all (`reachingSlots`): its amount goes unread.
+    if (reaches (modWheelSlot))
+    {
+        takeAmount (modWheelSlot, P::ModWheelAmount);
+        applyExpression (n, slots[modWheelSlot], modWheelBuffer, modWheelHeld, true, false);
+    }
+    if (reaches (timbreSlot))
+    {
+        takeAmount (timbreSlot, P::TimbreAmount);
+        applyExpression (n, slots[timbreSlot], timbreSource, false, false, true);
+    }
+    if (reaches (pressureSlot))
+    {
+        takeAmount (pressureSlot, P::PressureAmount);
+        applyExpression (n, slots[pressureSlot], pressureSource, false, true, true);
+    }
 
     const float* sequencer = sharedSequencer;
     bool sequencerSilent = sharedSequencerSilent;
@@ -366,23 +382,34 @@ void MonoAnalog::applyModulation (std::size_t n)
     }
     // Amounts are read where they lie (no voice copy just to read them), each as its routing
     // runs: the first routing of a pair may modulate the second's amount.
-    takeAmount (sequencerSlot1, P::MotionSeqAmount1);
-    addEnvelopeRouting (sequencerSlot1, n, sequencer, sequencerSilent);
-    takeAmount (sequencerSlot2, P::MotionSeqAmount2);
-    addEnvelopeRouting (sequencerSlot2, n, sequencer, sequencerSilent);
+    if (reaches (sequencerSlot1))
+    {
+        takeAmount (sequencerSlot1, P::MotionSeqAmount1);
+        addEnvelopeRouting (sequencerSlot1, n, sequencer, sequencerSilent);
+    }
+    if (reaches (sequencerSlot2))
+    {
+        takeAmount (sequencerSlot2, P::MotionSeqAmount2);
+        addEnvelopeRouting (sequencerSlot2, n, sequencer, sequencerSilent);
+    }
 
     // The envelope's amounts cannot be reached by its own routings: they are taken up front, to
     // know whether the envelope's levels are read at all.
-    takeAmount (envSlot1, P::EnvAmount1);
-    takeAmount (envSlot2, P::EnvAmount2);
+    const bool reaches1 = reaches (envSlot1), reaches2 = reaches (envSlot2);
+    if (reaches1)
+        takeAmount (envSlot1, P::EnvAmount1);
+    if (reaches2)
+        takeAmount (envSlot2, P::EnvAmount2);
     VornakDSP::ADSRParameters envelope;
     fillEnvelopeParameters (envelope, modEnvelopeSettings, n);
-    envelope.outputUnread = ModulationSlot::leavesSourceUnread (slots[envSlot1], n)
-                            && ModulationSlot::leavesSourceUnread (slots[envSlot2], n);
+    envelope.outputUnread = (! reaches1 || ModulationSlot::leavesSourceUnread (slots[envSlot1], n))
+                            && (! reaches2 || ModulationSlot::leavesSourceUnread (slots[envSlot2], n));
     modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, velocityInputs[2], signals.trigger, envelope);
 
-    addEnvelopeRouting (envSlot1, n, modEnvelopeOut);
-    addEnvelopeRouting (envSlot2, n, modEnvelopeOut);
+    if (reaches1)
+        addEnvelopeRouting (envSlot1, n, modEnvelopeOut);
+    if (reaches2)
+        addEnvelopeRouting (envSlot2, n, modEnvelopeOut);
 }
 
 //==============================================================================
@@ -407,6 +434,8 @@ bool MonoAnalog::lfo2FollowsLfo1() noexcept
     keepDestinations();
     for (const Slot s : { lfo1Slot1, lfo1Slot2 })
     {
+        if (! reaches (s)) // a row with a buffer of its own reaches it
+            continue;
         const auto* row = slots[(std::size_t) s].kept.row;
         if (row != nullptr && row->buffer != nullptr && row->copyOf == P::Lfo2FreeRate)
             return true;
@@ -453,13 +482,20 @@ void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
     auto& table = *tables[(std::size_t) tableVariantOf (first)];
     const float* source = lfoSignals[(std::size_t) j];
     // Whether an LFO routing moved level or balance is not asked: one that reaches them counts.
-    levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (slots[first].kept)
-                          || reachesLevelOrBalance (slots[second].kept);
+    // A slot that reaches nothing (`reachingSlots`) reaches neither, and applying it adds nothing.
+    levelOrBalanceMoved = levelOrBalanceMoved || (reaches (first) && reachesLevelOrBalance (slots[first].kept))
+                          || (reaches (second) && reachesLevelOrBalance (slots[second].kept));
 
     // An amount is read as its routing runs, after every routing that may have modulated it
     // (LFO 1 reaches LFO 2's amounts).
-    takeAmount (first, j == 0 ? P::Lfo1Amount1 : P::Lfo2Amount1);
-    ModulationSlot::apply (slots[first], n, source, modulationWork, table, 1.0f, parameterList);
-    takeAmount (second, j == 0 ? P::Lfo1Amount2 : P::Lfo2Amount2);
-    ModulationSlot::apply (slots[second], n, source, modulationWork, table, 1.0f, parameterList);
+    if (reaches (first))
+    {
+        takeAmount (first, j == 0 ? P::Lfo1Amount1 : P::Lfo2Amount1);
+        ModulationSlot::apply (slots[first], n, source, modulationWork, table, 1.0f, parameterList);
+    }
+    if (reaches (second))
+    {
+        takeAmount (second, j == 0 ? P::Lfo1Amount2 : P::Lfo2Amount2);
+        ModulationSlot::apply (slots[second], n, source, modulationWork, table, 1.0f, parameterList);
+    }
 }

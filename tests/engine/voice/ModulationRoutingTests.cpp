@@ -727,6 +727,67 @@ TEST (ModulationRouting, Lfo2RunsOnTheRateLfo1HasMoved)
     EXPECT_TRUE (moved) << "LFO 1 never moved LFO 2's rate";
 }
 
+TEST (ModulationRouting, ARoutingChosenMidNoteRunsFromTheNextBlock)
+{
+    // A voice skips the routings that reach "None" without asking their slots; one chosen while
+    // the note plays must move its target from the next block on, as one chosen before the note
+    // does. A routing that runs clamps a cutoff at 20 kHz (note 135.08) into its row's 15..135;
+    // the envelope's, which has no cutoff row, lifts the steady envelope onto the oscillator mix.
+    struct Case
+    {
+        int destinationParameter, variant, amountParameter;
+        const char* destination;
+        int target;
+        float targetValue;
+    };
+    const auto cutoffCase = [] (int destinationParameter, int variant, int amountParameter) {
+        return Case { destinationParameter, variant, amountParameter, "Filter1Cutoff", P::Filter1Cutoff, 20000 };
+    };
+    const Case cases[] = {
+        cutoffCase (P::Lfo1Destination1, 1, P::Lfo1Amount1),
+        cutoffCase (P::Lfo1Destination2, 1, P::Lfo1Amount2),
+        cutoffCase (P::Lfo2Destination1, 0, P::Lfo2Amount1),
+        cutoffCase (P::Lfo2Destination2, 0, P::Lfo2Amount2),
+        { P::EnvDestination1, 2, P::EnvAmount1, "OscMix", P::OscMix, 50 },
+        { P::EnvDestination2, 2, P::EnvAmount2, "OscMix", P::OscMix, 50 },
+        cutoffCase (P::MotionSeqDestination1, 3, P::MotionSeqAmount1),
+        cutoffCase (P::MotionSeqDestination2, 3, P::MotionSeqAmount2),
+        cutoffCase (P::ModWheelDestination, 4, P::ModWheelAmount),
+        cutoffCase (P::TimbreDestination, 4, P::TimbreAmount),
+        cutoffCase (P::PressureDestination, 4, P::PressureAmount),
+    };
+    for (const bool chosenFirst : { true, false })
+        for (const auto& c : cases)
+        {
+            ASSERT_GT (row (c.variant, c.destination), 0) << c.destination;
+            VoiceRig rig;
+            rig.buffersSayHeld = true;
+            steadyEnvelope (rig);
+            for (const auto& other : cases)
+                rig.set (other.destinationParameter, 0);
+            rig.set (c.target, c.targetValue);
+            const float unrouted = VoiceRig::engineValue (*rig.parameters.getParameter (c.target), c.targetValue);
+            const auto choose = [&] {
+                rig.set (c.destinationParameter, (float) row (c.variant, c.destination));
+                rig.set (c.amountParameter, 100);
+            };
+            if (chosenFirst)
+                choose();
+            rig.noteOn (60);
+            rig.render (192, 64);
+            if (! chosenFirst)
+            {
+                EXPECT_EQ (rig.voiceBuffer (0, c.target)[10], unrouted) << c.destinationParameter;
+                choose();
+            }
+            rig.render (64, 64);
+            const float* values = rig.voiceBuffer (0, c.target);
+            for (int i = 0; i < 64; ++i)
+                ASSERT_NE (values[i], unrouted)
+                    << c.destinationParameter << (chosenFirst ? " chosen first" : " chosen mid-note") << ", frame " << i;
+        }
+}
+
 TEST (ModulationRouting, DestinationIndicesAreClampedToTheTable)
 {
     VoiceRig rig;
