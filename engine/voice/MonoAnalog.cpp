@@ -96,7 +96,17 @@ MonoAnalog::~MonoAnalog() = default;
 
 void MonoAnalog::shareCallWork (float* work) noexcept
 {
-    unisonWork = work != nullptr ? work : unisonSum.data();
+    float* base = work != nullptr ? work : ownCallWork.data();
+    const auto at = [base] (std::size_t k) { return base + k * callWorkStride; };
+    unisonWork = at (0);
+    osc2Out = at (1);
+    ringProduct = at (2);
+    crossModWork = at (3);
+    frequencyWork = at (4);
+    modulationWork = at (5);
+    filterEnvelopeOut = at (6);
+    modEnvelopeOut = at (7);
+    perNoteSequencerBuffer = at (8);
     for (auto& l : lfos)
         l.setRampWork (work);
 }
@@ -442,12 +452,12 @@ void MonoAnalog::processSources (std::size_t n)
         if (osc3Held)
             osc3Step = { true, osc3HeldFrequency, n };
         else
-            osc3.advance (n, 0, frequencyWork.data());
+            osc3.advance (n, 0, frequencyWork);
     }
     else
     {
         MultiWaveOscillatorInputs in3;
-        in3.frequency = osc3Held ? &osc3HeldFrequency : frequencyWork.data();
+        in3.frequency = osc3Held ? &osc3HeldFrequency : frequencyWork;
         in3.frequencyHeld = osc3Held;
         in3.waveform = morphOnGrid (2, P::Osc3Waveform, n, in3.waveformHeld);
         in3.duty = readParameter (P::Osc3SquareDuty);
@@ -497,12 +507,12 @@ void MonoAnalog::processSources (std::size_t n)
                                                 : nullptr;
             if (copy == nullptr)
             {
-                copy = modulationWork.data();
+                copy = modulationWork;
                 Vec::zero (copy, n);
                 values = copy;
             }
             // The envelope's share goes through a work buffer the render writes before it reads.
-            float* share = crossModWork.data();
+            float* share = crossModWork;
             Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), share, n);
             multiplyScalarAdd (share, envelopeCutoffRange, values, copy, n);
             voiceCutoff = copy;
@@ -539,7 +549,7 @@ bool MonoAnalog::osc3Frequencies (std::size_t n) noexcept
     const bool held = notePitchHolds (n) && parameterHeld (P::Osc3Octave, n);
     // That one lies in the voice beside the step that takes it, not in the work buffer, whose
     // first line a held block would otherwise touch for one number.
-    float* frequencies = held ? &osc3HeldFrequency : frequencyWork.data();
+    float* frequencies = held ? &osc3HeldFrequency : frequencyWork;
     const std::size_t formed = held ? 1 : n;
     addPitchOffset (signals.pitch.data(), P::Osc3Octave, -1, frequencies, formed);
     ModulationMath::notesToFrequencies (frequencies, formed, osc3Conversion);
@@ -667,7 +677,7 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
     }
     else
         sharedWork.takeFirstChannelOutput (out, n);
-    applyFactors (out, factorsHeld ? &balanceFactor : modulationWork.data(), factorsHeld, n);
+    applyFactors (out, factorsHeld ? &balanceFactor : modulationWork, factorsHeld, n);
     applyFactors (out, factorsHeld ? &levelFactor : level.data(), factorsHeld, n);
     if (sum != nullptr)
         Vec::add (sum, out, sum, n);
@@ -805,7 +815,7 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
     const bool crossMod = oscillator == 1 && ! shortcuts.crossModOff;
     const bool kept = shortcuts.firstChannelWork && ! crossMod;
     const bool workedOut = kept || (shortcuts.frequenciesAhead && ! crossMod);
-    float* frequency = crossMod ? frequencyWork.data() : sharedWork.oscillatorFrequency (oscillator, u);
+    float* frequency = crossMod ? frequencyWork : sharedWork.oscillatorFrequency (oscillator, u);
     bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
     auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
     if (! workedOut)
@@ -978,7 +988,7 @@ bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel, float& leve
         balanceFactor = clampedTo (channel == 0 ? 1.0f - balance[0] : balance[0] + 1.0f, 0.0f, 1.0f);
         return true;
     }
-    float* balanceGain = modulationWork.data();
+    float* balanceGain = modulationWork;
     Vec::clamp (level, 0.0f, 2.0f, level, n);
     if (channel == 0)
         Vec::subCRev (balance, 1.0f, balanceGain, n);

@@ -230,7 +230,7 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
 
     if (adds)
     {
-        float* work = modulationWork.data();
+        float* work = modulationWork;
         if (centred)
             Vec::subC (source, 0.5f, work, n);
         else
@@ -377,7 +377,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     if (perNoteSequencer)
     {
         Vec::fill (perNoteSequencerValue, perNoteSequencerBuffer, n);
-        sequencer = perNoteSequencerBuffer.data();
+        sequencer = perNoteSequencerBuffer;
         sequencerSilent = perNoteSequencerValue == 0.0f;
     }
     // Amounts are read where they lie (no voice copy just to read them), each as its routing
