@@ -375,10 +375,9 @@ void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, Envelope 
     // The velocity factors follow the velocity frame by frame, so they hold while it does.
     p.gateHeld = signals.gate.holdsThrough (n);
     p.velocityHeld = signals.velocity.holdsThrough (n);
-    // A gate no event wrote since an earlier block holds its current value: the envelopes need
-    // not read the buffer for it.
-    if (p.gateHeld && signals.gate.filledFrames >= n)
-        p.knownGate = signals.gate.current;
+    // A held gate's value is known without its frames.
+    if (p.gateHeld)
+        p.knownGate = signals.gate.heldValue;
 }
 
 //==============================================================================
@@ -484,7 +483,7 @@ void MonoAnalog::processSources (std::size_t n)
     const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope),
                                                      parameterIsPositiveZero (filterParameters[1].envelope) };
     envelope.outputUnread = envelopeAmountAtRest[0] && envelopeAmountAtRest[1];
-    filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, velocityInputs[1], signals.trigger,
+    filterEnvelope.process (filterEnvelopeOut, n, signals.gate.values, velocityInputs[1], signals.trigger,
                             envelope);
 
     for (std::size_t k = 0; k < 2; ++k)
