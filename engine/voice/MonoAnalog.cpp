@@ -78,10 +78,7 @@ MonoAnalog::MonoAnalog()
         lfoSignals[j] = lfoOutputs[j]->data();
     }
     for (std::size_t k = 0; k < velocityFactors.size(); ++k)
-    {
-        velocityFactors[k] = std::make_unique<Buffer>();
-        velocityInputs[k] = velocityFactors[k]->data();
-    }
+        velocityInputs[k] = velocityFactors[k];
     for (auto& b : morphWork)
         b = std::make_unique<Buffer>();
 
@@ -107,6 +104,8 @@ void MonoAnalog::shareCallWork (float* work) noexcept
     filterEnvelopeOut = at (6);
     modEnvelopeOut = at (7);
     perNoteSequencerBuffer = at (8);
+    for (std::size_t k = 0; k < velocityFactors.size(); ++k)
+        velocityFactors[k] = at (9 + k);
     for (auto& l : lfos)
         l.setRampWork (work);
 }

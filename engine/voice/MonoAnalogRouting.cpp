@@ -335,7 +335,7 @@ void MonoAnalog::applyModulation (std::size_t n)
         }
         else
         {
-            float* f = velocityFactors[k]->data();
+            float* f = velocityFactors[k];
             Vec::mulC (signals.velocity.values, 127.0f - c, f, n);
             Vec::addC (f, c, f, n);
             Vec::mulC (f, 1.0f / 127.0f, f, n);
