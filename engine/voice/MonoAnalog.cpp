@@ -78,10 +78,7 @@ MonoAnalog::MonoAnalog()
         lfoSignals[j] = lfoOutputs[j]->data();
     }
     for (std::size_t k = 0; k < velocityFactors.size(); ++k)
-    {
-        velocityFactors[k] = std::make_unique<Buffer>();
-        velocityInputs[k] = velocityFactors[k]->data();
-    }
+        velocityInputs[k] = velocityFactors[k];
     for (auto& b : morphWork)
         b = std::make_unique<Buffer>();
 
@@ -96,7 +93,19 @@ MonoAnalog::~MonoAnalog() = default;
 
 void MonoAnalog::shareCallWork (float* work) noexcept
 {
-    unisonWork = work != nullptr ? work : unisonSum.data();
+    float* base = work != nullptr ? work : ownCallWork.data();
+    const auto at = [base] (std::size_t k) { return base + k * callWorkStride; };
+    unisonWork = at (0);
+    osc2Out = at (1);
+    ringProduct = at (2);
+    crossModWork = at (3);
+    frequencyWork = at (4);
+    modulationWork = at (5);
+    filterEnvelopeOut = at (6);
+    modEnvelopeOut = at (7);
+    perNoteSequencerBuffer = at (8);
+    for (std::size_t k = 0; k < velocityFactors.size(); ++k)
+        velocityFactors[k] = at (9 + k);
     for (auto& l : lfos)
         l.setRampWork (work);
 }
@@ -365,10 +374,9 @@ void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, Envelope 
     // The velocity factors follow the velocity frame by frame, so they hold while it does.
     p.gateHeld = signals.gate.holdsThrough (n);
     p.velocityHeld = signals.velocity.holdsThrough (n);
-    // A gate no event wrote since an earlier block holds its current value: the envelopes need
-    // not read the buffer for it.
-    if (p.gateHeld && signals.gate.filledFrames >= n)
-        p.knownGate = signals.gate.current;
+    // A held gate's value is known without its frames.
+    if (p.gateHeld)
+        p.knownGate = signals.gate.heldValue;
 }
 
 //==============================================================================
@@ -442,12 +450,12 @@ void MonoAnalog::processSources (std::size_t n)
         if (osc3Held)
             osc3Step = { true, osc3HeldFrequency, n };
         else
-            osc3.advance (n, 0, frequencyWork.data());
+            osc3.advance (n, 0, frequencyWork);
     }
     else
     {
         MultiWaveOscillatorInputs in3;
-        in3.frequency = osc3Held ? &osc3HeldFrequency : frequencyWork.data();
+        in3.frequency = osc3Held ? &osc3HeldFrequency : frequencyWork;
         in3.frequencyHeld = osc3Held;
         in3.waveform = morphOnGrid (2, P::Osc3Waveform, n, in3.waveformHeld);
         in3.duty = readParameter (P::Osc3SquareDuty);
@@ -474,7 +482,7 @@ void MonoAnalog::processSources (std::size_t n)
     const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope),
                                                      parameterIsPositiveZero (filterParameters[1].envelope) };
     envelope.outputUnread = envelopeAmountAtRest[0] && envelopeAmountAtRest[1];
-    filterEnvelope.process (filterEnvelopeOut, n, signals.gate.buffer, velocityInputs[1], signals.trigger,
+    filterEnvelope.process (filterEnvelopeOut, n, signals.gate.values, velocityInputs[1], signals.trigger,
                             envelope);
 
     for (std::size_t k = 0; k < 2; ++k)
@@ -497,12 +505,12 @@ void MonoAnalog::processSources (std::size_t n)
                                                 : nullptr;
             if (copy == nullptr)
             {
-                copy = modulationWork.data();
+                copy = modulationWork;
                 Vec::zero (copy, n);
                 values = copy;
             }
             // The envelope's share goes through a work buffer the render writes before it reads.
-            float* share = crossModWork.data();
+            float* share = crossModWork;
             Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), share, n);
             multiplyScalarAdd (share, envelopeCutoffRange, values, copy, n);
             voiceCutoff = copy;
@@ -539,7 +547,7 @@ bool MonoAnalog::osc3Frequencies (std::size_t n) noexcept
     const bool held = notePitchHolds (n) && parameterHeld (P::Osc3Octave, n);
     // That one lies in the voice beside the step that takes it, not in the work buffer, whose
     // first line a held block would otherwise touch for one number.
-    float* frequencies = held ? &osc3HeldFrequency : frequencyWork.data();
+    float* frequencies = held ? &osc3HeldFrequency : frequencyWork;
     const std::size_t formed = held ? 1 : n;
     addPitchOffset (signals.pitch.data(), P::Osc3Octave, -1, frequencies, formed);
     ModulationMath::notesToFrequencies (frequencies, formed, osc3Conversion);
@@ -667,7 +675,7 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
     }
     else
         sharedWork.takeFirstChannelOutput (out, n);
-    applyFactors (out, factorsHeld ? &balanceFactor : modulationWork.data(), factorsHeld, n);
+    applyFactors (out, factorsHeld ? &balanceFactor : modulationWork, factorsHeld, n);
     applyFactors (out, factorsHeld ? &levelFactor : level.data(), factorsHeld, n);
     if (sum != nullptr)
         Vec::add (sum, out, sum, n);
@@ -805,7 +813,7 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
     const bool crossMod = oscillator == 1 && ! shortcuts.crossModOff;
     const bool kept = shortcuts.firstChannelWork && ! crossMod;
     const bool workedOut = kept || (shortcuts.frequenciesAhead && ! crossMod);
-    float* frequency = crossMod ? frequencyWork.data() : sharedWork.oscillatorFrequency (oscillator, u);
+    float* frequency = crossMod ? frequencyWork : sharedWork.oscillatorFrequency (oscillator, u);
     bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
     auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
     if (! workedOut)
@@ -978,7 +986,7 @@ bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel, float& leve
         balanceFactor = clampedTo (channel == 0 ? 1.0f - balance[0] : balance[0] + 1.0f, 0.0f, 1.0f);
         return true;
     }
-    float* balanceGain = modulationWork.data();
+    float* balanceGain = modulationWork;
     Vec::clamp (level, 0.0f, 2.0f, level, n);
     if (channel == 0)
         Vec::subCRev (balance, 1.0f, balanceGain, n);

@@ -126,11 +126,21 @@ public:
         repeats channel 0 then reads channel 0's output there instead of from a copy.
     */
     void setOutputStays (bool on) noexcept { outputStays = on; }
-    // A buffer (at least 4096 floats) for what a call of the voice writes and reads before it
-    // returns: the unison sum of a render, its LFOs' ramps in the control work. A voice set that
-    // runs one voice's call at a time hands every voice the same one, whose lines then stay in
-    // the cache from voice to voice instead of each voice fetching its own. Null: the voice's own.
+    // Work buffers (callWorkSize floats) for what a call of the voice writes and reads before it
+    // returns: the unison sum, oscillator 2's output, the ring product and cross-mod frequencies
+    // of a render, the balance factors of its finish, the LFOs' ramps, the routings' products,
+    // the velocity factors, the filter and mod envelopes' outputs and the per-note sequencer value
+    // in the control work.
+    // A voice set that runs one voice's call at a time hands every voice the same ones, whose
+    // lines then stay in the cache from voice to voice instead of each voice fetching its own
+    // (a chord struck on voices that have not sounded for a while found each voice's own in
+    // memory). Null: the voice's own.
     void shareCallWork (float* work) noexcept;
+    // Each of the call's buffers lies a line more than a whole buffer after the one before: at a
+    // power-of-two distance the first lines of all of them would fall in one cache set.
+    static constexpr std::size_t callWorkStride = VornakDSP::Vec::workBufferSize + 16;
+    static constexpr std::size_t callWorkBuffers = 12;
+    static constexpr std::size_t callWorkSize = callWorkBuffers * callWorkStride;
     bool renderUpToFilters (float* out, std::size_t frames, int channel);
     // Before a voice set renders a channel: works out the channel's copy frequencies of
     // oscillators 1 and 2 now, for its render to take, and adds to `sums` (from sums[count], which
@@ -355,10 +365,9 @@ private:
     const float* sharedSequencer = nullptr;
     bool sharedSequencerSilent = false;
     float perNoteSequencerValue = 0.0f;
-    Buffer perNoteSequencerBuffer;
 
     std::array<float, 3> velocityLevels { 100.0f, 100.0f, 0.0f };
-    std::array<std::unique_ptr<Buffer>, 3> velocityFactors;
+    std::array<float*, 3> velocityFactors {}; // the call's work buffers (shareCallWork)
     std::array<float, 3> heldVelocityFactors {};
     std::array<const float*, 3> velocityInputs {}; // this block's factors: a buffer, or one held number
 
@@ -413,7 +422,7 @@ private:
     };
     static const std::array<OscillatorParameterSet, 2> oscillatorParameters; // oscillators 1 and 2
 
-    Buffer ampEnvelopeOut, modEnvelopeOut, filterEnvelopeOut;
+    Buffer ampEnvelopeOut;
     // Hz, per filter, only at the frames the filter takes them: the block's first frame, then its
     // grid points (the filter reads them as such, BiquadFilterParameters::cutoffGridShift). Kept
     // in the voice beside their conversions: in buffers of their own, a block found the page of
@@ -437,9 +446,18 @@ private:
     } osc3Step; // the held advance left by processSources (takeHeldOsc3Advance)
     float osc3HeldFrequency = 0.0f;
     void settleOsc3() noexcept;
-    float* unisonWork = nullptr; // unisonSum, or the set's buffer (shareCallWork)
-    Buffer frequencyWork, unisonSum, modulationWork, ringProduct, crossModWork, osc3Out, osc2Out,
-        noiseOut, level, balance, fallback;
+    // The call's work buffers (shareCallWork): the voice's own, or the set's.
+    float* unisonWork = nullptr;
+    float* osc2Out = nullptr;
+    float* ringProduct = nullptr;
+    float* crossModWork = nullptr;
+    float* frequencyWork = nullptr;
+    float* modulationWork = nullptr;
+    float* filterEnvelopeOut = nullptr;
+    float* modEnvelopeOut = nullptr;
+    float* perNoteSequencerBuffer = nullptr;
+    Buffer ownCallWork { callWorkSize };
+    Buffer osc3Out, noiseOut, level, balance, fallback;
 
     VoiceShortcuts sharedWork { maximumUnison }; // what channel 0 of a block keeps for channel 1
     // Whether channel 0 found each copy's frequencies (oscillator 1 or 2, copy u) held through the

@@ -230,7 +230,7 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
 
     if (adds)
     {
-        float* work = modulationWork.data();
+        float* work = modulationWork;
         if (centred)
             Vec::subC (source, 0.5f, work, n);
         else
@@ -324,8 +324,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     // the envelopes, told the velocity holds, read at the first frame alone: kept in the voice
     // itself, beside what the control work touches anyway, rather than in a buffer of its own.
     const bool velocityHeld = signals.velocity.holdsThrough (n);
-    // Filled in an earlier block, the buffer holds the signal's current value: read without it.
-    const float heldVelocity = signals.velocity.filledFrames >= n ? signals.velocity.current : signals.velocity.buffer[0];
+    const float heldVelocity = signals.velocity.heldValue;
     for (std::size_t k = 0; k < 3; ++k)
     {
         const float c = 127.0f - 1.27f * velocityLevels[k];
@@ -336,8 +335,8 @@ void MonoAnalog::applyModulation (std::size_t n)
         }
         else
         {
-            float* f = velocityFactors[k]->data();
-            Vec::mulC (signals.velocity.buffer, 127.0f - c, f, n);
+            float* f = velocityFactors[k];
+            Vec::mulC (signals.velocity.values, 127.0f - c, f, n);
             Vec::addC (f, c, f, n);
             Vec::mulC (f, 1.0f / 127.0f, f, n);
             velocityInputs[k] = f;
@@ -351,7 +350,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     {
         VornakDSP::ADSRParameters amp;
         fillEnvelopeParameters (amp, ampEnvelopeSettings, n);
-        ampEnvelope.process (ampEnvelopeOut, n, signals.gate.buffer, velocityInputs[0], signals.trigger, amp);
+        ampEnvelope.process (ampEnvelopeOut, n, signals.gate.values, velocityInputs[0], signals.trigger, amp);
         heardFrames = std::min (ampEnvelope.getRestFrame(), n);
     }
 
@@ -377,7 +376,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     if (perNoteSequencer)
     {
         Vec::fill (perNoteSequencerValue, perNoteSequencerBuffer, n);
-        sequencer = perNoteSequencerBuffer.data();
+        sequencer = perNoteSequencerBuffer;
         sequencerSilent = perNoteSequencerValue == 0.0f;
     }
     // Amounts are read where they lie (no voice copy just to read them), each as its routing
@@ -404,7 +403,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     fillEnvelopeParameters (envelope, modEnvelopeSettings, n);
     envelope.outputUnread = (! reaches1 || ModulationSlot::leavesSourceUnread (slots[envSlot1], n))
                             && (! reaches2 || ModulationSlot::leavesSourceUnread (slots[envSlot2], n));
-    modEnvelope.process (modEnvelopeOut, n, signals.gate.buffer, velocityInputs[2], signals.trigger, envelope);
+    modEnvelope.process (modEnvelopeOut, n, signals.gate.values, velocityInputs[2], signals.trigger, envelope);
 
     if (reaches1)
         addEnvelopeRouting (envSlot1, n, modEnvelopeOut);

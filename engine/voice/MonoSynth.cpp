@@ -8,8 +8,23 @@
 
 namespace Vec = VornakDSP::Vec;
 
+namespace
+{
+// Read-only blocks of 0 and 1 that a held step signal shows instead of its own buffer.
+struct FlatBlocks
+{
+    Vec::AlignedBuffer zeros, ones;
+    FlatBlocks() { Vec::fill (1.0f, ones, ones.size()); }
+};
+const FlatBlocks flatBlocks;
+} // namespace
+
 MonoSynth::MonoSynth() : eventStore (std::make_unique<EventStore>())
 {
+    // The velocity's readers take a held block's value alone (MonoAnalog's velocity factors).
+    signals.velocity.heldReadAsValue = true;
+    signals.gate.values = signals.gate.buffer.data();
+    signals.velocity.values = signals.velocity.buffer.data();
     pitchBendSource = pitchBend.data();
     pressureSource = pressure.data();
     timbreSource = timbre.data();
@@ -70,8 +85,8 @@ void MonoSynth::clearNoteState() noexcept
     signals.velocity.current = 0.0f;
     signals.gate.heldFrames = 0;
     signals.velocity.heldFrames = 0;
-    signals.gate.filledFrames = 0;
-    signals.velocity.filledFrames = 0;
+    signals.gate.values = signals.gate.buffer.data();
+    signals.velocity.values = signals.velocity.buffer.data();
     currentNote.velocity = 0;
     glideFromRest = true;
 }
@@ -144,36 +159,50 @@ void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept
 }
 
 void MonoSynth::fillSignal (StepSignal& s, const PendingEntry* entries, float PendingEntry::*value, int count,
-                            std::size_t n) noexcept
+                            std::size_t n, bool writeHeld) noexcept
 {
     // Every entry taken lies inside the block or on its end (the events beyond wait).
     const auto offsetOf = [entries] (int i) { return (std::size_t) std::max (entries[i].event.offset, 0); };
-    // No event and the value already there (the usual block of a held or resting note): the
-    // fill would write what the buffer holds.
-    if (count == 0 && n > 0 && s.filledFrames >= n)
+    // The first frame's value: the last event taken at frame 0 (each steps the rest of the block,
+    // in the order taken), else the current one. The block holds it throughout when every event
+    // inside the block steps to it (an event at frame 0 that a later one at 0 overwrote is
+    // counted too, which only errs on the side of writing the frames).
+    float first = s.current;
+    for (int i = 0; i < count; ++i)
+        if (offsetOf (i) == 0 && n > 0)
+            first = entries[i].*value;
+    bool held = n > 0;
+    for (int i = 0; i < count && held; ++i)
+        held = offsetOf (i) >= n || entries[i].*value == first;
+    for (int i = 0; i < count; ++i)
+        s.current = entries[i].*value;
+    // Written, a held block's buffer would hold `first` in every frame: readers take the value,
+    // or the shared block of it, and the voice's own lines stay untouched.
+    const float* flat = nullptr;
+    if (held)
+    {
+        const float zero = 0.0f;
+        flat = std::memcmp (&first, &zero, sizeof (float)) == 0 ? flatBlocks.zeros.data()
+               : first == 1.0f                                  ? flatBlocks.ones.data()
+                                                                : nullptr;
+    }
+    if (held && ! writeHeld && (flat != nullptr || s.heldReadAsValue))
     {
         s.heldFrames = n;
+        s.heldValue = first;
+        s.values = flat;
         return;
     }
-    Vec::fill (s.current, s.buffer, n);
+    Vec::fill (first, s.buffer, n);
     for (int i = 0; i < count; ++i)
     {
         const std::size_t offset = offsetOf (i);
-        const float v = entries[i].*value;
         if (offset < n)
-            Vec::fill (v, s.buffer + offset, n - offset);
-        s.current = v;
+            Vec::fill (entries[i].*value, s.buffer + offset, n - offset);
     }
-    // Every value an event wrote inside the block equals the first frame's: one value throughout
-    // (an event at frame 0 that a later one at 0 overwrote is counted too, which only errs on
-    // the side of scanning).
-    bool held = n > 0;
-    for (int i = 0; i < count && held; ++i)
-        held = offsetOf (i) >= n || entries[i].*value == s.buffer[0];
     s.heldFrames = held ? n : 0;
-    // Held, the buffer holds one value throughout: the current one, unless an event at the
-    // block's end has changed it for the next block.
-    s.filledFrames = held && std::memcmp (&s.buffer[0], &s.current, sizeof (float)) == 0 ? n : 0;
+    s.heldValue = first;
+    s.values = s.buffer.data();
 }
 
 void MonoSynth::processNoteEvents (std::size_t n) noexcept
@@ -241,8 +270,8 @@ void MonoSynth::processNoteEvents (std::size_t n) noexcept
 
     fillGlide (n - previous, previous);
     // The steps are read from the entries taken before those make way for the waiting ones.
-    fillSignal (signals.gate, entries.data(), &PendingEntry::gate, consumed, n);
-    fillSignal (signals.velocity, entries.data(), &PendingEntry::velocity, consumed, n);
+    fillSignal (signals.gate, entries.data(), &PendingEntry::gate, consumed, n, plainSignals);
+    fillSignal (signals.velocity, entries.data(), &PendingEntry::velocity, consumed, n, plainSignals);
 
     // Events beyond this block wait, their offsets now counted from the next block.
     for (int i = consumed; i < pendingCount; ++i)

@@ -46,14 +46,26 @@ public:
     struct StepSignal
     {
         float current = 0.0f;
+        // Written only in a block the signal steps inside: a block that holds one value (most
+        // blocks, and a chord struck on the block's first frame) leaves it as it was.
         VornakDSP::Vec::AlignedBuffer buffer;
-        // The first heldFrames frames of the buffer hold one value (most blocks have no note
-        // event in them): readers of a block that short need not scan it.
+        // The block's first heldFrames frames hold one value, heldValue (most blocks have no
+        // note event in them): readers of a block that short read that, not the frames.
         std::size_t heldFrames = 0;
-        // The first filledFrames frames hold `current` as the last fill left them: a block with
-        // no event in it that short finds its values already there.
-        std::size_t filledFrames = 0;
-        bool holdsThrough (std::size_t n) const noexcept { return n > 0 && heldFrames >= n; }
+        float heldValue = 0.0f;
+        // The block's frames, for a reader that reads them: the buffer, or while the block holds
+        // 0 or 1 a shared read-only block of that value (every voice's gate reads the same
+        // lines). A held block at another value writes the buffer, unless every reader of a held
+        // block reads heldValue alone (`heldReadAsValue`): `values` is then null.
+        const float* values = nullptr;
+        bool heldReadAsValue = false;
+        // A held block left unwritten holds on at its value until the next fill, over any
+        // length: a voice whose control work runs without its note events (the first voice at
+        // rest) may run a longer block than the last it took them in.
+        bool holdsThrough (std::size_t n) const noexcept
+        {
+            return n > 0 && (heldFrames >= n || (heldFrames > 0 && values != buffer.data()));
+        }
     };
 
     struct NoteSignals
@@ -95,6 +107,9 @@ public:
     // With `on`, the glide goes through its smoother's buffer even when it holds one note: the
     // plain path that tests compare the held glide's shortcut with.
     void setPlainGlide (bool on) noexcept { plainGlide = on; }
+    // With `on`, the gate and velocity write every block's frames: the plain path that tests
+    // compare the unwritten held blocks with.
+    void setPlainSignals (bool on) noexcept { plainSignals = on; }
 
     // Drops pending events and clears the signals; the next note starts at its own pitch.
     void clearNoteState() noexcept;
@@ -106,8 +121,13 @@ public:
 
     const float* getPitch() const noexcept { return signals.pitch.data(); }
     float* getPitch() noexcept { return signals.pitch.data(); }
-    const float* getGate() const noexcept { return signals.gate.buffer.data(); }
-    const float* getVelocity() const noexcept { return signals.velocity.buffer.data(); }
+    const float* getGate() const noexcept { return signals.gate.values; }
+    // The velocity at a frame of the last block (a held block's frames are not written).
+    float getVelocity (std::size_t frame) const noexcept
+    {
+        const auto& v = signals.velocity;
+        return v.values != nullptr ? v.values[frame] : v.heldValue;
+    }
     const float* getTrigger() const noexcept { return signals.trigger.data(); }
     // Zeroes the trigger for a block that runs: only where a note start put a 1 since the last
     // clear, as every other frame is zero still.
@@ -160,6 +180,7 @@ protected:
     // Set while no note has sounded since construction, reset or silence: the next note jumps.
     bool glideFromRest = true;
     bool plainGlide = false; // see setPlainGlide
+    bool plainSignals = false; // see setPlainSignals
 
 private:
     // A pending event and, once a block took it, the gate and velocity it steps to: side by side,
@@ -171,9 +192,11 @@ private:
         float gate = 0.0f, velocity = 0.0f;
     };
 
-    // Steps the signal to entries[i].*value at each of the count entries' offsets.
+    // Steps the signal to entries[i].*value at each of the count entries' offsets. A block that
+    // holds one value is not written where a shared block of it (0 or 1) stands in, or where
+    // readers take the value alone.
     static void fillSignal (StepSignal& s, const PendingEntry* entries, float PendingEntry::*value, int count,
-                            std::size_t n) noexcept;
+                            std::size_t n, bool writeHeld) noexcept;
 
     // The pending events: 24 kB that only blocks with note events reach, held apart so that the
     // fields every block reads lie on a few lines, next to the voice type's own (inline, they

@@ -100,7 +100,7 @@ private:
     // one cache set and evict each other.
     static constexpr std::size_t voiceOutputStride = VornakDSP::Vec::workBufferSize + 16;
     VornakDSP::Vec::AlignedBuffer voiceOutputs { kVoices * voiceOutputStride };
-    // What a voice's call writes and reads before it returns, one buffer for every voice
+    // What a voice's call writes and reads before it returns, one set of buffers for every voice
     // (MonoAnalog::shareCallWork): the voices' calls run one at a time.
-    VornakDSP::Vec::AlignedBuffer callWork;
+    VornakDSP::Vec::AlignedBuffer callWork { MonoAnalog::callWorkSize };
 };

@@ -347,7 +347,7 @@ TEST (AnalogVoice, NoteEventsAtAndBeyondTheBlockEnd)
     EXPECT_EQ (v.getGate()[255], 1.0f);
     rig.render (256, 256);
     EXPECT_EQ (v.getGate()[0], 0.0f);
-    EXPECT_FLOAT_EQ (v.getVelocity()[0], 100.0f / 127.0f) << "a release keeps the last velocity";
+    EXPECT_FLOAT_EQ (v.getVelocity (0), 100.0f / 127.0f) << "a release keeps the last velocity";
 }
 
 TEST (AnalogVoice, GateAndVelocityHoldThroughCallsOfChangingLength)
@@ -391,7 +391,7 @@ TEST (AnalogVoice, GateAndVelocityHoldThroughCallsOfChangingLength)
         {
             const bool after = step.offset < 0 || i >= from;
             ASSERT_EQ (v.getGate()[i], after ? gate : before) << i;
-            ASSERT_EQ (v.getVelocity()[i], after ? velocity : velocityBefore) << i;
+            ASSERT_EQ (v.getVelocity (i), after ? velocity : velocityBefore) << i;
         }
     }
 }
@@ -455,9 +455,11 @@ TEST (AnalogVoice, AResetLeavesNoteSignalsSilentAcrossTheWholeCapacity)
     for (int v : { 0, 1 })
     {
         const MonoAnalog& voice = rig.voice (v);
-        for (const float* signal : { voice.getPitch(), voice.getGate(), voice.getVelocity(), voice.getTrigger() })
+        for (const float* signal : { voice.getPitch(), voice.getGate(), voice.getTrigger() })
             for (std::size_t i = 0; i < MonoSynth::blockCapacity; ++i)
                 ASSERT_EQ (signal[i], 0.0f) << "voice " << v << " frame " << i;
+        for (std::size_t i = 0; i < MonoSynth::blockCapacity; ++i)
+            ASSERT_EQ (voice.getVelocity (i), 0.0f) << "voice " << v << " frame " << i;
     }
 }
 
@@ -563,13 +565,13 @@ TEST (AnalogVoice, NoteEventsStepGateAndVelocityAtTheirFramesAndTheNextBlockHold
         for (std::size_t f = 0; f < n; ++f)
         {
             ASSERT_EQ (rig.voice().getGate()[f], gate[f]) << c.name << ", frame " << f;
-            ASSERT_EQ (rig.voice().getVelocity()[f], velocity[f]) << c.name << ", frame " << f;
+            ASSERT_EQ (rig.voice().getVelocity (f), velocity[f]) << c.name << ", frame " << f;
         }
         rig.render (n, n);
         for (std::size_t f = 0; f < n; ++f)
         {
             ASSERT_EQ (rig.voice().getGate()[f], gateAfter) << c.name << ", next block, frame " << f;
-            ASSERT_EQ (rig.voice().getVelocity()[f], velocityAfter) << c.name << ", next block, frame " << f;
+            ASSERT_EQ (rig.voice().getVelocity (f), velocityAfter) << c.name << ", next block, frame " << f;
         }
     }
 }

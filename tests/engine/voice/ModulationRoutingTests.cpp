@@ -902,16 +902,26 @@ TEST (ModulationMath, AHeldBlockConvertsBitForBitAsAMovingOne)
 
 TEST (ModulationRouting, VoicesSharingOneCallBufferSoundAsEachWithItsOwn)
 {
-    // The voice set hands every voice one buffer for what a voice's call writes and reads before
-    // it returns (the unison sum, its LFOs' ramps). Both channels must come out bit for bit as
-    // where every voice keeps its own: through voices' own LFOs ("Trig", both LFOs routed), the
-    // shared pair voice 0 runs, oscillator 3 and noise heard (the unison sum then its own
-    // buffer's, mixed on), unison with stereo phase, notes struck and released on the way.
+    // The voice set hands every voice one set of buffers for what a voice's call writes and reads
+    // before it returns (the unison sum, oscillator 2's output, the ring product, cross-mod
+    // frequencies, balance factors, LFO ramps, routing products, velocity factors, the filter and
+    // mod envelopes' outputs, the per-note sequencer value). Both channels must come out bit for
+    // bit as where every voice keeps its own: through voices' own LFOs ("Trig", both LFOs
+    // routed), the shared pair voice 0 runs, oscillator 3 and noise heard (the unison sum then its
+    // own buffer's, mixed on), unison with stereo phase, cross-mod and ring with a mix the mod
+    // envelope moves, filter envelopes, a moving pan and volume, a sequencer value per voice,
+    // velocity reaching every envelope; notes struck (each at its own velocity) and released on
+    // the way, at the call's first frame and inside it.
     struct Case
     {
         const char* name;
         std::vector<std::pair<int, float>> settings;
+        bool perNoteSequencer = false;
+        int strikeAt = 0; // the frame of the call the notes are struck at
     };
+    for (const auto& [variant, name] : { std::pair { 1, "Pan" }, std::pair { 1, "Volume" }, std::pair { 2, "OscMix" },
+                                         std::pair { 3, "Pitch" } })
+        ASSERT_GE (row (variant, name), 0) << name;
     const Case cases[] {
         { "table defaults", {} },
         { "own LFOs routed",
@@ -921,6 +931,19 @@ TEST (ModulationRouting, VoicesSharingOneCallBufferSoundAsEachWithItsOwn)
         { "shared LFOs routed", { { P::Lfo1Destination1, (float) row (1, "Pitch") }, { P::Lfo1Amount1, 40 } } },
         { "osc 3 and noise heard, unison 3, stereo phase",
           { { P::Osc3Level, 60 }, { P::NoiseLevel, 30 }, { P::UnisonVoiceCount, 3 }, { P::Osc1StereoPhase, 90 } } },
+        { "cross-mod and ring, the mod envelope moving the mix, unison 2",
+          { { P::OscXMod, 40 }, { P::RingLevel, 30 }, { P::UnisonVoiceCount, 2 }, { P::Osc2StereoPhase, -90 },
+            { P::EnvAttack, 40 }, { P::EnvDestination1, (float) row (2, "OscMix") }, { P::EnvAmount1, 70 } } },
+        { "filter envelopes, pan and volume moving",
+          { { P::Filter1Envelope, 50 }, { P::Filter2State, 1 }, { P::Filter2Envelope, -30 },
+            { P::Lfo1SyncMode, 2 }, { P::Lfo1FreeRate, 5 }, { P::Lfo1Destination1, (float) row (1, "Pan") },
+            { P::Lfo1Amount1, 80 }, { P::Lfo1Destination2, (float) row (1, "Volume") }, { P::Lfo1Amount2, 50 } } },
+        { "a sequencer value per voice", { { P::MotionSeqDestination1, (float) row (3, "Pitch") }, { P::MotionSeqAmount1, 60 } },
+          true },
+        { "notes struck inside a call, velocity to every envelope",
+          { { P::VelocityAmpLevel, 70 }, { P::VelocityFiltersLevel, 100 }, { P::VelocityModEnvLevel, 100 },
+            { P::Filter1Envelope, 40 }, { P::EnvDestination1, (float) row (2, "OscMix") }, { P::EnvAmount1, 50 } },
+          false, 29 },
     };
     for (const std::size_t blockSize : { 64, 37, 512 })
         for (const auto& c : cases)
@@ -929,13 +952,20 @@ TEST (ModulationRouting, VoicesSharingOneCallBufferSoundAsEachWithItsOwn)
             for (int v = 0; v < PolyAnalog::kVoices; ++v)
                 own.voices.getVoice (v).shareCallWork (nullptr);
             const auto outputs = renderBoth (shared, own, [&c, blockSize] (VoiceRig& rig, const auto& keep) {
+                rig.set (P::PolyMode, 1);
                 for (const auto& [index, value] : c.settings)
                     rig.set (index, value);
+                if (c.perNoteSequencer)
+                {
+                    rig.voices.setPerNoteSequencerFlags (true);
+                    for (int v = 0; v < PolyAnalog::kVoices; ++v)
+                        rig.voices.getVoice (v).setPerNoteSequencerValue (0.1f * (float) (v % 5) - 0.2f);
+                }
                 for (int k = 0; k < 8; ++k)
-                    rig.noteOn (43 + 4 * k, 100);
+                    rig.noteOn (43 + 4 * k, 60 + 7 * k, c.strikeAt);
                 keep (rig.renderChannels (4096, blockSize));
                 rig.noteOff (47);
-                rig.noteOn (90, 80);
+                rig.noteOn (90, 80, c.strikeAt);
                 keep (rig.renderChannels (4096, blockSize));
             });
             ASSERT_GT (rms (outputs[0][0], 0, outputs[0][0].size()), 0.05f) << c.name;

@@ -511,6 +511,63 @@ TEST (VoiceAllocation, ArpeggiatedReleaseEndsTheNoteAtItsOwnFrame)
     EXPECT_EQ (rig.voice (v).getGate()[100], 0.0f);
 }
 
+TEST (VoiceSet, HeldGatesAndVelocitiesLeftUnwrittenSoundAsWrittenEveryBlock)
+{
+    // A block in which a voice's gate or velocity holds one value leaves its buffer unwritten:
+    // the envelopes take the value, or a shared block of 0 or 1. Against voices that write every
+    // block's frames, bit for bit on both channels: a chord struck on a block's first frame
+    // (velocity 127 too, a held 1), notes and releases inside blocks, retrigger (its envelopes
+    // read the gate frame by frame), velocity reaching every envelope, unison with stereo phase,
+    // calls growing longer while the first voice rests (its control work runs without events,
+    // past the frames it last took them over), and a mono voice retriggered by legato notes.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> settings;
+        bool poly = true;
+    };
+    const Case cases[] {
+        { "table defaults", {} },
+        { "mono, retrigger, legato notes at new velocities",
+          { { P::Retrigger, 1 }, { P::VelocityAmpLevel, 60 }, { P::VelocityModEnvLevel, 100 } }, false },
+        { "retrigger, velocity to every envelope",
+          { { P::Retrigger, 1 }, { P::VelocityAmpLevel, 60 }, { P::VelocityFiltersLevel, 100 },
+            { P::VelocityModEnvLevel, 100 }, { P::Filter1Envelope, 40 }, { P::EnvAttack, 30 } } },
+        { "unison 3, stereo phase", { { P::UnisonVoiceCount, 3 }, { P::Osc1StereoPhase, 90 }, { P::AmpRelease, 20 } } },
+    };
+    for (const std::size_t block : { 64, 37, 512 })
+        for (const auto& c : cases)
+        {
+            VoiceRig unwritten (48000.0, 2), written (48000.0, 2);
+            for (int v = 0; v < PolyAnalog::kVoices; ++v)
+                written.voice (v).setPlainSignals (true);
+            const int inside = (int) std::min<std::size_t> (20, block - 1);
+            const auto outputs = renderBoth (unwritten, written, [&] (VoiceRig& rig, const auto& keep) {
+                rig.set (P::PolyMode, c.poly ? 1.0f : 0.0f);
+                for (const auto& [index, value] : c.settings)
+                    rig.set (index, value);
+                keep (rig.renderChannels (3 * block, block)); // the first voice rests
+                for (int k = 0; k < 6; ++k)
+                    rig.noteOn (48 + 5 * k, k == 2 ? 127 : 70 + 9 * k);
+                keep (rig.renderChannels (4 * block, block));
+                rig.noteOn (84, 127, inside);
+                rig.noteOff (53);
+                keep (rig.renderChannels (block, block));
+                rig.noteOn (53, 40, inside);
+                keep (rig.renderChannels (3 * block, block));
+                for (const int note : { 48, 53, 58, 63, 68, 73, 84 })
+                    rig.noteOff (note);
+                keep (rig.renderChannels (6000, block));
+                keep (rig.renderChannels (2 * block, std::max<std::size_t> (block / 4, 1))); // silence, short calls
+                keep (rig.renderChannels (4096, 4096)); // then one long one
+                rig.noteOn (60, 127);
+                keep (rig.renderChannels (4 * block, block));
+            });
+            ASSERT_GT (rms (outputs[0][0], 0, outputs[0][0].size()), 0.01f) << c.name;
+            ASSERT_TRUE (sameChannels (outputs[0], outputs[1])) << c.name << ", block " << block;
+        }
+}
+
 TEST (VoiceSet, AGlideHoldingOneNoteGivesThePitchItsSmoothersBufferWould)
 {
     // A glide that holds its note (no ramp running) is added to the bend without going through
