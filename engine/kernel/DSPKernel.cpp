@@ -78,6 +78,7 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
     postedValues.reset (new std::atomic<float>[(size_t) entryCount]);
     immediatePending.reset (new std::atomic<bool>[(size_t) entryCount]);
     appliedAtOnce.reset (new bool[(size_t) entryCount]());
+    pendingKinds.assign ((size_t) entryCount, PendingKind {});
     modulatedNow.reset (new bool[(size_t) entryCount]());
     alwaysModulated.reset (new bool[(size_t) entryCount]());
 
@@ -119,6 +120,8 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
     {
         const auto* p = parameterList->getParameter (i);
         alwaysModulated[(size_t) i] = p != nullptr && p->hasFlag (ParameterFlag::AlwaysModulated);
+        if (p != nullptr)
+            pendingKinds[(size_t) i] = { dynamic_cast<const SyncRateParameter*> (p), p->scale, p->isImmediate() };
     }
 
     parametersBound = true;
@@ -217,22 +220,26 @@ void DSPKernel::applyPendingImmediateChanges()
 
     for (int i = 0; i < entryCount; ++i)
     {
-        if (! immediatePending[(size_t) i].exchange (false, std::memory_order_acquire))
+        // A look before the exchange: most entries have nothing pending, and a locked exchange on
+        // every one of them costs more than the look. A value marked after the look marks the
+        // whole list pending again, so the next call finds it.
+        if (! immediatePending[(size_t) i].load (std::memory_order_relaxed)
+            || ! immediatePending[(size_t) i].exchange (false, std::memory_order_acquire))
             continue;
 
-        auto* p = parameterList->getParameter (i);
+        const auto& kind = pendingKinds[(size_t) i];
         const float engineValue = postedValues[(size_t) i].load (std::memory_order_relaxed);
-        if (p->isImmediate())
-            p->smoothedValue.value = engineValue;
+        if (kind.immediate)
+            parameterList->getParameter (i)->smoothedValue.value = engineValue;
 
-        if (auto* sync = dynamic_cast<SyncRateParameter*> (p))
+        if (kind.syncRate != nullptr)
         {
-            const auto& f = sync->fractionAt (engineValue);
+            const auto& f = kind.syncRate->fractionAt (engineValue);
             applyParameterChange ((uint64_t) i, f.denominator != 0 ? (float) f.numerator / (float) f.denominator : 0.0f, 0);
         }
         else
         {
-            applyParameterChange ((uint64_t) i, p->scale != 0.0f ? engineValue / p->scale : engineValue, 0);
+            applyParameterChange ((uint64_t) i, kind.scale != 0.0f ? engineValue / kind.scale : engineValue, 0);
         }
     }
 }

@@ -10,6 +10,7 @@
 
 class ParameterList;
 class Parameter;
+class SyncRateParameter;
 class ParameterBufferList;
 class LinearSmoother;
 
@@ -181,6 +182,16 @@ private:
     std::unique_ptr<bool[]> appliedAtOnce; // set before audio starts, read-only afterwards
     std::unique_ptr<bool[]> modulatedNow;  // publishDisplayValues' work: what the routings reach
     std::unique_ptr<bool[]> alwaysModulated;          // entries flagged whatever the routings
+    // Per index, what applyPendingImmediateChanges needs to know of the entry, known once when
+    // the list is bound: asked of the parameters themselves, a preset load's pending values each
+    // waited on a parameter object's line (and a type check) that nothing else of the call reads.
+    struct PendingKind
+    {
+        const SyncRateParameter* syncRate = nullptr; // its value goes on as a fraction of a whole note
+        float scale = 1.0f;
+        bool immediate = false;
+    };
+    std::vector<PendingKind> pendingKinds;
     std::vector<const Parameter*> destinationChoices; // the host parameters that choose a destination
     std::vector<std::size_t> routedRows;              // publishDisplayValues: each choice's row when last published
     std::atomic<bool> modulatedFlagsStale { true };   // set by setModulated: the flags need working out again

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace Vec = VornakDSP::Vec;
 namespace P = ParameterIndex;
@@ -261,6 +262,9 @@ bool PolyAnalog::applyParameter (int index, float value)
             f (*v);
     };
 
+    if (storesOnly (index) && repeatsStoredValue (index, value) && skipsRepeats)
+        return true;
+
     switch (index)
     {
         case P::PolyMode: setPolyMode (isOn (value)); return true;
@@ -317,7 +321,54 @@ bool PolyAnalog::applyParameter (int index, float value)
         case P::PressureDestination: slot = MonoAnalog::pressureSlot; break;
         default: return false;
     }
-    forEachVoice ([&] (MonoAnalog& v) { v.setDestination (slot, value); });
+    forEachVoice ([&] (MonoAnalog& v) {
+        v.setDestination (slot, value);
+        if (! skipsRepeats)
+            v.markDestinationsStale();
+    });
     destinationsChanged = true;
     return true;
+}
+
+bool PolyAnalog::storesOnly (int index) noexcept
+{
+    switch (index)
+    {
+        case P::OscHardSync:
+        case P::Filter1State: // switched on again while on, a filter is left alone
+        case P::Filter2State:
+        case P::Lfo1SyncMode:
+        case P::Lfo2SyncMode:
+        case P::Lfo1SyncRate:
+        case P::Lfo2SyncRate:
+        case P::Lfo1Waveform:
+        case P::Lfo2Waveform:
+        case P::VelocityAmpLevel:
+        case P::VelocityFiltersLevel:
+        case P::VelocityModEnvLevel:
+        case P::Lfo1Destination1:
+        case P::Lfo1Destination2:
+        case P::Lfo2Destination1:
+        case P::Lfo2Destination2:
+        case P::EnvDestination1:
+        case P::EnvDestination2:
+        case P::MotionSeqDestination1:
+        case P::MotionSeqDestination2:
+        case P::ModWheelDestination:
+        case P::TimbreDestination:
+        case P::PressureDestination: return true;
+        default: return false;
+    }
+}
+
+bool PolyAnalog::repeatsStoredValue (int index, float value) noexcept
+{
+    uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof bits);
+    const auto k = (std::size_t) index;
+    if (storedValueKnown[k] && storedValueBits[k] == bits)
+        return true;
+    storedValueKnown[k] = true;
+    storedValueBits[k] = bits;
+    return false;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/kernel/LinearSmoother.h"
 
+#include <cstring>
+
 namespace
 {
     // Renders `frames` in blocks of `blockSize` after taking over any posted target.
@@ -109,4 +111,52 @@ TEST (LinearSmoother, SnapTakesThePostedValueWithoutRamp)
     EXPECT_FALSE (s.hasPendingTarget());
     const auto v = render (s, 4, 4, 881);
     EXPECT_FLOAT_EQ (v[0], 7.0f);
+}
+
+// A snap to the value a resting buffer already holds keeps the buffer instead of writing it
+// again (a preset load posts every value). Whatever the snap, the buffer and its flags must be
+// what a smoother that comes to the same value from elsewhere hands over.
+TEST (LinearSmoother, SnapOntoTheHeldValueHandsOverWhatAFreshSnapDoes)
+{
+    struct Case
+    {
+        float held, snapped;
+        uint64_t before, after; // block lengths before and after the snap
+        bool midRamp;           // a ramp still runs when the snap comes
+    };
+    const Case cases[] = {
+        { 0.25f, 0.25f, 64, 64, false },  { 0.25f, 0.25f, 64, 512, false }, { 0.25f, 0.25f, 512, 37, false },
+        { 0.0f, -0.0f, 64, 64, false },   { -0.0f, 0.0f, 64, 64, false },   { 3.0f, 3.0f, 64, 64, true },
+        { 3.0f, 4.0f, 64, 64, false },
+    };
+    for (const auto& c : cases)
+    {
+        LinearSmoother s (c.midRamp ? -5.0f : c.held);
+        if (c.midRamp)
+        {
+            s.setTarget (c.held, 1000, false);
+            s.startPendingRamp (0);
+        }
+        bool changed = false;
+        s.fillBlock (c.before, changed);
+        s.fillBlock (c.before, changed);
+
+        LinearSmoother fresh (99.0f);
+        fresh.fillBlock (c.before, changed);
+
+        for (auto* t : { &s, &fresh })
+        {
+            t->setTarget (c.snapped, 881, false);
+            t->snapToTarget();
+        }
+        for (int call = 0; call < 2; ++call)
+        {
+            const float* a = s.fillBlock (c.after, changed);
+            const float* b = fresh.fillBlock (c.after, changed);
+            EXPECT_EQ (std::memcmp (a, b, c.after * sizeof (float)), 0) << c.held << " -> " << c.snapped << ", call " << call;
+            EXPECT_EQ (s.isFlat(), fresh.isFlat());
+            EXPECT_EQ (s.rests(), fresh.rests());
+            EXPECT_EQ (s.restsOver (c.after), fresh.restsOver (c.after));
+        }
+    }
 }
