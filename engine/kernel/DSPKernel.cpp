@@ -248,9 +248,19 @@ void DSPKernel::snapPendingTargets()
 {
     if (parameterList == nullptr)
         return;
+    // The count read before the snaps: a target posted while they run is looked for again by
+    // startPendingRamps, and every one posted before is taken here (no second pass over all).
+    const auto posted = postedTargets.load (std::memory_order_acquire);
+    // A smoother snapped onto the value it rests at keeps its buffer: it still rests as it did.
+    bool moved = false;
     for (const auto& s : smoothedParameters)
-        s.smoother->snapToTarget();
-    smoothersRestarted = true;
+    {
+        moved = s.smoother->snapToTarget() || moved;
+        if (! keepsRestingBuffers)
+            s.smoother->refill();
+    }
+    smoothersRestarted = smoothersRestarted || moved || ! keepsRestingBuffers;
+    takenTargets = posted;
 }
 
 void DSPKernel::startPendingRamps()
@@ -262,10 +272,11 @@ void DSPKernel::startPendingRamps()
     if (posted == takenTargets)
         return;
     takenTargets = posted;
-    smoothersRestarted = true;
     const auto frames = (uint64_t) std::max<int64_t> (0, parameterList->rampSamples);
+    bool taken = false;
     for (const auto& s : smoothedParameters)
-        s.smoother->startPendingRamp (frames);
+        taken = s.smoother->startPendingRamp (frames) || taken;
+    smoothersRestarted = smoothersRestarted || taken;
 }
 
 //==================================================================================================

@@ -128,6 +128,10 @@ public:
     double sampleRate = 44100.0;
     int32_t channels = 2;
 
+    // Off, a reset's snap has every smoother write its buffer afresh and hand it over again, even
+    // one that rests at the value it snaps to: the plain path that tests compare with.
+    void setKeepsRestingBuffers (bool on) noexcept { keepsRestingBuffers = on; }
+
     std::atomic<bool> publishDisplay { true };
     std::atomic<bool> resetRequested { false };
     bool parametersBound = false;
@@ -161,6 +165,7 @@ protected:
     // Set whenever a smoother of the list took over a target (a ramp, a snap): the smoothers that
     // rested before may not rest now. The engine's call clears it once it has filled every block.
     bool smoothersRestarted = true;
+    bool keepsRestingBuffers = true;
 
 private:
     void markImmediatePending (int index) noexcept;

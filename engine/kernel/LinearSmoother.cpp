@@ -67,21 +67,30 @@ void LinearSmoother::beginRamp (float end, uint64_t frames)
     }
 }
 
-void LinearSmoother::startPendingRamp (uint64_t frames)
+bool LinearSmoother::startPendingRamp (uint64_t frames)
 {
     const auto version = targetVersion.load (std::memory_order_acquire);
     if (version == seenVersion)
-        return;
+        return false;
 
     seenVersion = version;
     beginRamp (postedEnd.load (std::memory_order_relaxed),
                std::max (frames, postedFrames.load (std::memory_order_relaxed)));
+    return true;
 }
 
-void LinearSmoother::snapToTarget()
+bool LinearSmoother::settledAt (float value) const noexcept
+{
+    return ! hasPendingTarget() && remaining == 0 && sameBits (endValue, value)
+           && sameBits (target.load (std::memory_order_relaxed), value)
+           && sameBits (postedEnd.load (std::memory_order_relaxed), value);
+}
+
+bool LinearSmoother::snapToTarget()
 {
     seenVersion = targetVersion.load (std::memory_order_acquire);
     beginRamp (postedEnd.load (std::memory_order_relaxed), 0);
+    return ! rests();
 }
 
 const float* LinearSmoother::fillBlock (uint64_t n, bool& changed)

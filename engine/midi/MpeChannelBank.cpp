@@ -70,6 +70,10 @@ void MpeChannelBank::clearBendsAndPressures() noexcept
     for (const Kind kind : { pitchBend, pressure })
         for (auto& c : channels[(size_t) kind])
         {
+            // A channel that rests at zero already (nearly all of them at a preset load) posts
+            // nothing: the bank's next call then has no target to look for either.
+            if (c.smoother->settledAt (0.0f))
+                continue;
             c.smoother->setTarget (0.0f, 0, false);
             c.smoother->snapToTarget();
         }

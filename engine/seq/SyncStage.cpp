@@ -49,10 +49,8 @@ void SyncStage::setRandomGenerator (VornakDSP::RandomGenerator* generator)
 
 int64_t SyncStage::settingFor (uint64_t parameterIndex) const
 {
-    // A stage knows a short run of indices: every other one (most of a preset load's values) is
-    // told apart by the map's two ends without a walk through its nodes.
-    if (parameterMap.empty() || parameterIndex < parameterMap.begin()->first || parameterIndex > parameterMap.rbegin()->first)
-        return -1;
-    const auto it = parameterMap.find (parameterIndex);
-    return it == parameterMap.end() ? -1 : (int64_t) it->second;
+    for (std::size_t k = 0; k < parameterMap.count; ++k)
+        if (parameterMap.pairs[k].first == parameterIndex)
+            return (int64_t) parameterMap.pairs[k].second;
+    return -1;
 }

@@ -145,10 +145,10 @@ TEST (LinearSmoother, SnapOntoTheHeldValueHandsOverWhatAFreshSnapDoes)
         fresh.fillBlock (c.before, changed);
 
         for (auto* t : { &s, &fresh })
-        {
             t->setTarget (c.snapped, 881, false);
-            t->snapToTarget();
-        }
+        const bool keeps = ! c.midRamp && std::memcmp (&c.held, &c.snapped, sizeof (float)) == 0;
+        EXPECT_EQ (s.snapToTarget(), ! keeps) << "a snap reports whether the buffer moves";
+        EXPECT_TRUE (fresh.snapToTarget());
         for (int call = 0; call < 2; ++call)
         {
             const float* a = s.fillBlock (c.after, changed);
@@ -158,5 +158,70 @@ TEST (LinearSmoother, SnapOntoTheHeldValueHandsOverWhatAFreshSnapDoes)
             EXPECT_EQ (s.rests(), fresh.rests());
             EXPECT_EQ (s.restsOver (c.after), fresh.restsOver (c.after));
         }
+    }
+}
+
+// settledAt answers yes only where posting the value without ramp and snapping to it would leave
+// the smoother as it is: then the buffer, its flags and the next ramp must be what they would be
+// after that post and snap.
+TEST (LinearSmoother, SettledAtOnlyWhereAPostAndSnapWouldChangeNothing)
+{
+    enum Setup { fresh, snapped, pendingPost, midRamp, rampDone, roundedPost };
+    struct Case
+    {
+        Setup setup;
+        float start, value;
+        bool settled;
+    };
+    const Case cases[] = {
+        { fresh, 0.0f, 0.0f, true },        { fresh, -0.0f, 0.0f, false },    { fresh, 0.0f, -0.0f, false },
+        { fresh, 2.0f, 0.0f, false },       { snapped, 0.0f, 0.0f, true },    { pendingPost, 0.0f, 0.0f, false },
+        { midRamp, 0.0f, 0.0f, false },     { rampDone, 0.0f, 0.0f, true },   { roundedPost, 0.0f, 0.0f, false },
+    };
+    for (const auto& c : cases)
+    {
+        LinearSmoother a (c.start), b (c.start);
+        bool changed = false;
+        for (auto* s : { &a, &b })
+        {
+            switch (c.setup)
+            {
+                case fresh: break;
+                case snapped: s->setTarget (5.0f, 0, false); s->snapToTarget(); s->setTarget (c.value, 0, false); s->snapToTarget(); break;
+                case pendingPost: s->setTarget (c.value, 0, false); break;
+                case midRamp: s->setTarget (3.0f, 0, false); s->snapToTarget(); s->setTarget (c.value, 500, false); s->startPendingRamp (0); break;
+                case rampDone: s->setTarget (3.0f, 0, false); s->snapToTarget(); s->setTarget (c.value, 100, false); s->startPendingRamp (0); break;
+                case roundedPost: s->setTarget (0.3f, 0, true); s->snapToTarget(); break; // the value 0, the target 0.3
+            }
+            s->fillBlock (64, changed);
+            s->fillBlock (64, changed);
+        }
+        EXPECT_EQ (a.settledAt (c.value), c.settled) << "case " << (int) c.setup << ", " << c.start << " at " << c.value;
+
+        // b takes the post and snap; a skips them where it says it is settled.
+        if (! a.settledAt (c.value))
+        {
+            a.setTarget (c.value, 0, false);
+            a.snapToTarget();
+        }
+        b.setTarget (c.value, 0, false);
+        b.snapToTarget();
+        for (int call = 0; call < 2; ++call)
+        {
+            const float* x = a.fillBlock (64, changed);
+            const float* y = b.fillBlock (64, changed);
+            EXPECT_EQ (std::memcmp (x, y, 64 * sizeof (float)), 0) << "case " << (int) c.setup;
+            EXPECT_EQ (a.isFlat(), b.isFlat());
+            EXPECT_EQ (a.getTarget(), b.getTarget());
+        }
+        // The next ramp starts from the same place in both.
+        for (auto* s : { &a, &b })
+        {
+            s->setTarget (1.0f, 10, false);
+            s->startPendingRamp (0);
+        }
+        const float* x = a.fillBlock (16, changed);
+        const float* y = b.fillBlock (16, changed);
+        EXPECT_EQ (std::memcmp (x, y, 16 * sizeof (float)), 0) << "case " << (int) c.setup;
     }
 }

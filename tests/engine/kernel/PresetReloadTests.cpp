@@ -23,7 +23,10 @@ std::vector<float> playThroughLoads (const LoadCase& c, bool plain)
 {
     EngineRig rig (48000.0);
     if (plain)
+    {
         rig.kernel.voices->setSkipsRepeats (false);
+        rig.kernel.setKeepsRestingBuffers (false);
+    }
     EXPECT_TRUE (rig.loadFactoryPreset (bassSequenceEntry));
     rig.setPlaying (true);
     PhrasePlayer player (48000.0, c.block);
@@ -47,8 +50,9 @@ bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
 }
 } // namespace
 
-// Values a load posts equal to what the voices hold reach no voice; the sound must be what it is
-// when every value reaches every voice: a load of the same preset (nothing changes), and of
+// Values a load posts equal to what the voices hold reach no voice, and a smoother resting at the
+// value it snaps to keeps its buffer; the sound must be what it is when every value reaches every
+// voice and every smoother writes and hands over its buffer afresh: a load of the same preset (nothing changes), and of
 // presets whose routings, LFO settings, filters and sync differ (the values that do change must
 // still reach every voice, and the ones that return to earlier values at the second load too).
 TEST (PresetReload, ALoadSoundsAsWhenEveryValueReachesEveryVoice)
