@@ -19,6 +19,8 @@ void MpeChannelBank::post (Kind kind, const float* values) noexcept
     auto& targets = postedTargets[(size_t) kind];
     if (std::equal (targets.begin(), targets.end(), values))
         return; // each value equals its target: the loop below would leave every channel alone
+    if (kind != timbre)
+        bentSinceClear = true;
     for (int ch = 0; ch < channelCount; ++ch)
     {
         auto& s = *channels[(size_t) kind][(size_t) ch].smoother;
@@ -67,6 +69,9 @@ void MpeChannelBank::endCall (std::size_t n) noexcept
 
 void MpeChannelBank::clearBendsAndPressures() noexcept
 {
+    if (! bentSinceClear)
+        return;
+    bentSinceClear = false;
     for (const Kind kind : { pitchBend, pressure })
         for (auto& c : channels[(size_t) kind])
         {

@@ -334,6 +334,9 @@ bool PolyAnalog::storesOnly (int index) noexcept
 {
     switch (index)
     {
+        // The same count again leaves the copies as they are; a second channel that follows the
+        // first stays following and is caught up where it is read, as after any call.
+        case P::UnisonVoiceCount:
         case P::OscHardSync:
         case P::Filter1State: // switched on again while on, a filter is left alone
         case P::Filter2State:
