@@ -93,6 +93,10 @@ public:
 
     void prepare (int channels, double newSampleRate) override;
     void reset() override;
+    // Set by the voice set in every block the voice works in (and by prepare), cleared by reset:
+    // a voice that has not worked since its last reset, with no event waiting, holds what that
+    // reset left, and a reset again need touch none of it.
+    bool ranSinceReset = true;
     bool isSilent() const override;
     void render (float* out, std::size_t frames, int channel) override;
     void setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset) override;

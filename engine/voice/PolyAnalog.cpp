@@ -42,6 +42,15 @@ void PolyAnalog::prepare (int channels, double newSampleRate)
     destinationsChanged = true;
 }
 
+void PolyAnalog::reset()
+{
+    // Most voices rest through most presets: only those that worked since their last reset, or
+    // hold an event for the next block, have anything to clear.
+    for (auto& v : voices)
+        if (v->ranSinceReset || v->getPendingCount() > 0 || ! skipsRepeats)
+            v->reset();
+}
+
 void PolyAnalog::setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset)
 {
     // Every voice runs at the set's rate: one transport for all of them, handed to each voice
@@ -99,6 +108,7 @@ void PolyAnalog::process (std::size_t n)
         auto& v = *voices[(std::size_t) i];
         if (! v.active && i != 0)
             continue;
+        v.ranSinceReset = true;
 
         if (lfoTransportGiven && (i == 0 || ownLfos))
             v.setLfoTransport (lfoTransport);

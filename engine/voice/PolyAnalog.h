@@ -35,6 +35,7 @@ public:
 
     void prepare (int channels, double newSampleRate) override;
     void process (std::size_t n) override;
+    void reset() override;
     void setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset) override;
 
     // Renders every active voice for one output channel and sums them, × 0.501, as the voice
@@ -45,8 +46,9 @@ public:
     // along in the same lanes. Off, each voice sums its own as it renders and the oscillators 3 move
     // at the end of `process`: the same bits, the plain path that tests compare with.
     void setSumsPhasesAhead (bool on) noexcept { sumsPhasesAhead = on; }
-    // Off, every value `applyParameter` is handed reaches every voice, a repeat too, and a voice
-    // handed a routing takes all its routings' rows afresh: the plain path that tests compare with.
+    // Off, every value `applyParameter` is handed reaches every voice, a repeat too, a voice
+    // handed a routing takes all its routings' rows afresh, and a reset resets every voice: the
+    // plain path that tests compare with.
     void setSkipsRepeats (bool on) noexcept { skipsRepeats = on; }
 
     // The immediate-change setters of the voice set, by parameter index; false for a parameter
