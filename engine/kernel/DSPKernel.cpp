@@ -9,12 +9,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
     bool isNoteScaledFrequency (const Parameter& p) noexcept
     {
         return p.type == ParameterType::Frequency && ! p.hasFlag (ParameterFlag::LinearFrequency);
+    }
+
+    bool sameBits (float a, float b) noexcept
+    {
+        uint32_t x = 0, y = 0;
+        std::memcpy (&x, &a, sizeof x);
+        std::memcpy (&y, &b, sizeof y);
+        return x == y;
     }
 
     float clampToRange (float v, float lo, float hi) noexcept
@@ -121,7 +130,8 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
         const auto* p = parameterList->getParameter (i);
         alwaysModulated[(size_t) i] = p != nullptr && p->hasFlag (ParameterFlag::AlwaysModulated);
         if (p != nullptr)
-            pendingKinds[(size_t) i] = { dynamic_cast<const SyncRateParameter*> (p), p->scale, p->isImmediate() };
+            pendingKinds[(size_t) i] = { dynamic_cast<const SyncRateParameter*> (p), p->scale, p->isImmediate(),
+                                         p->smoothedValue.value };
     }
 
     parametersBound = true;
@@ -229,8 +239,13 @@ void DSPKernel::applyPendingImmediateChanges()
 
         const auto& kind = pendingKinds[(size_t) i];
         const float engineValue = postedValues[(size_t) i].load (std::memory_order_relaxed);
-        if (kind.immediate)
+        if (kind.immediate && ! sameBits (kind.storedValue, engineValue))
+        {
+            // Stored only when it moves: a preset load's repeated values would otherwise each
+            // write a parameter object's line that nothing else of the call touches.
+            pendingKinds[(size_t) i].storedValue = engineValue;
             parameterList->getParameter (i)->smoothedValue.value = engineValue;
+        }
 
         if (kind.syncRate != nullptr)
         {

@@ -195,6 +195,7 @@ private:
         const SyncRateParameter* syncRate = nullptr; // its value goes on as a fraction of a whole note
         float scale = 1.0f;
         bool immediate = false;
+        float storedValue = 0.0f; // what the parameter's smoothedValue.value holds (immediate only)
     };
     std::vector<PendingKind> pendingKinds;
     std::vector<const Parameter*> destinationChoices; // the host parameters that choose a destination
