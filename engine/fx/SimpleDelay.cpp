@@ -87,10 +87,14 @@ void SimpleDelay::prepare (int channels, double rate)
     highPass.prepare (channels, rate);
     dryWet.setCentred (true);
     dryWet.setPower (false);
+    ranSinceReset = true;
 }
 
 void SimpleDelay::reset()
 {
+    if (! ranSinceReset)
+        return;
+    ranSinceReset = false;
     line1.reset();
     line2.reset();
     lowPass.reset();
@@ -213,6 +217,7 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
         reset();
     if (! onState.isOn)
         return;
+    ranSinceReset = true;
     frames = std::min (frames, Vec::workBufferSize);
 
     const bool synced = sync.load (std::memory_order_relaxed);

@@ -85,6 +85,10 @@ private:
     bool isBelowFloor (std::size_t channel, bool twoLines) const noexcept;
 
     EffectSwitch onSwitch;
+    // Set when the unit runs (or is prepared), cleared by a reset: a unit that has not run since
+    // its last reset holds what that reset left, and a reset again (every preset load asks for
+    // one, on a delay or reverb that is off as often as not) need touch none of its lines.
+    bool ranSinceReset = true;
     bool previousPingPong = true;
     DelayLine line1 { maximumDelay }, line2 { maximumDelay };
     VornakDSP::DryWet dryWet;

@@ -22,10 +22,14 @@ void SimpleReverb::prepare (int channels, double rate)
     dryWet.prepare (channels, rate);
     preDelay.prepare (channels, rate);
     lowCut.prepare (channels, rate);
+    ranSinceReset = true;
 }
 
 void SimpleReverb::reset()
 {
+    if (! ranSinceReset)
+        return;
+    ranSinceReset = false;
     lowCut.reset();
     core.reset();
     preDelay.reset();
@@ -68,6 +72,7 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
         reset();
     if (! onState.isOn)
         return;
+    ranSinceReset = true;
     frames = std::min (frames, Vec::workBufferSize);
 
     // A host may hand over fewer channels than were prepared: without a right channel the

@@ -54,6 +54,10 @@ private:
     static constexpr float wetLevel = 0.7f;   // the core's output before the mix
 
     EffectSwitch onSwitch;
+    // Set when the unit runs (or is prepared), cleared by a reset: a unit that has not run since
+    // its last reset holds what that reset left, and a reset again (every preset load asks for
+    // one, on a delay or reverb that is off as often as not) need touch none of its lines.
+    bool ranSinceReset = true;
     VornakDSP::Reverb core;
     VornakDSP::DryWet dryWet;
     DelayLine preDelay { maximumPreDelay };

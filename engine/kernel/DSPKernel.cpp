@@ -9,12 +9,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
     bool isNoteScaledFrequency (const Parameter& p) noexcept
     {
         return p.type == ParameterType::Frequency && ! p.hasFlag (ParameterFlag::LinearFrequency);
+    }
+
+    bool sameBits (float a, float b) noexcept
+    {
+        uint32_t x = 0, y = 0;
+        std::memcpy (&x, &a, sizeof x);
+        std::memcpy (&y, &b, sizeof y);
+        return x == y;
     }
 
     float clampToRange (float v, float lo, float hi) noexcept
@@ -78,6 +87,7 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
     postedValues.reset (new std::atomic<float>[(size_t) entryCount]);
     immediatePending.reset (new std::atomic<bool>[(size_t) entryCount]);
     appliedAtOnce.reset (new bool[(size_t) entryCount]());
+    pendingKinds.assign ((size_t) entryCount, PendingKind {});
     modulatedNow.reset (new bool[(size_t) entryCount]());
     alwaysModulated.reset (new bool[(size_t) entryCount]());
 
@@ -119,6 +129,9 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
     {
         const auto* p = parameterList->getParameter (i);
         alwaysModulated[(size_t) i] = p != nullptr && p->hasFlag (ParameterFlag::AlwaysModulated);
+        if (p != nullptr)
+            pendingKinds[(size_t) i] = { dynamic_cast<const SyncRateParameter*> (p), p->scale, p->isImmediate(),
+                                         p->smoothedValue.value };
     }
 
     parametersBound = true;
@@ -217,22 +230,31 @@ void DSPKernel::applyPendingImmediateChanges()
 
     for (int i = 0; i < entryCount; ++i)
     {
-        if (! immediatePending[(size_t) i].exchange (false, std::memory_order_acquire))
+        // A look before the exchange: most entries have nothing pending, and a locked exchange on
+        // every one of them costs more than the look. A value marked after the look marks the
+        // whole list pending again, so the next call finds it.
+        if (! immediatePending[(size_t) i].load (std::memory_order_relaxed)
+            || ! immediatePending[(size_t) i].exchange (false, std::memory_order_acquire))
             continue;
 
-        auto* p = parameterList->getParameter (i);
+        const auto& kind = pendingKinds[(size_t) i];
         const float engineValue = postedValues[(size_t) i].load (std::memory_order_relaxed);
-        if (p->isImmediate())
-            p->smoothedValue.value = engineValue;
-
-        if (auto* sync = dynamic_cast<SyncRateParameter*> (p))
+        if (kind.immediate && ! sameBits (kind.storedValue, engineValue))
         {
-            const auto& f = sync->fractionAt (engineValue);
+            // Stored only when it moves: a preset load's repeated values would otherwise each
+            // write a parameter object's line that nothing else of the call touches.
+            pendingKinds[(size_t) i].storedValue = engineValue;
+            parameterList->getParameter (i)->smoothedValue.value = engineValue;
+        }
+
+        if (kind.syncRate != nullptr)
+        {
+            const auto& f = kind.syncRate->fractionAt (engineValue);
             applyParameterChange ((uint64_t) i, f.denominator != 0 ? (float) f.numerator / (float) f.denominator : 0.0f, 0);
         }
         else
         {
-            applyParameterChange ((uint64_t) i, p->scale != 0.0f ? engineValue / p->scale : engineValue, 0);
+            applyParameterChange ((uint64_t) i, kind.scale != 0.0f ? engineValue / kind.scale : engineValue, 0);
         }
     }
 }
@@ -241,9 +263,19 @@ void DSPKernel::snapPendingTargets()
 {
     if (parameterList == nullptr)
         return;
+    // The count read before the snaps: a target posted while they run is looked for again by
+    // startPendingRamps, and every one posted before is taken here (no second pass over all).
+    const auto posted = postedTargets.load (std::memory_order_acquire);
+    // A smoother snapped onto the value it rests at keeps its buffer: it still rests as it did.
+    bool moved = false;
     for (const auto& s : smoothedParameters)
-        s.smoother->snapToTarget();
-    smoothersRestarted = true;
+    {
+        moved = s.smoother->snapToTarget() || moved;
+        if (! keepsRestingBuffers)
+            s.smoother->refill();
+    }
+    smoothersRestarted = smoothersRestarted || moved || ! keepsRestingBuffers;
+    takenTargets = posted;
 }
 
 void DSPKernel::startPendingRamps()
@@ -255,10 +287,11 @@ void DSPKernel::startPendingRamps()
     if (posted == takenTargets)
         return;
     takenTargets = posted;
-    smoothersRestarted = true;
     const auto frames = (uint64_t) std::max<int64_t> (0, parameterList->rampSamples);
+    bool taken = false;
     for (const auto& s : smoothedParameters)
-        s.smoother->startPendingRamp (frames);
+        taken = s.smoother->startPendingRamp (frames) || taken;
+    smoothersRestarted = smoothersRestarted || taken;
 }
 
 //==================================================================================================

@@ -10,6 +10,7 @@
 
 class ParameterList;
 class Parameter;
+class SyncRateParameter;
 class ParameterBufferList;
 class LinearSmoother;
 
@@ -127,6 +128,10 @@ public:
     double sampleRate = 44100.0;
     int32_t channels = 2;
 
+    // Off, a reset's snap has every smoother write its buffer afresh and hand it over again, even
+    // one that rests at the value it snaps to: the plain path that tests compare with.
+    void setKeepsRestingBuffers (bool on) noexcept { keepsRestingBuffers = on; }
+
     std::atomic<bool> publishDisplay { true };
     std::atomic<bool> resetRequested { false };
     bool parametersBound = false;
@@ -160,6 +165,7 @@ protected:
     // Set whenever a smoother of the list took over a target (a ramp, a snap): the smoothers that
     // rested before may not rest now. The engine's call clears it once it has filled every block.
     bool smoothersRestarted = true;
+    bool keepsRestingBuffers = true;
 
 private:
     void markImmediatePending (int index) noexcept;
@@ -181,6 +187,17 @@ private:
     std::unique_ptr<bool[]> appliedAtOnce; // set before audio starts, read-only afterwards
     std::unique_ptr<bool[]> modulatedNow;  // publishDisplayValues' work: what the routings reach
     std::unique_ptr<bool[]> alwaysModulated;          // entries flagged whatever the routings
+    // Per index, what applyPendingImmediateChanges needs to know of the entry, known once when
+    // the list is bound: asked of the parameters themselves, a preset load's pending values each
+    // waited on a parameter object's line (and a type check) that nothing else of the call reads.
+    struct PendingKind
+    {
+        const SyncRateParameter* syncRate = nullptr; // its value goes on as a fraction of a whole note
+        float scale = 1.0f;
+        bool immediate = false;
+        float storedValue = 0.0f; // what the parameter's smoothedValue.value holds (immediate only)
+    };
+    std::vector<PendingKind> pendingKinds;
     std::vector<const Parameter*> destinationChoices; // the host parameters that choose a destination
     std::vector<std::size_t> routedRows;              // publishDisplayValues: each choice's row when last published
     std::atomic<bool> modulatedFlagsStale { true };   // set by setModulated: the flags need working out again

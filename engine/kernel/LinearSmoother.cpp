@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace
 {
+    bool sameBits (float a, float b) noexcept
+    {
+        uint32_t x = 0, y = 0;
+        std::memcpy (&x, &a, sizeof x);
+        std::memcpy (&y, &b, sizeof y);
+        return x == y;
+    }
+
     float* allocateAlignedBlock (uint64_t frames)
     {
         // 64-byte alignment keeps every block on cache-line and vector boundaries.
@@ -48,28 +57,40 @@ void LinearSmoother::beginRamp (float end, uint64_t frames)
     }
     else
     {
+        // A snap to the very value a resting buffer holds (a preset load posts every value again)
+        // leaves the buffer as it is; any other snap has it written afresh.
+        if (! (rests() && sameBits (end, endValue)))
+            flat = false;
         endValue = end;
         step = 0.0f;
         remaining = 0;
-        flat = false;
     }
 }
 
-void LinearSmoother::startPendingRamp (uint64_t frames)
+bool LinearSmoother::startPendingRamp (uint64_t frames)
 {
     const auto version = targetVersion.load (std::memory_order_acquire);
     if (version == seenVersion)
-        return;
+        return false;
 
     seenVersion = version;
     beginRamp (postedEnd.load (std::memory_order_relaxed),
                std::max (frames, postedFrames.load (std::memory_order_relaxed)));
+    return true;
 }
 
-void LinearSmoother::snapToTarget()
+bool LinearSmoother::settledAt (float value) const noexcept
+{
+    return ! hasPendingTarget() && remaining == 0 && sameBits (endValue, value)
+           && sameBits (target.load (std::memory_order_relaxed), value)
+           && sameBits (postedEnd.load (std::memory_order_relaxed), value);
+}
+
+bool LinearSmoother::snapToTarget()
 {
     seenVersion = targetVersion.load (std::memory_order_acquire);
     beginRamp (postedEnd.load (std::memory_order_relaxed), 0);
+    return ! rests();
 }
 
 const float* LinearSmoother::fillBlock (uint64_t n, bool& changed)

@@ -35,16 +35,22 @@ public:
     void setTarget (float value, uint64_t frames, bool roundToInteger);
 
     /** Audio thread, once per call before fillBlock(): takes over a posted target. The ramp length
-        is the longer of the posted one and `frames` (the engine's default ramp). */
-    void startPendingRamp (uint64_t frames);
+        is the longer of the posted one and `frames` (the engine's default ramp). True when a
+        target was taken over. */
+    bool startPendingRamp (uint64_t frames);
 
     /** Set-up, before any other thread posts: a counter that every posted target also advances,
         shared by a set of smoothers, so that the audio thread sees at one look whether any of
         them has a target waiting. */
     void reportPostingsTo (std::atomic<uint32_t>* counter) noexcept { postings = counter; }
 
-    /** Takes over the posted target at once with no ramp; for set-up before audio starts. */
-    void snapToTarget();
+    /** Takes over the posted target at once with no ramp. False when the smoother rests at that
+        very value already: its buffer and flags stay as they are (a preset load posts every
+        value again). */
+    bool snapToTarget();
+
+    /** The next fillBlock writes the buffer afresh, whatever it holds. */
+    void refill() noexcept { flat = false; }
 
     /** Audio thread: writes n (<= kCapacity) frames of the ramp into the buffer and returns it.
         `changed` reports whether the buffer holds anything different from the last call. */
@@ -67,6 +73,10 @@ public:
     /** rests(), with the buffer holding the value over at least n frames. */
     bool restsOver (uint64_t n) const noexcept { return rests() && flatLength >= n; }
     bool hasPendingTarget() const noexcept { return targetVersion.load (std::memory_order_acquire) != seenVersion; }
+    /** Audio thread: nothing posted since the last take-over, no ramp running, and both the target
+        and the value are `value`, bit for bit. A setTarget (value, 0, false) and a snap would
+        then leave the smoother as it is. */
+    bool settledAt (float value) const noexcept;
 
 private:
     void beginRamp (float end, uint64_t frames);

@@ -19,6 +19,8 @@ void MpeChannelBank::post (Kind kind, const float* values) noexcept
     auto& targets = postedTargets[(size_t) kind];
     if (std::equal (targets.begin(), targets.end(), values))
         return; // each value equals its target: the loop below would leave every channel alone
+    if (kind != timbre)
+        bentSinceClear = true;
     for (int ch = 0; ch < channelCount; ++ch)
     {
         auto& s = *channels[(size_t) kind][(size_t) ch].smoother;
@@ -67,9 +69,16 @@ void MpeChannelBank::endCall (std::size_t n) noexcept
 
 void MpeChannelBank::clearBendsAndPressures() noexcept
 {
+    if (! bentSinceClear)
+        return;
+    bentSinceClear = false;
     for (const Kind kind : { pitchBend, pressure })
         for (auto& c : channels[(size_t) kind])
         {
+            // A channel that rests at zero already (nearly all of them at a preset load) posts
+            // nothing: the bank's next call then has no target to look for either.
+            if (c.smoother->settledAt (0.0f))
+                continue;
             c.smoother->setTarget (0.0f, 0, false);
             c.smoother->snapToTarget();
         }

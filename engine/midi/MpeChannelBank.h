@@ -88,4 +88,7 @@ private:
     std::atomic<uint32_t> postings { 0 };
     uint32_t postingsSeen = 0;
     bool anyRamp = false;
+    // Cleared by clearBendsAndPressures, set when a bend or pressure is posted after it: while
+    // clear, every bend and pressure channel still rests at zero and a reset need look at none.
+    bool bentSinceClear = true;
 };

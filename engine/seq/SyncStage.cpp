@@ -49,6 +49,8 @@ void SyncStage::setRandomGenerator (VornakDSP::RandomGenerator* generator)
 
 int64_t SyncStage::settingFor (uint64_t parameterIndex) const
 {
-    const auto it = parameterMap.find (parameterIndex);
-    return it == parameterMap.end() ? -1 : (int64_t) it->second;
+    for (std::size_t k = 0; k < parameterMap.count; ++k)
+        if (parameterMap.pairs[k].first == parameterIndex)
+            return (int64_t) parameterMap.pairs[k].second;
+    return -1;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "engine/seq/Clock.h"
 
@@ -47,7 +51,25 @@ public:
     // Setting number for a parameter index, or −1 when the index has no effect on this stage.
     int64_t settingFor (uint64_t parameterIndex) const;
 
-    std::map<uint64_t, uint64_t> parameterMap;
+    // The stage's few (parameter index, setting number) pairs, held in the stage itself: every
+    // pending value of a preset load asks both stages, and a tree's nodes lie apart on the heap.
+    struct SettingMap
+    {
+        static constexpr std::size_t capacity = 8;
+        std::array<std::pair<uint64_t, uint64_t>, capacity> pairs {};
+        std::size_t count = 0;
+
+        SettingMap& operator= (std::initializer_list<std::pair<uint64_t, uint64_t>> list) noexcept
+        {
+            assert (list.size() <= capacity);
+            count = 0;
+            for (const auto& p : list)
+                if (count < capacity)
+                    pairs[count++] = p;
+            return *this;
+        }
+    };
+    SettingMap parameterMap;
     std::unique_ptr<Clock> clock;
     std::unique_ptr<float[]> triggers; // bufferCapacity values
     bool playing = false;

@@ -120,6 +120,7 @@ void MonoAnalog::setParameterList (const VornakAnalogParameterList* list, IdTran
 void MonoAnalog::prepare (int channels, double newSampleRate)
 {
     MonoSynth::prepare (channels, newSampleRate);
+    ranSinceReset = true;
     highestCutoffNote = 17.31234f * std::log (0.1223122f * (float) (sampleRate * 0.5 * highestCutoffFraction));
     channels = std::clamp (channels, 1, 2);
     // Channel 1's records written while they still stand as channel 0's: the oscillators keep
@@ -176,6 +177,7 @@ void MonoAnalog::reset()
     framesSinceRest = 0;
     clearNoteState();
     active = updateActive();
+    ranSinceReset = false;
 }
 
 bool MonoAnalog::isSilent() const

@@ -93,6 +93,10 @@ public:
 
     void prepare (int channels, double newSampleRate) override;
     void reset() override;
+    // Set by the voice set in every block the voice works in (and by prepare), cleared by reset:
+    // a voice that has not worked since its last reset, with no event waiting, holds what that
+    // reset left, and a reset again need touch none of it.
+    bool ranSinceReset = true;
     bool isSilent() const override;
     void render (float* out, std::size_t frames, int channel) override;
     void setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset) override;
@@ -172,6 +176,8 @@ public:
     // whether a routing reaches "Volume" or "Pan". The voice's control work does it when it finds
     // a change; a voice set may do it sooner (nothing to do when nothing changed).
     void keepDestinations() noexcept;
+    // Has the next keepDestinations take every slot's row afresh, changed or not.
+    void markDestinationsStale() noexcept { staleSlots = allSlots; }
 
     // LFO j (0 or 1): run the voice's LFO into its buffer for the shared block, run it as the
     // voice's own ("Trig"), or read a shared block (which must stay unchanged until the voice's
@@ -377,14 +383,15 @@ private:
 
     // One line per slot (ModulationSlot.h): the block's control work reads every one.
     alignas (64) std::array<ModulationSlot, slotCount> slots {};
-    // Whether the slots' rows changed since they were last kept, and how many frames of level
-    // and balance hold their rest values, 1 and 0, from an earlier block.
-    bool destinationsChanged = true;
+    // Bit s set while slot s's row changed since it was last kept (a new row, or the rows bound).
+    static constexpr uint16_t allSlots = (uint16_t) ((1u << slotCount) - 1);
+    uint16_t staleSlots = allSlots;
     // Bit s set while slot s's row reaches something. Most routings of a patch rest at "None":
     // every block asks this one word of the voice before asking the slot, whose line would
     // otherwise be fetched (one per slot, cold after the other voices' blocks) only to answer no.
     uint16_t reachingSlots = 0;
     bool reaches (Slot s) const noexcept { return ((reachingSlots >> (int) s) & 1) != 0; }
+    // How many frames of level and balance hold their rest values, 1 and 0, from an earlier block.
     std::size_t restingLevelFrames = 0;
     // Cleared when this block's control work has level and balance at their rest values, set
     // when a routing may have moved either: while clear, both hold through the block, which

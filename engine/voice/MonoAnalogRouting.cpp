@@ -43,23 +43,31 @@ void MonoAnalog::setDestination (Slot slot, float value) noexcept
         return;
     const int rows = tables[(std::size_t) tableVariantOf (slot)]->size();
     const float r = std::isfinite (value) ? std::round (value) : 0.0f; // halves away from zero
-    slots[(std::size_t) slot].destination = (int) std::clamp (r, 0.0f, (float) (rows - 1));
-    destinationsChanged = true;
+    const int destination = (int) std::clamp (r, 0.0f, (float) (rows - 1));
+    auto& s = slots[(std::size_t) slot];
+    // The row's facts stay as kept while the row stays (a preset load posts every routing again).
+    if (destination != s.destination)
+        staleSlots = (uint16_t) (staleSlots | (1u << slot));
+    s.destination = destination;
 }
 
 void MonoAnalog::keepDestinations() noexcept
 {
-    if (! destinationsChanged)
+    if (staleSlots == 0)
         return;
-    reachingSlots = 0;
     for (int s = 0; s < slotCount; ++s)
     {
+        const auto bit = (uint16_t) (1u << s);
+        if ((staleSlots & bit) == 0)
+            continue;
         auto& slot = slots[(std::size_t) s];
         ModulationSlot::keep (slot, *tables[(std::size_t) tableVariantOf ((Slot) s)]);
         if (slot.kept.row != nullptr && ! slot.kept.reachesNothing)
-            reachingSlots = (uint16_t) (reachingSlots | (1u << s));
+            reachingSlots = (uint16_t) (reachingSlots | bit);
+        else
+            reachingSlots = (uint16_t) (reachingSlots & ~bit);
     }
-    destinationsChanged = false;
+    staleSlots = 0;
 }
 
 //==============================================================================
@@ -169,7 +177,7 @@ void MonoAnalog::bindModulationDestinations()
     }
 
     bound = true;
-    destinationsChanged = true; // "Volume" and "Pan" now have their buffers
+    staleSlots = allSlots; // "Volume" and "Pan" now have their buffers
 }
 
 //==============================================================================

@@ -73,12 +73,16 @@ void MonoSynth::clearNoteState() noexcept
 {
     pendingCount = 0;
     // Only the frames written since the last clear can hold anything: a reset of twelve voices
-    // stays a few hundred samples of work, not 200,000.
-    const auto written = std::max<std::size_t> (signalFrames, 1);
-    Vec::zero (signals.pitch, written);
-    Vec::zero (signals.trigger, written);
-    Vec::zero (signals.gate.buffer, written);
-    Vec::zero (signals.velocity.buffer, written);
+    // stays a few hundred samples of work, not 200,000, and a voice that wrote none (it has not
+    // sounded since) touches none of its four buffers' pages.
+    const auto written = signalFrames;
+    if (written > 0)
+    {
+        Vec::zero (signals.pitch, written);
+        Vec::zero (signals.trigger, written);
+        Vec::zero (signals.gate.buffer, written);
+        Vec::zero (signals.velocity.buffer, written);
+    }
     signalFrames = 0;
     triggerFrames = 0;
     signals.gate.current = 0.0f;

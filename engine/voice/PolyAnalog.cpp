@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace Vec = VornakDSP::Vec;
 namespace P = ParameterIndex;
@@ -39,6 +40,15 @@ void PolyAnalog::prepare (int channels, double newSampleRate)
     PolySynth<MonoAnalog>::prepare (channels, newSampleRate);
     vibratoLfo.prepare (1, newSampleRate);
     destinationsChanged = true;
+}
+
+void PolyAnalog::reset()
+{
+    // Most voices rest through most presets: only those that worked since their last reset, or
+    // hold an event for the next block, have anything to clear.
+    for (auto& v : voices)
+        if (v->ranSinceReset || v->getPendingCount() > 0 || ! skipsRepeats)
+            v->reset();
 }
 
 void PolyAnalog::setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset)
@@ -98,6 +108,7 @@ void PolyAnalog::process (std::size_t n)
         auto& v = *voices[(std::size_t) i];
         if (! v.active && i != 0)
             continue;
+        v.ranSinceReset = true;
 
         if (lfoTransportGiven && (i == 0 || ownLfos))
             v.setLfoTransport (lfoTransport);
@@ -261,6 +272,9 @@ bool PolyAnalog::applyParameter (int index, float value)
             f (*v);
     };
 
+    if (storesOnly (index) && repeatsStoredValue (index, value) && skipsRepeats)
+        return true;
+
     switch (index)
     {
         case P::PolyMode: setPolyMode (isOn (value)); return true;
@@ -317,7 +331,57 @@ bool PolyAnalog::applyParameter (int index, float value)
         case P::PressureDestination: slot = MonoAnalog::pressureSlot; break;
         default: return false;
     }
-    forEachVoice ([&] (MonoAnalog& v) { v.setDestination (slot, value); });
+    forEachVoice ([&] (MonoAnalog& v) {
+        v.setDestination (slot, value);
+        if (! skipsRepeats)
+            v.markDestinationsStale();
+    });
     destinationsChanged = true;
     return true;
+}
+
+bool PolyAnalog::storesOnly (int index) noexcept
+{
+    switch (index)
+    {
+        // The same count again leaves the copies as they are; a second channel that follows the
+        // first stays following and is caught up where it is read, as after any call.
+        case P::UnisonVoiceCount:
+        case P::OscHardSync:
+        case P::Filter1State: // switched on again while on, a filter is left alone
+        case P::Filter2State:
+        case P::Lfo1SyncMode:
+        case P::Lfo2SyncMode:
+        case P::Lfo1SyncRate:
+        case P::Lfo2SyncRate:
+        case P::Lfo1Waveform:
+        case P::Lfo2Waveform:
+        case P::VelocityAmpLevel:
+        case P::VelocityFiltersLevel:
+        case P::VelocityModEnvLevel:
+        case P::Lfo1Destination1:
+        case P::Lfo1Destination2:
+        case P::Lfo2Destination1:
+        case P::Lfo2Destination2:
+        case P::EnvDestination1:
+        case P::EnvDestination2:
+        case P::MotionSeqDestination1:
+        case P::MotionSeqDestination2:
+        case P::ModWheelDestination:
+        case P::TimbreDestination:
+        case P::PressureDestination: return true;
+        default: return false;
+    }
+}
+
+bool PolyAnalog::repeatsStoredValue (int index, float value) noexcept
+{
+    uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof bits);
+    const auto k = (std::size_t) index;
+    if (storedValueKnown[k] && storedValueBits[k] == bits)
+        return true;
+    storedValueKnown[k] = true;
+    storedValueBits[k] = bits;
+    return false;
 }
