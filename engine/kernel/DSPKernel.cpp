@@ -1,5 +1,6 @@
 #include "engine/kernel/DSPKernel.h"
 
+#include "engine/kernel/FloatBits.h"
 #include "engine/kernel/LinearSmoother.h"
 #include "engine/kernel/ParameterBufferList.h"
 #include "parameters/ModulationDestinationTable.h"
@@ -9,21 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
     bool isNoteScaledFrequency (const Parameter& p) noexcept
     {
         return p.type == ParameterType::Frequency && ! p.hasFlag (ParameterFlag::LinearFrequency);
-    }
-
-    bool sameBits (float a, float b) noexcept
-    {
-        uint32_t x = 0, y = 0;
-        std::memcpy (&x, &a, sizeof x);
-        std::memcpy (&y, &b, sizeof y);
-        return x == y;
     }
 
     float clampToRange (float v, float lo, float hi) noexcept

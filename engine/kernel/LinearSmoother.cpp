@@ -1,21 +1,14 @@
 #include "engine/kernel/LinearSmoother.h"
 
+#include "engine/kernel/FloatBits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace
 {
-    bool sameBits (float a, float b) noexcept
-    {
-        uint32_t x = 0, y = 0;
-        std::memcpy (&x, &a, sizeof x);
-        std::memcpy (&y, &b, sizeof y);
-        return x == y;
-    }
-
     float* allocateAlignedBlock (uint64_t frames)
     {
         // 64-byte alignment keeps every block on cache-line and vector boundaries.

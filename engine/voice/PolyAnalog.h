@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 
-
 /*
     The engine's twelve analog voices and what they share.
 
