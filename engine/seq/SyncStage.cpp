@@ -46,11 +46,3 @@ void SyncStage::setRandomGenerator (VornakDSP::RandomGenerator* generator)
 {
     clock->setRandomGenerator (generator);
 }
-
-int64_t SyncStage::settingFor (uint64_t parameterIndex) const
-{
-    for (std::size_t k = 0; k < parameterMap.count; ++k)
-        if (parameterMap.pairs[k].first == parameterIndex)
-            return (int64_t) parameterMap.pairs[k].second;
-    return -1;
-}

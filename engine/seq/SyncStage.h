@@ -49,25 +49,30 @@ public:
     virtual void setRandomGenerator (VornakDSP::RandomGenerator* generator);
 
     // Setting number for a parameter index, or −1 when the index has no effect on this stage.
-    int64_t settingFor (uint64_t parameterIndex) const;
+    int64_t settingFor (uint64_t parameterIndex) const noexcept { return parameterMap.find (parameterIndex); }
 
-    // The stage's few (parameter index, setting number) pairs, held in the stage itself: every
-    // pending value of a preset load asks both stages, and a tree's nodes lie apart on the heap.
+    // Setting number per parameter index, held in the stage itself as a direct table: every
+    // pending value of a preset load asks both stages, so the answer is one read.
     struct SettingMap
     {
-        static constexpr std::size_t capacity = 8;
-        std::array<std::pair<uint64_t, uint64_t>, capacity> pairs {};
-        std::size_t count = 0;
+        static constexpr std::size_t indexLimit = 256; // above every parameter index
+        std::array<int8_t, indexLimit> settings;
+
+        SettingMap() noexcept { settings.fill (-1); }
 
         SettingMap& operator= (std::initializer_list<std::pair<uint64_t, uint64_t>> list) noexcept
         {
-            assert (list.size() <= capacity);
-            count = 0;
-            for (const auto& p : list)
-                if (count < capacity)
-                    pairs[count++] = p;
+            settings.fill (-1);
+            for (const auto& [index, setting] : list)
+            {
+                assert (index < indexLimit && setting <= 127);
+                if (index < indexLimit)
+                    settings[(std::size_t) index] = (int8_t) setting;
+            }
             return *this;
         }
+
+        int64_t find (uint64_t index) const noexcept { return index < indexLimit ? settings[(std::size_t) index] : -1; }
     };
     SettingMap parameterMap;
     std::unique_ptr<Clock> clock;
