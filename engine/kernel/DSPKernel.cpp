@@ -193,6 +193,12 @@ void DSPKernel::alsoApplyAtOnce (int index)
         appliedAtOnce[(size_t) index] = true;
 }
 
+void DSPKernel::alwaysReapply (int index)
+{
+    if (index >= 0 && index < entryCount)
+        pendingKinds[(size_t) index].reappliesRepeats = true;
+}
+
 float DSPKernel::getParameter (int index) const
 {
     if (parameterList == nullptr || index < 0 || index >= entryCount)
@@ -229,14 +235,25 @@ void DSPKernel::applyPendingImmediateChanges()
             || ! immediatePending[(size_t) i].exchange (false, std::memory_order_acquire))
             continue;
 
-        const auto& kind = pendingKinds[(size_t) i];
+        auto& kind = pendingKinds[(size_t) i];
         const float engineValue = postedValues[(size_t) i].load (std::memory_order_relaxed);
         if (kind.immediate && ! sameBits (kind.storedValue, engineValue))
         {
             // Stored only when it moves: a preset load's repeated values would otherwise each
             // write a parameter object's line that nothing else of the call touches.
-            pendingKinds[(size_t) i].storedValue = engineValue;
+            kind.storedValue = engineValue;
             parameterList->getParameter (i)->smoothedValue.value = engineValue;
+        }
+
+        if (kind.immediate)
+        {
+            // A preset load or a host's state restore posts every value again and most come back
+            // as they were: taken again, each would walk the engine's setters to store what they
+            // hold already, over lines the load had pushed out of the cache.
+            if (kind.applied && sameBits (kind.appliedValue, engineValue) && skipsRepeatedValues && ! kind.reappliesRepeats)
+                continue;
+            kind.applied = true;
+            kind.appliedValue = engineValue;
         }
 
         if (kind.syncRate != nullptr)

@@ -131,6 +131,9 @@ public:
     // Off, a reset's snap has every smoother write its buffer afresh and hand it over again, even
     // one that rests at the value it snaps to: the plain path that tests compare with.
     void setKeepsRestingBuffers (bool on) noexcept { keepsRestingBuffers = on; }
+    // Off, every pending Immediate value goes to applyParameterChange, even one that brings
+    // back the very value the engine last took: the plain path that tests compare with.
+    void setSkipsRepeatedValues (bool on) noexcept { skipsRepeatedValues = on; }
 
     std::atomic<bool> publishDisplay { true };
     std::atomic<bool> resetRequested { false };
@@ -152,6 +155,11 @@ protected:
         grid or a sync rate) rather than glide through the values in between. */
     void alsoApplyAtOnce (int index);
 
+    /** Construction only: an Immediate entry whose application does more than store its value,
+        so that the same value posted again must reach applyParameterChange() again. The others
+        take a value equal, bit for bit, to the one they last took as already applied. */
+    void alwaysReapply (int index);
+
     std::unique_ptr<ParameterList> parameterList;
 
     // Every smoothed host parameter's smoother and index, gathered when the list is bound: the
@@ -166,6 +174,7 @@ protected:
     // rested before may not rest now. The engine's call clears it once it has filled every block.
     bool smoothersRestarted = true;
     bool keepsRestingBuffers = true;
+    bool skipsRepeatedValues = true;
 
 private:
     void markImmediatePending (int index) noexcept;
@@ -196,6 +205,9 @@ private:
         float scale = 1.0f;
         bool immediate = false;
         float storedValue = 0.0f; // what the parameter's smoothedValue.value holds (immediate only)
+        bool applied = false;     // an immediate value went to applyParameterChange, the last one:
+        float appliedValue = 0.0f;
+        bool reappliesRepeats = false; // its application does more than store the value
     };
     std::vector<PendingKind> pendingKinds;
     std::vector<const Parameter*> destinationChoices; // the host parameters that choose a destination

@@ -54,6 +54,10 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
     // between; their stages take them at the start of the next call instead.
     alsoApplyAtOnce (ParameterIndex::ArpeggiatorSyncRate);
     alsoApplyAtOnce (ParameterIndex::MotionSeqStepsPerBeat);
+    // Taken again, even unchanged, these have the held keys dealt out afresh: a preset load keeps
+    // the notes held through it sounding.
+    alwaysReapply (ParameterIndex::PolyMode);
+    alwaysReapply (ParameterIndex::ArpeggiatorState);
 
     voices = std::make_unique<PolyAnalog> (&bufferList, static_cast<const VornakAnalogParameterList*> (parameterList.get()),
                                            [this] (const std::string& id) { return translateParameterId (id); });
