@@ -122,8 +122,13 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
         const auto* p = parameterList->getParameter (i);
         alwaysModulated[(size_t) i] = p != nullptr && p->hasFlag (ParameterFlag::AlwaysModulated);
         if (p != nullptr)
-            pendingKinds[(size_t) i] = { dynamic_cast<const SyncRateParameter*> (p), p->scale, p->isImmediate(),
-                                         p->smoothedValue.value };
+        {
+            auto& kind = pendingKinds[(size_t) i];
+            kind.syncRate = dynamic_cast<const SyncRateParameter*> (p);
+            kind.scale = p->scale;
+            kind.storedValue = p->smoothedValue.value;
+            kind.immediate = p->isImmediate();
+        }
     }
 
     parametersBound = true;

@@ -203,10 +203,10 @@ private:
     {
         const SyncRateParameter* syncRate = nullptr; // its value goes on as a fraction of a whole note
         float scale = 1.0f;
+        float storedValue = 0.0f;  // what the parameter's smoothedValue.value holds (immediate only)
+        float appliedValue = 0.0f; // the last immediate value that went to applyParameterChange
         bool immediate = false;
-        float storedValue = 0.0f; // what the parameter's smoothedValue.value holds (immediate only)
-        bool applied = false;     // an immediate value went to applyParameterChange, the last one:
-        float appliedValue = 0.0f;
+        bool applied = false;          // appliedValue holds one
         bool reappliesRepeats = false; // its application does more than store the value
     };
     std::vector<PendingKind> pendingKinds;
