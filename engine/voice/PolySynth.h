@@ -115,11 +115,15 @@ public:
 
     void updateRetrigger()
     {
+        // Only a voice whose setting changes is told: a preset load takes "PolyMode" again each
+        // time, and twelve voices' envelopes told what they hold already are lines for nothing.
+        const bool retrigger = retriggerSetting && ! poly;
         for (auto& v : voices)
-        {
-            v->retrigger = retriggerSetting && ! poly;
-            v->setRetrigger();
-        }
+            if (v->retrigger != retrigger)
+            {
+                v->retrigger = retrigger;
+                v->setRetrigger();
+            }
     }
 
     // "PolyMode": leaving or entering poly releases voices 1..11.
