@@ -249,6 +249,9 @@ void MonoAnalog::prefetchState (std::size_t n) const noexcept
         hwy::Prefetch (filterPoints.data() + points - 1);
     }
     lines (cutoffPoints.data() + cutoffPoints.size(), &tables);
+    const auto frames = std::min (n, blockCapacity);
+    if (frames > 0)
+        lines (ampEnvelopeOut.data(), ampEnvelopeOut.data() + frames);
 }
 
 bool MonoAnalog::updateActive()

@@ -82,7 +82,10 @@ void PolyAnalog::process (std::size_t n)
     std::size_t startingCount = 0;
     for (std::size_t i = 0; i < voices.size(); ++i)
         if (! voices[i]->active && voices[i]->getPendingCount() > 0)
+        {
+            voices[i]->prefetchNoteWork (n);
             starting[startingCount++] = i;
+        }
     std::size_t prefetched = 0;
     if (startingCount > 0)
         voices[starting[prefetched++]]->prefetchState (n);
