@@ -177,8 +177,9 @@ public:
     // a change; a voice set may do it sooner (nothing to do when nothing changed).
     void keepDestinations() noexcept;
     // Asks the cache for the voice's own lines that a block of n frames works through: its units
-    // and fields, the slots whose routings reach something and the cutoff points of n frames,
-    // not the tables and translator only binding reads. For the block in which a voice that
+    // and fields, the slots whose routings reach something, the cutoff points and the amp
+    // envelope's output of n frames, not the tables and translator only binding reads (the note
+    // work's lines are MonoSynth::prefetchNoteWork's). For the block in which a voice that
     // rested starts its note: its lines have gone cold meanwhile, and the block's work would
     // fetch them one at a time as it reaches them. Changes nothing.
     void prefetchState (std::size_t n) const noexcept;
