@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <hwy/cache_control.h>
+
 namespace Vec = VornakDSP::Vec;
 
 namespace
@@ -207,6 +209,22 @@ void MonoSynth::fillSignal (StepSignal& s, const PendingEntry* entries, float Pe
     s.heldFrames = held ? n : 0;
     s.heldValue = first;
     s.values = s.buffer.data();
+}
+
+void MonoSynth::prefetchNoteWork (std::size_t n) const noexcept
+{
+    const auto lines = [] (const void* from, std::size_t bytes) {
+        const auto* p = static_cast<const char*> (from);
+        for (std::size_t b = 0; b < bytes; b += 64)
+            hwy::Prefetch (p + b);
+        hwy::Prefetch (p + bytes - 1);
+    };
+    n = std::min (n, blockCapacity);
+    if (pendingCount > 0)
+        lines (eventStore->entries.data(), (std::size_t) pendingCount * sizeof (PendingEntry));
+    if (n > 0)
+        lines (signals.pitch.data(), n * sizeof (float));
+    hwy::Prefetch (signals.trigger.data());
 }
 
 void MonoSynth::processNoteEvents (std::size_t n) noexcept

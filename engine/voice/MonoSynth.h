@@ -93,6 +93,9 @@ public:
 
     // Turns the events due in this block of n frames into gate, velocity, trigger and pitch.
     void processNoteEvents (std::size_t n) noexcept;
+    // Asks the cache for what taking the waiting events into a block of n frames works through:
+    // the events themselves, the block's pitch frames and the trigger's first frames. A hint only.
+    void prefetchNoteWork (std::size_t n) const noexcept;
 
     // Glide plus pitch bend over `count` frames from `offset`.
     void fillGlide (std::size_t count, std::size_t offset) noexcept;

@@ -75,6 +75,21 @@ void PolyAnalog::process (std::size_t n)
         destinationsChanged = false;
     }
 
+    // The voices that start a note in this block after resting (it waits among their events):
+    // each one's state is asked for while the voice before it works, so that its lines, cold
+    // after the rest, are on their way before its work reaches them.
+    std::array<std::size_t, kVoices> starting {};
+    std::size_t startingCount = 0;
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        if (! voices[i]->active && voices[i]->getPendingCount() > 0)
+        {
+            voices[i]->prefetchNoteWork (n);
+            starting[startingCount++] = i;
+        }
+    std::size_t prefetched = 0;
+    if (startingCount > 0)
+        voices[starting[prefetched++]]->prefetchState (n);
+
     bool changed = false;
     modWheel.startPendingRamp ((uint64_t) (sampleRate * 0.02));
     modWheelBuffer = modWheel.fillBlock (n, changed);
@@ -108,6 +123,8 @@ void PolyAnalog::process (std::size_t n)
         auto& v = *voices[(std::size_t) i];
         if (! v.active && i != 0)
             continue;
+        if (prefetched < startingCount && starting[prefetched - 1] <= (std::size_t) i)
+            voices[starting[prefetched++]]->prefetchState (n);
         v.ranSinceReset = true;
 
         if (lfoTransportGiven && (i == 0 || ownLfos))
