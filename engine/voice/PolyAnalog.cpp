@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace Vec = VornakDSP::Vec;
 namespace P = ParameterIndex;
@@ -289,9 +288,6 @@ bool PolyAnalog::applyParameter (int index, float value)
             f (*v);
     };
 
-    if (storesOnly (index) && repeatsStoredValue (index, value) && skipsRepeats)
-        return true;
-
     switch (index)
     {
         case P::PolyMode: setPolyMode (isOn (value)); return true;
@@ -355,50 +351,4 @@ bool PolyAnalog::applyParameter (int index, float value)
     });
     destinationsChanged = true;
     return true;
-}
-
-bool PolyAnalog::storesOnly (int index) noexcept
-{
-    switch (index)
-    {
-        // The same count again leaves the copies as they are; a second channel that follows the
-        // first stays following and is caught up where it is read, as after any call.
-        case P::UnisonVoiceCount:
-        case P::OscHardSync:
-        case P::Filter1State: // switched on again while on, a filter is left alone
-        case P::Filter2State:
-        case P::Lfo1SyncMode:
-        case P::Lfo2SyncMode:
-        case P::Lfo1SyncRate:
-        case P::Lfo2SyncRate:
-        case P::Lfo1Waveform:
-        case P::Lfo2Waveform:
-        case P::VelocityAmpLevel:
-        case P::VelocityFiltersLevel:
-        case P::VelocityModEnvLevel:
-        case P::Lfo1Destination1:
-        case P::Lfo1Destination2:
-        case P::Lfo2Destination1:
-        case P::Lfo2Destination2:
-        case P::EnvDestination1:
-        case P::EnvDestination2:
-        case P::MotionSeqDestination1:
-        case P::MotionSeqDestination2:
-        case P::ModWheelDestination:
-        case P::TimbreDestination:
-        case P::PressureDestination: return true;
-        default: return false;
-    }
-}
-
-bool PolyAnalog::repeatsStoredValue (int index, float value) noexcept
-{
-    uint32_t bits = 0;
-    std::memcpy (&bits, &value, sizeof bits);
-    const auto k = (std::size_t) index;
-    if (storedValueKnown[k] && storedValueBits[k] == bits)
-        return true;
-    storedValueKnown[k] = true;
-    storedValueBits[k] = bits;
-    return false;
 }

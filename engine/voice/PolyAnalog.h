@@ -45,9 +45,8 @@ public:
     // along in the same lanes. Off, each voice sums its own as it renders and the oscillators 3 move
     // at the end of `process`: the same bits, the plain path that tests compare with.
     void setSumsPhasesAhead (bool on) noexcept { sumsPhasesAhead = on; }
-    // Off, every value `applyParameter` is handed reaches every voice, a repeat too, a voice
-    // handed a routing takes all its routings' rows afresh, and a reset resets every voice: the
-    // plain path that tests compare with.
+    // Off, a voice handed a routing takes all its routings' rows afresh, and a reset resets every
+    // voice: the plain path that tests compare with.
     void setSkipsRepeats (bool on) noexcept { skipsRepeats = on; }
 
     // The immediate-change setters of the voice set, by parameter index; false for a parameter
@@ -84,14 +83,6 @@ private:
     // Set when a routing's destination changed (and by prepare, which binds them): the next block
     // has every voice, resting ones too, work out what its routings reach.
     bool destinationsChanged = true;
-    // A setter that only stores what it is given in every voice (or leaves a voice alone when
-    // given what it holds) leaves the set as it was when handed the same value again: a preset
-    // load or a host's state restore posts every value, and such a repeat need not visit twelve
-    // voices. The bits each such parameter was last applied with, once it was applied.
-    static bool storesOnly (int index) noexcept;
-    bool repeatsStoredValue (int index, float value) noexcept;
-    std::array<uint32_t, ParameterIndex::count> storedValueBits {};
-    std::array<bool, ParameterIndex::count> storedValueKnown {};
     bool skipsRepeats = true;
     MonoAnalog::LfoTransport lfoTransport; // the last one given, for the voices' LFOs
     // The envelopes' settings of the block, read once for every voice while none of them has a

@@ -55,8 +55,8 @@ bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
 }
 } // namespace
 
-// Values a load posts equal to what the engine took last reach no setter, those equal to what the
-// voices hold reach no voice, and a smoother resting at the value it snaps to keeps its buffer;
+// Values a load posts equal to what the engine took last reach no setter, a voice re-keeps only
+// the routings that changed, and a smoother resting at the value it snaps to keeps its buffer;
 // the sound must be what it is when every value reaches every setter and voice and every smoother
 // writes and hands over its buffer afresh: a load of the same preset (nothing changes), and of
 // presets whose routings, LFO settings, filters and sync differ (the values that do change must
