@@ -232,26 +232,17 @@ void MonoAnalog::setTransport (const TempoInfo& tempo, const PlayState& position
 
 void MonoAnalog::prefetchState (std::size_t n) const noexcept
 {
-    const auto lines = [] (const void* from, const void* to) {
-        for (auto* p = static_cast<const char*> (from); p < static_cast<const char*> (to); p += 64)
-            hwy::Prefetch (p);
-    };
-    lines (this, slots.data());
+    prefetchLines (this, slots.data());
     for (std::size_t s = 0; s < slots.size(); ++s)
         if (reaches ((Slot) s))
             hwy::Prefetch (&slots[s]);
-    lines (slots.data() + slots.size(), cutoffPoints.data());
-    // The first frame's point and one a grid step (the last may fall on a line of its own).
+    prefetchLines (slots.data() + slots.size(), cutoffPoints.data());
+    // The first frame's point and one a grid step.
     const auto points = std::min ((std::min (n, blockCapacity) + filterGrid - 1) / filterGrid + 1, cutoffPoints[0].size());
     for (const auto& filterPoints : cutoffPoints)
-    {
-        lines (filterPoints.data(), filterPoints.data() + points);
-        hwy::Prefetch (filterPoints.data() + points - 1);
-    }
-    lines (cutoffPoints.data() + cutoffPoints.size(), &tables);
-    const auto frames = std::min (n, blockCapacity);
-    if (frames > 0)
-        lines (ampEnvelopeOut.data(), ampEnvelopeOut.data() + frames);
+        prefetchLines (filterPoints.data(), filterPoints.data() + points);
+    prefetchLines (cutoffPoints.data() + cutoffPoints.size(), &tables);
+    prefetchLines (ampEnvelopeOut.data(), ampEnvelopeOut.data() + std::min (n, blockCapacity));
 }
 
 bool MonoAnalog::updateActive()

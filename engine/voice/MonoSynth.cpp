@@ -1,10 +1,10 @@
 #include "engine/voice/MonoSynth.h"
 
+#include "engine/kernel/FloatBits.h"
 #include "engine/midi/MpeChannelBank.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <hwy/cache_control.h>
 
@@ -187,10 +187,7 @@ void MonoSynth::fillSignal (StepSignal& s, const PendingEntry* entries, float Pe
     const float* flat = nullptr;
     if (held)
     {
-        const float zero = 0.0f;
-        flat = std::memcmp (&first, &zero, sizeof (float)) == 0 ? flatBlocks.zeros.data()
-               : first == 1.0f                                  ? flatBlocks.ones.data()
-                                                                : nullptr;
+        flat = sameBits (first, 0.0f) ? flatBlocks.zeros.data() : first == 1.0f ? flatBlocks.ones.data() : nullptr;
     }
     if (held && ! writeHeld && (flat != nullptr || s.heldReadAsValue))
     {
@@ -211,19 +208,19 @@ void MonoSynth::fillSignal (StepSignal& s, const PendingEntry* entries, float Pe
     s.values = s.buffer.data();
 }
 
+void MonoSynth::prefetchLines (const void* from, const void* to) noexcept
+{
+    constexpr std::uintptr_t line = 64;
+    const auto end = reinterpret_cast<std::uintptr_t> (to);
+    for (auto p = reinterpret_cast<std::uintptr_t> (from) & ~(line - 1); p < end; p += line)
+        hwy::Prefetch (reinterpret_cast<const char*> (p));
+}
+
 void MonoSynth::prefetchNoteWork (std::size_t n) const noexcept
 {
-    const auto lines = [] (const void* from, std::size_t bytes) {
-        const auto* p = static_cast<const char*> (from);
-        for (std::size_t b = 0; b < bytes; b += 64)
-            hwy::Prefetch (p + b);
-        hwy::Prefetch (p + bytes - 1);
-    };
     n = std::min (n, blockCapacity);
-    if (pendingCount > 0)
-        lines (eventStore->entries.data(), (std::size_t) pendingCount * sizeof (PendingEntry));
-    if (n > 0)
-        lines (signals.pitch.data(), n * sizeof (float));
+    prefetchLines (eventStore->entries.data(), eventStore->entries.data() + pendingCount);
+    prefetchLines (signals.pitch.data(), signals.pitch.data() + n);
     hwy::Prefetch (signals.trigger.data());
 }
 

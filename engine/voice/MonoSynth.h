@@ -96,6 +96,8 @@ public:
     // Asks the cache for what taking the waiting events into a block of n frames works through:
     // the events themselves, the block's pitch frames and the trigger's first frames. A hint only.
     void prefetchNoteWork (std::size_t n) const noexcept;
+    // Asks the cache for every line that [from, to) touches; nothing when `to` is not past `from`.
+    static void prefetchLines (const void* from, const void* to) noexcept;
 
     // Glide plus pitch bend over `count` frames from `offset`.
     void fillGlide (std::size_t count, std::size_t offset) noexcept;

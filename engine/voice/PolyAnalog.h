@@ -3,10 +3,11 @@
 #include "engine/sources/Lfo.h"
 #include "engine/voice/MonoAnalog.h"
 #include "engine/voice/PolySynth.h"
-#include "parameters/VornakAnalogParameterList.h"
 
 #include <array>
 #include <cstdint>
+
+class VornakAnalogParameterList;
 
 /*
     The engine's twelve analog voices and what they share.
