@@ -317,7 +317,10 @@ void scenarioSpikes3Chord (benchmark::State& state) { measureChordSpikes (state,
 // likewise at releases. worstBlock says where the worst block fell (a chord starts every
 // 1.5 s: at block 1125 × k at 64 frames, near 140.6 × k at 512). The story's first chord in the
 // very first block of a freshly built engine (the preset's reset in the same block, every cache
-// cold) is a spike of another kind, reported on its own as coldStartOverMean.
+// cold) is a spike of another kind, reported on its own as coldStartOverMean. The first chord after
+// the silent warm-up still finds the voices' code, their table rows and the effects' sounding path
+// gone cold, as a song's first chord after a rest does; afterFirstChordOverMean is the worst block
+// once the engine has played, every chord then following a released one.
 void scenarioSpikes6ChordChanges (benchmark::State& state)
 {
     const auto block = (uint64_t) state.range (0);
@@ -358,7 +361,7 @@ void scenarioSpikes6ChordChanges (benchmark::State& state)
         state.SetIterationTime (total);
     }
 
-    double sum = 0.0, worst = 0.0;
+    double sum = 0.0, worst = 0.0, worstLater = 0.0;
     std::size_t worstBlock = 0;
     for (std::size_t b = 0; b < fastest.size(); ++b)
     {
@@ -368,6 +371,8 @@ void scenarioSpikes6ChordChanges (benchmark::State& state)
             worst = fastest[b];
             worstBlock = b;
         }
+        if (b > 0)
+            worstLater = std::max (worstLater, fastest[b]);
     }
     const auto perNote = [&] (uint64_t (*frameOf) (double, int)) {
         double extra = 0.0;
@@ -382,6 +387,7 @@ void scenarioSpikes6ChordChanges (benchmark::State& state)
     state.counters["worstOverMean"] = worst / mean;
     state.counters["worstBlock"] = (double) worstBlock;
     state.counters["coldStartOverMean"] = coldStart / mean;
+    state.counters["afterFirstChordOverMean"] = worstLater / mean;
     state.counters["realTimeFactor"] = (double) length / rate / sum;
     state.counters["noteOnMicros"] = perNote (chordChangeStart);
     state.counters["noteOffMicros"] = perNote (chordChangeRelease);
