@@ -242,16 +242,15 @@ void DSPKernel::applyPendingImmediateChanges()
 
         auto& kind = pendingKinds[(size_t) i];
         const float engineValue = postedValues[(size_t) i].load (std::memory_order_relaxed);
-        if (kind.immediate && ! sameBits (kind.storedValue, engineValue))
+        if (kind.immediate)
         {
             // Stored only when it moves: a preset load's repeated values would otherwise each
             // write a parameter object's line that nothing else of the call touches.
-            kind.storedValue = engineValue;
-            parameterList->getParameter (i)->smoothedValue.value = engineValue;
-        }
-
-        if (kind.immediate)
-        {
+            if (! sameBits (kind.storedValue, engineValue))
+            {
+                kind.storedValue = engineValue;
+                parameterList->getParameter (i)->smoothedValue.value = engineValue;
+            }
             // A preset load or a host's state restore posts every value again and most come back
             // as they were: taken again, each would walk the engine's setters to store what they
             // hold already, over lines the load had pushed out of the cache.

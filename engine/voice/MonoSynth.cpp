@@ -184,11 +184,10 @@ void MonoSynth::fillSignal (StepSignal& s, const PendingEntry* entries, float Pe
         s.current = entries[i].*value;
     // Written, a held block's buffer would hold `first` in every frame: readers take the value,
     // or the shared block of it, and the voice's own lines stay untouched.
-    const float* flat = nullptr;
-    if (held)
-    {
-        flat = sameBits (first, 0.0f) ? flatBlocks.zeros.data() : first == 1.0f ? flatBlocks.ones.data() : nullptr;
-    }
+    const float* flat = ! held                    ? nullptr
+                        : sameBits (first, 0.0f) ? flatBlocks.zeros.data()
+                        : first == 1.0f          ? flatBlocks.ones.data()
+                                                 : nullptr;
     if (held && ! writeHeld && (flat != nullptr || s.heldReadAsValue))
     {
         s.heldFrames = n;
