@@ -14,7 +14,7 @@ namespace
 }
 
 //==================================================================================================
-ControlEditorParameter::ControlEditorParameter (juce::UndoManager* undoManagerIn) : undoManager (undoManagerIn)
+ControlEditorParameter::ControlEditorParameter (juce::AudioProcessorValueTreeState* treeStateIn) : treeState (treeStateIn)
 {
     addAndMakeVisible (nameLabel);
     addAndMakeVisible (valueEditor);
@@ -129,8 +129,7 @@ std::optional<double> ControlEditorParameter::parseFiniteNumber (const juce::Str
 
 void ControlEditorParameter::write (float plainValue)
 {
-    if (undoManager != nullptr)
-        undoManager->beginNewTransaction();
+    beginUndoTransaction (treeState);
     writePlainValue (*hostParameter, plainValue);
 }
 

@@ -34,8 +34,8 @@ public:
 class ControlEditorParameter : public juce::Component
 {
 public:
-    /** undoManager: where each applied value opens its undo step; may be null. */
-    explicit ControlEditorParameter (juce::UndoManager* undoManager = nullptr);
+    /** treeState: whose undo history each applied value opens its step in; may be null. */
+    explicit ControlEditorParameter (juce::AudioProcessorValueTreeState* treeState = nullptr);
     ~ControlEditorParameter() override;
 
     void setEntry (const ControlEditorEntry& entry);
@@ -72,7 +72,7 @@ private:
     void write (float plainValue);
     void close();
 
-    juce::UndoManager* undoManager = nullptr;
+    juce::AudioProcessorValueTreeState* treeState = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlEditorParameter)
 };

@@ -54,7 +54,7 @@ Editor::Editor (PluginProcessor& processorIn, std::unique_ptr<PluginDesign> desi
     controlEditorOverlay = std::make_unique<ControlEditorOverlay>();
     for (int i = 0; i < 2; ++i)
     {
-        auto panel = std::make_unique<ControlEditorParameter> (&processor->undoManager);
+        auto panel = std::make_unique<ControlEditorParameter> (&processor->parameters);
         controlEditorOverlay->addAndMakeVisible (*panel);
         panel->setVisible (false);
         panel->delegate = controlEditorOverlay.get();
@@ -534,8 +534,8 @@ void Editor::timerCallback()
         header->helpAddress = processor->helpAddress;
     header->refresh();
 
-    header->undoButton.setEnabled (processor->undoManager.canUndo());
-    header->redoButton.setEnabled (processor->undoManager.canRedo());
+    header->undoButton.setEnabled (processor->canUndo());
+    header->redoButton.setEnabled (processor->canRedo());
 
     for (auto& [index, control] : containers)
     {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -311,6 +312,11 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
     if (index >= 0)
         kernel->setParameter (index, newValue, kernel->rampSamples.load (std::memory_order_relaxed));
 
+    if (const auto actionThread = userActionThread.load (std::memory_order_relaxed);
+        actionThread != nullptr && actionThread == juce::Thread::getCurrentThreadId())
+        if (auto* hostParameter = parameters.getParameter (parameterID))
+            userActionGesture.begin (*hostParameter);
+
     if (presetManager != nullptr)
     {
         presetManager->presetModified = true;
@@ -339,9 +345,27 @@ void PluginProcessor::timerCallback()
         presetManager->runListHousekeeping();
 }
 
+PluginProcessor::UserAction::UserAction (PluginProcessor& p) : processor (p)
+{
+    const auto self = juce::Thread::getCurrentThreadId();
+    outermost = processor.userActionThread.load (std::memory_order_relaxed) != self;
+    if (outermost)
+        processor.userActionThread.store (self, std::memory_order_relaxed);
+}
+
+PluginProcessor::UserAction::~UserAction()
+{
+    if (! outermost)
+        return;
+
+    processor.userActionThread.store (nullptr, std::memory_order_relaxed);
+    processor.userActionGesture.end();
+}
+
 void PluginProcessor::randomiseParameters()
 {
     const juce::ScopedLock sl (stateLock);
+    const UserAction action (*this);
     undoManager.beginNewTransaction();
 
     for (const auto& [p, value] : kernel->randomiseParameters())
@@ -368,13 +392,33 @@ void PluginProcessor::randomiseParameters()
 bool PluginProcessor::undo()
 {
     const juce::ScopedLock sl (stateLock);
+    const UserAction action (*this);
     return undoManager.undo();
 }
 
 bool PluginProcessor::redo()
 {
     const juce::ScopedLock sl (stateLock);
+    const UserAction action (*this);
     return undoManager.redo();
+}
+
+void PluginProcessor::beginUndoTransaction()
+{
+    const juce::ScopedLock sl (stateLock);
+    undoManager.beginNewTransaction();
+}
+
+bool PluginProcessor::canUndo() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return undoManager.canUndo();
+}
+
+bool PluginProcessor::canRedo() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return undoManager.canRedo();
 }
 
 float PluginProcessor::getParameterValue (int index) const
@@ -435,7 +479,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
 
-    applyState (juce::ValueTree::fromXml (*xml));
+    replaceState (juce::ValueTree::fromXml (*xml), false);
 
     if (presetManager != nullptr)
     {
@@ -512,6 +556,11 @@ void PluginProcessor::sanitiseState (juce::ValueTree& state) const
 
 void PluginProcessor::applyState (juce::ValueTree incoming)
 {
+    replaceState (incoming, true);
+}
+
+void PluginProcessor::replaceState (const juce::ValueTree& incoming, bool asUserAction)
+{
     auto state = keepKnownValues (incoming);
     sanitiseState (state);
 
@@ -519,6 +568,9 @@ void PluginProcessor::applyState (juce::ValueTree incoming)
         // A host may restore from a thread of its own while the message thread randomises or
         // loads a preset: the replacement and the undo history it clears go one at a time.
         const juce::ScopedLock sl (stateLock);
+        std::optional<UserAction> action;
+        if (asUserAction)
+            action.emplace (*this);
         parameters.replaceState (state); // clears the undo history under the tree state's lock
     }
 

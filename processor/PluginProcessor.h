@@ -2,9 +2,11 @@
 
 #include "engine/kernel/DSPKernel.h"
 #include "presets/PresetManager.h"
+#include "processor/ChangeGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -75,9 +77,16 @@ public:
     virtual void randomiseParameters();
 
     /** Message thread: the editor's undo and redo, under `stateLock`, since a host restoring a
-        state on a thread of its own clears the same history. */
+        state on a thread of its own clears the same history. Each is one user action: every
+        parameter it changes reaches the host inside a gesture. */
     bool undo();
     bool redo();
+
+    /** Message thread: a new undo step for a user edit, and whether the history holds a step to
+        undo or to redo; under `stateLock` for the same reason as undo() and redo(). */
+    void beginUndoTransaction();
+    bool canUndo() const;
+    bool canRedo() const;
 
     /** Hands every message of [first, last) to the engine, in order. */
     virtual void processMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last);
@@ -89,6 +98,8 @@ public:
     virtual void fillMidiOutput (juce::MidiBuffer&) {}
 
     //==============================================================================================
+    /** A preset load: the state replaces the tree state as a restored one does, as one user
+        action (every parameter it changes reaches the host inside a gesture). */
     void applyState (juce::ValueTree state) override;
     void writeFavourites (const juce::String& text) override;
     void readFavourites() override;
@@ -138,6 +149,26 @@ protected:
     void updateTransport();
 
 private:
+    /*  A user action of the processor's own (undo, redo, randomise, a preset load) reaches the
+        host as one gesture: while one lives, the first change of each host parameter on its
+        thread begins the parameter's gesture, and its end ends them all. parameterChanged() runs
+        among the parameter's own listeners, which the framework calls before the processor's
+        listeners (the host's wrapper), so the begin reaches the host ahead of the value. Changes
+        on other threads (automation) pass untouched. Made under `stateLock`, so one runs at a
+        time; one made inside another adds nothing. */
+    class UserAction
+    {
+    public:
+        explicit UserAction (PluginProcessor&);
+        ~UserAction();
+
+    private:
+        PluginProcessor& processor;
+        bool outermost = false;
+
+        JUCE_DECLARE_NON_COPYABLE (UserAction)
+    };
+
     struct SubBlock
     {
         uint64_t start = 0, end = 0;
@@ -149,6 +180,7 @@ private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     int indexOfHostId (const juce::String& id) const noexcept;
     void sanitiseState (juce::ValueTree& state) const;
+    void replaceState (const juce::ValueTree& incoming, bool asUserAction);
     juce::ValueTree buildStateFromValues() const;
     juce::ValueTree keepKnownValues (const juce::ValueTree& incoming) const;
     static std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes);
@@ -156,6 +188,9 @@ private:
     std::vector<SubBlock> parts;                       // capacity kMaxParts, reserved once
     std::vector<std::pair<juce::String, int>> idToIndex; // sorted by ID, built once
     int reportedLatency = 0;
+
+    std::atomic<juce::Thread::ThreadID> userActionThread { nullptr };
+    ChangeGesture userActionGesture; // the user action's thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

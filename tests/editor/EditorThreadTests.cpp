@@ -1,10 +1,17 @@
 #include "EditorTestSupport.h"
 #include "processor/AllocationCounter.h"
 #include "processor/SystemWriteCounter.h"
+#include "editor/ControlEditorOverlay.h"
 #include "ui/ControlTestSupport.h"
+#include "ui/controls/CurveSequencerContainer.h"
+#include "ui/controls/OnOffContainer.h"
+#include "ui/controls/RadioContainer.h"
 #include "ui/controls/SliderContainer.h"
+#include "ui/controls/XYControlContainer.h"
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 // Where the editor meets other threads: host automation reaches its listener on the audio
@@ -256,4 +263,122 @@ TEST_F (EditorThreads, AutomationWithTheEditorOpenPostsNothingToTheMessageQueue)
             ++shown;
         }
     EXPECT_GT (shown, 20);
+}
+
+TEST_F (EditorThreads, EditsThroughTheControlsMeetAHostRestoringStatesOnItsOwnThread)
+{
+    // A host restoring states from a thread of its own clears the undo history while the user
+    // edits through every kind of control that opens an undo step (switch, radio buttons, knob,
+    // filter pad, sequencer, value editor) and the editor's tick reads the history for the undo
+    // and redo buttons. Under the thread-sanitised build a report from any of them fails this.
+    auto& e = openEditor();
+    juce::MemoryBlock first, second;
+    processor->getStateInformation (first);
+    setValue ("Volume", -20.0f);
+    setValue ("Filter1Cutoff", 500.0f);
+    processor->getStateInformation (second);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> restores { 0 };
+    std::thread host ([&]
+    {
+        for (int n = 0; ! stop.load() || n < 20; ++n)
+        {
+            const auto& state = n % 2 == 0 ? first : second;
+            processor->setStateInformation (state.getData(), (int) state.getSize());
+            restores.fetch_add (1);
+        }
+    });
+
+    using namespace ParameterIndex;
+    using Mouse = Gui::MouseEvents;
+    auto& poly = dynamic_cast<OnOffContainer&> (control (PolyMode));
+    auto& mode = dynamic_cast<RadioContainer&> (control (ArpeggiatorSyncMode));
+    auto& volume = dynamic_cast<SliderContainer&> (control (Volume));
+    auto& pad = dynamic_cast<FilterContainer&> (control (Filter1Cutoff));
+    auto& sequencer = dynamic_cast<CurveSequencerContainer&> (control (MotionSeqStep01));
+    for (auto* part : std::initializer_list<juce::Component*> { poly.button.get(), mode.buttons[1].get(), volume.slider.get(),
+                                                                pad.view.get(), sequencer.grid.get() })
+        part->setBounds (0, 0, 100, 100);
+
+    for (int round = 0; round < 40; ++round)
+    {
+        Mouse::click (*poly.button, { 50.0f, 50.0f }, Mouse::left());
+        Mouse::click (*mode.buttons[(size_t) (1 + round % 2)], { 50.0f, 50.0f }, Mouse::left());
+        Mouse::pressDragRelease (*volume.slider, { 50.0f, 50.0f }, { 50.0f, 20.0f + (float) (round % 3) * 10.0f }, Mouse::left());
+        Mouse::pressDragRelease (*pad.view, { 50.0f, 50.0f }, { 20.0f + (float) (round % 5) * 10.0f, 30.0f }, Mouse::left());
+        Mouse::pressDragRelease (*sequencer.grid, { 3.0f, 20.0f }, { 3.0f, 40.0f + (float) (round % 4) * 5.0f }, Mouse::left());
+
+        e.showControlEditor ({ UIContainer::makeEditorItem (volume.parameter, "VOLUME") });
+        auto& panel = *e.controlEditorOverlay->panels[0];
+        panel.valueEditor.setText (juce::String (-30 + round % 7), false);
+        EXPECT_TRUE (panel.applyTypedValue());
+
+        tick();
+        Gui::pumpMessages (2);
+    }
+    stop.store (true);
+    host.join();
+    EXPECT_GE (restores.load(), 20);
+    tick();
+}
+
+TEST_F (EditorThreads, UndoStepsAndHistoryReadsWaitForARestoreInProgress)
+{
+    // Each place that opens an undo step or reads the history must wait while a host's restore
+    // holds the state lock (it clears that history): another thread holds the lock from just
+    // before the action until well after it began, and the action must not finish before the
+    // lock was let go. An action that does not wait finishes first (the hold is generous); one
+    // that waits can never be seen finishing early, however slow the machine.
+    using namespace ParameterIndex;
+    using Mouse = Gui::MouseEvents;
+    auto& e = openEditor();
+    auto& poly = dynamic_cast<OnOffContainer&> (control (PolyMode));
+    auto& volume = dynamic_cast<SliderContainer&> (control (Volume));
+    auto& pad = dynamic_cast<FilterContainer&> (control (Filter1Cutoff));
+    auto& sequencer = dynamic_cast<CurveSequencerContainer&> (control (MotionSeqStep01));
+    for (auto* part : std::initializer_list<juce::Component*> { poly.button.get(), volume.slider.get(), pad.view.get(), sequencer.grid.get() })
+        part->setBounds (0, 0, 100, 100);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> action;
+    };
+    const Case cases[] = {
+        { "the tick's undo and redo buttons", [&] { tick(); } },
+        { "a switch", [&] { Mouse::click (*poly.button, { 50.0f, 50.0f }, Mouse::left()); } },
+        { "a knob drag", [&] { Mouse::pressDragRelease (*volume.slider, { 50.0f, 50.0f }, { 50.0f, 10.0f }, Mouse::left()); } },
+        { "the filter pad", [&] { Mouse::pressDragRelease (*pad.view, { 50.0f, 50.0f }, { 20.0f, 30.0f }, Mouse::left()); } },
+        { "the sequencer", [&] { Mouse::pressDragRelease (*sequencer.grid, { 3.0f, 20.0f }, { 3.0f, 60.0f }, Mouse::left()); } },
+        { "a typed value", [&]
+          {
+              e.showControlEditor ({ UIContainer::makeEditorItem (volume.parameter, "VOLUME") });
+              auto& panel = *e.controlEditorOverlay->panels[0];
+              panel.valueEditor.setText ("-17", false);
+              panel.applyTypedValue();
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::atomic<bool> held { false }, starting { false }, released { false };
+        std::thread restore ([&]
+        {
+            const juce::ScopedLock sl (processor->stateLock);
+            held.store (true);
+            while (! starting.load())
+                std::this_thread::yield();
+            std::this_thread::sleep_for (std::chrono::milliseconds (500));
+            released.store (true);
+        });
+        while (! held.load())
+            std::this_thread::yield();
+
+        starting.store (true);
+        c.action();
+        EXPECT_TRUE (released.load()) << "finished while a restore held the state lock";
+        restore.join();
+    }
 }

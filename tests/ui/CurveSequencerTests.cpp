@@ -368,6 +368,7 @@ TEST (CurveSequencerShapes, AStepWithoutAShapeParameterNeverWritesOne)
     PexisProcessor processor;
     CurveSequencerStep step (0, processor.getKernel().getParameterList().findParameter ("MotionSeqStep01"), nullptr);
     step.attach (processor.parameters);
-    step.writeShape (3);
+    ChangeGesture gesture;
+    step.writeShape (gesture, 3);
     EXPECT_EQ (step.shapeType.load(), 0) << "no shape parameter: nothing to edit";
 }

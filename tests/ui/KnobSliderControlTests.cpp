@@ -117,7 +117,8 @@ TEST_F (KnobTest, ALeftDragIsOneUndoStep)
 TEST (KnobSliderEdits, EachUserEditIsOneGestureAndOneUndoStepAsTheHostSeesIt)
 {
     // Drags, wheel steps and the double click back to the default are gestures that open an undo
-    // step of their own; an arrow key writes without a gesture, as the framework's slider does.
+    // step of their own; an arrow key, which the framework's slider sends without a drag, is a
+    // gesture of its own too, since a host records only inside one.
     struct Case
     {
         const char* name;
@@ -135,7 +136,7 @@ TEST (KnobSliderEdits, EachUserEditIsOneGestureAndOneUndoStepAsTheHostSeesIt)
               s.mouseWheelMove (Gui::MouseEvents::make (s, at, juce::ModifierKeys()), wheel);
           } },
         { "double click to the default", -20.0f, 1, [&] (CustomSlider& s) { s.mouseDoubleClick (Gui::MouseEvents::make (s, at, Gui::MouseEvents::left(), 2)); } },
-        { "up arrow", -3.0f, 0, [] (CustomSlider& s) { s.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); } },
+        { "up arrow", -3.0f, 1, [] (CustomSlider& s) { s.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); } },
     };
 
     const ControlTest::ProductMetrics metrics;

@@ -76,21 +76,78 @@ namespace XScreen
         return image;
     }
 
+    namespace
+    {
+        // Opens a connection, runs `fake` on it when the server has XTest and sends what it
+        // faked before closing; false when there is no display or no XTest, or `fake` refused.
+        template <typename Fake>
+        bool withXTest (Fake&& fake)
+        {
+            const auto display = open();
+            if (display == nullptr)
+                return false;
+
+            int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+            if (! XTestQueryExtension (display.get(), &eventBase, &errorBase, &major, &minor))
+                return false;
+
+            const bool faked = fake (display.get());
+            XSync (display.get(), False);
+            return faked;
+        }
+    }
+
     bool click (juce::Point<int> at, int button)
     {
-        const auto display = open();
-        if (display == nullptr)
-            return false;
+        return withXTest ([&] (Display* d)
+        {
+            XTestFakeMotionEvent (d, DefaultScreen (d), at.x, at.y, CurrentTime);
+            XTestFakeButtonEvent (d, (unsigned) button, True, CurrentTime);
+            XTestFakeButtonEvent (d, (unsigned) button, False, CurrentTime);
+            return true;
+        });
+    }
 
-        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-        if (! XTestQueryExtension (display.get(), &eventBase, &errorBase, &major, &minor))
-            return false;
+    bool press (juce::Point<int> at, int button)
+    {
+        return withXTest ([&] (Display* d)
+        {
+            XTestFakeMotionEvent (d, DefaultScreen (d), at.x, at.y, CurrentTime);
+            XTestFakeButtonEvent (d, (unsigned) button, True, CurrentTime);
+            return true;
+        });
+    }
 
-        XTestFakeMotionEvent (display.get(), DefaultScreen (display.get()), at.x, at.y, CurrentTime);
-        XTestFakeButtonEvent (display.get(), (unsigned) button, True, CurrentTime);
-        XTestFakeButtonEvent (display.get(), (unsigned) button, False, CurrentTime);
-        XSync (display.get(), False);
-        return true;
+    bool moveTo (juce::Point<int> at)
+    {
+        return withXTest ([&] (Display* d)
+        {
+            XTestFakeMotionEvent (d, DefaultScreen (d), at.x, at.y, CurrentTime);
+            return true;
+        });
+    }
+
+    bool release (int button)
+    {
+        return withXTest ([&] (Display* d)
+        {
+            XTestFakeButtonEvent (d, (unsigned) button, False, CurrentTime);
+            return true;
+        });
+    }
+
+    bool tapKey (const char* keysymName)
+    {
+        return withXTest ([&] (Display* d)
+        {
+            const auto keysym = XStringToKeysym (keysymName);
+            const auto keycode = keysym != NoSymbol ? XKeysymToKeycode (d, keysym) : 0;
+            if (keycode == 0)
+                return false;
+            XTestFakeKeyEvent (d, keycode, True, CurrentTime);
+            XTestFakeKeyEvent (d, keycode, False, CurrentTime);
+            return true;
+        });
     }
 
     ScopedWindowManagerAtoms::ScopedWindowManagerAtoms()

@@ -24,6 +24,18 @@ namespace XScreen
         (1 left, 3 right) through the XTest extension; false when that is not available. */
     bool click (juce::Point<int> at, int button = 1);
 
+    /** A drag in steps as a hand makes it: press() holds the button down at `at`, moveTo()
+        moves the pointer (dragging while a button is held), release() lets the button go. Each
+        is false when XTest is not available. */
+    bool press (juce::Point<int> at, int button = 1);
+    bool moveTo (juce::Point<int> at);
+    bool release (int button = 1);
+
+    /** Presses and releases the key of an X keysym name ("Return", "BackSpace", "End", "5",
+        "period", "minus"), into whatever window has the keyboard focus; false when XTest is not
+        available or the name is not a key of this keyboard. */
+    bool tapKey (const char* keysymName);
+
     /** A bare X server (Xvfb without a window manager) lacks atoms such as WM_PROTOCOLS, which
         JUCE 7.0.5 looks up without creating and then uses as window properties: the first
         top-level window dies with BadAtom. This interns them and holds a connection open, since

@@ -122,8 +122,7 @@ void PhaserViewContainer::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown() || frequencyHostParameter == nullptr)
         return;
 
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    beginUndoTransaction (treeState);
 
     dragging = true;
     dragOriginX = e.x;
@@ -137,7 +136,12 @@ void PhaserViewContainer::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const float note = (float) (e.x - dragOriginX) / (float) getWidth() * 127.0f + startNote;
-    writePlainValue (*frequencyHostParameter, DSPKernel::noteToFrequency (note));
+    gesture.write (*frequencyHostParameter, DSPKernel::noteToFrequency (note));
+}
+
+void PhaserViewContainer::mouseUp (const juce::MouseEvent&)
+{
+    gesture.end();
 }
 
 void PhaserViewContainer::attach (juce::AudioProcessorValueTreeState& state)

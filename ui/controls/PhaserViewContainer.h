@@ -27,6 +27,7 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void attach (juce::AudioProcessorValueTreeState&) override;
 
     /** Where the frequency f lies across a width w, clamped to the edges. */
@@ -56,6 +57,7 @@ public:
                                  2000, 3000, 4000, 5000, 6000, 8000, 9000, 20000 };
 
 private:
+    ChangeGesture gesture; // the press's, to its release (or the control's deletion)
     bool dragging = false; // a left press on a bound control
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhaserViewContainer)

@@ -130,7 +130,7 @@ void SliderContainer::sliderDragStarted (juce::Slider*)
         return;
 
     binding.beginTransaction();
-    binding.hostParameter->beginChangeGesture();
+    gesture.begin (*binding.hostParameter);
 }
 
 void SliderContainer::sliderValueChanged (juce::Slider*)
@@ -139,15 +139,15 @@ void SliderContainer::sliderValueChanged (juce::Slider*)
     if (host == nullptr)
         return;
 
-    const float proportion = host->convertTo0to1 ((float) slider->getValue());
-    if (host->getValue() != proportion)
-        host->setValueNotifyingHost (proportion);
+    const bool inDrag = gesture.isOpen();
+    gesture.writeProportion (*host, host->convertTo0to1 ((float) slider->getValue()));
+    if (! inDrag)
+        gesture.end();
 }
 
 void SliderContainer::sliderDragEnded (juce::Slider*)
 {
-    if (binding.hostParameter != nullptr)
-        binding.hostParameter->endChangeGesture();
+    gesture.end();
 }
 
 void SliderContainer::setAccentColour (juce::Colour c)

@@ -29,7 +29,8 @@ class ParameterUI;
     a double click back to the default, a key or a wheel step is one change gesture that opens
     its own undo transaction; each value the slider takes in between is written with
     setValueNotifyingHost as the parameter's 0..1 proportion, when it differs from the stored
-    one. The value texts and the value typed into the slider go through the parameter's own
+    one. A gesture still open when the control goes (the editor closed mid-drag) ends with it;
+    a value set outside a drag is a gesture of its own. The value texts and the value typed into the slider go through the parameter's own
     text conversions.
 
     SliderContainer is the vertical slider (also the envelope's inner sliders), KnobContainer the
@@ -88,6 +89,8 @@ private:
     void sliderValueChanged (juce::Slider*) override;
     void sliderDragStarted (juce::Slider*) override;
     void sliderDragEnded (juce::Slider*) override;
+
+    ChangeGesture gesture; // the drag's, from its start to its end
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderContainer)
 };

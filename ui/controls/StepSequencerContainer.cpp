@@ -85,7 +85,7 @@ void StepSequencerStep::paint (juce::Graphics& g)
 void StepSequencerStep::writeProportion (float proportion)
 {
     if (auto* host = binding.hostParameter)
-        writePlainValue (*host, host->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, proportion)));
+        gesture.write (*host, host->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, proportion)));
 }
 
 void StepSequencerStep::mouseDown (const juce::MouseEvent& e)
@@ -114,9 +114,11 @@ void StepSequencerStep::mouseDrag (const juce::MouseEvent& e)
 
 void StepSequencerStep::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown() || isDragged)
+    if (e.mods.isRightButtonDown())
         return;
-    writeProportion (wasOn ? 0.0f : 1.0f);
+    if (! isDragged)
+        writeProportion (wasOn ? 0.0f : 1.0f);
+    gesture.end();
 }
 
 //==================================================================================================

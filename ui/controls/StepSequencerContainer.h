@@ -55,6 +55,8 @@ public:
 private:
     void writeProportion (float proportion);
 
+    ChangeGesture gesture; // a press's, to its release
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepSequencerStep)
 };
 

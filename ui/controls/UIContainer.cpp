@@ -2,6 +2,7 @@
 
 #include "parameters/Parameter.h"
 #include "parameters/ParameterBase.h"
+#include "processor/PluginProcessor.h"
 #include "ui/LayoutMetrics.h"
 
 #include <algorithm>
@@ -44,20 +45,19 @@ float readPlainValue (const juce::RangedAudioParameter& hostParameter)
 
 void beginUndoTransaction (juce::AudioProcessorValueTreeState* treeState)
 {
-    if (treeState != nullptr && treeState->undoManager != nullptr)
+    if (treeState == nullptr)
+        return;
+
+    if (auto* processor = dynamic_cast<PluginProcessor*> (&treeState->processor))
+        processor->beginUndoTransaction();
+    else if (treeState->undoManager != nullptr)
         treeState->undoManager->beginNewTransaction();
 }
 
 void writePlainValue (juce::RangedAudioParameter& hostParameter, float v)
 {
-    if (! std::isfinite (v))
-        return;
-
-    const float target = hostParameter.convertTo0to1 (hostParameter.getNormalisableRange().snapToLegalValue (v));
-    if (std::abs (target - hostParameter.getValue()) <= 1.0e-6f)
-        return;
-
-    hostParameter.setValueNotifyingHost (target);
+    ChangeGesture gesture;
+    gesture.write (hostParameter, v);
 }
 
 //==================================================================================================

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ChangeGesture.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,9 +31,9 @@ class Parameter;
       stores the converted value in an atomic and raises an atomic dirty flag (value first, flag
       with release): no allocation, no lock of the control's, no message posted. The tick takes
       the flag with exchange (false) and applies the value to the widgets without notification,
-      so a host value never returns to the host as an edit. A user edit writes through
-      writePlainValue(); knobs and sliders write each step of a drag gesture themselves, with
-      the gesture and undo transaction a slider attachment would give them (SliderContainer).
+      so a host value never returns to the host as an edit. A click writes through
+      writePlainValue(), one host gesture of its own; a drag (knobs and sliders too) holds a
+      ChangeGesture from press to release, so the host records it as one gesture.
     - display: the control only reads an engine output slot (EngineOutputSlot) and writes nothing.
 
     No control binds through the framework's parameter attachments: they move host values to the
@@ -73,19 +75,19 @@ public:
     virtual void showControlEditor (std::vector<ControlEditorItem> items) = 0;
 };
 
-/** A user edit: sets the host parameter to the plain value v (snapped to a legal value) and
-    notifies the host, unless it already holds that value. Values are compared as the 0..1
-    proportions the host stores, within 1e-6, which is far below any step of any range: the
-    framework's approximatelyEqual scales its tolerance by the larger value and so never matches
-    two negative values, which would turn every repeated write of a negative value into a host
-    notification and a modified preset. Message thread. */
+/** A user edit that is one whole action (a click, a typed value): ChangeGesture::write in a
+    gesture of its own, so the host hears begin, the change, end, and nothing at all when the
+    parameter holds the value already. A drag writes through a ChangeGesture it holds from press
+    to release instead. Message thread. */
 void writePlainValue (juce::RangedAudioParameter& hostParameter, float v);
 
 /** The plain value a host parameter holds now. Any thread. */
 float readPlainValue (const juce::RangedAudioParameter& hostParameter);
 
-/** Opens a new undo transaction for a user edit, when there is a tree state with an undo
-    manager. Message thread. */
+/** Opens a new undo transaction for a user edit. With one of our processors behind the tree
+    state it goes through PluginProcessor::beginUndoTransaction(), under the lock a host restoring
+    a state on a thread of its own holds while it clears the same history; any other processor's
+    tree state (a test fixture) has its undo manager used directly. Message thread. */
 void beginUndoTransaction (juce::AudioProcessorValueTreeState* treeState);
 
 //==================================================================================================
@@ -204,7 +206,7 @@ public:
     /** Opens a new undo transaction when the tree state has an undo manager. */
     void beginTransaction();
 
-    /** writePlainValue into the host parameter; nothing when unbound. */
+    /** writePlainValue into the host parameter (one whole gesture); nothing when unbound. */
     void write (float plainValue);
 
     juce::AudioProcessorValueTreeState* treeState = nullptr;

@@ -149,24 +149,24 @@ void CurveSequencerStep::parameterChanged (const juce::String& id, float newValu
     needsRepaint.store (true, std::memory_order_release);
 }
 
-void CurveSequencerStep::writeValue (float v)
+void CurveSequencerStep::writeValue (ChangeGesture& gesture, float v)
 {
     value.store (v, std::memory_order_relaxed);
     if (valueParameter == nullptr)
         return;
 
     const float low = valueMin.load (std::memory_order_relaxed);
-    writePlainValue (*valueParameter, low + v * (valueMax.load (std::memory_order_relaxed) - low));
+    gesture.write (*valueParameter, low + v * (valueMax.load (std::memory_order_relaxed) - low));
 }
 
-void CurveSequencerStep::writeShape (int shape)
+void CurveSequencerStep::writeShape (ChangeGesture& gesture, int shape)
 {
     // A step without a shape parameter has no shape to edit.
     if (shapeParameter == nullptr)
         return;
     shapeType.store (shape, std::memory_order_relaxed);
     footer->shapeType.store (shape, std::memory_order_relaxed);
-    writePlainValue (*shapeParameter, (float) shape);
+    gesture.write (*shapeParameter, (float) shape);
 }
 
 void CurveSequencerStep::resized()
@@ -336,8 +336,7 @@ void CurveSequencerGrid::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown())
         return;
 
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    beginUndoTransaction (treeState);
 
     mouseDownX = e.getPosition().x;
     mouseDownY = e.getPosition().y;
@@ -359,11 +358,11 @@ void CurveSequencerGrid::mouseDrag (const juce::MouseEvent& e)
     if (shapeEdit)
     {
         if (i != pressedStep && pressedStep >= 0 && (size_t) pressedStep < steps.size())
-            steps[(size_t) i]->writeShape (steps[(size_t) pressedStep]->shapeType.load (std::memory_order_relaxed));
+            steps[(size_t) i]->writeShape (gesture, steps[(size_t) pressedStep]->shapeType.load (std::memory_order_relaxed));
         return;
     }
 
-    steps[(size_t) i]->writeValue (valueAt (e.getPosition().y));
+    steps[(size_t) i]->writeValue (gesture, valueAt (e.getPosition().y));
 }
 
 void CurveSequencerGrid::mouseUp (const juce::MouseEvent& e)
@@ -375,9 +374,10 @@ void CurveSequencerGrid::mouseUp (const juce::MouseEvent& e)
     if (shapeEdit && i == pressedStep && i >= 0 && (size_t) i < steps.size())
     {
         auto& step = *steps[(size_t) i];
-        step.writeShape ((step.shapeType.load (std::memory_order_relaxed) + 1) % 5);
+        step.writeShape (gesture, (step.shapeType.load (std::memory_order_relaxed) + 1) % 5);
     }
     shapeEdit = false;
+    gesture.end();
 }
 
 void CurveSequencerGrid::resized()

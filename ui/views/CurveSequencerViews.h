@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/ChangeGesture.h"
 #include "ui/views/ParameterAxis.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -72,11 +73,12 @@ public:
     /** Registers with the tree state for its value (and shape) ID and takes their current values. */
     void attach (juce::AudioProcessorValueTreeState&);
 
-    /** A user edit: value := v and the value parameter := valueMin + v × (valueMax − valueMin). */
-    void writeValue (float v);
+    /** A user edit inside `gesture`: value := v and the value parameter := valueMin + v ×
+        (valueMax − valueMin). */
+    void writeValue (ChangeGesture& gesture, float v);
 
-    /** A user edit of the shape; nothing without a shape parameter. */
-    void writeShape (int shape);
+    /** A user edit of the shape inside `gesture`; nothing without a shape parameter. */
+    void writeShape (ChangeGesture& gesture, int shape);
 
     /** Level at the left and right edges of the step's curve for its shape. */
     float startLevel() const;
@@ -155,6 +157,10 @@ public:
     bool sameOpacity = false;
     std::vector<std::unique_ptr<juce::Label>> gridLabels;
     juce::Font labelFont;
+
+    // Everything one press draws (values or shapes across the steps) is one host gesture, ended
+    // by the release or, mid-drag, by the grid's deletion.
+    ChangeGesture gesture;
 
 private:
     void addLabel();

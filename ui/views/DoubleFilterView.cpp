@@ -142,7 +142,7 @@ void DoubleFilterView::setParameterFromProportion (float p, juce::RangedAudioPar
         return;
 
     const bool frequency = host == hostParameters[frequencyA] || host == hostParameters[frequencyB];
-    writePlainValue (*host, frequency ? FilterView::frequencyAtProportion (p, *axis) : axis->valueAt (p));
+    gesture.write (*host, frequency ? FilterView::frequencyAtProportion (p, *axis) : axis->valueAt (p));
 }
 
 //==================================================================================================
@@ -400,6 +400,7 @@ void DoubleFilterView::mouseDrag (const juce::MouseEvent& e)
 void DoubleFilterView::mouseUp (const juce::MouseEvent&)
 {
     isDragging = false;
+    gesture.end();
 }
 
 void DoubleFilterView::dragTo (juce::Point<int> at)

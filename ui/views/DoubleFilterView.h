@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/BiquadFilter.h"
+#include "processor/ChangeGesture.h"
 #include "ui/controls/EngineOutputSlot.h"
 #include "ui/controls/OnOffContainer.h"
 #include "ui/views/ParameterAxis.h"
@@ -111,6 +112,7 @@ public:
     int repaintRequests = 0; // repaints asked for by ticks and edits, for tests
 
 private:
+    ChangeGesture gesture; // a press's, to its release (or the view's deletion)
     // The cutoffs and resonances as last reported, for the handles (any thread writes them).
     std::atomic<float> shownFrequencyA { 0.0f }, shownResonanceA { 0.0f };
     std::atomic<float> shownFrequencyB { 0.0f }, shownResonanceB { 0.0f };

@@ -91,7 +91,7 @@ float DoubleSliderView::proportionAcross (const juce::MouseEvent& e) const
 void DoubleSliderView::write (float position, juce::RangedAudioParameter* p, const ParameterAxis* axis)
 {
     if (p != nullptr && axis != nullptr)
-        writePlainValue (*p, FilterView::frequencyAtProportion (position, *axis));
+        gesture.write (*p, FilterView::frequencyAtProportion (position, *axis));
 }
 
 void DoubleSliderView::mouseDown (const juce::MouseEvent& e)
@@ -131,6 +131,7 @@ void DoubleSliderView::mouseUp (const juce::MouseEvent& e)
     if (! e.mods.isRightButtonDown())
         dragTo (e);
     dragMode = dragNone;
+    gesture.end();
 }
 
 void DoubleSliderView::dragTo (const juce::MouseEvent& e)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/ChangeGesture.h"
 #include "ui/views/ParameterAxis.h"
 #include "ui/views/UIView.h"
 
@@ -68,6 +69,7 @@ public:
     std::unique_ptr<juce::Label> upperLabel;
 
 private:
+    ChangeGesture gesture; // a press's, to its release (or the view's deletion)
     void dragTo (const juce::MouseEvent&);
     float proportionAcross (const juce::MouseEvent&) const;
     void write (float position, juce::RangedAudioParameter*, const ParameterAxis*);

@@ -51,7 +51,7 @@ void FilterView::setParameterFromProportion (float p, juce::RangedAudioParameter
         return;
     }
 
-    writePlainValue (*parameter, frequencyAtProportion (p, *axis));
+    gesture.write (*parameter, frequencyAtProportion (p, *axis));
 }
 
 float FilterView::frequencyAtProportion (float p, const ParameterAxis& axis) noexcept

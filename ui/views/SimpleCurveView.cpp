@@ -152,7 +152,12 @@ void SimpleCurveView::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const auto moved = (float) ((e.getPosition().x + e.getPosition().y) - (mouseDownX + mouseDownY));
-    writePlainValue (*shapeParameter, startValue + 0.7071f * moved / (diagonal * 0.5f));
+    gesture.write (*shapeParameter, startValue + 0.7071f * moved / (diagonal * 0.5f));
+}
+
+void SimpleCurveView::mouseUp (const juce::MouseEvent&)
+{
+    gesture.end();
 }
 
 void SimpleCurveView::mouseDoubleClick (const juce::MouseEvent&)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/ChangeGesture.h"
 #include "ui/controls/EngineOutputSlot.h"
 #include "ui/views/UIView.h"
 
@@ -35,6 +36,7 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
 
     /** The tick: copies moved engine values and repaints when anything changed. */
@@ -68,6 +70,8 @@ public:
 
 private:
     void strokeCurve (juce::Graphics&, float k, float opacity, bool mayHighlight) const;
+
+    ChangeGesture gesture; // the press's, to its release (or the view's deletion)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SimpleCurveView)
 };

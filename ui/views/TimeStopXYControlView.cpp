@@ -148,7 +148,7 @@ void TimeStopXYControlView::mouseDown (const juce::MouseEvent& e)
 {
     XYControlView::mouseDown (e); // the undo step, and the pad under the pointer
     if (! e.mods.isRightButtonDown() && stopParameter != nullptr)
-        writePlainValue (*stopParameter, 1.0f);
+        gesture.write (*stopParameter, 1.0f);
 }
 
 void TimeStopXYControlView::mouseUp (const juce::MouseEvent& e)
@@ -156,10 +156,11 @@ void TimeStopXYControlView::mouseUp (const juce::MouseEvent& e)
     if (! e.mods.isRightButtonDown())
     {
         if (stopParameter != nullptr)
-            writePlainValue (*stopParameter, 0.0f);
+            gesture.write (*stopParameter, 0.0f);
         xPosition.store (0.0f, std::memory_order_relaxed);
         yPosition.store (0.0f, std::memory_order_relaxed);
         requestRepaint();
     }
     isDragging = false;
+    gesture.end();
 }

@@ -142,8 +142,7 @@ void WaveshaperWindow::mouseDown (const juce::MouseEvent& e)
         return;
 
     // Not yet attached: there is no history to open a step in and nothing to write.
-    if (tree != nullptr && tree->undoManager != nullptr)
-        tree->undoManager->beginNewTransaction();
+    beginUndoTransaction (tree);
 
     if (hostParameter0 != nullptr && hostParameter1 != nullptr)
     {
@@ -160,6 +159,11 @@ void WaveshaperWindow::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const auto p = e.getPosition();
-    writePlainValue (*hostParameter0, startValue0 - (float) (p.y - pressPoint.y) / (h / (2.0f * range)) * 100.0f);
-    writePlainValue (*hostParameter1, startValue1 + (float) (p.x - pressPoint.x) / (w / range));
+    gesture.write (*hostParameter0, startValue0 - (float) (p.y - pressPoint.y) / (h / (2.0f * range)) * 100.0f);
+    gesture.write (*hostParameter1, startValue1 + (float) (p.x - pressPoint.x) / (w / range));
+}
+
+void WaveshaperWindow::mouseUp (const juce::MouseEvent&)
+{
+    gesture.end();
 }

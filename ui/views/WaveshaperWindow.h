@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/ChangeGesture.h"
 #include "ui/views/UIView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -27,6 +28,7 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
 
     static constexpr int typeCount = 12;
 
@@ -54,6 +56,7 @@ public:
     float startValue0 = 0.0f, startValue1 = 0.0f;
 
 private:
+    ChangeGesture gesture; // the press's, to its release (or the window's deletion)
     void buildCurve();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveshaperWindow)

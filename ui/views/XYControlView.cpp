@@ -33,7 +33,7 @@ void XYControlView::refresh()
 void XYControlView::setParameterFromProportion (float p, juce::RangedAudioParameter* parameter, const ParameterAxis* axis)
 {
     if (parameter != nullptr && axis != nullptr)
-        writePlainValue (*parameter, axis->valueAt (p));
+        gesture.write (*parameter, axis->valueAt (p));
 }
 
 float XYControlView::proportionFromValue (float value, const ParameterAxis* axis) const
@@ -72,6 +72,8 @@ void XYControlView::setHold (bool on)
         xPosition.store (restX, std::memory_order_relaxed);
         yPosition.store (restY, std::memory_order_relaxed);
         writeBoth();
+        if (! isDragging)
+            gesture.end();
     }
 }
 
@@ -106,8 +108,7 @@ void XYControlView::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown())
         return;
 
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    beginUndoTransaction (treeState);
     isDragging = true;
     dragTo (e);
 }
@@ -123,6 +124,7 @@ void XYControlView::mouseUp (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown() || hold)
     {
         isDragging = false;
+        gesture.end();
         return;
     }
 
@@ -131,6 +133,7 @@ void XYControlView::mouseUp (const juce::MouseEvent& e)
     writeBoth();
     requestRepaint();
     isDragging = false;
+    gesture.end();
 }
 
 //==================================================================================================

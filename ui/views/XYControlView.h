@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/ChangeGesture.h"
 #include "ui/controls/EngineOutputSlot.h"
 #include "ui/views/ParameterAxis.h"
 #include "ui/views/UIView.h"
@@ -77,6 +78,10 @@ public:
 
 protected:
     void requestRepaint();
+
+    // The press's gesture on the pad's parameters, ended by the release (or, mid-drag, by the
+    // view's deletion); a hold switched off outside a drag is a gesture of its own.
+    ChangeGesture gesture;
 
 private:
     void writeBoth();

@@ -57,8 +57,7 @@ void CompressorWindow::mouseDown (const juce::MouseEvent& e)
     if (! dragging)
         return;
 
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    beginUndoTransaction (treeState);
 
     mouseDownX = e.getPosition().x;
     mouseDownY = e.getPosition().y;
@@ -82,6 +81,11 @@ void CompressorWindow::mouseDrag (const juce::MouseEvent& e)
     const auto dy = (float) (e.getPosition().y - mouseDownY);
     const float first = juce::jlimit (0.0f, 1.0f, firstStart + k * (dx - dy) / d);
     const float second = juce::jlimit (0.0f, 1.0f, secondStart + k * (dx + dy) / (d * 0.5f));
-    writePlainValue (*firstParameter, firstParameter->convertFrom0to1 (first));
-    writePlainValue (*secondParameter, secondParameter->convertFrom0to1 (second));
+    gesture.write (*firstParameter, firstParameter->convertFrom0to1 (first));
+    gesture.write (*secondParameter, secondParameter->convertFrom0to1 (second));
+}
+
+void CompressorWindow::mouseUp (const juce::MouseEvent&)
+{
+    gesture.end();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/ChangeGesture.h"
 #include "ui/controls/EngineOutputSlot.h"
 #include "ui/views/UIView.h"
 
@@ -28,6 +29,7 @@ public:
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
 
     /** Copies the five published values; answers whether any changed. */
     bool readSources();
@@ -48,6 +50,7 @@ public:
 
 private:
     bool dragging = false; // a left press with both parameters bound
+    ChangeGesture gesture; // the press's, to its release (or the window's deletion)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompressorWindow)
 };

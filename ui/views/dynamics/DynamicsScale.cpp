@@ -81,8 +81,7 @@ namespace Dynamics
         if (upper == nullptr || lower == nullptr || ! fraction)
             return;
 
-        if (state != nullptr && state->undoManager != nullptr)
-            state->undoManager->beginNewTransaction();
+        beginUndoTransaction (state);
         switch (grab)
         {
             case Grab::upper: begin ({ upper }, *fraction); break;
@@ -117,14 +116,14 @@ namespace Dynamics
         for (const auto& entry : dragList)
         {
             const float v = juce::jlimit (-rangeDb, 0.0f, (fraction - mouseDownFraction + entry.start) * rangeDb - rangeDb);
-            writePlainValue (*entry.parameter, v);
+            gesture.write (*entry.parameter, v);
 
             // The parameter's own snapping may have moved v: compare what it now holds.
             const float now = readPlainValue (*entry.parameter);
             if (entry.parameter == upper && lower != nullptr && now < readPlainValue (*lower))
-                writePlainValue (*lower, now);
+                gesture.write (*lower, now);
             else if (entry.parameter == lower && upper != nullptr && now > readPlainValue (*upper))
-                writePlainValue (*upper, now);
+                gesture.write (*upper, now);
         }
     }
 }

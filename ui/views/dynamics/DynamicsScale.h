@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ChangeGesture.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -65,12 +67,18 @@ namespace Dynamics
         /** Moves every grabbed threshold for the pointer now at `fraction`. */
         void dragTo (float fraction, juce::RangedAudioParameter* upper, juce::RangedAudioParameter* lower);
 
-        void end() { dragList.clear(); }
+        /** Lets go of the grabbed thresholds and ends the drag's host gesture. */
+        void end()
+        {
+            dragList.clear();
+            gesture.end();
+        }
 
         /** 1 − y / H of the event's component, or nothing for a component without height. */
         static std::optional<float> fractionAt (const juce::MouseEvent&);
 
         std::vector<Entry> dragList;
         float mouseDownFraction = 0.0f;
+        ChangeGesture gesture; // the press's, to its release (or the drag's deletion)
     };
 }
