@@ -113,6 +113,7 @@ public:
 
 private:
     ChangeGesture gesture; // a press's, to its release (or the view's deletion)
+
     // The cutoffs and resonances as last reported, for the handles (any thread writes them).
     std::atomic<float> shownFrequencyA { 0.0f }, shownResonanceA { 0.0f };
     std::atomic<float> shownFrequencyB { 0.0f }, shownResonanceB { 0.0f };

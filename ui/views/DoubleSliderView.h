@@ -70,6 +70,7 @@ public:
 
 private:
     ChangeGesture gesture; // a press's, to its release (or the view's deletion)
+
     void dragTo (const juce::MouseEvent&);
     float proportionAcross (const juce::MouseEvent&) const;
     void write (float position, juce::RangedAudioParameter*, const ParameterAxis*);

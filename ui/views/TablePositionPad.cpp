@@ -6,34 +6,34 @@ namespace TablePositionPad
 {
     namespace
     {
-        void write (const juce::Component& pad, const juce::MouseEvent& e, juce::RangedAudioParameter* vertical,
-                    juce::RangedAudioParameter* horizontal)
+        void write (const juce::Component& pad, const juce::MouseEvent& e, ChangeGesture& gesture,
+                    juce::RangedAudioParameter* vertical, juce::RangedAudioParameter* horizontal)
         {
             const auto w = (float) pad.getWidth(), h = (float) pad.getHeight();
             if (w <= 0.0f || h <= 0.0f)
                 return;
 
             if (vertical != nullptr)
-                writePlainValue (*vertical, (1.0f - (float) e.y / h) * 100.0f);
+                gesture.write (*vertical, (1.0f - (float) e.y / h) * 100.0f);
             if (horizontal != nullptr)
-                writePlainValue (*horizontal, (float) e.x * 200.0f / w - 100.0f);
+                gesture.write (*horizontal, (float) e.x * 200.0f / w - 100.0f);
         }
     }
 
     void press (const juce::Component& pad, const juce::MouseEvent& e, juce::AudioProcessorValueTreeState* treeState,
-                juce::RangedAudioParameter* vertical, juce::RangedAudioParameter* horizontal)
+                ChangeGesture& gesture, juce::RangedAudioParameter* vertical, juce::RangedAudioParameter* horizontal)
     {
         if (e.mods.isRightButtonDown())
             return;
 
         beginUndoTransaction (treeState);
-        write (pad, e, vertical, horizontal);
+        write (pad, e, gesture, vertical, horizontal);
     }
 
-    void drag (const juce::Component& pad, const juce::MouseEvent& e, juce::RangedAudioParameter* vertical,
-               juce::RangedAudioParameter* horizontal)
+    void drag (const juce::Component& pad, const juce::MouseEvent& e, ChangeGesture& gesture,
+               juce::RangedAudioParameter* vertical, juce::RangedAudioParameter* horizontal)
     {
         if (! e.mods.isRightButtonDown())
-            write (pad, e, vertical, horizontal);
+            write (pad, e, gesture, vertical, horizontal);
     }
 }

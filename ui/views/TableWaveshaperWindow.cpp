@@ -122,10 +122,15 @@ void TableWaveshaperWindow::paint (juce::Graphics& g)
 
 void TableWaveshaperWindow::mouseDown (const juce::MouseEvent& e)
 {
-    TablePositionPad::press (*this, e, tree, verticalParameter, horizontalParameter);
+    TablePositionPad::press (*this, e, tree, gesture, verticalParameter, horizontalParameter);
 }
 
 void TableWaveshaperWindow::mouseDrag (const juce::MouseEvent& e)
 {
-    TablePositionPad::drag (*this, e, verticalParameter, horizontalParameter);
+    TablePositionPad::drag (*this, e, gesture, verticalParameter, horizontalParameter);
+}
+
+void TableWaveshaperWindow::mouseUp (const juce::MouseEvent&)
+{
+    gesture.end();
 }

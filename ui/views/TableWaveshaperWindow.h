@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/ChangeGesture.h"
 #include "ui/controls/EngineOutputSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -28,6 +29,7 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
 
     /** The owner's tick: takes the slots' values and, when the table changed, its frame count;
         clears the paths and answers true when anything changed, so the owner repaints. */
@@ -56,5 +58,7 @@ public:
     bool threeD = false;
 
 private:
+    ChangeGesture gesture; // a press's, to its release (or the window's deletion)
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TableWaveshaperWindow)
 };

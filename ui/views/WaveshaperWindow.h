@@ -57,6 +57,7 @@ public:
 
 private:
     ChangeGesture gesture; // the press's, to its release (or the window's deletion)
+
     void buildCurve();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveshaperWindow)

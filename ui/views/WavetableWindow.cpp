@@ -133,10 +133,15 @@ void WavetableWindow::paint (juce::Graphics& g)
 //==================================================================================================
 void WavetableWindow::mouseDown (const juce::MouseEvent& e)
 {
-    TablePositionPad::press (*this, e, treeState, firstParameter, secondParameter);
+    TablePositionPad::press (*this, e, treeState, gesture, firstParameter, secondParameter);
 }
 
 void WavetableWindow::mouseDrag (const juce::MouseEvent& e)
 {
-    TablePositionPad::drag (*this, e, firstParameter, secondParameter);
+    TablePositionPad::drag (*this, e, gesture, firstParameter, secondParameter);
+}
+
+void WavetableWindow::mouseUp (const juce::MouseEvent&)
+{
+    gesture.end();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/ChangeGesture.h"
 #include "ui/controls/EngineOutputSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -33,6 +34,7 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
 
     /** The holder's tick: takes a replaced table, the published position and second value; answers
         whether anything changed (and then has repainted). */
@@ -68,5 +70,7 @@ public:
     bool showFan = true;
 
 private:
+    ChangeGesture gesture; // a press's, to its release (or the window's deletion)
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableWindow)
 };
