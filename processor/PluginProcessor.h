@@ -149,6 +149,7 @@ private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     int indexOfHostId (const juce::String& id) const noexcept;
     void sanitiseState (juce::ValueTree& state) const;
+    void snapHostValues();
     juce::ValueTree buildStateFromValues() const;
     juce::ValueTree keepKnownValues (const juce::ValueTree& incoming) const;
     static std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes);
