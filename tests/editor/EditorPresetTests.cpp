@@ -354,6 +354,7 @@ TEST_F (EditorPresets, ARestoredSoundTheLibraryLacksGoesByItsOwnNameAndSaveNever
     EXPECT_EQ (e.header->presetNameButton.getButtonText(), "Night Drive");
     EXPECT_EQ (browser().presetListBox.getNumSelectedRows(), 0);
     EXPECT_FALSE (browser().deleteButton.isEnabled());
+    Gui::snapshot (e, "editor-restored-unlisted-preset");
 
     // The answer comes: there is no preset to overwrite, so it asks for a name.
     headertest::press (browser().confirmDialog->confirmButton);
