@@ -61,6 +61,9 @@ public:
         changes nothing, so a name being typed into the dialog stays. */
     void showUnlistedPreset (const juce::String& name);
 
+    /** Whether the browser shows such a sound, rather than a preset or none. */
+    bool isShowingUnlistedPreset() const noexcept { return showsUnlistedPreset; }
+
     /** The lock under which the preset manager's scan writes categories. */
     void setPresetListLock (const juce::CriticalSection* lock) noexcept { presetListLock = lock; }
 

@@ -196,8 +196,16 @@ void PluginHeader::showPresetName()
         return;
 
     setPresetName (name);
-    if (presetManager->loadedPreset.load() == nullptr)
+    if (auto* loaded = presetManager->loadedPreset.load())
+    {
+        // A restore that names a preset of the library ends an unlisted sound in the browser too.
+        if (presetBrowser->isShowingUnlistedPreset())
+            presetBrowser->showPreset (loaded);
+    }
+    else
+    {
         presetBrowser->showUnlistedPreset (name);
+    }
 }
 
 void PluginHeader::refresh()

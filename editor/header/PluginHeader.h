@@ -59,8 +59,8 @@ public:
     void setPresetName (const juce::String& name);
 
     /** The name the preset manager says the sound goes by; for a restored sound that no preset
-        of the library holds, the browser is told too, so its "SAVE" asks for a name. Nothing
-        changes while the sound goes by no name. */
+        of the library holds, the browser is told too, so its "SAVE" asks for a name (and told
+        again once a preset is loaded). Nothing changes while the sound goes by no name. */
     void showPresetName();
 
     /** The editor's tick: the preset name after a change, the help button once an address is

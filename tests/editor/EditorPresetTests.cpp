@@ -403,6 +403,22 @@ TEST_F (EditorPresets, ARestoredSoundTheLibraryLacksGoesByItsOwnNameAndSaveNever
     EXPECT_EQ (manager->getLoadedPresetName(), "NIGHT DRIVE");
     EXPECT_EQ (savedPresetName(), "NIGHT DRIVE");
     EXPECT_TRUE (bytesOf (mine) == mineBytes) << "MINE's file was written";
+
+    // A state that names MINE, restored after one the library lacks, makes MINE the preset SAVE
+    // overwrites again, after asking.
+    const auto elsewhere = stateNamed ("Somewhere Else");
+    processor->setStateInformation (elsewhere.getData(), (int) elsewhere.getSize());
+    tick();
+    ASSERT_EQ (again.header->presetNameButton.getButtonText(), "Somewhere Else");
+    const auto mineState = stateNamed ("MINE");
+    processor->setStateInformation (mineState.getData(), (int) mineState.getSize());
+    tick();
+    EXPECT_EQ (again.header->presetNameButton.getButtonText(), "MINE");
+    EXPECT_EQ (selectedRowName(), "MINE");
+    headertest::press (browser().saveButton);
+    EXPECT_TRUE (browser().confirmDialog->isVisible());
+    EXPECT_FALSE (browser().saveAsDialog->isVisible());
+    headertest::press (browser().confirmDialog->cancelButton);
 }
 
 TEST_F (EditorPresets, RedoAfterAPresetLoadBringsBackWhatUndoTookAway)
