@@ -93,8 +93,8 @@ Editor::Editor (PluginProcessor& processorIn, std::unique_ptr<PluginDesign> desi
     colourDestinationMenus (destinationMenus);
 
     header->setPresetManager (presetManager);
-    const auto* loaded = presetManager != nullptr ? presetManager->loadedPreset.load() : nullptr;
-    header->setPresetName (loaded != nullptr ? loaded->name : juce::String ("DEFAULT"));
+    header->setPresetName ("DEFAULT"); // until the preset manager names the sound
+    header->showPresetName();
     header->delegate = this;
 
     builder.reset();

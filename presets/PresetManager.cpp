@@ -273,6 +273,7 @@ bool PresetManager::loadPreset (Preset* preset)
     const juce::ScopedLock sl (listLock);
     currentPreset = preset;
     loadedPreset = preset;
+    restoredPresetName.clear();
     return true;
 }
 
@@ -297,6 +298,7 @@ bool PresetManager::selectPresetByName (const juce::String& name, bool load)
         {
             loadedPreset = found;
             currentPreset = found;
+            restoredPresetName.clear();
         }
     }
 
@@ -305,6 +307,22 @@ bool PresetManager::selectPresetByName (const juce::String& name, bool load)
         loadPreset (found);
 
     return found != nullptr;
+}
+
+void PresetManager::selectRestoredPreset (const juce::String& name)
+{
+    {
+        const juce::ScopedLock sl (listLock);
+
+        if (! selectPresetByName (name, false))
+        {
+            loadedPreset = nullptr;
+            currentPreset = nullptr;
+            restoredPresetName = name;
+        }
+    }
+
+    presetNameChanged = true;
 }
 
 Preset* PresetManager::findFactoryPreset (const juce::String& name) const
@@ -327,6 +345,13 @@ juce::String PresetManager::getLoadedPresetName() const
     const juce::ScopedLock sl (listLock);
     const auto* preset = loadedPreset.load();
     return preset != nullptr ? preset->name : juce::String();
+}
+
+juce::String PresetManager::getShownPresetName() const
+{
+    const juce::ScopedLock sl (listLock);
+    const auto* preset = loadedPreset.load();
+    return preset != nullptr ? preset->name : restoredPresetName;
 }
 
 std::vector<Preset*> PresetManager::getFilteredPresets() const
@@ -482,6 +507,7 @@ bool PresetManager::saveUserPreset (const juce::String& name, const std::vector<
         {
             loadedPreset = preset.get();
             currentPreset = preset.get();
+            restoredPresetName.clear();
             presetModified = false;
             presetNameChanged = true;
             break;

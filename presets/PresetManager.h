@@ -42,8 +42,8 @@ public:
       the files without the lock, and writes categories back under the lock only while no
       rescan has rebuilt the user presets since the snapshot (a rescan reads every file's
       categories afresh), so a rescan may delete and rebuild the list while the scan runs;
-    - the host's state calls, which may come on any thread: `selectPresetByName` without
-      loading and `getLoadedPresetName`, both of which take `listLock`;
+    - the host's state calls, which may come on any thread: `selectRestoredPreset` and
+      `getShownPresetName`, both of which take `listLock`;
     - the flags, which the processor's parameter listener sets from any thread (the audio
       thread for automation). They are atomics so no thread ever sees a torn or stale write.
     The list housekeeping (`runListHousekeeping`) takes the lock and reads the settings file
@@ -81,8 +81,15 @@ public:
     void initialise (PresetManagerDelegate* delegate, DSPKernel* kernel, juce::ValueTree defaultState);
 
     /** The first preset whose name equals `name` upper-cased. With `load` it is applied;
-        without, it only becomes the loaded and current preset (host state restore). */
+        without, it only becomes the loaded and current preset. */
     bool selectPresetByName (const juce::String& name, bool load);
+
+    /** A restored host state's preset name; its values are applied already. A preset of that
+        name becomes the loaded and current one. A name the library does not hold (a preset of
+        another machine, a host's own preset menu) leaves no preset loaded or current and is
+        kept as `restoredPresetName`: the sound goes by it until a preset is loaded or saved,
+        and a save cannot overwrite the preset loaded before. Any thread. */
+    void selectRestoredPreset (const juce::String& name);
 
     /** The presets of the selected directory that match the category filter and the search text. */
     std::vector<Preset*> getFilteredPresets() const;
@@ -92,6 +99,10 @@ public:
 
     /** The loaded preset's name, or empty; safe from any thread. */
     juce::String getLoadedPresetName() const;
+
+    /** The name the sound goes by: the loaded preset's, else the restored name of a sound the
+        library does not hold, else empty. Safe from any thread. */
+    juce::String getShownPresetName() const;
 
     /** When a sort was asked for: sort the list, re-read the favourites through the delegate and
         tell the editor its lists changed. Message thread only. Returns whether it did anything. */
@@ -141,7 +152,7 @@ public:
     std::atomic<bool> presetListChanged { false };
     std::atomic<bool> presetListNeedsSort { true };
 
-    juce::String restoredPresetName;
+    juce::String restoredPresetName; // under listLock; empty while a preset is loaded
     PresetDirectory* userDirectory = nullptr;
     std::vector<std::unique_ptr<PresetDirectory>> directories;
     std::vector<std::unique_ptr<Preset>> presets;
@@ -156,8 +167,8 @@ public:
         initialise. */
     UserPresetFiles userFiles;
 
-    /** Guards `presets`, the presets' categories and favourite marks, and the two preset
-        pointers against the category scan and the host's state calls. Recursive. */
+    /** Guards `presets`, the presets' categories and favourite marks, the two preset pointers
+        and `restoredPresetName` against the category scan and the host's state calls. Recursive. */
     juce::CriticalSection listLock;
 
 protected:

@@ -16,6 +16,9 @@ namespace
 {
     const juce::Identifier stateType ("Parameters"), paramType ("PARAM"), idProperty ("id"), valueProperty ("value");
 
+    // The preset name a saved state carries when the sound goes by no name.
+    const juce::String unnamedPresetName ("Default");
+
     juce::String toJuce (const std::string& s) { return juce::String::fromUTF8 (s.c_str(), (int) s.size()); }
 
     // Text typed by a host or a user back to a plain value. The unit decides the scale: an
@@ -50,6 +53,15 @@ namespace
     {
         const auto t = text.trim();
         return t.isNotEmpty() && t.containsOnly ("0123456789+-.eE") && std::isfinite (t.getDoubleValue());
+    }
+
+    // The plain value a parameter keeps once the tree state has handed it `plain`: its range
+    // makes the value legal (steps of 0.001 of the host value for entries with their own
+    // mapping), and the tree state reads it back through the normalised value once more.
+    float valueAsHeld (const juce::RangedAudioParameter& parameter, float plain)
+    {
+        const auto roundTrip = [&parameter] (float v) { return parameter.convertFrom0to1 (parameter.convertTo0to1 (v)); };
+        return roundTrip (roundTrip (plain));
     }
 }
 
@@ -437,13 +449,9 @@ bool PluginProcessor::parameterHasId (const juce::String& id, int index) const
 //==================================================================================================
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::String name = "Default";
-    if (presetManager != nullptr)
-    {
-        const auto loaded = presetManager->getLoadedPresetName();
-        if (loaded.isNotEmpty())
-            name = loaded;
-    }
+    juce::String name = presetManager != nullptr ? presetManager->getShownPresetName() : juce::String();
+    if (name.isEmpty())
+        name = unnamedPresetName;
 
     auto state = buildStateFromValues();
     if (presetManager != nullptr && presetManager->parser != nullptr)
@@ -485,13 +493,11 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         if (presetManager->parser != nullptr)
             presetManager->parser->restoreHostState (*xml);
-        const auto restoredName = xml->getStringAttribute ("PresetName");
-        {
-            const juce::ScopedLock sl (presetManager->listLock);
-            presetManager->restoredPresetName = restoredName;
-        }
         presetManager->presetModified = xml->getBoolAttribute ("HasPresetBeenModified");
-        presetManager->selectPresetByName (restoredName, false);
+
+        // A state that names no preset was saved with none loaded, as this writer would name it.
+        const auto restoredName = xml->getStringAttribute ("PresetName");
+        presetManager->selectRestoredPreset (restoredName.isNotEmpty() ? restoredName : unnamedPresetName);
     }
 }
 
@@ -541,16 +547,23 @@ juce::ValueTree PluginProcessor::keepKnownValues (const juce::ValueTree& incomin
 
 void PluginProcessor::sanitiseState (juce::ValueTree& state) const
 {
-    // A value that is not a finite number (say "nan") must not reach the engine: the
-    // parameter keeps its default instead.
     for (auto child : state)
     {
-        const int index = indexOfHostId (child.getProperty (idProperty).toString());
-        if (index < 0)
+        const auto id = child.getProperty (idProperty).toString();
+        const auto* p = kernel->getParameterList().getParameter (indexOfHostId (id));
+        const auto* hostParameter = parameters.getParameter (id);
+        if (p == nullptr || hostParameter == nullptr)
             continue;
-        if (! isPlainNumber (child.getProperty (valueProperty).toString()))
-            if (const auto* p = kernel->getParameterList().getParameter (index))
-                child.setProperty (valueProperty, (double) p->defaultValue, nullptr);
+
+        // A value that is not a finite number (say "nan") must not reach the engine: the
+        // parameter keeps its default instead.
+        const auto text = child.getProperty (valueProperty).toString();
+        const float plain = isPlainNumber (text) ? text.getFloatValue() : p->defaultValue;
+
+        // The tree keeps exactly what the parameter will hold. A tree value between two of the
+        // parameter's steps would be written back as the parameter's own at its next change,
+        // an undoable step of its own that changes nothing and clears the redo history.
+        child.setProperty (valueProperty, (double) valueAsHeld (*hostParameter, plain), nullptr);
     }
 }
 
@@ -572,11 +585,32 @@ void PluginProcessor::replaceState (const juce::ValueTree& incoming, bool asUser
         if (asUserAction)
             action.emplace (*this);
         parameters.replaceState (state); // clears the undo history under the tree state's lock
+
+        // Inside the preset load's gesture, so a host records the snapped values with the rest.
+        snapHostValues();
     }
 
     // Only now that every new value is posted: the engine clears its sound and takes the new
     // values without a glide at the start of its next block.
     kernel->resetRequested = true;
+}
+
+void PluginProcessor::snapHostValues()
+{
+    // A host may leave a parameter between two of its steps (0.97 for a switch that is on). A
+    // new value on that same step is not set again, so nothing would move the host off it:
+    // here the step itself is set and reported. The tree state's value stays as it is.
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        const float value = ranged->getValue();
+        const float snapped = ranged->convertTo0to1 (ranged->convertFrom0to1 (value));
+        if (snapped != value)
+            ranged->setValueNotifyingHost (snapped);
+    }
 }
 
 void PluginProcessor::writeFavourites (const juce::String& text)

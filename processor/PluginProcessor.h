@@ -181,6 +181,7 @@ private:
     int indexOfHostId (const juce::String& id) const noexcept;
     void sanitiseState (juce::ValueTree& state) const;
     void replaceState (const juce::ValueTree& incoming, bool asUserAction);
+    void snapHostValues();
     juce::ValueTree buildStateFromValues() const;
     juce::ValueTree keepKnownValues (const juce::ValueTree& incoming) const;
     static std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes);

@@ -70,6 +70,11 @@ PresetBrowser::PresetBrowser (std::vector<juce::String> categoriesIn, bool showP
 
     saveButton.onClick = [this]
     {
+        if (showsUnlistedPreset)
+        {
+            saveAsDialog->setVisible (true);
+            return;
+        }
         confirmDialog->setMode (ConfirmDialog::overwriteMode);
         confirmDialog->setVisible (true);
     };
@@ -129,6 +134,7 @@ void PresetBrowser::setLoadedPresetActionsEnabled (bool enabled)
 
 void PresetBrowser::showPreset (Preset* preset)
 {
+    showsUnlistedPreset = false;
     const int row = presetModel.indexOf (preset);
 
     if (row != presetListBox.getLastRowSelected())
@@ -142,13 +148,7 @@ void PresetBrowser::showPreset (Preset* preset)
     setLoadedPresetActionsEnabled (preset != nullptr && preset->kind == userPresetKind);
 
     const auto presetCategories = preset != nullptr ? copyCategories (*preset) : std::vector<juce::String>();
-
-    for (auto& toggle : categoriesSelector->buttons)
-    {
-        const auto label = toggle->getButtonText().toLowerCase();
-        const bool outlined = std::find (presetCategories.begin(), presetCategories.end(), label) != presetCategories.end();
-        toggle->setColour (juce::TextButton::textColourOffId, outlined ? juce::Colour (0xffffffff) : juce::Colour (0x00000000));
-    }
+    showCategoriesOf (presetCategories);
 
     if (preset == nullptr)
         return;
@@ -159,6 +159,33 @@ void PresetBrowser::showPreset (Preset* preset)
     {
         saveAsDialog->nameField.setText (preset->name, juce::sendNotification);
         saveAsDialog->categoriesSelector.setSelectedCategories (presetCategories);
+    }
+}
+
+void PresetBrowser::showUnlistedPreset (const juce::String& name)
+{
+    if (showsUnlistedPreset && name == unlistedName)
+        return;
+
+    showsUnlistedPreset = true;
+    unlistedName = name;
+
+    presetListBox.deselectAllRows();
+    saveButton.setEnabled (true);
+    deleteButton.setEnabled (false);
+    showCategoriesOf ({});
+
+    saveAsDialog->nameField.setText (name, juce::sendNotification);
+    saveAsDialog->categoriesSelector.setSelectedCategories ({});
+}
+
+void PresetBrowser::showCategoriesOf (const std::vector<juce::String>& presetCategories)
+{
+    for (auto& toggle : categoriesSelector->buttons)
+    {
+        const auto label = toggle->getButtonText().toLowerCase();
+        const bool outlined = std::find (presetCategories.begin(), presetCategories.end(), label) != presetCategories.end();
+        toggle->setColour (juce::TextButton::textColourOffId, outlined ? juce::Colour (0xffffffff) : juce::Colour (0x00000000));
     }
 }
 

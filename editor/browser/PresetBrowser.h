@@ -23,7 +23,9 @@
     "SAVE" and "DELETE" act on the loaded user preset, so they are enabled only while showPreset
     shows one: after a delete, or with a factory or the DEFAULT preset, there is nothing they could
     safely act on (a save without a loaded preset would overwrite whichever user preset bears the
-    last save-as name).
+    last save-as name). A sound that a host restored under a name no listed preset has
+    (showUnlistedPreset) has nothing to overwrite either: there "SAVE" asks for a name, as
+    "SAVE AS..." does, and "DELETE" stays disabled.
 
     The category scan of the preset manager writes presets' categories from its own thread under
     the manager's list lock, so showPreset copies a preset's categories under that lock when it is
@@ -52,6 +54,15 @@ public:
         list), "SAVE" and "DELETE" for a user preset only, its categories outlined, its pack shown
         and, unless it is DEFAULT, the save-as dialog pre-filled. Null shows no preset. */
     void showPreset (Preset* preset);
+
+    /** Brings the browser in line with a sound that goes by a name no listed preset has: no row
+        selected, no category outlined, "DELETE" disabled, and "SAVE" opening the save-as dialog,
+        pre-filled with the name, until showPreset shows a preset. Again with the same name it
+        changes nothing, so a name being typed into the dialog stays. */
+    void showUnlistedPreset (const juce::String& name);
+
+    /** Whether the browser shows such a sound, rather than a preset or none. */
+    bool isShowingUnlistedPreset() const noexcept { return showsUnlistedPreset; }
 
     /** The lock under which the preset manager's scan writes categories. */
     void setPresetListLock (const juce::CriticalSection* lock) noexcept { presetListLock = lock; }
@@ -90,7 +101,11 @@ private:
     void setLoadedPresetActionsEnabled (bool enabled);
     std::vector<juce::String> copyCategories (const Preset& preset) const;
 
+    void showCategoriesOf (const std::vector<juce::String>& presetCategories);
+
     const juce::CriticalSection* presetListLock = nullptr;
+    bool showsUnlistedPreset = false;
+    juce::String unlistedName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
 };

@@ -185,13 +185,35 @@ void PluginHeader::setPresetName (const juce::String& name)
     presetNameButton.setButtonText (modified ? "*" + name : name);
 }
 
+void PluginHeader::showPresetName()
+{
+    if (presetManager == nullptr)
+        return;
+
+    // Nothing loaded and no restored name (the loaded preset was deleted): the name stays.
+    const auto name = presetManager->getShownPresetName();
+    if (name.isEmpty())
+        return;
+
+    setPresetName (name);
+    if (auto* loaded = presetManager->loadedPreset.load())
+    {
+        // A restore that names a preset of the library ends an unlisted sound in the browser too.
+        if (presetBrowser->isShowingUnlistedPreset())
+            presetBrowser->showPreset (loaded);
+    }
+    else
+    {
+        presetBrowser->showUnlistedPreset (name);
+    }
+}
+
 void PluginHeader::refresh()
 {
     // Take the flag before reading what it announces: a change landing after this raises it
     // again and is shown on the next tick.
     if (presetManager != nullptr && presetManager->presetNameChanged.exchange (false))
-        if (auto* loaded = presetManager->loadedPreset.load())
-            setPresetName (loaded->name);
+        showPresetName();
 
     if (helpAddress.isNotEmpty() && ! helpButton.isVisible())
     {
@@ -323,10 +345,12 @@ void PluginHeader::saveRequested()
     if (delegate == nullptr || presetManager == nullptr)
         return;
 
+    // With no preset loaded (a host restored a sound the library does not hold while the
+    // overwrite question was open) the last save-as name may be any user preset's: ask for one.
     if (auto* loaded = presetManager->loadedPreset.load())
         delegate->savePreset (loaded);
     else
-        delegate->savePresetAs (saveAsName, presetManager->categoryFilter);
+        presetBrowser->saveAsDialog->setVisible (true);
 }
 
 void PluginHeader::saveAsRequested (juce::String name, std::vector<juce::String> categories)

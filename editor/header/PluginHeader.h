@@ -27,7 +27,8 @@ class PresetManager;
 
     The header is the browser's delegate and passes every request on to its PluginHeaderDelegate
     (the editor), adding only the remembered save-as name and the choice between overwriting the
-    loaded preset and saving under a name. Pages open through a UrlLauncher, never through a shell.
+    loaded preset and asking for a name when none is loaded. Pages open through a UrlLauncher,
+    never through a shell.
 
     The preset manager's flags are set from any thread (the audio thread on automation). refresh
     takes the name flag with exchange(false) before it reads the loaded preset and its modified
@@ -56,6 +57,11 @@ public:
 
     /** The preset-name button shows "*" and the name while the loaded preset is modified. */
     void setPresetName (const juce::String& name);
+
+    /** The name the preset manager says the sound goes by; for a restored sound that no preset
+        of the library holds, the browser is told too, so its "SAVE" asks for a name (and told
+        again once a preset is loaded). Nothing changes while the sound goes by no name. */
+    void showPresetName();
 
     /** The editor's tick: the preset name after a change, the help button once an address is
         known, the update button once a newer release is. Neither button is hidden again. */

@@ -2,6 +2,7 @@
 
 #include "e2e/HostedPexis.h"
 
+#include <cmath>
 #include <random>
 
 namespace
@@ -178,4 +179,43 @@ TEST (HostState, HostileBlocksAreRefusedAndLeaveNothingBehind)
             EXPECT_NEAR (after[(size_t) i], before[(size_t) i], 1.0e-6f) << name << ", " << plugin->getParameters()[i]->getName (64);
         EXPECT_EQ (HostedPexis::componentState (*plugin).getSize(), plainSize) << name;
     }
+}
+
+TEST (HostState, ARestoreReadsBackEveryValueOnItsStepWhateverTheHostHeldBefore)
+{
+    // A host (or a validator) moves every parameter to a value of its own between the steps, saves,
+    // and restores that block: every restored step equals the one already held, so nothing moves.
+    // The host must still read each value back on its step, exactly as an instance that held
+    // nothing before reads it.
+    auto host = HostedPexis::create();
+    auto fresh = HostedPexis::create();
+    ASSERT_NE (host, nullptr);
+    ASSERT_NE (fresh, nullptr);
+
+    std::mt19937 random (0xabd454);
+    std::uniform_real_distribution<float> between (0.0f, 1.0f);
+    for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
+        host->getParameters()[i]->setValueNotifyingHost (between (random));
+
+    const auto saved = HostedPexis::componentState (*host);
+    HostedPexis::restoreComponentState (*host, saved);
+    HostedPexis::restoreComponentState (*fresh, saved);
+
+    int switches = 0;
+    for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
+    {
+        auto* parameter = host->getParameters()[i];
+        const float value = parameter->getValue();
+        EXPECT_NEAR (value, fresh->getParameters()[i]->getValue(), 1.0e-6f) << parameter->getName (64);
+
+        // A switch has two steps, 0 and 1; continuous parameters report no count of their own.
+        const int steps = parameter->getNumSteps();
+        switches += steps == 2 ? 1 : 0;
+        if (steps > 1 && steps <= 1000)
+        {
+            const float position = value * (float) (steps - 1);
+            EXPECT_NEAR (position, std::round (position), 1.0e-3f) << parameter->getName (64) << " at " << value;
+        }
+    }
+    EXPECT_GT (switches, 5);
 }

@@ -1,6 +1,9 @@
 #include "EditorTestSupport.h"
 #include "PluginHeaderTestSupport.h"
 #include "presets/UserPresetFolder.h"
+#include "ui/controls/SliderContainer.h"
+
+#include <functional>
 
 // The header's and browser's preset actions carried out by the editor on the real preset library,
 // in a home folder of the test's own, checked through the files, the header and the sound.
@@ -65,6 +68,42 @@ struct EditorPresets : EditorFixture
         ASSERT_TRUE (dialog.isVisible());
         ASSERT_EQ (dialog.confirmButton.getButtonText(), "DELETE");
         headertest::press (dialog.confirmButton);
+    }
+
+    /** The processor's own state with another sound (Filter1Cutoff at 777 Hz) under this name,
+        unmodified: what a host hands back from its own preset menu or another project. */
+    juce::MemoryBlock stateNamed (const juce::String& name) const
+    {
+        juce::MemoryBlock block;
+        processor->getStateInformation (block);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        xml->setAttribute ("PresetName", name);
+        xml->setAttribute ("HasPresetBeenModified", "0");
+        for (auto* param : xml->getChildIterator())
+            if (param->getStringAttribute ("id") == "Filter1Cutoff")
+                param->setAttribute ("value", 777.0);
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        return block;
+    }
+
+    static juce::String presetNameIn (const juce::MemoryBlock& state)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+        return xml != nullptr ? xml->getStringAttribute ("PresetName") : juce::String ("<no state>");
+    }
+
+    juce::String savedPresetName() const
+    {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        return presetNameIn (state);
+    }
+
+    static juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        return bytes;
     }
 
     static juce::StringArray presetFilesIn (const juce::File& folder)
@@ -282,5 +321,157 @@ TEST_F (EditorPresets, TheBrowserLoadsSavesRenamesAndDeletesThroughTheEditorTouc
         {
             EXPECT_EQ (homeAtEnd.count (path), 1u) << path << " was removed";
         }
+    }
+}
+
+TEST_F (EditorPresets, ARestoredSoundTheLibraryLacksGoesByItsOwnNameAndSaveNeverOverwritesThePresetLoadedBefore)
+{
+    auto& e = openEditor();
+    e.setSize (1400, 590);
+    auto* manager = processor->getPresetManager();
+    e.header->presetNameButton.triggerClick(); // the preset name opens the browser
+    Gui::pumpMessages (20);
+    ASSERT_TRUE (browser().isVisible());
+
+    // The user's preset MINE, saved and then loaded from its file like any other.
+    setValue ("Filter1Cutoff", 1234.0f);
+    saveAsThroughTheDialog ("Mine");
+    const auto mine = userPresetFile ("Mine");
+    ASSERT_TRUE (mine.existsAsFile());
+    clickPresetRow ("BASS SEQUENCE");
+    clickPresetRow ("MINE");
+    tick();
+    ASSERT_EQ (e.header->presetNameButton.getButtonText(), "MINE");
+    const auto mineBytes = bytesOf (mine);
+
+    // The user asks to overwrite MINE; before the answer, the host restores a sound of its own.
+    headertest::press (browser().saveButton);
+    ASSERT_TRUE (browser().confirmDialog->isVisible());
+    const auto foreign = stateNamed ("Night Drive");
+    processor->setStateInformation (foreign.getData(), (int) foreign.getSize());
+    tick();
+    EXPECT_EQ (manager->loadedPreset.load(), nullptr) << "nothing of the library is loaded";
+    EXPECT_EQ (e.header->presetNameButton.getButtonText(), "Night Drive");
+    EXPECT_EQ (browser().presetListBox.getNumSelectedRows(), 0);
+    EXPECT_FALSE (browser().deleteButton.isEnabled());
+    Gui::snapshot (e, "editor-restored-unlisted-preset");
+
+    // The answer comes: there is no preset to overwrite, so it asks for a name.
+    headertest::press (browser().confirmDialog->confirmButton);
+    EXPECT_TRUE (bytesOf (mine) == mineBytes) << "MINE's file was written";
+    EXPECT_TRUE (browser().saveAsDialog->isVisible());
+    EXPECT_EQ (browser().saveAsDialog->nameField.getText(), "Night Drive");
+    headertest::press (browser().saveAsDialog->cancelButton);
+
+    // SAVE itself acts as SAVE AS....
+    ASSERT_TRUE (browser().saveButton.isEnabled());
+    headertest::press (browser().saveButton);
+    EXPECT_FALSE (browser().confirmDialog->isVisible());
+    EXPECT_TRUE (browser().saveAsDialog->isVisible());
+    headertest::press (browser().saveAsDialog->cancelButton);
+    EXPECT_TRUE (bytesOf (mine) == mineBytes) << "MINE's file was written";
+
+    // The restored name goes out with the next saved state, and comes back with it, here and in
+    // another instance.
+    EXPECT_EQ (savedPresetName(), "Night Drive");
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (savedPresetName(), "Night Drive");
+    {
+        PexisProcessor other;
+        other.setStateInformation (saved.getData(), (int) saved.getSize());
+        juce::MemoryBlock otherState;
+        other.getStateInformation (otherState);
+        EXPECT_EQ (presetNameIn (otherState), "Night Drive");
+    }
+
+    // An editor opened now shows the same.
+    auto& again = openEditor();
+    again.setSize (1400, 590);
+    EXPECT_EQ (again.header->presetNameButton.getButtonText(), "Night Drive");
+    headertest::press (browser().saveButton);
+    EXPECT_FALSE (browser().confirmDialog->isVisible());
+    ASSERT_TRUE (browser().saveAsDialog->isVisible());
+    EXPECT_EQ (browser().saveAsDialog->nameField.getText(), "Night Drive");
+
+    // Saved under that name, the sound is a preset of the library, and MINE is still as it was.
+    headertest::press (browser().saveAsDialog->saveButton);
+    tick();
+    EXPECT_TRUE (userPresetFile ("Night Drive").existsAsFile());
+    EXPECT_EQ (again.header->presetNameButton.getButtonText(), "NIGHT DRIVE");
+    EXPECT_EQ (manager->getLoadedPresetName(), "NIGHT DRIVE");
+    EXPECT_EQ (savedPresetName(), "NIGHT DRIVE");
+    EXPECT_TRUE (bytesOf (mine) == mineBytes) << "MINE's file was written";
+
+    // A state that names MINE, restored after one the library lacks, makes MINE the preset SAVE
+    // overwrites again, after asking.
+    const auto elsewhere = stateNamed ("Somewhere Else");
+    processor->setStateInformation (elsewhere.getData(), (int) elsewhere.getSize());
+    tick();
+    ASSERT_EQ (again.header->presetNameButton.getButtonText(), "Somewhere Else");
+    const auto mineState = stateNamed ("MINE");
+    processor->setStateInformation (mineState.getData(), (int) mineState.getSize());
+    tick();
+    EXPECT_EQ (again.header->presetNameButton.getButtonText(), "MINE");
+    EXPECT_EQ (selectedRowName(), "MINE");
+    headertest::press (browser().saveButton);
+    EXPECT_TRUE (browser().confirmDialog->isVisible());
+    EXPECT_FALSE (browser().saveAsDialog->isVisible());
+    headertest::press (browser().confirmDialog->cancelButton);
+}
+
+TEST_F (EditorPresets, RedoAfterAPresetLoadBringsBackWhatUndoTookAway)
+{
+    // The preset after BASS SEQUENCE holds values between the host's steps of fifteen rate, time
+    // and frequency parameters, VibratoSpeed (a knob of the first page) among them.
+    struct Case
+    {
+        const char* edit;
+        std::function<void (Editor&)> apply;
+    };
+    const Case cases[] = {
+        { "randomise", [] (Editor& e) { headertest::press (e.header->randomiseButton); } },
+        { "knob drag", [this] (Editor&)
+          {
+              auto& slider = *dynamic_cast<SliderContainer&> (control (ParameterIndex::VibratoSpeed)).slider;
+              ASSERT_TRUE (slider.isVisible() && ! slider.getBounds().isEmpty());
+              const auto centre = slider.getLocalBounds().getCentre().toFloat();
+              Gui::MouseEvents::pressDragRelease (slider, centre, centre - juce::Point<float> (0.0f, 60.0f),
+                                                 Gui::MouseEvents::left(), 6);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.edit);
+        closeEditor();
+        processor = std::make_unique<PexisProcessor>();
+        auto& e = openEditor();
+        e.setSize (1400, 590);
+
+        auto* manager = processor->getPresetManager();
+        ASSERT_EQ (manager->getLoadedPresetName(), "BASS SEQUENCE");
+        headertest::press (e.header->nextButton);
+        ASSERT_NE (manager->getLoadedPresetName(), "BASS SEQUENCE");
+        tick();
+        const auto loaded = sound();
+
+        c.apply (e);
+        ASSERT_TRUE (Gui::pumpUntil ([&] { return processor->undoManager.canUndo(); }));
+        const auto edited = sound();
+        ASSERT_NE (edited, loaded);
+
+        tick();
+        headertest::press (e.header->undoButton);
+        EXPECT_EQ (sound(), loaded);
+
+        // The tree state writes its parameters' values into its tree, and so into the undo
+        // history, on a timer of its own; this is what that timer does.
+        processor->parameters.copyState();
+        tick();
+        EXPECT_TRUE (e.header->redoButton.isEnabled());
+        headertest::press (e.header->redoButton);
+        EXPECT_EQ (sound(), edited);
     }
 }

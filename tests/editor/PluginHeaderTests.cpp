@@ -353,22 +353,17 @@ TEST_F (PluginHeaderOverLibrary, TheBrowsersRequestsReachTheDelegate)
     EXPECT_EQ (calls, (std::vector<juce::String> { "savePreset MY BASS", "deletePreset MY BASS", "setCategoryFilter bass,pads",
                                                    "setSearchText wa rm", "favouritesChanged" }));
 
-    // With nothing loaded: save goes under the last save-as name (empty until one is given) with
-    // the current category filter, and delete asks for nothing.
-    calls.clear();
-    manager.loadedPreset = nullptr;
-    manager.categoryFilter = { "keys" };
-    header.saveRequested();
-    EXPECT_EQ (calls, std::vector<juce::String> { "savePresetAs " });
-    EXPECT_EQ (fixture.delegate.lastCategories, std::vector<juce::String> { "keys" });
-
+    // With nothing loaded, an accepted overwrite has no preset to write: it asks for a name
+    // (the last save-as name may be any user preset's), and delete asks for nothing.
     calls.clear();
     header.saveAsRequested ("Night Drive", { "lead" });
     EXPECT_EQ (fixture.delegate.lastCategories, std::vector<juce::String> { "lead" });
+    calls.clear();
+    manager.loadedPreset = nullptr;
     header.saveRequested();
     header.deleteRequested();
-    EXPECT_EQ (calls, (std::vector<juce::String> { "savePresetAs Night Drive", "savePresetAs Night Drive" }));
-    EXPECT_EQ (fixture.delegate.lastCategories, std::vector<juce::String> { "keys" });
+    EXPECT_TRUE (calls.empty());
+    EXPECT_TRUE (browser.saveAsDialog->isVisible());
 
     // Without a delegate nothing is passed on and a save-as name is not kept.
     calls.clear();

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "TemporaryHome.h"
 #include "parameters/VornakAnalogParameterList.h"
 #include "processor/ProcessorTestSupport.h"
+
+#include <map>
+#include <optional>
+#include <random>
 
 namespace
 {
@@ -115,7 +120,7 @@ TEST (ProcessorState, SaveAndRestoreRoundTripsValuesNameAndModifiedMark)
     for (int i = 0; i < a.getKernel().getParameterList().size(); ++i)
         EXPECT_FLOAT_EQ (b.getParameterValue (i), a.getParameterValue (i)) << i;
     EXPECT_TRUE (managerB->presetModified.load());
-    EXPECT_EQ (managerB->restoredPresetName, xml->getStringAttribute ("PresetName"));
+    EXPECT_EQ (managerB->getShownPresetName(), xml->getStringAttribute ("PresetName"));
     EXPECT_FALSE (b.undoManager.canUndo());
 }
 
@@ -164,4 +169,153 @@ TEST (ProcessorState, OnlyTheKnownParameterValuesOfABlockAreKept)
     EXPECT_EQ (out->getNumAttributes(), 2);
     EXPECT_EQ (out->getNumChildElements(), 151);
     EXPECT_LT (saved.getSize(), 10000u);
+}
+
+TEST (ProcessorState, ARestoredPresetNameSelectsThatPresetOrElseNothingAndGoesOutAgain)
+{
+    const TemporaryHome home;
+    PexisProcessor p;
+    auto* manager = p.getPresetManager();
+    ASSERT_NE (manager, nullptr);
+
+    struct Case
+    {
+        const char* label;
+        std::optional<juce::String> restored; // none: the block carries no PresetName
+        const char* loaded;                   // the preset loaded afterwards, or null
+        const char* saved;                    // the name the next saved state carries
+    };
+    const Case cases[] = {
+        { "a factory preset, in any case", juce::String ("bass sequence"), "BASS SEQUENCE", "BASS SEQUENCE" },
+        { "the DEFAULT preset", juce::String ("Default"), "DEFAULT", "DEFAULT" },
+        { "a name the library lacks", juce::String ("Night Drive"), nullptr, "Night Drive" },
+        { "an empty name", juce::String(), "DEFAULT", "DEFAULT" },
+        { "no name at all", std::nullopt, "DEFAULT", "DEFAULT" },
+    };
+
+    // Each restore starts from a loaded factory preset that none of them names.
+    const auto* start = manager->findFactoryPreset ("Bass Sequence");
+    for (const auto& preset : manager->presets)
+        if (preset->kind == factoryPresetKind && preset->name != "BASS SEQUENCE")
+            start = preset.get();
+    ASSERT_NE (start, nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ASSERT_TRUE (manager->selectPresetByName (start->name, true));
+        ASSERT_EQ (manager->loadedPreset.load(), start);
+        manager->presetNameChanged = false;
+
+        auto state = p.copyState();
+        if (c.restored.has_value())
+            state.setProperty ("PresetName", *c.restored, nullptr);
+        juce::MemoryBlock block;
+        if (const auto xml = state.createXml())
+            juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        p.setStateInformation (block.getData(), (int) block.getSize());
+
+        const auto* loaded = manager->loadedPreset.load();
+        if (c.loaded == nullptr)
+        {
+            EXPECT_EQ (loaded, nullptr);
+            EXPECT_EQ (manager->currentPreset.load(), nullptr);
+        }
+        else
+        {
+            ASSERT_NE (loaded, nullptr);
+            EXPECT_EQ (loaded->name, c.loaded);
+        }
+        EXPECT_TRUE (manager->presetNameChanged.load()) << "the header shows the name on its next tick";
+
+        juce::MemoryBlock saved;
+        p.getStateInformation (saved);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute ("PresetName"), c.saved);
+    }
+
+    // A preset loaded after a name the library lacks ends it.
+    ASSERT_EQ (manager->getShownPresetName(), "DEFAULT");
+    auto state = p.copyState();
+    state.setProperty ("PresetName", "Night Drive", nullptr);
+    p.applyState (state);
+    manager->selectRestoredPreset ("Night Drive");
+    ASSERT_EQ (manager->getShownPresetName(), "Night Drive");
+    ASSERT_TRUE (manager->selectPresetByName ("Bass Sequence", true));
+    EXPECT_EQ (manager->getShownPresetName(), "BASS SEQUENCE");
+}
+
+TEST (ProcessorState, AfterAStateIsAppliedTheTreeHoldsExactlyWhatEachParameterHolds)
+{
+    // Values between the host's steps, as presets store them: applied twice, as a second load of
+    // the same preset or a host restoring the same block, so that no parameter moves the second
+    // time. A tree value that differs from its parameter's would be written back at the
+    // parameter's next change as an undo step of its own, which clears the redo history.
+    TestProcessor p;
+    std::mt19937 random (46);
+    auto state = p.copyState();
+    for (auto child : state)
+    {
+        const auto* entry = p.getKernel().getParameterList().getParameter (p.getKernel().getParameterList().indexOfId (child.getProperty ("id").toString().toStdString()));
+        ASSERT_NE (entry, nullptr);
+        const auto fraction = std::uniform_real_distribution<double> (0.0, 1.0) (random);
+        child.setProperty ("value", entry->minimum + fraction * (entry->maximum - entry->minimum), nullptr);
+    }
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        p.applyState (state);
+        for (const auto& child : p.parameters.state)
+        {
+            const auto id = child.getProperty ("id").toString();
+            EXPECT_EQ ((float) child.getProperty ("value"), p.parameters.getRawParameterValue (id)->load())
+                << id << ", pass " << pass;
+        }
+    }
+
+    // So a change and its undo leave a redo behind.
+    p.undoManager.beginNewTransaction();
+    p.parameters.getParameter ("Volume")->setValueNotifyingHost (0.1f);
+    p.parameters.copyState();
+    ASSERT_TRUE (p.undoManager.undo());
+    p.parameters.copyState();
+    EXPECT_TRUE (p.undoManager.canRedo());
+}
+
+TEST (ProcessorState, ARestoreSetsEverySwitchAHostLeftBetweenOffAndOnOntoItsStepAndReportsIt)
+{
+    struct Reports : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { changed[index] = value; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::map<int, float> changed;
+    };
+
+    TestProcessor p;
+    std::map<int, float> switches; // host index → the step the state holds
+    for (auto* parameter : p.getParameters())
+    {
+        if (dynamic_cast<juce::AudioParameterBool*> (parameter) == nullptr)
+            continue;
+        const bool on = parameter->getParameterIndex() % 2 == 0;
+        parameter->setValueNotifyingHost (on ? 0.97f : 0.03f);
+        switches[parameter->getParameterIndex()] = on ? 1.0f : 0.0f;
+    }
+    ASSERT_GT (switches.size(), 5u);
+
+    // Values the host leaves on the steps of other parameters need nothing.
+    p.parameters.getParameter ("Filter1Cutoff")->setValueNotifyingHost (0.12345f);
+    p.parameters.getParameter ("Osc1Octave")->setValueNotifyingHost (0.4f);
+
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    Reports reports;
+    p.addListener (&reports);
+    p.setStateInformation (saved.getData(), (int) saved.getSize());
+    p.removeListener (&reports);
+
+    for (const auto& [index, step] : switches)
+        EXPECT_EQ (p.getParameters()[index]->getValue(), step) << p.getParameters()[index]->getName (64);
+    EXPECT_EQ (reports.changed, switches) << "reported exactly the parameters that moved onto their steps";
 }
