@@ -27,8 +27,8 @@ namespace ControlTest
     {
         ProductMetrics()
         {
-            LayoutMetrics::writeDefaultSize (590.0f, 6, true);
-            LayoutMetrics::writeCurrentHeight (590.0f);
+            LayoutMetrics::detached().writeDefaultSize (590.0f, 6, true);
+            LayoutMetrics::detached().writeCurrentHeight (590.0f);
         }
         ~ProductMetrics() { LayoutMetrics::resetForTesting(); }
     };

@@ -93,6 +93,26 @@ namespace XScreen
         return true;
     }
 
+    bool pressKey (unsigned long keysym)
+    {
+        const auto display = open();
+        if (display == nullptr)
+            return false;
+
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        if (! XTestQueryExtension (display.get(), &eventBase, &errorBase, &major, &minor))
+            return false;
+
+        const auto keycode = XKeysymToKeycode (display.get(), (KeySym) keysym);
+        if (keycode == 0)
+            return false;
+
+        XTestFakeKeyEvent (display.get(), keycode, True, CurrentTime);
+        XTestFakeKeyEvent (display.get(), keycode, False, CurrentTime);
+        XSync (display.get(), False);
+        return true;
+    }
+
     ScopedWindowManagerAtoms::ScopedWindowManagerAtoms()
     {
         auto* d = XOpenDisplay (nullptr);

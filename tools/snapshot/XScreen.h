@@ -24,6 +24,11 @@ namespace XScreen
         (1 left, 3 right) through the XTest extension; false when that is not available. */
     bool click (juce::Point<int> at, int button = 1);
 
+    /** Presses and releases the key of an X keysym (0xff0d Return, 0xff09 Tab, 0x20 space)
+        through the XTest extension; the window under the pointer receives it. False when the
+        extension or the key is not available. */
+    bool pressKey (unsigned long keysym);
+
     /** A bare X server (Xvfb without a window manager) lacks atoms such as WM_PROTOCOLS, which
         JUCE 7.0.5 looks up without creating and then uses as window properties: the first
         top-level window dies with BadAtom. This interns them and holds a connection open, since
