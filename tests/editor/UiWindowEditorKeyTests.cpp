@@ -86,7 +86,7 @@ TEST_F (UiWindowEditorKeys, AClickOnATitleOrBackgroundLeavesReturnSpaceAndTabWit
         {
             auto& section = *entry.section;
             SCOPED_TRACE (e.design->pages[k]->name + " / " + section.titleLabel->getText().toStdString());
-            ASSERT_TRUE (section.isShowing());
+            ASSERT_TRUE (section.isShowing()) << "a key pressed after a click changed the page";
 
             ASSERT_TRUE (XScreen::click (section.titleLabel->getScreenBounds().getCentre()));
             Gui::pumpMessages (40);
