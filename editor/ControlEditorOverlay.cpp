@@ -105,13 +105,25 @@ void ControlEditorParameter::setEntry (const ControlEditorEntry& entry)
             v = minimum + (maximum - minimum) * v;
     }
 
-    valueEditor.setText (juce::String ((double) v), true);
-    nameLabel.setText (entry.item.displayName, juce::dontSendNotification);
     const auto unit = ownRange && unitText.isNotEmpty() ? unitText
                                                         : (parameter != nullptr ? unitFor (*parameter) : juce::String());
+    const auto ownText = parameter != nullptr && ! ownRange
+                             ? juce::String (parameter->valueToText (readPlainValue (*hostParameter)))
+                             : juce::String();
+    shownText = shownValueText (v, ownText, unit);
+    valueEditor.setText (shownText, true);
+    nameLabel.setText (entry.item.displayName, juce::dontSendNotification);
     unitLabel.setText (unit, juce::dontSendNotification);
 
     valueEditor.toFront (true);
+}
+
+juce::String ControlEditorParameter::shownValueText (float value, const juce::String& ownText, const juce::String& unit)
+{
+    const auto number = ownText.dropLastCharacters (unit.length());
+    if (ownText.endsWith (unit) && parseFiniteNumber (number).has_value())
+        return number;
+    return juce::String ((double) value);
 }
 
 std::optional<double> ControlEditorParameter::parseFiniteNumber (const juce::String& text)
@@ -143,6 +155,13 @@ bool ControlEditorParameter::applyTypedValue()
 {
     if (hostParameter == nullptr)
         return false;
+
+    // The shown text may be rounded ("20" for 20.1554 ms): confirming it untouched keeps the value.
+    if (valueEditor.getText() == shownText)
+    {
+        close();
+        return true;
+    }
 
     const auto typed = parseFiniteNumber (valueEditor.getText());
     if (! typed.has_value())
@@ -197,7 +216,7 @@ void ControlEditorParameter::resized()
     okButton.setBounds (4 * w / 6 + 4, t + 4, 2 * w / 6 - 8, t - 8);
     defaultButton.setBounds (4, 2 * h / 3 + 4, w - 8, t - 8);
 
-    auto font = getUIFont();
+    auto font = getUIFont (*this);
     nameLabel.setFont (font.withHeight (0.25f * (float) h));
     unitLabel.setFont (font.withHeight (0.2f * (float) h));
     valueEditor.applyFontToAllText (font.withHeight (0.2f * (float) h));

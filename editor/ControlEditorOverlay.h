@@ -23,7 +23,9 @@ public:
 
 /*
     One parameter of the value editor: its name, its value as text, its unit, "OK" and
-    "Set to default value". A rate shown as its period is edited in milliseconds.
+    "Set to default value". A rate shown as its period is edited in milliseconds. The value shows
+    as the parameter's own text shows it ("20" for "20ms") when that text is a number in the
+    panel's unit; since that may be rounded, applying the text as shown changes nothing.
 
     A typed value is applied only when the whole text is a finite number: anything else
     ("abc", an empty field, "nan", "inf") would read as 0 or as no number at all and send the
@@ -51,6 +53,10 @@ public:
     /** The whole text as a finite number, or nothing. */
     static std::optional<double> parseFiniteNumber (const juce::String& text);
 
+    /** What the value field shows: the number of the parameter's own text when the rest of that
+        text is the unit, else the value with the framework's default formatting. */
+    static juce::String shownValueText (float value, const juce::String& ownText, const juce::String& unit);
+
     ControlEditorParameterDelegate* delegate = nullptr; // not owned
     juce::RangedAudioParameter* hostParameter = nullptr;
     Parameter* parameter = nullptr;
@@ -73,6 +79,7 @@ private:
     void close();
 
     juce::AudioProcessorValueTreeState* treeState = nullptr;
+    juce::String shownText; // the field's text as setEntry left it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlEditorParameter)
 };

@@ -334,6 +334,11 @@ void Editor::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff1d1d1d));
 }
 
+std::unique_ptr<juce::ComponentTraverser> Editor::createKeyboardFocusTraverser()
+{
+    return KeyboardFocusGuard::createTraverser();
+}
+
 void Editor::sizeWindow()
 {
     const float w = (float) design->width, h = (float) design->height;
@@ -353,13 +358,16 @@ void Editor::sizeWindow()
                      (int) (h * design->maxScale));
     getConstrainer()->setFixedAspectRatio (std::max (0.0, (double) (defaultWidth / defaultHeight)));
 
+    // Every editor sizes its own controls from the default height, also when it reopens at the
+    // size its processor remembers.
+    layoutMetrics.writeDefaultSize (defaultHeight, (int) design->pages.size(), *processor);
+
     if (processor->hasSavedEditorSize)
     {
         setSize ((int) processor->savedEditorWidth, (int) processor->savedEditorHeight);
         return;
     }
 
-    LayoutMetrics::writeDefaultSize (defaultHeight, (int) design->pages.size(), *processor);
     setSize ((int) defaultWidth, (int) defaultHeight);
     processor->savedEditorWidth = defaultWidth;
     processor->savedEditorHeight = defaultHeight;
@@ -369,12 +377,12 @@ void Editor::sizeWindow()
 void Editor::resized()
 {
     const float wf = (float) getWidth(), hf = (float) getHeight();
-    LayoutMetrics::writeCurrentHeight (hf);
+    layoutMetrics.writeCurrentHeight (hf);
 
-    const float zoom = hf / LayoutMetrics::referenceHeight;
-    const float hh = zoom * LayoutMetrics::headerHeight;
-    const float ps = zoom * LayoutMetrics::pageSelectorHeight;
-    const float kb = zoom * LayoutMetrics::keyboardHeight;
+    const float zoom = hf / layoutMetrics.referenceHeight;
+    const float hh = zoom * layoutMetrics.headerHeight;
+    const float ps = zoom * layoutMetrics.pageSelectorHeight;
+    const float kb = zoom * layoutMetrics.keyboardHeight;
 
     if (header != nullptr)
         header->setBounds (0, 0, (int) wf, (int) hh);

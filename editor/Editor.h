@@ -1,9 +1,11 @@
 #pragma once
 
 #include "editor/ControlEditorOverlay.h"
+#include "editor/KeyboardFocusGuard.h"
 #include "editor/PageSelector.h"
 #include "editor/design/PluginDesign.h"
 #include "editor/header/PluginHeaderDelegate.h"
+#include "ui/LayoutMetrics.h"
 #include "ui/controls/UIContainer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -24,8 +26,9 @@ class PresetManager;
     that lists it), the design's header bar across the top, a row of page buttons, the pages, and
     the overlays (value editor, preset browser, About panel) over the pages.
 
-    It scales as a whole with a fixed aspect ratio between the design's scale limits; the layout
-    metrics every control reads are written when a default size is picked. The processor keeps the
+    It scales as a whole with a fixed aspect ratio between the design's scale limits; its own
+    layout metrics, which every control inside it reads, are written from the default size it
+    picks, so a second editor of another instance sizes its controls by itself. The processor keeps the
     last page and size, so a reopened window looks as it was left.
 
     Threads. Parameter changes arrive on any thread (the audio thread under automation). The
@@ -48,6 +51,7 @@ class Editor : public juce::AudioProcessorEditor,
                public PluginHeaderDelegate,
                public UIContainerDelegate,
                public PageSelectorDelegate,
+               public LayoutMetrics::Owner,
                public juce::Timer
 {
 public:
@@ -64,6 +68,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+    const LayoutMetrics& getLayoutMetrics() const noexcept override { return layoutMetrics; }
 
     // Rules
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -100,6 +106,7 @@ public:
     static DisplayWidthSource displayWidthSource;
     static std::optional<float> mainDisplayUserAreaWidth();
 
+    LayoutMetrics layoutMetrics; // this window's own: its controls read nothing else
     std::map<int, UIContainer*> containers; // owned
     PluginProcessor* processor;
     std::unique_ptr<PluginDesign> design;
@@ -131,6 +138,7 @@ private:
 
     std::vector<Watch> watches;
     bool listening = false;
+    KeyboardFocusGuard focusGuard { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

@@ -32,7 +32,7 @@ void InstrumentEditor::resized()
     if (performanceView == nullptr)
         return;
 
-    const float kb = LayoutMetrics::currentHeight / LayoutMetrics::referenceHeight * LayoutMetrics::keyboardHeight;
+    const float kb = layoutMetrics.currentHeight / layoutMetrics.referenceHeight * layoutMetrics.keyboardHeight;
     const float top = (float) getHeight() - kb;
     performanceView->setBounds (0, (int) top, getWidth(), (int) kb);
 }

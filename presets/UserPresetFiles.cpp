@@ -64,6 +64,24 @@ bool UserPresetFiles::isSavableName (const juce::String& name)
     return isSafePresetName (name) && name.trim().toUpperCase() != "DEFAULT";
 }
 
+juce::String UserPresetFiles::whyNotSavable (const juce::String& name)
+{
+    if (isSavableName (name))
+        return {};
+
+    if (name.trim().isEmpty())
+        return "Enter a name";
+    if (name.startsWithChar ('.'))
+        return "A name cannot start with a dot";
+    if ((int) name.getNumBytesAsUTF8() > maxNameBytes)
+        return "The name is too long";
+    if (name.containsAnyOf ("/\\"))
+        return "A name cannot contain / or \\";
+    if (name.trim().toUpperCase() == "DEFAULT")
+        return "DEFAULT names the initial sound";
+    return "A name cannot contain control characters";
+}
+
 void UserPresetFiles::useDocumentsUnlessSet()
 {
     locateFoldersInDocuments = userPresetFolder == juce::File() && productFolder == juce::File();

@@ -58,6 +58,10 @@ public:
         patch, so a user preset under it could never be selected by name. */
     static bool isSavableName (const juce::String& name);
 
+    /** Why a save may not use the name, in words for the user ("A name cannot contain / or \\"),
+        or the empty text when isSavableName holds: the one rule behind both. */
+    static juce::String whyNotSavable (const juce::String& name);
+
     /** Called once, when the preset manager is initialised: when a test has set neither
         folder, both are found under `documentsFolder` from then on. */
     void useDocumentsUnlessSet();

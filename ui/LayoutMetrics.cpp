@@ -6,16 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-float LayoutMetrics::referenceHeight = 1.0f;
-float LayoutMetrics::currentHeight = 1.0f;
-float LayoutMetrics::thinLineWidth = 1.0f;
-float LayoutMetrics::fontHeight = 1.0f;
-float LayoutMetrics::thickLineWidth = 1.0f;
-float LayoutMetrics::headerHeight = 1.0f;
-float LayoutMetrics::pageSelectorHeight = 1.0f;
-float LayoutMetrics::keyboardHeight = 1.0f;
-float LayoutMetrics::contentFraction = 1.0f;
-
 bool LayoutMetrics::writeDefaultSize (float defaultHeight, int pageCount, bool hasKeyboard)
 {
     if (! std::isfinite (defaultHeight) || defaultHeight <= 0.0f)
@@ -49,34 +39,52 @@ bool LayoutMetrics::writeCurrentHeight (float height)
     return true;
 }
 
-void LayoutMetrics::resetForTesting() noexcept
-{
-    referenceHeight = currentHeight = thinLineWidth = fontHeight = thickLineWidth = 1.0f;
-    headerHeight = pageSelectorHeight = keyboardHeight = contentFraction = 1.0f;
-}
-
-float scaledThinLineWidth() noexcept
+float LayoutMetrics::scaledThinLineWidth() const noexcept
 {
     // The product in single precision, the floor in double, as the widths have always been formed.
-    return (float) std::max (1.0, (double) LayoutMetrics::scaled (LayoutMetrics::thinLineWidth));
+    return (float) std::max (1.0, (double) scaled (thinLineWidth));
 }
 
-float halfScaledThinLineWidth() noexcept
+float LayoutMetrics::halfScaledThinLineWidth() const noexcept
 {
     return 0.5f * scaledThinLineWidth();
 }
 
-float doubleScaledThickLineWidth() noexcept
+float LayoutMetrics::doubleScaledThickLineWidth() const noexcept
 {
-    return 2.0f * (float) std::max (1.0, (double) LayoutMetrics::scaled (LayoutMetrics::thickLineWidth));
+    return 2.0f * (float) std::max (1.0, (double) scaled (thickLineWidth));
 }
 
-juce::Font getUIFont()
+juce::Font LayoutMetrics::getUIFont() const
 {
     // Made once, on first use; every caller gets a reference-counted copy of it.
     static const juce::Font uiFont (juce::Typeface::createSystemTypefaceFor (PexisFontData::OswaldLight_ttf,
                                                                              (size_t) PexisFontData::OswaldLight_ttfSize));
     juce::Font font (uiFont);
-    font.setHeight (LayoutMetrics::scaled (LayoutMetrics::fontHeight));
+    font.setHeight (scaled (fontHeight));
     return font;
 }
+
+const LayoutMetrics& LayoutMetrics::of (const juce::Component& component) noexcept
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (auto* owner = dynamic_cast<const Owner*> (c))
+            return owner->getLayoutMetrics();
+    return detached();
+}
+
+LayoutMetrics& LayoutMetrics::detached() noexcept
+{
+    static LayoutMetrics metrics;
+    return metrics;
+}
+
+void LayoutMetrics::resetForTesting() noexcept
+{
+    detached() = LayoutMetrics();
+}
+
+float scaledThinLineWidth (const juce::Component& c) noexcept { return LayoutMetrics::of (c).scaledThinLineWidth(); }
+float halfScaledThinLineWidth (const juce::Component& c) noexcept { return LayoutMetrics::of (c).halfScaledThinLineWidth(); }
+float doubleScaledThickLineWidth (const juce::Component& c) noexcept { return LayoutMetrics::of (c).doubleScaledThickLineWidth(); }
+juce::Font getUIFont (const juce::Component& c) { return LayoutMetrics::of (c).getUIFont(); }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 class PluginProcessor;
 
 /*
-    Every size in the editor scales with its window. Rather than hand a scale factor down the
-    component tree, the process keeps one set of layout numbers that the editor writes and every
-    control, view and look reads while it lays out or paints.
+    Every size in the editor scales with its window. Each editor keeps one set of layout numbers
+    that it writes and that every control, view and look inside it reads while it lays out or
+    paints; a reader finds its editor's set up its parent chain (LayoutMetrics::of), so two
+    editors open side by side, or one resized, never change each other's text and lines.
 
     The interface is drawn on a grid 360 units high: at the reference height h' one unit u is
     h' / 360 pixels, and the sizing metrics hold their sizes in pixels at that height (font 20 u,
@@ -19,53 +20,76 @@ class PluginProcessor;
     zoom × (contentFraction × m): control-level sizes follow the height of the page area, so a
     keyboard strip makes every control's lines and text proportionally smaller.
 
-    All nine numbers are process-wide and start at 1.0, so anything that lays out before an editor
-    has opened sees a zoom of 1 and line widths of 1. Message thread only: the editor is the one
-    writer, and every reader is a paint or layout routine.
+    All nine numbers start at 1.0, so anything that lays out before its editor has sized itself
+    sees a zoom of 1 and line widths of 1. A component in no editor (not yet added to one, or drawn
+    alone as the tests picture a control) reads the detached set, which holds those load-time
+    values: nothing in the plug-in writes it. Message thread only: an editor is the one writer of
+    its set, and every reader is a paint or layout routine.
 */
 struct LayoutMetrics
 {
-    static float referenceHeight;
-    static float currentHeight;
-    static float thinLineWidth;
-    static float fontHeight;
-    static float thickLineWidth;
-    static float headerHeight;
-    static float pageSelectorHeight;
-    static float keyboardHeight;
-    static float contentFraction;
+    float referenceHeight = 1.0f;
+    float currentHeight = 1.0f;
+    float thinLineWidth = 1.0f;
+    float fontHeight = 1.0f;
+    float thickLineWidth = 1.0f;
+    float headerHeight = 1.0f;
+    float pageSelectorHeight = 1.0f;
+    float keyboardHeight = 1.0f;
+    float contentFraction = 1.0f;
 
     /** The editor has picked its default window height h': writes the eight sizing metrics.
         A height that is not finite or not above zero would make the zoom and every derived size
         NaN or infinite (the font's own height clamp lets NaN through), so it is refused and the
         previous metrics stay; the answer says whether anything was written. */
-    static bool writeDefaultSize (float defaultHeight, int pageCount, bool hasKeyboard);
-    static bool writeDefaultSize (float defaultHeight, int pageCount, const PluginProcessor& processor);
+    bool writeDefaultSize (float defaultHeight, int pageCount, bool hasKeyboard);
+    bool writeDefaultSize (float defaultHeight, int pageCount, const PluginProcessor& processor);
 
     /** The editor's height on each layout. Zero is accepted (a component may be laid out before it
         is sized; fonts then clamp to their minimum and lines to their floors); a negative or
         non-finite height is refused and the previous one stays. */
-    static bool writeCurrentHeight (float height);
+    bool writeCurrentHeight (float height);
 
-    static float zoom() noexcept { return currentHeight / referenceHeight; }
+    float zoom() const noexcept { return currentHeight / referenceHeight; }
 
     /** zoom × (contentFraction × metric), in single precision: a metric as drawn at the
         current size. */
-    static float scaled (float metric) noexcept { return zoom() * (contentFraction * metric); }
+    float scaled (float metric) const noexcept { return zoom() * (contentFraction * metric); }
 
-    /** Back to the load-time state (all 1.0), for tests that need a known starting point. */
+    /** max(1, scaled thin line): the hairline of outlines and rings. */
+    float scaledThinLineWidth() const noexcept;
+
+    /** Half of scaledThinLineWidth, never below 0.5. */
+    float halfScaledThinLineWidth() const noexcept;
+
+    /** Twice max(1, scaled thick line), never below 2. */
+    float doubleScaledThickLineWidth() const noexcept;
+
+    /** The interface typeface (Oswald Light, embedded) at the scaled font height. The typeface is
+        made once per process; each call returns a cheap copy whose height the caller may change. */
+    juce::Font getUIFont() const;
+
+    /** What owns a set of metrics for the components inside it: the editor. */
+    struct Owner
+    {
+        virtual const LayoutMetrics& getLayoutMetrics() const noexcept = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
+    /** The metrics of the nearest Owner up the component's parent chain (the component itself
+        included), or the detached set when there is none. */
+    static const LayoutMetrics& of (const juce::Component&) noexcept;
+
+    /** The set read by components in no editor. Only tests write it, to picture a control alone
+        at a product size; resetForTesting puts back the load-time values. */
+    static LayoutMetrics& detached() noexcept;
     static void resetForTesting() noexcept;
 };
 
-/** max(1, scaled thin line): the hairline of outlines and rings. */
-float scaledThinLineWidth() noexcept;
-
-/** Half of scaledThinLineWidth, never below 0.5. */
-float halfScaledThinLineWidth() noexcept;
-
-/** Twice max(1, scaled thick line), never below 2. */
-float doubleScaledThickLineWidth() noexcept;
-
-/** The interface typeface (Oswald Light, embedded) at the scaled font height. The typeface is
-    made once per process; each call returns a cheap copy whose height the caller may change. */
-juce::Font getUIFont();
+/** The metrics' forms as drawn by a component, from the editor it is in. */
+float scaledThinLineWidth (const juce::Component&) noexcept;
+float halfScaledThinLineWidth (const juce::Component&) noexcept;
+float doubleScaledThickLineWidth (const juce::Component&) noexcept;
+juce::Font getUIFont (const juce::Component&);

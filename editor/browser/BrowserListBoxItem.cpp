@@ -55,7 +55,7 @@ void BrowserItemButton::paint (juce::Graphics& g)
     }
 
     g.setColour (colour);
-    g.strokePath (path, juce::PathStrokeType (scaledThinLineWidth(), juce::PathStrokeType::curved,
+    g.strokePath (path, juce::PathStrokeType (scaledThinLineWidth (*this), juce::PathStrokeType::curved,
                                               juce::PathStrokeType::butt));
 }
 
@@ -112,7 +112,7 @@ void BrowserListBoxItem::paint (juce::Graphics& g)
     const int h = getHeight();
     const auto s = (float) (h - 2);
 
-    auto font = getUIFont();
+    auto font = getUIFont (*this);
     font.setHeight (0.75f * (float) h);
     g.setFont (font);
     g.setColour (juce::Colour (0xffffffff));

@@ -114,7 +114,6 @@ SaveAsDialog::SaveAsDialog (SaveAsDialogDelegate* delegateIn) : delegate (delega
     addAndMakeVisible (categoriesSelector);
 
     titleLabel.setLookAndFeel (&buttonLookAndFeel);
-    titleLabel.setText ("Save preset as...", juce::dontSendNotification);
     titleLabel.setJustificationType (juce::Justification::centred);
 
     cancelButton.setButtonText ("CANCEL");
@@ -157,7 +156,11 @@ bool SaveAsDialog::isAcceptableName (const juce::String& name)
 
 void SaveAsDialog::nameChanged()
 {
-    saveButton.setEnabled (isAcceptableName (nameField.getText()));
+    // A refused name says why where the title stands; an empty field just asks for a name.
+    const auto name = nameField.getText();
+    const auto refusal = name.isEmpty() ? juce::String() : UserPresetFiles::whyNotSavable (name);
+    titleLabel.setText (refusal.isEmpty() ? juce::String (title) : refusal, juce::dontSendNotification);
+    saveButton.setEnabled (isAcceptableName (name));
 }
 
 void SaveAsDialog::confirmSave()
@@ -195,7 +198,7 @@ void SaveAsDialog::resized()
     titleLabel.setBounds ((int) px, (int) (g + py), (int) pw, (int) (r - f));
 
     nameField.setBounds ((int) px, (int) (r + py + g), (int) pw, (int) (r - f));
-    auto font = getUIFont();
+    auto font = getUIFont (*this);
     font.setHeight (0.75f * r);
     nameField.applyFontToAllText (font);
 

@@ -68,7 +68,7 @@ public:
     void resized() override;
 
     static constexpr const char* deleteQuestion = "Are you sure you want to delete this preset?";
-    static constexpr const char* overwriteQuestion = "Are your sure you want to overwrite this preset?";
+    static constexpr const char* overwriteQuestion = "Are you sure you want to overwrite this preset?";
 
     ConfirmDialogDelegate* delegate = nullptr;
     juce::Label messageLabel;
@@ -84,7 +84,7 @@ private:
     Asks for the name and the categories of a new user preset. Its "SAVE" (and Return in the name
     field) is enabled only for a name the preset manager will save under, judged by the very
     predicate the manager uses: a name it would refuse must not close the dialog as if it had been
-    saved. The name goes out exactly as typed; the dialog keeps its name and categories between
+    saved, and while one is typed the title line says why. The name goes out exactly as typed; the dialog keeps its name and categories between
     openings, and its toggles report nothing until a save is accepted.
 */
 class SaveAsDialog : public Dialog
@@ -99,6 +99,8 @@ public:
 
     /** Whether a typed name can be saved under. */
     static bool isAcceptableName (const juce::String& name);
+
+    static constexpr const char* title = "Save preset as...";
 
     void visibilityChanged() override;
     void resized() override;

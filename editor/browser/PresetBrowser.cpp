@@ -229,7 +229,7 @@ void PresetBrowser::resized()
     const float f = 0.89f - 0.11f * (float) rowCount;
 
     searchField.setBounds ((int) (ax + m / 2.0f), (int) (ay + m / 2.0f), (int) (aw - m), (int) (0.11f * L - m / 2.0f));
-    auto font = getUIFont();
+    auto font = getUIFont (*this);
     font.setHeight (0.75f * 0.11f * L);
     searchField.applyFontToAllText (font);
 
@@ -244,7 +244,8 @@ void PresetBrowser::resized()
     directoryListBox.setRowHeight (rowHeight);
     presetListBox.setRowHeight (rowHeight);
 
-    const float thickLine = std::max (1.0f, LayoutMetrics::zoom() * (LayoutMetrics::contentFraction * LayoutMetrics::thickLineWidth));
+    const auto& metrics = LayoutMetrics::of (*this);
+    const float thickLine = std::max (1.0f, metrics.zoom() * (metrics.contentFraction * metrics.thickLineWidth));
     const int quarter = area.getWidth() / 4;
     int j = 0;
     for (auto* button : { &saveButton, &saveAsButton, &deleteButton, &doneButton })

@@ -117,7 +117,7 @@ void PresetPackInfoView::resized()
     const float a = 0.04f * s;
     const float b = 0.22f * s;
 
-    auto font = getUIFont();
+    auto font = getUIFont (*this);
     font.setHeight (0.9f * t);
     nameLabel.setFont (font);
     font.setHeight (0.6f * t);

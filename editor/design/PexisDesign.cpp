@@ -127,7 +127,7 @@ void PexisDesign::buildPages()
                                        strip ({ belowGap (EnvAmount1, 2.0f) }),
                                        strip ({ belowGap (EnvDestination2, 2.0f) }),
                                        strip ({ belowGap (EnvAmount2, 2.0f) }) },
-                                     "ASSIGNBLE EG", orange);
+                                     "ASSIGNABLE EG", orange);
         addPage ("MODULATION", { { lfo1, 10 }, { lfo2, 10 }, { envelope, 12 } });
     }
 

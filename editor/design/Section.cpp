@@ -17,14 +17,15 @@ namespace
     }
 
     // M: the scaled thick line, at least 1 (the maximum taken in double, as the margins always were).
-    float marginUnit()
+    float marginUnit (const juce::Component& section)
     {
-        return (float) std::max (1.0, (double) LayoutMetrics::scaled (LayoutMetrics::thickLineWidth));
+        const auto& metrics = LayoutMetrics::of (section);
+        return (float) std::max (1.0, (double) metrics.scaled (metrics.thickLineWidth));
     }
 
-    juce::Font titleFont()
+    juce::Font titleFont (const juce::Component& section)
     {
-        const auto font = getUIFont();
+        const auto font = getUIFont (section);
         return font.withHeight (1.5f * font.getHeight());
     }
 }
@@ -211,7 +212,7 @@ juce::Rectangle<int> Section::getSlotBounds (size_t column, size_t item) const
 void Section::resized()
 {
     const int W = getWidth(), H = getHeight();
-    const float M = marginUnit();
+    const float M = marginUnit (*this);
     const int side = (int) (2.0f * M), top = (int) M;
     contentArea = { side, top, std::max (0, W - 2 * side), std::max (0, H - 2 * top) };
 
@@ -221,7 +222,7 @@ void Section::resized()
     }
     else
     {
-        const auto font = titleFont();
+        const auto font = titleFont (*this);
         titleLabel->setFont (font);
         titleHeight = 1.1f * font.getHeight();
         titleLabel->setBounds (contentArea.getX(), contentArea.getY(), contentArea.getWidth(), (int) titleHeight);

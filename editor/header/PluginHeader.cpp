@@ -130,7 +130,8 @@ void PluginHeader::resized()
     const int H = getHeight();
 
     // The header's margins follow the thick line of the controls below it.
-    const float t = std::max (1.0f, LayoutMetrics::scaled (LayoutMetrics::thickLineWidth));
+    const auto& metrics = LayoutMetrics::of (*this);
+    const float t = std::max (1.0f, metrics.scaled (metrics.thickLineWidth));
     const int p = (int) t;
     const int q = (int) (2.0f * t);
 

@@ -61,7 +61,7 @@ TEST_F (ControlValueEditor, TypedValuesAreSetAndCloseThePanelAndAPressOutsideClo
 
     rightClick (ParameterIndex::Lfo1Amount1);
     ASSERT_TRUE (overlay().isVisible());
-    EXPECT_EQ (panel (0).valueEditor.getText().getFloatValue(), plainValue ("Lfo1Amount1"));
+    EXPECT_NEAR (panel (0).valueEditor.getText().getFloatValue(), plainValue ("Lfo1Amount1"), 0.5f);
     overlay().mouseDown (Gui::MouseEvents::make (overlay(), { 10.0f, 10.0f }, Gui::MouseEvents::left()));
     EXPECT_FALSE (overlay().isVisible());
 }
@@ -74,7 +74,7 @@ TEST_F (ControlValueEditor, ARateShownAsItsPeriodIsEditedInMilliseconds)
     const float held = plainValue ("Lfo1FreeRate");
     rightClick (ParameterIndex::Lfo1FreeRate);
     EXPECT_EQ (panel (0).unitLabel.getText(), "ms");
-    EXPECT_NEAR (panel (0).valueEditor.getText().getFloatValue(), 1000.0f / held, 0.01f);
+    EXPECT_NEAR (panel (0).valueEditor.getText().getFloatValue(), 1000.0f / held, 0.5f);
     EXPECT_NEAR (panel (0).valueEditor.getText().getFloatValue(), 250.0f, 2.0f);
 
     panel (0).valueEditor.setText ("500", false);
@@ -83,6 +83,40 @@ TEST_F (ControlValueEditor, ARateShownAsItsPeriodIsEditedInMilliseconds)
     auto* host = processor->parameters.getParameter ("Lfo1FreeRate");
     // The host keeps a 0..1 proportion, so the plain value comes back within rounding of it.
     EXPECT_NEAR (plainValue ("Lfo1FreeRate"), host->getNormalisableRange().snapToLegalValue (2.0f), 0.01f);
+}
+
+TEST_F (ControlValueEditor, ThePanelNamesTheControlAndShowsTheValueAsTheParameterWritesIt)
+{
+    openEditor();
+    setValue ("EnvAttack", 20.1554f);
+    const float held = plainValue ("EnvAttack");
+    ASSERT_NE (held, 20.0f);
+
+    // The attack handle sits in the first quarter of the envelope control.
+    auto& envelope = control (ParameterIndex::EnvAttack);
+    envelope.mouseDown (Gui::MouseEvents::make (envelope, { 0.1f * (float) envelope.getWidth(), 0.5f * (float) envelope.getHeight() },
+                                                Gui::MouseEvents::right()));
+    ASSERT_TRUE (overlay().isVisible());
+    EXPECT_EQ (panel (0).nameLabel.getText(), "ENV ATTACK");
+    EXPECT_EQ (panel (0).valueEditor.getText(), "20");
+    EXPECT_EQ (panel (0).unitLabel.getText(), "ms");
+    Gui::snapshot (*editor, "editor-value-editor-attack");
+
+    // The rounded text confirmed as shown keeps the exact value.
+    panel (0).okButton.triggerClick();
+    Gui::pumpMessages (20);
+    EXPECT_FALSE (overlay().isVisible());
+    EXPECT_EQ (plainValue ("EnvAttack"), held);
+
+    const struct { float value; const char* ownText; const char* unit; const char* shown; } cases[] = {
+        { 20.1554f, "20ms", "ms", "20" },
+        { 1234.5f, "1.2s", "ms", "1234.5" },
+        { -3.2f, "-3dB", "dB", "-3" },
+        { 2.0f, "Saw", "", "2" },
+        { 0.5f, "0.5", "", "0.5" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (ControlEditorParameter::shownValueText (c.value, c.ownText, c.unit), c.shown) << c.ownText;
 }
 
 TEST_F (ControlValueEditor, TextThatIsNoFiniteNumberChangesNothingAndKeepsThePanelOpen)

@@ -68,8 +68,8 @@ namespace
 
 TEST (EditorPiecesGallery, TheHeaderPiecesAndTheAboutPanelOnOneSheet)
 {
-    ASSERT_TRUE (LayoutMetrics::writeDefaultSize (590.0f, 6, true));
-    ASSERT_TRUE (LayoutMetrics::writeCurrentHeight (590.0f));
+    ASSERT_TRUE (LayoutMetrics::detached().writeDefaultSize (590.0f, 6, true));
+    ASSERT_TRUE (LayoutMetrics::detached().writeCurrentHeight (590.0f));
 
     PresetButtonLookAndFeel presetLook;
     AppNameButtonLookAndFeel appNameLook;

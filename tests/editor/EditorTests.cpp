@@ -50,7 +50,7 @@ TEST_F (EditorSize, TheDefaultFollowsTheMainDisplayWithinTheLimits)
         auto& e = openEditor();
         EXPECT_EQ (e.getWidth(), c.width);
         EXPECT_EQ (e.getHeight(), c.height);
-        EXPECT_NEAR (LayoutMetrics::referenceHeight, 590.0f * (float) c.width / 1400.0f, 0.5f);
+        EXPECT_NEAR (e.layoutMetrics.referenceHeight, 590.0f * (float) c.width / 1400.0f, 0.5f);
         closeEditor();
     }
 }
@@ -63,12 +63,13 @@ TEST_F (EditorSize, AReopenedEditorTakesTheSizeItWasLeftAtAndTheEngineFlagFollow
     closeEditor();
     EXPECT_FALSE (processor->getKernel().publishDisplay.load());
 
-    // Another instance's first editor rewrites the shared metrics; this one keeps its own size.
+    // The reopened editor keeps the size it was left at and sizes its controls from its own default.
     auto& second = openEditor();
     EXPECT_TRUE (processor->getKernel().publishDisplay.load());
     EXPECT_EQ (second.getWidth(), 1000);
     EXPECT_EQ (second.getHeight(), 421);
-    EXPECT_FLOAT_EQ (LayoutMetrics::currentHeight, 421.0f);
+    EXPECT_FLOAT_EQ (second.layoutMetrics.currentHeight, 421.0f);
+    EXPECT_FLOAT_EQ (second.layoutMetrics.referenceHeight, 590.0f);
 }
 
 //==================================================================================================

@@ -22,8 +22,8 @@ struct EditorMetrics
 {
     EditorMetrics()
     {
-        LayoutMetrics::writeDefaultSize (590.0f, 6, true);
-        LayoutMetrics::writeCurrentHeight (590.0f);
+        LayoutMetrics::detached().writeDefaultSize (590.0f, 6, true);
+        LayoutMetrics::detached().writeCurrentHeight (590.0f);
     }
     ~EditorMetrics() { LayoutMetrics::resetForTesting(); }
 };

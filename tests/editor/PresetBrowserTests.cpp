@@ -214,7 +214,7 @@ TEST (PresetBrowser, EveryActionIsOneDelegateCall)
     delegate.calls.clear();
     press (browser.saveButton);
     ASSERT_TRUE (browser.confirmDialog->isVisible());
-    EXPECT_EQ (browser.confirmDialog->messageLabel.getText(), "Are your sure you want to overwrite this preset?");
+    EXPECT_EQ (browser.confirmDialog->messageLabel.getText(), "Are you sure you want to overwrite this preset?");
     press (browser.confirmDialog->cancelButton);
     press (browser.saveAsButton);
     ASSERT_TRUE (browser.saveAsDialog->isVisible());
@@ -372,27 +372,29 @@ TEST (PresetBrowser, SaveAsSendsTheNameAsTypedAndTheCategoriesInClickOrder)
     EXPECT_FALSE (dialog.isVisible());
 }
 
-TEST (PresetBrowser, SaveAsAcceptsExactlyTheNamesTheManagerSavesUnder)
+TEST (PresetBrowser, SaveAsAcceptsExactlyTheNamesTheManagerSavesUnderAndSaysWhyItRefusesOthers)
 {
     struct Case
     {
         juce::String name;
         bool accepted;
+        juce::String title; // what the dialog's title line says while the name is typed
     };
+    const juce::String asked = "Save preset as...";
     const Case cases[] = {
-        { "", false },
-        { "   ", false },
-        { ".", false },
-        { "..", false },
-        { ".hidden", false },
-        { "a/b", false },
-        { "a\\b", false },
-        { "a\tb", false },
-        { juce::String::repeatedString ("x", 201), false },
-        { "Default", false },
-        { "My Pad", true },
-        { juce::String::fromUTF8 ("\xc3\x9c" "ber Bass"), true },
-        { "a.b", true },
+        { "", false, asked },
+        { "   ", false, "Enter a name" },
+        { ".", false, "A name cannot start with a dot" },
+        { "..", false, "A name cannot start with a dot" },
+        { ".hidden", false, "A name cannot start with a dot" },
+        { "a/b", false, "A name cannot contain / or \\" },
+        { "a\\b", false, "A name cannot contain / or \\" },
+        { "a\tb", false, "A name cannot contain control characters" },
+        { juce::String::repeatedString ("x", 201), false, "The name is too long" },
+        { "Default", false, "DEFAULT names the initial sound" },
+        { "My Pad", true, asked },
+        { juce::String::fromUTF8 ("\xc3\x9c" "ber Bass"), true, asked },
+        { "a.b", true, asked },
     };
 
     Library library;
@@ -407,6 +409,7 @@ TEST (PresetBrowser, SaveAsAcceptsExactlyTheNamesTheManagerSavesUnder)
         dialog.nameField.setText (c.name, juce::sendNotification);
         Gui::pumpMessages (30);
         EXPECT_EQ (dialog.saveButton.isEnabled(), c.accepted);
+        EXPECT_EQ (dialog.titleLabel.getText(), c.title);
 
         // Return in the field runs the same accept action.
         dialog.nameField.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));

@@ -22,13 +22,14 @@
 namespace ControlTest
 {
     /** Metrics as the product's editor writes them at its default height: h' = 590 with the
-        keyboard strip and six pages, shown at that height. Back to all 1.0 afterwards. */
+        keyboard strip and six pages, shown at that height, for controls drawn in no editor (they
+        read the detached set). Back to all 1.0 afterwards. */
     struct ProductMetrics
     {
         ProductMetrics()
         {
-            LayoutMetrics::writeDefaultSize (590.0f, 6, true);
-            LayoutMetrics::writeCurrentHeight (590.0f);
+            LayoutMetrics::detached().writeDefaultSize (590.0f, 6, true);
+            LayoutMetrics::detached().writeCurrentHeight (590.0f);
         }
         ~ProductMetrics() { LayoutMetrics::resetForTesting(); }
     };

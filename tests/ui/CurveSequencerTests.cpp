@@ -230,7 +230,7 @@ TEST_F (SequencerTest, ARightClickOffersTheRawIdOfTheColumn)
     const float column = (float) grid().getWidth() / 16.0f;
     sequencer->mouseDown (Gui::MouseEvents::make (grid(), { column * 4.5f, 40.0f }, Gui::MouseEvents::right()));
     sequencer->mouseDown (Gui::MouseEvents::make (grid(), { column * 15.5f, (float) grid().getHeight() - 1.0f }, Gui::MouseEvents::right()));
-    EXPECT_EQ (delegate.names(), (std::vector<std::string> { "MotionSeqStep05", "MotionSeqStep16" }));
+    EXPECT_EQ (delegate.names(), (std::vector<std::string> { "MOTION SEQ STEP05", "MOTION SEQ STEP16" }));
 
     // The grid ignores the right button: nothing written, no transaction.
     const float before = plain (5);
@@ -359,7 +359,7 @@ TEST (CurveSequencerShapes, FootersCycleAndCopyShapesAndTheRightClickOffersTheSh
     sequencer->delegate = &delegate;
     sequencer->mouseDown (Gui::MouseEvents::make (grid, { column * 3.5f, footerY }, Gui::MouseEvents::right()));
     sequencer->mouseDown (Gui::MouseEvents::make (grid, { column * 3.5f, 5.0f }, Gui::MouseEvents::right()));
-    EXPECT_EQ (delegate.names(), (std::vector<std::string> { "Shape04", "Step04" }));
+    EXPECT_EQ (delegate.names(), (std::vector<std::string> { "SHAPE04", "STEP04" }));
 }
 
 TEST (CurveSequencerShapes, AStepWithoutAShapeParameterNeverWritesOne)

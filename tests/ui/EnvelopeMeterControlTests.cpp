@@ -85,7 +85,7 @@ TEST_F (EnvelopeTest, ARightClickOffersTheColumnUnderThePointerByItsId)
     amp->mouseDown (Gui::MouseEvents::make (*amp->sliders[2]->slider, { 5.0f, 5.0f }, Gui::MouseEvents::right()));
     amp->mouseDown (Gui::MouseEvents::make (*amp, { 190.0f, 70.0f }, Gui::MouseEvents::left()));
 
-    EXPECT_EQ (delegate.names(), (std::vector<std::string> { "AmpRelease", "AmpAttack", "AmpSustain" }));
+    EXPECT_EQ (delegate.names(), (std::vector<std::string> { "AMP RELEASE", "AMP ATTACK", "AMP SUSTAIN" }));
     EXPECT_EQ (delegate.requests[0][0].parameter, &ControlTest::entry (processor, "AmpRelease"));
 }
 
@@ -126,7 +126,7 @@ TEST (EnvelopeShape, CornersFillAndStroke)
 
     // A thin line of 4 pixels, so the stroke covers whole pixels along the top edge.
     const ControlTest::InitialMetrics metrics;
-    LayoutMetrics::thinLineWidth = 4.0f;
+    LayoutMetrics::detached().thinLineWidth = 4.0f;
     shape.attack = shape.decay = shape.sustain = shape.release = 1.0f;
     shape.setSize (200, 100);
     const auto image = Gui::snapshot (shape, "envelope-shape-full");

@@ -105,6 +105,22 @@ TEST_F (FilterPadTest, LowPassResponseSitsOnTheNoteScaledAxisAndTheLabelReadsThe
     EXPECT_EQ (view().valueLabel->getText(), "F: 1000Hz / Q: 3.00dB");
 }
 
+TEST_F (FilterPadTest, TheLabelShowsWholeHertzAndTwoDecimalsOfResonance)
+{
+    const struct { float cutoff, resonance; const char* text; } cases[] = {
+        { 379.341f, 6.0f, "F: 379Hz / Q: 6.00dB" },
+        { 1000.6f, -2.5f, "F: 1001Hz / Q: -2.50dB" },
+        { 12345.4f, 0.126f, "F: 12345Hz / Q: 0.13dB" },
+    };
+    for (const auto& c : cases)
+    {
+        set ("Filter1Cutoff", c.cutoff);
+        set ("Filter1Resonance", c.resonance);
+        draw ("filter-pad-label");
+        EXPECT_EQ (view().valueLabel->getText(), c.text) << c.cutoff;
+    }
+}
+
 TEST_F (FilterPadTest, EachTypeDrawsItsOutlineAndAnUnknownTypeDrawsLowPass)
 {
     set ("Filter1Cutoff", 768.0f);

@@ -8,29 +8,29 @@
 
 namespace
 {
-    // The metrics are process-wide: every test starts from, and leaves, the load-time state.
-    struct LayoutMetricsTest : ::testing::Test
-    {
-        void SetUp() override { LayoutMetrics::resetForTesting(); }
-        void TearDown() override { LayoutMetrics::resetForTesting(); }
-    };
-
     struct Metrics
     {
         float font, thin, halfThin, doubleThick;
     };
 
-    Metrics readMetrics()
+    // One editor's set, as it starts.
+    struct LayoutMetricsTest : ::testing::Test
     {
-        return { getUIFont().getHeight(), scaledThinLineWidth(), halfScaledThinLineWidth(), doubleScaledThickLineWidth() };
-    }
+        Metrics readMetrics() const
+        {
+            return { metrics.getUIFont().getHeight(), metrics.scaledThinLineWidth(), metrics.halfScaledThinLineWidth(),
+                     metrics.doubleScaledThickLineWidth() };
+        }
 
-    std::vector<float> allNine()
-    {
-        return { LayoutMetrics::referenceHeight, LayoutMetrics::currentHeight, LayoutMetrics::thinLineWidth,
-                 LayoutMetrics::fontHeight, LayoutMetrics::thickLineWidth, LayoutMetrics::headerHeight,
-                 LayoutMetrics::pageSelectorHeight, LayoutMetrics::keyboardHeight, LayoutMetrics::contentFraction };
-    }
+        std::vector<float> allNine() const
+        {
+            return { metrics.referenceHeight, metrics.currentHeight, metrics.thinLineWidth,
+                     metrics.fontHeight, metrics.thickLineWidth, metrics.headerHeight,
+                     metrics.pageSelectorHeight, metrics.keyboardHeight, metrics.contentFraction };
+        }
+
+        LayoutMetrics metrics;
+    };
 }
 
 TEST_F (LayoutMetricsTest, BeforeAnyEditorWritesEverythingIsOne)
@@ -64,17 +64,17 @@ TEST_F (LayoutMetricsTest, ContentFractionFollowsPagesAndKeyboard)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (::testing::Message() << c.pages << " pages, keyboard " << c.keyboard);
-        ASSERT_TRUE (LayoutMetrics::writeDefaultSize (590.0f, c.pages, c.keyboard));
-        EXPECT_NEAR (LayoutMetrics::contentFraction, c.fraction, 1e-6f);
-        EXPECT_FLOAT_EQ (LayoutMetrics::referenceHeight, 590.0f);
-        EXPECT_NEAR (LayoutMetrics::pageSelectorHeight, c.pages >= 2 ? 25.0f * 590.0f / 360.0f : 0.0f, 1e-4f);
-        EXPECT_NEAR (LayoutMetrics::keyboardHeight, c.keyboard ? 50.0f * 590.0f / 360.0f : 0.0f, 1e-4f);
+        ASSERT_TRUE (metrics.writeDefaultSize (590.0f, c.pages, c.keyboard));
+        EXPECT_NEAR (metrics.contentFraction, c.fraction, 1e-6f);
+        EXPECT_FLOAT_EQ (metrics.referenceHeight, 590.0f);
+        EXPECT_NEAR (metrics.pageSelectorHeight, c.pages >= 2 ? 25.0f * 590.0f / 360.0f : 0.0f, 1e-4f);
+        EXPECT_NEAR (metrics.keyboardHeight, c.keyboard ? 50.0f * 590.0f / 360.0f : 0.0f, 1e-4f);
     }
 }
 
 TEST_F (LayoutMetricsTest, FontAndLinesScaleWithTheWindowDownToTheirFloors)
 {
-    ASSERT_TRUE (LayoutMetrics::writeDefaultSize (590.0f, 6, true));
+    ASSERT_TRUE (metrics.writeDefaultSize (590.0f, 6, true));
 
     struct Case
     {
@@ -92,20 +92,20 @@ TEST_F (LayoutMetricsTest, FontAndLinesScaleWithTheWindowDownToTheirFloors)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (::testing::Message() << "height " << c.height);
-        ASSERT_TRUE (LayoutMetrics::writeCurrentHeight (c.height));
+        ASSERT_TRUE (metrics.writeCurrentHeight (c.height));
         const auto m = readMetrics();
         EXPECT_NEAR (m.font, c.expected.font, 0.002f);
         EXPECT_NEAR (m.thin, c.expected.thin, 0.0005f);
         EXPECT_NEAR (m.halfThin, c.expected.halfThin, 0.0005f);
         EXPECT_NEAR (m.doubleThick, c.expected.doubleThick, 0.0005f);
-        EXPECT_FLOAT_EQ (LayoutMetrics::referenceHeight, 590.0f);
+        EXPECT_FLOAT_EQ (metrics.referenceHeight, 590.0f);
     }
 }
 
 TEST_F (LayoutMetricsTest, AHeightThatIsNoSizeIsRefusedAndTheMetricsStay)
 {
-    ASSERT_TRUE (LayoutMetrics::writeDefaultSize (590.0f, 6, true));
-    ASSERT_TRUE (LayoutMetrics::writeCurrentHeight (590.0f));
+    ASSERT_TRUE (metrics.writeDefaultSize (590.0f, 6, true));
+    ASSERT_TRUE (metrics.writeCurrentHeight (590.0f));
     const auto before = allNine();
     const auto metricsBefore = readMetrics();
 
@@ -115,13 +115,13 @@ TEST_F (LayoutMetricsTest, AHeightThatIsNoSizeIsRefusedAndTheMetricsStay)
     for (const float h : { 0.0f, -590.0f, nan, inf, -inf })
     {
         SCOPED_TRACE (::testing::Message() << "reference height " << h);
-        EXPECT_FALSE (LayoutMetrics::writeDefaultSize (h, 6, true));
+        EXPECT_FALSE (metrics.writeDefaultSize (h, 6, true));
         EXPECT_EQ (allNine(), before);
     }
     for (const float h : { -1.0f, nan, inf })
     {
         SCOPED_TRACE (::testing::Message() << "current height " << h);
-        EXPECT_FALSE (LayoutMetrics::writeCurrentHeight (h));
+        EXPECT_FALSE (metrics.writeCurrentHeight (h));
         EXPECT_EQ (allNine(), before);
     }
 
@@ -133,11 +133,11 @@ TEST_F (LayoutMetricsTest, AHeightThatIsNoSizeIsRefusedAndTheMetricsStay)
 
 TEST_F (LayoutMetricsTest, AFirstWriteOfZeroLeavesEveryValueFinite)
 {
-    EXPECT_FALSE (LayoutMetrics::writeDefaultSize (0.0f, 6, true));
+    EXPECT_FALSE (metrics.writeDefaultSize (0.0f, 6, true));
 
     // A window laid out at height 0 is legal: fonts clamp to their minimum, lines to their floors.
-    ASSERT_TRUE (LayoutMetrics::writeDefaultSize (590.0f, 6, true));
-    EXPECT_TRUE (LayoutMetrics::writeCurrentHeight (0.0f));
+    ASSERT_TRUE (metrics.writeDefaultSize (590.0f, 6, true));
+    EXPECT_TRUE (metrics.writeCurrentHeight (0.0f));
 
     for (const float value : allNine())
         EXPECT_TRUE (std::isfinite (value));
@@ -152,18 +152,18 @@ TEST_F (LayoutMetricsTest, TheProductProcessorReservesTheKeyboardStrip)
 {
     PexisProcessor processor;
     ASSERT_TRUE (processor.hasKeyboard());
-    ASSERT_TRUE (LayoutMetrics::writeDefaultSize (590.0f, 6, processor));
-    EXPECT_NEAR (LayoutMetrics::contentFraction, 250.0f / 360.0f, 1e-6f);
-    EXPECT_NEAR (LayoutMetrics::keyboardHeight, 50.0f * 590.0f / 360.0f, 1e-4f);
+    ASSERT_TRUE (metrics.writeDefaultSize (590.0f, 6, processor));
+    EXPECT_NEAR (metrics.contentFraction, 250.0f / 360.0f, 1e-6f);
+    EXPECT_NEAR (metrics.keyboardHeight, 50.0f * 590.0f / 360.0f, 1e-4f);
 }
 
 TEST_F (LayoutMetricsTest, EachFontIsACopyTheCallerMayResize)
 {
-    ASSERT_TRUE (LayoutMetrics::writeDefaultSize (590.0f, 6, true));
-    ASSERT_TRUE (LayoutMetrics::writeCurrentHeight (590.0f));
+    ASSERT_TRUE (metrics.writeDefaultSize (590.0f, 6, true));
+    ASSERT_TRUE (metrics.writeCurrentHeight (590.0f));
 
-    auto mine = getUIFont();
+    auto mine = metrics.getUIFont();
     mine.setHeight (80.0f);
-    EXPECT_NEAR (getUIFont().getHeight(), 22.762f, 0.002f);
-    EXPECT_EQ (getUIFont().getTypefaceName(), mine.getTypefaceName());
+    EXPECT_NEAR (metrics.getUIFont().getHeight(), 22.762f, 0.002f);
+    EXPECT_EQ (metrics.getUIFont().getTypefaceName(), mine.getTypefaceName());
 }

@@ -68,8 +68,8 @@ namespace
 TEST (UiGallery, EveryLookDrawsAtTheProductSize)
 {
     LayoutMetrics::resetForTesting();
-    ASSERT_TRUE (LayoutMetrics::writeDefaultSize (590.0f, 6, true));
-    ASSERT_TRUE (LayoutMetrics::writeCurrentHeight (590.0f));
+    ASSERT_TRUE (LayoutMetrics::detached().writeDefaultSize (590.0f, 6, true));
+    ASSERT_TRUE (LayoutMetrics::detached().writeCurrentHeight (590.0f));
 
     VornakAnalogParameterList table;
     Sheet sheet;

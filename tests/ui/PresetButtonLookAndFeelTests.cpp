@@ -112,8 +112,8 @@ TEST_F (PresetButtonLookTest, AToggleWritesItsTextInWhiteInsideThePill)
 {
     // The interface font at the product's size (a 590-pixel window with keyboard): about 15 px,
     // below the 0.6 × 30 = 18 px cap.
-    ASSERT_TRUE (LayoutMetrics::writeDefaultSize (590.0f, 6, true));
-    ASSERT_TRUE (LayoutMetrics::writeCurrentHeight (590.0f));
+    ASSERT_TRUE (LayoutMetrics::detached().writeDefaultSize (590.0f, 6, true));
+    ASSERT_TRUE (LayoutMetrics::detached().writeCurrentHeight (590.0f));
 
     juce::ToggleButton toggle ("Bass");
     toggle.setLookAndFeel (&look);

@@ -259,6 +259,16 @@ TEST_F (DoubleFilterTest, APressTakesTheNearerOnSectionBOnATieAndNoneWhenBothAre
     EXPECT_EQ (processor.value ("CutB"), cutB);
 }
 
+TEST_F (DoubleFilterTest, TheReadoutsShowWholeHertzAndOneDecimalOfResonance)
+{
+    auto filter = makeFilter();
+    auto& view = *filter->view;
+    view.updateValueLabel (1, 379.341f, 2.54f);
+    view.updateValueLabel (0, 12345.6f, -3.0f);
+    EXPECT_EQ (view.labelA->getText(), "379 Hz\n2.5 dB");
+    EXPECT_EQ (view.labelB->getText(), "12346 Hz\n-3.0 dB");
+}
+
 TEST_F (DoubleFilterTest, OddFrequenciesAndNarrowViewsStayFinite)
 {
     auto filter = makeFilter();

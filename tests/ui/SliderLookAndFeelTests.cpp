@@ -152,9 +152,9 @@ TEST_F (SliderLookTest, TheKnobsGapAndDotPointAtTheValue)
 
 TEST_F (SliderLookTest, AModulatedKnobShowsAnArcFromTheValueToTheModulatedValue)
 {
-    ASSERT_TRUE (LayoutMetrics::writeDefaultSize (590.0f, 6, true));
-    ASSERT_TRUE (LayoutMetrics::writeCurrentHeight (590.0f));
-    const float arcRadius = 50.0f - 0.4f * doubleScaledThickLineWidth(); // just outside the ring
+    ASSERT_TRUE (LayoutMetrics::detached().writeDefaultSize (590.0f, 6, true));
+    ASSERT_TRUE (LayoutMetrics::detached().writeCurrentHeight (590.0f));
+    const float arcRadius = 50.0f - 0.4f * LayoutMetrics::detached().doubleScaledThickLineWidth(); // just outside the ring
 
     look.isModulated = true;
     look.modulatedValue = 0.75f;

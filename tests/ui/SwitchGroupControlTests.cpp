@@ -139,7 +139,7 @@ TEST_F (SwitchGroupTest, SwitchesFillTwoColumnsAndAnOddLastOneSpansItsRow)
 
         const int cols = count == 1 ? 1 : 2;
         const int rows = ((int) count + cols - 1) / cols;
-        const float g = std::max (1.0f, LayoutMetrics::scaled (LayoutMetrics::thickLineWidth));
+        const float g = std::max (1.0f, LayoutMetrics::detached().scaled (LayoutMetrics::detached().thickLineWidth));
         const float cellWidth = (200.0f - group.getMarginLeft() - group.getMarginRight()) / (float) cols;
         const float cellHeight = (140.0f - group.getMarginTop() - group.getMarginBottom() - group.titleHeight) / (float) rows;
         for (size_t k = 0; k < count; ++k)

@@ -35,7 +35,7 @@ TEST (UiTypeface, TheInterfaceFontIsOswaldLight)
 {
     EXPECT_EQ (weightClass (PexisFontData::OswaldLight_ttf, PexisFontData::OswaldLight_ttfSize), 300);
 
-    const auto font = getUIFont();
+    const auto font = LayoutMetrics::detached().getUIFont();
     const auto typeface = font.getTypefacePtr();
     ASSERT_NE (typeface, nullptr);
     EXPECT_TRUE (typeface->getName().startsWith ("Oswald")) << typeface->getName();
@@ -59,7 +59,7 @@ TEST (UiTypeface, TheBoldFaceLoads)
 
     juce::Font bold (typeface);
     bold.setHeight (20.0f);
-    auto light = getUIFont();
+    auto light = LayoutMetrics::detached().getUIFont();
     light.setHeight (20.0f);
     EXPECT_GT (bold.getStringWidthFloat ("OSCILLATORS"), 0.0f);
     // The same letters are wider in the bold face: two different faces were embedded.
@@ -70,7 +70,7 @@ TEST (UiTypeface, TheDropdownFontIsTheSameFaceAtFixedHeights)
 {
     LayoutMetrics::resetForTesting();
     auto& shared = getComboBoxTypefaceFont();
-    EXPECT_EQ (shared.getTypefaceName(), getUIFont().getTypefaceName());
+    EXPECT_EQ (shared.getTypefaceName(), LayoutMetrics::detached().getUIFont().getTypefaceName());
     EXPECT_EQ (&shared, &getComboBoxTypefaceFont());
 
     ComboBoxLookAndFeel look;
@@ -81,8 +81,8 @@ TEST (UiTypeface, TheDropdownFontIsTheSameFaceAtFixedHeights)
     EXPECT_FLOAT_EQ (look.getPopupMenuFont().getHeight(), 46.0f);
 
     // The metrics do not reach these fonts.
-    ASSERT_TRUE (LayoutMetrics::writeDefaultSize (590.0f, 6, true));
-    ASSERT_TRUE (LayoutMetrics::writeCurrentHeight (295.0f));
+    ASSERT_TRUE (LayoutMetrics::detached().writeDefaultSize (590.0f, 6, true));
+    ASSERT_TRUE (LayoutMetrics::detached().writeCurrentHeight (295.0f));
     EXPECT_FLOAT_EQ (look.getComboBoxFont (box).getHeight(), 20.0f);
     LayoutMetrics::resetForTesting();
 }

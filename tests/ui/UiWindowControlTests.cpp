@@ -1,5 +1,6 @@
 #include "tools/snapshot/XScreen.h"
 #include "ui/ControlTestSupport.h"
+#include "ui/controls/OnOffContainer.h"
 #include "ui/controls/RadioContainer.h"
 #include "ui/controls/SliderContainer.h"
 
@@ -62,4 +63,50 @@ TEST (UiWindowControls, ARightClickReachesTheDelegateOnceFromAChildOrFromTheCont
     ASSERT_TRUE (Gui::pumpUntil ([&] { return delegate.requests.size() >= 1; }));
     Gui::pumpMessages (100);
     EXPECT_EQ (delegate.names(), (std::vector<std::string> { "MODE" }));
+}
+
+TEST (UiWindowControls, ARightClickOnASwitchOrRadioButtonOpensTheValueEditorAndChangesNothing)
+{
+    ASSERT_TRUE (Gui::screenIsLargeEnough());
+    const ControlTest::ProductMetrics metrics;
+    PexisProcessor processor;
+    ControlTest::RecordingDelegate delegate;
+
+    auto poly = ControlTest::build<OnOffContainer> (&ControlTest::entry (processor, "PolyMode"), "POLY", 4);
+    auto radio = ControlTest::build<RadioContainer> (&ControlTest::entry (processor, "ArpeggiatorSyncMode"), "MODE", 13,
+                                                    {}, { "Free", "Sync", "Beat" });
+    Panel panel;
+    panel.setSize (400, 200);
+    panel.addAndMakeVisible (*poly);
+    panel.addAndMakeVisible (*radio);
+    poly->setBounds (20, 20, 100, 120);
+    radio->setBounds (150, 20, 200, 120);
+    for (auto* control : { static_cast<UIContainer*> (poly.get()), static_cast<UIContainer*> (radio.get()) })
+    {
+        control->delegate = &delegate;
+        control->attach (processor.parameters);
+        ControlTest::tick (*control);
+    }
+
+    Gui::ScopedWindow window (panel);
+    ASSERT_TRUE (window.waitUntilShown());
+
+    const auto polyBefore = ControlTest::plainValue (processor, "PolyMode");
+    const auto modeBefore = ControlTest::plainValue (processor, "ArpeggiatorSyncMode");
+    ASSERT_TRUE (XScreen::click (poly->button->getScreenBounds().getCentre(), 3));
+    ASSERT_TRUE (XScreen::click (radio->buttons[2]->getScreenBounds().getCentre(), 3));
+    ASSERT_TRUE (Gui::pumpUntil ([&] { return delegate.requests.size() >= 2; }));
+    Gui::pumpMessages (200);
+    ControlTest::tick (*poly);
+    ControlTest::tick (*radio);
+
+    EXPECT_EQ (delegate.names(), (std::vector<std::string> { "POLY", "MODE" }));
+    EXPECT_EQ (ControlTest::plainValue (processor, "PolyMode"), polyBefore);
+    EXPECT_EQ (ControlTest::plainValue (processor, "ArpeggiatorSyncMode"), modeBefore);
+    EXPECT_EQ (poly->button->getToggleState(), polyBefore != 0.0f);
+    EXPECT_FALSE (radio->buttons[2]->getToggleState());
+
+    // The left button still switches.
+    ASSERT_TRUE (XScreen::click (poly->button->getScreenBounds().getCentre(), 1));
+    ASSERT_TRUE (Gui::pumpUntil ([&] { return ControlTest::plainValue (processor, "PolyMode") != polyBefore; }));
 }

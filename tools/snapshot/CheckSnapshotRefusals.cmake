@@ -1,6 +1,7 @@
 # Each refusal of pexis_snapshot exits non-zero with one line naming the reason and writes
 # nothing; the module's own editor opens at 1400 x 590, and a picture of each page is written and
-# decodes to a 1400 x 590 image that differs from every other page's. The module runs in a home
+# decodes to a 1400 x 590 image that differs from every other page's. The browser, the About
+# panel, a value editor and a held note are pictured too, each unlike the first page alone. The module runs in a home
 # folder of its own, so no real presets or settings are touched.
 #   cmake -DSNAPSHOT=<pexis_snapshot> -DWORK_DIR=<scratch folder> -P CheckSnapshotRefusals.cmake
 
@@ -33,6 +34,14 @@ set(ENV_HOME "HOME=${WORK_DIR}/home" "XDG_CONFIG_HOME=${WORK_DIR}/home/.config" 
 
 expect_refusal("page outside 0-5" "page 6 is outside 0-5"
     "${CMAKE_COMMAND}" -E env ${ENV_HOME} "${SNAPSHOT}" --page 6 --out "${OUT}")
+expect_refusal("an --open it cannot read" "--open wants browser, about or value-editor"
+    "${CMAKE_COMMAND}" -E env ${ENV_HOME} "${SNAPSHOT}" --open presets --out "${OUT}")
+expect_refusal("a note it cannot read" "--play wants a note"
+    "${CMAKE_COMMAND}" -E env ${ENV_HOME} "${SNAPSHOT}" --play H9 --out "${OUT}")
+expect_refusal("an unknown parameter" "no parameter with the ID NoSuchParameter"
+    "${CMAKE_COMMAND}" -E env ${ENV_HOME} "${SNAPSHOT}" --set NoSuchParameter=1 --out "${OUT}")
+expect_refusal("a value editor of no control" "no control of its own shows the parameter NoSuchParameter"
+    "${CMAKE_COMMAND}" -E env ${ENV_HOME} "${SNAPSHOT}" --open value-editor:NoSuchParameter --out "${OUT}")
 expect_refusal("no display" "no X display"
     "${CMAKE_COMMAND}" -E env --unset=DISPLAY ${ENV_HOME} "${SNAPSHOT}" --out "${OUT}")
 
@@ -80,4 +89,28 @@ foreach(page RANGE 0 5)
     endif()
     list(APPEND page_hashes "${hash}")
     message(STATUS "page ${page}: written and decoded at ${size}")
+endforeach()
+
+list(GET page_hashes 0 first_page_hash)
+foreach(view "browser;--open;browser" "about;--open;about" "attack-editor;--open;value-editor:EnvAttack"
+             "playing;--set;ArpeggiatorState=On;--play;C3")
+    list(POP_FRONT view name)
+    set(view_png "${WORK_DIR}/${name}.png")
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env ${ENV_HOME} "${SNAPSHOT}" ${view} --out "${view_png}"
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error TIMEOUT 240)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${name}: pexis_snapshot failed:\n${output}${error}")
+    endif()
+    execute_process(COMMAND "${PYTHON3}" "${WORK_DIR}/decode_png.py" "${view_png}"
+        RESULT_VARIABLE result OUTPUT_VARIABLE size ERROR_VARIABLE error)
+    string(STRIP "${size}" size)
+    if(NOT result EQUAL 0 OR NOT size STREQUAL "1400 590")
+        message(FATAL_ERROR "${name}: the picture does not decode to 1400 x 590 (${size})\n${error}")
+    endif()
+    file(SHA256 "${view_png}" hash)
+    if(hash STREQUAL first_page_hash)
+        message(FATAL_ERROR "${name}: the picture is the first page alone")
+    endif()
+    message(STATUS "${name}: written and decoded at ${size}")
 endforeach()

@@ -1,17 +1,30 @@
 // pexis_snapshot: a picture of the built VST3 module's editor as a host shows it.
 //
-// It loads the module through JUCE's VST3 hosting (as pexis_render does), opens the editor in a
-// top-level window at the screen's origin, sizes it, optionally selects a page by clicking its
-// page button with a real (XTest) mouse click, lets the module paint, reads the window's pixels
-// back from the X server (a hosted editor draws in the module's own window, out of the host's
-// reach) and writes them as a PNG.
+// It loads the module through JUCE's VST3 hosting (as pexis_render does), sets the parameters
+// asked for, optionally plays a note through it on an audio thread of its own, opens the editor
+// in a top-level window at the screen's origin, sizes it, optionally selects a page and opens the
+// preset browser, the About panel or a control's value editor with real (XTest) mouse clicks,
+// lets the module paint, reads the window's pixels back from the X server (a hosted editor draws
+// in the module's own window, out of the host's reach) and writes them as a PNG.
+//
+// Where to click comes from the product's own layout: the same editor built in this process at
+// the same size and with the same parameter values, never shown, whose bounds are those the
+// module draws at.
 //
 // Any failure prints one line on stderr, exits non-zero and writes nothing.
 
+#include "editor/Editor.h"
+#include "editor/design/Page.h"
+#include "editor/header/PluginHeader.h"
+#include "parameters/Parameter.h"
+#include "processor/PexisProcessor.h"
 #include "tools/snapshot/XScreen.h"
+#include "ui/controls/ADSRContainer.h"
+#include "ui/controls/NoteName.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -29,6 +42,10 @@ namespace
         juce::String out;
         int width = productWidth, height = productHeight;
         std::optional<int> page;
+        juce::StringPairArray sets;   // parameter ID -> value as the parameter shows it
+        juce::String open;            // "", "browser", "about" or "value-editor"
+        juce::String valueEditorId;   // the parameter whose value editor opens
+        std::optional<int> playNote;  // MIDI note held while the picture is taken
     };
 
     struct Failure : std::runtime_error
@@ -45,6 +62,13 @@ namespace
             "  --width <px>         window width (default 1400)\n"
             "  --height <px>        window height (default 590)\n"
             "  --page <0..5>        select this page first, by clicking its page button\n"
+            "  --set <Id>=<value>   set a parameter to a value as it shows it (\"800Hz\", \"1/4\", \"On\");\n"
+            "                       may be given more than once\n"
+            "  --open <what>        then open browser (the preset browser), about (the About panel)\n"
+            "                       or value-editor:<ParameterID> (a right click on that control,\n"
+            "                       on the page that shows it)\n"
+            "  --play <note>        hold this note (0..127 or a name such as C4, F#2) while the\n"
+            "                       picture is taken: the keyboard lit and the meters moving\n"
             "  --plugin <bundle>    the .vst3 bundle to load (default: this build's)\n"
             "  --help               this text\n"
             "\n"
@@ -56,6 +80,43 @@ namespace
         if (! text.trim().containsOnly ("-0123456789") || text.trim().isEmpty())
             throw Failure ((flag + " wants a whole number, not \"" + text + "\"").toStdString());
         return text.getIntValue();
+    }
+
+    void parseSet (const juce::String& text, Options& o)
+    {
+        const auto id = text.upToFirstOccurrenceOf ("=", false, false).trim();
+        if (! text.contains ("=") || id.isEmpty())
+            throw Failure (("--set wants <Id>=<value>, not \"" + text + "\"").toStdString());
+        o.sets.set (id, text.fromFirstOccurrenceOf ("=", false, false).trim());
+    }
+
+    void parseOpen (const juce::String& text, Options& o)
+    {
+        const juce::String editorPrefix = "value-editor:";
+        if (text == "browser" || text == "about")
+            o.open = text;
+        else if (text.startsWith (editorPrefix) && text.length() > editorPrefix.length())
+        {
+            o.open = "value-editor";
+            o.valueEditorId = text.substring (editorPrefix.length());
+        }
+        else
+            throw Failure (("--open wants browser, about or value-editor:<ParameterID>, not \"" + text + "\"").toStdString());
+    }
+
+    int parseNote (const juce::String& text)
+    {
+        const auto t = text.trim();
+        if (t.isNotEmpty() && t.containsOnly ("0123456789"))
+        {
+            const int note = t.getIntValue();
+            if (note <= 127 && t.length() <= 3)
+                return note;
+        }
+        for (int note = 0; note <= 127; ++note)
+            if (getNoteName (note).equalsIgnoreCase (t))
+                return note;
+        throw Failure (("--play wants a note 0-127 or a name such as C4, not \"" + text + "\"").toStdString());
     }
 
     bool parseArguments (const juce::StringArray& args, Options& o)
@@ -76,6 +137,9 @@ namespace
             else if (a == "--width") o.width = parseInt (a, next());
             else if (a == "--height") o.height = parseInt (a, next());
             else if (a == "--page") o.page = parseInt (a, next());
+            else if (a == "--set") parseSet (next(), o);
+            else if (a == "--open") parseOpen (next(), o);
+            else if (a == "--play") o.playNote = parseNote (next());
             else throw Failure (("unknown option " + a + " (see --help)").toStdString());
         }
 
@@ -131,6 +195,137 @@ namespace
         std::unique_ptr<juce::AudioProcessorEditor> editor;
     };
 
+    juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& id)
+    {
+        // A VST3 host sees numeric parameter IDs; the module names each parameter by its ID.
+        for (auto* p : processor.getParameters())
+            if (p->getName (1024) == id)
+                return p;
+        throw Failure (("no parameter with the ID " + id).toStdString());
+    }
+
+    /** Each --set, as a host sets it: one gesture, the value converted by the module's own text. */
+    void applySets (juce::AudioProcessor& processor, const Options& o)
+    {
+        for (const auto& id : o.sets.getAllKeys())
+        {
+            auto* p = findParameter (processor, id);
+            p->beginChangeGesture();
+            p->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, p->getValueForText (o.sets[id])));
+            p->endChangeGesture();
+        }
+    }
+
+    // The module's audio as a host runs it: blocks of 512 frames at 48 kHz, about in real time,
+    // on a thread of their own, with one note held from the first block on.
+    class Player : private juce::Thread
+    {
+    public:
+        Player (juce::AudioPluginInstance& pluginIn, int note) : juce::Thread ("pexis_snapshot audio"), plugin (pluginIn)
+        {
+            plugin.prepareToPlay (sampleRate, blockSize);
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+            startThread (juce::Thread::Priority::high);
+        }
+
+        ~Player() override
+        {
+            stopThread (2000);
+            plugin.releaseResources();
+        }
+
+    private:
+        void run() override
+        {
+            const int channels = std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+            juce::AudioBuffer<float> buffer (std::max (1, channels), blockSize);
+            const int blockMilliseconds = (int) (1000.0 * blockSize / sampleRate);
+            while (! threadShouldExit())
+            {
+                buffer.clear();
+                plugin.processBlock (buffer, midi);
+                midi.clear();
+                wait (blockMilliseconds);
+            }
+        }
+
+        static constexpr double sampleRate = 48000.0;
+        static constexpr int blockSize = 512;
+        juce::AudioPluginInstance& plugin;
+        juce::MidiBuffer midi;
+    };
+
+    // The product's editor built in this process at the hosted window's size and with the same
+    // parameter values: the module draws at the bounds this one computes.
+    struct LayoutTwin
+    {
+        LayoutTwin (const Options& o)
+        {
+            applySets (processor, o);
+            editor.reset (dynamic_cast<Editor*> (processor.createEditorIfNeeded()));
+            if (editor == nullptr)
+                throw Failure ("this build makes no product editor to take positions from");
+            editor->setSize (o.width, o.height);
+            editor->timerCallback(); // the rules that grey or swap controls, as the module applies them
+        }
+
+        juce::Point<int> centreOf (const juce::Component& c) const
+        {
+            return editor->getLocalArea (&c, c.getLocalBounds()).getCentre();
+        }
+
+        /** The page that shows the parameter's own control, and where a right click on it lands. */
+        std::pair<int, juce::Point<int>> valueEditorClick (const juce::String& id)
+        {
+            for (auto& [index, control] : editor->containers)
+            {
+                std::vector<std::string> ids;
+                if (auto* envelope = dynamic_cast<ADSRContainer*> (control))
+                    for (auto* p : envelope->parameters)
+                        ids.push_back (p != nullptr ? p->id : std::string());
+                else if (control->parameter != nullptr)
+                    ids.push_back (control->parameter->id);
+
+                const auto found = std::find (ids.begin(), ids.end(), id.toStdString());
+                if (found == ids.end())
+                    continue;
+
+                // An envelope opens the stage under the click: each has an equal share of its width.
+                const auto share = (float) (found - ids.begin()) + 0.5f;
+                const auto area = editor->getLocalArea (control, control->getLocalBounds());
+                const juce::Point<int> at (area.getX() + (int) ((float) area.getWidth() * share / (float) ids.size()),
+                                           area.getCentreY());
+
+                for (size_t k = 0; k < editor->design->pages.size(); ++k)
+                {
+                    editor->pageSelected ((int) k);
+                    if (control->isVisible() && editor->design->pages[k]->isParentOf (control) && isShownWithin (*control))
+                        return { (int) k, at };
+                }
+                throw Failure (("the control of " + id + " is not shown with these parameter values").toStdString());
+            }
+            throw Failure (("no control of its own shows the parameter " + id).toStdString());
+        }
+
+        bool isShownWithin (const juce::Component& c) const
+        {
+            for (auto* p = &c; p != nullptr && p != editor.get(); p = p->getParentComponent())
+                if (! p->isVisible())
+                    return false;
+            return true;
+        }
+
+        PexisProcessor processor;
+        std::unique_ptr<Editor> editor;
+    };
+
+    void click (juce::Point<int> at, int button = 1)
+    {
+        if (! XScreen::click (at, button))
+            throw Failure ("the X server cannot take a mouse click (no XTest extension)");
+        pump (500);
+    }
+
     void writePng (const juce::Image& image, const juce::File& out)
     {
         // Written beside the target and moved into place, so a failed write leaves nothing.
@@ -163,6 +358,11 @@ namespace
 
         const auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (o.plugin);
         auto plugin = loadPlugin (bundle);
+        applySets (*plugin, o);
+
+        std::optional<Player> player;
+        if (o.playNote)
+            player.emplace (*plugin, *o.playNote);
 
         if (! plugin->hasEditor())
             throw Failure ("the module has no editor");
@@ -191,10 +391,21 @@ namespace
                                    .toStdString());
 
             if (o.page)
+                click (XScreen::pageButtonCentre (*o.page, o.width, o.height));
+
+            if (o.open.isNotEmpty())
             {
-                if (! XScreen::click (XScreen::pageButtonCentre (*o.page, o.width, o.height)))
-                    throw Failure ("the X server cannot take a mouse click (no XTest extension)");
-                pump (500);
+                LayoutTwin twin (o);
+                if (o.open == "browser")
+                    click (twin.centreOf (twin.editor->header->presetNameButton));
+                else if (o.open == "about")
+                    click (twin.centreOf (twin.editor->header->appNameButton));
+                else
+                {
+                    const auto [page, at] = twin.valueEditorClick (o.valueEditorId);
+                    click (XScreen::pageButtonCentre (page, o.width, o.height));
+                    click (at, 3);
+                }
             }
 
             editor.repaint();
@@ -208,7 +419,9 @@ namespace
         }
 
         std::cout << "Wrote " << o.width << "x" << o.height << (o.page ? " page " + juce::String (*o.page) : juce::String())
-                  << " to " << o.out << "\n";
+                  << (o.open.isNotEmpty() ? " with the " + (o.open == "value-editor" ? o.valueEditorId + " value editor" : o.open) + " open"
+                                          : juce::String())
+                  << (o.playNote ? " playing " + getNoteName (*o.playNote) : juce::String()) << " to " << o.out << "\n";
         return 0;
     }
 }

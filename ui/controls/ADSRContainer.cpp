@@ -116,7 +116,7 @@ void ADSRContainer::resized()
         sliders[i]->resized();
     }
 
-    const float shapeY = top + scaledThinLineWidth();
+    const float shapeY = top + scaledThinLineWidth (*this);
     shape->setBounds ((int) left, (int) shapeY, (int) (4.0f * w / n), (int) (bottom - shapeY));
 }
 
@@ -133,7 +133,7 @@ void ADSRContainer::mouseDown (const juce::MouseEvent& e)
         {
             auto* entry = parameters[i - 1];
             if (entry != nullptr)
-                delegate->showControlEditor ({ makeEditorItem (entry, juce::String (entry->id)) });
+                delegate->showControlEditor ({ makeEditorItem (entry, juce::String (makeDisplayName (entry->id))) });
             return;
         }
     }

@@ -82,7 +82,7 @@ FireflyViewContainer::FireflyViewContainer (ParameterUI* display, const std::str
         addAndMakeVisible (*wings.back());
     }
 
-    labelFont = getUIFont();
+    labelFont = getUIFont (*this);
     pollByTimer = true;
 }
 

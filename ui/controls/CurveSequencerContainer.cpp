@@ -158,7 +158,7 @@ void CurveSequencerContainer::mouseDown (const juce::MouseEvent& e)
     if (entry == nullptr)
         return;
 
-    delegate->showControlEditor ({ makeEditorItem (entry, juce::String (entry->id)) });
+    delegate->showControlEditor ({ makeEditorItem (entry, juce::String (makeDisplayName (entry->id))) });
 }
 
 //==================================================================================================

@@ -79,6 +79,10 @@ DropdownListContainer::DropdownListContainer (ParameterBase* entry, const std::s
 DropdownListContainer::~DropdownListContainer()
 {
     binding.detach();
+
+    // An open popup draws with this control's look: it closes before the look goes, whoever
+    // deletes the control (an editor closing with its menu open does).
+    comboBox->hidePopup();
     comboBox->clear (juce::dontSendNotification);
     comboBox->setLookAndFeel (nullptr);
     previousArrow.reset();
@@ -92,17 +96,17 @@ void DropdownListContainer::resized()
 {
     UIContainer::resized();
 
-    const float g = 2.0f * scaledThinLineWidth();
+    const float g = 2.0f * scaledThinLineWidth (*this);
     const auto width = (float) getWidth();
     const float h = (float) getHeight() - titleHeight;
-    const float a = showArrows ? std::min ({ 18.0f * scaledThinLineWidth(), 0.8f * h, 0.25f * width }) : 0.0f;
+    const float a = showArrows ? std::min ({ 18.0f * scaledThinLineWidth (*this), 0.8f * h, 0.25f * width }) : 0.0f;
     const int top = (int) titleHeight;
 
     previousArrow->setBounds ((int) g, top, (int) a, (int) h);
     nextArrow->setBounds ((int) (width - a), top, (int) a, (int) h);
     label->setBounds ((int) (a + g), top, (int) (width - 2.0f * a - 2.0f * g), (int) (h - g));
     comboBox->setBounds (0, top, getWidth(), (int) h);
-    label->setFont (getUIFont());
+    label->setFont (getUIFont (*this));
 }
 
 void DropdownListContainer::attach (juce::AudioProcessorValueTreeState& state)

@@ -1,13 +1,14 @@
 #include "ui/controls/OnOffContainer.h"
 
 #include "parameters/Parameter.h"
+#include "ui/widgets/SwitchButton.h"
 
 #include <cmath>
 
 OnOffContainer::OnOffContainer (Parameter* entry, const std::string& nameIn, const std::vector<std::string>& labels)
     : ListenerButtonContainer (entry, nameIn)
 {
-    button = std::make_unique<juce::ToggleButton>();
+    button = std::make_unique<SwitchButton>();
     addAndMakeVisible (*button);
 
     if (labels.size() == 1)

@@ -8,9 +8,10 @@
 
 namespace
 {
-    float scaledThickLine()
+    float scaledThickLine (const juce::Component& control)
     {
-        return std::max (1.0f, LayoutMetrics::scaled (LayoutMetrics::thickLineWidth));
+        const auto& metrics = LayoutMetrics::of (control);
+        return std::max (1.0f, metrics.scaled (metrics.thickLineWidth));
     }
 
     // A value as a whole number, kept well inside int (and NaN as 0) so every cast is defined.
@@ -55,7 +56,7 @@ void OnOffGroupContainerBase::resized()
         return;
     const int rows = (count + cols - 1) / cols;
 
-    const float g = scaledThickLine();
+    const float g = scaledThickLine (*this);
     const float left = getMarginLeft() + g / 2.0f;
     const float top = getMarginTop() + titleHeight + g / 2.0f;
     const float cellWidth = ((float) getWidth() - getMarginLeft() - getMarginRight()) / (float) cols;

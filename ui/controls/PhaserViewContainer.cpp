@@ -65,7 +65,7 @@ void PhaserViewContainer::paint (juce::Graphics& g)
         outline = buildOutline();
 
     const float w = (float) getWidth(), h = (float) getHeight();
-    const float line = scaledThinLineWidth();
+    const float line = scaledThinLineWidth (*this);
     const juce::Colour white (0xffffffff);
 
     juce::Graphics::ScopedSaveState clipped (g);

@@ -2,6 +2,7 @@
 
 #include "parameters/Parameter.h"
 #include "ui/LayoutMetrics.h"
+#include "ui/widgets/SwitchButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,7 @@ RadioContainer::RadioContainer (Parameter* entry, const std::string& nameIn, con
 
     for (size_t k = 0; k < texts.size(); ++k)
     {
-        auto button = std::make_unique<juce::ToggleButton>();
+        auto button = std::make_unique<SwitchButton>();
         addAndMakeVisible (*button);
         button->setLookAndFeel (&lookAndFeel);
         button->setButtonText (texts[k]);
@@ -63,7 +64,7 @@ void RadioContainer::resized()
     if (n == 0)
         return;
 
-    const float g = 0.5f * scaledThinLineWidth();
+    const float g = 0.5f * scaledThinLineWidth (*this);
     const float left = getMarginLeft(), right = getMarginRight(), top = getMarginTop(), bottom = getMarginBottom();
     const auto width = (float) getWidth(), height = (float) getHeight();
     const auto gaps = (float) (n - 1) * g;

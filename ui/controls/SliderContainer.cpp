@@ -243,7 +243,7 @@ void KnobContainer::refreshActivity()
 juce::Rectangle<float> KnobContainer::getActivityDotBounds() const
 {
     const auto s = slider->getBounds();
-    const float r = (float) std::min (s.getHeight() / 2, s.getWidth() / 2) - doubleScaledThickLineWidth();
+    const float r = (float) std::min (s.getHeight() / 2, s.getWidth() / 2) - doubleScaledThickLineWidth (*this);
     const float d = 0.24f * r;
     return { (float) (s.getX() + s.getWidth() / 2) + r - d, (float) (s.getY() + s.getHeight() / 2) - r, d, d };
 }

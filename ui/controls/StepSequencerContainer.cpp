@@ -77,7 +77,7 @@ void StepSequencerStep::paint (juce::Graphics& g)
     g.setColour (barColour.withAlpha ((juce::uint8) 0x66));
     g.fillRect (juce::Rectangle<float> (0.0f, (1.0f - v) * h, w, v * h));
     g.setColour (barColour);
-    g.drawRect (0.0f, 0.0f, w, h, scaledThinLineWidth());
+    g.drawRect (0.0f, 0.0f, w, h, scaledThinLineWidth (*this));
     g.setColour (juce::Colour (0xffffffff).withAlpha ((juce::uint8) juce::roundToInt (juce::jlimit (0.0f, 1.0f, flashLevel) * 255.0f)));
     g.fillRect (0.0f, 0.0f, w, h);
 }

@@ -19,9 +19,10 @@ namespace
         return result;
     }
 
-    float scaledThickLine()
+    float scaledThickLine (const juce::Component& control)
     {
-        return (float) std::max (1.0, (double) LayoutMetrics::scaled (LayoutMetrics::thickLineWidth));
+        const auto& metrics = LayoutMetrics::of (control);
+        return (float) std::max (1.0, (double) metrics.scaled (metrics.thickLineWidth));
     }
 }
 
@@ -84,13 +85,13 @@ UIContainer::~UIContainer()
 //==================================================================================================
 float UIContainer::getTitleHeight() const
 {
-    return showTitle ? 1.2f * getUIFont().getHeight() : 0.0f;
+    return showTitle ? 1.2f * getUIFont (*this).getHeight() : 0.0f;
 }
 
-float UIContainer::getMarginLeft() const { return marginLeft ? scaledThickLine() : 0.0f; }
-float UIContainer::getMarginRight() const { return marginRight ? scaledThickLine() : 0.0f; }
-float UIContainer::getMarginTop() const { return marginTop ? 2.0f * scaledThickLine() : 0.0f; }
-float UIContainer::getMarginBottom() const { return marginBottom ? 2.0f * scaledThickLine() : 0.0f; }
+float UIContainer::getMarginLeft() const { return marginLeft ? scaledThickLine (*this) : 0.0f; }
+float UIContainer::getMarginRight() const { return marginRight ? scaledThickLine (*this) : 0.0f; }
+float UIContainer::getMarginTop() const { return marginTop ? 2.0f * scaledThickLine (*this) : 0.0f; }
+float UIContainer::getMarginBottom() const { return marginBottom ? 2.0f * scaledThickLine (*this) : 0.0f; }
 
 juce::Rectangle<float> UIContainer::getContentArea() const
 {
@@ -168,7 +169,7 @@ void UIContainer::resized()
 
     titleHeight = getTitleHeight();
     title->setBounds (0, 0, getWidth(), (int) titleHeight);
-    title->setFont (getUIFont().withHeight (0.8f * titleHeight));
+    title->setFont (getUIFont (*this).withHeight (0.8f * titleHeight));
 }
 
 void UIContainer::paint (juce::Graphics& g)
@@ -177,7 +178,7 @@ void UIContainer::paint (juce::Graphics& g)
         return;
 
     const float y = titleHeight + ((float) getHeight() - titleHeight) * 0.5f;
-    const float length = 0.8f * scaledThickLine();
+    const float length = 0.8f * scaledThickLine (*this);
     const auto width = (float) getWidth();
 
     juce::Path stubs;
@@ -193,7 +194,7 @@ void UIContainer::paint (juce::Graphics& g)
     }
 
     g.setColour (accentColour);
-    g.strokePath (stubs, juce::PathStrokeType (1.5f * scaledThinLineWidth(), juce::PathStrokeType::curved,
+    g.strokePath (stubs, juce::PathStrokeType (1.5f * scaledThinLineWidth (*this), juce::PathStrokeType::curved,
                                                juce::PathStrokeType::rounded));
 }
 

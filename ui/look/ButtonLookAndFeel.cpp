@@ -47,7 +47,7 @@ void ButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
 
 juce::Font ButtonLookAndFeel::getTextButtonFont (juce::TextButton& button, int)
 {
-    auto font = getUIFont();
+    auto font = getUIFont (button);
     if (largeFont)
         font.setHeight (0.9f * (float) button.getHeight());
     return font;
@@ -123,7 +123,7 @@ void ButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
                 g.fillRect (box);
             }
             if (drawOutline)
-                g.drawRect (box, halfScaledThinLineWidth());
+                g.drawRect (box, halfScaledThinLineWidth (button));
             if (useStateColours)
                 g.setColour (offTextColour);
         }
@@ -135,7 +135,7 @@ void ButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
         return;
     }
 
-    auto font = getUIFont();
+    auto font = getUIFont (button);
     const float th = std::max (std::min (font.getHeight(), 0.9f * h), 0.1f * h);
     font.setHeight (th);
     if (largeFont)
@@ -150,7 +150,7 @@ void ButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
 
 void ButtonLookAndFeel::drawToggleIcon (juce::Graphics& g, const juce::ToggleButton& button, juce::Rectangle<float> box) const
 {
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (button);
     const bool on = button.getToggleState();
 
     if (powerIcon)

@@ -78,7 +78,7 @@ void PresetButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleB
         g.drawRoundedRectangle (area.toFloat(), corner, 0.04f * (float) a);
     }
 
-    auto font = getUIFont();
+    auto font = getUIFont (button);
     font.setHeight (std::min (font.getHeight(), 0.6f * (float) a));
     g.setFont (font);
     g.setColour (juce::Colours::white);

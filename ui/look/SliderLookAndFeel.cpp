@@ -190,7 +190,7 @@ void SliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
 
     const bool horizontal = style == juce::Slider::LinearHorizontal;
     const auto fx = (float) x, fy = (float) y, w = (float) width, h = (float) height;
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (slider);
     const bool showModulation = ! inactive && isModulated;
 
     if (trackPath.isEmpty())
@@ -248,10 +248,10 @@ void SliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
 
     // Near the start of its travel the text moves to the other side of the bar's end, so it
     // never leaves the slider.
-    const float reach = horizontal ? 2.0f * getUIFont().getHeight() : getUIFont().getHeight();
+    const float reach = horizontal ? 2.0f * getUIFont (slider).getHeight() : getUIFont (slider).getHeight();
     const bool nearStart = reach > pos;
 
-    auto font = getUIFont();
+    auto font = getUIFont (slider);
     font.setHeight (std::min (font.getHeight(), 0.45f * w));
     g.setFont (font);
     const float fh = font.getHeight();
@@ -275,8 +275,8 @@ void SliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
 {
     updatePathCache (slider, x, y, width, height);
 
-    const float t = scaledThinLineWidth();
-    const float thick = doubleScaledThickLineWidth();
+    const float t = scaledThinLineWidth (slider);
+    const float thick = doubleScaledThickLineWidth (slider);
     const float cx = (float) x + 0.5f * (float) width, cy = (float) y + 0.5f * (float) height;
     const int r0 = std::min (height / 2, width / 2);
     const float span = endAngle - startAngle;
@@ -301,7 +301,7 @@ void SliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     g.strokePath (trackPath, juce::PathStrokeType (t, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
     g.setColour (dimmed (juce::Colour (0xffffffff), inactive));
-    auto font = getUIFont();
+    auto font = getUIFont (slider);
     font.setHeight (std::min (font.getHeight(), 0.4f * (float) height));
     g.setFont (font);
     const float fh = font.getHeight();

@@ -34,6 +34,6 @@ void ADSRShape::paint (juce::Graphics& g)
     g.fillPath (outline);
 
     g.setColour (juce::Colour (strokeColour));
-    g.strokePath (outline, juce::PathStrokeType (scaledThinLineWidth(), juce::PathStrokeType::curved,
+    g.strokePath (outline, juce::PathStrokeType (scaledThinLineWidth (*this), juce::PathStrokeType::curved,
                                                  juce::PathStrokeType::rounded));
 }

@@ -78,7 +78,7 @@ void CurveSequencerStepFooter::paint (juce::Graphics& g)
 {
     g.fillAll (inactive ? colour.withAlpha ((juce::uint8) 0x33) : colour);
     g.setColour (inactive ? white.withAlpha ((juce::uint8) 0x66) : white);
-    g.strokePath (makeIcon(), juce::PathStrokeType (scaledThinLineWidth(), juce::PathStrokeType::mitered,
+    g.strokePath (makeIcon(), juce::PathStrokeType (scaledThinLineWidth (*this), juce::PathStrokeType::mitered,
                                                     juce::PathStrokeType::butt));
 }
 
@@ -211,7 +211,7 @@ juce::Path CurveSequencerStep::makeCurve() const
 
 void CurveSequencerStep::paint (juce::Graphics& g)
 {
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
     const float bw = bodyBounds.getWidth(), bh = bodyBounds.getHeight();
 
     auto path = makeCurve();
@@ -382,7 +382,7 @@ void CurveSequencerGrid::mouseUp (const juce::MouseEvent& e)
 
 void CurveSequencerGrid::resized()
 {
-    labelFont = getUIFont().withHeight ((float) getHeight() * 0.06f);
+    labelFont = getUIFont (*this).withHeight ((float) getHeight() * 0.06f);
     for (auto& label : gridLabels)
         if (label->getFont() != labelFont)
         {
@@ -453,7 +453,7 @@ void CurveSequencerGrid::paint (juce::Graphics& g)
 
     const auto lineColour = inactive ? white.withAlpha ((juce::uint8) 0x66) : white;
     g.setColour (lineColour);
-    g.strokePath (separators, juce::PathStrokeType (halfScaledThinLineWidth(), juce::PathStrokeType::mitered,
+    g.strokePath (separators, juce::PathStrokeType (halfScaledThinLineWidth (*this), juce::PathStrokeType::mitered,
                                                     juce::PathStrokeType::butt));
-    g.drawRect (0.0f, 0.0f, w, h, halfScaledThinLineWidth());
+    g.drawRect (0.0f, 0.0f, w, h, halfScaledThinLineWidth (*this));
 }

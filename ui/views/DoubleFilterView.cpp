@@ -150,9 +150,9 @@ void DoubleFilterView::resized()
 {
     responsePath.clear();
 
-    const float f = getUIFont().getHeight();
+    const float f = getUIFont (*this).getHeight();
     const float w = 2.5f * f;
-    const float m = doubleScaledThickLineWidth();
+    const float m = doubleScaledThickLineWidth (*this);
     const auto width = (float) getWidth();
     const auto place = [] (juce::Component* c, float x, float y, float cw, float ch)
     {
@@ -175,7 +175,7 @@ void DoubleFilterView::resized()
 
     placeHandles();
     for (auto* label : { labelA.get(), labelB.get() })
-        label->setFont (getUIFont().withHeight (0.8f * f));
+        label->setFont (getUIFont (*this).withHeight (0.8f * f));
 }
 
 void DoubleFilterView::updateValueLabel (int index, float frequency, float resonance)
@@ -184,7 +184,7 @@ void DoubleFilterView::updateValueLabel (int index, float frequency, float reson
     labelA->setColour (juce::Label::textColourId, shade (enabledA.load (std::memory_order_relaxed)));
     labelB->setColour (juce::Label::textColourId, shade (enabledB.load (std::memory_order_relaxed)));
 
-    const auto text = juce::String (frequency, 0) + " Hz\n" + juce::String (resonance, 1) + " dB";
+    const auto text = juce::String (juce::roundToInt (frequency)) + " Hz\n" + juce::String (resonance, 1) + " dB";
     (index != 0 ? labelA : labelB)->setText (text, juce::dontSendNotification);
 }
 
@@ -245,7 +245,7 @@ juce::Path DoubleFilterView::buildResponsePath (float fA, float rA, float gA, fl
 void DoubleFilterView::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
     const bool onA = enabledA.load (std::memory_order_relaxed), onB = enabledB.load (std::memory_order_relaxed);
     const bool showModulated = ! inactive && displays[0].exists();
     const auto white = juce::Colour (0xffffffff);

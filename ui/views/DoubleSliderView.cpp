@@ -27,7 +27,7 @@ DoubleSliderView::DoubleSliderView() : sectionColours (defaultSectionColours())
 
     for (auto* label : { lowerLabel.get(), upperLabel.get() })
     {
-        label->setFont (getUIFont());
+        label->setFont (getUIFont (*this));
         label->setInterceptsMouseClicks (false, false);
         addAndMakeVisible (*label);
     }
@@ -50,7 +50,7 @@ void DoubleSliderView::resized()
     for (auto* label : { lowerLabel.get(), upperLabel.get() })
     {
         label->setBounds (getLocalBounds());
-        label->setFont (getUIFont());
+        label->setFont (getUIFont (*this));
     }
 }
 
@@ -72,7 +72,7 @@ void DoubleSliderView::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xffffffff));
     g.fillRoundedRectangle (gL - 2.0f, 0.15f * h, 4.0f, 0.7f * h, 1.6f);
     g.fillRoundedRectangle (gU - 2.0f, 0.15f * h, 4.0f, 0.7f * h, 1.6f);
-    g.drawRect (0.0f, 0.0f, w, h, halfScaledThinLineWidth());
+    g.drawRect (0.0f, 0.0f, w, h, halfScaledThinLineWidth (*this));
 
     const auto hertz = [] (juce::RangedAudioParameter* p)
     {

@@ -102,8 +102,8 @@ void FilterView::refresh()
 void FilterView::resized()
 {
     responsePath.clear();
-    const float f = getUIFont().getHeight();
-    valueLabel->setFont (getUIFont().withHeight (0.8f * f));
+    const float f = getUIFont (*this).getHeight();
+    valueLabel->setFont (getUIFont (*this).withHeight (0.8f * f));
     valueLabel->setBounds (0, (int) (f / 3.0f), getWidth(), (int) f);
 }
 
@@ -160,14 +160,15 @@ juce::Path FilterView::buildResponsePath (float fc, float q) const
 
 void FilterView::updateValueLabel (float frequency, float resonance)
 {
-    valueLabel->setText ("F: " + juce::String (frequency, 0) + "Hz / Q: " + juce::String (resonance, 2) + "dB",
+    // Whole hertz: the framework's zero-decimals form would print its default six digits.
+    valueLabel->setText ("F: " + juce::String (juce::roundToInt (frequency)) + "Hz / Q: " + juce::String (resonance, 2) + "dB",
                          juce::dontSendNotification);
 }
 
 void FilterView::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
     const bool showModulated = ! inactive && xDisplay.exists();
 
     if (responsePath.isEmpty())
@@ -201,5 +202,5 @@ void FilterView::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xffffffff));
     g.strokePath (responsePath, stroke);
 
-    g.drawRect (0.0f, 0.0f, w, h, halfScaledThinLineWidth());
+    g.drawRect (0.0f, 0.0f, w, h, halfScaledThinLineWidth (*this));
 }

@@ -75,7 +75,7 @@ std::optional<GrainsComponent::Stroke> GrainsComponent::strokeFor (const GrainRe
     stroke.start = Granulizer::project (x, y, z1, w, h);
     stroke.end = Granulizer::project (x, y, z2, w, h);
     stroke.colour = grainColours[(size_t) grain.colourIndex].withAlpha (opacity);
-    stroke.thickness = scaledThinLineWidth() * (e + 1.0f) * grain.amplitude * 3.0f;
+    stroke.thickness = scaledThinLineWidth (*this) * (e + 1.0f) * grain.amplitude * 3.0f;
     return stroke;
 }
 
@@ -96,5 +96,5 @@ void GrainsComponent::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colour (0xffffffff));
-    g.drawRect (0.0f, 0.0f, w, h, std::trunc (scaledThinLineWidth()));
+    g.drawRect (0.0f, 0.0f, w, h, std::trunc (scaledThinLineWidth (*this)));
 }

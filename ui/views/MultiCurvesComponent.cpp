@@ -63,7 +63,7 @@ void MultiCurvesComponent::paint (juce::Graphics& g)
     g.setColour (backgroundColour());
     g.fillRect (0, 0, getWidth(), getHeight());
 
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
     const juce::PathStrokeType stroke ((extraLineWidth + 1.0f) * t, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
     for (int i = rowCount - 1; i >= 0; --i)
     {

@@ -12,7 +12,7 @@ juce::Rectangle<float> PeakMeterView::getBarBounds (int bar) const
     if (narrow && ! horizontal)
         trackWidth = (int) ((float) trackWidth * 0.6f);
 
-    const float gap = 2.0f * scaledThinLineWidth();
+    const float gap = 2.0f * scaledThinLineWidth (*this);
     const float barWidth = ((float) trackWidth - (float) (n - 1) * gap) / (float) n;
     const float x = (barWidth + gap) * (float) bar + (float) ((getWidth() - trackWidth) / 2);
     return { x, 0.0f, barWidth, (float) getHeight() };

@@ -31,7 +31,7 @@ void SampleCursor::paint (juce::Graphics& g)
         bracket.lineTo (0.0f, h);
     }
     g.setColour (c);
-    g.strokePath (bracket, juce::PathStrokeType (2.0f * scaledThinLineWidth(), juce::PathStrokeType::mitered,
+    g.strokePath (bracket, juce::PathStrokeType (2.0f * scaledThinLineWidth (*this), juce::PathStrokeType::mitered,
                                                  juce::PathStrokeType::butt));
 
     // Fades from the bracket's back towards its open side.
@@ -91,7 +91,7 @@ SampleControlView::~SampleControlView()
 void SampleControlView::resized()
 {
     const auto w = (float) getWidth();
-    const float cursorWidth = cursorWidthFactor * scaledThinLineWidth();
+    const float cursorWidth = cursorWidthFactor * scaledThinLineWidth (*this);
 
     for (auto& cursor : cursors)
     {
@@ -142,6 +142,6 @@ void SampleControlView::paint (juce::Graphics& g)
     if (zooming)
     {
         g.setColour (juce::Colour (0xffffa600));
-        g.drawLine (w * anchor, 0.0f, w * anchor, h, scaledThinLineWidth());
+        g.drawLine (w * anchor, 0.0f, w * anchor, h, scaledThinLineWidth (*this));
     }
 }

@@ -15,7 +15,7 @@ void SampleReadHeadsView::resized()
 void SampleReadHeadsView::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
     const juce::Colour white (0xffffffff);
 
     for (const auto& head : heads)

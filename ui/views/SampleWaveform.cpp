@@ -112,7 +112,7 @@ void SampleWaveform::paint (juce::Graphics& g)
 
     const auto w = (float) getWidth(), h = (float) getHeight();
     const float m = h * 0.5f;
-    const juce::PathStrokeType stroke (scaledThinLineWidth());
+    const juce::PathStrokeType stroke (scaledThinLineWidth (*this));
 
     g.setColour (juce::Colour (0xff555555));
     if (! interpolated)

@@ -76,7 +76,7 @@ juce::Path SimpleCurveView::buildCurve (float k) const
 
 void SimpleCurveView::strokeCurve (juce::Graphics& g, float k, float opacity, bool mayHighlight) const
 {
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
     g.setColour (inactive ? colour.withAlpha ((juce::uint8) 0x1a) : colour.withAlpha (opacity));
     g.strokePath (buildCurve (k), juce::PathStrokeType ((mayHighlight && isHovered ? 2.2f : 1.8f) * t,
                                                         juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
@@ -85,7 +85,7 @@ void SimpleCurveView::strokeCurve (juce::Graphics& g, float k, float opacity, bo
 void SimpleCurveView::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
     const float k = currentAmount();
     const bool twoSided = bipolar.load (std::memory_order_relaxed);
 

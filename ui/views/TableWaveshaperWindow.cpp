@@ -77,7 +77,7 @@ void TableWaveshaperWindow::resized()
 void TableWaveshaperWindow::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
 
     if (threeD)
     {

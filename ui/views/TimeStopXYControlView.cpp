@@ -99,8 +99,8 @@ void TimeStopXYControlView::resized()
 
     timeLabel->setBounds (0, (int) (h - 2.0f * labelHeight - inset), (int) (2.0f * boxWidth), (int) labelHeight);
     spareLabel->setBounds (0, (int) (h - labelHeight - inset), (int) (2.0f * boxWidth), (int) labelHeight);
-    timeLabel->setFont (getUIFont().withHeight (0.7f * labelHeight));
-    spareLabel->setFont (getUIFont().withHeight (0.8f * labelHeight));
+    timeLabel->setFont (getUIFont (*this).withHeight (0.7f * labelHeight));
+    spareLabel->setFont (getUIFont (*this).withHeight (0.8f * labelHeight));
 }
 
 void TimeStopXYControlView::paint (juce::Graphics& g)
@@ -108,7 +108,7 @@ void TimeStopXYControlView::paint (juce::Graphics& g)
     XYControlView::paint (g);
 
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
     const auto white = juce::Colour (0xffffffff);
 
     const float pulse = isStopped ? (std::cos ((float) frameCount * 0.4f) + 1.0f) * 0.2f + 0.2f : 0.0f;

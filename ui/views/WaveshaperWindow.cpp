@@ -104,7 +104,7 @@ void WaveshaperWindow::buildCurve()
 void WaveshaperWindow::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
 
     if (grid.isEmpty())
     {

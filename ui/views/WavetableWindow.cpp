@@ -107,7 +107,7 @@ std::vector<float> WavetableWindow::fanPositions() const
 void WavetableWindow::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
 
     if (hasSource())
     {

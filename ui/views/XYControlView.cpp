@@ -140,7 +140,7 @@ void XYControlView::mouseUp (const juce::MouseEvent& e)
 void XYControlView::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
     const float px = xPosition.load (std::memory_order_relaxed);
     const float py = yPosition.load (std::memory_order_relaxed);
     const auto white = juce::Colour (0xffffffff);
@@ -177,7 +177,7 @@ void XYControlView::paint (juce::Graphics& g)
     }
 
     g.setColour (white);
-    g.drawRect (0.0f, 0.0f, w, h, halfScaledThinLineWidth());
+    g.drawRect (0.0f, 0.0f, w, h, halfScaledThinLineWidth (*this));
 }
 
 //==================================================================================================

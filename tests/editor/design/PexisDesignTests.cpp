@@ -97,7 +97,7 @@ TEST (PexisDesign, EverySectionAsItsTableGivesIt)
         { "FILTERS", "FILTER ENVELOPE", 0xffffa600, -1, 4, "52" },
         { "MODULATION", "LFO 1", 0xff54bd61, -1, 10, "69h3 | 3: 64h2 62 | 3: 60 66 68 | 3: 63/61 65 67" },
         { "MODULATION", "LFO 2", 0xff00b8f8, -1, 10, "79h3 | 3: 74h2 72 | 3: 70 76 78 | 3: 73/71 75 77" },
-        { "MODULATION", "ASSIGNBLE EG", 0xffffa600, -1, 12, "80h2x4 85 | 84g2 | 87g2 | 86g2" },
+        { "MODULATION", "ASSIGNABLE EG", 0xffffa600, -1, 12, "80h2x4 85 | 84g2 | 87g2 | 86g2" },
         { "MOTION", "", 0xff2ac3f9, 116, 2, "116 117 123/122 | 119 120 121" },
         { "MOTION", "MOTION SEQUENCER", 0xff00b8f8, -1, 6, "125" },
         { "MOTION", "", 0xff0099ce, -1, 2, "118 143 145 | 124 142 144" },

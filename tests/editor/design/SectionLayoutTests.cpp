@@ -18,7 +18,7 @@ namespace
     constexpr int pageWidth = 1400, pageHeight = 409;
 
     // The title bar at the product's metrics: 1.1 x the title font, which is 1.5 x the UI font.
-    float expectedTitleHeight() { return 1.1f * (1.5f * getUIFont().getHeight()); }
+    float expectedTitleHeight() { return 1.1f * (1.5f * LayoutMetrics::detached().getUIFont().getHeight()); }
 
     struct LayoutTest : ::testing::Test
     {
@@ -92,7 +92,7 @@ TEST (PageLayout, OneEntryTakesThePageAndLaterRowsStartUnderTheirAnchors)
 
 TEST_F (LayoutTest, ContentAreaTitleBarAndSlotsAtTheProductsMetrics)
 {
-    const float M = LayoutMetrics::scaled (LayoutMetrics::thickLineWidth);
+    const float M = LayoutMetrics::detached().scaled (LayoutMetrics::detached().thickLineWidth);
     EXPECT_NEAR (M, 2.504f, 0.001f);
     const float titleHeight = expectedTitleHeight();
     EXPECT_NEAR (titleHeight, 37.56f, 0.01f);
@@ -102,7 +102,7 @@ TEST_F (LayoutTest, ContentAreaTitleBarAndSlotsAtTheProductsMetrics)
     EXPECT_EQ (voices.contentArea, juce::Rectangle<int> (5, 2, 410, 405));
     EXPECT_FLOAT_EQ (voices.titleHeight, titleHeight);
     EXPECT_EQ (voices.titleLabel->getBounds(), juce::Rectangle<int> (5, 2, 410, 37));
-    EXPECT_FLOAT_EQ (voices.titleLabel->getFont().getHeight(), 1.5f * getUIFont().getHeight());
+    EXPECT_FLOAT_EQ (voices.titleLabel->getFont().getHeight(), 1.5f * LayoutMetrics::detached().getUIFont().getHeight());
 
     // Each slot is its share of the area under the title bar plus one pixel each way.
     const float unitWidth = 410.0f / 3.0f, unitHeight = (405.0f - titleHeight) / 3.0f;

@@ -44,7 +44,7 @@ juce::Path CompressorWindow::buildCurve() const
 
 void CompressorWindow::paint (juce::Graphics& g)
 {
-    Dynamics::paintTransferCurve (g, buildCurve(), (float) getWidth(), (float) getHeight(), juce::Colour (0xffffffff), colour,
+    Dynamics::paintTransferCurve (g, *this, buildCurve(), (float) getWidth(), (float) getHeight(), juce::Colour (0xffffffff), colour,
                                   colour.withAlpha ((juce::uint8) 0x33), levelFill (level));
 }
 

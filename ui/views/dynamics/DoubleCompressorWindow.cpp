@@ -56,7 +56,7 @@ void DoubleCompressorWindow::paint (juce::Graphics& g)
     const auto white = juce::Colour (0xffffffff);
     const bool levelShown = showLevel == nullptr || *showLevel;
     const float fill = juce::jlimit (0.0f, 1.0f, (level + rangeDb) / rangeDb);
-    Dynamics::paintTransferCurve (g, buildCurve(), (float) getWidth(), (float) getHeight(),
+    Dynamics::paintTransferCurve (g, *this, buildCurve(), (float) getWidth(), (float) getHeight(),
                                   inactive ? white.withAlpha ((juce::uint8) 0x66) : white,
                                   inactive ? colour.withAlpha ((juce::uint8) 0x80) : colour,
                                   colour.withAlpha ((juce::uint8) 0x33), levelShown ? fill : 0.0);

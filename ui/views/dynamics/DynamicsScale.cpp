@@ -23,15 +23,15 @@ namespace Dynamics
         g.strokePath (dashed, stroke);
     }
 
-    void drawFrame (juce::Graphics& g, float width, float height)
+    void drawFrame (juce::Graphics& g, const juce::Component& view, float width, float height)
     {
-        g.drawRect (0.0f, 0.0f, width, height, halfScaledThinLineWidth());
+        g.drawRect (0.0f, 0.0f, width, height, halfScaledThinLineWidth (view));
     }
 
-    void paintTransferCurve (juce::Graphics& g, juce::Path curve, float w, float h, juce::Colour lineColour,
+    void paintTransferCurve (juce::Graphics& g, const juce::Component& view, juce::Path curve, float w, float h, juce::Colour lineColour,
                              juce::Colour curveColour, juce::Colour fillColour, double fill)
     {
-        const float t = scaledThinLineWidth();
+        const float t = scaledThinLineWidth (view);
         g.setColour (lineColour);
         drawDashedDiagonal (g, w, h, t);
 
@@ -43,7 +43,7 @@ namespace Dynamics
         curve.closeSubPath();
 
         g.setColour (lineColour);
-        drawFrame (g, w, h);
+        drawFrame (g, view, w, h);
 
         // Only the area under the curve takes the bar; the frame is drawn again over it.
         g.reduceClipRegion (curve);
@@ -53,7 +53,7 @@ namespace Dynamics
             g.fillRect (0.0f, 0.0f, (float) (w * fill), h);
         }
         g.setColour (lineColour);
-        drawFrame (g, w, h);
+        drawFrame (g, view, w, h);
     }
 
     float valueOr (const juce::RangedAudioParameter* parameter, float fallback)

@@ -23,14 +23,14 @@ namespace Dynamics
     /** A level in dB as a position 0..1 up the scale: clamp((60 + v) / 60, 0, 1). */
     float positionOf (float decibels) noexcept;
 
-    /** The frame (0, 0, width, height) at half the thin line. */
-    void drawFrame (juce::Graphics&, float width, float height);
+    /** The frame (0, 0, width, height) at half the thin line of the view's editor. */
+    void drawFrame (juce::Graphics&, const juce::Component& view, float width, float height);
 
     /** What both transfer-curve windows draw: the 1:1 line (dashed at 5 × t, 0.5 × t wide) and
         the frame in `lineColour`, the curve in `curveColour` at t, and over the share `fill` of
         the width, only under the curve, a bar in `fillColour` (none at 0.01 or less) with the
         frame drawn again over it. */
-    void paintTransferCurve (juce::Graphics&, juce::Path curve, float width, float height, juce::Colour lineColour,
+    void paintTransferCurve (juce::Graphics&, const juce::Component& view, juce::Path curve, float width, float height, juce::Colour lineColour,
                              juce::Colour curveColour, juce::Colour fillColour, double fill);
 
     /** The current plain value of a host parameter, or `fallback` when there is none. */

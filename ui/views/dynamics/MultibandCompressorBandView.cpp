@@ -51,7 +51,7 @@ std::vector<float> MultibandCompressorBandView::ratioLinePositions (bool upperRe
 void MultibandCompressorBandView::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const float t = scaledThinLineWidth();
+    const float t = scaledThinLineWidth (*this);
     const auto lineColour = inactive ? juce::Colour (0xffffffff).withAlpha ((juce::uint8) 0x80) : juce::Colour (0xffffffff);
     const float opacity = options->useDimAreas ? dimAreaOpacity : areaOpacity;
 
@@ -76,7 +76,7 @@ void MultibandCompressorBandView::paint (juce::Graphics& g)
             juce::Path ratioLine;
             ratioLine.startNewSubPath (0.0f, positions[i]);
             ratioLine.lineTo (w, positions[i]);
-            g.strokePath (ratioLine, juce::PathStrokeType (halfScaledThinLineWidth() * 0.5f));
+            g.strokePath (ratioLine, juce::PathStrokeType (halfScaledThinLineWidth (*this) * 0.5f));
         }
     };
 
@@ -101,7 +101,7 @@ void MultibandCompressorBandView::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colour (0xffffffff));
-    Dynamics::drawFrame (g, w, h);
+    Dynamics::drawFrame (g, *this, w, h);
 }
 
 //==================================================================================================
