@@ -34,15 +34,17 @@
 
     What a change of coefficients keeps (`Retune`). The two states are the trapezoidal
     integrators' memories, each its integrator's output plus g times its input at the last frame.
-    Kept as they are (`keepsMemory`, every filter's way unless told otherwise), a large g's share
-    of them is read by a smaller g as output: a resonance near the Nyquist frequency, where the
-    input's share is many times the output, comes out up to g times louder when the cutoff drops
-    at once. A filter fed by a full-scale signal that can sit at that resonance (the second filter
-    of a voice, after the first one's ringing and the drive) instead keeps its integrators' outputs
-    (`keepsIntegratorOutputs`, an analog filter's capacitor voltages): its memories are formed
-    anew from the last frame's outputs and input with the new g and 1 / Q. Each coefficient change
-    is then one trapezoidal step of the same prototype over a longer or shorter stretch of its own
-    time, so no pattern of cutoffs makes it louder than the held filter's own limit.
+    Kept as they are (`keepsMemory`, the default, and the sound every patch with one filter was
+    made with), a large g's share of them is read by a smaller g as output: a resonance close to
+    the Nyquist frequency, where that share is many times the output, comes out up to g times
+    louder when the cutoff drops at once. An oscillator's band-limited signal puts little there; a
+    filter fed by a full-scale signal that can (the second of a voice's filters, behind the first
+    one's ringing and the drive) instead keeps its integrators' outputs (`keepsIntegratorOutputs`,
+    an analog filter's capacitor voltages): its memories are formed anew from the last frame's
+    outputs and input with the new g and 1 / Q. Each change is then one trapezoidal step of the
+    same prototype over a longer or shorter stretch of its own time; with no input, the
+    integrators' outputs never grow, whatever the cutoffs do (the memories may, by the input's
+    larger share under a larger g).
 
     Non-finite input spoils only the run it arrives in: a memory that is no longer finite is
     cleared at the end of that run. `reset` clears every channel's memory; the coefficients are

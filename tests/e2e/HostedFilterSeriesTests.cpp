@@ -141,7 +141,7 @@ TEST_P (HostedFilterSeries, PeakUnderModulationStaysWithinTwiceTheLoudestHeldCut
         float held = 0.0f;
         for (const auto& cutoff1 : grid)
             for (const auto& cutoff2 : grid)
-                held = std::max (held, peakOf (rate, notes, { "0", "0", cutoff1, cutoff2 }, (int64_t) (0.4 * rate)));
+                held = std::max (held, peakOf (rate, notes, { "0", "0", cutoff1, cutoff2 }, (int64_t) (0.25 * rate)));
         std::cout << rate << " Hz, " << c.name << ": peak " << decibels (moving) << " dBFS, held at most "
                   << decibels (held) << " dBFS\n";
         ASSERT_GT (held, 0.1f) << c.name;
