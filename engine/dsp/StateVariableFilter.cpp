@@ -19,19 +19,19 @@
 #define PEXIS_STATE_VARIABLE_LANES_ROWS
 namespace StateVariableLanes
 {
-// The rows of the lanes' record: the coefficients of Lane, then its two states, each row
-// `maximumSideBySide` doubles, one per lane.
-enum Row : std::size_t { a11, a12, a21, a22, b1, b2, c1, c2, c0, s1, s2, rowCount };
+// The rows of the lanes' record: the coefficients of Lane, then its two states, the states a frame
+// before and the last input, each row `maximumSideBySide` doubles, one per lane.
+enum Row : std::size_t { a11, a12, a21, a22, b1, b2, c1, c2, c0, s1, s2, p1, p2, x1, rowCount };
 // What a lane's coefficients are formed from at a grid point: its cutoff f (within the limits) and
-// sample rate fs, 1 / Q, the output's mix of input, band and low, and 1 where the lane takes new
-// coefficients (else 0).
-enum Control : std::size_t { cutoff, rate, damping, mix0, mix1, mix2, takes, controlCount };
+// sample rate fs, 1 / Q, the output's mix of input, band and low, 1 where the lane takes new
+// coefficients (else 0), and 1 where it then keeps its integrators' outputs (else 0).
+enum Control : std::size_t { cutoff, rate, damping, mix0, mix1, mix2, takes, keepsOutputs, controlCount };
 constexpr std::size_t stride = StateVariableFilter::maximumSideBySide;
 
 // A lane's fields in the rows' order.
 inline std::array<double*, rowCount> fieldsOf (StateVariableFilter::Lane& l) noexcept
 {
-    return { &l.a11, &l.a12, &l.a21, &l.a22, &l.b1, &l.b2, &l.c1, &l.c2, &l.c0, &l.s1, &l.s2 };
+    return { &l.a11, &l.a12, &l.a21, &l.a22, &l.b1, &l.b2, &l.c1, &l.c2, &l.c0, &l.s1, &l.s2, &l.p1, &l.p2, &l.x1 };
 }
 
 // tan of the prewarp's angle (0 up to just below a quarter turn) in double: the sine and cosine
@@ -106,6 +106,18 @@ inline void setCoefficients (StateVariableFilter::Lane& lane, double g, double k
     lane.c2 = -m.band * dg + m.low * (1.0 - dgg);
     lane.c0 = m.input + m.band * dg + m.low * dgg;
 }
+
+/*
+    The memories that carry the integrators' outputs at the last frame, v = (s + p) / 2, into new
+    coefficients g and k = 1 / Q: each integrator's output plus g times its input at that frame,
+    the input formed with the new k (high = x − k band − low for the first, band for the second).
+*/
+inline void keepIntegratorOutputs (StateVariableFilter::Lane& lane, double g, double k) noexcept
+{
+    const double band = 0.5 * (lane.s1 + lane.p1), low = 0.5 * (lane.s2 + lane.p2);
+    lane.s1 = band + g * ((lane.x1 - k * band) - low);
+    lane.s2 = low + g * band;
+}
 } // namespace StateVariableLanes
 #endif
 
@@ -138,8 +150,7 @@ HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t widt
         st1[k] = hn::LoadU (d, rows + s1 * stride + o);
         st2[k] = hn::LoadU (d, rows + s2 * stride + o);
     }
-    for (std::size_t i = 0; i < n; ++i)
-    {
+    const auto stepFrame = [&] (std::size_t i) HWY_ATTR {
         float* frame = frames + i * width + first;
         for (std::size_t k = 0; k < K; ++k)
         {
@@ -151,7 +162,20 @@ HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t widt
             st2[k] = n2;
             hn::StoreU (hn::DemoteTo (df, y), df, frame + k * lanes);
         }
+    };
+    if (n == 0)
+        return;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        stepFrame (i);
+    // The states and the input before the last frame's step.
+    for (std::size_t k = 0; k < K; ++k)
+    {
+        const std::size_t o = first + k * lanes;
+        hn::StoreU (st1[k], d, rows + p1 * stride + o);
+        hn::StoreU (st2[k], d, rows + p2 * stride + o);
+        hn::StoreU (hn::PromoteTo (d, hn::LoadU (df, frames + (n - 1) * width + o)), d, rows + x1 * stride + o);
     }
+    stepFrame (n - 1);
     for (std::size_t k = 0; k < K; ++k)
     {
         hn::StoreU (st1[k], d, rows + s1 * stride + first + k * lanes);
@@ -201,10 +225,15 @@ void runLanes (double* rows, std::size_t width, float* frames, std::size_t n)
         const auto fields = fieldsOf (lane);
         for (std::size_t r = 0; r < rowCount; ++r)
             *fields[r] = rows[r * stride + v];
+        std::array<float, 1> one;
         for (std::size_t i = 0; i < n; ++i)
-            frames[i * width + v] = lane.step (frames[i * width + v]);
-        rows[s1 * stride + v] = lane.s1;
-        rows[s2 * stride + v] = lane.s2;
+        {
+            one[0] = frames[i * width + v];
+            lane.run (one.data(), 1);
+            frames[i * width + v] = one[0];
+        }
+        for (std::size_t r = s1; r < rowCount; ++r)
+            rows[r * stride + v] = *fields[r];
     }
 #endif
 }
@@ -317,6 +346,19 @@ void takeCoefficients (double* rows, const double* controls, std::size_t width)
             double* row = rows + r * stride + o;
             hn::StoreU (hn::IfThenElse (taken, values[r], hn::LoadU (d, row)), d, row);
         }
+
+        // keepIntegratorOutputs' steps.
+        const auto keeps = hn::And (taken, hn::Ne (control (keepsOutputs), hn::Zero (d)));
+        if (hn::AllFalse (d, keeps))
+            continue;
+        const auto row = [&] (Row r) HWY_ATTR { return hn::LoadU (d, rows + r * stride + o); };
+        const V half = hn::Set (d, 0.5);
+        const V bandOut = hn::Mul (half, hn::Add (row (s1), row (p1)));
+        const V lowOut = hn::Mul (half, hn::Add (row (s2), row (p2)));
+        const V kept1 = hn::Add (bandOut, hn::Mul (g, hn::Sub (hn::Sub (row (x1), hn::Mul (k, bandOut)), lowOut)));
+        const V kept2 = hn::Add (lowOut, hn::Mul (g, bandOut));
+        hn::StoreU (hn::IfThenElse (keeps, kept1, row (s1)), d, rows + s1 * stride + o);
+        hn::StoreU (hn::IfThenElse (keeps, kept2, row (s2)), d, rows + s2 * stride + o);
     }
 #else
     for (std::size_t v = 0; v < width; ++v)
@@ -326,9 +368,14 @@ void takeCoefficients (double* rows, const double* controls, std::size_t width)
         StateVariableFilter::Lane lane;
         const Mix m { controls[mix0 * stride + v], controls[mix1 * stride + v], controls[mix2 * stride + v] };
         const float x = angleOf ((float) controls[cutoff * stride + v], controls[rate * stride + v]);
-        setCoefficients (lane, (double) (float) tangentOf (x), controls[damping * stride + v], m);
         const auto fields = fieldsOf (lane);
-        for (std::size_t r = 0; r <= c0; ++r)
+        for (std::size_t r = s1; r < rowCount; ++r)
+            *fields[r] = rows[r * stride + v];
+        const auto g = (double) (float) tangentOf (x);
+        if (controls[keepsOutputs * stride + v] != 0.0)
+            keepIntegratorOutputs (lane, g, controls[damping * stride + v]);
+        setCoefficients (lane, g, controls[damping * stride + v], m);
+        for (std::size_t r = 0; r <= s2; ++r)
             rows[r * stride + v] = *fields[r];
     }
 #endif
@@ -372,7 +419,7 @@ void StateVariableFilter::reset()
     for (std::size_t ch = 0; ch < preparedChannels; ++ch)
     {
         auto& c = channels[ch];
-        c.lane.s1 = c.lane.s2 = 0.0;
+        c.lane.s1 = c.lane.s2 = c.lane.p1 = c.lane.p2 = c.lane.x1 = 0.0;
         c.valid = false;
     }
 }
@@ -473,8 +520,12 @@ void StateVariableFilter::beginRun (Channel& c, std::size_t t, const BiquadFilte
         return; // between grid points: the last point's coefficients hold
     using namespace StateVariableLanes;
     float f = 0.0f;
-    if (controlsChanged (c, t, controlsOf (p), f))
-        setCoefficients (c.lane, (double) tangent (angleOf (f, (double) (float) sampleRate)), c.k, mixOf (type, c.k));
+    if (! controlsChanged (c, t, controlsOf (p), f))
+        return;
+    const auto g = (double) tangent (angleOf (f, (double) (float) sampleRate));
+    if (retune == Retune::keepsIntegratorOutputs)
+        keepIntegratorOutputs (c.lane, g, c.k);
+    setCoefficients (c.lane, g, c.k, mixOf (type, c.k));
 }
 
 void StateVariableFilter::process (float* data, std::size_t frames, std::size_t channel,
@@ -495,17 +546,25 @@ void StateVariableFilter::process (float* data, std::size_t frames, std::size_t 
 
 void StateVariableFilter::Lane::run (float* data, std::size_t n) noexcept
 {
+    if (n == 0)
+        return;
     Lane l = *this;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i + 1 < n; ++i)
         data[i] = l.step (data[i]);
+    p1 = l.s1;
+    p2 = l.s2;
+    x1 = data[n - 1];
+    data[n - 1] = l.step (data[n - 1]);
     s1 = l.s1;
     s2 = l.s2;
 }
 
 void StateVariableFilter::Lane::runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n) noexcept
 {
+    if (n == 0)
+        return;
     Lane la = a, lb = b;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i + 1 < n; ++i)
     {
         dataA[i] = la.step (dataA[i]);
         dataB[i] = lb.step (dataB[i]);
@@ -514,17 +573,21 @@ void StateVariableFilter::Lane::runSideBySide (Lane& a, float* dataA, Lane& b, f
     a.s2 = la.s2;
     b.s1 = lb.s1;
     b.s2 = lb.s2;
+    a.run (dataA + n - 1, 1);
+    b.run (dataB + n - 1, 1);
 }
 
 void StateVariableFilter::Lane::afterRun() noexcept
 {
-    clearIfPoisoned (s1, s2);
+    clearIfPoisoned (s1, s2, p1, p2, x1);
 }
 
-void StateVariableFilter::Lane::clearIfPoisoned (double& m1, double& m2) noexcept
+void StateVariableFilter::Lane::clearIfPoisoned (double& m1, double& m2, double& m1Before, double& m2Before,
+                                                 double& lastInput) noexcept
 {
+    // A finite memory had finite memories and input a frame before.
     if (! (std::isfinite (m1) && std::isfinite (m2)))
-        m1 = m2 = 0.0;
+        m1 = m2 = m1Before = m2Before = lastInput = 0.0;
 }
 
 bool StateVariableFilter::channelsMatch (std::size_t first, std::size_t second) const noexcept
@@ -691,6 +754,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         control[mix0 * stride + v] = m.input;
         control[mix1 * stride + v] = m.band;
         control[mix2 * stride + v] = m.low;
+        control[keepsOutputs * stride + v] = filter.retune == Retune::keepsIntegratorOutputs ? 1.0 : 0.0;
     };
 
     // Where each lane's run ends: its next grid point, or the block's end. The controls there are
@@ -851,7 +915,8 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                     controls[k][takes * stride + v] = 0.0;
                     if (ends[v] != u)
                         continue;
-                    Lane::clearIfPoisoned (rows[k][s1 * stride + v], rows[k][s2 * stride + v]);
+                    double* r = rows[k].data() + v;
+                    Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
                     if (u < frames)
                     {
                         begin (k, v, u, true);

@@ -32,6 +32,20 @@
     the output is the same whatever the calls' lengths. Values are read at the grid point: from the
     per-sample buffers when given, else the constants.
 
+    What a change of coefficients keeps (`Retune`). The two states are the trapezoidal
+    integrators' memories, each its integrator's output plus g times its input at the last frame.
+    Kept as they are (`keepsMemory`, the default, and the sound every patch with one filter was
+    made with), a large g's share of them is read by a smaller g as output: a resonance close to
+    the Nyquist frequency, where that share is many times the output, comes out up to g times
+    louder when the cutoff drops at once. An oscillator's band-limited signal puts little there; a
+    filter fed by a full-scale signal that can (the second of a voice's filters, behind the first
+    one's ringing and the drive) instead keeps its integrators' outputs (`keepsIntegratorOutputs`,
+    an analog filter's capacitor voltages): its memories are formed anew from the last frame's
+    outputs and input with the new g and 1 / Q. Each change is then one trapezoidal step of the
+    same prototype over a longer or shorter stretch of its own time; with no input, the
+    integrators' outputs never grow, whatever the cutoffs do (the memories may, by the input's
+    larger share under a larger g).
+
     Non-finite input spoils only the run it arrives in: a memory that is no longer finite is
     cleared at the end of that run. `reset` clears every channel's memory; the coefficients are
     then taken afresh at the next run.
@@ -104,6 +118,14 @@ public:
     void setType (std::int32_t newType) noexcept { type = newType; }
     std::int32_t getType() const noexcept { return type; }
 
+    enum class Retune
+    {
+        keepsMemory,
+        keepsIntegratorOutputs
+    };
+    void setRetune (Retune newRetune) noexcept { retune = newRetune; }
+    Retune getRetune() const noexcept { return retune; }
+
     // Whether two channels are in the same state bit for bit (memory and coefficients), so the
     // same input gives the same output.
     bool channelsMatch (std::size_t first, std::size_t second) const noexcept;
@@ -144,6 +166,9 @@ public:
         double b1 = 0.0, b2 = 0.0;                         // states from the input
         double c1 = 0.0, c2 = 0.0, c0 = 0.0;               // output from states and input
         double s1 = 0.0, s2 = 0.0;                         // the integrators' states
+        // The states and the input one frame before the last (kept at the end of each run): the
+        // integrators' outputs at the last frame are (s + p) / 2.
+        double p1 = 0.0, p2 = 0.0, x1 = 0.0;
 
         float step (float input) noexcept
         {
@@ -160,7 +185,7 @@ public:
         static void runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n) noexcept;
         // Clears a memory that a non-finite input has poisoned.
         void afterRun() noexcept;
-        static void clearIfPoisoned (double& m1, double& m2) noexcept;
+        static void clearIfPoisoned (double& m1, double& m2, double& m1Before, double& m2Before, double& lastInput) noexcept;
     };
 
 private:
@@ -212,6 +237,7 @@ private:
     Channel* channelState (std::size_t channel) noexcept;
 
     std::int32_t type;
+    Retune retune = Retune::keepsMemory;
     std::size_t preparedChannels = 0;
     // In the filter, not behind a pointer: its owner's block reaches them without another load.
     std::array<Channel, maximumChannels> channels {};

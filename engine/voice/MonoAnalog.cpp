@@ -83,6 +83,7 @@ MonoAnalog::MonoAnalog()
         velocityInputs[k] = velocityFactors[k];
     for (auto& b : morphWork)
         b = std::make_unique<Buffer>();
+    followFirstFilter();
 
     for (int v = 0; v < ModulationDestinationTable::variantCount; ++v)
     {
@@ -291,6 +292,18 @@ void MonoAnalog::setFilterEnabled (int filter, bool on)
     if (on && ! filterEnabled[k])
         filters[k].reset();
     filterEnabled[k] = on;
+    if (k == 0)
+        followFirstFilter();
+}
+
+void MonoAnalog::followFirstFilter() noexcept
+{
+    // Behind the first filter and the drive, the second takes a full-scale signal that can ring
+    // at its own resonance close to the Nyquist frequency, which a cutoff drop that kept its
+    // memory would bring out many times louder: it keeps its integrators' outputs instead. Alone,
+    // it keeps its memory across a change, as the first filter does.
+    filters[1].setRetune (filterEnabled[0] ? StateVariableFilter::Retune::keepsIntegratorOutputs
+                                           : StateVariableFilter::Retune::keepsMemory);
 }
 
 void MonoAnalog::setFilterType (int filter, int type)

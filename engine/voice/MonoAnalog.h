@@ -328,6 +328,8 @@ private:
     const float* morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept;
     // The running filters' drive factors and coefficient inputs for the channel's render.
     void prepareFilters (std::size_t n, const RenderShortcuts& shortcuts);
+    // How the second filter takes a change of coefficients, by whether the first runs before it.
+    void followFirstFilter() noexcept;
     // The block's level (clamped) and the channel's balance factor (into modulationWork); true
     // when both hold, and then only the one factor of each is formed, into the two numbers.
     bool balanceAndLevelFactors (std::size_t n, int channel, float& levelFactor, float& balanceFactor) noexcept;

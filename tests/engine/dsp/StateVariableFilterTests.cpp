@@ -129,6 +129,78 @@ TEST (StateVariableFilter, MovingCoefficientsNeverEnlargeItsMemory)
         }
 }
 
+TEST (StateVariableFilter, KeepingItsIntegratorsOutputsACutoffDropNeverOutshoutsTheHeldFilter)
+{
+    // A full-scale square close to the Nyquist frequency (what a resonant first filter, driven
+    // into a tanh, hands the second) while the cutoff jumps between 0.49 of the rate and 200 Hz
+    // ten times a second, at +24 dB resonance. Held at either cutoff, no input frequency makes the
+    // filter louder than a few dozen; keeping its memory, each drop brings out the near-Nyquist
+    // ringing the memory holds, g times louder. Keeping its integrators' outputs, the moving
+    // filter stays within twice the loudest held one.
+    for (const int type : { BiquadType::lowPass, BiquadType::highPass, BiquadType::bandPass, BiquadType::notch })
+        for (const double fs : { 22050.0, 48000.0, 192000.0 })
+        {
+            const auto frames = (std::size_t) fs;
+            const auto flip = (std::size_t) (fs / 20.0);
+            std::vector<float> jumping (frames), high (frames, 0.49f * (float) fs), low (frames, 200.0f);
+            for (std::size_t i = 0; i < frames; ++i)
+                jumping[i] = (i / flip) % 2 == 0 ? high[i] : low[i];
+            const std::vector<float> resonance (frames, 24.0f);
+            const auto peak = [&] (const std::vector<float>& cutoff, double toneHz, StateVariableFilter::Retune retune) {
+                StateVariableFilter filter (type);
+                filter.prepare (1, fs);
+                filter.setSubBlockLength (32);
+                filter.setRetune (retune);
+                std::vector<float> x (frames);
+                for (std::size_t i = 0; i < frames; ++i)
+                    x[i] = std::cos (2.0 * DspTest::pi * toneHz * (double) i / fs) >= 0.0 ? 1.0f : -1.0f;
+                filter.process (x.data(), frames, 0, buffered (cutoff, resonance), 0);
+                return DspTest::peakAbs (x.data(), frames);
+            };
+            float held = 0.0f, kept = 0.0f, moved = 0.0f;
+            for (const double fraction : { 0.46, 0.47, 0.475, 0.48, 0.485, 0.49 })
+            {
+                const double tone = fraction * fs;
+                for (const auto* cutoff : { &high, &low })
+                    held = std::max (held, peak (*cutoff, tone, StateVariableFilter::Retune::keepsMemory));
+                kept = std::max (kept, peak (jumping, tone, StateVariableFilter::Retune::keepsMemory));
+                moved = std::max (moved, peak (jumping, tone, StateVariableFilter::Retune::keepsIntegratorOutputs));
+            }
+            EXPECT_LE (moved, 2.0f * held) << "type " << type << " at " << fs << " Hz";
+            if (type == BiquadType::lowPass)
+            {
+                EXPECT_GT (kept, 4.0f * held) << "the fault this mends: type " << type << " at " << fs << " Hz";
+            }
+        }
+}
+
+TEST (StateVariableFilter, KeepingItsIntegratorsOutputsChangesNothingWhileTheControlsHold)
+{
+    // Both ways of taking a change give the same bits until the controls first move (over two
+    // calls, the second starting between grid points), and differ from there on.
+    constexpr double fs = 48000.0;
+    std::vector<float> cutoff (1024, 700.0f), resonance (1024, 12.0f);
+    std::fill (cutoff.begin() + 512, cutoff.end(), 5000.0f);
+    std::fill (resonance.begin() + 512, resonance.end(), -3.0f);
+    std::vector<std::vector<float>> out;
+    for (const auto retune : { StateVariableFilter::Retune::keepsMemory, StateVariableFilter::Retune::keepsIntegratorOutputs })
+    {
+        StateVariableFilter filter (BiquadType::lowPass);
+        filter.prepare (1, fs);
+        filter.setSubBlockLength (32);
+        filter.setRetune (retune);
+        auto x = DspTest::cosine (440.0, fs, 1024);
+        auto p = buffered (cutoff, resonance);
+        filter.process (x.data(), 300, 0, p, 0);
+        p.cutoffBuffer += 300;
+        p.resonanceBuffer += 300;
+        filter.process (x.data() + 300, 724, 0, p, 300);
+        out.push_back (x);
+    }
+    EXPECT_EQ (std::memcmp (out[0].data(), out[1].data(), 512 * sizeof (float)), 0);
+    EXPECT_NE (std::memcmp (out[0].data() + 512, out[1].data() + 512, 512 * sizeof (float)), 0);
+}
+
 TEST (StateVariableFilter, CallsOfAnyLengthGiveTheSameOutputBitForBit)
 {
     // A cutoff sweeping every sample and a moving resonance: the coefficients follow the grid
@@ -249,7 +321,7 @@ TEST (StateVariableFilter, TwoFiltersInSeriesSideBySideMatchThreeWholePasses)
     // A low-pass, a shaping step, then a resonant high-pass, with cutoff and resonance moving
     // every sample: run after run side by side must come out as the plain passes one after
     // the other, for lengths that do and do not divide into runs, grids that start between two
-    // points, and one run only.
+    // points, and one run only; the second filter keeping its memory or its integrators' outputs.
     const auto shape = [] (float* data, std::size_t m) {
         for (std::size_t i = 0; i < m; ++i)
             data[i] = std::tanh (2.5f * data[i]);
@@ -257,37 +329,42 @@ TEST (StateVariableFilter, TwoFiltersInSeriesSideBySideMatchThreeWholePasses)
     for (const std::size_t frames : { 512, 100, 31, 4096 })
         for (const std::size_t runLength : { 32, 64, 8192 })
             for (const std::uint64_t anchor : { 0, 13 })
-            {
-                std::vector<float> input (frames), cutoff1 (frames), cutoff2 (frames), res1 (frames), res2 (frames);
-                for (std::size_t i = 0; i < frames; ++i)
+                for (const auto retune :
+                     { StateVariableFilter::Retune::keepsMemory, StateVariableFilter::Retune::keepsIntegratorOutputs })
                 {
-                    input[i] = 0.8f * std::sin (0.05f * (float) i) + 0.3f * std::sin (0.71f * (float) i);
-                    cutoff1[i] = 300.0f + 6.0f * (float) i;
-                    cutoff2[i] = 2000.0f - 0.3f * (float) i;
-                    res1[i] = 3.0f;
-                    res2[i] = 12.0f * std::sin (0.002f * (float) i);
-                }
-                const auto p1 = buffered (cutoff1, res1), p2 = buffered (cutoff2, res2);
+                    std::vector<float> input (frames), cutoff1 (frames), cutoff2 (frames), res1 (frames), res2 (frames);
+                    for (std::size_t i = 0; i < frames; ++i)
+                    {
+                        input[i] = 0.8f * std::sin (0.05f * (float) i) + 0.3f * std::sin (0.71f * (float) i);
+                        cutoff1[i] = 300.0f + 6.0f * (float) i;
+                        cutoff2[i] = 2000.0f - 0.3f * (float) i;
+                        res1[i] = 3.0f;
+                        res2[i] = 12.0f * std::sin (0.002f * (float) i);
+                    }
+                    const auto p1 = buffered (cutoff1, res1), p2 = buffered (cutoff2, res2);
 
-                StateVariableFilter a1 (BiquadType::lowPass), a2 (BiquadType::highPass);
-                StateVariableFilter b1 (BiquadType::lowPass), b2 (BiquadType::highPass);
-                for (auto* f : { &a1, &a2, &b1, &b2 })
-                {
-                    f->prepare (2, 48000.0);
-                    f->setSubBlockLength (runLength);
+                    StateVariableFilter a1 (BiquadType::lowPass), a2 (BiquadType::highPass);
+                    StateVariableFilter b1 (BiquadType::lowPass), b2 (BiquadType::highPass);
+                    for (auto* f : { &a1, &a2, &b1, &b2 })
+                    {
+                        f->prepare (2, 48000.0);
+                        f->setSubBlockLength (runLength);
+                    }
+                    a2.setRetune (retune);
+                    b2.setRetune (retune);
+                    std::vector<float> passes = input, series = input;
+                    for (std::uint64_t block = 0; block < 3; ++block) // memories carried across calls
+                    {
+                        const auto position = anchor + block * frames;
+                        a1.process (passes.data(), frames, 1, p1, position);
+                        shape (passes.data(), frames);
+                        a2.process (passes.data(), frames, 1, p2, position);
+                        StateVariableFilter::processInSeries (b1, p1, b2, p2, series.data(), frames, 1, position, shape);
+                        ASSERT_EQ (std::memcmp (passes.data(), series.data(), frames * sizeof (float)), 0)
+                            << frames << " frames, runs of " << runLength << ", anchor " << anchor << ", block " << block
+                            << ", retune " << (int) retune;
+                    }
                 }
-                std::vector<float> passes = input, series = input;
-                for (std::uint64_t block = 0; block < 3; ++block) // memories carried across calls
-                {
-                    const auto position = anchor + block * frames;
-                    a1.process (passes.data(), frames, 1, p1, position);
-                    shape (passes.data(), frames);
-                    a2.process (passes.data(), frames, 1, p2, position);
-                    StateVariableFilter::processInSeries (b1, p1, b2, p2, series.data(), frames, 1, position, shape);
-                    ASSERT_EQ (std::memcmp (passes.data(), series.data(), frames * sizeof (float)), 0)
-                        << frames << " frames, runs of " << runLength << ", anchor " << anchor << ", block " << block;
-                }
-            }
 }
 
 TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
@@ -301,7 +378,8 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
     // two, at the lane limit and beyond it, and lengths that end between grid points. Held
     // controls too (a held chord: calls go through without stopping at grid points), with the
     // NaN, and in the last call one lane's cutoff stepping between two grid points; there also
-    // every lane's drive held at one gain per stage (1 before the first filter).
+    // every lane's drive held at one gain per stage (1 before the first filter). Most second
+    // filters keep their integrators' outputs across a change, the others their memories.
     for (const int variant : { 0, 1, 2 }) // moving controls; held controls; held, one gain per stage
         for (const std::size_t count : { 1, 2, 5, 12, 16, 19 })
             for (const std::size_t frames : { 512, 100, 31 })
@@ -317,6 +395,8 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
                         set->push_back (std::make_unique<StateVariableFilter> ((std::int32_t) (f % 5)));
                         set->back()->prepare (2, 48000.0);
                         set->back()->setSubBlockLength (32);
+                        if (f % 2 == 1 && f % 3 != 0)
+                            set->back()->setRetune (StateVariableFilter::Retune::keepsIntegratorOutputs);
                     }
                     for (std::size_t i = 0; i < frames; ++i)
                     {

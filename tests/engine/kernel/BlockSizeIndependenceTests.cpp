@@ -153,6 +153,33 @@ TEST (BlockSizeIndependence, ThePolyArpeggiatorWithEachVoicesOwnRandomLfo)
     }, Play::heldKeys);
 }
 
+TEST (BlockSizeIndependence, TwoFiltersInSeriesWithBothCutoffsJumping)
+{
+    // The second filter, behind the first and the drive, carries its integrators' outputs into
+    // each new cutoff from the frame before its grid point, wherever the calls end; three voices
+    // side by side.
+    expectSameAtEveryBlockSize ([] (EngineRig& rig) {
+        rig.set (P::PolyMode, 1.0f);
+        rig.set (P::MotionSeqState, 0.0f);
+        rig.set (P::Filter1Type, 1.0f); // high-pass
+        rig.set (P::Filter1Resonance, 24.0f);
+        rig.set (P::Filter2State, 1.0f);
+        rig.set (P::Filter2Resonance, 24.0f);
+        rig.set (P::PreFilter2Drive, 36.0f);
+        rig.set (P::Filter2Envelope, 80.0f);
+        rig.set (P::FilterDecay, 30.0f);
+        rig.set (P::FilterSustain, 0.0f);
+        rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
+        rig.set (P::Lfo2Destination1, (float) destinationRow (rig, P::Lfo2Destination1, "Filter2Cutoff"));
+        for (const int amount : { P::Lfo1Amount1, P::Lfo2Amount1 })
+            rig.set (amount, 100.0f);
+        for (const int rate : { P::Lfo1FreeRate, P::Lfo2FreeRate })
+            rig.set (rate, 10.0f);
+        for (const int waveform : { P::Lfo1Waveform, P::Lfo2Waveform })
+            rig.set (waveform, 4.0f); // square
+    }, Play::heldKeys);
+}
+
 TEST (BlockSizeIndependence, RampsAndRoutingsMovingTheOscillatorsAndTheEnvelopes)
 {
     // An LFO sweeping oscillator 1's morph, and ramps posted under the phrase: oscillator 2's
