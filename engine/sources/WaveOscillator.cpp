@@ -21,18 +21,20 @@
 namespace
 {
 // The row a frequency may use below the band limit (Hz): the most harmonics under it, rounded
-// down to even, and never fewer than the fundamental alone (a note past half the band limit
-// still sounds; past the limit itself it folds as the sine does). Kept in float and clamped
-// before any conversion to an integer, so a frequency ≤ 0, infinite or NaN never reaches one:
-// those read the silent row 0.
-std::size_t rowFor (float frequency, float bandLimit) noexcept
+// down to even. In the full band never fewer than the fundamental alone (a note past half the
+// band limit still sounds; past the limit itself it folds as the sine does); in a ring band a
+// fundamental past the limit reads silence. Kept in float and clamped before any conversion to
+// an integer, so a frequency ≤ 0, infinite or NaN never reaches one: those read the silent row 0.
+std::size_t rowFor (float frequency, WaveOscillator::Band band) noexcept
 {
-    float harmonics = bandLimit / frequency;
+    float harmonics = band.limit / frequency;
     if (! (harmonics > 0.0f)) // NaN, negative and B / inf land here
         return 0;
     constexpr auto top = (float) WavetableShape::topRow;
     harmonics = std::min (harmonics, top + 2.0f); // 0 Hz gives +inf: the top row
-    const int even = (int) harmonics & ~1;        // safe: 0 < harmonics ≤ 736
+    if (! band.keepsFundamental && harmonics < 1.0f)
+        return 0;
+    const int even = (int) harmonics & ~1; // safe: 0 < harmonics ≤ 736
     return (std::size_t) std::clamp (even, 1, (int) WavetableShape::topRow);
 }
 } // namespace
@@ -52,21 +54,22 @@ struct RowRead
 // The duty a pulse reads, 0.01..0.99 (NaN reads as 0.01).
 inline float clampDuty (float x) { return x > 0.01f ? (x < 0.99f ? x : 0.99f) : 0.01f; }
 
-// Where a frequency's row is read: its samples and its guard, at 1 + length × phase (the read
-// of phase 0 lies one sample into the row, as it always has).
+// Where a frequency's row is read: its samples and its guard, at start + length × phase. The
+// read of phase 0 lies 1/1024 of a cycle into the row (one sample of a 1024-sample row), as it
+// always has, so a longer row keeps the waveform's timing.
 struct RowAt
 {
     const float* samples;
-    float length;
+    float length, start;
 
-    static RowAt of (const Wavetable& table, float frequency, float bandLimit) noexcept
+    static RowAt of (const Wavetable& table, float frequency, WaveOscillator::Band band) noexcept
     {
-        const auto k = rowFor (frequency, bandLimit);
-        return { table.row (k), (float) table.rowLength (k) };
+        const auto k = rowFor (frequency, band);
+        const auto length = table.rowLength (k);
+        return { table.row (k), (float) length, (float) (length / WavetableShape::shortestRow) };
     }
     std::size_t size() const noexcept { return (std::size_t) length + WavetableShape::guard; }
 };
-constexpr float rowStart = 1.0f;
 } // namespace WaveOscillatorKernels
 #endif
 
@@ -106,15 +109,15 @@ inline void prefetchRowSpan (const RowRead& row, float phase, std::size_t n)
     constexpr int entriesPerLine = 16;
     const float from = row.rowStart + row.scale * (phase - std::floor (phase)) - 1.0f;
     const float span = std::fabs (row.step) * (float) n + 2.0f;
-    if (! (from >= 0.0f && from < row.scale && row.rowStart + row.scale <= (float) row.size && span < 1.0e6f))
+    if (! (from >= 0.0f && from < (float) row.size && span < 1.0e6f))
         return;
-    const auto start = (std::size_t) from, rowFirst = (std::size_t) (row.rowStart - 1.0f);
+    const auto start = (std::size_t) from;
     const auto rowLength = (std::size_t) row.scale;
     const auto count = std::min ((std::size_t) span, rowLength);
     for (std::size_t e = 0; e < count + entriesPerLine; e += entriesPerLine)
     {
         std::size_t at = start + e;
-        if (at >= rowFirst + rowLength)
+        if (at >= rowLength)
             at -= rowLength;
         hwy::Prefetch (row.table + at);
     }
@@ -219,7 +222,9 @@ void WaveOscillator::prepare (int channels, double newSampleRate)
 {
     ProcessBlock::prepare (channels, newSampleRate);
     const auto half = (float) (newSampleRate * 0.5);
-    bandLimit = half > 0.0f ? std::min (tableBandLimit, half) : tableBandLimit; // 44.1 kHz and up: 22050
+    fullBand.limit = half > 0.0f ? std::min (tableBandLimit, half) : tableBandLimit; // 44.1 kHz and up: 22050
+    ringBand.limit = std::min (fullBand.limit, half * 0.5f);
+    band = fullBand;
     heldRow.known = false;
 }
 
@@ -240,12 +245,11 @@ void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_
     // Runs of one row each (the whole block while the frequency holds), each read in one pass.
     for (std::size_t t = 0; t < n;)
     {
-        const auto row = RowAt::of (table, frequency[t], bandLimit);
+        const auto row = RowAt::of (table, frequency[t], band);
         std::size_t end = frequencyHeld ? n : t + 1;
-        while (end < n && RowAt::of (table, frequency[end], bandLimit).samples == row.samples)
+        while (end < n && RowAt::of (table, frequency[end], band).samples == row.samples)
             ++end;
-        interpolateTableAt (phase + t, row.length, WaveOscillatorKernels::rowStart, row.samples, row.size(), out + t,
-                            end - t);
+        interpolateTableAt (phase + t, row.length, row.start, row.samples, row.size(), out + t, end - t);
         t = end;
     }
 }
@@ -257,10 +261,15 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
     switch (type)
     {
         case sine:
-            HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::sineOfPhases) (phase, out, n);
-            break;
         case cosine:
-            Vec::cosTurns (phase, out, n);
+            if (type == sine)
+                HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::sineOfPhases) (phase, out, n);
+            else
+                Vec::cosTurns (phase, out, n);
+            // A ring band holds nothing past its limit, the sine's one harmonic neither.
+            if (! band.keepsFundamental)
+                for (std::size_t i = 0; i < n; ++i)
+                    out[i] = frequency[frequencyHeld ? 0 : i] <= band.limit ? out[i] : 0.0f;
             break;
         case triangleTable:
             renderWavetable (phase, out, n, frequency, TriangleWavetable::table(), frequencyHeld);
@@ -298,6 +307,11 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
     }
 }
 
+void WaveOscillator::useRingBand (bool ring) noexcept
+{
+    band = ring ? ringBand : fullBand;
+}
+
 bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,
                                          const float* duty, float weight, bool onto)
 {
@@ -306,13 +320,15 @@ bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::si
     n = std::min (n, Vec::workBufferSize);
     // A held note asks for the same row block after block (and slot after slot): where it lies
     // and its step, each with a division, are kept from the last call at the very same frequency.
-    if (! heldRow.known || std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) != 0)
+    if (! heldRow.known || std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) != 0
+        || heldRow.keepsFundamental != band.keepsFundamental)
     {
-        const auto at = WaveOscillatorKernels::RowAt::of (*rows, frequency, bandLimit);
-        heldRow = { frequency, at.samples, at.length, at.length * (float) (frequency / sampleRate), true };
+        const auto at = WaveOscillatorKernels::RowAt::of (*rows, frequency, band);
+        heldRow = { frequency, band.keepsFundamental, at.samples, at.length, at.start,
+                    at.length * (float) (frequency / sampleRate), true };
     }
     const WaveOscillatorKernels::RowRead row { heldRow.samples, (std::size_t) heldRow.length + WavetableShape::guard,
-                                               heldRow.length, WaveOscillatorKernels::rowStart, heldRow.step };
+                                               heldRow.length, heldRow.start, heldRow.step };
     if (type == pulse)
         HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedPulse) (phase, duty, row, weight, onto, out, n);
     else

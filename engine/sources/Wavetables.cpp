@@ -12,7 +12,7 @@ using WavetableShape::topRow;
 // The saw's row lengths: images of harmonic k fall about k / L² below the fundamental.
 std::size_t sawRowLength (std::size_t k)
 {
-    const auto steps = (std::size_t) std::ceil (360.0 * std::sqrt ((double) k) / (double) shortestRow);
+    const auto steps = (std::size_t) std::ceil (480.0 * std::sqrt ((double) k) / (double) shortestRow);
     return shortestRow * std::max<std::size_t> (steps, 1);
 }
 } // namespace
@@ -55,9 +55,11 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf)
         if (k != 1 && k % 2 != 0)
             continue;
 
+        // Scaled as its 1024-sample cycle always was, so that every harmonic keeps its level:
+        // by the peak of the samples that cycle holds (every L / 1024-th of a longer row).
         double peak = 0.0;
-        for (double s : sum)
-            peak = std::max (peak, std::fabs (s));
+        for (std::size_t n = 0; n < length; n += length / shortestRow)
+            peak = std::max (peak, std::fabs (sum[n]));
         float* row = table.samples.data() + next;
         for (std::size_t n = 0; n < length; ++n)
             row[n] = peak > 0.0 ? (float) (sum[n] / peak) : 0.0f;

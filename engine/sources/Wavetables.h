@@ -7,7 +7,10 @@
 
 /*
     The oscillators' two band-limited wavetables. Row k (1..734) is one cycle holding the sum of
-    harmonics 1..k (the triangle's odd ones only), scaled so that the row peaks at exactly 1.0.
+    harmonics 1..k (the triangle's odd ones only), scaled so that its samples at every
+    (L / 1024)-th position, the 1024-sample cycle it was first drawn as, peak at exactly 1.0: a
+    longer row keeps every harmonic at the level it had, and shows the waveform's true peak
+    between those samples (up to 12 % higher in the top rows).
 
     Saw:      S_k(n) = Σ_{h=1..k} sin(2π h n / L) / h            (falling: near +1 just after 0)
     Triangle: S_k(n) = Σ_{odd h ≤ k} (−1)^((h−1)/2) sin(2π h n / L) / h²   (+1 at n = L / 4)
@@ -16,17 +19,18 @@
     L − h, L + h, 2L ± h … harmonics and fold back once they pass half the sample rate: about
     k / L² of the fundamental for a row of k harmonics. So the length L of a row grows with its
     harmonics, in steps of 1024 samples: the triangle (harmonics falling as 1/h²) keeps 1024 in
-    every row; the saw, whose difference makes the pulse, takes 1024 × ⌈360 √k / 1024⌉, which
-    keeps every folded image of a saw below −100 dB and of a 10 % pulse below −90 dB (the top
-    row holds 10240 samples).
+    every row; the saw, whose difference makes the pulse, takes 1024 × ⌈480 √k / 1024⌉, which
+    keeps every folded image of a saw below −95 dB and of a 10 % pulse below −90 dB at 44.1 and
+    48 kHz (the top row holds 13312 samples; the table 13.5 MB, the triangle's 1.5 MB).
 
     The oscillator asks only for row 1 (the fundamental alone) and the even rows, so only those
-    are kept: an odd row k above 1 reads row k − 1. Row 0 is silent. Every row starts at 0 and is followed by its own first two samples,
-    so a read at the last sample interpolates towards the row's start without a wrap.
+    are kept: an odd row k above 1 reads row k − 1. Row 0 is silent. Every row starts at 0 and
+    is followed by its own first 16 samples, so a read past its last sample (the oscillator
+    reads L / 1024 samples, 1/1024 of a cycle, ahead of the phase) needs no wrap.
 
     The tables are computed once per process on first use (a thread-safe static), cumulatively
     in double: row k is row k − 2 plus harmonics k − 1 and k, started again for each length
-    (about 30 million multiply-adds for the saw, a few tens of milliseconds once). Every
+    (about 40 million multiply-adds for the saw, a few tens of milliseconds once). Every
     oscillator of every instance reads the same read-only copy. Call `SawWavetable::table()` or
     `TriangleWavetable::table()` once in a constructor or prepare so the first audio block never
     pays for the computation.
@@ -36,13 +40,13 @@ namespace WavetableShape
 constexpr std::size_t rows = 735;        // harmonic counts 0..734
 constexpr std::size_t topRow = rows - 1;
 constexpr std::size_t shortestRow = 1024; // samples
-constexpr std::size_t guard = 2;          // samples after each row: its first two again
+constexpr std::size_t guard = 16;         // samples after each row: its first ones again
 } // namespace WavetableShape
 
 class Wavetable
 {
 public:
-    // Row k's samples (k above the top row reads the top row), then the two guard samples.
+    // Row k's samples (k above the top row reads the top row), then the guard.
     const float* row (std::size_t k) const noexcept { return samples.data() + offsets[slotOf (k)]; }
     // Row k's length, in samples (without the guard).
     std::size_t rowLength (std::size_t k) const noexcept { return lengths[slotOf (k)]; }

@@ -73,24 +73,29 @@ TEST (Wavetables, RowsPeakAtOneStartAtZeroAndHoldTheirHarmonicsOnly)
         {
             const float* row = table->row (k);
             const std::size_t length = table->rowLength (k);
-            ASSERT_EQ (DspTest::peakAbs (row, length), 1.0f) << k;
+            // Scaled as a 1024-sample cycle: those samples peak at 1, the rest a little higher.
+            float coarsePeak = 0.0f;
+            for (std::size_t n = 0; n < length; n += length / 1024)
+                coarsePeak = std::max (coarsePeak, std::fabs (row[n]));
+            ASSERT_EQ (coarsePeak, 1.0f) << k;
+            ASSERT_LE (DspTest::peakAbs (row, length), 1.12f) << k;
             ASSERT_EQ (row[0], 0.0f) << k;
-            // The guard repeats the row's start, so a read at its end needs no wrap.
-            ASSERT_EQ (row[length], row[0]) << k;
-            ASSERT_EQ (row[length + 1], row[1]) << k;
+            // The guard repeats the row's start, so a read past its end needs no wrap.
+            for (std::size_t n = 0; n < WavetableShape::guard; ++n)
+                ASSERT_EQ (row[length + n], row[n]) << k;
         }
     }
 
     // The triangle's rows keep 1024 samples; the saw's grow with their harmonics, so that
-    // linear interpolation's images (about k / L² of the fundamental) stay below −100 dB.
+    // linear interpolation's images (about k / L² of the fundamental) stay below −95 dB.
     for (std::size_t k = 1; k < WavetableShape::rows; ++k)
     {
         ASSERT_EQ (tri.rowLength (k), 1024u) << k;
         ASSERT_EQ (saw.rowLength (k) % 1024, 0u) << k;
-        ASSERT_GE ((double) saw.rowLength (k), 360.0 * std::sqrt ((double) (k & ~std::size_t (1)))) << k;
+        ASSERT_GE ((double) saw.rowLength (k), 480.0 * std::sqrt ((double) (k & ~std::size_t (1)))) << k;
     }
     EXPECT_EQ (saw.rowLength (2), 1024u);
-    EXPECT_EQ (saw.rowLength (734), 10240u);
+    EXPECT_EQ (saw.rowLength (734), 13312u);
 
     EXPECT_EQ (tri.row (6)[256], 1.0f);
     EXPECT_EQ (tri.row (6)[768], -1.0f);
@@ -127,7 +132,8 @@ TEST (Wavetables, CumulativeRowsMatchADirectSumAndAreSharedAcrossThreads)
     {
         for (int h = 1; h <= 600; ++h)
             direct[n] += std::sin (2.0 * DspTest::pi * h * (double) n / (double) length) / h;
-        peak = std::max (peak, std::fabs (direct[n]));
+        if (n % (length / 1024) == 0)
+            peak = std::max (peak, std::fabs (direct[n]));
     }
     for (std::size_t n = 0; n < length; ++n)
         ASSERT_NEAR (SawWavetable::table().row (600)[n], direct[n] / peak, 2.0e-6) << n;
@@ -150,14 +156,14 @@ TEST (WaveOscillator, RowFollowsFrequencyAndBadFrequenciesStaySafe)
     for (std::size_t i = 0; i < phase.size(); ++i)
         phase[i] = (float) i / 64.0f;
 
-    // Row k read at 1 + L × phase: the first sample after the phase, as it always was.
+    // Row k read at L / 1024 + L × phase: 1/1024 of a cycle ahead, as the 1024-sample rows were.
     auto readRow = [&] (std::size_t k)
     {
         const float* row = SawWavetable::table().row (k);
         const auto length = (float) SawWavetable::table().rowLength (k);
         for (std::size_t i = 0; i < phase.size(); ++i)
         {
-            const float pos = 1.0f + length * phase[i];
+            const float pos = length / 1024.0f + length * phase[i];
             const auto j = (std::size_t) pos;
             const float d = pos - (float) j;
             reference[i] = row[j] * (1.0f - d) + d * row[j + 1];
@@ -192,8 +198,12 @@ TEST (WaveOscillator, RowFollowsFrequencyAndBadFrequenciesStaySafe)
     {
         const auto expected = readRow (c.row);
         for (std::size_t i = 0; i < out.size(); ++i)
+        {
             if (f[i] == c.hz)
+            {
                 ASSERT_NEAR (out[i], expected[i], 1.0e-6f) << c.hz << " " << i;
+            }
+        }
     }
 
     // Negative, infinite, NaN: silence.
