@@ -131,7 +131,7 @@ std::vector<float> playAsDaw (const std::function<int()>& nextBlock, int maximum
         return {};
     plugin->setNonRealtime (true);
     plugin->prepareToPlay (kRate, maximumBlock);
-    HostedPexis::DawHost host (*plugin, kRate);
+    DawHost host (*plugin, kRate);
     EXPECT_TRUE (host.isValid());
     for (const auto& [id, text] : settings)
         EXPECT_TRUE (host.setParameterText (id, text)) << id;

@@ -10,7 +10,7 @@
 
 /*
     Expression as a musician plays it into the built module, sent the way a DAW sends it to a
-    VST3 module (HostedPexis::DawHost):
+    VST3 module (DawHost):
     - pitch bend has 14 bits on the master and the member channels alike: 0x2000 leaves the pitch
       alone, a step moves it by 1/8191 of the range, up as far as down, and 0x3FFF and 0x0000
       reach the range either way;
@@ -46,7 +46,7 @@ public:
             return;
         plugin->setNonRealtime (true);
         plugin->prepareToPlay (kRate, kBlock);
-        host = std::make_unique<HostedPexis::DawHost> (*plugin, kRate);
+        host = std::make_unique<DawHost> (*plugin, kRate);
         EXPECT_TRUE (host->isValid());
         for (const auto& [id, text] : settings)
             EXPECT_TRUE (host->setParameterText (id, text)) << id;
@@ -86,7 +86,7 @@ public:
 
 private:
     std::unique_ptr<juce::AudioPluginInstance> plugin;
-    std::unique_ptr<HostedPexis::DawHost> host;
+    std::unique_ptr<DawHost> host;
     int64_t position = 0;
 };
 

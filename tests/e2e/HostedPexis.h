@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/host/DawHost.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -31,33 +33,4 @@ namespace HostedPexis
     /** Our own parameters only: the wrapper appends its bypass and MIDI-controller parameters
         after them, which tests ignore. */
     constexpr int kOwnParameterCount = 151;
-
-    /** Plays blocks straight through the module's audio processor the way a DAW does: notes go
-        as note events; controllers, channel pressure and pitch bend go as points of the
-        module's MIDI-controller parameters, each at its own frame (the module maps them back to
-        MIDI at those frames). JUCE's own host, `processBlock`, sends each of those as one value
-        at the start of the block, which would hide when a controller moved. The transport runs
-        at 120 BPM in 4/4 from the block's sample position. Works on a prepared instance, whose
-        `processBlock` must then not be called. */
-    class DawHost
-    {
-    public:
-        DawHost (juce::AudioPluginInstance&, double sampleRate);
-        ~DawHost();
-
-        /** Whether the module's processor and its MIDI-controller parameters were found. */
-        bool isValid() const;
-
-        /** One of our parameters, by ID and by the text it shows (the module converts it), set at
-            the first frame of the next block. False when the module has no such parameter. */
-        bool setParameterText (const juce::String& id, const juce::String& text);
-
-        /** Renders buffer.getNumSamples() frames (at most the block size prepared) into the
-            buffer's first two channels. */
-        void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, juce::int64 samplePosition);
-
-    private:
-        struct Impl;
-        std::unique_ptr<Impl> impl;
-    };
 }
