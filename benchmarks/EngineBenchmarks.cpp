@@ -142,6 +142,30 @@ void scenario3Chord (benchmark::State& state)
     measureBlocks (state, rig, block, [&] { rig.renderBlock (block); });
 }
 
+// Scenario 3's chord in blocks of 512 under a master pitch bend that moves every `spacing`
+// frames (the argument): the processor cuts its blocks at every bend, so this is what a
+// controller sent that often costs beside scenario 3 at 512 (spacing 512: one move a block).
+void scenarioChordUnderBend (benchmark::State& state)
+{
+    constexpr uint64_t block = 512;
+    const auto spacing = (uint64_t) state.range (0);
+    EngineRig rig (rate);
+    setUpChordSound (rig);
+    rig.renderBlock (block);
+    holdChord (rig);
+    rig.renderSeconds (1.0, block);
+    int moves = 0;
+    measureBlocks (state, rig, block, [&] {
+        for (uint64_t start = 0; start < block; start += spacing)
+        {
+            const int value = 0x2000 + (moves++ * 37) % 512 - 256; // within +-1/32 of the range
+            rig.midi (0xe0, (uint8_t) (value & 0x7f), (uint8_t) (value >> 7));
+            rig.kernel.process (std::min (spacing, block - start), start, 0);
+        }
+        rig.framesRendered += block;
+    });
+}
+
 void scenario4WorstCase (benchmark::State& state)
 {
     const auto block = (uint64_t) state.range (0);
@@ -401,6 +425,7 @@ BENCHMARK (scenario1Idle)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark
 BENCHMARK (scenario2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario3Chord)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenarioChordUnderBend)->Arg (512)->Arg (64)->Arg (16)->Arg (1)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario5ReleaseTail)->Arg (512)->Arg (64)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
 

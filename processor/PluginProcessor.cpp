@@ -74,7 +74,6 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
       presetManager (std::move (presetManagerIn))
 {
     settings = SettingsFile::createSettingsFile();
-    parts.reserve (kMaxParts);
 
     const auto& hostParameters = kernel->getParameterList().getHostParameters();
     idToIndex.reserve (hostParameters.size());
@@ -255,50 +254,49 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         setLatencySamples (latency);
     }
 
-    // Cut the block at note events. Positions are clamped into the block, so an event a host
-    // places at or past the end lands on the last frame and no part ever runs backwards.
+    // Cut the block at every event the engine reads (notes, the controllers it follows, channel
+    // pressure, pitch bend): the engine takes each at the first frame of the call it comes
+    // before, so each must start a part of its own to act at its own frame, whatever the host's
+    // block size. Positions are clamped into the block, so an event a host places at or past
+    // the end lands on the last frame and no part ever runs backwards.
     const auto n = (uint64_t) std::max (0, buffer.getNumSamples());
     const auto lastFrame = n > 0 ? n - 1 : 0;
 
-    parts.clear();
-    parts.push_back ({ 0, n, midi.begin(), midi.begin() });
+    uint64_t partStart = 0;
+    auto partEvents = midi.begin();
     for (auto it = midi.begin(); it != midi.end(); ++it)
     {
         const auto event = *it;
         const auto position = std::min ((uint64_t) std::max (0, event.samplePosition), lastFrame);
-        const auto status = event.numBytes > 0 ? (event.data[0] & 0xf0) : 0;
-        const bool isNote = status == 0x80 || status == 0x90;
-
-        if (isNote && position != parts.back().start && parts.size() < kMaxParts)
+        if (position != partStart && kernel->readsMidiEvent (event.data, event.numBytes))
         {
-            parts.back().end = position;
-            parts.push_back ({ position, n, it, it });
-        }
-        parts.back().endEvent = std::next (it);
-    }
-
-    for (const auto& part : parts)
-    {
-        processMidiMessages (part.firstEvent, part.endEvent);
-
-        if (part.end == part.start)
-        {
-            renderBlock (buffer, 0, part.start);
-            continue;
-        }
-
-        // The engine's buffers hold DSPKernel::kMaxFrames frames: longer parts go in pieces.
-        for (auto offset = part.start; offset < part.end; offset += DSPKernel::kMaxFrames)
-        {
-            const auto frames = std::min (DSPKernel::kMaxFrames, part.end - offset);
-            renderBlock (buffer, frames, offset);
+            renderPart (buffer, partEvents, it, partStart, position);
+            partStart = position;
+            partEvents = it;
         }
     }
+    renderPart (buffer, partEvents, midi.end(), partStart, n);
 
     // The input events are consumed and the host gets no MIDI back; clearing keeps the
     // buffer's storage, so nothing is allocated here.
     midi.clear();
     fillMidiOutput (midi);
+}
+
+void PluginProcessor::renderPart (juce::AudioBuffer<float>& buffer, juce::MidiBufferIterator firstEvent,
+                                  juce::MidiBufferIterator endEvent, uint64_t start, uint64_t end)
+{
+    processMidiMessages (firstEvent, endEvent);
+
+    if (end == start)
+    {
+        renderBlock (buffer, 0, start);
+        return;
+    }
+
+    // The engine's buffers hold DSPKernel::kMaxFrames frames: longer parts go in pieces.
+    for (auto offset = start; offset < end; offset += DSPKernel::kMaxFrames)
+        renderBlock (buffer, std::min (DSPKernel::kMaxFrames, end - offset), offset);
 }
 
 void PluginProcessor::processMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last)

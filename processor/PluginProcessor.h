@@ -16,13 +16,14 @@ class ParameterList;
 /*
     The generic half of the instrument's processor: it owns the engine, the host parameters
     (a tree state built from the engine's parameter table), the undo history, the preset manager
-    and the settings file, and it cuts host blocks into parts at note events.
+    and the settings file, and it cuts host blocks into parts at the MIDI events the engine reads.
 
-    Audio thread. processBlock() never allocates, locks or touches a file. The parts of a block
-    are kept in storage reserved at construction and refer to the host's own MIDI buffer, so no
-    message is copied. A note event opens a new part, because the engine starts each note at the
-    first frame of the part it receives; a part longer than the engine's 4096-frame buffers is
-    rendered in successive pieces, its MIDI going with the first piece.
+    Audio thread. processBlock() never allocates, locks or touches a file. It walks the host's
+    own MIDI buffer once and renders each part as soon as the next one opens, so no message is
+    copied and a block may hold any number of parts. Every event the engine reads (a note, a
+    controller it follows, pressure, pitch bend) opens a new part, because the engine takes each
+    at the first frame of the part it receives; a part longer than the engine's 4096-frame
+    buffers is rendered in successive pieces, its MIDI going with the first piece.
 
     Message thread. The 16 ms timer flushes queued host updates and runs the preset list's
     housekeeping (sorting, re-reading the favourites from disk), which must never run inside a
@@ -169,13 +170,9 @@ private:
         JUCE_DECLARE_NON_COPYABLE (UserAction)
     };
 
-    struct SubBlock
-    {
-        uint64_t start = 0, end = 0;
-        juce::MidiBufferIterator firstEvent, endEvent;
-    };
-
-    static constexpr size_t kMaxParts = 1024;
+    // Hands [firstEvent, endEvent) to the engine, then renders frames [start, end) of the block.
+    void renderPart (juce::AudioBuffer<float>&, juce::MidiBufferIterator firstEvent, juce::MidiBufferIterator endEvent,
+                     uint64_t start, uint64_t end);
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     int indexOfHostId (const juce::String& id) const noexcept;
@@ -186,7 +183,6 @@ private:
     juce::ValueTree keepKnownValues (const juce::ValueTree& incoming) const;
     static std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes);
 
-    std::vector<SubBlock> parts;                       // capacity kMaxParts, reserved once
     std::vector<std::pair<juce::String, int>> idToIndex; // sorted by ID, built once
     int reportedLatency = 0;
 

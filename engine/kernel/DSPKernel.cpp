@@ -33,15 +33,24 @@ std::string DSPKernel::translateParameterId (const std::string& id) const { retu
 
 void DSPKernel::handleMidiEvent (const uint8_t*, int, int64_t, int64_t) {}
 
+bool DSPKernel::readsMidiEvent (const uint8_t*, int) const noexcept { return false; }
+
+void DSPKernel::takeResetRequest()
+{
+    // A look before the exchange: nearly every call has no request, and the locked exchange
+    // costs more than the look.
+    if (! resetRequested.load (std::memory_order_relaxed) || ! resetRequested.exchange (false))
+        return;
+    fadeOutBeforeReset();
+    reset();
+    // A reset follows a preset load or a randomise: the new values start at once instead
+    // of gliding over from the sound that was just cleared.
+    snapPendingTargets();
+}
+
 void DSPKernel::process (uint64_t, uint64_t, int mode)
 {
-    if (resetRequested.exchange (false))
-    {
-        reset();
-        // A reset follows a preset load or a randomise: the new values start at once instead
-        // of gliding over from the sound that was just cleared.
-        snapPendingTargets();
-    }
+    takeResetRequest();
 
     if (mode == 0)
     {

@@ -77,6 +77,11 @@ public:
         rendered (MidiStampClock). `framePosition` is the message's frame in the host block. */
     virtual void handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t timeStamp, int64_t framePosition);
 
+    /** Whether handleMidiEvent acts on this message. The engine takes a message at the first frame
+        of the call it arrives before, so the processor cuts its blocks at every such message:
+        each then acts at its own frame, whatever the host's block size. */
+    virtual bool readsMidiEvent (const uint8_t* bytes, int numBytes) const noexcept;
+
     /** The engine's immediate-change path, audio thread only (see the essay above). */
     virtual void applyParameterChange (uint64_t index, float value, uint64_t ramp) = 0;
 
@@ -141,6 +146,14 @@ public:
     bool defaultsApplied = false;
 
 protected:
+    /** Audio thread: carries out a requested reset, if any. It runs ahead of the MIDI and the
+        render that follow the request, so that what they bring is never cleared by it. */
+    void takeResetRequest();
+
+    /** Audio thread, right before a requested reset: the engine may keep what it sounds to fade
+        it out instead of cutting it. Nothing at this level. */
+    virtual void fadeOutBeforeReset() {}
+
     /** Hands pending Immediate changes to applyParameterChange(); audio thread, start of a call. */
     void applyPendingImmediateChanges();
 

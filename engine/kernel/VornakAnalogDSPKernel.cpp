@@ -32,7 +32,10 @@ using namespace ParameterIndex;
 
 VornakAnalogDSPKernel::VornakAnalogDSPKernel()
     : sequencerOutput (new float[(size_t) kMaxFrames]()),
-      noteTriggers (new float[(size_t) kMaxFrames]())
+      noteTriggers (new float[(size_t) kMaxFrames]()),
+      fading { std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()), std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()) },
+      fadeWork { std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()), std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()) },
+      fadeWindow (new float[(size_t) kMaxFrames]())
 {
     newNoteStamps.reserve (kMaxNoteStampsPerCall);
 
@@ -131,7 +134,78 @@ void VornakAnalogDSPKernel::prepare()
     peakMeter->prepare (channels, sampleRate);
     arpStage->prepare (sampleRate);
     motionStage->prepare (sampleRate);
+
+    // A half-cosine over the fade: it leaves the sound with no step of its own, its slope
+    // steepest (pi / 2 per fade length) only where the sound has fallen to half.
+    resetFadeFrames = std::clamp<uint64_t> ((uint64_t) (sampleRate * kResetFadeSeconds), 1, kMaxFrames);
+    for (uint64_t i = 0; i < resetFadeFrames; ++i)
+        fadeWindow[i] = (float) (0.5 + 0.5 * std::cos (juce::MathConstants<double>::pi * (double) (i + 1) / (double) (resetFadeFrames + 1)));
+    fadeLength = fadePosition = 0;
     prepared = true;
+}
+
+bool VornakAnalogDSPKernel::isSounding() const noexcept
+{
+    if (lastFrameSounded)
+        return true;
+    for (int i = 0; i < kVoices; ++i)
+        if (voices->getVoice (i).active)
+            return true;
+    return false;
+}
+
+void VornakAnalogDSPKernel::fadeOutBeforeReset()
+{
+    const int outputChannels = std::clamp (channels, 0, 2);
+    if (! prepared || ! fadesOutOnReset || outputChannels == 0)
+        return;
+
+    // What is left of a fade still running moves to the front; the new one adds to it.
+    const uint64_t left = fadeLength - fadePosition;
+    for (int c = 0; c < outputChannels; ++c)
+        std::copy (fading[(size_t) c].get() + fadePosition, fading[(size_t) c].get() + fadeLength, fading[(size_t) c].get());
+    fadePosition = 0;
+    fadeLength = left;
+    if (! isSounding())
+        return;
+
+    // The voices and effects go on as they stand, for the fade's length: the values posted with
+    // the request wait for the reset (no ramp takes them over), and the sequencer holds the value
+    // it reached, since its own position must not move on.
+    const uint64_t frames = resetFadeFrames;
+    fillParameterBuffers (frames);
+    std::fill_n (sequencerOutput.get(), frames, sequencerOutput[(size_t) (lastCallFrames > 0 ? lastCallFrames - 1 : 0)]);
+    voices->setSharedSequencer (sequencerOutput.get(), ! motionStage->on);
+    voices->setTransport (tempoInfo, playState, 0);
+    voices->process ((size_t) frames);
+
+    float* work[2] = { fadeWork[0].get(), fadeWork[1].get() };
+    renderSound (work, outputChannels, frames);
+    for (int c = 0; c < outputChannels; ++c)
+    {
+        float* out = fading[(size_t) c].get();
+        std::fill (out + left, out + std::max (left, frames), 0.0f);
+        for (uint64_t i = 0; i < frames; ++i)
+            out[i] += work[c][i] * fadeWindow[i];
+    }
+    fadeLength = std::max (left, frames);
+}
+
+void VornakAnalogDSPKernel::addFadingSound (float* const* channelData, int outputChannels, uint64_t frames) noexcept
+{
+    if (fadeLength == 0)
+        return;
+    const uint64_t count = std::min (frames, fadeLength - fadePosition);
+    for (int c = 0; c < outputChannels; ++c)
+        if (channelData != nullptr && channelData[c] != nullptr)
+        {
+            const float* from = fading[(size_t) c].get() + fadePosition;
+            for (uint64_t i = 0; i < count; ++i)
+                channelData[c][i] += from[i];
+        }
+    fadePosition += count;
+    if (fadePosition == fadeLength)
+        fadeLength = fadePosition = 0;
 }
 
 void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int mode)
@@ -190,6 +264,8 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
     if (arpStage->on)
         played.consumeChanges();
 
+    if (frames > 0)
+        lastCallFrames = frames;
     newNoteStamps.clear();
     std::fill_n (noteTriggers.get(), frames, 0.0f);
     publishDisplayValues (bufferList, perVoicePublishList);
@@ -310,18 +386,39 @@ void VornakAnalogDSPKernel::renderPart (uint64_t offset, uint64_t frames, uint64
     writeOutput (ParameterIndex::Lfo1Oscillo, 0, voices->getLfoDisplayValue (0));
     writeOutput (ParameterIndex::Lfo2Oscillo, 0, voices->getLfoDisplayValue (1));
 
-    if (outputs == nullptr)
-        return;
-
     const int outputChannels = std::clamp (channels, 0, 2);
+    if (outputs == nullptr)
+    {
+        addFadingSound (nullptr, outputChannels, frames);
+        return;
+    }
+
     float* channelData[2] {};
     for (int c = 0; c < outputChannels; ++c)
         channelData[c] = outputs[c] != nullptr ? outputs[c] + startFrame + offset : nullptr;
 
+    renderSound (channelData, outputChannels, frames);
+    addFadingSound (channelData, outputChannels, frames);
+
+    bool sounded = false;
+    for (int c = 0; c < outputChannels; ++c)
+    {
+        if (channelData[c] == nullptr)
+            continue;
+        peakMeter->process (channelData[c], (size_t) frames, (size_t) c, ProcessBlockParameters {});
+        writeOutput (ParameterIndex::Peak, c, peakMeter->getReading ((size_t) c));
+        sounded = sounded || (frames > 0 && channelData[c][frames - 1] != 0.0f);
+    }
+    if (frames > 0)
+        lastFrameSounded = sounded;
+}
+
+void VornakAnalogDSPKernel::renderSound (float* const* channelData, int outputChannels, uint64_t frames)
+{
     for (int c = 0; c < outputChannels; ++c)
         if (channelData[c] != nullptr)
             voices->renderChannel (channelData[c], (size_t) frames, c);
-    effects->processStereo (channelData[0], channelData[1], (size_t) frames);
+    effects->processStereo (channelData[0], outputChannels > 1 ? channelData[1] : nullptr, (size_t) frames);
 
     if (channelData[0] != nullptr)
         effects->processReverb (channelData[0], outputChannels > 1 ? channelData[1] : nullptr, (size_t) frames);
@@ -330,13 +427,8 @@ void VornakAnalogDSPKernel::renderPart (uint64_t offset, uint64_t frames, uint64
     volume.gainBuffer = bufferList.getBuffer (0, ParameterIndex::Volume);
     volume.hasBuffer = volume.gainBuffer != nullptr;
     for (int c = 0; c < outputChannels; ++c)
-    {
-        if (channelData[c] == nullptr)
-            continue;
-        gain->process (channelData[c], (size_t) frames, volume);
-        peakMeter->process (channelData[c], (size_t) frames, (size_t) c, ProcessBlockParameters {});
-        writeOutput (ParameterIndex::Peak, c, peakMeter->getReading ((size_t) c));
-    }
+        if (channelData[c] != nullptr)
+            gain->process (channelData[c], (size_t) frames, volume);
 }
 
 void VornakAnalogDSPKernel::notesChanged()

@@ -29,6 +29,14 @@ class Parameter;
     the display values. From the voices on, a call whose arpeggiator plays runs in parts, each
     starting at a frame where arpeggiator events fall. Units that have not joined the engine yet contribute silence; the frame
     around them (parameter buffers, per-voice copies, display slots) runs in full.
+
+    A requested reset (a state restore, a preset load, a randomise) clears the sound at once, so
+    that the MIDI and the values that come with it start clean. What sounded until then is not
+    cut off: before the reset the voices and effects render kResetFadeSeconds of it ahead, as
+    they stood, into a buffer of its own under a half-cosine from 1 to 0, and the calls that
+    follow add it to their output frame by frame. The reset then leaves the engine exactly as a
+    reset does; only the free-running LFOs and the ramps that no reset touches have moved on by
+    the frames rendered ahead.
 */
 class VornakAnalogDSPKernel : public InstrumentDSPKernel
 {
@@ -78,6 +86,11 @@ public:
     /** Seeds the audio thread's random choices from `seed`, for renders that repeat. */
     void seedRandom (std::uint64_t seed);
 
+    // How long the sound that a requested reset clears takes to fade out.
+    static constexpr double kResetFadeSeconds = 0.01;
+    // Off, a requested reset cuts the sound off in one sample: the plain path that tests compare with.
+    void setFadesOutOnReset (bool on) noexcept { fadesOutOnReset = on; }
+
     ParameterBufferList bufferList;
     std::unique_ptr<PolyAnalog> voices;
     std::unique_ptr<MotionSequencerStage> motionStage;
@@ -97,6 +110,9 @@ public:
     VornakDSP::RandomGenerator random;          // audio thread: seeds the sequences below
     VornakDSP::RandomGenerator randomiseRandom; // message thread (randomise)
 
+protected:
+    void fadeOutBeforeReset() override;
+
 private:
     // Every voice's per-note sequencer flag: dispatch "Notes", mode "Trig" and poly mode.
     void updatePerNoteSequencerFlags();
@@ -114,6 +130,13 @@ private:
     // The voices, the effects, the gain and the meter over frames [offset, offset + frames) of
     // this call; `startFrame` is the call's own offset in the host block.
     void renderPart (uint64_t offset, uint64_t frames, uint64_t startFrame);
+    // The voices summed per channel, the effects, the reverb and the output gain over `frames`
+    // frames into the channels (null ones skipped), once the voice set's block has run.
+    void renderSound (float* const* channelData, int outputChannels, uint64_t frames);
+    // Adds the next `frames` frames of the fading sound to the channels (null ones skipped) and
+    // moves on by as many, heard or not.
+    void addFadingSound (float* const* channelData, int outputChannels, uint64_t frames) noexcept;
+    bool isSounding() const noexcept;
 
     // The arpeggiator's events of one part of the call, as the voice allocation takes them.
     NotesStateArpeggiatorOut arpeggioPart;
@@ -134,4 +157,14 @@ private:
     uint64_t filledFrames = 0;
     bool buffersHandedOverWhole = false;
     std::array<int, 2> appliedFilterTypes { -1, -1 }; // last "Filter1Type"/"Filter2Type" given to the voices
+
+    // The sound a reset cleared, faded, waiting to be added to the output: frames
+    // [fadePosition, fadeLength) of `fading` are still to come. kMaxFrames per channel.
+    std::array<std::unique_ptr<float[]>, 2> fading, fadeWork;
+    std::unique_ptr<float[]> fadeWindow; // resetFadeFrames frames from just below 1 to just above 0
+    uint64_t resetFadeFrames = 1;
+    uint64_t fadeLength = 0, fadePosition = 0;
+    uint64_t lastCallFrames = 0;
+    bool lastFrameSounded = false; // the last frame rendered was not silence in some channel
+    bool fadesOutOnReset = true;
 };

@@ -11,6 +11,15 @@ float bipolar (int v) noexcept
     return v < 64 ? (float) (v - 64) / 64.0f : (float) (v - 64) / 63.0f;
 }
 
+// 14-bit pitch bend to -1..+1: 0x2000 is exactly 0 and every step is 1/8191 either way, so
+// a bend and its mirror image about the centre move the pitch by the same amount. 0x3FFF reaches
+// +1; 0x0000, one step below 0x0001, stays at -1.
+float bipolarBend (int coarse, int fine) noexcept
+{
+    constexpr int centre = 0x2000;
+    return std::max (-1.0f, (float) (coarse * 128 + fine - centre) / (float) (centre - 1));
+}
+
 // Member-channel bends span +-48 semitones over the full 14-bit range.
 constexpr float kMemberBendRange = 48.0f;
 } // namespace
@@ -57,9 +66,34 @@ void MidiKernel::handleKeyboardMidi()
         handleMidiEvent (m.bytes, m.size, 0, 0);
 }
 
+bool MidiKernel::readsMidiEvent (const uint8_t* bytes, int numBytes) const noexcept
+{
+    if (bytes == nullptr || numBytes < 1)
+        return false;
+    switch (bytes[0] & 0xf0)
+    {
+        case 0x80:
+        case 0x90:
+        case 0xd0:
+        case 0xe0:
+            return true;
+        case 0xb0:
+        {
+            const int controller = numBytes > 1 ? bytes[1] : -1;
+            return controller == 1 || controller == 64 || controller == 74 || controller == 75 || controller == 113
+                   || controller == 114;
+        }
+        default:
+            return false;
+    }
+}
+
 void MidiKernel::handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t, int64_t)
 {
-    // A request made before this message clears what was held before it, not the message.
+    // A request made before this message clears what was held before it, not the message: a
+    // member channel's bend sent just before its note, or the pressure that opens its level,
+    // must outlive a reset that was waiting when they came (a preset load, the first block).
+    takeResetRequest();
     takeAllNotesOffRequest();
 
     if (bytes == nullptr || numBytes < 1 || ! isMidiEnabled())
@@ -139,13 +173,12 @@ void MidiKernel::handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t, i
                 return;
             if (ch == 0)
             {
-                // The master channel uses the coarse byte only.
-                masterPitchBend = bipolar (d2);
+                masterPitchBend = bipolarBend (d2, d1);
                 masterPitchBendChanged();
             }
             else
             {
-                channelPitchBend[ch] = ((float) (d2 * 128 + d1) / 16384.0f - 0.5f) * 2.0f * kMemberBendRange;
+                channelPitchBend[ch] = bipolarBend (d2, d1) * kMemberBendRange;
                 channelPitchBendChanged();
             }
             return;
@@ -199,7 +232,8 @@ void MidiKernel::handleController (size_t ch, int controller, int value)
 void MidiKernel::process (uint64_t frames, uint64_t startFrame, int mode)
 {
     // The on-screen keyboard's messages join at the first frame of this call, after the host
-    // MIDI that the processor handed over for it.
+    // MIDI that the processor handed over for it (and after a reset still waiting).
+    takeResetRequest();
     takeAllNotesOffRequest();
     handleKeyboardMidi();
 

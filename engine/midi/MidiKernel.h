@@ -40,6 +40,8 @@ public:
     /** One host MIDI message of numBytes bytes, audio thread. The time stamp and frame position
         are not used: notes are stamped from the frames this instance has rendered. */
     void handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t timeStamp, int64_t framePosition) override;
+    /** Notes, controllers 1, 64, 74, 75, 113 and 114, channel pressure and pitch bend. */
+    bool readsMidiEvent (const uint8_t* bytes, int numBytes) const noexcept override;
 
     /** Message thread only (one producer): queues a message of 1..3 bytes from the on-screen
         keyboard or its wheels for the start of the next process() call. False when the queue is
@@ -65,13 +67,13 @@ public:
 
     //==============================================================================================
     NotesState notes;
-    float masterPitchBend = 0.0f;  // -1..+1
+    float masterPitchBend = 0.0f;  // -1..+1, 14 bits: 0x2000 is 0, each step 1/8191
     float modWheel = 0.0f;         // 0..1
     float controller113 = 0.0f;    // -1..+1
     float controller114 = 0.0f;    // -1..+1
     std::atomic<bool> midiChanged { false }; // held notes, sustain or note handling changed since the last process()
     std::array<float, kChannels> releaseVelocity {};
-    std::array<float, kChannels> channelPitchBend {}; // semitones, -48..+48
+    std::array<float, kChannels> channelPitchBend {}; // semitones, -48..+48, on the master bend's scale
     std::array<float, kChannels> channelPressure {};  // 0..1
     std::array<float, kChannels> channelTimbre {};    // 0..1
     std::array<float, kChannels> controller75 {};     // -1..+1

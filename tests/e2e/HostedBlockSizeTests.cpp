@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -12,7 +14,8 @@
     MIDI at the same frames and a transport that runs from bar 1 give the same samples whether
     the host asks for 1, 64, 333, 512 or 4096 frames at a time. The module starts on its default
     preset; the second case switches its arpeggiator on over three held keys, so that its steps
-    fall anywhere inside the host's blocks.
+    fall anywhere inside the host's blocks. The third plays chords under moving controllers,
+    sent as a DAW sends them to a VST3 module (DawHost): each acts at its own frame.
 */
 namespace
 {
@@ -114,4 +117,126 @@ TEST (HostedBlockSizes, TheArpeggiatorOverHeldKeysPlaysTheSameAtEveryBlockSize)
     for (int note : { 36, 43, 48 })
         notes.push_back ({ 100, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) });
     expectSameAtEveryBlockSize (notes, true, 110000);
+}
+
+namespace
+{
+// Both channels, interleaved, of `frames` frames played through DawHost in blocks whose lengths
+// `nextBlock` gives, with the parameters set (by their texts) in the first block.
+std::vector<float> playAsDaw (const std::function<int()>& nextBlock, int maximumBlock, const Notes& events,
+                              const std::vector<std::pair<juce::String, juce::String>>& settings, int64_t frames)
+{
+    auto plugin = HostedPexis::create (kRate, maximumBlock);
+    if (plugin == nullptr)
+        return {};
+    plugin->setNonRealtime (true);
+    plugin->prepareToPlay (kRate, maximumBlock);
+    DawHost host (*plugin, kRate);
+    EXPECT_TRUE (host.isValid());
+    for (const auto& [id, text] : settings)
+        EXPECT_TRUE (host.setParameterText (id, text)) << id;
+
+    std::vector<float> out;
+    out.reserve ((std::size_t) frames * 2);
+    juce::AudioBuffer<float> buffer (2, maximumBlock);
+    for (int64_t position = 0; position < frames;)
+    {
+        const int block = (int) std::min<int64_t> (nextBlock(), frames - position);
+        juce::MidiBuffer midi;
+        for (const auto& [frame, message] : events)
+            if (frame >= position && frame < position + block)
+                midi.addEvent (message, (int) (frame - position));
+        buffer.setSize (2, block, false, false, true);
+        buffer.clear();
+        host.process (buffer, midi, position);
+        for (int i = 0; i < block; ++i)
+        {
+            out.push_back (buffer.getSample (0, i));
+            out.push_back (buffer.getSample (1, i));
+        }
+        position += block;
+    }
+    plugin->releaseResources();
+    return out;
+}
+} // namespace
+
+TEST (HostedBlockSizes, ControllersMovingUnderChordsPlayTheSameAtEveryBlockSize)
+{
+    // Two 6-note chords, 1 s each at 48 kHz: the first on the master channel under the pitch
+    // bend (every 30 ms, fine byte included), the mod wheel, channel pressure, controllers 113
+    // and 114 and the sustain pedal, which holds it past its note-offs; the second one note per
+    // member channel, each with its own bend, pressure, timbre and controller 75. Nothing falls
+    // on a block boundary of any size played.
+    Notes events;
+    const auto at = [&events] (int64_t frame, juce::MidiMessage m) { events.push_back ({ frame, m }); };
+    at (37, juce::MidiMessage::controllerEvent (1, 64, 127));
+    for (int k = 0; k < 6; ++k)
+        at (101, juce::MidiMessage::noteOn (1, 48 + 4 * k - (k > 2 ? 1 : 0), (juce::uint8) 100));
+    for (int k = 0; k < 6; ++k)
+        at (24011, juce::MidiMessage::noteOff (1, 48 + 4 * k - (k > 2 ? 1 : 0)));
+    at (38123, juce::MidiMessage::controllerEvent (1, 64, 0));
+    for (int k = 0; k < 32; ++k)
+    {
+        const int64_t frame = 613 + k * 1440 + (k * 7) % 13;
+        at (frame, juce::MidiMessage::pitchWheel (1, (0x2000 + (k % 2 == 0 ? 1 : -1) * (k * 497 % 0x1fff)) & 0x3fff));
+        at (frame + 331, juce::MidiMessage::controllerEvent (1, 1, (k * 37) % 128));
+        at (frame + 517, juce::MidiMessage::channelPressureChange (1, (k * 53) % 128));
+        at (frame + 719, juce::MidiMessage::controllerEvent (1, k % 2 == 0 ? 113 : 114, (k * 29) % 128));
+    }
+    for (int ch = 2; ch <= 7; ++ch)
+    {
+        const int64_t start = 48000 + 211 * ch;
+        at (start, juce::MidiMessage::pitchWheel (ch, 0x2000 + 600 * (ch - 4)));
+        at (start, juce::MidiMessage::noteOn (ch, 50 + 3 * ch, (juce::uint8) (70 + 7 * ch)));
+        for (int k = 1; k < 12; ++k)
+        {
+            const int64_t frame = start + k * 1733 + ch * 19;
+            at (frame, juce::MidiMessage::pitchWheel (ch, 0x2000 + (k * 811 * ch) % 0x1800));
+            at (frame + 241, juce::MidiMessage::channelPressureChange (ch, (k * 23 + ch * 11) % 128));
+            at (frame + 577, juce::MidiMessage::controllerEvent (ch, 74, (k * 41 + ch) % 128));
+            at (frame + 901, juce::MidiMessage::controllerEvent (ch, 75, (k * 13 + ch * 5) % 128));
+        }
+        at (start + 24000 + ch * 97, juce::MidiMessage::noteOff (ch, 50 + 3 * ch));
+    }
+    std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    // Poly, with pressure on the level and timbre on filter 1, so that every controller is heard.
+    const std::vector<std::pair<juce::String, juce::String>> settings {
+        { "PolyMode", "On" }, { "PressureDestination", "Volume" }, { "PressureAmount", "50" },
+        { "TimbreDestination", "Filter1Cutoff" }, { "TimbreAmount", "100" }, { "PitchBend", "12" },
+    };
+    constexpr int64_t frames = 2 * 48000;
+
+    const auto reference = playAsDaw ([] { return 512; }, 512, events, settings, frames);
+    ASSERT_EQ (reference.size(), (std::size_t) frames * 2);
+    double energy = 0.0;
+    for (float x : reference)
+        energy += (double) x * x;
+    ASSERT_GT (energy, 1.0) << "it sounds";
+
+    std::mt19937 lengths (45);
+    const std::pair<const char*, std::function<int()>> blockings[] {
+        { "1", [] { return 1; } },
+        { "7", [] { return 7; } },
+        { "64", [] { return 64; } },
+        { "333", [] { return 333; } },
+        { "4096", [] { return 4096; } },
+        { "random 1..1500", [&lengths] { return 1 + (int) (lengths() % 1500); } },
+    };
+    for (const auto& [name, blocking] : blockings)
+    {
+        const auto other = playAsDaw (blocking, 4096, events, settings, frames);
+        ASSERT_EQ (other.size(), reference.size()) << name;
+        double difference = 0.0, peak = 0.0;
+        for (std::size_t i = 0; i < reference.size(); ++i)
+        {
+            const double d = (double) other[i] - reference[i];
+            difference += d * d;
+            peak = std::max (peak, std::abs (d));
+        }
+        EXPECT_EQ (difference, 0.0) << "blocks of " << name << " against 512: difference "
+                                    << 10.0 * std::log10 (difference / energy) << " dB, peak "
+                                    << 20.0 * std::log10 (peak) << " dBFS";
+    }
 }

@@ -52,10 +52,6 @@ namespace HostedPexis
 
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& id)
     {
-        // Through VST3 the parameter IDs are numbers; the module names each parameter by its ID.
-        for (auto* p : instance.getParameters())
-            if (p->getName (1024) == id)
-                return p;
-        return nullptr;
+        return DawHost::findParameter (instance, id);
     }
 }

@@ -36,13 +36,21 @@ namespace
     };
 }
 
-TEST (BlockProcessing, BlocksSplitAtNoteEventsAndLongPartsGoInPieces)
+TEST (BlockProcessing, BlocksSplitAtEveryEventTheEngineReadsAndLongPartsGoInPieces)
 {
+    const auto bend = [] (int channel) { return juce::MidiMessage::pitchWheel (channel, 9000); };
+    const auto pressure = [] (int channel) { return juce::MidiMessage::channelPressureChange (channel, 90); };
     const SplitCase cases[] = {
         { "no MIDI", 512, {}, "R0+512" },
         { "note-on at 100", 512, { { 100, on (60) } }, "R0+100 M90 R100+412" },
-        { "CC stays in the part of the note before it", 512,
+        { "a controller the engine does not read stays in the part before it", 512,
           { { 10, on (60) }, { 50, cc (7, 64) }, { 300, on (64) } }, "R0+10 M90 MB0 R10+290 M90 R300+212" },
+        { "the mod wheel, the pedal and controllers 74, 75, 113 and 114 each open a part", 512,
+          { { 10, cc (1, 64) }, { 20, cc (64, 127) }, { 30, cc (74, 9, 2) }, { 40, cc (75, 9, 2) }, { 50, cc (113, 1) }, { 60, cc (114, 1) } },
+          "R0+10 MB0 R10+10 MB0 R20+10 MB1 R30+10 MB1 R40+10 MB0 R50+10 MB0 R60+452" },
+        { "pitch bend and pressure open parts, on any channel", 512,
+          { { 5, bend (1) }, { 7, bend (3) }, { 9, pressure (1) }, { 11, pressure (16) } }, "R0+5 ME0 R5+2 ME2 R7+2 MD0 R9+2 MDF R11+501" },
+        { "a bend just before its note shares the note's part", 512, { { 64, bend (2) }, { 64, on (60) } }, "R0+64 ME1 M90 R64+448" },
         { "note-on at frame 0 joins the first part", 512, { { 0, on (60) } }, "M90 R0+512" },
         { "two notes at one frame share a part", 512, { { 64, on (60) }, { 64, on (64) } }, "R0+64 M90 M90 R64+448" },
         { "velocity 0 splits like a note-off", 256, { { 20, on (60, 0) }, { 40, off (62) } }, "R0+20 M90 R20+20 M80 R40+216" },

@@ -2,7 +2,11 @@
 //
 // It loads the module through JUCE's VST3 hosting (the road a DAW takes), optionally sets
 // parameters or restores a saved state, plays a standard MIDI file or a short built-in phrase
-// with a running transport, renders to a WAV file and prints the level and the speed.
+// with a running transport, renders to a WAV file and prints the level and the speed. The blocks
+// go to the module as a DAW sends them (DawHost): every note, controller, pressure and bend at
+// its own frame, so the same MIDI renders the same samples at every block size.
+
+#include "tools/host/DawHost.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -133,29 +137,6 @@ namespace
         return all;
     }
 
-    // A transport that plays from bar 1 at a fixed tempo in 4/4.
-    class Transport : public juce::AudioPlayHead
-    {
-    public:
-        Transport (double bpm, double rate) : tempo (bpm), sampleRate (rate) {}
-
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (tempo);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setTimeInSamples (samplePosition);
-            info.setTimeInSeconds ((double) samplePosition / sampleRate);
-            info.setPpqPosition ((double) samplePosition / sampleRate * tempo / 60.0);
-            info.setPpqPositionOfLastBarStart (std::floor (*info.getPpqPosition() / 4.0) * 4.0);
-            info.setIsPlaying (true);
-            return info;
-        }
-
-        double tempo, sampleRate;
-        juce::int64 samplePosition = 0;
-    };
-
     void applyParameters (juce::AudioPluginInstance& plugin, const Options& o)
     {
         auto find = [&] (const juce::String& id) -> juce::AudioProcessorParameter*
@@ -263,10 +244,11 @@ namespace
                   << " (" << music.getNumEvents() << " events), rendering " << seconds << " s at "
                   << o.sampleRate << " Hz in blocks of " << o.blockSize << " frames\n";
 
-        Transport transport (o.tempo, o.sampleRate);
-        plugin->setPlayHead (&transport);
         plugin->setNonRealtime (true);
         plugin->prepareToPlay (o.sampleRate, o.blockSize);
+        DawHost host (*plugin, o.sampleRate, o.tempo);
+        if (! host.isValid())
+            throw std::runtime_error ("the plug-in offers no VST3 audio processor with MIDI-controller parameters");
 
         const int numChannels = std::max (plugin->getTotalNumOutputChannels(), o.channels);
         juce::AudioBuffer<float> block (numChannels, o.blockSize);
@@ -295,8 +277,7 @@ namespace
 
             block.setSize (numChannels, n, false, false, true);
             block.clear();
-            transport.samplePosition = pos;
-            plugin->processBlock (block, midi);
+            host.process (block, midi, pos);
             for (int c = 0; c < o.channels; ++c)
                 result.copyFrom (c, (int) pos, block, c, 0, n);
         }

@@ -87,3 +87,51 @@ TEST (PresetReload, ALoadSoundsAsWhenEveryValueReachesEveryVoice)
         EXPECT_GT (peak, 1.0e-3f) << c.preset << ": the phrase must sound after the loads";
     }
 }
+
+// A load while the phrase sounds fades the sound it clears out over kResetFadeSeconds instead of
+// cutting it; once the fade is over the engine plays exactly what it plays after a cut, as a
+// reset leaves it. The phrase's own presets use no free-running modulation whose phase the frames
+// rendered ahead for the fade would move on.
+TEST (PresetReload, ALoadFadesTheClearedSoundOutAndThenPlaysAsAfterACut)
+{
+    const auto play = [] (bool fades, uint64_t block, const char* preset) {
+        EngineRig rig (48000.0);
+        rig.kernel.setFadesOutOnReset (fades);
+        EXPECT_TRUE (rig.loadFactoryPreset (bassSequenceEntry));
+        rig.setPlaying (true);
+        PhrasePlayer player (48000.0, block);
+        std::vector<float> left;
+        const auto loadAt = (uint64_t) (0.3 * 48000.0) / block;
+        for (uint64_t b = 0; b * block < (uint64_t) 48000; ++b)
+        {
+            if (b == loadAt)
+            {
+                EXPECT_TRUE (rig.loadFactoryPreset (preset));
+            }
+            player.renderNext (rig);
+            left.insert (left.end(), rig.left.begin(), rig.left.begin() + (long) block);
+        }
+        return std::make_pair (left, (std::size_t) (loadAt * block));
+    };
+
+    const auto fadeFrames = (std::size_t) (48000.0 * VornakAnalogDSPKernel::kResetFadeSeconds);
+    for (const auto block : { 1, 64, 333 })
+        for (const char* preset : { bassSequenceEntry, "Presets/BANK A/Pluck Bass.pexset" })
+        {
+            const auto [faded, loadFrame] = play (true, (uint64_t) block, preset);
+            const auto [cut, cutFrame] = play (false, (uint64_t) block, preset);
+            ASSERT_EQ (faded.size(), cut.size());
+            ASSERT_GT (std::abs (cut[loadFrame - 1]), 1.0e-3f) << "the phrase sounds when the preset loads";
+
+            // Through the fade, the faded sound leaves with steps no larger than the sound had.
+            double steady = 0.0, atLoad = 0.0;
+            for (std::size_t i = loadFrame - 2400; i < loadFrame; ++i)
+                steady = std::max (steady, (double) std::abs (faded[i] - faded[i - 1]));
+            for (std::size_t i = loadFrame; i < loadFrame + fadeFrames; ++i)
+                atLoad = std::max (atLoad, (double) std::abs (faded[i] - faded[i - 1]));
+            EXPECT_LE (atLoad, steady) << preset << " in blocks of " << block;
+
+            EXPECT_TRUE (std::equal (faded.begin() + (long) (loadFrame + fadeFrames), faded.end(), cut.begin() + (long) (loadFrame + fadeFrames)))
+                << preset << " in blocks of " << block << ": after the fade the engine plays as after a cut";
+        }
+}

@@ -138,13 +138,16 @@ TEST (MidiKernel, ReleaseIgnoresTheChannel)
 
 TEST (MidiKernel, MemberChannelBendsSpanPlusMinus48Semitones)
 {
+    // On the master bend's scale: 0x2000 is 0, each step 48 / 8191 semitones either way.
     struct Case { int status, d1, d2; float semitones; };
     const Case cases[] = {
-        { 0xe1, 0x00, 0x40, 0.0f },           // 0x2000 on MIDI channel 2
-        { 0xe1, 0x7f, 0x7f, 47.994140625f },  // 0x3FFF
-        { 0xe1, 0x00, 0x00, -48.0f },         // 0
-        { 0xef, 0x00, 0x60, 24.0f },          // 0x3000 on MIDI channel 16
-        { 0xe5, 0x00, 0x20, -24.0f },         // 0x1000
+        { 0xe1, 0x00, 0x40, 0.0f },                     // 0x2000 on MIDI channel 2
+        { 0xe1, 0x7f, 0x7f, 48.0f },                    // 0x3FFF
+        { 0xe1, 0x00, 0x00, -48.0f },                   // 0
+        { 0xe1, 0x01, 0x00, -48.0f },                   // 1, as far below 0x2000 as 0x3FFF is above
+        { 0xef, 0x00, 0x60, 48.0f * 4096.0f / 8191.0f }, // 0x3000 on MIDI channel 16
+        { 0xe5, 0x00, 0x20, -48.0f * 4096.0f / 8191.0f }, // 0x1000
+        { 0xe5, 0x01, 0x40, 48.0f / 8191.0f },           // 0x2001
     };
     for (const auto& c : cases)
     {
@@ -158,12 +161,16 @@ TEST (MidiKernel, MemberChannelBendsSpanPlusMinus48Semitones)
     }
 }
 
-TEST (MidiKernel, MasterBendUsesTheBipolarCoarseByte)
+TEST (MidiKernel, MasterBendHasFourteenBitsAndIsSymmetric)
 {
+    // 0x2000 is 0, and a value k steps above it bends as far up as k steps below bends down:
+    // each step is 1/8191, so 0x3FFF and 0x0001 reach +-1 and 0x0000 stays at -1.
     struct Case { int d1, d2; float bend; };
     const Case cases[] = {
-        { 0, 0, -1.0f }, { 0x7f, 0, -1.0f }, { 0, 64, 0.0f }, { 0x7f, 64, 0.0f },
-        { 0, 127, 1.0f }, { 0x55, 127, 1.0f }, { 0, 32, -0.5f }, { 0, 96, 32.0f / 63.0f },
+        { 0, 64, 0.0f },           { 1, 64, 1.0f / 8191.0f }, { 0x7f, 63, -1.0f / 8191.0f },
+        { 0x7f, 127, 1.0f },       { 1, 0, -1.0f },            { 0, 0, -1.0f },
+        { 0, 96, 4096.0f / 8191.0f }, { 0, 32, -4096.0f / 8191.0f }, { 0x7f, 0, -8065.0f / 8191.0f },
+        { 0, 127, 8064.0f / 8191.0f },
     };
     for (const auto& c : cases)
     {
@@ -358,7 +365,7 @@ TEST (MidiKernel, AllNotesOffIsCarriedOutByTheNextCallAndKeepsExpression)
     EXPECT_TRUE (k.notes.changed);
     EXPECT_EQ (k.calls.notes, 1) << "the call passes the emptied notes on";
     EXPECT_EQ (k.resets, 1);
-    EXPECT_FLOAT_EQ (k.channelPitchBend[1], 24.0f);
+    EXPECT_FLOAT_EQ (k.channelPitchBend[1], 48.0f * 4096.0f / 8191.0f);
     EXPECT_GT (k.channelPressure[1], 0.0f);
     EXPECT_GT (k.modWheel, 0.0f);
 

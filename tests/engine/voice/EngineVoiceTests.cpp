@@ -142,11 +142,10 @@ TEST (EngineVoices, MasterBendAndChannelBendReachTheVoices)
     EXPECT_FLOAT_EQ (pitchOf (60), 60.0f);
 
     // Full master bend at a range of 12: +12 semitones on every voice after 45 ms.
-    e.midi (0xe0, 0, 127);
+    e.midi (0xe0, 127, 127);
     for (int b = 0; b < 8; ++b)
         e.run (256);
-    const float full = 12.0f * (2.0f * 127.0f / 127.0f - 1.0f);
-    EXPECT_NEAR (pitchOf (60), 60.0f + full, 1e-3f);
+    EXPECT_NEAR (pitchOf (60), 60.0f + 12.0f, 1e-3f);
 }
 
 TEST (EngineVoices, MonoLayoutWritesOneChannel)
