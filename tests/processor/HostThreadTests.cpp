@@ -57,7 +57,8 @@ TEST (HostThreads, StateOnAHostThreadMeetsTheMessageAndAudioThreads)
             if (xml == nullptr || xml->getNumChildElements() != 151)
                 wholeBlocks = false;
 
-            p.setStateInformation ((round % 2 == 0 ? saved : first).getData(), (int) saved.getSize());
+            const auto& restored = round % 2 == 0 ? saved : first;
+            p.setStateInformation (restored.getData(), (int) restored.getSize());
             if (round % 10 == 0)
                 p.allNotesOff();
             saved = block;
