@@ -9,6 +9,8 @@
 // The whole engine at 48 kHz in blocks of 512 with 1, 6 or 12 held voices (poly mode, default
 // sound, effects as the table sets them). "realTimeFactor" is seconds of audio rendered per
 // second of processing: above 1 the engine keeps up with real time on one core.
+// range(1) shapes the oscillators: 0 the default sines, 1 both saws, 2 both saws in a ring
+// product at full level.
 static void engineHeldVoices (benchmark::State& state)
 {
     constexpr double rate = 48000.0;
@@ -22,6 +24,14 @@ static void engineHeldVoices (benchmark::State& state)
     kernel.getParameterList().rampSamples = (int64_t) kernel.rampSamples.load();
     kernel.prepare();
     kernel.setParameter (ParameterIndex::PolyMode, 1, 0);
+    if (state.range (1) >= 1)
+    {
+        kernel.setParameter (ParameterIndex::Osc1Waveform, 2.0f / 3.0f, 0);
+        kernel.setParameter (ParameterIndex::Osc2Waveform, 2.0f / 3.0f, 0);
+        kernel.setParameter (ParameterIndex::Osc2Octave, 1, 0);
+    }
+    if (state.range (1) >= 2)
+        kernel.setParameter (ParameterIndex::RingLevel, 100, 0);
 
     std::vector<float> left (block), right (block);
     float* channels[2] = { left.data(), right.data() };
@@ -46,4 +56,4 @@ static void engineHeldVoices (benchmark::State& state)
     state.counters["realTimeFactor"] =
         benchmark::Counter ((double) state.iterations() * (double) block / rate, benchmark::Counter::kIsRate);
 }
-BENCHMARK (engineHeldVoices)->Arg (1)->Arg (6)->Arg (12)->Unit (benchmark::kMicrosecond);
+BENCHMARK (engineHeldVoices)->ArgsProduct ({ { 1, 6, 12 }, { 0, 1, 2 } })->Unit (benchmark::kMicrosecond);

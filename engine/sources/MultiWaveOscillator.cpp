@@ -481,6 +481,33 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     blockFrequency = inputs.frequency;
     blockFrequencyHeld = inputs.frequencyHeld;
     runPhases (slot, n, inputs.twinOscillator != nullptr ? *inputs.twinOscillator : *this, inputs.twinSlot, syncSource);
+    shapeSlot (out, n, slot, inputs);
+}
+
+void MultiWaveOscillator::renderRingBand (float* out, std::size_t frames, std::size_t slot,
+                                          const MultiWaveOscillatorInputs& inputs) noexcept
+{
+    if (slot >= slotCount || inputs.frequency == nullptr)
+    {
+        Vec::zero (out, frames);
+        return;
+    }
+    const auto n = std::min (frames, Vec::workBufferSize);
+    Vec::zero (out + n, frames - n);
+    blockFrequency = inputs.frequency;
+    blockFrequencyHeld = inputs.frequencyHeld;
+    for (auto& unit : subUnits)
+        unit.useRingBand (true);
+    shapingRingBand = true;
+    shapeSlot (out, n, slot, inputs);
+    shapingRingBand = false;
+    for (auto& unit : subUnits)
+        unit.useRingBand (false);
+}
+
+void MultiWaveOscillator::shapeSlot (float* out, std::size_t n, std::size_t slot,
+                                     const MultiWaveOscillatorInputs& inputs) noexcept
+{
     const float* phase = state[slot].block;
 
     // Every slot but the first takes the stereo offset.
@@ -545,8 +572,9 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
     std::array<float, subUnitCount> weights {};
     const int sounding = weightsAt (position, weights);
 
-    // The pure sine (the table's default) shapes and weighs its phases in one pass.
-    if (sounding == 1 && weights[0] > 0.0f
+    // The pure sine (the table's default) shapes and weighs its phases in one pass (in the full
+    // band: a ring band may have to silence it).
+    if (sounding == 1 && weights[0] > 0.0f && ! shapingRingBand
         && HWY_DYNAMIC_DISPATCH (MultiWaveKernels::weightedSine) (phase, offset, offsetHeld, weights[0], out, n))
         return;
 

@@ -39,6 +39,8 @@ struct MultiWaveOscillatorInputs
     wherever it changes within the block; the voice hands it over as steps on a grid of its own,
     so a morph moves the same way however the engine's calls fall.
 
+    A ring product takes each oscillator's block once more in the ring band (renderRingBand).
+
     Hard sync: given a source oscillator that has already rendered the same slot in this block,
     the phase is the source's phase scaled by the frequency ratio, so it restarts whenever the
     source's phase wraps. The source's phase buffer is its true phase, never waveform values.
@@ -58,6 +60,10 @@ public:
 
     void render (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
                  const MultiWaveOscillator* syncSource);
+    // The slot's block just rendered (the same phases and inputs) again in the ring band
+    // (WaveOscillator.h): each waveform's harmonics up to a quarter of the rate, a fundamental
+    // past it silent. Two such outputs multiply without folding back.
+    void renderRingBand (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs) noexcept;
 
     std::size_t getNumSlots() const noexcept { return state.size(); }
     float getMasterPhase (std::size_t slot) const noexcept { return slot < state.size() ? state[slot].master : 0.0f; }
@@ -137,6 +143,8 @@ private:
     // The same, taken from the last call when the position is the same (a held morph, the usual
     // case, asks for one position every block and slot).
     int weightsAt (float position, std::array<float, subUnitCount>& weights) noexcept;
+    // The slot's last phases shaped by the morph, into n samples of out.
+    void shapeSlot (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs) noexcept;
     // n samples of the morph at one position from the phases, shifted by the stereo offsets when
     // given, into out.
     void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
@@ -147,6 +155,7 @@ private:
     // block reaches the one it reads without a load and a line more. The buffers' owners come last.
     const float* blockFrequency = nullptr;
     bool blockFrequencyHeld = false;
+    bool shapingRingBand = false; // within renderRingBand
     float heldTogetherFrequency = 0.0f; // where blockFrequency points after advanceHeldTogether
     float* phases = nullptr; // phaseStorage's floats
     std::size_t slotCount = 0;

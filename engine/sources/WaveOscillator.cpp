@@ -20,35 +20,56 @@
 #define PEXIS_WAVE_OSCILLATOR_ROWS
 namespace
 {
-constexpr float topRow = (float) (WavetableShape::rows - 1);
-
-// The row a frequency may use below the band limit (Hz). Kept in float and clamped before any
-// conversion to an integer, so a frequency ≤ 0, infinite or NaN never reaches one.
-float rowFor (float frequency, float bandLimit) noexcept
+// The row a frequency may use below the band limit (Hz): the most harmonics under it, rounded
+// down to even. In the full band never fewer than the fundamental alone (a note past half the
+// band limit still sounds; past the limit itself it folds as the sine does); in a ring band a
+// fundamental past the limit reads silence. Kept in float and clamped before any conversion to
+// an integer, so a frequency ≤ 0, infinite or NaN never reaches one: those read the silent row 0.
+std::size_t rowFor (float frequency, WaveOscillator::Band band) noexcept
 {
-    float harmonics = bandLimit / frequency;
-    if (! (harmonics > 0.0f)) // NaN, negative and B / inf land here: silence
-        return 0.0f;
-    harmonics = std::min (harmonics, topRow + 2.0f); // 0 Hz gives +inf: the top row
-    const int even = (int) harmonics & ~1;            // safe: 0 < harmonics ≤ 736
-    return std::min ((float) even, topRow);
+    float harmonics = band.limit / frequency;
+    if (! (harmonics > 0.0f)) // NaN, negative and B / inf land here
+        return 0;
+    constexpr auto top = (float) WavetableShape::topRow;
+    harmonics = std::min (harmonics, top + 2.0f); // 0 Hz gives +inf: the top row
+    if (! band.keepsFundamental && harmonics < 1.0f)
+        return 0;
+    const int even = (int) harmonics & ~1; // safe: 0 < harmonics ≤ 736
+    return (std::size_t) std::clamp (even, 1, (int) WavetableShape::topRow);
 }
 } // namespace
 
 namespace WaveOscillatorKernels
 {
 // One row of a table: positions rowStart + scale × phase (the product and the sum rounded as
-// written).
+// written) into the row's samples and its guard.
 struct RowRead
 {
     const float* table;
-    std::size_t size; // entries, 1 < size ≤ 2^24
+    std::size_t size; // entries with the guard, 1 < size ≤ 2^24
     float scale, rowStart;
     float step; // entries the positions move by a frame (scale × the phase's increment)
 };
 
 // The duty a pulse reads, 0.01..0.99 (NaN reads as 0.01).
 inline float clampDuty (float x) { return x > 0.01f ? (x < 0.99f ? x : 0.99f) : 0.01f; }
+
+// Where a frequency's row is read: its samples and its guard, at start + length × phase. The
+// read of phase 0 lies 1/1024 of a cycle into the row (one sample of a 1024-sample row), as it
+// always has, so a longer row keeps the waveform's timing.
+struct RowAt
+{
+    const float* samples;
+    float length, start;
+
+    static RowAt of (const Wavetable& table, float frequency, WaveOscillator::Band band) noexcept
+    {
+        const auto k = rowFor (frequency, band);
+        const auto length = table.rowLength (k);
+        return { table.row (k), (float) length, (float) (length / WavetableShape::shortestRow) };
+    }
+    std::size_t size() const noexcept { return (std::size_t) length + WavetableShape::guard; }
+};
 } // namespace WaveOscillatorKernels
 #endif
 
@@ -65,14 +86,6 @@ inline float clampDuty (float x) { return x > 0.01f ? (x < 0.99f ? x : 0.99f) : 
 HWY_BEFORE_NAMESPACE();
 namespace WaveOscillatorKernels::HWY_NAMESPACE
 {
-// Table positions: the start of the row the frequency allows, + 1, + the phase along the row.
-void tablePositions (const float* phase, const float* frequency, float bandLimit, float* position, std::size_t n)
-{
-    constexpr auto rowLength = (float) WavetableShape::rowLength;
-    for (std::size_t i = 0; i < n; ++i)
-        position[i] = rowLength * rowFor (frequency[i], bandLimit) + 1.0f + rowLength * phase[i];
-}
-
 // sin (2π × phase), reduced in turns (SineKernel.h), a vector at a time (SineLanes.h).
 void sineOfPhases (const float* phase, float* out, std::size_t n)
 {
@@ -96,15 +109,15 @@ inline void prefetchRowSpan (const RowRead& row, float phase, std::size_t n)
     constexpr int entriesPerLine = 16;
     const float from = row.rowStart + row.scale * (phase - std::floor (phase)) - 1.0f;
     const float span = std::fabs (row.step) * (float) n + 2.0f;
-    if (! (from >= 0.0f && from + row.scale < (float) row.size && span < 1.0e6f))
+    if (! (from >= 0.0f && from < (float) row.size && span < 1.0e6f))
         return;
-    const auto start = (std::size_t) from, rowFirst = (std::size_t) (row.rowStart - 1.0f);
+    const auto start = (std::size_t) from;
     const auto rowLength = (std::size_t) row.scale;
     const auto count = std::min ((std::size_t) span, rowLength);
     for (std::size_t e = 0; e < count + entriesPerLine; e += entriesPerLine)
     {
         std::size_t at = start + e;
-        if (at >= rowFirst + rowLength)
+        if (at >= rowLength)
             at -= rowLength;
         hwy::Prefetch (row.table + at);
     }
@@ -193,7 +206,6 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace WaveOscillatorKernels
 {
-HWY_EXPORT (tablePositions);
 HWY_EXPORT (sineOfPhases);
 HWY_EXPORT (weightedRow);
 HWY_EXPORT (weightedPulse);
@@ -210,7 +222,9 @@ void WaveOscillator::prepare (int channels, double newSampleRate)
 {
     ProcessBlock::prepare (channels, newSampleRate);
     const auto half = (float) (newSampleRate * 0.5);
-    bandLimit = half > 0.0f ? std::min (tableBandLimit, half) : tableBandLimit; // 44.1 kHz and up: 22050
+    fullBand.limit = half > 0.0f ? std::min (tableBandLimit, half) : tableBandLimit; // 44.1 kHz and up: 22050
+    ringBand.limit = std::min (fullBand.limit, half * 0.5f);
+    band = fullBand;
     heldRow.known = false;
 }
 
@@ -218,26 +232,26 @@ WaveOscillator::WaveOscillator (int waveformType)
     : type (waveformType)
 {
     // Both built here, on the message thread, so the first audio block never computes them.
-    const float* triangle = TriangleWavetable::data();
-    const float* saw = SawWavetable::data();
-    rows = type == triangleTable ? triangle : saw;
+    const auto& triangle = TriangleWavetable::table();
+    const auto& saw = SawWavetable::table();
+    rows = type == triangleTable ? &triangle : &saw;
 }
 
 void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency,
-                                      const float* table, bool frequencyHeld)
+                                      const Wavetable& table, bool frequencyHeld)
 {
+    using WaveOscillatorKernels::RowAt;
     n = std::min (n, Vec::workBufferSize);
-    constexpr auto rowLength = (float) WavetableShape::rowLength;
-    if (frequencyHeld && n > 0)
+    // Runs of one row each (the whole block while the frequency holds), each read in one pass.
+    for (std::size_t t = 0; t < n;)
     {
-        // One row: its positions are formed in the pass that reads them.
-        const float rowStart = rowLength * rowFor (frequency[0], bandLimit) + 1.0f;
-        interpolateTableAt (phase, rowLength, rowStart, table, WavetableShape::size, out, n);
-        return;
+        const auto row = RowAt::of (table, frequency[t], band);
+        std::size_t end = frequencyHeld ? n : t + 1;
+        while (end < n && RowAt::of (table, frequency[end], band).samples == row.samples)
+            ++end;
+        interpolateTableAt (phase + t, row.length, row.start, row.samples, row.size(), out + t, end - t);
+        t = end;
     }
-    float* position = evenPosition.data();
-    HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::tablePositions) (phase, frequency, bandLimit, position, n);
-    interpolateTable (position, table, WavetableShape::size, out, n);
 }
 
 void WaveOscillator::render (const float* phase, float* out, std::size_t n, const float* frequency, const float* duty,
@@ -247,20 +261,25 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
     switch (type)
     {
         case sine:
-            HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::sineOfPhases) (phase, out, n);
-            break;
         case cosine:
-            Vec::cosTurns (phase, out, n);
+            if (type == sine)
+                HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::sineOfPhases) (phase, out, n);
+            else
+                Vec::cosTurns (phase, out, n);
+            // A ring band holds nothing past its limit, the sine's one harmonic neither.
+            if (! band.keepsFundamental)
+                for (std::size_t i = 0; i < n; ++i)
+                    out[i] = frequency[frequencyHeld ? 0 : i] <= band.limit ? out[i] : 0.0f;
             break;
         case triangleTable:
-            renderWavetable (phase, out, n, frequency, TriangleWavetable::data(), frequencyHeld);
+            renderWavetable (phase, out, n, frequency, TriangleWavetable::table(), frequencyHeld);
             break;
         case sawTable:
-            renderWavetable (phase, out, n, frequency, SawWavetable::data(), frequencyHeld);
+            renderWavetable (phase, out, n, frequency, SawWavetable::table(), frequencyHeld);
             break;
         case pulse:
         {
-            const float* saw = SawWavetable::data();
+            const auto& saw = SawWavetable::table();
             float* d = dutyBuffer.data();
             float* p2 = secondPhase.data();
             if (duty != nullptr)
@@ -288,20 +307,28 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
     }
 }
 
+void WaveOscillator::useRingBand (bool ring) noexcept
+{
+    band = ring ? ringBand : fullBand;
+}
+
 bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,
                                          const float* duty, float weight, bool onto)
 {
     if (type != triangleTable && type != sawTable && type != pulse)
         return false;
     n = std::min (n, Vec::workBufferSize);
-    constexpr auto rowLength = (float) WavetableShape::rowLength;
-    // A held note asks for the same row block after block (and slot after slot): its start and
-    // step, each with a division, are kept from the last call at the very same frequency.
-    if (! heldRow.known || std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) != 0)
-        heldRow = { frequency, rowLength * rowFor (frequency, bandLimit) + 1.0f,
-                    rowLength * (float) (frequency / sampleRate), true };
-    const WaveOscillatorKernels::RowRead row { rows, WavetableShape::size,
-                                               rowLength, heldRow.rowStart, heldRow.step };
+    // A held note asks for the same row block after block (and slot after slot): where it lies
+    // and its step, each with a division, are kept from the last call at the very same frequency.
+    if (! heldRow.known || std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) != 0
+        || heldRow.keepsFundamental != band.keepsFundamental)
+    {
+        const auto at = WaveOscillatorKernels::RowAt::of (*rows, frequency, band);
+        heldRow = { frequency, band.keepsFundamental, at.samples, at.length, at.start,
+                    at.length * (float) (frequency / sampleRate), true };
+    }
+    const WaveOscillatorKernels::RowRead row { heldRow.samples, (std::size_t) heldRow.length + WavetableShape::guard,
+                                               heldRow.length, heldRow.start, heldRow.step };
     if (type == pulse)
         HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedPulse) (phase, duty, row, weight, onto, out, n);
     else

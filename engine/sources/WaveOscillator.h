@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/ProcessBlock.h"
+#include "engine/sources/Wavetables.h"
 #include "engine/vector/VectorOps.h"
 
 /*
@@ -10,11 +11,16 @@
 
     The triangle and saw come from the band-limited tables (Wavetables.h). The table row follows
     the frequency so that no harmonic lies above the band limit B: N = trunc(B / f), rounded down
-    to an even row and clamped to the table. B is 22050 Hz, or half the sample rate below
+    to an even row and clamped to the table, but never below row 1, the fundamental alone: a
+    note never falls silent as it climbs (above B itself it folds as the sine does). B is 22050 Hz, or half the sample rate below
     44.1 kHz: a harmonic above half the rate would fold back as a tone that is no harmonic of the
     note (at 32 kHz a 2093 Hz saw carried folded components at −18 dB).
     The pulse is the difference of two saw reads half a cycle (or the duty) apart, so its edges
     are as band-limited as the saw.
+
+    The ring band serves the inputs of a ring product: each holds harmonics up to a quarter of
+    the rate (at most B), so no sum of two of them passes half the rate and the product folds
+    nothing back. There a fundamental past the limit is silent, the sine's as well.
 */
 // On two lines of its own: what a held block's read takes on the first, the work buffers on the second.
 class alignas (64) WaveOscillator : public ProcessBlock
@@ -42,8 +48,8 @@ public:
                  bool frequencyHeld = false);
 
     // A table read at the row the frequency allows: out[i] = table at phase[i].
-    void renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency, const float* table,
-                          bool frequencyHeld = false);
+    void renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency,
+                          const Wavetable& table, bool frequencyHeld = false);
 
     // For a block whose frequency holds: out = this waveform × weight + out (onto) or + 0 (not onto,
     // as adding it onto silence gives), bit for bit what render into a buffer and that sum give, in
@@ -52,18 +58,30 @@ public:
     bool renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency, const float* duty,
                              float weight, bool onto);
 
+    // Where a read's harmonics end (Hz), and whether a fundamental past that still sounds.
+    struct Band
+    {
+        float limit = 22050.0f;
+        bool keepsFundamental = true;
+    };
+    // Whether the reads that follow fill the ring band or the full one (the default).
+    void useRingBand (bool ring) noexcept;
+
 private:
     // What renderHeldWeighted reads, beside the base's sample rate.
     struct
     {
-        float frequency = 0.0f; // Hz
-        float rowStart = 0.0f;  // its row's first position, + 1
-        float step = 0.0f;      // table entries a frame
+        float frequency = 0.0f;          // Hz
+        bool keepsFundamental = true;    // of the band it was read in
+        const float* samples = nullptr;  // its row
+        float length = 0.0f;             // the row's samples
+        float start = 0.0f;              // where phase 0 reads it
+        float step = 0.0f;               // row samples a frame
         bool known = false;
     } heldRow; // of the last held frequency renderHeldWeighted read
     int type;
-    float bandLimit = 22050.0f; // Hz: the highest harmonic any row read may contain
-    const float* rows = nullptr; // the shared table (Wavetables.h) of its held reads: the triangle's, else the saw's
+    Band band, fullBand, ringBand { 11025.0f, false }; // the reads' band: the full or the ring band
+    const Wavetable* rows = nullptr; // the shared table of its held reads: the triangle's, else the saw's
 
-    VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer, evenPosition;
+    VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer;
 };

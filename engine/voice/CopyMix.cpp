@@ -25,8 +25,8 @@ HWY_INLINE float mixed (float dry, float wet, CopyMixGains::Form form, float dry
     return form == CopyMixGains::dryOnly ? dry : (form == CopyMixGains::wetOnly ? wet : both);
 }
 
-void mixUnisonCopy (const float* osc1, const float* osc2, const CopyMixGains& gains, bool first, float* sum,
-                    std::size_t n)
+void mixUnisonCopy (const float* osc1, const float* osc2, const float* ring, const CopyMixGains& gains, bool first,
+                    float* sum, std::size_t n)
 {
     const float g = gains.unisonGain;
     const auto ringForm = gains.ring ? gains.ringForm : CopyMixGains::dryOnly;
@@ -35,7 +35,7 @@ void mixUnisonCopy (const float* osc1, const float* osc2, const CopyMixGains& ga
     const float mixDry = gains.mixDry, mixWet = gains.mixWet;
     const auto copyMix = [=] (std::size_t i) {
         const float a = osc1[i], b = osc2[i];
-        const float two = mixed (b * g, a * b, ringForm, ringDry, ringWet);
+        const float two = mixed (b * g, gains.ring ? ring[i] : 0.0f, ringForm, ringDry, ringWet);
         return mixed (a * g, two, mixForm, mixDry, mixWet);
     };
     // The first copy's mix starts the sum; the later ones add onto it.
@@ -55,9 +55,9 @@ namespace CopyMixKernels
 HWY_EXPORT (mixUnisonCopy);
 } // namespace CopyMixKernels
 
-void mixUnisonCopy (const float* osc1, const float* osc2, const CopyMixGains& gains, bool first, float* sum,
-                    std::size_t n) noexcept
+void mixUnisonCopy (const float* osc1, const float* osc2, const float* ring, const CopyMixGains& gains, bool first,
+                    float* sum, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (CopyMixKernels::mixUnisonCopy) (osc1, osc2, gains, first, sum, n);
+    HWY_DYNAMIC_DISPATCH (CopyMixKernels::mixUnisonCopy) (osc1, osc2, ring, gains, first, sum, n);
 }
 #endif // HWY_ONCE

@@ -4,7 +4,8 @@
 
 /*
     The mix of one unison copy into the voice's unison sum, in one pass over the block: the ring
-    product osc1 × osc2, both oscillators scaled by the unison gain, osc 2 mixed with the ring
+    product (formed by the voice from both oscillators in the ring band), both oscillators scaled
+    by the unison gain, osc 2 mixed with the ring
     product by "RingLevel", osc 1 with that by "OscMix", and the result added to the sum (or
     starting it, for the first copy). Both mixes hold one pair of gains through the block (their
     knobs rarely move); the voice takes its step-by-step path when one moves.
@@ -37,7 +38,7 @@ struct CopyMixGains
     }
 };
 
-// sum = (first ? 0 : sum) + the copy's mix of osc1 and osc2 (n frames); `first` writes the sum
-// without reading it.
-void mixUnisonCopy (const float* osc1, const float* osc2, const CopyMixGains& gains, bool first, float* sum,
-                    std::size_t n) noexcept;
+// sum = (first ? 0 : sum) + the copy's mix of osc1, osc2 and the ring product (n frames; read
+// only where gains.ring); `first` writes the sum without reading it.
+void mixUnisonCopy (const float* osc1, const float* osc2, const float* ring, const CopyMixGains& gains, bool first,
+                    float* sum, std::size_t n) noexcept;

@@ -774,9 +774,18 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
         if (! repeatsOsc1)
             osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
 
+        if (gains.ring)
+        {
+            // The ring product of both oscillators each held to a quarter of the rate: no sum of
+            // two of their harmonics passes half the rate and folds back.
+            osc1.renderRingBand (ringProduct, n, slot, in[0]);
+            if (! repeatsOsc1)
+                osc2.renderRingBand (crossModWork, n, slot, in[1]);
+            Vec::mul (ringProduct, repeatsOsc1 ? ringProduct : crossModWork, ringProduct, n);
+        }
         if (mixesHeld)
         {
-            mixUnisonCopy (work, repeatsOsc1 ? work : osc2Out, gains, u == 0, sum, n);
+            mixUnisonCopy (work, repeatsOsc1 ? work : osc2Out, ringProduct, gains, u == 0, sum, n);
             continue;
         }
         if (repeatsOsc1)
@@ -784,8 +793,6 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
 
         // Osc 2 with the ring product by "RingLevel", then osc 1 with that by "OscMix"; the
         // unison gain scales the oscillators but not the ring product.
-        if (gains.ring)
-            Vec::mul (work, osc2Out, ringProduct, n);
         Vec::mulC (osc2Out, g, osc2Out, n);
         Vec::mulC (work, g, work, n);
         if (gains.ring)

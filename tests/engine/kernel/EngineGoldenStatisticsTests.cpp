@@ -11,7 +11,10 @@
     scenarios (the factory bass sequence, the held chord, the unison-6 worst case) and compares
     each second of each channel with stored figures: RMS, peak and spectral centroid.
 
-    The figures were taken from the engine before any speed work. Float rounding in a different
+    The figures were taken from the engine before any speed work. Scenario 2's (a bass line of
+    table waveforms) were taken again when the saw's rows grew: linear interpolation in
+    1024-sample rows had dulled (by up to 3 dB) and folded the upper harmonics of low notes; the
+    level stayed, the centroid rose 0.9 % and the peak 1.9 %. Float rounding in a different
     evaluation order (vector forms of exp, tanh, sin) moves them by far less than the tolerances;
     anything audible (a changed gain, filter, pitch or a missing unit) moves them by much more.
 
@@ -134,7 +137,7 @@ struct Golden
 };
 
 const std::vector<Golden> golden {
-    { 2, { { 0.184952459, 0.666498303, 1006.24102 }, { 0.17619862, 0.686986864, 1107.10233 }, { 0.184952242, 0.666498303, 1006.2486 }, { 0.176197508, 0.686986864, 1107.10886 }, { 0.184952445, 0.666498184, 1006.24101 }, { 0.176198605, 0.686986864, 1107.10242 }, { 0.184952228, 0.666498184, 1006.24859 }, { 0.176197494, 0.686986864, 1107.10894 }, } },
+    { 2, { { 0.18488709, 0.679035723, 1015.499 }, { 0.17616351, 0.697309375, 1116.80305 }, { 0.18488709, 0.679035723, 1015.499 }, { 0.17616351, 0.697309375, 1116.80305 }, { 0.18488709, 0.679035723, 1015.499 }, { 0.17616351, 0.697309375, 1116.80305 }, { 0.18488709, 0.679035723, 1015.499 }, { 0.17616351, 0.697309375, 1116.80305 }, } },
     { 3, { { 0.290972478, 1.02342331, 1137.96192 }, { 0.304743487, 0.991623938, 1132.41716 }, { 0.274492716, 1.02342331, 1035.13044 }, { 0.28991832, 1.10335565, 982.604844 }, } },
     { 4, { { 0.224164037, 0.903675735, 3236.09245 }, { 0.233984364, 0.796665132, 3155.21634 }, { 0.0519570848, 0.195816025, 1386.19562 }, { 0.0613989602, 0.183766633, 1267.46262 }, } },
 };

@@ -11,13 +11,6 @@
 
 namespace
 {
-using WavetableShape::rowLength;
-
-const float* row (const float* table, std::size_t k)
-{
-    return table + k * rowLength;
-}
-
 // Magnitude of the component at frequency f (Hz) over the whole signal, as an amplitude.
 double componentAmplitude (const std::vector<float>& x, double f, double fs, std::size_t from = 0)
 {
@@ -71,105 +64,155 @@ std::vector<float> renderLong (double fs, float hz, float position, std::size_t 
 
 TEST (Wavetables, RowsPeakAtOneStartAtZeroAndHoldTheirHarmonicsOnly)
 {
-    const float* saw = SawWavetable::data();
-    const float* tri = TriangleWavetable::data();
-    for (const float* table : { saw, tri })
+    const auto& saw = SawWavetable::table();
+    const auto& tri = TriangleWavetable::table();
+    for (const Wavetable* table : { &saw, &tri })
     {
-        EXPECT_EQ (DspTest::peakAbs (row (table, 0), rowLength), 0.0f);
+        EXPECT_EQ (DspTest::peakAbs (table->row (0), table->rowLength (0)), 0.0f);
         for (std::size_t k = 1; k < WavetableShape::rows; ++k)
         {
-            ASSERT_EQ (DspTest::peakAbs (row (table, k), rowLength), 1.0f) << k;
-            ASSERT_EQ (row (table, k)[0], 0.0f) << k;
+            const float* row = table->row (k);
+            const std::size_t length = table->rowLength (k);
+            // Scaled as a 1024-sample cycle: those samples peak at 1, the rest a little higher.
+            float coarsePeak = 0.0f;
+            for (std::size_t n = 0; n < length; n += length / 1024)
+                coarsePeak = std::max (coarsePeak, std::fabs (row[n]));
+            ASSERT_EQ (coarsePeak, 1.0f) << k;
+            ASSERT_LE (DspTest::peakAbs (row, length), 1.12f) << k;
+            ASSERT_EQ (row[0], 0.0f) << k;
+            // The guard repeats the row's start, so a read past its end needs no wrap.
+            for (std::size_t n = 0; n < WavetableShape::guard; ++n)
+                ASSERT_EQ (row[length + n], row[n]) << k;
         }
     }
 
-    EXPECT_EQ (row (tri, 5)[256], 1.0f);
-    EXPECT_EQ (row (tri, 5)[768], -1.0f);
-    EXPECT_EQ (row (tri, 734)[256], 1.0f);
-    for (std::size_t n = 0; n < rowLength; ++n)
-        ASSERT_EQ (row (tri, 7)[n], row (tri, 8)[n]); // even harmonics add nothing
+    // The triangle's rows keep 1024 samples; the saw's grow with their harmonics, so that
+    // linear interpolation's images (about k / L² of the fundamental) stay below −95 dB.
+    for (std::size_t k = 1; k < WavetableShape::rows; ++k)
+    {
+        ASSERT_EQ (tri.rowLength (k), 1024u) << k;
+        ASSERT_EQ (saw.rowLength (k) % 1024, 0u) << k;
+        ASSERT_GE ((double) saw.rowLength (k), 480.0 * std::sqrt ((double) (k & ~std::size_t (1)))) << k;
+    }
+    EXPECT_EQ (saw.rowLength (2), 1024u);
+    EXPECT_EQ (saw.rowLength (734), 13312u);
+
+    EXPECT_EQ (tri.row (6)[256], 1.0f);
+    EXPECT_EQ (tri.row (6)[768], -1.0f);
+    EXPECT_EQ (tri.row (734)[256], 1.0f);
 
     // Falling saw: near +1 just after the start, near −1 just before the end.
-    EXPECT_GT (row (saw, 734)[4], 0.9f);
-    EXPECT_LT (row (saw, 734)[1020], -0.9f);
+    const std::size_t top = saw.rowLength (734);
+    EXPECT_GT (saw.row (734)[top / 256], 0.8f);
+    EXPECT_LT (saw.row (734)[top - top / 256], -0.8f);
 
-    // Row 10 of the saw: harmonics 1..10 as 1/h, nothing above.
-    std::vector<float> r10 (row (saw, 10), row (saw, 10) + rowLength);
-    const double first = componentAmplitude (r10, 1.0, (double) rowLength);
-    for (int h = 2; h <= 10; ++h)
-        EXPECT_NEAR (componentAmplitude (r10, h, (double) rowLength) / first, 1.0 / h, 1.0e-4) << h;
-    for (int h = 11; h <= 40; ++h)
-        EXPECT_LT (componentAmplitude (r10, h, (double) rowLength), 1.0e-5) << h;
+    // Row 10 of the saw: harmonics 1..10 as 1/h, nothing above; row 1 the fundamental alone.
+    for (const std::size_t k : { std::size_t (10), std::size_t (1) })
+    {
+        const std::size_t length = saw.rowLength (k);
+        std::vector<float> row (saw.row (k), saw.row (k) + length);
+        const double first = componentAmplitude (row, 1.0, (double) length);
+        for (int h = 2; h <= (int) k; ++h)
+            EXPECT_NEAR (componentAmplitude (row, h, (double) length) / first, 1.0 / h, 1.0e-4) << h;
+        for (int h = (int) k + 1; h <= 40; ++h)
+            EXPECT_LT (componentAmplitude (row, h, (double) length), 1.0e-5) << k << " " << h;
+    }
+    // An odd row above 1 is never read: it gives the even row below it.
+    EXPECT_EQ (saw.row (9), saw.row (8));
+    EXPECT_EQ (saw.row (1000), saw.row (734));
 }
 
 TEST (Wavetables, CumulativeRowsMatchADirectSumAndAreSharedAcrossThreads)
 {
     // Row 600 summed directly, in double, against the cumulative build.
-    std::vector<double> direct (rowLength);
+    const std::size_t length = SawWavetable::table().rowLength (600);
+    std::vector<double> direct (length);
     double peak = 0.0;
-    for (std::size_t n = 0; n < rowLength; ++n)
+    for (std::size_t n = 0; n < length; ++n)
     {
         for (int h = 1; h <= 600; ++h)
-            direct[n] += std::sin (2.0 * DspTest::pi * h * (double) n / 1024.0) / h;
-        peak = std::max (peak, std::fabs (direct[n]));
+            direct[n] += std::sin (2.0 * DspTest::pi * h * (double) n / (double) length) / h;
+        if (n % (length / 1024) == 0)
+            peak = std::max (peak, std::fabs (direct[n]));
     }
-    for (std::size_t n = 0; n < rowLength; ++n)
-        ASSERT_NEAR (row (SawWavetable::data(), 600)[n], direct[n] / peak, 2.0e-6) << n;
+    for (std::size_t n = 0; n < length; ++n)
+        ASSERT_NEAR (SawWavetable::table().row (600)[n], direct[n] / peak, 2.0e-6) << n;
 
-    std::vector<const float*> seen (8);
+    std::vector<const Wavetable*> seen (8);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < seen.size(); ++t)
-        threads.emplace_back ([&seen, t] { seen[t] = t % 2 == 0 ? SawWavetable::data() : TriangleWavetable::data(); });
+        threads.emplace_back ([&seen, t] { seen[t] = t % 2 == 0 ? &SawWavetable::table() : &TriangleWavetable::table(); });
     for (auto& t : threads)
         t.join();
     for (std::size_t t = 0; t < seen.size(); ++t)
-        EXPECT_EQ (seen[t], t % 2 == 0 ? SawWavetable::data() : TriangleWavetable::data());
+        EXPECT_EQ (seen[t], t % 2 == 0 ? &SawWavetable::table() : &TriangleWavetable::table());
 }
 
 TEST (WaveOscillator, RowFollowsFrequencyAndBadFrequenciesStaySafe)
 {
     WaveOscillator saw (WaveOscillator::sawTable);
+    saw.prepare (1, 44100.0);
     std::vector<float> phase (64), f (64), out (64), reference (64);
     for (std::size_t i = 0; i < phase.size(); ++i)
         phase[i] = (float) i / 64.0f;
 
-    // 11025 Hz gives N = 2 and 7350 Hz N = 3: both read row 2.
+    // Row k read at L / 1024 + L × phase: 1/1024 of a cycle ahead, as the 1024-sample rows were.
     auto readRow = [&] (std::size_t k)
     {
+        const float* row = SawWavetable::table().row (k);
+        const auto length = (float) SawWavetable::table().rowLength (k);
         for (std::size_t i = 0; i < phase.size(); ++i)
         {
-            const float pos = 1024.0f * (float) k + 1.0f + 1024.0f * phase[i];
+            const float pos = length / 1024.0f + length * phase[i];
             const auto j = (std::size_t) pos;
             const float d = pos - (float) j;
-            reference[i] = SawWavetable::data()[j] * (1.0f - d) + d * SawWavetable::data()[j + 1];
+            reference[i] = row[j] * (1.0f - d) + d * row[j + 1];
         }
         return reference;
     };
-    for (float hz : { 11025.0f, 7350.0f })
+    // 11025 Hz gives N = 2 and 7350 Hz N = 3: both read row 2. Past half the band limit (and
+    // past the limit itself, where it folds as the sine does) the fundamental alone: row 1.
+    struct Case
     {
-        std::fill (f.begin(), f.end(), hz);
-        saw.render (phase.data(), out.data(), out.size(), f.data(), nullptr);
-        const auto expected = readRow (2);
-        for (std::size_t i = 0; i < out.size(); ++i)
-            EXPECT_NEAR (out[i], expected[i], 1.0e-6f) << hz << " " << i;
+        float hz;
+        std::size_t row;
+    };
+    for (const Case c : { Case { 11025.0f, 2 }, Case { 7350.0f, 2 }, Case { 12000.0f, 1 }, Case { 21000.0f, 1 },
+                          Case { 30000.0f, 1 }, Case { 1000.0f, 22 }, Case { 0.0f, 734 }, Case { 10.0f, 734 } })
+    {
+        std::fill (f.begin(), f.end(), c.hz);
+        for (const bool held : { false, true })
+        {
+            saw.render (phase.data(), out.data(), out.size(), f.data(), nullptr, held);
+            const auto expected = readRow (c.row);
+            for (std::size_t i = 0; i < out.size(); ++i)
+                ASSERT_NEAR (out[i], expected[i], 1.0e-6f) << c.hz << " " << i;
+        }
     }
 
-    // Above 22050 Hz: silence. 0 Hz and 10 Hz: the top row. Negative, infinite, NaN: defined output.
+    // A frequency moving across rows reads each sample from its own row.
+    for (std::size_t i = 0; i < f.size(); ++i)
+        f[i] = i < 20 ? 1000.0f : (i < 40 ? 12000.0f : 100.0f);
+    saw.render (phase.data(), out.data(), out.size(), f.data(), nullptr);
+    for (const Case c : { Case { 1000.0f, 22 }, Case { 12000.0f, 1 }, Case { 100.0f, 220 } })
+    {
+        const auto expected = readRow (c.row);
+        for (std::size_t i = 0; i < out.size(); ++i)
+        {
+            if (f[i] == c.hz)
+            {
+                ASSERT_NEAR (out[i], expected[i], 1.0e-6f) << c.hz << " " << i;
+            }
+        }
+    }
+
+    // Negative, infinite, NaN: silence.
     const float qnan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    for (float hz : { 30000.0f, 0.0f, 10.0f, -440.0f, inf, -inf, qnan })
+    for (float hz : { -440.0f, inf, -inf, qnan })
     {
         std::fill (f.begin(), f.end(), hz);
         saw.render (phase.data(), out.data(), out.size(), f.data(), nullptr);
-        EXPECT_TRUE (DspTest::allFinite (out.data(), out.size())) << hz;
-        if (hz == 30000.0f || hz < 0.0f || std::isnan (hz) || hz == inf)
-        {
-            EXPECT_EQ (DspTest::peakAbs (out.data(), out.size()), 0.0f) << hz;
-        }
-        if (hz == 0.0f || hz == 10.0f)
-        {
-            const auto expected = readRow (734);
-            EXPECT_NEAR (out[10], expected[10], 1.0e-6f) << hz;
-        }
+        EXPECT_EQ (DspTest::peakAbs (out.data(), out.size()), 0.0f) << hz;
     }
 }
 
