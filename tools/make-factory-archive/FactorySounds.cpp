@@ -182,7 +182,7 @@ const std::vector<FactorySound>& getFactorySounds()
           "Warm Pad",
           { "pads" },
           { S ("PolyMode", 1),
-            S ("Volume", -7),
+            S ("Volume", -8),
             S ("UnisonVoiceCount", 3),
             S ("UnisonDetune", 30),
             S ("Osc1Waveform", 0.666667),
