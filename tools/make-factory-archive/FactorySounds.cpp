@@ -8,6 +8,10 @@
 //   semitones to "Pitch", step x amount x 0.02 to "Volume" (a level around 1) and to "Pan";
 // - an LFO adds lfo x amount x 0.6 semitones to a cutoff and lfo x amount x 0.12 to "Pitch";
 // - the modulation envelope adds env x amount x 0.24 semitones to "Pitch".
+//
+// Levels: "Volume" (whole decibels) puts each sound's loudness on a held four-note chord within
+// 4 dB of the library's median and keeps its peaks, on that chord and on a phrase in its own
+// range, below -1 dBFS; tests/e2e/HostedFactoryLevelTests.cpp plays every preset and checks it.
 
 #include "FactorySounds.h"
 
@@ -91,6 +95,7 @@ const std::vector<FactorySound>& getFactorySounds()
           "Acid Line",
           { "bass", "sequence" },
           withSteps ({ S ("PolyMode", 0),
+                       S ("Volume", -8),
                        S ("Glide", 70),
                        S ("Osc1Waveform", 1),
                        S ("OscMix", 0),
@@ -177,7 +182,7 @@ const std::vector<FactorySound>& getFactorySounds()
           "Warm Pad",
           { "pads" },
           { S ("PolyMode", 1),
-            S ("Volume", -7),
+            S ("Volume", -8),
             S ("UnisonVoiceCount", 3),
             S ("UnisonDetune", 30),
             S ("Osc1Waveform", 0.666667),
@@ -312,7 +317,7 @@ const std::vector<FactorySound>& getFactorySounds()
         { "TEMPLATES",
           "One Oscillator",
           {},
-          { S ("Osc1Waveform", 0.666667), S ("OscMix", 0), S ("Filter1Cutoff", 8000) } },
+          { S ("Volume", 0), S ("Osc1Waveform", 0.666667), S ("OscMix", 0), S ("Filter1Cutoff", 8000) } },
 
         { "TEMPLATES",
           "Two Oscillators",
@@ -323,7 +328,8 @@ const std::vector<FactorySound>& getFactorySounds()
         { "TEMPLATES",
           "Sequence Template",
           { "sequence" },
-          withSteps ({ S ("Osc1Waveform", 0.666667),
+          withSteps ({ S ("Volume", 0),
+                       S ("Osc1Waveform", 0.666667),
                        S ("OscMix", 0),
                        S ("Filter1Cutoff", 800),
                        S ("Filter1Resonance", 3),
@@ -337,6 +343,7 @@ const std::vector<FactorySound>& getFactorySounds()
           "Arp Template",
           { "arpeggiator" },
           { S ("PolyMode", 1),
+            S ("Volume", 0),
             S ("ArpeggiatorState", 1),
             S ("ArpeggiatorSyncMode", 2),
             S ("ArpeggiatorSyncRate", "1/8"),
@@ -403,7 +410,7 @@ const std::vector<FactorySound>& getFactorySounds()
           "Metal Rain",
           { "fxs", "experimental" },
           { S ("PolyMode", 1),
-            S ("Volume", -10),
+            S ("Volume", -8),
             S ("Osc1Waveform", 0.333333),
             S ("Osc2Waveform", 0),
             S ("Osc2Octave", 1),
@@ -424,7 +431,7 @@ const std::vector<FactorySound>& getFactorySounds()
             S ("DelayState", 1),
             S ("DelayPingPong", 1),
             S ("DelaySyncTime", "1/8"),
-            S ("DelayFeedback", 60),
+            S ("DelayFeedback", 50),
             S ("DelayMix", 35),
             S ("ReverbState", 1),
             S ("ReverbMix", 40),
@@ -625,7 +632,7 @@ const std::vector<FactorySound>& getFactorySounds()
           "Organ Drawbars",
           { "keys" },
           { S ("PolyMode", 1),
-            S ("Volume", -8),
+            S ("Volume", -13),
             S ("Osc1Waveform", 0),
             S ("Osc2Waveform", 0),
             S ("Osc2Octave", 1),
@@ -757,7 +764,7 @@ const std::vector<FactorySound>& getFactorySounds()
           "Hi Hat",
           { "drum" },
           { S ("PolyMode", 1),
-            S ("Volume", 6),
+            S ("Volume", 4),
             S ("OscMix", 0),
             S ("NoiseLevel", 100),
             S ("Filter1Cutoff", 16000),
@@ -775,7 +782,7 @@ const std::vector<FactorySound>& getFactorySounds()
           "Laser Zap",
           { "fxs" },
           { S ("PolyMode", 1),
-            S ("Volume", -12),
+            S ("Volume", -5),
             S ("Osc1Waveform", 0.666667),
             S ("OscMix", 0),
             S ("Filter1Cutoff", 3000),
@@ -789,7 +796,7 @@ const std::vector<FactorySound>& getFactorySounds()
             S ("EnvDecay", 250),
             S ("EnvSustain", 0),
             S ("AmpAttack", 0),
-            S ("AmpDecay", 300),
+            S ("AmpDecay", 550),
             S ("AmpSustain", 0),
             S ("AmpRelease", 200),
             S ("DelayState", 1),
@@ -803,7 +810,7 @@ const std::vector<FactorySound>& getFactorySounds()
           "Dark Drone",
           { "experimental", "pads" },
           { S ("PolyMode", 1),
-            S ("Volume", -3),
+            S ("Volume", -16),
             S ("Osc1Waveform", 0.666667),
             S ("Osc1Octave", -2),
             S ("Osc2Waveform", 1),
@@ -943,7 +950,7 @@ const std::vector<FactorySound>& getFactorySounds()
           "Step Pluck",
           { "sequence", "arpeggiator" },
           withSteps ({ S ("PolyMode", 1),
-                       S ("Volume", 2),
+                       S ("Volume", 4),
                        S ("ArpeggiatorState", 1),
                        S ("ArpeggiatorSyncMode", 2),
                        S ("ArpeggiatorSyncRate", "1/16"),

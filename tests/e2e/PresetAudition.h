@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdint>
+#include <vector>
+
+/*
+    Auditions a preset through the built module as a host would play it: the preset file is read
+    by the product's own parser and handed to the module as a host restoring a project does, then
+    a phrase is played in host blocks over a running 120 BPM transport (so sequencer and
+    arpeggiator step) and both output channels are measured.
+*/
+namespace PresetAudition
+{
+    struct Event
+    {
+        int64_t frame;
+        juce::MidiMessage message;
+    };
+
+    struct Phrase
+    {
+        std::vector<Event> events;
+        int64_t frames = 0; // the whole render, release tail included
+    };
+
+    /** `notes` struck together at velocity 100 and held for `holdSeconds`, then `tailSeconds`
+        of release. */
+    Phrase heldChord (const std::vector<int>& notes, double holdSeconds, double tailSeconds, double sampleRate);
+
+    /** A one-note line on the 120 BPM grid: each note an eighth long, struck on the beat's
+        half, held for most of it; every fourth note accented (velocity 127, else 96). */
+    Phrase line (const std::vector<int>& notes, double tailSeconds, double sampleRate);
+
+    /** A preset as the module reads it: the file's plain values applied to the default state
+        by the product's parser, wrapped in the module's own state block. Empty when the file
+        is unreadable. */
+    juce::MemoryBlock stateBlockFor (const juce::File& presetFile);
+
+    /** The preset's categories, lower-cased (as its file lists them). */
+    std::vector<juce::String> categoriesOf (const juce::File& presetFile);
+
+    /** True when the preset plays one note at a time. */
+    bool isMono (const juce::File& presetFile);
+
+    /** Both channels, interleaved, of the phrase played on a fresh instance holding `state`. */
+    std::vector<float> render (const juce::MemoryBlock& state, const Phrase& phrase, double sampleRate, int blockSize);
+
+    struct Levels
+    {
+        double peakDb = -200.0;     // the largest sample magnitude, dBFS
+        double loudnessDb = -200.0; // RMS over the sounding part, dBFS
+        int64_t clipped = 0;        // samples beyond full scale
+        bool finite = true;
+    };
+
+    /** Peak and loudness of an interleaved stereo render. The loudness is the RMS over the
+        sounding part: the 20 ms windows whose mean square lies within 20 dB of the loudest
+        window's, so silence before a slow attack and a fading tail do not water the figure
+        down, and a short drum hit is judged on its hit. */
+    Levels measure (const std::vector<float>& interleaved, double sampleRate);
+
+    /** The playing range a phrase of this preset keeps to, from its categories. */
+    std::vector<int> ownLineNotes (const std::vector<juce::String>& categories);
+}
