@@ -81,7 +81,7 @@ bool isSafeToLoad (const juce::File& file)
         return true;
     }
 
-    return SafeXml::isPlainDocument (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+    return SafeXml::isPlainDocument (SafeXml::textFromBytes (bytes.getData(), bytes.getSize()));
 }
 
 bool setAsideIfUnsafe (const juce::File& file)
