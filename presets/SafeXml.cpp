@@ -99,6 +99,9 @@ public:
                 {
                     if (depth == 0)
                         return true;
+                    // An empty element nests one level below its parent all the same.
+                    if (depth + 1 > depthLimit)
+                        return false;
                 }
                 else if (++depth > depthLimit)
                 {

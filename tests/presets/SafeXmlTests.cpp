@@ -110,6 +110,17 @@ TEST (SafeXml, NothingAcceptedNestsDeeperInTheParserThanTheLimit)
     EXPECT_GT (accepted, 100) << "the splices must exercise accepted documents too";
 }
 
+TEST (SafeXml, AnEmptyElementCountsAsALevelOfItsOwn)
+{
+    // Found by the fuzzer: "<true/>" inside the deepest element the limit allows was accepted,
+    // and the parsed document was one level deeper than the limit.
+    const auto atLimit = repeat ("<a>", SafeXml::maxDepth - 1) + "<true/>" + repeat ("</a>", SafeXml::maxDepth - 1);
+    const auto pastLimit = repeat ("<a>", SafeXml::maxDepth) + "<true/>" + repeat ("</a>", SafeXml::maxDepth);
+    EXPECT_TRUE (SafeXml::isPlainDocument (atLimit));
+    EXPECT_FALSE (SafeXml::isPlainDocument (pastLimit));
+    EXPECT_EQ (SafeXml::parse (pastLimit), nullptr);
+}
+
 TEST (SafeXml, TextFromBytesReadsEveryEncodingAndNothingPastTheEnd)
 {
     // Each case in a heap block of exactly its size, so a sanitizer build sees any read past it.
