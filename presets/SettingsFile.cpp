@@ -81,6 +81,15 @@ bool isSafeToLoad (const juce::File& file)
         return true;
     }
 
+    // The framework parses the XML form's bytes in place as UTF-8 (unless they start with a UTF-16
+    // byte order mark) and reads past the end of a broken sequence.
+    const auto* raw = static_cast<const char*> (bytes.getData());
+    const bool utf16 = bytes.getSize() >= 2
+                       && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (raw)
+                           || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (raw));
+    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (raw, (int) bytes.getSize()))
+        return false;
+
     return SafeXml::isPlainDocument (SafeXml::textFromBytes (bytes.getData(), bytes.getSize()));
 }
 

@@ -62,6 +62,17 @@ namespace
             // A processing instruction followed by text inside an element: the parser steps back
             // before it and reads it again, for ever.
             { "instruction inside the root", [] { return text ("<PROPERTIES><?pi x?>text</PROPERTIES>"); } },
+            // Found by the fuzzer: the framework parses the XML form's bytes in place as UTF-8
+            // and read past the end of this file's broken sequences.
+            { "XML that is not UTF-8", [] {
+                  static const char bytes[] =
+                   "\x3c\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\x01\x43\x52\x54\x49\x45\x53\x3e\x01\x43\xda\x65"
+                   "\xfe\x2a\xe1\xda\xff\xff\xff\x3c\x2f\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\xff\xff\xff\xff"
+                   "\xff\xff\xff\xff\xff\x50\x4f\x52\x50\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+                   "\xff\xff\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x97\x9f\x9f\x9f\x9f\x9f\x9f"
+                   "\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x2f\xff\x1f\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff";
+                  return juce::MemoryBlock (bytes, sizeof (bytes) - 1);
+              } },
             { "compressed content of 512 MB", [] { return compressedBomb (512LL * 1024 * 1024); } },
             { "file over 4 MB", [] { return repeated ("PROP", "\x01", 5 * 1024 * 1024, ""); } },
         };
