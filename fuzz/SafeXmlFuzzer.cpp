@@ -6,11 +6,13 @@
 
 namespace
 {
+    // Elements only: the parser keeps text as child nodes, which nest no further.
     int depthOf (const juce::XmlElement& element)
     {
         int deepest = 0;
         for (const auto* child : element.getChildIterator())
-            deepest = std::max (deepest, depthOf (*child));
+            if (! child->isTextElement())
+                deepest = std::max (deepest, depthOf (*child));
         return deepest + 1;
     }
 }

@@ -8,8 +8,8 @@ out="$1"
 packer="$2"
 size=$((16 * 1024 * 1024 - 4096))
 
-fill() { # fill <unit> <bytes>: the unit repeated to the given length
-  yes "$1" | tr -d '\n' | head -c "$2"
+fill() { # fill <unit> <bytes>: the unit repeated to the given length (yes ends on a closed pipe)
+  yes "$1" | tr -d '\n' | head -c "$2" || true
 }
 
 plist_of() { # plist_of <repeated entry>
