@@ -63,7 +63,7 @@ done
 
 # Inputs just under 16 MB, each run once under the same memory limits: what a host or a
 # download may hand a parser is not bounded by the lengths the fuzzer tries.
-large="$build_dir/large-inputs"
+large="$(realpath -m "$build_dir")/large-inputs"
 if [ ! -d "$large" ]; then
   rm -rf "$large.partial"
   bash fuzz/make-large-inputs.sh "$large.partial" "$build_dir/tools/make-factory-archive/pexis_pack_factory_archive"
