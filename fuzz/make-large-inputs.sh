@@ -18,7 +18,7 @@ plist_of() { # plist_of <repeated entry>
   printf '</dict></plist>\n'
 }
 
-mkdir -p "$out"/{fuzz_safe_xml,fuzz_preset_file,fuzz_pack_info,fuzz_host_state,fuzz_settings_file,fuzz_factory_archive,fuzz_value_editor_number}
+mkdir -p "$out"/{fuzz_safe_xml,fuzz_preset_file,fuzz_pack_info,fuzz_host_state,fuzz_settings_file,fuzz_factory_archive}
 
 for t in fuzz_safe_xml fuzz_preset_file fuzz_pack_info; do
   fill '<a>' "$size" > "$out/$t/nested"
@@ -47,9 +47,8 @@ rm "$tmp"
 # gzip's body is the raw deflate stream that follows the zlib header the framework expects.
 { printf 'CPRP\x78\xda'; fill 'a' $((1024 * 1024 * 1024)) | gzip -c -9 | tail -c +11; } > "$out/fuzz_settings_file/bomb"
 
-# Typed values: sixteen megabytes of digits, and of a number's exponent.
-{ printf '\x01'; fill '9' $((size - 1)); } > "$out/fuzz_value_editor_number/digits"
-{ printf '\x02''1e'; fill '0' $((size - 3)); } > "$out/fuzz_value_editor_number/exponent"
+# Typed values: none. The value editor's text field is the framework's, and a field holding a
+# 16 MB paste takes more than 256 MB on its own before the number is read.
 
 # A factory archive packed by the product's own packer: one pack of two thousand presets, and a
 # preset that inflates to 64 MB.

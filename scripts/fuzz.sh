@@ -70,6 +70,7 @@ if [ ! -d "$large" ]; then
   mv "$large.partial" "$large"
 fi
 for target in "${targets[@]}"; do
+  [ -d "$large/$target" ] || continue
   echo "== $target: inputs up to 16 MB"
   (cd "$build_dir" && "fuzz/$target" -timeout=60 -rss_limit_mb=256 -malloc_limit_mb=256 "$large/$target"/*)
 done
