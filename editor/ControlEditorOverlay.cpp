@@ -1,6 +1,7 @@
 #include "editor/ControlEditorOverlay.h"
 
 #include "parameters/Parameter.h"
+#include "presets/PresetParser.h"
 #include "ui/LayoutMetrics.h"
 
 #include <algorithm>
@@ -132,9 +133,8 @@ std::optional<double> ControlEditorParameter::parseFiniteNumber (const juce::Str
     if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789.+-eE") || ! trimmed.containsAnyOf ("0123456789"))
         return std::nullopt;
 
-    auto p = trimmed.getCharPointer();
-    const double value = juce::CharacterFunctions::readDoubleValue (p);
-    if (! p.isEmpty() || ! std::isfinite (value))
+    double value = 0.0;
+    if (! PresetParser::readNumber (trimmed, value) || ! std::isfinite (value))
         return std::nullopt;
     return value;
 }

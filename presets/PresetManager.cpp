@@ -162,7 +162,7 @@ void PresetManager::loadFactoryArchive()
 
             if (inflateArchiveEntry (index, data))
             {
-                auto root = SafeXml::parse (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+                auto root = SafeXml::parse (SafeXml::textFromBytes (data.getData(), data.getSize()));
                 lastDirectory->packInfo = parser->readPackInfo (root.get());
             }
         }
@@ -185,7 +185,7 @@ void PresetManager::addArchivePreset (int index, const juce::String& name, Prese
     if (! inflateArchiveEntry (index, data))
         return;
 
-    auto root = parsePresetDocument (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+    auto root = parsePresetDocument (SafeXml::textFromBytes (data.getData(), data.getSize()));
     const auto categories = readPresetCategories (root.get());
 
     const juce::ScopedLock sl (listLock);
@@ -222,7 +222,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::readPresetDocument (const Prese
         if (! inflateArchiveEntry (preset.archiveIndex, data))
             return nullptr;
 
-        return parsePresetDocument (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+        return parsePresetDocument (SafeXml::textFromBytes (data.getData(), data.getSize()));
     }
 
     return nullptr;

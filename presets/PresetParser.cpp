@@ -154,6 +154,23 @@ juce::String PresetParser::formatReal (double value)
 
 bool PresetParser::readNumber (const juce::String& text, double& result)
 {
+    // The framework adds up an exponent's digits in an int, which overflows past nine of them.
+    // No double needs more than three, so a longer exponent is no number this reads.
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c != 'e' && c != 'E')
+            continue;
+        if (*p == '+' || *p == '-')
+            ++p;
+        while (*p == '0')
+            ++p;
+        int digits = 0;
+        for (; p.isDigit(); ++p)
+            if (++digits > maxExponentDigits)
+                return false;
+    }
+
     auto start = text.getCharPointer().findEndOfWhitespace();
     auto cursor = start;
     const auto value = juce::CharacterFunctions::readDoubleValue (cursor);

@@ -63,8 +63,10 @@ public:
     static juce::String formatReal (double value);
 
     /** Reads a decimal number ("2.5", "-1e-05", " 3 ") independently of the locale; false
-        when the text holds anything else. "nan" and "inf" read as such. */
+        when the text holds anything else, or an exponent of more than `maxExponentDigits`
+        significant digits. "nan" and "inf" read as such. */
     static bool readNumber (const juce::String& text, double& result);
+    static constexpr int maxExponentDigits = 6;
 
     /** A state value as a number: trees built in memory hold numbers, trees read from text or
         from a preset hold strings. False when it is neither. */

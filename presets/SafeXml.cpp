@@ -1,6 +1,7 @@
 #include "presets/SafeXml.h"
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -98,6 +99,9 @@ public:
                 {
                     if (depth == 0)
                         return true;
+                    // An empty element nests one level below its parent all the same.
+                    if (depth + 1 > depthLimit)
+                        return false;
                 }
                 else if (++depth > depthLimit)
                 {
@@ -263,6 +267,17 @@ bool isPlainDocument (const juce::String& text, int depthLimit)
 {
     const char* start = text.toRawUTF8();
     return Scanner (start, start + text.getNumBytesAsUTF8()).scanDocument (depthLimit);
+}
+
+juce::String textFromBytes (const void* data, size_t size)
+{
+    if (data == nullptr || size > (size_t) std::numeric_limits<int>::max())
+        return {};
+    // The framework steps past a UTF-8 byte order mark and then reads the character after it
+    // even when the bytes end there.
+    if (size == 3 && std::memcmp (data, "\xef\xbb\xbf", 3) == 0)
+        return {};
+    return juce::String::createStringFromData (data, (int) size);
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int depthLimit)

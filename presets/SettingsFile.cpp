@@ -1,5 +1,7 @@
 #include "presets/SettingsFile.h"
 
+#include "presets/SafeXml.h"
+
 #include <cstdlib>
 #include <mutex>
 
@@ -32,6 +34,8 @@ std::unique_ptr<juce::PropertiesFile> createSettingsFile()
 
     const auto location = config.getChildFile (options.folderName)
                               .getChildFile (options.applicationName + options.filenameSuffix);
+    if (! setAsideIfUnsafe (location))
+        return nullptr;
     auto file = std::make_unique<juce::PropertiesFile> (location, options);
    #else
     auto file = std::make_unique<juce::PropertiesFile> (options);
@@ -41,6 +45,65 @@ std::unique_ptr<juce::PropertiesFile> createSettingsFile()
     if (! file->saveIfNeeded())
         juce::Logger::writeToLog ("The settings file " + file->getFile().getFullPathName() + " could not be written.");
     return file;
+}
+
+bool isSafeToLoad (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return true;
+    if (file.getSize() > maxFileBytes)
+        return false;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return true; // the framework's reader cannot open it either, and reads nothing
+
+    // At most one byte past the cap, whatever size the file claims or becomes meanwhile.
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, maxFileBytes + 1);
+    if ((int64_t) bytes.getSize() > maxFileBytes)
+        return false;
+
+    // The framework's magic numbers: "PROP" for the binary form, "CPRP" for the compressed one.
+    const auto magic = bytes.getSize() >= 4 ? juce::ByteOrder::littleEndianInt (bytes.getData()) : 0u;
+    if (magic == juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'))
+        return true;
+
+    if (magic == juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'))
+    {
+        juce::MemoryInputStream compressed (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4, false);
+        juce::GZIPDecompressorInputStream content (compressed);
+        char buffer[16384];
+        int64_t total = 0;
+        for (int got; (got = content.read (buffer, (int) sizeof (buffer))) > 0;)
+            if ((total += got) > maxFileBytes)
+                return false;
+        return true;
+    }
+
+    // The framework parses the XML form's bytes in place as UTF-8 (unless they start with a UTF-16
+    // byte order mark) and reads past the end of a broken sequence.
+    const auto* raw = static_cast<const char*> (bytes.getData());
+    const bool utf16 = bytes.getSize() >= 2
+                       && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (raw)
+                           || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (raw));
+    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (raw, (int) bytes.getSize()))
+        return false;
+
+    return SafeXml::isPlainDocument (SafeXml::textFromBytes (bytes.getData(), bytes.getSize()));
+}
+
+bool setAsideIfUnsafe (const juce::File& file)
+{
+    if (isSafeToLoad (file))
+        return true;
+
+    const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+    const bool moved = file.moveFileTo (aside);
+    juce::Logger::writeToLog ("The settings file " + file.getFullPathName() + " is damaged"
+                              + (moved ? "; it was kept as " + aside.getFullPathName() + " and the settings start afresh."
+                                       : " and could not be moved aside; the settings are not read."));
+    return moved;
 }
 
 namespace

@@ -22,8 +22,26 @@ namespace SettingsFile
     /** The per-user settings file (compressed binary, saved 3000 ms after the last change),
         created or loaded, with the product name stamped in and saved if that changed it. On
         Linux it is $XDG_CONFIG_HOME/VORNAK/VORNAK Pexis/VORNAK Pexis.settings, the config
-        folder being ~/.config when XDG_CONFIG_HOME is not set to an absolute path. */
+        folder being ~/.config when XDG_CONFIG_HOME is not set to an absolute path.
+        A file the framework's reader must not meet is set aside first (see `setAsideIfUnsafe`);
+        null only when such a file cannot be moved. */
     std::unique_ptr<juce::PropertiesFile> createSettingsFile();
+
+    /** Largest settings file, and largest content of a compressed one, that is read: the
+        favourites of ten thousand presets take well under a megabyte. */
+    constexpr int64_t maxFileBytes = 4 * 1024 * 1024;
+
+    /** Whether the framework's reader may load `file`: missing, or at most `maxFileBytes`
+        holding the binary form, the compressed form inflating to at most `maxFileBytes`, or a
+        plain XML document (SafeXml). The framework's reader inflates without limit and parses
+        XML by recursion, so a damaged or hostile file would otherwise exhaust the host's
+        memory, overflow its stack or never return. */
+    bool isSafeToLoad (const juce::File& file);
+
+    /** When `file` is not safe to load, moves it to "<name>.unreadable" beside it (replacing
+        an older one), so its bytes are kept and the settings start afresh, and logs a line.
+        Answers whether `file` is now safe to load. */
+    bool setAsideIfUnsafe (const juce::File& file);
 
     /** Held across reading, merging and writing the favourites. Instances in this process and
         in others (two hosts, or a host that runs plug-ins in processes of their own) take

@@ -1,4 +1,6 @@
 #include "presets/UserPresetFiles.h"
+
+#include "presets/SafeXml.h"
 #include "presets/PresetParser.h"
 #include "presets/UserPresetFolder.h"
 
@@ -56,7 +58,7 @@ std::unique_ptr<juce::XmlElement> UserPresetFiles::readPresetDocument (const juc
     if ((int64_t) data.getSize() > maxFileBytes)
         return nullptr;
 
-    return parsePresetDocument (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+    return parsePresetDocument (SafeXml::textFromBytes (data.getData(), data.getSize()));
 }
 
 bool UserPresetFiles::isSavableName (const juce::String& name)

@@ -630,7 +630,7 @@ void PluginProcessor::readFavourites()
 
     // Reloading would replace favourites that could not be written with the file's older ones:
     // only an instance with nothing unsaved takes the file's text.
-    if (settings->saveIfNeeded())
+    if (settings->saveIfNeeded() && SettingsFile::setAsideIfUnsafe (settings->getFile()))
         settings->reload();
     const auto text = settings->getValue (SettingsFile::favouritesKey());
     if (text.isNotEmpty() && presetManager != nullptr)

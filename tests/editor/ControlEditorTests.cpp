@@ -129,7 +129,9 @@ TEST_F (ControlValueEditor, TextThatIsNoFiniteNumberChangesNothingAndKeepsThePan
     } controls[] = { { ParameterIndex::Filter1Cutoff, "Filter1Cutoff" }, { ParameterIndex::Lfo1FreeRate, "Lfo1FreeRate" } };
     for (const auto& c : controls)
     {
-        for (const char* text : { "abc", "", "nan", "inf", "-inf", "12abc", "0" })
+        // "1e-4294967295", after the fuzzer's "441e-3207257257": the framework added the exponent's
+        // digits up in an int, which wrapped to 1 and set the parameter to 10.
+        for (const char* text : { "abc", "", "nan", "inf", "-inf", "12abc", "0", "1e-4294967295" })
         {
             SCOPED_TRACE (std::string (c.id) + " '" + text + "'");
             const float before = plainValue (c.id);

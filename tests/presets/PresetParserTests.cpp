@@ -84,7 +84,11 @@ TEST (PresetNumberText, ReadingAcceptsNumbersOnly)
     EXPECT_TRUE (PresetParser::readNumber ("nan", value));
     EXPECT_TRUE (std::isnan (value));
 
-    for (const char* bad : { "", "  ", "abc", "1,5", "2.5x", "--1" })
+    // Exponents past any double, which the framework read into a wrapping int ("1e-4294967295"
+    // came out as 10); leading zeros are no digits.
+    EXPECT_TRUE (PresetParser::readNumber ("1e-0000000000005", value));
+    EXPECT_DOUBLE_EQ (value, 1e-05);
+    for (const char* bad : { "", "  ", "abc", "1,5", "2.5x", "--1", "1e-4294967295", "441e-3207257257", "1E+1234567" })
         EXPECT_FALSE (PresetParser::readNumber (bad, value)) << bad;
 }
 

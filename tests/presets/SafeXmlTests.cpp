@@ -109,3 +109,40 @@ TEST (SafeXml, NothingAcceptedNestsDeeperInTheParserThanTheLimit)
     }
     EXPECT_GT (accepted, 100) << "the splices must exercise accepted documents too";
 }
+
+TEST (SafeXml, AnEmptyElementCountsAsALevelOfItsOwn)
+{
+    // Found by the fuzzer: "<true/>" inside the deepest element the limit allows was accepted,
+    // and the parsed document was one level deeper than the limit.
+    const auto atLimit = repeat ("<a>", SafeXml::maxDepth - 1) + "<true/>" + repeat ("</a>", SafeXml::maxDepth - 1);
+    const auto pastLimit = repeat ("<a>", SafeXml::maxDepth) + "<true/>" + repeat ("</a>", SafeXml::maxDepth);
+    EXPECT_TRUE (SafeXml::isPlainDocument (atLimit));
+    EXPECT_FALSE (SafeXml::isPlainDocument (pastLimit));
+    EXPECT_EQ (SafeXml::parse (pastLimit), nullptr);
+}
+
+TEST (SafeXml, TextFromBytesReadsEveryEncodingAndNothingPastTheEnd)
+{
+    // Each case in a heap block of exactly its size, so a sanitizer build sees any read past it.
+    // The first was found by the fuzzer: bytes that hold only a UTF-8 byte order mark, as a
+    // preset file or archive entry may, made the framework read the byte after them.
+    struct Case { const char* name; std::vector<uint8_t> bytes; juce::String text; };
+    const std::vector<Case> cases {
+        { "UTF-8 byte order mark alone", { 0xef, 0xbb, 0xbf }, {} },
+        { "UTF-8 byte order mark and text", { 0xef, 0xbb, 0xbf, '<', 'a', '/', '>' }, "<a/>" },
+        { "UTF-8 without a mark", { '<', 'a', '/', '>' }, "<a/>" },
+        { "UTF-16 little-endian", { 0xff, 0xfe, '<', 0, 'a', 0 }, "<a" },
+        { "UTF-16 big-endian mark alone", { 0xfe, 0xff }, {} },
+        { "Latin-1", { 'c', 0xe9 }, juce::String (juce::CharPointer_UTF8 ("c\xc3\xa9")) },
+        { "one byte", { 'x' }, "x" },
+        { "nothing", {}, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::HeapBlock<uint8_t> exact (std::max<size_t> (c.bytes.size(), 1));
+        std::copy (c.bytes.begin(), c.bytes.end(), exact.get());
+        EXPECT_EQ (SafeXml::textFromBytes (exact.get(), c.bytes.size()), c.text);
+    }
+}

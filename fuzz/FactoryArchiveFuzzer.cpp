@@ -1,0 +1,32 @@
+// The factory archive as the preset manager meets it at start-up: a manager made over the
+// bytes walks the archive (packs, every preset's categories, pack information and pictures) and
+// loads the starting sound into the processor. Damaged archives list less, never crash. (Loading
+// a preset's values is the preset-file target's business.)
+#include "FuzzSupport.h"
+
+#include "PexisBinaryData.h"
+
+#include "presets/PexisPresetParser.h"
+#include "presets/PresetManager.h"
+#include "presets/PresetParser.h"
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    // One walk of the product's own archive first: the first walk in a process pays for what
+    // the framework sets up once (image decoders, the scan's first thread), which is no hang.
+    auto& processor = FuzzSupport::processor();
+    PresetManager warmUp ("pexset", PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize,
+                          "Bass Sequence", std::make_unique<PexisPresetParser>());
+    warmUp.initialise (&processor, &processor.getKernel(), PresetParser::makeDefaultState (*processor.getParameterList()));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto& processor = FuzzSupport::processor();
+    static const auto defaultState = PresetParser::makeDefaultState (*processor.getParameterList());
+
+    PresetManager manager ("pexset", data, size, "Bass Sequence", std::make_unique<PexisPresetParser>());
+    manager.initialise (&processor, &processor.getKernel(), defaultState);
+    return 0;
+}

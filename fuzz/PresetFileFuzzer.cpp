@@ -1,0 +1,48 @@
+// A user preset file through the steps of a preset load: the file read and checked, the product's
+// parser onto the default state, the values made safe, and the state applied to the processor.
+// Whatever the file holds, every host parameter then has a finite value inside its range.
+#include "FuzzSupport.h"
+
+#include "parameters/ParameterList.h"
+#include "presets/PexisPresetParser.h"
+#include "presets/UserPresetFiles.h"
+
+#include <cmath>
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    FuzzSupport::processor();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto& processor = FuzzSupport::processor();
+    auto* parameters = processor.getParameterList();
+    static PexisPresetParser parser;
+    static const PresetState defaultState { PresetParser::makeDefaultState (*parameters), {} };
+
+    static const auto file = FuzzSupport::homeFolder().getChildFile ("Fuzzed.pexset");
+    if (! file.replaceWithData (data, size))
+        FuzzSupport::fail ("the preset file could not be written");
+
+    const auto root = UserPresetFiles::readPresetDocument (file);
+    readPresetCategories (root.get());
+    if (root == nullptr)
+        return 0;
+
+    auto loaded = parser.parse (defaultState, root.get(), parameters);
+    PresetParser::sanitiseValues (loaded.state, parameters);
+    processor.applyState (loaded.state);
+
+    for (auto* parameter : parameters->getHostParameters())
+    {
+        const auto* host = processor.parameters.getParameter (juce::String (parameter->id));
+        if (host == nullptr)
+            FuzzSupport::fail ("a host parameter is missing from the tree state");
+        const auto value = host->convertFrom0to1 (host->getValue());
+        if (! std::isfinite (value) || value < parameter->minimum || value > parameter->maximum)
+            FuzzSupport::fail ("a loaded preset left a parameter non-finite or outside its range");
+    }
+    return 0;
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "presets/PresetManager.h"
+#include "presets/SettingsFile.h"
+#include "processor/PexisProcessor.h"
+#include "tests/TemporaryHome.h"
+
+/*  A settings file that the framework's reader must never meet: it inflates without limit and
+    parses XML by recursion, so one damaged or hostile file in the user's config folder would
+    take every host that loads the plug-in down with it. Such a file is kept aside, byte for
+    byte, and the instance starts with fresh settings. */
+namespace
+{
+    juce::File settingsFileIn (const TemporaryHome& home)
+    {
+        return home.folder.getChildFile (".config/VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
+    }
+
+    juce::MemoryBlock text (const juce::String& s)
+    {
+        return { s.toRawUTF8(), s.getNumBytesAsUTF8() };
+    }
+
+    juce::MemoryBlock repeated (const juce::String& head, const juce::String& unit, int count, const juce::String& tail)
+    {
+        juce::MemoryOutputStream out;
+        out << head;
+        for (int i = 0; i < count; ++i)
+            out << unit;
+        out << tail;
+        return out.getMemoryBlock();
+    }
+
+    // The compressed form ("CPRP", then zlib) of one endless string: what the framework's reader
+    // would inflate whole into memory, looking for the string's end.
+    juce::MemoryBlock compressedBomb (int64_t inflatedBytes)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'));
+        {
+            juce::GZIPCompressorOutputStream zip (out, 9);
+            zip.writeInt (1);
+            juce::HeapBlock<char> chunk (1 << 20);
+            std::fill (chunk.get(), chunk.get() + (1 << 20), 'a');
+            for (int64_t written = 0; written < inflatedBytes; written += 1 << 20)
+                zip.write (chunk.get(), 1 << 20);
+        }
+        return out.getMemoryBlock();
+    }
+
+    struct DamagedFile
+    {
+        const char* name;
+        std::function<juce::MemoryBlock()> bytes;
+    };
+
+    const std::vector<DamagedFile>& damagedFiles()
+    {
+        static const std::vector<DamagedFile> files {
+            // Two hundred thousand nested elements: the framework's parser recurses once per level.
+            { "deeply nested XML", [] { return repeated ("<?xml version=\"1.0\"?><PROPERTIES>", "<a>", 200000, ""); } },
+            // A processing instruction followed by text inside an element: the parser steps back
+            // before it and reads it again, for ever.
+            { "instruction inside the root", [] { return text ("<PROPERTIES><?pi x?>text</PROPERTIES>"); } },
+            // Found by the fuzzer: the framework parses the XML form's bytes in place as UTF-8
+            // and read past the end of this file's broken sequences.
+            { "XML that is not UTF-8", [] {
+                  static const char bytes[] =
+                   "\x3c\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\x01\x43\x52\x54\x49\x45\x53\x3e\x01\x43\xda\x65"
+                   "\xfe\x2a\xe1\xda\xff\xff\xff\x3c\x2f\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\xff\xff\xff\xff"
+                   "\xff\xff\xff\xff\xff\x50\x4f\x52\x50\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+                   "\xff\xff\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x97\x9f\x9f\x9f\x9f\x9f\x9f"
+                   "\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x2f\xff\x1f\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff";
+                  return juce::MemoryBlock (bytes, sizeof (bytes) - 1);
+              } },
+            { "compressed content of 512 MB", [] { return compressedBomb (512LL * 1024 * 1024); } },
+            { "file over 4 MB", [] { return repeated ("PROP", "\x01", 5 * 1024 * 1024, ""); } },
+        };
+        return files;
+    }
+}
+
+TEST (DamagedSettingsFile, IsKeptAsideAndTheInstanceStartsAfresh)
+{
+    for (const auto& damaged : damagedFiles())
+    {
+        SCOPED_TRACE (damaged.name);
+        TemporaryHome home;
+        const auto file = settingsFileIn (home);
+        const auto bytes = damaged.bytes();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        EXPECT_FALSE (SettingsFile::isSafeToLoad (file));
+
+        {
+            PexisProcessor processor;
+            for (auto& preset : processor.getPresetManager()->presets)
+                EXPECT_FALSE (preset->favourite);
+        }
+
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (file.getSiblingFile ("VORNAK Pexis.settings.unreadable").loadFileAsData (kept));
+        EXPECT_TRUE (kept == bytes);
+        ASSERT_TRUE (SettingsFile::isSafeToLoad (file));
+        EXPECT_EQ (SettingsFile::createSettingsFile()->getValue (SettingsFile::productNameKey()), "VORNAK Pexis");
+    }
+}
+
+TEST (DamagedSettingsFile, MetWhileRunningLeavesTheFavouritesInMemory)
+{
+    TemporaryHome home;
+    const auto file = settingsFileIn (home);
+    {
+        auto settings = SettingsFile::createSettingsFile();
+        settings->setValue (SettingsFile::favouritesKey(), "BANK A/BASS SEQUENCE\n");
+        ASSERT_TRUE (settings->save());
+    }
+
+    PexisProcessor processor;
+    auto& manager = *processor.getPresetManager();
+    auto favourites = [&manager] {
+        juce::StringArray names;
+        for (auto& preset : manager.presets)
+            if (preset->favourite)
+                names.add (preset->name);
+        return names;
+    };
+    ASSERT_EQ (favourites(), juce::StringArray { "BASS SEQUENCE" });
+
+    // Another program damages the file while the instance runs; the instance re-reads it before
+    // its next favourites change.
+    const auto damaged = damagedFiles().front().bytes();
+    ASSERT_TRUE (file.replaceWithData (damaged.getData(), damaged.getSize()));
+    processor.readFavourites();
+
+    EXPECT_EQ (favourites(), juce::StringArray { "BASS SEQUENCE" });
+    EXPECT_TRUE (file.getSiblingFile ("VORNAK Pexis.settings.unreadable").existsAsFile());
+}
+
+TEST (DamagedSettingsFile, EveryFormTheFrameworkWritesIsStillRead)
+{
+    TemporaryHome home;
+    const auto file = settingsFileIn (home);
+
+    for (auto format : { juce::PropertiesFile::storeAsXML, juce::PropertiesFile::storeAsBinary,
+                         juce::PropertiesFile::storeAsCompressedBinary })
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = format;
+        {
+            juce::PropertiesFile written (file, options);
+            written.setValue (SettingsFile::favouritesKey(), "BANK A/BASS SEQUENCE\n");
+            ASSERT_TRUE (written.save());
+        }
+        EXPECT_TRUE (SettingsFile::isSafeToLoad (file));
+        EXPECT_EQ (SettingsFile::createSettingsFile()->getValue (SettingsFile::favouritesKey()), "BANK A/BASS SEQUENCE\n");
+        EXPECT_FALSE (file.getSiblingFile ("VORNAK Pexis.settings.unreadable").exists());
+    }
+}
