@@ -50,6 +50,15 @@ public:
     std::vector<juce::String> categories;
     int32_t archiveIndex = -1;
 
+    /** Whether `categories` came from the preset's document. A user preset is listed from its
+        file name alone and gets its categories when the category scan reads the file. */
+    bool categoriesRead = true;
+
+    /** A user preset file's modification time and size when it was last listed or saved: a
+        rescan that finds them changed (another instance saved over it) has the file read again. */
+    juce::Time fileModified;
+    int64_t fileSize = -1;
+
 private:
     struct Unlisted {};
     Preset (Unlisted, const juce::String& name, PresetDirectory& parent);

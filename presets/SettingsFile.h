@@ -25,6 +25,16 @@ namespace SettingsFile
         folder being ~/.config when XDG_CONFIG_HOME is not set to an absolute path. */
     std::unique_ptr<juce::PropertiesFile> createSettingsFile();
 
+    /** Whether a file name is one the framework gives the temporary file it writes before it
+        replaces `settingsFile`: "<name>_temp<hexadecimal digits><extension>". */
+    bool isTemporaryFileName (const juce::File& settingsFile, const juce::String& fileName);
+
+    /** Deletes the temporary files that saves of `settingsFile` cut short (a crash, a killed
+        host) left beside it: only names of `isTemporaryFileName`'s pattern, and only files
+        untouched for a minute, so a save another instance is making now keeps its file.
+        Called by `createSettingsFile`; returns how many went. */
+    int removeInterruptedWrites (const juce::File& settingsFile);
+
     /** Held across reading, merging and writing the favourites. Instances in this process and
         in others (two hosts, or a host that runs plug-ins in processes of their own) take
         turns, so none writes back a text that misses another's change made in between. Waits

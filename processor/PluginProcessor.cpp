@@ -4,6 +4,7 @@
 #include "parameters/ParameterList.h"
 #include "parameters/SyncRateParameter.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetParser.h"
 #include "presets/SafeXml.h"
 #include "presets/SettingsFile.h"
 
@@ -49,6 +50,19 @@ namespace
     {
         const auto t = text.trim();
         return t.isNotEmpty() && t.containsOnly ("0123456789+-.eE") && std::isfinite (t.getDoubleValue());
+    }
+
+    // Whether any child holds a value that is a finite number, by the rule a preset's values are
+    // read with.
+    bool carriesUsableValue (const juce::ValueTree& state)
+    {
+        for (const auto& child : state)
+        {
+            double value = 0.0;
+            if (PresetParser::readValue (child.getProperty (valueProperty), value) && std::isfinite (value))
+                return true;
+        }
+        return false;
     }
 }
 
@@ -435,7 +449,18 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
 
-    applyState (juce::ValueTree::fromXml (*xml));
+    // A block with the right root but not one usable value for a parameter of ours (every
+    // value "nan" or empty, only other products' IDs, text and nothing else) would reset every
+    // parameter to its default under the stored preset's name: like an unreadable preset
+    // file, it is refused and the sound that plays is kept.
+    auto incoming = juce::ValueTree::fromXml (*xml);
+    if (! carriesUsableValue (keepKnownValues (incoming)))
+    {
+        juce::Logger::writeToLog ("The restored state holds no usable parameter value; the current sound is kept.");
+        return;
+    }
+
+    applyState (incoming);
 
     if (presetManager != nullptr)
     {
