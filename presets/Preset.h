@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/FileStamp.h"
 #include "presets/PresetDirectory.h"
 
 #include <memory>
@@ -54,10 +55,9 @@ public:
         file name alone and gets its categories when the category scan reads the file. */
     bool categoriesRead = true;
 
-    /** A user preset file's modification time and size when it was last listed or saved: a
-        rescan that finds them changed (another instance saved over it) has the file read again. */
-    juce::Time fileModified;
-    int64_t fileSize = -1;
+    /** A user preset file's stamp when it was last listed or saved: a rescan that finds it
+        changed (another instance saved over the file) has the file read again. */
+    FileStamp fileStamp;
 
 private:
     struct Unlisted {};

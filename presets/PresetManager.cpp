@@ -429,11 +429,10 @@ void PresetManager::rebuildUserPresets()
             }
 
             // A file that changed since it was listed (another instance saved over it) is read again.
-            if (preset->fileModified != file.modified || preset->fileSize != file.size)
+            if (preset->fileStamp != file.stamp)
                 preset->categoriesRead = false;
 
-            preset->fileModified = file.modified;
-            preset->fileSize = file.size;
+            preset->fileStamp = file.stamp;
         }
 
         // What is left in `kept` lost its file.
@@ -490,8 +489,7 @@ Preset* PresetManager::listSavedUserPreset (const juce::File& file, const std::v
 
     auto stamp = [&file] (Preset& preset)
     {
-        preset.fileModified = file.getLastModificationTime();
-        preset.fileSize = file.getSize();
+        FileStamp::ofRegularFile (file, preset.fileStamp);
         return &preset;
     };
 

@@ -101,13 +101,14 @@ std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles() cons
     for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, wildcard, juce::File::findFiles))
     {
         const auto& file = entry.getFile();
+        FileStamp stamp;
 
-        if (! isRegularFile (file))
+        if (! FileStamp::ofRegularFile (file, stamp))
             continue;
 
         const auto name = UnicodeCase::toUpperCase (file.getFileNameWithoutExtension());
         listedNames.insert (name);
-        listed.push_back ({ file, name, entry.getModificationTime(), entry.getFileSize() });
+        listed.push_back ({ file, name, stamp });
     }
 
     if (productFolder != juce::File() && productFolder.isDirectory() && productFolder != userPresetFolder)
@@ -116,9 +117,10 @@ std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles() cons
         {
             const auto& file = entry.getFile();
             const auto name = UnicodeCase::toUpperCase (file.getFileNameWithoutExtension());
+            FileStamp stamp;
 
-            if (isRegularFile (file) && listedNames.count (name) == 0)
-                listed.push_back ({ file, name, entry.getModificationTime(), entry.getFileSize() });
+            if (listedNames.count (name) == 0 && FileStamp::ofRegularFile (file, stamp))
+                listed.push_back ({ file, name, stamp });
         }
     }
 

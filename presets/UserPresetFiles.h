@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/FileStamp.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -66,13 +68,12 @@ public:
     bool resolveFolders();
 
     /** A preset file to list, with its preset name (the file name without the extension,
-        upper-cased), its modification time and its size. */
+        upper-cased) and its stamp. */
     struct ListedFile
     {
         juce::File file;
         juce::String name;
-        juce::Time modified;
-        int64_t size = 0;
+        FileStamp stamp;
     };
 
     /** The plain "*.pexset" files of the preset folder, then those of the product folder

@@ -559,12 +559,15 @@ TEST_F (UserPresetTest, AStartAfterSavesKilledMidWriteLeavesOnlyWholeFiles)
     std::mt19937 random (47);
     for (int round = 0; round < 400 && (presetLeftovers().isEmpty() || settingsLeftovers().isEmpty()); ++round)
     {
+        int started[2];
+        ASSERT_EQ (pipe (started), 0);
         const pid_t child = fork();
         ASSERT_GE (child, 0);
 
         if (child == 0)
         {
             // An instance that saves presets and favourites until it is killed.
+            close (started[0]);
             Instance instance (archive);
             for (int i = 0;; ++i)
             {
@@ -572,10 +575,17 @@ TEST_F (UserPresetTest, AStartAfterSavesKilledMidWriteLeavesOnlyWholeFiles)
                 if (auto* saved = instance.manager->currentPreset.load())
                     saved->setFavourite (! saved->favourite);
                 instance.manager->saveFavourites();
+                if (i == 0)
+                    (void) ! write (started[1], "+", 1);
             }
         }
 
-        std::this_thread::sleep_for (std::chrono::microseconds (5000 + random() % 30000));
+        // Killed at a random moment once it is saving, however long a busy machine took to start it.
+        close (started[1]);
+        char signal = 0;
+        (void) ! read (started[0], &signal, 1);
+        close (started[0]);
+        std::this_thread::sleep_for (std::chrono::microseconds (random() % 20000));
         kill (child, SIGKILL);
         int status = 0;
         waitpid (child, &status, 0);
