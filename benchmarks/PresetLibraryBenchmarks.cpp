@@ -89,6 +89,10 @@ void presetLibraryConstructor (benchmark::State& state)
     initialiseFramework();
     UserLibrary::withPresets ((int) state.range (0));
 
+    // Once untimed: what only the first instance of a process pays (tables built once, the
+    // framework's first use of the file system) is no part of the library's cost.
+    std::make_unique<PexisProcessor>().reset();
+
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
