@@ -1,4 +1,5 @@
 #include "presets/Favourites.h"
+#include "presets/UnicodeCase.h"
 
 juce::String Favourites::lineFor (const Preset& preset)
 {
@@ -69,8 +70,10 @@ Favourites::Pairs Favourites::parse (const juce::String& text)
     {
         const auto parts = juce::StringArray::fromTokens (line, "/", {});
 
+        // Names as this version upper-cases them: a line written when only ASCII letters were
+        // upper-cased ("USER/ÜNïCøDé") still names the preset now listed as "ÜNÏCØDÉ".
         if (parts.size() == 2)
-            pairs.emplace_back (parts[0], parts[1]);
+            pairs.emplace_back (UnicodeCase::toUpperCase (parts[0]), UnicodeCase::toUpperCase (parts[1]));
     }
 
     return pairs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/FileStamp.h"
 #include "presets/PresetDirectory.h"
 
 #include <memory>
@@ -49,6 +50,14 @@ public:
     std::vector<juce::String> memberships;
     std::vector<juce::String> categories;
     int32_t archiveIndex = -1;
+
+    /** Whether `categories` came from the preset's document. A user preset is listed from its
+        file name alone and gets its categories when the category scan reads the file. */
+    bool categoriesRead = true;
+
+    /** A user preset file's stamp when it was last listed or saved: a rescan that finds it
+        changed (another instance saved over the file) has the file read again. */
+    FileStamp fileStamp;
 
 private:
     struct Unlisted {};

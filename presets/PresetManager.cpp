@@ -1,10 +1,13 @@
 #include "presets/PresetManager.h"
 #include "presets/SafeXml.h"
 #include "presets/SettingsFile.h"
+#include "presets/UnicodeCase.h"
 
 #include "PexisBinaryData.h"
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 
 namespace
 {
@@ -88,13 +91,16 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
 
     userFiles.useDocumentsUnlessSet();
 
+    if (userFiles.resolveFolders())
+        userFiles.removeInterruptedWrites();
+
     archive.open (archiveData, archiveSize);
 
     if (archive.isOpen())
         loadFactoryArchive();
 
     addDefaultPresetAndSort();
-    rescanUserPresets();
+    rebuildUserPresets();
 
     userPresetsScanned();
     initialisationFinished();
@@ -112,7 +118,7 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
     if (auto* startingSound = findFactoryPreset (defaultPresetName))
         loadPreset (startingSound);
 
-    scanTasks.push_back (std::async (std::launch::async, [this] { runCategoryScan(); }));
+    startCategoryScan();
 }
 
 //==============================================================================
@@ -140,7 +146,7 @@ void PresetManager::loadFactoryArchive()
 
         if (entryName.endsWithChar ('/'))
         {
-            const auto name = afterFirstSlash (entryName.dropLastCharacters (1).toUpperCase());
+            const auto name = UnicodeCase::toUpperCase (afterFirstSlash (entryName.dropLastCharacters (1)));
             directories.push_back (std::make_unique<PresetDirectory> (packDirectoryKind, name));
             lastDirectory = directories.back().get();
             continue;
@@ -152,8 +158,8 @@ void PresetManager::loadFactoryArchive()
 
         if (extension.isNotEmpty() && entryName.contains (extension))
         {
-            const auto name = afterFirstSlash (afterFirstSlash (entryName.dropLastCharacters (extensionLength + 1)))
-                                  .toUpperCase();
+            const auto name = UnicodeCase::toUpperCase (
+                afterFirstSlash (afterFirstSlash (entryName.dropLastCharacters (extensionLength + 1))));
             addArchivePreset (index, name, *lastDirectory);
         }
         else if (entryName.contains ("packInfo.plist"))
@@ -279,7 +285,7 @@ bool PresetManager::loadPreset (Preset* preset)
 
 bool PresetManager::selectPresetByName (const juce::String& name, bool load)
 {
-    const auto wanted = name.toUpperCase();
+    const auto wanted = UnicodeCase::toUpperCase (name);
     Preset* found = nullptr;
 
     {
@@ -330,7 +336,7 @@ Preset* PresetManager::findFactoryPreset (const juce::String& name) const
     if (name.isEmpty())
         return nullptr;
 
-    const auto wanted = name.toUpperCase();
+    const auto wanted = UnicodeCase::toUpperCase (name);
     const juce::ScopedLock sl (listLock);
 
     for (const auto& preset : presets)
@@ -357,7 +363,7 @@ juce::String PresetManager::getShownPresetName() const
 std::vector<Preset*> PresetManager::getFilteredPresets() const
 {
     const juce::String directoryName = selectedDirectory != nullptr ? selectedDirectory->name : juce::String ("ALL");
-    const auto search = searchText.toLowerCase();
+    const auto search = UnicodeCase::toLowerCase (searchText);
     std::vector<Preset*> result;
 
     const juce::ScopedLock sl (listLock);
@@ -379,7 +385,7 @@ std::vector<Preset*> PresetManager::getFilteredPresets() const
                 continue;
         }
 
-        if (search.isNotEmpty() && ! preset->name.toLowerCase().contains (search))
+        if (search.isNotEmpty() && ! UnicodeCase::toLowerCase (preset->name).contains (search))
             continue;
 
         result.push_back (preset.get());
@@ -405,15 +411,65 @@ bool PresetManager::runListHousekeeping()
 //==============================================================================
 void PresetManager::rescanUserPresets()
 {
+    rebuildUserPresets();
+    startCategoryScan();
+}
+
+void PresetManager::rebuildUserPresets()
+{
+    // Listing the folders reads no preset file: a user preset keeps the object, and so the
+    // categories, it had while its file is still there unchanged, and the categories of a new
+    // or changed file come from the category scan. A start-up with thousands of user presets
+    // then costs a folder listing.
+    const bool foldersUsable = userFiles.resolveFolders();
+    const auto listed = foldersUsable ? userFiles.listPresetFiles() : std::vector<UserPresetFiles::ListedFile>();
+
     {
         const juce::ScopedLock sl (listLock);
         ++listGeneration; // a running category scan stops writing into the old list
 
-        auto isUserPreset = [] (const auto& preset) { return preset->kind == userPresetKind; };
+        std::map<juce::String, Preset*> kept;
+
+        for (const auto& preset : presets)
+            if (preset->kind == userPresetKind)
+                kept.emplace (preset->path, preset.get());
+
+        std::vector<std::unique_ptr<Preset>> added;
+
+        for (const auto& file : listed)
+        {
+            const auto path = file.file.getFullPathName();
+            Preset* preset = nullptr;
+
+            if (const auto found = kept.find (path); found != kept.end() && found->second->name == file.name)
+            {
+                preset = found->second; // still listed: the same preset
+                kept.erase (found);
+            }
+            else
+            {
+                added.push_back (makeUserPreset (path, file.name, *userDirectory, {}));
+                preset = added.back().get();
+                preset->categoriesRead = false;
+            }
+
+            // A file that changed since it was listed (another instance saved over it) is read again.
+            if (preset->fileStamp != file.stamp)
+                preset->categoriesRead = false;
+
+            preset->fileStamp = file.stamp;
+        }
+
+        // What is left in `kept` lost its file.
+        auto isGone = [&kept] (const auto& preset)
+        {
+            const auto found = kept.find (preset->path);
+            return preset->kind == userPresetKind && found != kept.end() && found->second == preset.get();
+        };
 
         for (const auto& preset : presets)
         {
-            if (isUserPreset (preset))
+            if (isGone (preset))
             {
                 if (loadedPreset.load() == preset.get())
                     loadedPreset = nullptr;
@@ -422,14 +478,14 @@ void PresetManager::rescanUserPresets()
             }
         }
 
-        presets.erase (std::remove_if (presets.begin(), presets.end(), isUserPreset), presets.end());
+        presets.erase (std::remove_if (presets.begin(), presets.end(), isGone), presets.end());
+
+        for (auto& preset : added)
+            presets.push_back (std::move (preset));
     }
 
-    if (! userFiles.resolveFolders())
+    if (! foldersUsable)
         return;
-
-    for (const auto& listed : userFiles.listPresetFiles())
-        addUserPreset (listed.file, listed.name);
 
     sortPresets();
 
@@ -447,13 +503,65 @@ Preset* PresetManager::addUserPreset (const juce::File& file, const juce::String
     return presets.back().get();
 }
 
+Preset* PresetManager::listSavedUserPreset (const juce::File& file, const std::vector<juce::String>& categories)
+{
+    const auto path = file.getFullPathName();
+    const auto name = UnicodeCase::toUpperCase (file.getFileNameWithoutExtension());
+    const juce::ScopedLock sl (listLock);
+
+    // The categories just written are newer than whatever a running scan read from the file.
+    ++listGeneration;
+
+    auto stamp = [&file] (Preset& preset)
+    {
+        FileStamp::ofRegularFile (file, preset.fileStamp);
+        return &preset;
+    };
+
+    for (const auto& preset : presets)
+    {
+        if (preset->kind == userPresetKind && preset->path == path)
+        {
+            preset->categories = categories;
+            preset->categoriesRead = true;
+            return stamp (*preset);
+        }
+    }
+
+    // A file of the product folder listed under this name gives way to the preset folder's, as
+    // the listing has it.
+    auto isShadowed = [&] (const auto& preset)
+    {
+        return preset->kind == userPresetKind && preset->name == name
+               && juce::File (preset->path).getParentDirectory() != file.getParentDirectory();
+    };
+
+    for (const auto& preset : presets)
+    {
+        if (isShadowed (preset))
+        {
+            if (loadedPreset.load() == preset.get())
+                loadedPreset = nullptr;
+            if (currentPreset.load() == preset.get())
+                currentPreset = nullptr;
+        }
+    }
+
+    presets.erase (std::remove_if (presets.begin(), presets.end(), isShadowed), presets.end());
+
+    auto saved = makeUserPreset (path, name, *userDirectory, categories);
+    const auto at = std::upper_bound (presets.begin(), presets.end(), saved,
+                                      [] (const auto& a, const auto& b) { return comparePresets (a.get(), b.get()); });
+    return stamp (**presets.insert (at, std::move (saved)));
+}
+
 //==============================================================================
 juce::File PresetManager::createUserPresetFile (const juce::String& name)
 {
     if (! UserPresetFiles::isSavableName (name) || ! userFiles.resolveFolders())
         return {};
 
-    const auto wanted = name.toUpperCase();
+    const auto wanted = UnicodeCase::toUpperCase (name);
 
     {
         // Names compare without case in the list, file names with case on this system: saving
@@ -495,23 +603,22 @@ bool PresetManager::saveUserPreset (const juce::String& name, const std::vector<
         return false;
 
     deleteOlderUserPresetFile (target.getFileNameWithoutExtension());
-    rescanUserPresets();
+
+    // Only this file changed: the list takes it in without reading any other.
+    auto* saved = listSavedUserPreset (target, readPresetCategories (document.get()));
+
+    if (delegate != nullptr)
+        delegate->readFavourites(); // a stored favourite may name the new preset
 
     // The saved file is the sound now playing: select that USER preset, never a factory or
     // DEFAULT preset that happens to share its name, and apply nothing.
-    const juce::ScopedLock sl (listLock);
-
-    for (const auto& preset : presets)
     {
-        if (preset->kind == userPresetKind && juce::File (preset->path) == target)
-        {
-            loadedPreset = preset.get();
-            currentPreset = preset.get();
-            restoredPresetName.clear();
-            presetModified = false;
-            presetNameChanged = true;
-            break;
-        }
+        const juce::ScopedLock sl (listLock);
+        loadedPreset = saved;
+        currentPreset = saved;
+        restoredPresetName.clear();
+        presetModified = false;
+        presetNameChanged = true;
     }
 
     presetListChanged = true;
@@ -614,6 +721,32 @@ void PresetManager::applyFavourites (const juce::String& text)
 }
 
 //==============================================================================
+void PresetManager::startCategoryScan()
+{
+    const juce::ScopedLock sl (listLock);
+
+    // A scan that is still running takes up whatever the list now holds.
+    if (scanActive || scanRunning.load() == 0)
+        return;
+
+    const bool anyToRead = std::any_of (presets.begin(), presets.end(),
+                                        [] (const auto& preset) { return ! preset->categoriesRead; });
+
+    if (! anyToRead)
+        return;
+
+    scanTasks.erase (std::remove_if (scanTasks.begin(), scanTasks.end(),
+                                     [] (auto& task)
+                                     {
+                                         return ! task.valid()
+                                                || task.wait_for (std::chrono::seconds (0)) == std::future_status::ready;
+                                     }),
+                     scanTasks.end());
+
+    scanActive = true;
+    scanTasks.push_back (std::async (std::launch::async, [this] { runCategoryScan(); }));
+}
+
 void PresetManager::runCategoryScan()
 {
     struct Item
@@ -622,39 +755,70 @@ void PresetManager::runCategoryScan()
         juce::String path;
     };
 
-    // Only presets with a file can have changed since they were listed; the list itself may
-    // be rebuilt while the files are read, so work from a copy of what is needed.
-    std::vector<Item> snapshot;
-    uint64_t generation = 0;
+    // The editor refreshes its lists when told; with thousands of presets to read, telling it
+    // after every one would rebuild the browser's list hundreds of times a second.
+    // Only presets found to have categories change what a category filter lists.
+    constexpr int presetsPerListRefresh = 100;
+    int foundSinceRefresh = 0;
 
+    for (;;)
     {
-        const juce::ScopedLock sl (listLock);
-        generation = listGeneration;
-
-        for (const auto& preset : presets)
-            if (preset->kind != factoryPresetKind && preset->path.isNotEmpty())
-                snapshot.push_back ({ preset.get(), preset->path });
-    }
-
-    for (const auto& item : snapshot)
-    {
-        if (scanRunning.load() == 0)
-            return;
-
-        auto root = UserPresetFiles::readPresetDocument (juce::File (item.path));
-        auto categories = readPresetCategories (root.get());
+        // The presets whose categories are not read yet, from a copy of what is needed: the list
+        // may be rebuilt (or a save may set a preset's categories) while the files are read.
+        std::vector<Item> snapshot;
+        uint64_t generation = 0;
 
         {
             const juce::ScopedLock sl (listLock);
+            generation = listGeneration;
 
-            // A rescan has rebuilt the user presets from fresh reads of their files: the rest of
-            // the snapshot points at deleted presets, and what was just read may be stale.
-            if (listGeneration != generation)
-                return;
+            for (const auto& preset : presets)
+                if (! preset->categoriesRead && preset->kind == userPresetKind && preset->path.isNotEmpty())
+                    snapshot.push_back ({ preset.get(), preset->path });
 
-            item.preset->categories = std::move (categories);
+            // Decided under the lock, so a rescan that lists new files either sees this scan
+            // still active (it takes them up on its next round) or starts another.
+            if (snapshot.empty() || scanRunning.load() == 0)
+            {
+                scanActive = false;
+                break;
+            }
         }
 
-        juce::Thread::sleep (4); // keeps the scan's share of a core small
+        for (const auto& item : snapshot)
+        {
+            if (scanRunning.load() == 0)
+                break;
+
+            auto root = UserPresetFiles::readPresetDocument (juce::File (item.path));
+            auto categories = readPresetCategories (root.get());
+
+            {
+                const juce::ScopedLock sl (listLock);
+
+                // The list changed since the snapshot: its pointers may be gone and what was
+                // just read may be older than a save's categories. Take a new snapshot.
+                if (listGeneration != generation)
+                    break;
+
+                if (! categories.empty())
+                    ++foundSinceRefresh;
+
+                item.preset->categories = std::move (categories);
+                item.preset->categoriesRead = true;
+            }
+
+            if (foundSinceRefresh >= presetsPerListRefresh)
+            {
+                foundSinceRefresh = 0;
+                presetListChanged = true;
+            }
+
+            juce::Thread::sleep (4); // keeps the scan's share of a core small
+        }
     }
+
+    // The categories read last reach the browser too.
+    if (foundSinceRefresh > 0)
+        presetListChanged = true;
 }

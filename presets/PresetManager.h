@@ -36,12 +36,18 @@ public:
     and `favourites` the favourites text and this instance's changes to it. The settings file
     that stores that text is the processor's (SettingsFile), reached through the delegate.
 
+    User presets are listed from the folder's file names alone, so an instance starts as fast
+    with ten thousand of them as with none: a preset's categories arrive when the background
+    category scan has read its file, and the editor is told to refresh its lists as they do. A
+    save takes its one file into the list; nothing else is read again.
+
     Threads. Everything here runs on the message thread except three things:
-    - the background category scan, which re-reads the categories of presets that have a
-      file on disk. It works from a snapshot of (preset, path) taken under `listLock`, reads
-      the files without the lock, and writes categories back under the lock only while no
-      rescan has rebuilt the user presets since the snapshot (a rescan reads every file's
-      categories afresh), so a rescan may delete and rebuild the list while the scan runs;
+    - the background category scan, which reads the categories of user presets listed, or
+      found changed, since it last ran. It works from a snapshot of (preset, path) taken under `listLock`, reads
+      the files without the lock, and writes categories back under the lock only while the
+      list has not changed since the snapshot; when it has (a rescan, a save), it takes a new
+      snapshot of what is still unread. A rescan that lists new files while no scan runs
+      starts one;
     - the host's state calls, which may come on any thread: `selectRestoredPreset` and
       `getShownPresetName`, both of which take `listLock`;
     - the flags, which the processor's parameter listener sets from any thread (the audio
@@ -108,8 +114,11 @@ public:
         tell the editor its lists changed. Message thread only. Returns whether it did anything. */
     bool runListHousekeeping();
 
-    /** Rebuilds the user presets from the user preset folder and the older product folder
-        (a file of the same name in the preset folder wins), sorts and re-reads the favourites. */
+    /** Rebuilds the user presets from the names of the files in the user preset folder and the
+        older product folder (a file of the same name in the preset folder wins), sorts,
+        re-reads the favourites and has the category scan read the files that are new to the
+        list or changed since they were listed. A preset whose file is still there keeps its
+        object (and, while the file is unchanged, its categories); no file is read here. */
     void rescanUserPresets();
 
     /** Appends a user preset for the file, reading its categories. */
@@ -184,6 +193,15 @@ private:
     void addArchivePreset (int index, const juce::String& name, PresetDirectory& pack);
     void addDefaultPresetAndSort();
     void sortPresets();
+    void rebuildUserPresets();
+
+    /** Puts the file a save has just written into the list with the categories written into
+        it: the preset of that path, or a new one in its sorted place (taking the place of a
+        product-folder file of the same name). Reads no file. */
+    Preset* listSavedUserPreset (const juce::File& file, const std::vector<juce::String>& categories);
+
+    /** Starts the category scan when presets wait for their categories and none runs. */
+    void startCategoryScan();
     void runCategoryScan();
 
     std::atomic<int> scanRunning { 1 };
@@ -195,7 +213,8 @@ private:
     size_t archiveSize = 0;
     FactoryArchive archive;
     std::vector<std::future<void>> scanTasks;
-    uint64_t listGeneration = 0; // advanced under listLock by every rescan of the user presets
+    uint64_t listGeneration = 0; // advanced under listLock by every rescan and save of user presets
+    bool scanActive = false;     // under listLock: a scan task has not yet decided to end
     bool initialised = false;
 
     Favourites favourites; // under listLock

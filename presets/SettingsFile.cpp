@@ -34,12 +34,14 @@ std::unique_ptr<juce::PropertiesFile> createSettingsFile()
 
     const auto location = config.getChildFile (options.folderName)
                               .getChildFile (options.applicationName + options.filenameSuffix);
+   #else
+    const auto location = options.getDefaultFile();
+   #endif
+
+    removeInterruptedWrites (location);
     if (! setAsideIfUnsafe (location))
         return nullptr;
     auto file = std::make_unique<juce::PropertiesFile> (location, options);
-   #else
-    auto file = std::make_unique<juce::PropertiesFile> (options);
-   #endif
 
     file->setValue (productNameKey(), "VORNAK Pexis");
     if (! file->saveIfNeeded())
@@ -104,6 +106,53 @@ bool setAsideIfUnsafe (const juce::File& file)
                               + (moved ? "; it was kept as " + aside.getFullPathName() + " and the settings start afresh."
                                        : " and could not be moved aside; the settings are not read."));
     return moved;
+}
+
+bool isTemporaryFileName (const juce::File& settingsFile, const juce::String& fileName)
+{
+    // The framework's temporary name: the file's name, "_temp", a random number in lower-case
+    // hexadecimal (up to 8 digits, the digits of a 32-bit number), then the file's extension.
+    // When that name was taken a number is added after it, with "_" when it ends in a digit.
+    const auto prefix = settingsFile.getFileNameWithoutExtension() + "_temp";
+    const auto suffix = settingsFile.getFileExtension();
+
+    if (! fileName.startsWith (prefix) || ! fileName.endsWith (suffix) || fileName.length() <= prefix.length() + suffix.length())
+        return false;
+
+    const auto middle = fileName.substring (prefix.length(), fileName.length() - suffix.length());
+    const auto hexDigits = middle.initialSectionContainingOnly ("0123456789abcdef");
+    const auto rest = middle.substring (hexDigits.length());
+
+    if (hexDigits.isEmpty() || hexDigits.length() > 8 + 4)
+        return false;
+
+    return rest.isEmpty() || (rest.startsWithChar ('_') && rest.length() > 1 && rest.substring (1).containsOnly ("0123456789"));
+}
+
+int removeInterruptedWrites (const juce::File& settingsFile)
+{
+    const auto folder = settingsFile.getParentDirectory();
+    const auto settled = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
+    int removed = 0;
+
+    if (! folder.isDirectory())
+        return 0;
+
+    const auto wildcard = settingsFile.getFileNameWithoutExtension() + "_temp*" + settingsFile.getFileExtension();
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, wildcard, juce::File::findFiles))
+    {
+        const auto& file = entry.getFile();
+
+        if (isTemporaryFileName (settingsFile, file.getFileName()) && entry.getModificationTime() < settled && file.deleteFile())
+            ++removed;
+    }
+
+    if (removed > 0)
+        juce::Logger::writeToLog ("Removed " + juce::String (removed) + " temporary file(s) of interrupted settings saves from "
+                                  + folder.getFullPathName() + ".");
+
+    return removed;
 }
 
 namespace

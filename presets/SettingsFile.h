@@ -42,6 +42,15 @@ namespace SettingsFile
         an older one), so its bytes are kept and the settings start afresh, and logs a line.
         Answers whether `file` is now safe to load. */
     bool setAsideIfUnsafe (const juce::File& file);
+    /** Whether a file name is one the framework gives the temporary file it writes before it
+        replaces `settingsFile`: "<name>_temp<hexadecimal digits><extension>". */
+    bool isTemporaryFileName (const juce::File& settingsFile, const juce::String& fileName);
+
+    /** Deletes the temporary files that saves of `settingsFile` cut short (a crash, a killed
+        host) left beside it: only names of `isTemporaryFileName`'s pattern, and only files
+        untouched for a minute, so a save another instance is making now keeps its file.
+        Called by `createSettingsFile`; returns how many went. */
+    int removeInterruptedWrites (const juce::File& settingsFile);
 
     /** Held across reading, merging and writing the favourites. Instances in this process and
         in others (two hosts, or a host that runs plug-ins in processes of their own) take

@@ -2,6 +2,7 @@
 
 #include "presets/SafeXml.h"
 #include "presets/PresetParser.h"
+#include "presets/UnicodeCase.h"
 #include "presets/UserPresetFolder.h"
 
 #include <set>
@@ -63,7 +64,7 @@ std::unique_ptr<juce::XmlElement> UserPresetFiles::readPresetDocument (const juc
 
 bool UserPresetFiles::isSavableName (const juce::String& name)
 {
-    return isSafePresetName (name) && name.trim().toUpperCase() != "DEFAULT";
+    return isSafePresetName (name) && UnicodeCase::toUpperCase (name.trim()) != "DEFAULT";
 }
 
 juce::String UserPresetFiles::whyNotSavable (const juce::String& name)
@@ -120,13 +121,14 @@ std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles() cons
     for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, wildcard, juce::File::findFiles))
     {
         const auto& file = entry.getFile();
+        FileStamp stamp;
 
-        if (! isRegularFile (file))
+        if (! FileStamp::ofRegularFile (file, stamp))
             continue;
 
-        const auto name = file.getFileNameWithoutExtension().toUpperCase();
+        const auto name = UnicodeCase::toUpperCase (file.getFileNameWithoutExtension());
         listedNames.insert (name);
-        listed.push_back ({ file, name });
+        listed.push_back ({ file, name, stamp });
     }
 
     if (productFolder != juce::File() && productFolder.isDirectory() && productFolder != userPresetFolder)
@@ -134,10 +136,11 @@ std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles() cons
         for (const auto& entry : juce::RangedDirectoryIterator (productFolder, false, wildcard, juce::File::findFiles))
         {
             const auto& file = entry.getFile();
-            const auto name = file.getFileNameWithoutExtension().toUpperCase();
+            const auto name = UnicodeCase::toUpperCase (file.getFileNameWithoutExtension());
+            FileStamp stamp;
 
-            if (isRegularFile (file) && listedNames.count (name) == 0)
-                listed.push_back ({ file, name });
+            if (listedNames.count (name) == 0 && FileStamp::ofRegularFile (file, stamp))
+                listed.push_back ({ file, name, stamp });
         }
     }
 
@@ -192,6 +195,45 @@ bool UserPresetFiles::writeReplacing (const juce::File& target, const juce::XmlE
     }
 
     return true;
+}
+
+bool UserPresetFiles::isTemporaryFileName (const juce::String& fileName) const
+{
+    constexpr int uuidDigits = 32;
+    const auto presetSuffix = "." + extension + ".";
+
+    if (! fileName.startsWithChar ('.') || ! fileName.endsWith (".tmp"))
+        return false;
+
+    const auto stem = fileName.dropLastCharacters (4); // ".<name>.pexset.<uuid>"
+    const auto uuid = stem.getLastCharacters (uuidDigits);
+
+    if (uuid.length() != uuidDigits || ! uuid.containsOnly ("0123456789abcdef"))
+        return false;
+
+    const auto presetFile = stem.dropLastCharacters (uuidDigits); // ".<name>.pexset."
+    return presetFile.endsWith (presetSuffix) && presetFile.length() > presetSuffix.length() + 1;
+}
+
+int UserPresetFiles::removeInterruptedWrites() const
+{
+    const auto settled = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
+    int removed = 0;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, ".*.tmp", juce::File::findFiles))
+    {
+        const auto& file = entry.getFile();
+
+        if (isTemporaryFileName (file.getFileName()) && entry.getModificationTime() < settled
+            && isRegularFile (file) && file.deleteFile())
+            ++removed;
+    }
+
+    if (removed > 0)
+        juce::Logger::writeToLog ("Removed " + juce::String (removed) + " temporary file(s) of interrupted preset saves from "
+                                  + userPresetFolder.getFullPathName() + ".");
+
+    return removed;
 }
 
 void UserPresetFiles::deleteOlderPresetFile (const juce::String& name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/FileStamp.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -69,12 +71,13 @@ public:
     /** Finds or creates the folders; whether the user preset folder is there to be used. */
     bool resolveFolders();
 
-    /** A preset file to list, with its preset name: the file name without the extension,
-        upper-cased. */
+    /** A preset file to list, with its preset name (the file name without the extension,
+        upper-cased) and its stamp. */
     struct ListedFile
     {
         juce::File file;
         juce::String name;
+        FileStamp stamp;
     };
 
     /** The plain "*.pexset" files of the preset folder, then those of the product folder
@@ -90,6 +93,16 @@ public:
         only once complete: a full disk or a read-only folder leaves the old file whole and
         returns false, and at no moment is there no file under the target's name. */
     static bool writeReplacing (const juce::File& target, const juce::XmlElement& document);
+
+    /** Whether a file name is one `writeReplacing` gives its temporary file:
+        ".<name>.<extension>.<32 hexadecimal digits>.tmp". */
+    bool isTemporaryFileName (const juce::String& fileName) const;
+
+    /** Deletes from the user preset folder the temporary files of saves that were cut short
+        (a crash, a killed host): only files of `isTemporaryFileName`'s pattern, and only those
+        untouched for a minute, so a save another instance is making now keeps its file.
+        Returns how many went. Call only after `resolveFolders` said yes. */
+    int removeInterruptedWrites() const;
 
     /** Removes the product folder's "name.pexset", the older location of user presets. */
     void deleteOlderPresetFile (const juce::String& name);

@@ -4,6 +4,7 @@
 #include "parameters/ParameterList.h"
 #include "parameters/SyncRateParameter.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetParser.h"
 #include "presets/SafeXml.h"
 #include "presets/SettingsFile.h"
 
@@ -62,6 +63,19 @@ namespace
     {
         const auto roundTrip = [&parameter] (float v) { return parameter.convertFrom0to1 (parameter.convertTo0to1 (v)); };
         return roundTrip (roundTrip (plain));
+    }
+
+    // Whether any child holds a value that is a finite number, by the rule a preset's values are
+    // read with.
+    bool carriesUsableValue (const juce::ValueTree& state)
+    {
+        for (const auto& child : state)
+        {
+            double value = 0.0;
+            if (PresetParser::readValue (child.getProperty (valueProperty), value) && std::isfinite (value))
+                return true;
+        }
+        return false;
     }
 }
 
@@ -485,7 +499,18 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
 
-    replaceState (juce::ValueTree::fromXml (*xml), false);
+    // A block with the right root but not one usable value for a parameter of ours (every
+    // value "nan" or empty, only other products' IDs, text and nothing else) would reset every
+    // parameter to its default under the stored preset's name: like an unreadable preset
+    // file, it is refused and the sound that plays is kept.
+    auto incoming = juce::ValueTree::fromXml (*xml);
+    if (! carriesUsableValue (keepKnownValues (incoming)))
+    {
+        juce::Logger::writeToLog ("The restored state holds no usable parameter value; the current sound is kept.");
+        return;
+    }
+
+    replaceState (incoming, false);
 
     if (presetManager != nullptr)
     {

@@ -219,3 +219,56 @@ TEST (HostState, ARestoreReadsBackEveryValueOnItsStepWhateverTheHostHeldBefore)
     }
     EXPECT_GT (switches, 5);
 }
+
+// A state with our root but no usable value for any parameter of ours is refused through the
+// module's own setState: the values, the sound and the preset name the host saves stay.
+TEST (HostState, StatesWithoutOneUsableValueAreRefused)
+{
+    auto plugin = HostedPexis::create();
+    ASSERT_NE (plugin, nullptr);
+    set (*plugin, "Volume", 0.3f);
+    set (*plugin, "Filter1Cutoff", 0.8f);
+    const auto before = values (*plugin);
+    const auto savedBefore = xmlOf (HostedPexis::componentState (*plugin));
+    ASSERT_NE (savedBefore, nullptr);
+
+    auto blockOf = [] (const juce::String& body)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML ("<Parameters PresetName=\"ELSEWHERE\">" + body + "</Parameters>"), block);
+        return block;
+    };
+
+    auto everyParameterAs = [&] (const juce::String& value)
+    {
+        juce::String body;
+        for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
+        {
+            const auto id = plugin->getParameters()[i]->getName (1024); // the module names each parameter by its ID
+            body << "<PARAM id=\"" << id << "\" value=\"" << value << "\"/>";
+        }
+        return blockOf (body);
+    };
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        { "every value nan", everyParameterAs ("nan") },
+        { "every value inf", everyParameterAs ("inf") },
+        { "every value abc", everyParameterAs ("abc") },
+        { "every value empty", everyParameterAs ("") },
+        { "only unknown IDs", blockOf ("<PARAM id=\"NotOurs\" value=\"1\"/><PARAM id=\"volume\" value=\"0.5\"/>") },
+        { "16 MB of text", blockOf (juce::String::repeatedString ("no values here ", 16 * 1024 * 1024 / 15)) },
+    };
+
+    for (const auto& [name, block] : cases)
+    {
+        HostedPexis::restoreComponentState (*plugin, block);
+        const auto after = values (*plugin);
+        for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
+            ASSERT_NEAR (after[(size_t) i], before[(size_t) i], 1.0e-6f) << name << ", " << plugin->getParameters()[i]->getName (64);
+
+        const auto saved = xmlOf (HostedPexis::componentState (*plugin));
+        ASSERT_NE (saved, nullptr) << name;
+        EXPECT_EQ (saved->getStringAttribute ("PresetName"), savedBefore->getStringAttribute ("PresetName")) << name;
+        EXPECT_EQ (saved->getStringAttribute ("HasPresetBeenModified"), "1") << name;
+    }
+}

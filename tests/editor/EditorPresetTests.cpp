@@ -475,3 +475,13 @@ TEST_F (EditorPresets, RedoAfterAPresetLoadBringsBackWhatUndoTookAway)
         EXPECT_EQ (sound(), edited);
     }
 }
+
+TEST_F (EditorPresets, ANameInAnyScriptShowsUpperCasedAlikeInTheHeaderAndTheList)
+{
+    auto& e = openEditor();
+    e.header->saveAsRequested (juce::String::fromUTF8 ("Ünïcødé 音色 🎹"), { "keys" });
+    tick();
+    const auto shown = juce::String::fromUTF8 ("ÜNÏCØDÉ 音色 🎹");
+    EXPECT_EQ (e.header->presetNameButton.getButtonText(), shown);
+    EXPECT_EQ (selectedRowName(), shown);
+}

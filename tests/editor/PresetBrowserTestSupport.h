@@ -102,6 +102,7 @@ struct Library
                                                    "Bass Sequence", std::make_unique<PexisPresetParser>());
         processor.manager = manager.get();
         manager->initialise (&processor, nullptr, defaults.createCopy());
+        manager->waitForCategoryScan(); // the user presets' categories, which the browser shows
     }
 
     ~Library() { manager.reset(); }

@@ -230,6 +230,7 @@ TEST_F (PresetManagerTest, FilteringByDirectoryCategoryAndSearch)
     buildStandardArchive();
     writeUserPreset ("Mine.pexset", { "bass" });
     start();
+    manager->waitForCategoryScan(); // a user preset's categories arrive from the scan
     find ("A B")->setFavourite (true);
     manager->presets.front()->setFavourite (true); // DEFAULT
 

@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -450,4 +454,243 @@ TEST_F (UserPresetTest, TwoInstancesKeepEachOthersFavourites)
     first.reset();
     second.reset();
     EXPECT_EQ (favouritesOnDisk(), "ALL/DEFAULT\nUSER/MINE\n");
+}
+
+//==============================================================================
+// A start lists the user presets from the folder's file names and reads none of the files:
+// their categories arrive from the background scan, and a save reads no other file.
+TEST_F (UserPresetTest, AStartListsUserPresetsWithoutReadingThemAndASaveReadsNoOtherFile)
+{
+    constexpr int fileCount = 1000; // the scan pauses 4 ms after each: seconds to read them all
+    for (int i = 0; i < fileCount; ++i)
+        writePresetFile (presetFolder().getChildFile ("Pad " + juce::String (i) + ".pexset"), { "pads" });
+    writePresetFile (presetFolder().getChildFile ("Favourite Pad.pexset"), { "pads" });
+    {
+        auto settings = SettingsFile::createSettingsFile();
+        settings->setValue (SettingsFile::favouritesKey(), "USER/FAVOURITE PAD\n");
+        settings->saveIfNeeded();
+    }
+
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+
+    int listed = 0, withCategories = 0;
+    {
+        const juce::ScopedLock sl (manager.listLock);
+        for (auto* preset : manager.userDirectory->presets)
+        {
+            ++listed;
+            if (! preset->categories.empty())
+                ++withCategories;
+        }
+    }
+    EXPECT_EQ (listed, fileCount + 1);
+    EXPECT_LT (withCategories, fileCount / 2) << "the files were read before the instance was made";
+
+    // Names, order and favourites need no file read.
+    EXPECT_TRUE (instance.find ("FAVOURITE PAD", userPresetKind)->favourite);
+    EXPECT_TRUE (std::is_sorted (manager.presets.begin(), manager.presets.end(),
+                                 [] (const auto& a, const auto& b) { return comparePresets (a.get(), b.get()); }));
+
+    // The scan brings every category and tells the editor to refresh its lists.
+    manager.presetListChanged = false;
+    manager.waitForCategoryScan();
+    EXPECT_TRUE (manager.presetListChanged.load());
+    manager.categoryFilter = { "pads" };
+    EXPECT_EQ ((int) manager.getFilteredPresets().size(), fileCount + 1);
+
+    // Another program rewrites one file's categories: a save of a different preset does not
+    // read it again, only the rescan that a delete makes does.
+    writePresetFile (presetFolder().getChildFile ("Pad 7.pexset"), { "keys" });
+    ASSERT_TRUE (manager.saveUserPreset ("Zither", { "Plucks" }));
+    auto* zither = instance.find ("ZITHER", userPresetKind);
+    ASSERT_NE (zither, nullptr);
+    EXPECT_EQ (zither->categories, (std::vector<juce::String> { "plucks" }));
+    EXPECT_EQ (manager.loadedPreset.load(), zither);
+    EXPECT_EQ (instance.find ("PAD 7", userPresetKind)->categories, (std::vector<juce::String> { "pads" }));
+    EXPECT_TRUE (std::is_sorted (manager.presets.begin(), manager.presets.end(),
+                                 [] (const auto& a, const auto& b) { return comparePresets (a.get(), b.get()); }));
+    EXPECT_EQ (instance.userNames().size(), fileCount + 2);
+
+    // Saving over a listed preset keeps one preset of that name, with the new categories.
+    ASSERT_TRUE (manager.saveUserPreset ("Pad 3", { "strings" }));
+    EXPECT_EQ (instance.userNames().indexOf ("PAD 3", false, instance.userNames().indexOf ("PAD 3") + 1), -1);
+    EXPECT_EQ (instance.find ("PAD 3", userPresetKind)->categories, (std::vector<juce::String> { "strings" }));
+    EXPECT_EQ (instance.userNames().size(), fileCount + 2);
+}
+
+TEST_F (UserPresetTest, ASaveReplacesTheProductFoldersPresetOfThatNameInTheList)
+{
+    writePresetFile (productFolder().getChildFile ("old bass.pexset"), { "bass" });
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+    ASSERT_NE (instance.find ("OLD BASS", userPresetKind), nullptr);
+
+    ASSERT_TRUE (manager.saveUserPreset ("Old Bass", { "lead" }));
+    int named = 0;
+    for (auto& preset : manager.presets)
+        if (preset->name == "OLD BASS")
+            ++named;
+    EXPECT_EQ (named, 1);
+    auto* saved = instance.find ("OLD BASS", userPresetKind);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (juce::File (saved->path), presetFolder().getChildFile ("Old Bass.pexset"));
+    EXPECT_EQ (manager.currentPreset.load(), saved);
+
+    // What a full rescan would list.
+    manager.rescanUserPresets();
+    EXPECT_EQ (instance.userNames(), juce::StringArray ("OLD BASS"));
+}
+
+//==============================================================================
+// Saves killed mid-write (a crashed or killed host) leave temporary files behind; the next
+// start removes those of this product's own patterns once they are a minute old, and nothing
+// else.
+TEST_F (UserPresetTest, AStartAfterSavesKilledMidWriteLeavesOnlyWholeFiles)
+{
+    const auto settingsFolder = home.folder.getChildFile (".config/VORNAK/VORNAK Pexis");
+    auto leftovers = [] (const juce::File& folder, const juce::String& pattern)
+    {
+        return folder.findChildFiles (juce::File::findFiles, false, pattern);
+    };
+    auto presetLeftovers = [&] { return leftovers (presetFolder(), ".*.pexset.*.tmp"); };
+    auto settingsLeftovers = [&] { return leftovers (settingsFolder, "VORNAK Pexis_temp*.settings"); };
+
+    std::mt19937 random (47);
+    for (int round = 0; round < 400 && (presetLeftovers().isEmpty() || settingsLeftovers().isEmpty()); ++round)
+    {
+        int started[2];
+        ASSERT_EQ (pipe (started), 0);
+        const pid_t child = fork();
+        ASSERT_GE (child, 0);
+
+        if (child == 0)
+        {
+            // An instance that saves presets and favourites until it is killed.
+            close (started[0]);
+            Instance instance (archive);
+            for (int i = 0;; ++i)
+            {
+                instance.manager->saveUserPreset ("Song " + juce::String (i % 3), { "pads" });
+                if (auto* saved = instance.manager->currentPreset.load())
+                    saved->setFavourite (! saved->favourite);
+                instance.manager->saveFavourites();
+                if (i == 0)
+                    (void) ! write (started[1], "+", 1);
+            }
+        }
+
+        // Killed at a random moment once it is saving, however long a busy machine took to start it.
+        close (started[1]);
+        char signal = 0;
+        (void) ! read (started[0], &signal, 1);
+        close (started[0]);
+        std::this_thread::sleep_for (std::chrono::microseconds (random() % 20000));
+        kill (child, SIGKILL);
+        int status = 0;
+        waitpid (child, &status, 0);
+    }
+
+    const auto presetTemporaries = presetLeftovers();
+    const auto settingsTemporaries = settingsLeftovers();
+    ASSERT_FALSE (presetTemporaries.isEmpty()) << "no save was cut short";
+    ASSERT_FALSE (settingsTemporaries.isEmpty()) << "no settings write was cut short";
+
+    // Names close to the patterns, and other files of both folders, all old enough.
+    const juce::String uuid = "0123456789abcdef0123456789abcdef";
+    const juce::Array<juce::File> others {
+        presetFolder().getChildFile ("notes.tmp"),
+        presetFolder().getChildFile ("Song 0.pexset." + uuid + ".tmp"),
+        presetFolder().getChildFile (".Song 0.pexset.tmp"),
+        presetFolder().getChildFile (".Song 0.pexset." + uuid.dropLastCharacters (1) + ".tmp"),
+        presetFolder().getChildFile (".Song 0.pexset." + uuid.toUpperCase() + ".tmp"),
+        presetFolder().getChildFile (".Song 0.txt." + uuid + ".tmp"),
+        settingsFolder.getChildFile ("VORNAK Pexis_tempXYZ.settings"),
+        settingsFolder.getChildFile ("VORNAK Pexis_temp.settings"),
+        settingsFolder.getChildFile ("Other_temp1a2b.settings"),
+        settingsFolder.getChildFile ("VORNAK Pexis_temp1a2b.txt"),
+        settingsFolder.getChildFile ("VORNAK Pexis.settings.bak"),
+    };
+    for (const auto& file : others)
+        ASSERT_TRUE (file.replaceWithText ("keep me"));
+    const auto folderLikeATemporary = presetFolder().getChildFile (".Song 0.pexset." + uuid + ".tmp");
+    ASSERT_TRUE (folderLikeATemporary.createDirectory());
+
+    auto setAge = [] (const juce::Array<juce::File>& files, juce::RelativeTime age)
+    {
+        for (const auto& file : files)
+            ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() - age)) << file.getFullPathName();
+    };
+    setAge (others, juce::RelativeTime::minutes (5));
+
+    // Younger than a minute, a temporary file may belong to a save being made now: it stays.
+    const auto presetMatches = presetLeftovers().size(), settingsMatches = settingsLeftovers().size();
+    {
+        Instance instance (archive);
+    }
+    EXPECT_EQ (presetLeftovers().size(), presetMatches);
+    EXPECT_EQ (settingsLeftovers().size(), settingsMatches);
+
+    setAge (presetTemporaries, juce::RelativeTime::minutes (2));
+    setAge (settingsTemporaries, juce::RelativeTime::minutes (2));
+    {
+        Instance instance (archive);
+    }
+
+    for (const auto& file : presetTemporaries)
+        EXPECT_FALSE (file.exists()) << file.getFileName();
+    for (const auto& file : settingsTemporaries)
+        EXPECT_FALSE (file.exists()) << file.getFileName();
+    for (const auto& file : others)
+        EXPECT_EQ (file.loadFileAsString(), "keep me") << file.getFileName();
+    EXPECT_TRUE (folderLikeATemporary.isDirectory());
+
+    // What is left is whole: every preset file reads as a preset, the settings file as settings.
+    for (const auto& file : presetFolder().findChildFiles (juce::File::findFiles, false, "*.pexset"))
+        EXPECT_NE (UserPresetFiles::readPresetDocument (file), nullptr) << file.getFileName();
+    auto settings = SettingsFile::createSettingsFile();
+    EXPECT_TRUE (settings->isValidFile());
+    EXPECT_EQ (settings->getValue (SettingsFile::productNameKey()), "VORNAK Pexis");
+}
+
+//==============================================================================
+// A name in any script is upper-cased as a whole, the same in the list, in a look-up by name,
+// in the search and in the favourites line; a line stored when only ASCII letters were
+// upper-cased still names the preset.
+TEST_F (UserPresetTest, NamesInAnyScriptAreUpperCasedTheSameEverywhere)
+{
+    const auto typed = juce::String::fromUTF8 ("Ünïcødé 音色 🎹");
+    const auto shown = juce::String::fromUTF8 ("ÜNÏCØDÉ 音色 🎹");
+    writePresetFile (presetFolder().getChildFile (typed + ".pexset"), { "keys" });
+    {
+        auto settings = SettingsFile::createSettingsFile();
+        settings->setValue (SettingsFile::favouritesKey(), juce::String::fromUTF8 ("USER/ÜNïCøDé 音色 🎹\n"));
+        settings->saveIfNeeded();
+    }
+
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+    EXPECT_EQ (instance.userNames(), juce::StringArray (shown));
+    auto* preset = instance.find (shown, userPresetKind);
+    ASSERT_NE (preset, nullptr);
+    EXPECT_TRUE (preset->favourite) << "the line an earlier version stored";
+
+    EXPECT_TRUE (manager.selectPresetByName (typed.toLowerCase(), false));
+    EXPECT_EQ (manager.loadedPreset.load(), preset);
+    EXPECT_EQ (manager.getLoadedPresetName(), shown);
+
+    manager.searchText = juce::String::fromUTF8 ("ünïcø");
+    EXPECT_EQ (manager.getFilteredPresets(), (std::vector<Preset*> { preset }));
+    manager.searchText = {};
+
+    preset->setFavourite (false);
+    manager.saveFavourites();
+    preset->setFavourite (true);
+    manager.saveFavourites();
+    EXPECT_EQ (favouritesOnDisk(), "USER/" + shown + "\n");
+
+    // A save under the typed name overwrites that file and lists it under the same name.
+    ASSERT_TRUE (manager.saveUserPreset (typed, { "keys" }));
+    EXPECT_EQ (instance.userNames(), juce::StringArray (shown));
+    EXPECT_EQ (manager.getLoadedPresetName(), shown);
 }

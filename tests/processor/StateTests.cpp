@@ -319,3 +319,82 @@ TEST (ProcessorState, ARestoreSetsEverySwitchAHostLeftBetweenOffAndOnOntoItsStep
         EXPECT_EQ (p.getParameters()[index]->getValue(), step) << p.getParameters()[index]->getName (64);
     EXPECT_EQ (reports.changed, switches) << "reported exactly the parameters that moved onto their steps";
 }
+
+// A block with our root but not one usable value for a parameter of ours would reset every
+// parameter to its default: it is refused like an unreadable preset, and the sound stays.
+TEST (ProcessorState, ABlockWithoutOneUsableValueIsRefused)
+{
+    TestProcessor p;
+    const auto& hostParameters = p.getKernel().getParameterList().getHostParameters();
+
+    auto everyParameterAs = [&] (const juce::String& value)
+    {
+        juce::XmlElement xml ("Parameters");
+        xml.setAttribute ("PresetName", "BROKEN");
+        for (auto* parameter : hostParameters)
+        {
+            auto* child = xml.createNewChildElement ("PARAM");
+            child->setAttribute ("id", juce::String (parameter->id));
+            child->setAttribute ("value", value);
+        }
+        return blockOf (xml);
+    };
+
+    juce::XmlElement unknownIds ("Parameters");
+    for (size_t i = 0; i < hostParameters.size(); ++i)
+    {
+        auto* child = unknownIds.createNewChildElement ("PARAM");
+        child->setAttribute ("id", "Other" + juce::String (hostParameters[i]->id));
+        child->setAttribute ("value", "0.5");
+    }
+
+    juce::XmlElement withoutValues ("Parameters");
+    for (auto* parameter : hostParameters)
+        withoutValues.createNewChildElement ("PARAM")->setAttribute ("id", juce::String (parameter->id));
+
+    juce::XmlElement onlyText ("Parameters");
+    onlyText.addTextElement (juce::String::repeatedString ("no values here ", 16 * 1024 * 1024 / 15));
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        { "every value nan", everyParameterAs ("nan") },
+        { "every value inf", everyParameterAs ("inf") },
+        { "every value -inf", everyParameterAs ("-inf") },
+        { "every value abc", everyParameterAs ("abc") },
+        { "every value empty", everyParameterAs ("") },
+        { "every value a lone exponent", everyParameterAs ("e") },
+        { "only unknown IDs", blockOf (unknownIds) },
+        { "PARAMs without values", blockOf (withoutValues) },
+        { "16 MB of text and no PARAM", blockOf (onlyText) },
+        { "an empty root", blockOf (juce::XmlElement ("Parameters")) },
+    };
+
+    p.parameters.getParameter ("Volume")->setValueNotifyingHost (0.25f);
+    p.parameters.getParameter ("Filter1Cutoff")->setValueNotifyingHost (0.7f);
+    std::vector<float> sound;
+    for (auto* parameter : hostParameters)
+        sound.push_back (p.getParameterValue (parameter->index));
+    const int callsBefore = p.recorder().setParameterCalls;
+
+    for (const auto& [name, block] : cases)
+    {
+        p.setStateInformation (block.getData(), (int) block.getSize());
+        for (size_t i = 0; i < hostParameters.size(); ++i)
+            ASSERT_EQ (p.getParameterValue (hostParameters[i]->index), sound[i]) << name << ": " << hostParameters[i]->id;
+        EXPECT_EQ (p.recorder().setParameterCalls, callsBefore) << name;
+        EXPECT_FALSE (p.getKernel().resetRequested.load()) << name;
+    }
+
+    // One usable value is enough: that block is applied, the rest at their defaults.
+    juce::XmlElement oneUsable ("Parameters");
+    for (auto* parameter : hostParameters)
+    {
+        auto* child = oneUsable.createNewChildElement ("PARAM");
+        child->setAttribute ("id", juce::String (parameter->id));
+        child->setAttribute ("value", parameter->id == "Volume" ? "6" : "nan");
+    }
+    const auto applied = blockOf (oneUsable);
+    p.setStateInformation (applied.getData(), (int) applied.getSize());
+    EXPECT_FLOAT_EQ (p.getParameterValue (Volume), 6.0f);
+    EXPECT_NEAR (p.getParameterValue (Filter1Cutoff), 3500.0f, 35.0f) << "the default";
+    EXPECT_TRUE (p.getKernel().resetRequested.load());
+}

@@ -1,0 +1,46 @@
+#include "presets/UnicodeCase.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace
+{
+    juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
+}
+
+// Whole Unicode text changes case by its one-to-one mappings, whatever the C locale; what has
+// no case, or needs more than one character for it, stays.
+TEST (UnicodeCase, UpperAndLowerCaseOfWholeTextInAnyLocale)
+{
+    const std::pair<const char*, const char*> upper[] = {
+        { "Ünïcødé 音色 🎹", "ÜNÏCØDÉ 音色 🎹" },
+        { "bass sequence 2", "BASS SEQUENCE 2" },
+        { "straße", "STRAßE" },            // the sharp s needs two letters: it stays
+        { "ﬀ", "ﬀ" },                      // so does a ligature
+        { "ǆ ǅ", "Ǆ Ǆ" },                  // small and title case to capital
+        { "ıi", "II" },
+        { "дом ωμέγα", "ДОМ ΩΜΈΓΑ" },
+        { "ａｂｃ１", "ＡＢＣ１" },        // full-width letters
+        { "𐐨𐐩", "𐐀𐐁" },                  // beyond the first 65,536 code points
+    };
+    const std::pair<const char*, const char*> lower[] = {
+        { "ÜNÏCØDÉ 音色 🎹", "ünïcødé 音色 🎹" },
+        { "ДОМ ΩΜΈΓΑ", "дом ωμέγα" },
+        { "İ", "İ" },                      // its small form needs two characters
+        { "𐐀", "𐐨" },
+    };
+
+    for (const char* locale : { "C", "C.UTF-8" })
+    {
+        std::setlocale (LC_ALL, locale);
+
+        for (const auto& [text, expected] : upper)
+            EXPECT_EQ (UnicodeCase::toUpperCase (utf8 (text)), utf8 (expected)) << text << " in " << locale;
+        for (const auto& [text, expected] : lower)
+            EXPECT_EQ (UnicodeCase::toLowerCase (utf8 (text)), utf8 (expected)) << text << " in " << locale;
+    }
+
+    std::setlocale (LC_ALL, "C");
+    EXPECT_EQ (UnicodeCase::toUpperCase (juce::String()), juce::String());
+}
