@@ -467,19 +467,29 @@ void MultiWaveOscillator::runPhases (std::size_t slot, std::size_t n, const Mult
     }
 }
 
-void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t slot,
-                                  const MultiWaveOscillatorInputs& inputs, const MultiWaveOscillator* syncSource)
+bool MultiWaveOscillator::startBlock (float* out, std::size_t frames, std::size_t slot,
+                                      const MultiWaveOscillatorInputs& inputs, std::size_t& n) noexcept
 {
     if (slot >= slotCount || inputs.frequency == nullptr)
     {
         Vec::zero (out, frames);
-        return;
+        return false;
     }
-    const auto n = std::min (frames, Vec::workBufferSize);
+    n = std::min (frames, Vec::workBufferSize);
     Vec::zero (out + n, frames - n);
 
     blockFrequency = inputs.frequency;
     blockFrequencyHeld = inputs.frequencyHeld;
+    return true;
+}
+
+void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t slot,
+                                  const MultiWaveOscillatorInputs& inputs, const MultiWaveOscillator* syncSource)
+{
+    std::size_t n = 0;
+    if (! startBlock (out, frames, slot, inputs, n))
+        return;
+
     runPhases (slot, n, inputs.twinOscillator != nullptr ? *inputs.twinOscillator : *this, inputs.twinSlot, syncSource);
     shapeSlot (out, n, slot, inputs);
 }
@@ -487,15 +497,10 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
 void MultiWaveOscillator::renderRingBand (float* out, std::size_t frames, std::size_t slot,
                                           const MultiWaveOscillatorInputs& inputs) noexcept
 {
-    if (slot >= slotCount || inputs.frequency == nullptr)
-    {
-        Vec::zero (out, frames);
+    std::size_t n = 0;
+    if (! startBlock (out, frames, slot, inputs, n))
         return;
-    }
-    const auto n = std::min (frames, Vec::workBufferSize);
-    Vec::zero (out + n, frames - n);
-    blockFrequency = inputs.frequency;
-    blockFrequencyHeld = inputs.frequencyHeld;
+
     for (auto& unit : subUnits)
         unit.useRingBand (true);
     shapingRingBand = true;

@@ -143,6 +143,11 @@ private:
     // The same, taken from the last call when the position is the same (a held morph, the usual
     // case, asks for one position every block and slot).
     int weightsAt (float position, std::array<float, subUnitCount>& weights) noexcept;
+    // Silences what a block cannot render (a slot past the set, no frequency, frames past the
+    // work buffers) and takes the block's frequency; false when the slot plays nothing. `n` is
+    // the frames to render.
+    bool startBlock (float* out, std::size_t frames, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
+                     std::size_t& n) noexcept;
     // The slot's last phases shaped by the morph, into n samples of out.
     void shapeSlot (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs) noexcept;
     // n samples of the morph at one position from the phases, shifted by the stereo offsets when
