@@ -406,6 +406,8 @@ const std::vector<FactorySound>& getFactorySounds()
             S ("DriveGain", 9),
             S ("DriveMix", 35) } },
 
+        // The random steps on oscillator 2's pitch move the ring product's peaks from one play to
+        // the next; a flat filter keeps even the hottest of them clear of the ceiling.
         { "Night Circuits",
           "Metal Rain",
           { "fxs", "experimental" },
@@ -423,7 +425,7 @@ const std::vector<FactorySound>& getFactorySounds()
             S ("Lfo1Destination1", "Osc2Pitch"),
             S ("Lfo1Amount1", 40),
             S ("Filter1Cutoff", 4000),
-            S ("Filter1Resonance", 8),
+            S ("Filter1Resonance", 0),
             S ("AmpAttack", 5),
             S ("AmpDecay", 1500),
             S ("AmpSustain", 0),
