@@ -26,6 +26,7 @@ struct ControlValueEditor : EditorFixture
 TEST_F (ControlValueEditor, LaysOutOneOrTwoPanelsInTheMiddleAndAsForOneBeforeAnyRightClick)
 {
     openEditor();
+    tick (2); // the controls show their values, so the picture is what a user sees
     ASSERT_EQ (overlay().getBounds(), juce::Rectangle<int> (0, 57, 1400, 451));
     EXPECT_EQ (overlay().contentBounds, juce::Rectangle<int> (560, 157, 280, 137)) << "no entries yet";
 
@@ -88,6 +89,7 @@ TEST_F (ControlValueEditor, ARateShownAsItsPeriodIsEditedInMilliseconds)
 TEST_F (ControlValueEditor, ThePanelNamesTheControlAndShowsTheValueAsTheParameterWritesIt)
 {
     openEditor();
+    tick (2);
     setValue ("EnvAttack", 20.1554f);
     const float held = plainValue ("EnvAttack");
     ASSERT_NE (held, 20.0f);
