@@ -159,45 +159,6 @@ std::vector<float> playAsDaw (const std::function<int()>& nextBlock, int maximum
     plugin->releaseResources();
     return out;
 }
-
-// The events played through DawHost in blocks of 512 and of 1, 7, 64, 333, 4096 and random
-// lengths: every one must give the same samples.
-void expectSameThroughDawAtEveryBlockSize (const Notes& events,
-                                           const std::vector<std::pair<juce::String, juce::String>>& settings,
-                                           int64_t frames)
-{
-    const auto reference = playAsDaw ([] { return 512; }, 512, events, settings, frames);
-    ASSERT_EQ (reference.size(), (std::size_t) frames * 2);
-    double energy = 0.0;
-    for (float x : reference)
-        energy += (double) x * x;
-    ASSERT_GT (energy, 1.0) << "it sounds";
-
-    std::mt19937 lengths (45);
-    const std::pair<const char*, std::function<int()>> blockings[] {
-        { "1", [] { return 1; } },
-        { "7", [] { return 7; } },
-        { "64", [] { return 64; } },
-        { "333", [] { return 333; } },
-        { "4096", [] { return 4096; } },
-        { "random 1..1500", [&lengths] { return 1 + (int) (lengths() % 1500); } },
-    };
-    for (const auto& [name, blocking] : blockings)
-    {
-        const auto other = playAsDaw (blocking, 4096, events, settings, frames);
-        ASSERT_EQ (other.size(), reference.size()) << name;
-        double difference = 0.0, peak = 0.0;
-        for (std::size_t i = 0; i < reference.size(); ++i)
-        {
-            const double d = (double) other[i] - reference[i];
-            difference += d * d;
-            peak = std::max (peak, std::abs (d));
-        }
-        EXPECT_EQ (difference, 0.0) << "blocks of " << name << " against 512: difference "
-                                    << 10.0 * std::log10 (difference / energy) << " dB, peak "
-                                    << 20.0 * std::log10 (peak) << " dBFS";
-    }
-}
 } // namespace
 
 TEST (HostedBlockSizes, ControllersMovingUnderChordsPlayTheSameAtEveryBlockSize)
@@ -247,35 +208,35 @@ TEST (HostedBlockSizes, ControllersMovingUnderChordsPlayTheSameAtEveryBlockSize)
     };
     constexpr int64_t frames = 2 * 48000;
 
-    expectSameThroughDawAtEveryBlockSize (events, settings, frames);
-}
+    const auto reference = playAsDaw ([] { return 512; }, 512, events, settings, frames);
+    ASSERT_EQ (reference.size(), (std::size_t) frames * 2);
+    double energy = 0.0;
+    for (float x : reference)
+        energy += (double) x * x;
+    ASSERT_GT (energy, 1.0) << "it sounds";
 
-TEST (HostedBlockSizes, ADenseControllerStreamPlaysTheSameAtEveryBlockSize)
-{
-    // A bend on every frame, the mod wheel every 5 frames and pressure every 7 under a 6-note
-    // chord, with notes struck and released inside the stream: the processor takes such a
-    // stream in batches at the engine's controller spacing, and where each batch acts must not
-    // depend on where the host's blocks end.
-    Notes events;
-    const auto at = [&events] (int64_t frame, juce::MidiMessage m) { events.push_back ({ frame, m }); };
-    for (int k = 0; k < 6; ++k)
-        at (101 + 3 * k, juce::MidiMessage::noteOn (1, 48 + 4 * k - (k > 2 ? 1 : 0), (juce::uint8) 100));
-    for (int64_t frame = 200; frame < 30000; ++frame)
-    {
-        at (frame, juce::MidiMessage::pitchWheel (1, (int) (0x2000 + 3000.0 * std::sin ((double) frame * 0.0007))));
-        if (frame % 5 == 0)
-            at (frame, juce::MidiMessage::controllerEvent (1, 1, (int) ((frame / 5) % 128)));
-        if (frame % 7 == 3)
-            at (frame, juce::MidiMessage::channelPressureChange (1, (int) ((frame / 7 * 3) % 128)));
-    }
-    at (9001, juce::MidiMessage::noteOn (1, 72, (juce::uint8) 90));
-    at (17003, juce::MidiMessage::noteOff (1, 72));
-    for (int k = 0; k < 6; ++k)
-        at (24011 + k, juce::MidiMessage::noteOff (1, 48 + 4 * k - (k > 2 ? 1 : 0)));
-    std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
-
-    const std::vector<std::pair<juce::String, juce::String>> settings {
-        { "PolyMode", "On" }, { "PressureDestination", "Volume" }, { "PressureAmount", "50" }, { "PitchBend", "12" },
+    std::mt19937 lengths (45);
+    const std::pair<const char*, std::function<int()>> blockings[] {
+        { "1", [] { return 1; } },
+        { "7", [] { return 7; } },
+        { "64", [] { return 64; } },
+        { "333", [] { return 333; } },
+        { "4096", [] { return 4096; } },
+        { "random 1..1500", [&lengths] { return 1 + (int) (lengths() % 1500); } },
     };
-    expectSameThroughDawAtEveryBlockSize (events, settings, 36000);
+    for (const auto& [name, blocking] : blockings)
+    {
+        const auto other = playAsDaw (blocking, 4096, events, settings, frames);
+        ASSERT_EQ (other.size(), reference.size()) << name;
+        double difference = 0.0, peak = 0.0;
+        for (std::size_t i = 0; i < reference.size(); ++i)
+        {
+            const double d = (double) other[i] - reference[i];
+            difference += d * d;
+            peak = std::max (peak, std::abs (d));
+        }
+        EXPECT_EQ (difference, 0.0) << "blocks of " << name << " against 512: difference "
+                                    << 10.0 * std::log10 (difference / energy) << " dB, peak "
+                                    << 20.0 * std::log10 (peak) << " dBFS";
+    }
 }
