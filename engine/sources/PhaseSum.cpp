@@ -20,11 +20,11 @@
 HWY_BEFORE_NAMESPACE();
 namespace PhaseSum::HWY_NAMESPACE
 {
-// Cycles per sample, formed in double.
+// Cycles per sample (PhaseSum::increment).
 void phaseIncrements (const float* frequency, double rate, float* out, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
-        out[i] = (float) ((double) frequency[i] / rate);
+        out[i] = PhaseSum::increment (frequency[i], rate);
 }
 
 // The serial sums of `count` chains side by side, one a lane: p + d, less 1 where that reaches 1,
@@ -302,7 +302,7 @@ float sumSteadyPhases (float p, float d, float* phase, std::size_t n) noexcept
 
 float sumHeldBlock (float start, float frequency, double rate, float* phase, std::size_t n) noexcept
 {
-    const auto d = (float) ((double) frequency / rate);
+    const auto d = increment (frequency, rate);
     if (d >= 0x1p-20f && d < 0.5f)
         return sumSteadyPhases<true> (start, d, phase, n);
     // The serial sum of sumBlock, one increment throughout.
@@ -319,7 +319,7 @@ float sumHeldBlock (float start, float frequency, double rate, float* phase, std
 
 float endOfHeldBlock (float start, float frequency, double rate, std::size_t n) noexcept
 {
-    const auto d = (float) ((double) frequency / rate);
+    const auto d = increment (frequency, rate);
     if (d >= 0x1p-20f && d < 0.5f)
         return sumSteadyPhases<false> (start, d, nullptr, n);
     float p = start;
@@ -347,11 +347,11 @@ void inLanes (float* phase, const float* frequency, double rate, std::size_t cou
         std::size_t lanes = 0;
         for (std::size_t c = first; c < std::min (first + chunk, count); ++c)
         {
-            const auto increment = (float) ((double) frequency[c] / rate);
-            if (phase[c] >= 0.0f && phase[c] < 1.0f && increment >= 0.0f && increment < 0.5f)
+            const auto perFrame = increment (frequency[c], rate);
+            if (phase[c] >= 0.0f && phase[c] < 1.0f && perFrame >= 0.0f && perFrame < 0.5f)
             {
                 p[lanes] = phase[c];
-                d[lanes] = increment;
+                d[lanes] = perFrame;
                 where[lanes++] = c;
             }
             else

@@ -10,9 +10,27 @@
     The sum is serial, one add after another, and every phase is exactly that serial sum's. A
     block whose frequency holds (the usual one) is summed as runs of exact products instead, which
     come out as the same floats (see PhaseSum.cpp).
+
+    The increment is a whole multiple of 2^−24 cycles, the spacing of the floats in [0.5, 1), so
+    that every add below 1 is exact and the phase moves at one speed through the whole cycle.
+    (An increment rounded only by the adds takes another size in every binade of the phase, off
+    by up to half that binade's spacing: a low note's phase ran some 10^−5 of its speed fast or
+    slow from one part of the cycle to the next, a warp repeating every cycle that spread each
+    harmonic onto its neighbours. The top harmonic's upper neighbour lies past half the rate and
+    folded back: 87.5 dB below a 10 % pulse's fundamental at 32.7 Hz and 44.1 kHz.) Only the wrap
+    past 1 may round, by 2^−24 once a cycle. The pitch moves by at most 2^−25 cycles a sample
+    (0.0014 Hz at 48 kHz), as much as the old rounding moved it in the upper half of the cycle.
 */
 namespace PhaseSum
 {
+// Cycles per sample for a frequency (Hz): frequency / rate, formed in double, to the nearest
+// multiple of 2^−24 (exact as a float below 0.5). A non-finite frequency gives a non-finite one.
+inline float increment (float frequency, double rate) noexcept
+{
+    constexpr double grid = 16777216.0; // 2^24
+    return (float) (std::nearbyint ((double) frequency / rate * grid) / grid);
+}
+
 // x − floor (x), in [0, 1): an x just below a whole number can round up to 1, which reads as 0.
 inline float wrap (float x) noexcept
 {

@@ -238,7 +238,10 @@ TEST (HostedOscillators, EveryNoteOfEveryTableWaveformSoundsAtEveryRate)
 
 // Read by linear interpolation, a row of k harmonics leaves images about k / L² below the
 // fundamental, which fold back above half the rate: long rows keep the plain saw and pulse
-// clean at every note (through 1024-sample rows the saw folded at −74 dB near 139 Hz).
+// clean at every note (through 1024-sample rows the saw folded at −74 dB near 139 Hz). The
+// phase must also move evenly through the cycle: a phase that ran faster in some parts of it
+// spread the top harmonic onto one past half the rate (the 10 % pulse at note 24, 44.1 kHz:
+// −87.5 dB, halfway between two harmonics).
 TEST (HostedOscillators, PlainSawAndPulseFoldNoHigherThanMinus90dBAtAnyNote)
 {
     std::vector<int> notes;
@@ -248,24 +251,18 @@ TEST (HostedOscillators, PlainSawAndPulseFoldNoHigherThanMinus90dBAtAnyNote)
     {
         const char* name;
         Settings settings;
-        double limitDb;
     };
     Settings pulse10 = pulseAlone;
     pulse10["Osc1SquareDuty"] = 0.1f;
-    // The 10 % pulse, its fundamental 10 dB below the saw's against the same high harmonics,
-    // keeps one component above −90 dB: at 44.1 kHz note 24 (two cycles to 2697 frames) shows
-    // a line at 673.5 harmonics, −87.5 dB, whatever the row length: the float phase's rounding,
-    // which differs from one cycle to the next, not the table (the saw shows it at −96 dB).
-    const Shape shapes[] { { "saw", sawAlone, -90.0 }, { "pulse 50 %", pulseAlone, -90.0 },
-                           { "pulse 10 %", pulse10, -87.0 } };
+    const Shape shapes[] { { "saw", sawAlone }, { "pulse 50 %", pulseAlone }, { "pulse 10 %", pulse10 } };
     for (const double rate : { 44100.0, 48000.0 })
         for (const auto& shape : shapes)
         {
             const auto folding = foldingOfNotes (rate, shape.settings, notes);
             ASSERT_EQ (folding.size(), notes.size());
             for (std::size_t i = 0; i < notes.size(); ++i)
-                EXPECT_LT (folding[i].worstDb, shape.limitDb) << shape.name << " note " << notes[i] << " at " << rate
-                                                               << " Hz: folded at " << folding[i].atHz << " Hz";
+                EXPECT_LT (folding[i].worstDb, -90.0) << shape.name << " note " << notes[i] << " at " << rate
+                                                      << " Hz: folded at " << folding[i].atHz << " Hz";
         }
 }
 

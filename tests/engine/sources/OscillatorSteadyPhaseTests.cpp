@@ -15,6 +15,12 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 
+// A frequency's increment, spelled out: cycles per sample to the nearest multiple of 2^−24.
+float incrementOf (float frequency)
+{
+    return (float) (std::nearbyint ((double) frequency / sampleRate * 0x1p24) * 0x1p-24);
+}
+
 // The serial sum, spelled out.
 float serialStep (float p, float increment)
 {
@@ -31,8 +37,8 @@ struct Case
     float startPhase; // reached by one block at the frequency that lands there
 };
 
-// Frequencies whose increments d = m·2^t (m odd) put the halfway case d/u = K + ½ in the phase's
-// own binades: the run formula must not take those.
+// Frequencies whose unrounded increments d = m·2^t (m odd) would put the halfway case d/u = K + ½
+// in the phase's own binades: the run formula must not take those.
 float tieFrequency (int odd, int t) { return (float) std::ldexp ((double) odd * 375.0, t + 7); }
 } // namespace
 
@@ -66,7 +72,7 @@ TEST (OscillatorSteadyPhase, HeldFrequenciesGiveTheSerialSumBitForBit)
             osc.render (out.data(), 1, 0, in, nullptr);
             float p = osc.getMasterPhase (0);
 
-            const auto increment = (float) ((double) frequency / sampleRate);
+            const auto increment = incrementOf (frequency);
             in.frequency = held.data();
             for (int block = 0; block < 8; ++block)
             {
@@ -84,6 +90,46 @@ TEST (OscillatorSteadyPhase, HeldFrequenciesGiveTheSerialSumBitForBit)
                 ASSERT_EQ (std::memcmp (&p, &master, sizeof p), 0) << frequency << " Hz from " << start;
             }
         }
+}
+
+TEST (OscillatorSteadyPhase, ThePhaseMovesByOneStepThroughTheWholeCycle)
+{
+    // A phase that moved faster in one part of the cycle than in another would warp every
+    // waveform the same way each cycle and spread its harmonics onto their neighbours, past half
+    // the rate in a low note. Every step that does not wrap must be the frequency's increment, at
+    // every rate, from the lowest note to the highest, held and under a vibrato.
+    for (const double rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+        for (const float frequency : { 8.175799f, 32.703197f, 55.0f, 261.62558f, 1234.5f, 12543.854f })
+            for (const bool held : { true, false })
+            {
+                MultiWaveOscillator osc;
+                osc.prepare (1, rate);
+                MultiWaveOscillatorInputs in;
+                std::vector<float> hz (4096, frequency), out (4096), waveform (1, 0.0f);
+                in.waveform = waveform.data();
+                in.frequency = hz.data();
+                in.frequencyHeld = held;
+                // Unheld: a vibrato of a few cents across every block.
+                if (! held)
+                    for (std::size_t i = 0; i < hz.size(); ++i)
+                        hz[i] = frequency * (1.0f + 0.003f * std::sin (0.01f * (float) i));
+                float last = 0.0f;
+                for (int block = 0; block < 16; ++block)
+                {
+                    osc.render (out.data(), 4096, 0, in, nullptr);
+                    const float* phase = osc.getPhaseBuffer (0);
+                    for (std::size_t i = 0; i < 4096; ++i)
+                    {
+                        const double step = std::nearbyint ((double) hz[i] / rate * 0x1p24) * 0x1p-24;
+                        const float before = i == 0 ? last : phase[i - 1];
+                        if (phase[i] < before)
+                            continue; // the wrap
+                        ASSERT_EQ ((double) phase[i] - (double) before, step)
+                            << frequency << " Hz at " << rate << " Hz, block " << block << ", sample " << i;
+                    }
+                    last = phase[4095];
+                }
+            }
 }
 
 TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHave)
