@@ -16,7 +16,9 @@
 /*  How an instance's start and a preset save scale with the user's own presets: the
     processor's constructor (what a host waits for with every instance it loads, and for each
     plug-in it scans) and one save of a new user preset (message-thread time, with the list
-    the editor then shows), with 0, 1,000 and 10,000 user presets in the Documents folder.
+    the editor then shows), with 0, 1,000 and 10,000 user presets in the Documents folder. The
+    constructor's case also reports the destructor's time (what a host waits for when it closes
+    an instance) as a counter.
 
     Each library lives in a home folder of its own, made once per run and removed at exit;
     its presets are hard links to one written preset, so they cost no disk space yet are as
@@ -92,6 +94,7 @@ void presetLibraryConstructor (benchmark::State& state)
     // Once untimed: what only the first instance of a process pays (tables built once, the
     // framework's first use of the file system) is no part of the library's cost.
     std::make_unique<PexisProcessor>().reset();
+    double teardownMillis = 0.0;
 
     for (auto _ : state)
     {
@@ -99,7 +102,14 @@ void presetLibraryConstructor (benchmark::State& state)
         auto processor = std::make_unique<PexisProcessor>();
         state.SetIterationTime (millisecondsSince (start) / 1000.0);
         benchmark::DoNotOptimize (processor.get());
+
+        // What a host waits for when it closes the instance, untimed: the library's teardown.
+        const auto teardownStart = std::chrono::steady_clock::now();
+        processor.reset();
+        teardownMillis += millisecondsSince (teardownStart);
     }
+
+    state.counters["teardownMillis"] = teardownMillis / (double) std::max<benchmark::IterationCount> (1, state.iterations());
 }
 
 void presetLibrarySave (benchmark::State& state)
