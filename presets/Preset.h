@@ -55,8 +55,9 @@ public:
         file name alone and gets its categories when the category scan reads the file. */
     bool categoriesRead = true;
 
-    /** A user preset file's stamp when it was last listed or saved: a rescan that finds it
-        changed (another instance saved over the file) has the file read again. */
+    /** A user preset file's stamp when its categories were last read or written (empty while
+        they wait for the category scan): a rescan that finds the file changed since (another
+        instance saved over it) has it read again. */
     FileStamp fileStamp;
 
 private:

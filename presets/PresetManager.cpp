@@ -48,7 +48,13 @@ PresetManager::~PresetManager()
         const juce::ScopedLock sl (listLock);
         loadedPreset = nullptr;
         currentPreset = nullptr;
-        presets.clear(); // each preset unlinks itself from its directory
+
+        // Every preset goes, so its directory's list is emptied first: a preset unlinking
+        // itself from a list of thousands would make closing an instance quadratic.
+        for (auto& directory : directories)
+            directory->presets.clear();
+
+        presets.clear();
     }
 
     directories.clear();
@@ -421,8 +427,12 @@ void PresetManager::rebuildUserPresets()
     // categories, it had while its file is still there unchanged, and the categories of a new
     // or changed file come from the category scan. A start-up with thousands of user presets
     // then costs a folder listing.
+    // The stamps tell a listed preset's file changed since its categories were read; with
+    // nothing listed yet (the start) there is nothing to compare, and the scan that reads the
+    // files takes each one's stamp as it reads.
     const bool foldersUsable = userFiles.resolveFolders();
-    const auto listed = foldersUsable ? userFiles.listPresetFiles() : std::vector<UserPresetFiles::ListedFile>();
+    const bool withStamps = ! userDirectory->presets.empty();
+    const auto listed = foldersUsable ? userFiles.listPresetFiles (withStamps) : std::vector<UserPresetFiles::ListedFile>();
 
     {
         const juce::ScopedLock sl (listLock);
@@ -453,11 +463,12 @@ void PresetManager::rebuildUserPresets()
                 preset->categoriesRead = false;
             }
 
-            // A file that changed since it was listed (another instance saved over it) is read again.
-            if (preset->fileStamp != file.stamp)
+            // A file that changed since it was read (another instance saved over it) is read again.
+            if (withStamps && preset->fileStamp != file.stamp)
+            {
                 preset->categoriesRead = false;
-
-            preset->fileStamp = file.stamp;
+                preset->fileStamp = file.stamp;
+            }
         }
 
         // What is left in `kept` lost its file.
@@ -467,10 +478,14 @@ void PresetManager::rebuildUserPresets()
             return preset->kind == userPresetKind && found != kept.end() && found->second == preset.get();
         };
 
+        std::vector<Preset*> gone;
+
         for (const auto& preset : presets)
         {
             if (isGone (preset))
             {
+                gone.push_back (preset.get());
+
                 if (loadedPreset.load() == preset.get())
                     loadedPreset = nullptr;
                 if (currentPreset.load() == preset.get())
@@ -478,6 +493,7 @@ void PresetManager::rebuildUserPresets()
             }
         }
 
+        userDirectory->removePresets (gone);
         presets.erase (std::remove_if (presets.begin(), presets.end(), isGone), presets.end());
 
         for (auto& preset : added)
@@ -790,7 +806,8 @@ void PresetManager::runCategoryScan()
             if (scanRunning.load() == 0)
                 break;
 
-            auto root = UserPresetFiles::readPresetDocument (juce::File (item.path));
+            FileStamp stamp;
+            auto root = UserPresetFiles::readPresetDocument (juce::File (item.path), &stamp);
             auto categories = readPresetCategories (root.get());
 
             {
@@ -806,6 +823,7 @@ void PresetManager::runCategoryScan()
 
                 item.preset->categories = std::move (categories);
                 item.preset->categoriesRead = true;
+                item.preset->fileStamp = stamp;
             }
 
             if (foundSinceRefresh >= presetsPerListRefresh)
