@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -23,7 +24,9 @@
     Each library lives in a home folder of its own, made once per run and removed at exit;
     its presets are hard links to one written preset, so they cost no disk space yet are as
     many files as a user's. The figures are wall-clock times of single runs on a busy machine:
-    compare them interleaved, pinned to one core.
+    compare them interleaved, pinned to one core, each case in a process of its own (the first
+    case of a process pays for growing its heap). The constructor's case also reports the
+    calling thread's processor time, which waiting for a busy core does not inflate.
 */
 namespace
 {
@@ -86,6 +89,13 @@ double millisecondsSince (std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
 }
 
+double threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+}
+
 void presetLibraryConstructor (benchmark::State& state)
 {
     initialiseFramework();
@@ -95,12 +105,15 @@ void presetLibraryConstructor (benchmark::State& state)
     // framework's first use of the file system) is no part of the library's cost.
     std::make_unique<PexisProcessor>().reset();
     double teardownMillis = 0.0;
+    double threadMillis = 0.0;
 
     for (auto _ : state)
     {
+        const auto threadStart = threadMilliseconds();
         const auto start = std::chrono::steady_clock::now();
         auto processor = std::make_unique<PexisProcessor>();
         state.SetIterationTime (millisecondsSince (start) / 1000.0);
+        threadMillis += threadMilliseconds() - threadStart;
         benchmark::DoNotOptimize (processor.get());
 
         // What a host waits for when it closes the instance, untimed: the library's teardown.
@@ -109,7 +122,9 @@ void presetLibraryConstructor (benchmark::State& state)
         teardownMillis += millisecondsSince (teardownStart);
     }
 
-    state.counters["teardownMillis"] = teardownMillis / (double) std::max<benchmark::IterationCount> (1, state.iterations());
+    const auto iterations = (double) std::max<benchmark::IterationCount> (1, state.iterations());
+    state.counters["threadMillis"] = threadMillis / iterations;
+    state.counters["teardownMillis"] = teardownMillis / iterations;
 }
 
 void presetLibrarySave (benchmark::State& state)
