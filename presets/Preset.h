@@ -73,3 +73,7 @@ std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::St
 /** Strict order of the preset list: DEFAULT first, then names by code point; equal names
     put factory presets first, then go by path. */
 bool comparePresets (const Preset* a, const Preset* b);
+
+/** The same order for two user presets of these names and paths, before they are made. */
+bool compareUserPresets (const juce::String& nameA, const juce::String& pathA,
+                         const juce::String& nameB, const juce::String& pathB);

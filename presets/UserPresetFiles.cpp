@@ -135,7 +135,8 @@ bool UserPresetFiles::isInsideFolders (const juce::File& file) const
            || (productFolder != juce::File() && parent == productFolder);
 }
 
-std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listFolder (const juce::File& folder, bool withStamps) const
+std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listFolder (const juce::File& folder, bool withStamps,
+                                                                    std::vector<juce::File>* interruptedWrites) const
 {
     std::vector<ListedFile> listed;
     FolderEntries entries (folder);
@@ -148,12 +149,32 @@ std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listFolder (const juce
     }
 
     const auto dotExtension = ("." + extension).toStdString();
-    const auto folderPath = juce::File::addTrailingSeparator (folder.getFullPathName());
+    const auto folderPath = juce::File::addTrailingSeparator (folder.getFullPathName()).toStdString();
+    std::string path;
+
+    // The path as the folder iterator joins it, made in one piece.
+    auto pathOf = [&] (const char* fileName, size_t length)
+    {
+        path.assign (folderPath).append (fileName, length);
+        return juce::File::createFileWithoutCheckingPath (juce::String::fromUTF8 (path.data(), (int) path.size()));
+    };
 
     while (entries.next())
     {
         const auto* fileName = entries.getName();
         const auto length = std::strlen (fileName);
+
+        // Only a hidden name ending ".tmp" can be a temporary file's, so the rest of a large
+        // folder costs a look at each name's two ends.
+        if (interruptedWrites != nullptr && fileName[0] == '.' && length > 4
+            && std::strcmp (fileName + length - 4, ".tmp") == 0)
+        {
+            if (isTemporaryFileName (juce::String::fromUTF8 (fileName, (int) length)))
+                interruptedWrites->push_back (pathOf (fileName, length));
+
+            continue;
+        }
+
         ListedFile found;
 
         if (! endsWithIgnoringCase (fileName, length, dotExtension)
@@ -162,26 +183,23 @@ std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listFolder (const juce
 
         // The name without its extension, but all of it when it is nothing else (".pexset").
         const auto stemLength = length > dotExtension.size() ? length - dotExtension.size() : length;
-        found.name = UnicodeCase::toUpperCase (juce::String::fromUTF8 (fileName, (int) stemLength));
-
-        auto path = folderPath;
-        path.appendCharPointer (juce::CharPointer_UTF8 (fileName));
-        found.file = juce::File::createFileWithoutCheckingPath (path);
-
+        found.name = UnicodeCase::toUpperCase (fileName, stemLength);
+        found.file = pathOf (fileName, length);
         listed.push_back (std::move (found));
     }
 
     return listed;
 }
 
-std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles (bool withStamps) const
+std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles (bool withStamps,
+                                                                          std::vector<juce::File>* interruptedWrites) const
 {
-    auto listed = listFolder (userPresetFolder, withStamps);
+    auto listed = listFolder (userPresetFolder, withStamps, interruptedWrites);
 
     if (productFolder == juce::File() || productFolder == userPresetFolder || ! productFolder.isDirectory())
         return listed;
 
-    auto older = listFolder (productFolder, withStamps);
+    auto older = listFolder (productFolder, withStamps, nullptr);
 
     if (older.empty())
         return listed;
@@ -266,29 +284,15 @@ bool UserPresetFiles::isTemporaryFileName (const juce::String& fileName) const
     return presetFile.endsWith (presetSuffix) && presetFile.length() > presetSuffix.length() + 1;
 }
 
-int UserPresetFiles::removeInterruptedWrites() const
+int UserPresetFiles::removeInterruptedWrites (const std::vector<juce::File>& found) const
 {
     const auto settled = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
-    const auto folderPath = juce::File::addTrailingSeparator (userPresetFolder.getFullPathName());
     int removed = 0;
 
-    // A folder of thousands of presets costs a look at each name's two ends.
-    for (FolderEntries entries (userPresetFolder); entries.next();)
+    for (const auto& file : found)
     {
-        const auto* name = entries.getName();
-        const auto length = std::strlen (name);
-
-        if (name[0] != '.' || length < 4 || std::strcmp (name + length - 4, ".tmp") != 0)
-            continue;
-
-        const auto fileName = juce::String (juce::CharPointer_UTF8 (name));
-
-        if (! isTemporaryFileName (fileName))
-            continue;
-
-        const auto file = juce::File::createFileWithoutCheckingPath (folderPath + fileName);
-
-        if (file.getLastModificationTime() < settled && isRegularFile (file) && file.deleteFile())
+        if (file.getParentDirectory() == userPresetFolder && isTemporaryFileName (file.getFileName())
+            && file.getLastModificationTime() < settled && isRegularFile (file) && file.deleteFile())
             ++removed;
     }
 

@@ -87,8 +87,10 @@ public:
         preset folder does not have, each in directory order. A folder that cannot be read
         lists nothing and says so in the log. `withStamps` asks each file's status for its
         stamp; without, the stamps stay empty and a file costs its entry in the folder's
-        listing. Call only after `resolveFolders` said yes. */
-    std::vector<ListedFile> listPresetFiles (bool withStamps) const;
+        listing. With `interruptedWrites`, the same pass gathers there the preset folder's
+        files named as `writeReplacing` names its temporary files, whatever their age. Call
+        only after `resolveFolders` said yes. */
+    std::vector<ListedFile> listPresetFiles (bool withStamps, std::vector<juce::File>* interruptedWrites = nullptr) const;
 
     /** The preset folder's child "name.pexset", the name as typed; the empty path when that
         would not lie directly in the folder. */
@@ -103,11 +105,11 @@ public:
         ".<name>.<extension>.<32 hexadecimal digits>.tmp". */
     bool isTemporaryFileName (const juce::String& fileName) const;
 
-    /** Deletes from the user preset folder the temporary files of saves that were cut short
-        (a crash, a killed host): only files of `isTemporaryFileName`'s pattern, and only those
-        untouched for a minute, so a save another instance is making now keeps its file.
-        Returns how many went. Call only after `resolveFolders` said yes. */
-    int removeInterruptedWrites() const;
+    /** Deletes the temporary files of saves that were cut short (a crash, a killed host), as
+        `listPresetFiles` gathered them: only plain files of `isTemporaryFileName`'s pattern
+        directly in the user preset folder, and only those untouched for a minute, so a save
+        another instance is making now keeps its file. Returns how many went. */
+    int removeInterruptedWrites (const std::vector<juce::File>& found) const;
 
     /** Removes the product folder's "name.pexset", the older location of user presets. */
     void deleteOlderPresetFile (const juce::String& name);
@@ -126,7 +128,8 @@ public:
 
 private:
     bool isInsideFolders (const juce::File& file) const;
-    std::vector<ListedFile> listFolder (const juce::File& folder, bool withStamps) const;
+    std::vector<ListedFile> listFolder (const juce::File& folder, bool withStamps,
+                                        std::vector<juce::File>* interruptedWrites) const;
 
     juce::String extension;
     bool locateFoldersInDocuments = false;
