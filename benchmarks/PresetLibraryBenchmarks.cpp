@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -16,12 +17,16 @@
 /*  How an instance's start and a preset save scale with the user's own presets: the
     processor's constructor (what a host waits for with every instance it loads, and for each
     plug-in it scans) and one save of a new user preset (message-thread time, with the list
-    the editor then shows), with 0, 1,000 and 10,000 user presets in the Documents folder.
+    the editor then shows), with 0, 1,000 and 10,000 user presets in the Documents folder. The
+    constructor's case also reports the destructor's time (what a host waits for when it closes
+    an instance) as a counter.
 
     Each library lives in a home folder of its own, made once per run and removed at exit;
     its presets are hard links to one written preset, so they cost no disk space yet are as
     many files as a user's. The figures are wall-clock times of single runs on a busy machine:
-    compare them interleaved, pinned to one core.
+    compare them interleaved, pinned to one core, each case in a process of its own (the first
+    case of a process pays for growing its heap). The constructor's case also reports the
+    calling thread's processor time, which waiting for a busy core does not inflate.
 */
 namespace
 {
@@ -84,6 +89,13 @@ double millisecondsSince (std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
 }
 
+double threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+}
+
 void presetLibraryConstructor (benchmark::State& state)
 {
     initialiseFramework();
@@ -92,14 +104,27 @@ void presetLibraryConstructor (benchmark::State& state)
     // Once untimed: what only the first instance of a process pays (tables built once, the
     // framework's first use of the file system) is no part of the library's cost.
     std::make_unique<PexisProcessor>().reset();
+    double teardownMillis = 0.0;
+    double threadMillis = 0.0;
 
     for (auto _ : state)
     {
+        const auto threadStart = threadMilliseconds();
         const auto start = std::chrono::steady_clock::now();
         auto processor = std::make_unique<PexisProcessor>();
         state.SetIterationTime (millisecondsSince (start) / 1000.0);
+        threadMillis += threadMilliseconds() - threadStart;
         benchmark::DoNotOptimize (processor.get());
+
+        // What a host waits for when it closes the instance, untimed: the library's teardown.
+        const auto teardownStart = std::chrono::steady_clock::now();
+        processor.reset();
+        teardownMillis += millisecondsSince (teardownStart);
     }
+
+    const auto iterations = (double) std::max<benchmark::IterationCount> (1, state.iterations());
+    state.counters["threadMillis"] = threadMillis / iterations;
+    state.counters["teardownMillis"] = teardownMillis / iterations;
 }
 
 void presetLibrarySave (benchmark::State& state)

@@ -1,17 +1,17 @@
 #include "presets/FileStamp.h"
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+ #include <fcntl.h>
  #include <sys/stat.h>
 #endif
 
-bool FileStamp::ofRegularFile (const juce::File& file, FileStamp& stamp)
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+bool FileStamp::ofRegularFileAt (int folderDescriptor, const char* name, FileStamp& stamp)
 {
     stamp = {};
-
-   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
     struct stat info {};
 
-    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+    if (::fstatat (folderDescriptor, name, &info, 0) != 0 || ! S_ISREG (info.st_mode))
         return false;
 
    #if JUCE_MAC
@@ -22,7 +22,16 @@ bool FileStamp::ofRegularFile (const juce::File& file, FileStamp& stamp)
     stamp.size = (int64_t) info.st_size;
     stamp.identity = (uint64_t) info.st_ino;
     return true;
+}
+#endif
+
+bool FileStamp::ofRegularFile (const juce::File& file, FileStamp& stamp)
+{
+   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    return ofRegularFileAt (AT_FDCWD, file.getFullPathName().toRawUTF8(), stamp);
    #else
+    stamp = {};
+
     if (! file.existsAsFile())
         return false;
 

@@ -1,10 +1,14 @@
 #include "presets/Preset.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
+// Shared, not made per preset: a library of thousands lists every one under these.
+const juce::String allName ("ALL");
 const juce::String favouritesName ("FAVOURITES");
+const std::vector<juce::String> userMemberships { "USER" };
 }
 
 Preset::Preset (const juce::String& pathIn, const juce::String& nameIn, PresetDirectory& parentIn,
@@ -14,7 +18,7 @@ Preset::Preset (const juce::String& pathIn, const juce::String& nameIn, PresetDi
     objectType = presetObject;
     path = pathIn;
     memberships.reserve (extraMemberships.size() + 2);
-    memberships.push_back ("ALL");
+    memberships.push_back (allName);
     memberships.insert (memberships.end(), extraMemberships.begin(), extraMemberships.end());
     parent->presets.push_back (this);
 }
@@ -23,7 +27,7 @@ Preset::Preset (Unlisted, const juce::String& nameIn, PresetDirectory& parentIn)
     : PresetObject (nameIn), parent (&parentIn)
 {
     objectType = presetObject;
-    memberships.push_back ("ALL");
+    memberships.push_back (allName);
 }
 
 Preset::~Preset()
@@ -73,11 +77,19 @@ std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::St
                                         PresetDirectory& userDirectory,
                                         const std::vector<juce::String>& categories)
 {
-    auto preset = std::make_unique<Preset> (path, name, userDirectory, std::vector<juce::String> { "USER" },
-                                            categories);
+    auto preset = std::make_unique<Preset> (path, name, userDirectory, userMemberships, categories);
     preset->kind = userPresetKind;
     return preset;
 }
+
+namespace
+{
+// By code point: the byte order of UTF-8 is that order, without decoding a character.
+int compareText (const juce::String& a, const juce::String& b) noexcept
+{
+    return std::strcmp (a.toRawUTF8(), b.toRawUTF8());
+}
+} // namespace
 
 bool comparePresets (const Preset* a, const Preset* b)
 {
@@ -87,7 +99,7 @@ bool comparePresets (const Preset* a, const Preset* b)
     if (aDefault != bDefault)
         return aDefault;
 
-    if (const auto byName = a->name.compare (b->name); byName != 0)
+    if (const auto byName = compareText (a->name, b->name); byName != 0)
         return byName < 0;
 
     // Equal names (a user file named like a factory preset, or two user files that differ only
@@ -96,5 +108,14 @@ bool comparePresets (const Preset* a, const Preset* b)
     if (a->kind != b->kind)
         return a->kind == factoryPresetKind;
 
-    return a->path.compare (b->path) < 0;
+    return compareText (a->path, b->path) < 0;
+}
+
+bool compareUserPresets (const juce::String& nameA, const juce::String& pathA,
+                         const juce::String& nameB, const juce::String& pathB)
+{
+    if (const auto byName = compareText (nameA, nameB); byName != 0)
+        return byName < 0;
+
+    return compareText (pathA, pathB) < 0;
 }

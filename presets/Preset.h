@@ -55,8 +55,9 @@ public:
         file name alone and gets its categories when the category scan reads the file. */
     bool categoriesRead = true;
 
-    /** A user preset file's stamp when it was last listed or saved: a rescan that finds it
-        changed (another instance saved over the file) has the file read again. */
+    /** A user preset file's stamp when its categories were last read or written (empty while
+        they wait for the category scan): a rescan that finds the file changed since (another
+        instance saved over it) has it read again. */
     FileStamp fileStamp;
 
 private:
@@ -72,3 +73,7 @@ std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::St
 /** Strict order of the preset list: DEFAULT first, then names by code point; equal names
     put factory presets first, then go by path. */
 bool comparePresets (const Preset* a, const Preset* b);
+
+/** The same order for two user presets of these names and paths, before they are made. */
+bool compareUserPresets (const juce::String& nameA, const juce::String& pathA,
+                         const juce::String& nameB, const juce::String& pathB);

@@ -30,6 +30,22 @@ void PresetDirectory::removePreset (const Preset* preset)
     presets.erase (std::remove (presets.begin(), presets.end(), preset), presets.end());
 }
 
+void PresetDirectory::removePresets (std::vector<Preset*> leaving)
+{
+    std::sort (leaving.begin(), leaving.end());
+
+    auto isLeaving = [&leaving] (const Preset* preset)
+    {
+        return std::binary_search (leaving.begin(), leaving.end(), preset);
+    };
+
+    presets.erase (std::remove_if (presets.begin(), presets.end(), isLeaving), presets.end());
+
+    for (auto* preset : leaving)
+        if (preset->parent == this)
+            preset->parent = nullptr;
+}
+
 bool compareDirectories (const PresetDirectory* a, const PresetDirectory* b)
 {
     if (a->getKind() != b->getKind())

@@ -43,6 +43,11 @@ public:
     /** Removes every occurrence of the preset, keeping the others in order. */
     void removePreset (const Preset* preset);
 
+    /** Removes all these presets in one pass over the list (removing thousands one by one
+        would pass over it once each) and unlinks those whose parent this is, so that their
+        destructors find nothing left to remove. */
+    void removePresets (std::vector<Preset*> leaving);
+
     PackInfo packInfo;
     juce::Image image;
     std::vector<Preset*> presets;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <map>
+#include <numeric>
 
 namespace
 {
@@ -48,7 +50,13 @@ PresetManager::~PresetManager()
         const juce::ScopedLock sl (listLock);
         loadedPreset = nullptr;
         currentPreset = nullptr;
-        presets.clear(); // each preset unlinks itself from its directory
+
+        // Every preset goes, so its directory's list is emptied first: a preset unlinking
+        // itself from a list of thousands would make closing an instance quadratic.
+        for (auto& directory : directories)
+            directory->presets.clear();
+
+        presets.clear();
     }
 
     directories.clear();
@@ -91,16 +99,13 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
 
     userFiles.useDocumentsUnlessSet();
 
-    if (userFiles.resolveFolders())
-        userFiles.removeInterruptedWrites();
-
     archive.open (archiveData, archiveSize);
 
     if (archive.isOpen())
         loadFactoryArchive();
 
     addDefaultPresetAndSort();
-    rebuildUserPresets();
+    rebuildUserPresets (true); // and the leftovers of saves cut short go
 
     userPresetsScanned();
     initialisationFinished();
@@ -211,8 +216,11 @@ void PresetManager::addDefaultPresetAndSort()
 void PresetManager::sortPresets()
 {
     const juce::ScopedLock sl (listLock);
-    std::sort (presets.begin(), presets.end(),
-               [] (const auto& a, const auto& b) { return comparePresets (a.get(), b.get()); });
+    auto inOrder = [] (const auto& a, const auto& b) { return comparePresets (a.get(), b.get()); };
+
+    // Mostly sorted already (a rebuild merges in order): a pass to find so, not a sort.
+    if (! std::is_sorted (presets.begin(), presets.end(), inOrder))
+        std::sort (presets.begin(), presets.end(), inOrder);
 }
 
 //==============================================================================
@@ -411,18 +419,37 @@ bool PresetManager::runListHousekeeping()
 //==============================================================================
 void PresetManager::rescanUserPresets()
 {
-    rebuildUserPresets();
+    rebuildUserPresets (false);
     startCategoryScan();
 }
 
-void PresetManager::rebuildUserPresets()
+void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
 {
     // Listing the folders reads no preset file: a user preset keeps the object, and so the
     // categories, it had while its file is still there unchanged, and the categories of a new
     // or changed file come from the category scan. A start-up with thousands of user presets
     // then costs a folder listing.
+    // The stamps tell a listed preset's file changed since its categories were read; with
+    // nothing listed yet (the start) there is nothing to compare, and the scan that reads the
+    // files takes each one's stamp as it reads.
     const bool foldersUsable = userFiles.resolveFolders();
-    const auto listed = foldersUsable ? userFiles.listPresetFiles() : std::vector<UserPresetFiles::ListedFile>();
+    const bool withStamps = ! userDirectory->presets.empty();
+    std::vector<juce::File> interruptedWrites;
+    const auto listed = foldersUsable ? userFiles.listPresetFiles (withStamps, removeInterruptedWrites ? &interruptedWrites : nullptr)
+                                      : std::vector<UserPresetFiles::ListedFile>();
+
+    if (! interruptedWrites.empty())
+        userFiles.removeInterruptedWrites (interruptedWrites);
+
+    // The listing in the list's order, sorted before any preset is made of it: the new
+    // presets then join the sorted list in one merge.
+    std::vector<size_t> inListOrder (listed.size());
+    std::iota (inListOrder.begin(), inListOrder.end(), size_t { 0 });
+    std::sort (inListOrder.begin(), inListOrder.end(), [&listed] (size_t a, size_t b)
+               {
+                   return compareUserPresets (listed[a].name, listed[a].file.getFullPathName(),
+                                              listed[b].name, listed[b].file.getFullPathName());
+               });
 
     {
         const juce::ScopedLock sl (listLock);
@@ -434,10 +461,13 @@ void PresetManager::rebuildUserPresets()
             if (preset->kind == userPresetKind)
                 kept.emplace (preset->path, preset.get());
 
-        std::vector<std::unique_ptr<Preset>> added;
+        // Made in the folder's order, as the USER directory has always listed them.
+        std::vector<std::unique_ptr<Preset>> made (listed.size());
+        userDirectory->presets.reserve (userDirectory->presets.size() + listed.size());
 
-        for (const auto& file : listed)
+        for (size_t i = 0; i < listed.size(); ++i)
         {
+            const auto& file = listed[i];
             const auto path = file.file.getFullPathName();
             Preset* preset = nullptr;
 
@@ -448,16 +478,17 @@ void PresetManager::rebuildUserPresets()
             }
             else
             {
-                added.push_back (makeUserPreset (path, file.name, *userDirectory, {}));
-                preset = added.back().get();
+                made[i] = makeUserPreset (path, file.name, *userDirectory, {});
+                preset = made[i].get();
                 preset->categoriesRead = false;
             }
 
-            // A file that changed since it was listed (another instance saved over it) is read again.
-            if (preset->fileStamp != file.stamp)
+            // A file that changed since it was read (another instance saved over it) is read again.
+            if (withStamps && preset->fileStamp != file.stamp)
+            {
                 preset->categoriesRead = false;
-
-            preset->fileStamp = file.stamp;
+                preset->fileStamp = file.stamp;
+            }
         }
 
         // What is left in `kept` lost its file.
@@ -467,10 +498,14 @@ void PresetManager::rebuildUserPresets()
             return preset->kind == userPresetKind && found != kept.end() && found->second == preset.get();
         };
 
+        std::vector<Preset*> gone;
+
         for (const auto& preset : presets)
         {
             if (isGone (preset))
             {
+                gone.push_back (preset.get());
+
                 if (loadedPreset.load() == preset.get())
                     loadedPreset = nullptr;
                 if (currentPreset.load() == preset.get())
@@ -478,10 +513,32 @@ void PresetManager::rebuildUserPresets()
             }
         }
 
+        userDirectory->removePresets (gone);
         presets.erase (std::remove_if (presets.begin(), presets.end(), isGone), presets.end());
 
-        for (auto& preset : added)
-            presets.push_back (std::move (preset));
+        std::vector<std::unique_ptr<Preset>> added;
+        added.reserve (listed.size());
+
+        for (const auto i : inListOrder)
+            if (made[i] != nullptr)
+                added.push_back (std::move (made[i]));
+
+        auto inOrder = [] (const auto& a, const auto& b) { return comparePresets (a.get(), b.get()); };
+
+        if (std::is_sorted (presets.begin(), presets.end(), inOrder))
+        {
+            std::vector<std::unique_ptr<Preset>> merged;
+            merged.reserve (presets.size() + added.size());
+            std::merge (std::make_move_iterator (presets.begin()), std::make_move_iterator (presets.end()),
+                        std::make_move_iterator (added.begin()), std::make_move_iterator (added.end()),
+                        std::back_inserter (merged), inOrder);
+            presets = std::move (merged);
+        }
+        else
+        {
+            for (auto& preset : added)
+                presets.push_back (std::move (preset));
+        }
     }
 
     if (! foldersUsable)
@@ -790,7 +847,8 @@ void PresetManager::runCategoryScan()
             if (scanRunning.load() == 0)
                 break;
 
-            auto root = UserPresetFiles::readPresetDocument (juce::File (item.path));
+            FileStamp stamp;
+            auto root = UserPresetFiles::readPresetDocument (juce::File (item.path), &stamp);
             auto categories = readPresetCategories (root.get());
 
             {
@@ -806,6 +864,7 @@ void PresetManager::runCategoryScan()
 
                 item.preset->categories = std::move (categories);
                 item.preset->categoriesRead = true;
+                item.preset->fileStamp = stamp;
             }
 
             if (foundSinceRefresh >= presetsPerListRefresh)

@@ -193,7 +193,9 @@ private:
     void addArchivePreset (int index, const juce::String& name, PresetDirectory& pack);
     void addDefaultPresetAndSort();
     void sortPresets();
-    void rebuildUserPresets();
+    /** At the start, `removeInterruptedWrites` has the same pass over the folder find the
+        temporary files of saves cut short, which then go. */
+    void rebuildUserPresets (bool removeInterruptedWrites);
 
     /** Puts the file a save has just written into the list with the categories written into
         it: the preset of that path, or a new one in its sorted place (taking the place of a

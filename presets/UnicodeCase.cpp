@@ -2,7 +2,10 @@
 #include "presets/UnicodeCaseTables.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace UnicodeCase
@@ -27,8 +30,47 @@ namespace
         return (juce::juce_wchar) ((int64_t) code + run.offset);
     }
 
-    juce::String mapText (const juce::String& text, juce::juce_wchar (*mapCharacter) (juce::juce_wchar) noexcept)
+    using CharacterMap = juce::juce_wchar (*) (juce::juce_wchar) noexcept;
+
+    // What the map makes of each ASCII character (ASCII again: only the 26 letters change).
+    std::array<char, 128> asciiTable (CharacterMap mapCharacter) noexcept
     {
+        std::array<char, 128> table {};
+
+        for (int c = 0; c < 128; ++c)
+            table[(size_t) c] = (char) mapCharacter ((juce::juce_wchar) c);
+
+        return table;
+    }
+
+    // Most names are plain ASCII: their UTF-8 bytes change one for one, without the way
+    // through UTF-32. False, with nothing made, for text that is not ASCII.
+    bool isAscii (const char* bytes, size_t length) noexcept
+    {
+        return std::all_of (bytes, bytes + length, [] (char c) { return (unsigned char) c < 0x80; });
+    }
+
+    bool mapAscii (const char* bytes, size_t length, const std::array<char, 128>& table, std::string& mapped)
+    {
+        if (! isAscii (bytes, length))
+            return false;
+
+        mapped.resize (length);
+
+        for (size_t i = 0; i < length; ++i)
+            mapped[i] = table[(unsigned char) bytes[i]];
+
+        return true;
+    }
+
+    juce::String mapText (const juce::String& text, CharacterMap mapCharacter, const std::array<char, 128>& table)
+    {
+        const auto* bytes = text.toRawUTF8();
+        const auto length = std::strlen (bytes);
+
+        if (std::string mapped; mapAscii (bytes, length, table, mapped))
+            return mapped.compare (bytes) == 0 ? text : juce::String (mapped.c_str(), mapped.size());
+
         std::vector<juce::CharPointer_UTF32::CharType> characters;
         characters.reserve ((size_t) text.length() + 1);
 
@@ -38,11 +80,41 @@ namespace
         characters.push_back (0);
         return juce::String (juce::CharPointer_UTF32 (characters.data()));
     }
+
+    const std::array<char, 128>& upperTable()
+    {
+        static const auto table = asciiTable (toUpperCase);
+        return table;
+    }
+
+    const std::array<char, 128>& lowerTable()
+    {
+        static const auto table = asciiTable (toLowerCase);
+        return table;
+    }
 } // namespace
 
 juce::juce_wchar toUpperCase (juce::juce_wchar character) noexcept { return map (UnicodeCaseTables::upperRuns, character); }
 juce::juce_wchar toLowerCase (juce::juce_wchar character) noexcept { return map (UnicodeCaseTables::lowerRuns, character); }
 
-juce::String toUpperCase (const juce::String& text) { return mapText (text, toUpperCase); }
-juce::String toLowerCase (const juce::String& text) { return mapText (text, toLowerCase); }
+juce::String toUpperCase (const juce::String& text) { return mapText (text, toUpperCase, upperTable()); }
+juce::String toLowerCase (const juce::String& text) { return mapText (text, toLowerCase, lowerTable()); }
+
+juce::String toUpperCase (const char* utf8, size_t bytes)
+{
+    // A file name fits the buffer: the text is made once, in place.
+    std::array<char, 256> mapped;
+
+    if (bytes <= mapped.size() && isAscii (utf8, bytes))
+    {
+        const auto& table = upperTable();
+
+        for (size_t i = 0; i < bytes; ++i)
+            mapped[i] = table[(unsigned char) utf8[i]];
+
+        return juce::String (mapped.data(), bytes);
+    }
+
+    return toUpperCase (juce::String::fromUTF8 (utf8, (int) bytes));
+}
 } // namespace UnicodeCase

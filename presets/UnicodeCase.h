@@ -20,4 +20,8 @@ namespace UnicodeCase
 
     juce::String toUpperCase (const juce::String& text);
     juce::String toLowerCase (const juce::String& text);
+
+    /** The upper case of `bytes` bytes of UTF-8 text, as toUpperCase of that text: for names
+        taken from a folder listing without first making a text of each. */
+    juce::String toUpperCase (const char* utf8, size_t bytes);
 }

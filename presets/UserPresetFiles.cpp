@@ -1,15 +1,35 @@
 #include "presets/UserPresetFiles.h"
 
+#include "presets/FolderEntries.h"
 #include "presets/SafeXml.h"
 #include "presets/PresetParser.h"
 #include "presets/UnicodeCase.h"
 #include "presets/UserPresetFolder.h"
 
+#include <cstring>
 #include <set>
+#include <string>
 
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
- #include <sys/stat.h>
-#endif
+namespace
+{
+char asciiLowerCase (char c) noexcept { return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c; }
+
+// Whether a file name ends in `suffix`, its letters in any case: preset files have always
+// been matched so, and a file saved as "Bass.PEXSET" elsewhere is a preset here too.
+bool endsWithIgnoringCase (const char* name, size_t length, const std::string& suffix) noexcept
+{
+    if (length < suffix.size())
+        return false;
+
+    const auto* tail = name + (length - suffix.size());
+
+    for (size_t i = 0; i < suffix.size(); ++i)
+        if (asciiLowerCase (tail[i]) != asciiLowerCase (suffix[i]))
+            return false;
+
+    return true;
+}
+} // namespace
 
 UserPresetFiles::UserPresetFiles (const juce::String& extensionIn) : extension (extensionIn) {}
 
@@ -32,19 +52,22 @@ bool UserPresetFiles::isSafePresetName (const juce::String& name)
 
 bool UserPresetFiles::isRegularFile (const juce::File& file)
 {
-   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
     // A named pipe blocks the reader until something writes to it, and a device such as
     // /dev/zero never ends: only a plain file (or a link to one) is a preset file.
-    struct stat info {};
-    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-   #else
-    return file.existsAsFile();
-   #endif
+    FileStamp stamp;
+    return FileStamp::ofRegularFile (file, stamp);
 }
 
-std::unique_ptr<juce::XmlElement> UserPresetFiles::readPresetDocument (const juce::File& file)
+std::unique_ptr<juce::XmlElement> UserPresetFiles::readPresetDocument (const juce::File& file, FileStamp* stamp)
 {
-    if (! isRegularFile (file) || file.getSize() > maxFileBytes)
+    // Only a plain file, as isRegularFile has it.
+    FileStamp found;
+    const bool regular = FileStamp::ofRegularFile (file, found);
+
+    if (stamp != nullptr)
+        *stamp = found;
+
+    if (! regular || found.size > maxFileBytes)
         return nullptr;
 
     // At most one byte more than the cap, whatever size the file claims or becomes meanwhile.
@@ -112,37 +135,83 @@ bool UserPresetFiles::isInsideFolders (const juce::File& file) const
            || (productFolder != juce::File() && parent == productFolder);
 }
 
-std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles() const
+std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listFolder (const juce::File& folder, bool withStamps,
+                                                                    std::vector<juce::File>* interruptedWrites) const
 {
     std::vector<ListedFile> listed;
-    std::set<juce::String> listedNames;
-    const auto wildcard = "*." + extension;
+    FolderEntries entries (folder);
 
-    for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, wildcard, juce::File::findFiles))
+    if (! entries.isOpen())
     {
-        const auto& file = entry.getFile();
-        FileStamp stamp;
+        juce::Logger::writeToLog ("The preset folder " + folder.getFullPathName() + " could not be read ("
+                                  + entries.getError() + "); the presets in it are not listed.");
+        return listed;
+    }
 
-        if (! FileStamp::ofRegularFile (file, stamp))
+    const auto dotExtension = ("." + extension).toStdString();
+    const auto folderPath = juce::File::addTrailingSeparator (folder.getFullPathName()).toStdString();
+    std::string path;
+
+    // The path as the folder iterator joins it, made in one piece.
+    auto pathOf = [&] (const char* fileName, size_t length)
+    {
+        path.assign (folderPath).append (fileName, length);
+        return juce::File::createFileWithoutCheckingPath (juce::String::fromUTF8 (path.data(), (int) path.size()));
+    };
+
+    while (entries.next())
+    {
+        const auto* fileName = entries.getName();
+        const auto length = std::strlen (fileName);
+
+        // Only a hidden name ending ".tmp" can be a temporary file's, so the rest of a large
+        // folder costs a look at each name's two ends.
+        if (interruptedWrites != nullptr && fileName[0] == '.' && length > 4
+            && std::strcmp (fileName + length - 4, ".tmp") == 0)
+        {
+            if (isTemporaryFileName (juce::String::fromUTF8 (fileName, (int) length)))
+                interruptedWrites->push_back (pathOf (fileName, length));
+
+            continue;
+        }
+
+        ListedFile found;
+
+        if (! endsWithIgnoringCase (fileName, length, dotExtension)
+            || ! (withStamps ? entries.getStamp (found.stamp) : entries.isRegularFile()))
             continue;
 
-        const auto name = UnicodeCase::toUpperCase (file.getFileNameWithoutExtension());
-        listedNames.insert (name);
-        listed.push_back ({ file, name, stamp });
+        // The name without its extension, but all of it when it is nothing else (".pexset").
+        const auto stemLength = length > dotExtension.size() ? length - dotExtension.size() : length;
+        found.name = UnicodeCase::toUpperCase (fileName, stemLength);
+        found.file = pathOf (fileName, length);
+        listed.push_back (std::move (found));
     }
 
-    if (productFolder != juce::File() && productFolder.isDirectory() && productFolder != userPresetFolder)
-    {
-        for (const auto& entry : juce::RangedDirectoryIterator (productFolder, false, wildcard, juce::File::findFiles))
-        {
-            const auto& file = entry.getFile();
-            const auto name = UnicodeCase::toUpperCase (file.getFileNameWithoutExtension());
-            FileStamp stamp;
+    return listed;
+}
 
-            if (listedNames.count (name) == 0 && FileStamp::ofRegularFile (file, stamp))
-                listed.push_back ({ file, name, stamp });
-        }
-    }
+std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles (bool withStamps,
+                                                                          std::vector<juce::File>* interruptedWrites) const
+{
+    auto listed = listFolder (userPresetFolder, withStamps, interruptedWrites);
+
+    if (productFolder == juce::File() || productFolder == userPresetFolder || ! productFolder.isDirectory())
+        return listed;
+
+    auto older = listFolder (productFolder, withStamps, nullptr);
+
+    if (older.empty())
+        return listed;
+
+    std::set<juce::String> listedNames;
+
+    for (const auto& file : listed)
+        listedNames.insert (file.name);
+
+    for (auto& file : older)
+        if (listedNames.count (file.name) == 0)
+            listed.push_back (std::move (file));
 
     return listed;
 }
@@ -215,17 +284,15 @@ bool UserPresetFiles::isTemporaryFileName (const juce::String& fileName) const
     return presetFile.endsWith (presetSuffix) && presetFile.length() > presetSuffix.length() + 1;
 }
 
-int UserPresetFiles::removeInterruptedWrites() const
+int UserPresetFiles::removeInterruptedWrites (const std::vector<juce::File>& found) const
 {
     const auto settled = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
     int removed = 0;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (userPresetFolder, false, ".*.tmp", juce::File::findFiles))
+    for (const auto& file : found)
     {
-        const auto& file = entry.getFile();
-
-        if (isTemporaryFileName (file.getFileName()) && entry.getModificationTime() < settled
-            && isRegularFile (file) && file.deleteFile())
+        if (file.getParentDirectory() == userPresetFolder && isTemporaryFileName (file.getFileName())
+            && file.getLastModificationTime() < settled && isRegularFile (file) && file.deleteFile())
             ++removed;
     }
 

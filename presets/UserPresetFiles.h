@@ -46,8 +46,10 @@ public:
 
     /** A user preset file's document, or null when the file is missing, no plain file (a pipe
         or a device), over `maxFileBytes`, unreadable, or not a complete preset document.
-        Never reads more than `maxFileBytes` + 1 bytes. */
-    static std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& file);
+        Never reads more than `maxFileBytes` + 1 bytes. With `stamp`, that gets the file's
+        stamp as it was before reading (empty when the file is no plain file): a file changed
+        while being read then shows changed at the next listing. */
+    static std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& file, FileStamp* stamp = nullptr);
 
     /** Whether the path names a plain file, following links: pipes and devices are not. */
     static bool isRegularFile (const juce::File& file);
@@ -72,7 +74,7 @@ public:
     bool resolveFolders();
 
     /** A preset file to list, with its preset name (the file name without the extension,
-        upper-cased) and its stamp. */
+        upper-cased) and, when asked for, its stamp. */
     struct ListedFile
     {
         juce::File file;
@@ -80,10 +82,15 @@ public:
         FileStamp stamp;
     };
 
-    /** The plain "*.pexset" files of the preset folder, then those of the product folder
-        whose names the preset folder does not have, each in directory order. Call only after
-        `resolveFolders` said yes. */
-    std::vector<ListedFile> listPresetFiles() const;
+    /** The plain "*.pexset" files (the extension in any case, hidden ones and links to plain
+        files included) of the preset folder, then those of the product folder whose names the
+        preset folder does not have, each in directory order. A folder that cannot be read
+        lists nothing and says so in the log. `withStamps` asks each file's status for its
+        stamp; without, the stamps stay empty and a file costs its entry in the folder's
+        listing. With `interruptedWrites`, the same pass gathers there the preset folder's
+        files named as `writeReplacing` names its temporary files, whatever their age. Call
+        only after `resolveFolders` said yes. */
+    std::vector<ListedFile> listPresetFiles (bool withStamps, std::vector<juce::File>* interruptedWrites = nullptr) const;
 
     /** The preset folder's child "name.pexset", the name as typed; the empty path when that
         would not lie directly in the folder. */
@@ -98,11 +105,11 @@ public:
         ".<name>.<extension>.<32 hexadecimal digits>.tmp". */
     bool isTemporaryFileName (const juce::String& fileName) const;
 
-    /** Deletes from the user preset folder the temporary files of saves that were cut short
-        (a crash, a killed host): only files of `isTemporaryFileName`'s pattern, and only those
-        untouched for a minute, so a save another instance is making now keeps its file.
-        Returns how many went. Call only after `resolveFolders` said yes. */
-    int removeInterruptedWrites() const;
+    /** Deletes the temporary files of saves that were cut short (a crash, a killed host), as
+        `listPresetFiles` gathered them: only plain files of `isTemporaryFileName`'s pattern
+        directly in the user preset folder, and only those untouched for a minute, so a save
+        another instance is making now keeps its file. Returns how many went. */
+    int removeInterruptedWrites (const std::vector<juce::File>& found) const;
 
     /** Removes the product folder's "name.pexset", the older location of user presets. */
     void deleteOlderPresetFile (const juce::String& name);
@@ -121,6 +128,8 @@ public:
 
 private:
     bool isInsideFolders (const juce::File& file) const;
+    std::vector<ListedFile> listFolder (const juce::File& folder, bool withStamps,
+                                        std::vector<juce::File>* interruptedWrites) const;
 
     juce::String extension;
     bool locateFoldersInDocuments = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 
 namespace
 {
@@ -36,11 +37,23 @@ TEST (UnicodeCase, UpperAndLowerCaseOfWholeTextInAnyLocale)
         std::setlocale (LC_ALL, locale);
 
         for (const auto& [text, expected] : upper)
+        {
             EXPECT_EQ (UnicodeCase::toUpperCase (utf8 (text)), utf8 (expected)) << text << " in " << locale;
+            EXPECT_EQ (UnicodeCase::toUpperCase (text, std::strlen (text)), utf8 (expected)) << text << " in " << locale;
+        }
         for (const auto& [text, expected] : lower)
             EXPECT_EQ (UnicodeCase::toLowerCase (utf8 (text)), utf8 (expected)) << text << " in " << locale;
     }
 
     std::setlocale (LC_ALL, "C");
     EXPECT_EQ (UnicodeCase::toUpperCase (juce::String()), juce::String());
+
+    // Part of a text, as a folder listing hands over a file name, and a name longer than any
+    // file name, ASCII or not.
+    EXPECT_EQ (UnicodeCase::toUpperCase ("bass.pexset", 4), "BASS");
+    const auto longAscii = juce::String::repeatedString ("ab", 200);
+    const auto longOther = juce::String::repeatedString (utf8 ("ü"), 200);
+    EXPECT_EQ (UnicodeCase::toUpperCase (longAscii.toRawUTF8(), longAscii.getNumBytesAsUTF8()), longAscii.toUpperCase());
+    EXPECT_EQ (UnicodeCase::toUpperCase (longOther.toRawUTF8(), longOther.getNumBytesAsUTF8()),
+               juce::String::repeatedString (utf8 ("Ü"), 200));
 }

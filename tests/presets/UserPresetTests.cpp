@@ -694,3 +694,73 @@ TEST_F (UserPresetTest, NamesInAnyScriptAreUpperCasedTheSameEverywhere)
     EXPECT_EQ (instance.userNames(), juce::StringArray (shown));
     EXPECT_EQ (manager.getLoadedPresetName(), shown);
 }
+
+//==============================================================================
+// The folder's listing decides what is a preset file: one ending ".pexset" in any case,
+// hidden or not, plain or a link to a plain file, directly in the folder. Folders, links to
+// nothing or to a folder, temporary files of saves and other names are not, and the product
+// folder adds the names the preset folder does not have. A rescan, which also reads each
+// file's status, lists the same.
+TEST_F (UserPresetTest, TheFolderListingTakesPlainPresetFilesOnly)
+{
+    const auto outside = writePresetFile (home.folder.getChildFile ("Elsewhere/Target.pexset"), { "pads" });
+    auto preset = [this] (const char* name) { writePresetFile (presetFolder().getChildFile (juce::String::fromUTF8 (name)), {}); };
+    auto link = [this] (const juce::File& target, const char* name)
+    {
+        ASSERT_EQ (symlink (target.getFullPathName().toRawUTF8(),
+                            presetFolder().getChildFile (name).getFullPathName().toRawUTF8()), 0) << name;
+    };
+
+    for (const auto* name : { "Plain.pexset", "Shouting.PEXSET", ".Hidden.pexset", ".pexset", "Two.Dots.pexset",
+                              "Ünïcødé 音色 🎹.pexset", "Sub/Inner.pexset", "Plain.pexset.bak", "notes.txt", "pexset",
+                              ".Plain.pexset.0123456789abcdef0123456789abcdef.tmp" })
+        preset (name);
+
+    presetFolder().getChildFile ("Folder.pexset").createDirectory();
+    link (outside, "Linked.pexset");
+    link (home.folder.getChildFile ("Nowhere.pexset"), "Dangling.pexset");
+    link (outside.getParentDirectory(), "FolderLink.pexset");
+    writePresetFile (productFolder().getChildFile ("Old.pexset"), {});
+    writePresetFile (productFolder().getChildFile ("plain.pexset"), {}); // the preset folder has PLAIN
+
+    const juce::StringArray expected { ".HIDDEN", ".PEXSET", "LINKED", "OLD", "PLAIN", "SHOUTING", "TWO.DOTS",
+                                       juce::String::fromUTF8 ("ÜNÏCØDÉ 音色 🎹") };
+
+    Instance instance (archive);
+    auto& manager = *instance.manager;
+
+    auto listedUserPresets = [&manager]
+    {
+        juce::StringArray names;
+        const juce::ScopedLock sl (manager.listLock);
+        for (const auto& preset : manager.presets)
+            if (preset->kind == userPresetKind)
+                names.add (preset->name);
+        return names;
+    };
+
+    EXPECT_EQ (listedUserPresets(), expected);
+    EXPECT_EQ (instance.userNames().size(), expected.size());
+    EXPECT_EQ (juce::File (instance.find ("LINKED", userPresetKind)->path), presetFolder().getChildFile ("Linked.pexset"))
+        << "a link is listed under its own name and path";
+    EXPECT_EQ (juce::File (instance.find ("PLAIN", userPresetKind)->path).getParentDirectory(), presetFolder());
+
+    manager.waitForCategoryScan();
+    EXPECT_EQ (instance.find ("LINKED", userPresetKind)->categories, (std::vector<juce::String> { "pads" }));
+
+    // A file the scan has read keeps the stamp it had then, so an unchanged library is not
+    // read again at a rescan.
+    for (const auto& preset : manager.presets)
+    {
+        FileStamp stamp;
+        if (preset->kind == userPresetKind && FileStamp::ofRegularFile (juce::File (preset->path), stamp))
+        {
+            EXPECT_TRUE (preset->fileStamp == stamp) << preset->name;
+        }
+    }
+
+    manager.rescanUserPresets();
+    EXPECT_EQ (listedUserPresets(), expected);
+    EXPECT_TRUE (presetFolder().getChildFile (".Plain.pexset.0123456789abcdef0123456789abcdef.tmp").existsAsFile())
+        << "a temporary file younger than a minute is another save's";
+}
