@@ -164,6 +164,7 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
     {
         slot.rendered = 0;
         slot.ahead.frames = 0;
+        slot.synced = false;
     }
     if (count != slotCount || phaseStorage == nullptr)
     {
@@ -187,6 +188,7 @@ void MultiWaveOscillator::reset()
         slot.master = 0.0f;
         slot.rendered = 0;
         slot.ahead.frames = 0;
+        slot.synced = false;
     }
     for (auto& fades : syncFades)
         fades = SyncFades {};
@@ -203,9 +205,11 @@ void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
 {
     if (from >= slotCount || to >= slotCount || from == to)
         return;
+    const bool fading = state[from].synced || state[to].synced;
     state[to] = state[from];
     state[to].ahead.frames = 0; // what was summed ahead lies in `from`'s buffer, for `from`
-    syncFades[to] = syncFades[from];
+    if (fading)
+        syncFades[to] = syncFades[from];
 }
 
 bool MultiWaveOscillator::SyncFades::operator== (const SyncFades& other) const noexcept
@@ -221,14 +225,19 @@ bool MultiWaveOscillator::SyncFades::operator== (const SyncFades& other) const n
 
 bool MultiWaveOscillator::syncFadesMatch (std::size_t a, std::size_t b) const noexcept
 {
-    return a < slotCount && b < slotCount && syncFades[a] == syncFades[b];
+    if (a >= slotCount || b >= slotCount)
+        return false;
+    return state[a].synced == state[b].synced && (! state[a].synced || syncFades[a] == syncFades[b]);
 }
 
 void MultiWaveOscillator::forgetSyncFades (std::size_t slot) noexcept
 {
     // A slot that was not synced in the last block (the usual one) has nothing to forget.
-    if (syncFades[slot].follows)
+    if (state[slot].synced)
+    {
+        state[slot].synced = false;
         syncFades[slot] = SyncFades {};
+    }
 }
 
 void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
@@ -592,6 +601,7 @@ void MultiWaveOscillator::fadeSyncRestarts (float* out, std::size_t n, std::size
     {
         fades.lastSourcePhase = sourcePhase[n - 1];
         fades.follows = true;
+        state[slot].synced = true;
     }
 }
 

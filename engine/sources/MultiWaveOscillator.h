@@ -51,7 +51,8 @@ struct MultiWaveOscillatorInputs
     fade (ratio × (source phase + j) for the j-th restart back). A synced oscillator reads its
     rows in the sync band, so that neither the fade nor the waveform passes half the rate. The
     fades in progress are kept per slot and carried into the next block, frame for frame as in
-    one block.
+    one block. (renderRingBand shapes a synced slot's phases without the fades: its restarts
+    still jump in a ring product.)
 
     Phases run in cycles, wrapped into [0, 1) every sample; a non-finite frequency advances
     nothing, so a NaN never sticks in the master phase. A call renders at most 4096 frames;
@@ -167,7 +168,8 @@ private:
     // Fades the synced block just shaped into out across each restart of the source (SyncStep.h).
     void fadeSyncRestarts (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
                            const MultiWaveOscillator& source) noexcept;
-    // Drops the slot's sync fades: its next synced block starts afresh.
+    // Drops the slot's sync fades: its next synced block starts afresh. Reads only the slot's
+    // state, which every render reads anyway, unless the slot was synced.
     void forgetSyncFades (std::size_t slot) noexcept;
     // Frames [from, from + n) of fadeSyncRestarts, all within the fades in progress at `from`.
     void fadeFrames (float* out, std::size_t from, std::size_t n, std::size_t slot,
@@ -216,6 +218,7 @@ private:
         const float* block = nullptr;   // where that block's phases lie: the slot's own buffer, or
                                         // the twin's it took them from (no copy)
         SummedAhead ahead;
+        bool synced = false;            // that block was synced: syncFades holds the slot's fades
     };
     std::vector<SlotState> state;
     // A synced slot's restarts still fading, newest first. Restart j fell `fraction` of a frame
