@@ -8,6 +8,7 @@
 #include "engine/sources/MultiWaveOscillator.h"
 
 #include "engine/sources/PhaseSum.h"
+#include "engine/sources/SyncStep.h"
 #include "engine/vector/SineKernel.h"
 #include "engine/vector/VectorRoutines.h"
 
@@ -142,6 +143,12 @@ HWY_EXPORT (scaleOntoSilence);
 
 namespace Vec = VornakDSP::Vec;
 
+namespace
+{
+// Frames from a restart to the end of its fade, at most: a run of frames within a fade is no longer.
+constexpr std::size_t longestFade = SyncStep::frames + 1;
+} // namespace
+
 MultiWaveOscillator::MultiWaveOscillator() = default;
 
 void MultiWaveOscillator::prepare (int slots, double newSampleRate)
@@ -152,10 +159,12 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
 
     const auto count = (std::size_t) std::max (slots, 0);
     state.resize (count);
+    syncFades.assign (count, SyncFades {});
     for (auto& slot : state)
     {
         slot.rendered = 0;
         slot.ahead.frames = 0;
+        slot.synced = false;
     }
     if (count != slotCount || phaseStorage == nullptr)
     {
@@ -179,7 +188,10 @@ void MultiWaveOscillator::reset()
         slot.master = 0.0f;
         slot.rendered = 0;
         slot.ahead.frames = 0;
+        slot.synced = false;
     }
+    for (auto& fades : syncFades)
+        fades = SyncFades {};
     for (auto& unit : subUnits)
         unit.reset();
 }
@@ -193,8 +205,39 @@ void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
 {
     if (from >= slotCount || to >= slotCount || from == to)
         return;
+    const bool fading = state[from].synced || state[to].synced;
     state[to] = state[from];
     state[to].ahead.frames = 0; // what was summed ahead lies in `from`'s buffer, for `from`
+    if (fading)
+        syncFades[to] = syncFades[from];
+}
+
+bool MultiWaveOscillator::SyncFades::operator== (const SyncFades& other) const noexcept
+{
+    if (count != other.count || follows != other.follows
+        || std::memcmp (&lastSourcePhase, &other.lastSourcePhase, sizeof (float)) != 0)
+        return false;
+    for (std::size_t j = 0; j < count; ++j)
+        if (frame[j] != other.frame[j] || std::memcmp (&fraction[j], &other.fraction[j], sizeof (float)) != 0)
+            return false;
+    return true;
+}
+
+bool MultiWaveOscillator::syncFadesMatch (std::size_t a, std::size_t b) const noexcept
+{
+    if (a >= slotCount || b >= slotCount)
+        return false;
+    return state[a].synced == state[b].synced && (! state[a].synced || syncFades[a] == syncFades[b]);
+}
+
+void MultiWaveOscillator::forgetSyncFades (std::size_t slot) noexcept
+{
+    // A slot that was not synced in the last block (the usual one) has nothing to forget.
+    if (state[slot].synced)
+    {
+        state[slot].synced = false;
+        syncFades[slot] = SyncFades {};
+    }
 }
 
 void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
@@ -299,6 +342,7 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
     blockFrequency = frequency;
     blockFrequencyHeld = frequencyHeld;
     state[slot].ahead.frames = 0;
+    forgetSyncFades (slot);
     // An unheard block's phases are never read: with a held frequency (the usual block) only the
     // phase after it is formed, by the very steps of the sum, and the slot keeps no phases for it.
     // (A NaN held is no exception: the sum advances nothing for it, as the block's sum would.)
@@ -423,6 +467,7 @@ bool MultiWaveOscillator::repeatTwin (std::size_t frames, std::size_t slot, cons
     blockFrequency = inputs.frequency;
     blockFrequencyHeld = true;
     takeTwinPhases (*twin, slot, slot, n);
+    forgetSyncFades (slot);
     return true;
 }
 
@@ -491,7 +536,106 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         return;
 
     runPhases (slot, n, inputs.twinOscillator != nullptr ? *inputs.twinOscillator : *this, inputs.twinSlot, syncSource);
+    if (syncSource == nullptr || syncSource->getPhaseBuffer (slot) == nullptr)
+    {
+        forgetSyncFades (slot);
+        shapeSlot (out, n, slot, inputs);
+        return;
+    }
+    for (auto& unit : subUnits)
+        unit.useSyncBand (true);
     shapeSlot (out, n, slot, inputs);
+    fadeSyncRestarts (out, n, slot, inputs, *syncSource);
+    for (auto& unit : subUnits)
+        unit.useSyncBand (false);
+}
+
+void MultiWaveOscillator::fadeSyncRestarts (float* out, std::size_t n, std::size_t slot,
+                                            const MultiWaveOscillatorInputs& inputs,
+                                            const MultiWaveOscillator& source) noexcept
+{
+    auto& fades = syncFades[slot];
+    const float* sourcePhase = source.getPhaseBuffer (slot);
+    const float* sourceFrequency = source.getBlockFrequency();
+    const bool sourceHeld = source.isBlockFrequencyHeld();
+    const auto wrapsInto = [&] (std::size_t i) {
+        return i > 0 ? sourcePhase[i] < sourcePhase[i - 1] : fades.follows && sourcePhase[0] < fades.lastSourcePhase;
+    };
+    const auto fadedOut = [&] (std::size_t i) {
+        return ! (fades.age (fades.count - 1, i) < (float) SyncStep::frames);
+    };
+    for (std::size_t i = 0; i < n;)
+    {
+        if (wrapsInto (i))
+        {
+            // The source wrapped phase / increment frames before this frame.
+            const float increment = (float) ((double) sourceFrequency[sourceHeld ? 0 : i] / source.sampleRate);
+            const float past = sourcePhase[i] / increment;
+            const auto newest = std::min (fades.count, SyncFades::most - 1);
+            for (std::size_t j = newest; j > 0; --j)
+            {
+                fades.frame[j] = fades.frame[j - 1];
+                fades.fraction[j] = fades.fraction[j - 1];
+            }
+            fades.frame[0] = (int32_t) i;
+            fades.fraction[0] = past >= 0.0f && past < 1.0f ? past : 0.0f; // NaN too
+            fades.count = newest + 1;
+        }
+        while (fades.count > 0 && fadedOut (i))
+            --fades.count;
+        if (fades.count == 0)
+        {
+            ++i;
+            continue;
+        }
+        // The frames up to the next restart or the oldest fade's end (within the step's length).
+        std::size_t end = i + 1;
+        while (end < n && end - i < longestFade && ! wrapsInto (end) && ! fadedOut (end))
+            ++end;
+        fadeFrames (out + i, i, end - i, slot, inputs, sourcePhase);
+        i = end;
+    }
+    for (std::size_t j = 0; j < fades.count; ++j)
+        fades.frame[j] -= (int32_t) n;
+    if (n > 0)
+    {
+        fades.lastSourcePhase = sourcePhase[n - 1];
+        fades.follows = true;
+        state[slot].synced = true;
+    }
+}
+
+void MultiWaveOscillator::fadeFrames (float* out, std::size_t from, std::size_t n, std::size_t slot,
+                                      const MultiWaveOscillatorInputs& inputs, const float* sourcePhase) noexcept
+{
+    // y = Σ_j (waveform at ratio × (source phase + j)) × (step (age_j) − step (age_{j−1})), with
+    // step (age_−1) = 0 and the step past the oldest fade 1; j = 0 is the restarted phase, whose
+    // waveform out holds.
+    const auto& fades = syncFades[slot];
+    n = std::min (n, longestFade);
+    alignas (64) std::array<float, longestFade> previous, step, phase, shaped;
+    for (std::size_t t = 0; t < n; ++t)
+    {
+        previous[t] = SyncStep::at (fades.age (0, from + t));
+        out[t] *= previous[t];
+    }
+    const float* r = ratio.data() + from;
+    for (std::size_t j = 1; j <= fades.count; ++j)
+    {
+        for (std::size_t t = 0; t < n; ++t)
+        {
+            step[t] = j < fades.count ? SyncStep::at (fades.age (j, from + t)) : 1.0f;
+            const float k = std::fabs (r[t]) <= std::numeric_limits<float>::max() ? r[t] : 0.0f;
+            phase[t] = sourcePhase[from + t] * k + (float) j * k + 1.0f;
+        }
+        Vec::wrapPhase (phase.data(), phase.data(), n);
+        shapeFrames (shaped.data(), phase.data(), from, n, slot, inputs);
+        for (std::size_t t = 0; t < n; ++t)
+        {
+            out[t] += shaped[t] * (step[t] - previous[t]);
+            previous[t] = step[t];
+        }
+    }
 }
 
 void MultiWaveOscillator::renderRingBand (float* out, std::size_t frames, std::size_t slot,
@@ -513,27 +657,37 @@ void MultiWaveOscillator::renderRingBand (float* out, std::size_t frames, std::s
 void MultiWaveOscillator::shapeSlot (float* out, std::size_t n, std::size_t slot,
                                      const MultiWaveOscillatorInputs& inputs) noexcept
 {
-    const float* phase = state[slot].block;
+    shapeFrames (out, state[slot].block, 0, n, slot, inputs);
+}
 
+void MultiWaveOscillator::shapeFrames (float* out, const float* phase, std::size_t from, std::size_t n,
+                                       std::size_t slot, const MultiWaveOscillatorInputs& inputs) noexcept
+{
     // Every slot but the first takes the stereo offset.
     const float* offset = slot != 0 ? inputs.stereoPhase : nullptr;
+    const bool waveformHeld = inputs.waveformHeld;
+    const float* waveform = inputs.waveform != nullptr && ! waveformHeld ? inputs.waveform + from : inputs.waveform;
+    if (offset != nullptr)
+        offset += from;
+    const float* frequency = blockFrequencyHeld ? blockFrequency : blockFrequency + from;
+    const float* duty = inputs.duty != nullptr ? inputs.duty + from : nullptr;
 
     // Runs of one morph position each (the whole block while it holds).
     for (std::size_t t = 0; t < n;)
     {
         std::size_t end = n;
-        if (inputs.waveform != nullptr && ! inputs.waveformHeld)
+        if (waveform != nullptr && ! waveformHeld)
         {
-            const float first = inputs.waveform[t];
+            const float first = waveform[t];
             end = t + 1;
-            while (end < n && std::memcmp (&inputs.waveform[end], &first, sizeof (float)) == 0)
+            while (end < n && std::memcmp (&waveform[end], &first, sizeof (float)) == 0)
                 ++end;
         }
-        float position = inputs.waveform != nullptr ? inputs.waveform[t] : 0.0f;
+        float position = waveform != nullptr ? waveform[waveformHeld ? 0 : t] : 0.0f;
         position = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
         shapeRun (out + t, phase + t, offset != nullptr ? offset + t : nullptr, inputs.stereoPhaseHeld,
-                  blockFrequencyHeld ? blockFrequency : blockFrequency + t,
-                  inputs.duty != nullptr ? inputs.duty + t : nullptr, end - t, position);
+                  blockFrequencyHeld ? frequency : frequency + t, duty != nullptr ? duty + t : nullptr, end - t,
+                  position);
         t = end;
     }
 }

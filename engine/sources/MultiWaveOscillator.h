@@ -5,6 +5,7 @@
 #include "engine/sources/WaveOscillator.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,14 @@ struct MultiWaveOscillatorInputs
     Hard sync: given a source oscillator that has already rendered the same slot in this block,
     the phase is the source's phase scaled by the frequency ratio, so it restarts whenever the
     source's phase wraps. The source's phase buffer is its true phase, never waveform values.
+    The restart is not a jump: over the sync step's 24 frames after it (SyncStep.h) the output
+    fades from the waveform at the phase it would have run on (ratio × (source phase + 1)) to
+    the restarted one, and a restart that comes before the last has faded out fades from that
+    fade (ratio × (source phase + j) for the j-th restart back). A synced oscillator reads its
+    rows in the sync band, so that neither the fade nor the waveform passes half the rate. The
+    fades in progress are kept per slot and carried into the next block, frame for frame as in
+    one block. (renderRingBand shapes a synced slot's phases without the fades: its restarts
+    still jump in a ring product.)
 
     Phases run in cycles, wrapped into [0, 1) every sample; a non-finite frequency advances
     nothing, so a NaN never sticks in the master phase. A call renders at most 4096 frames;
@@ -109,9 +118,11 @@ public:
     static void sumHeldAhead (const HeldSum* sums, std::size_t count, std::size_t frames) noexcept;
 
     // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last
-    // block and that block's phases (read where `from` keeps them, as a twin's are). Used when one
-    // slot's output stands for another's.
+    // block and that block's phases (read where `from` keeps them, as a twin's are), and its
+    // sync fades. Used when one slot's output stands for another's.
     void copySlot (std::size_t from, std::size_t to) noexcept;
+    // Whether two slots' sync fades in progress are the same (both none when not synced).
+    bool syncFadesMatch (std::size_t a, std::size_t b) const noexcept;
 
     // Whether `render` of `slot` with `inputs` and no sync source would give exactly what inputs.twinOscillator gave for
     // the same slot earlier in this block with `twinInputs`: the same held frequency from the same
@@ -150,6 +161,19 @@ private:
                      std::size_t& n) noexcept;
     // The slot's last phases shaped by the morph, into n samples of out.
     void shapeSlot (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs) noexcept;
+    // Frames [from, from + n) of the block shaped by the morph from the given phases (phase[0] is
+    // frame `from`'s), into out[0, n).
+    void shapeFrames (float* out, const float* phase, std::size_t from, std::size_t n, std::size_t slot,
+                      const MultiWaveOscillatorInputs& inputs) noexcept;
+    // Fades the synced block just shaped into out across each restart of the source (SyncStep.h).
+    void fadeSyncRestarts (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
+                           const MultiWaveOscillator& source) noexcept;
+    // Drops the slot's sync fades: its next synced block starts afresh. Reads only the slot's
+    // state, which every render reads anyway, unless the slot was synced.
+    void forgetSyncFades (std::size_t slot) noexcept;
+    // Frames [from, from + n) of fadeSyncRestarts, all within the fades in progress at `from`.
+    void fadeFrames (float* out, std::size_t from, std::size_t n, std::size_t slot,
+                     const MultiWaveOscillatorInputs& inputs, const float* sourcePhase) noexcept;
     // n samples of the morph at one position from the phases, shifted by the stereo offsets when
     // given, into out.
     void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
@@ -194,8 +218,27 @@ private:
         const float* block = nullptr;   // where that block's phases lie: the slot's own buffer, or
                                         // the twin's it took them from (no copy)
         SummedAhead ahead;
+        bool synced = false;            // that block was synced: syncFades holds the slot's fades
     };
     std::vector<SlotState> state;
+    // A synced slot's restarts still fading, newest first. Restart j fell `fraction` of a frame
+    // before frame `frame` (counted from the start of the coming block: 0 or below once it is past),
+    // so at frame i it is fraction + (i − frame) frames old; it has faded out at SyncStep::frames.
+    // Kept apart from SlotState: most slots never sync.
+    struct SyncFades
+    {
+        // A restart more than every 1.5 frames (a source above 2/3 of the rate) lets the oldest go.
+        static constexpr std::size_t most = 16;
+        std::array<int32_t, most> frame {};
+        std::array<float, most> fraction {};
+        std::size_t count = 0;
+        float lastSourcePhase = 0.0f; // the source's phase at the last frame of the last block
+        bool follows = false;         // that block was synced: a wrap into this block's first frame counts
+
+        float age (std::size_t j, std::size_t i) const noexcept { return fraction[j] + (float) ((int32_t) i - frame[j]); }
+        bool operator== (const SyncFades& other) const noexcept;
+    };
+    std::vector<SyncFades> syncFades;
     std::array<WaveOscillator, subUnitCount> subUnits { WaveOscillator { WaveOscillator::sine },
                                                         WaveOscillator { WaveOscillator::triangleTable },
                                                         WaveOscillator { WaveOscillator::sawTable },

@@ -10,6 +10,7 @@
 #include "engine/vector/SineKernel.h"
 #include "engine/vector/VectorRoutines.h"
 #include "engine/sources/PhaseSum.h"
+#include "engine/sources/SyncStep.h"
 #include "engine/sources/Wavetables.h"
 
 #include <algorithm>
@@ -224,6 +225,7 @@ void WaveOscillator::prepare (int channels, double newSampleRate)
     const auto half = (float) (newSampleRate * 0.5);
     fullBand.limit = half > 0.0f ? std::min (tableBandLimit, half) : tableBandLimit; // 44.1 kHz and up: 22050
     ringBand.limit = std::min (fullBand.limit, half * 0.5f);
+    syncBand.limit = std::min (fullBand.limit, (float) newSampleRate * SyncStep::signalBand);
     band = fullBand;
     heldRow.known = false;
 }
@@ -312,6 +314,11 @@ void WaveOscillator::useRingBand (bool ring) noexcept
     band = ring ? ringBand : fullBand;
 }
 
+void WaveOscillator::useSyncBand (bool sync) noexcept
+{
+    band = sync ? syncBand : fullBand;
+}
+
 bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,
                                          const float* duty, float weight, bool onto)
 {
@@ -321,10 +328,10 @@ bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::si
     // A held note asks for the same row block after block (and slot after slot): where it lies
     // and its step, each with a division, are kept from the last call at the very same frequency.
     if (! heldRow.known || std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) != 0
-        || heldRow.keepsFundamental != band.keepsFundamental)
+        || heldRow.limit != band.limit || heldRow.keepsFundamental != band.keepsFundamental)
     {
         const auto at = WaveOscillatorKernels::RowAt::of (*rows, frequency, band);
-        heldRow = { frequency, band.keepsFundamental, at.samples, at.length, at.start,
+        heldRow = { frequency, band.limit, band.keepsFundamental, at.samples, at.length, at.start,
                     at.length * (float) (frequency / sampleRate), true };
     }
     const WaveOscillatorKernels::RowRead row { heldRow.samples, (std::size_t) heldRow.length + WavetableShape::guard,

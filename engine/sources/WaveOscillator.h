@@ -66,13 +66,18 @@ public:
     };
     // Whether the reads that follow fill the ring band or the full one (the default).
     void useRingBand (bool ring) noexcept;
+    // Whether they fill the sync band or the full one: harmonics up to SyncStep::signalBand of
+    // the rate (at most B), the fundamental kept past it, for an oscillator whose restarts are
+    // faded by the sync step (SyncStep.h).
+    void useSyncBand (bool sync) noexcept;
 
 private:
     // What renderHeldWeighted reads, beside the base's sample rate.
     struct
     {
         float frequency = 0.0f;          // Hz
-        bool keepsFundamental = true;    // of the band it was read in
+        float limit = 0.0f;              // of the band it was read in (Hz)
+        bool keepsFundamental = true;    // of that band
         const float* samples = nullptr;  // its row
         float length = 0.0f;             // the row's samples
         float start = 0.0f;              // where phase 0 reads it
@@ -80,7 +85,7 @@ private:
         bool known = false;
     } heldRow; // of the last held frequency renderHeldWeighted read
     int type;
-    Band band, fullBand, ringBand { 11025.0f, false }; // the reads' band: the full or the ring band
+    Band band, fullBand, ringBand { 11025.0f, false }, syncBand; // the reads' band: the full, ring or sync band
     const Wavetable* rows = nullptr; // the shared table of its held reads: the triangle's, else the saw's
 
     VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer;

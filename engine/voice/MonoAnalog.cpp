@@ -1096,6 +1096,8 @@ bool MonoAnalog::channelStatesMatch() const noexcept
             if (std::memcmp (&a, &b, sizeof (float)) != 0)
                 return false;
         }
+        if (! osc2.syncFadesMatch (first, first + 1))
+            return false;
     }
     // A filter switched off is cleared when it comes back on, so only the running ones count.
     for (std::size_t k = 0; k < 2; ++k)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -15,7 +16,8 @@
     the host asks for 1, 64, 333, 512 or 4096 frames at a time. The module starts on its default
     preset; the second case switches its arpeggiator on over three held keys, so that its steps
     fall anywhere inside the host's blocks. The third plays chords under moving controllers,
-    sent as a DAW sends them to a VST3 module (DawHost): each acts at its own frame.
+    sent as a DAW sends them to a VST3 module (DawHost): each acts at its own frame. The fourth
+    plays hard-synced notes, whose restarts fade over frames that run into the next block.
 */
 namespace
 {
@@ -238,5 +240,54 @@ TEST (HostedBlockSizes, ControllersMovingUnderChordsPlayTheSameAtEveryBlockSize)
         EXPECT_EQ (difference, 0.0) << "blocks of " << name << " against 512: difference "
                                     << 10.0 * std::log10 (difference / energy) << " dB, peak "
                                     << 20.0 * std::log10 (peak) << " dBFS";
+    }
+}
+
+// Hard-synced oscillator 2 fades each restart in over 24 frames, carried across the host's
+// blocks: high notes (restarts closer than the fade is long) under a moving bend, in unison with
+// a stereo phase, so every slot keeps its own fades, cut anywhere.
+TEST (HostedBlockSizes, HardSyncPlaysTheSameAtEveryBlockSize)
+{
+    Notes events;
+    const auto at = [&events] (int64_t frame, juce::MidiMessage m) { events.push_back ({ frame, m }); };
+    const int chord[] { 45, 79, 98, 112 };
+    for (int k = 0; k < 4; ++k)
+    {
+        at (101 + 977 * k, juce::MidiMessage::noteOn (1, chord[k], (juce::uint8) 100));
+        at (30011 + 1013 * k, juce::MidiMessage::noteOff (1, chord[k]));
+    }
+    for (int k = 0; k < 40; ++k)
+        at (613 + k * 1117, juce::MidiMessage::pitchWheel (1, (0x2000 + (k % 2 == 0 ? 1 : -1) * (k * 497 % 0x1fff)) & 0x3fff));
+    std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+    const std::vector<std::pair<juce::String, juce::String>> settings {
+        { "PolyMode", "On" },        { "OscHardSync", "On" },      { "Osc2Tune", "7" },
+        { "UnisonVoiceCount", "2" }, { "Osc2StereoPhase", "90" }, { "PitchBend", "12" },
+    };
+    constexpr int64_t frames = 48000;
+
+    const auto reference = playAsDaw ([] { return 512; }, 512, events, settings, frames);
+    ASSERT_EQ (reference.size(), (std::size_t) frames * 2);
+    double energy = 0.0;
+    for (float x : reference)
+        energy += (double) x * x;
+    ASSERT_GT (energy, 1.0) << "it sounds";
+
+    std::mt19937 lengths (46);
+    const std::pair<const char*, std::function<int()>> blockings[] {
+        { "1", [] { return 1; } },
+        { "7", [] { return 7; } },
+        { "333", [] { return 333; } },
+        { "4096", [] { return 4096; } },
+        { "random 1..1500", [&lengths] { return 1 + (int) (lengths() % 1500); } },
+    };
+    for (const auto& [name, blocking] : blockings)
+    {
+        const auto other = playAsDaw (blocking, 4096, events, settings, frames);
+        ASSERT_EQ (other.size(), reference.size()) << name;
+        double difference = 0.0;
+        for (std::size_t i = 0; i < reference.size(); ++i)
+            difference += ((double) other[i] - reference[i]) * ((double) other[i] - reference[i]);
+        EXPECT_EQ (difference, 0.0) << "blocks of " << name << " against 512: "
+                                    << 10.0 * std::log10 (difference / energy) << " dB";
     }
 }

@@ -301,3 +301,39 @@ TEST (HostedOscillators, RingModulationFoldsNoHigherThanMinus50dB)
             }
         }
 }
+
+// Hard sync restarts oscillator 2 with every cycle of oscillator 1: a jump in its waveform,
+// whose spectrum falls only as 1 / frequency past half the rate and folded back (−14 dB at the
+// top notes). Each restart fades in over a band-limited step, and the synced oscillator keeps
+// its harmonics low enough that the fade's product with them stays below half the rate.
+// Oscillator 2 alone, tuned 7 semitones up, each table waveform and the sine.
+TEST (HostedOscillators, HardSyncFoldsNoHigherThanMinus60dB)
+{
+    std::vector<int> notes;
+    for (int note = 43; note <= 123; note += 4)
+        notes.push_back (note);
+    const Settings synced { { "OscMix", 100.0f }, { "OscHardSync", 1.0f }, { "Osc2Tune", 7.0f } };
+    struct Shape
+    {
+        const char* name;
+        float waveform, duty;
+    };
+    const Shape shapes[] { { "saw", 2.0f / 3.0f, 0.5f }, { "triangle", 1.0f / 3.0f, 0.5f },
+                           { "pulse 50 %", 1.0f, 0.5f }, { "pulse 10 %", 1.0f, 0.1f },
+                           { "sine", 0.0f, 0.5f } };
+    for (const double rate : { 44100.0, 48000.0 })
+        for (const auto& shape : shapes)
+        {
+            Settings settings = synced;
+            settings["Osc2Waveform"] = shape.waveform;
+            settings["Osc2SquareDuty"] = shape.duty;
+            const auto folding = foldingOfNotes (rate, settings, notes);
+            ASSERT_EQ (folding.size(), notes.size());
+            for (std::size_t i = 0; i < notes.size(); ++i)
+            {
+                EXPECT_GT (folding[i].fundamentalDbfs, -40.0) << shape.name << " note " << notes[i] << " at " << rate;
+                EXPECT_LT (folding[i].worstDb, -60.0) << shape.name << " note " << notes[i] << " at " << rate
+                                                      << " Hz: folded at " << folding[i].atHz << " Hz";
+            }
+        }
+}

@@ -479,9 +479,19 @@ TEST (VoiceSet, FilterTypeAndHardSyncSettingsReachEveryVoice)
     for (std::size_t i = 0; i < free.size(); ++i)
         largestDifference = std::max (largestDifference, std::abs (free[i] - hard[i]));
     EXPECT_GT (largestDifference, 0.05f);
-    // Synced, the sum of both oscillators repeats with oscillator 1's period (220 Hz).
-    const double hz = zeroCrossingFrequency (hard, 2048, 4096, 44100.0);
-    EXPECT_NEAR (hz, 220.0, 1.0);
+    // Synced, the sum of both oscillators repeats with oscillator 1's period (220 Hz, 200.45
+    // frames): of the lags from 100 to 300 frames, 200 matches it best. (Its zero crossings are
+    // no measure: the fade across each restart may cross zero twice more.)
+    const auto mismatch = [&hard] (std::size_t lag) {
+        double sum = 0.0;
+        for (std::size_t i = 2048; i + lag < hard.size(); ++i)
+            sum += ((double) hard[i + lag] - hard[i]) * ((double) hard[i + lag] - hard[i]);
+        return sum / (double) (hard.size() - 2048 - lag);
+    };
+    std::size_t period = 100;
+    for (std::size_t lag = 101; lag <= 300; ++lag)
+        period = mismatch (lag) < mismatch (period) ? lag : period;
+    EXPECT_EQ (period, 200u);
 }
 
 TEST (VoiceAllocation, ArpeggiatedReleaseEndsTheNoteAtItsOwnFrame)
