@@ -193,8 +193,10 @@ TEST_F (PresetManagerTest, ADamagedPackPictureLeavesThePackListedWithoutIt)
     EXPECT_FALSE (mpe->image.isValid());
     EXPECT_EQ (namesOf (mpe->presets), (std::vector<juce::String> { "SLIDE LEAD" }));
     EXPECT_EQ (directory ("Z")->image.getWidth(), 4) << "the other pack keeps its picture";
-    EXPECT_TRUE (log.lines.joinIntoString ("\n").contains ("The picture of pack \"MPE\" could not be read ("))
-        << log.lines.joinIntoString ("\n");
+    int pictureLines = 0;
+    for (const auto& line : log.lines)
+        pictureLines += line.startsWith ("The picture of pack \"MPE\" could not be read (") ? 1 : 0;
+    EXPECT_EQ (pictureLines, 1) << log.lines.joinIntoString ("\n");
 }
 
 TEST_F (PresetManagerTest, LoadingRulesForNullRepeatedAndDefault)
