@@ -36,6 +36,7 @@ for pack in resources/presets/*/; do
 done
 
 # Host states and settings files as the running product writes them (in a HOME of their own).
+cmake --build "$build_dir" --target pexis_fuzz_seeds -j "${PEXIS_JOBS:-3}"
 "$build_dir/fuzz/pexis_fuzz_seeds" "$seeds"
 for f in "$seeds"/fuzz_host_state/*; do
   tail -c +9 "$f" > "$seeds/fuzz_safe_xml/$(basename "$f")" # the text after the block's header

@@ -1,4 +1,5 @@
 #include "presets/PresetManager.h"
+#include "presets/PackImage.h"
 #include "presets/SafeXml.h"
 #include "presets/SettingsFile.h"
 #include "presets/UnicodeCase.h"
@@ -182,7 +183,7 @@ void PresetManager::loadFactoryArchive()
             juce::MemoryBlock data;
 
             if (inflateArchiveEntry (index, data))
-                lastDirectory->image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+                lastDirectory->image = PackImage::decode (data.getData(), data.getSize(), lastDirectory->name);
         }
     }
 }

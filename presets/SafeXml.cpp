@@ -1,5 +1,6 @@
 #include "presets/SafeXml.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -163,25 +164,53 @@ private:
     }
 
     // "&amp;", "&#38;", "&#x26;": the parser skips to the first ';', so what lies before it
-    // must be a plain name or number, or the parser and this scan would part ways.
+    // must be a plain name or number, or the parser and this scan would part ways. The parser
+    // also puts a character reference's number into the text unchecked, and a number that is
+    // no character ("&#1t;", "&#xFFFFFFFF;") leaves the framework's strings broken: later
+    // copies of such a text write past their end.
     bool skipReference() noexcept
     {
         ++p; // '&'
-        const auto* start = p;
-        while (p < end && p - start <= 12)
-        {
-            const char c = *p;
-            if (c == ';')
-            {
-                ++p;
-                return p - start > 1;
-            }
-            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#';
-            if (! plain)
-                return false;
+        const auto* const start = p;
+        while (p < end && p - start <= 12 && *p != ';')
             ++p;
+        if (p == end || *p != ';' || p == start || p - start > 12)
+            return false;
+        const auto* const stop = p++;
+        return *start == '#' ? isCharacterNumber (start + 1, stop) : isEntityName (start, stop);
+    }
+
+    static bool isEntityName (const char* c, const char* stop) noexcept
+    {
+        for (; c < stop; ++c)
+            if (! ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')))
+                return false;
+        return true;
+    }
+
+    // Decimal digits, or 'x' and at most eight hexadecimal digits (the parser's limit), naming
+    // a character XML allows.
+    static bool isCharacterNumber (const char* c, const char* stop) noexcept
+    {
+        const bool hex = c < stop && (*c == 'x' || *c == 'X');
+        if (hex)
+            ++c;
+        if (c == stop || (hex && stop - c > 8))
+            return false;
+
+        uint32_t code = 0;
+        for (; c < stop; ++c)
+        {
+            const int digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *c)
+                                  : (*c >= '0' && *c <= '9' ? *c - '0' : -1);
+            if (digit < 0)
+                return false;
+            code = code * (hex ? 16u : 10u) + (uint32_t) digit;
+            if (code > 0x10ffff)
+                return false;
         }
-        return false;
+        return code == 0x9 || code == 0xa || code == 0xd || (code >= 0x20 && code <= 0xd7ff)
+               || (code >= 0xe000 && code <= 0xfffd) || code >= 0x10000;
     }
 
     bool skipText() noexcept

@@ -19,8 +19,8 @@
       an internal subset (which could define entities that expand into more elements);
     - no processing instruction inside the root: the framework's parser, meeting one followed
       by text inside an element, steps back before it and reads it again, for ever;
-    - tags of ASCII names with quoted attribute values holding no '<'; character references
-      and entities of the form "&name;";
+    - tags of ASCII names with quoted attribute values holding no '<'; entities of the form
+      "&name;" and character references ("&#38;", "&#x26;") to characters XML allows;
     - comments, processing instructions and CDATA sections closed.
 
     The check is stricter than the framework's parser, never looser: every '<' that the parser

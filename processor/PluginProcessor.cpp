@@ -22,6 +22,15 @@ namespace
 
     juce::String toJuce (const std::string& s) { return juce::String::fromUTF8 (s.c_str(), (int) s.size()); }
 
+    // The number a text starts with ("632Hz", "-12dB", "1.5 s"), by the rule preset files are
+    // read with: an exponent longer than any float needs makes no number, where the framework's
+    // own reader wraps it round to an arbitrary value. Text without a number reads as 0.
+    double leadingNumber (const juce::String& text)
+    {
+        double number = 0.0;
+        return PresetParser::readNumber (text.initialSectionContainingOnly ("0123456789+-.eE"), number) ? number : 0.0;
+    }
+
     // Text typed by a host or a user back to a plain value. The unit decides the scale: an
     // entry in milliseconds shows whole seconds from 1000 up, a rate shows its period.
     float valueFromHostText (const Parameter& p, const juce::String& text)
@@ -33,7 +42,7 @@ namespace
             if (auto exact = p.findValueForText (t.toStdString()))
                 return (float) *exact;
 
-        const float number = t.getFloatValue();
+        const auto number = (float) leadingNumber (t);
         const bool inSeconds = t.endsWithIgnoreCase ("s") && ! t.endsWithIgnoreCase ("ms");
         switch (p.type)
         {
@@ -48,12 +57,6 @@ namespace
             default:
                 return number;
         }
-    }
-
-    bool isPlainNumber (const juce::String& text)
-    {
-        const auto t = text.trim();
-        return t.isNotEmpty() && t.containsOnly ("0123456789+-.eE") && std::isfinite (t.getDoubleValue());
     }
 
     // The plain value a parameter keeps once the tree state has handed it `plain`: its range
@@ -581,7 +584,8 @@ void PluginProcessor::sanitiseState (juce::ValueTree& state) const
         // A value that is not a finite number (say "nan") must not reach the engine: the
         // parameter keeps its default instead.
         const auto text = child.getProperty (valueProperty).toString();
-        const float plain = isPlainNumber (text) ? text.getFloatValue() : p->defaultValue;
+        double number = 0.0;
+        const float plain = PresetParser::readNumber (text, number) && std::isfinite (number) ? (float) number : p->defaultValue;
 
         // The tree keeps exactly what the parameter will hold. A tree value between two of the
         // parameter's steps would be written back as the parameter's own at its next change,

@@ -2,19 +2,21 @@
 # Builds the parsers' fuzz targets with clang, libFuzzer, ASan and UBSan into ./build-fuzz (or
 # $PEXIS_FUZZ_BUILD_DIR) and runs each one on its committed corpus: a smoke run of
 # $PEXIS_FUZZ_SECONDS seconds (default 60) per target, one target at a time. Any crash, leak,
-# hang over a second, sanitizer report or allocation past 256 MB stops the script with the
-# failing input saved in the build folder (crash-*, leak-*, timeout-*, oom-*). Then each target
-# reads, once, inputs just under 16 MB (fuzz/make-large-inputs.sh) under the same memory limits.
+# hang over a second, sanitizer report or allocation past 256 MB stops the script with a non-zero
+# status and the failing input's path printed last (saved under <build>/artifacts/<target>/ as
+# crash-*, leak-*, timeout-* or oom-*). Then each target reads, once, inputs just under 16 MB
+# (fuzz/make-large-inputs.sh) under the same memory limits. .ci/run runs it after the tests.
 #
 #   bash scripts/fuzz.sh                        every target for 60 s
 #   PEXIS_FUZZ_SECONDS=1800 bash scripts/fuzz.sh fuzz_preset_file -runs=10000000
 #
 # Arguments: target names to run (default all), then libFuzzer options for every run.
 # New inputs a run finds land in <build>/corpus-new/<target>; the committed corpora are only read.
+# PEXIS_JOBS (default 3) sets the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(clang-16 libclang-rt-16-dev)
+packages=(clang-16 libclang-rt-16-dev llvm-16)
 bash scripts/install-packages.sh "${packages[@]}"
 
 build_dir="${PEXIS_FUZZ_BUILD_DIR:-build-fuzz}"
@@ -22,7 +24,7 @@ jobs="${PEXIS_JOBS:-3}"
 seconds="${PEXIS_FUZZ_SECONDS:-60}"
 
 # Only the library and the targets: no plug-in module, tests, tools or benchmarks.
-CC=clang-16 CXX=clang++-16 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang-16 CXX=clang++-16 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DPEXIS_BUILD_FUZZERS=ON -DPEXIS_BUILD_TESTS=OFF -DPEXIS_BUILD_BENCHMARKS=OFF
 cmake --build "$build_dir" --target pexis_fuzzers -j "$jobs"
 
@@ -37,30 +39,53 @@ declare -A max_len=(
   [fuzz_safe_xml]=16384 [fuzz_host_state]=16384 [fuzz_preset_file]=32768 [fuzz_pack_info]=4096
   [fuzz_factory_archive]=65536 [fuzz_settings_file]=8192 [fuzz_value_editor_number]=256)
 
+# Reports name functions and lines only with the symbolizer of the same clang, named outright:
+# the sanitizers do not find it by themselves.
+export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-16/bin/llvm-symbolizer}"
 # A smaller quarantine keeps the sanitizer's own memory out of the 256 MB a host would allow.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
+root="$(pwd)"
+build="$(realpath "$build_dir")"
+
+# run <target> <libFuzzer arguments...>: on failure, names the inputs the run saved and fails.
+run() {
+  local target="$1" artifacts="$build/artifacts/$1"
+  shift
+  rm -rf "$artifacts"
+  mkdir -p "$artifacts"
+  if ! (cd "$build" && "fuzz/$target" -artifact_prefix="$artifacts/" "$@"); then
+    echo "FAILED: $target; the input that failed it:" >&2
+    find "$artifacts" -type f -printf '  %p\n' >&2
+    exit 1
+  fi
+}
+
 for target in "${targets[@]}"; do
-  new_inputs="$build_dir/corpus-new/$target"
-  mkdir -p "$new_inputs"
+  mkdir -p "$build/corpus-new/$target"
   echo "== $target: ${seconds} s"
-  (cd "$build_dir" && "fuzz/$target" \
-      -dict="$OLDPWD/fuzz/dictionaries/$target.dict" -max_len="${max_len[$target]}" \
+  run "$target" -dict="$root/fuzz/dictionaries/$target.dict" -max_len="${max_len[$target]}" \
       -max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 \
-      -print_final_stats=1 "$@" "corpus-new/$target" "$OLDPWD/fuzz/corpus/$target")
+      -print_final_stats=1 "$@" "$build/corpus-new/$target" "$root/fuzz/corpus/$target"
 done
 
 # Inputs just under 16 MB, each run once under the same memory limits: what a host or a
 # download may hand a parser is not bounded by the lengths the fuzzer tries.
-large="$(realpath -m "$build_dir")/large-inputs"
+large="$build/large-inputs"
 if [ ! -d "$large" ]; then
   rm -rf "$large.partial"
-  bash fuzz/make-large-inputs.sh "$large.partial" "$build_dir/tools/make-factory-archive/pexis_pack_factory_archive"
+  bash fuzz/make-large-inputs.sh "$large.partial" "$build/tools/make-factory-archive/pexis_pack_factory_archive"
   mv "$large.partial" "$large"
 fi
 for target in "${targets[@]}"; do
   [ -d "$large/$target" ] || continue
   echo "== $target: inputs up to 16 MB"
-  (cd "$build_dir" && "fuzz/$target" -timeout=60 -rss_limit_mb=256 -malloc_limit_mb=256 "$large/$target"/*)
+  for input in "$large/$target"/*; do
+    if ! (cd "$build" && "fuzz/$target" -timeout=60 -rss_limit_mb=256 -malloc_limit_mb=256 "$input"); then
+      echo "FAILED: $target; the input that failed it:" >&2
+      echo "  $input" >&2
+      exit 1
+    fi
+  done
 done

@@ -241,7 +241,7 @@ inline void fillRun (float p, float stepSize, float* out, std::size_t m) noexcep
 template <bool writes>
 float sumSteadyPhases (float p, float d, float* phase, std::size_t n) noexcept
 {
-    const auto keep = [phase] ([[maybe_unused]] std::size_t i, [[maybe_unused]] float value) {
+    const auto keep = [=] ([[maybe_unused]] std::size_t i, [[maybe_unused]] float value) {
         if constexpr (writes)
             phase[i] = value;
     };

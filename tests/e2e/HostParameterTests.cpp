@@ -71,4 +71,8 @@ TEST (HostParameters, CutoffAndVolumeShowWhatTheHostExpects)
         ASSERT_NE (p, nullptr) << t.id;
         EXPECT_EQ (p->getText (p->getValueForText (t.text), 64), t.text) << t.id;
     }
+
+    // An exponent past what any float needs is no number (the framework's reader made this 10 dB).
+    EXPECT_EQ (volume->getText (volume->getValueForText ("1e-4294967295dB"), 64), "0dB");
+    EXPECT_EQ (volume->getText (volume->getValueForText ("1e-1dB"), 64), volume->getText (volume->getValueForText ("0.1dB"), 64));
 }

@@ -174,6 +174,31 @@ TEST_F (PresetManagerTest, WalkBuildsDirectoriesPresetsAndLoadsTheDefault)
     EXPECT_TRUE (manager->presetNameChanged.load());
 }
 
+TEST_F (PresetManagerTest, ADamagedPackPictureLeavesThePackListedWithoutIt)
+{
+    // Found by the factory archive's fuzz target: the framework's reader crashed on it.
+    juce::MemoryBlock damaged;
+    ASSERT_TRUE (juce::File (PEXIS_TEST_DATA_DIR).getChildFile ("pack-images/bad-row-filter.png").loadFileAsData (damaged));
+
+    buildStandardArchive();
+    archive.add ("Presets/MPE/")
+        .addData ("Presets/MPE/packImage.png", damaged.getData(), damaged.getSize())
+        .add ("Presets/MPE/Slide Lead.pexset", writePresetText (parser, defaults, delegate.parameters, { "lead" }));
+
+    LogCapture log;
+    start();
+
+    auto* mpe = directory ("MPE");
+    ASSERT_NE (mpe, nullptr);
+    EXPECT_FALSE (mpe->image.isValid());
+    EXPECT_EQ (namesOf (mpe->presets), (std::vector<juce::String> { "SLIDE LEAD" }));
+    EXPECT_EQ (directory ("Z")->image.getWidth(), 4) << "the other pack keeps its picture";
+    int pictureLines = 0;
+    for (const auto& line : log.lines)
+        pictureLines += line.startsWith ("The picture of pack \"MPE\" could not be read (") ? 1 : 0;
+    EXPECT_EQ (pictureLines, 1) << log.lines.joinIntoString ("\n");
+}
+
 TEST_F (PresetManagerTest, LoadingRulesForNullRepeatedAndDefault)
 {
     buildStandardArchive();

@@ -38,6 +38,8 @@ TEST (SafeXml, AcceptsTheDocumentsTheFormatsWrite)
           "    <key>Volume</key>\r\n    <real>-3</real>\r\n  </dict>\r\n</plist>\r\n" },
         { "comments, processing instructions, CDATA and references",
           "<?xml version=\"1.0\"?><!-- a <b> in a comment --><?pi <c>?><root><!-- c -->text<![CDATA[<d><d>]]>&#60;&#x3C;&lt;&gt;</root >\n" },
+        { "references to the first and last characters and those around the surrogates",
+          "<r a=\"&#9;&#x10FFFF;\">&#xD7FF;&#xE000;&#1114111;&#x0001F3B9;</r>" },
         { "exactly the depth limit", repeat ("<a>", SafeXml::maxDepth) + repeat ("</a>", SafeXml::maxDepth) },
         { "an empty root", "<root/>" },
     };
@@ -72,6 +74,15 @@ TEST (SafeXml, RefusesDeepIncompleteAndDeceptiveDocuments)
         { "\"<?>\" running on into a comment", "<r><?><!-- ?>" + deep + " --></r>" },
         { "unknown markup", "<r><!ELEMENT r ANY></r>" },
         { "a name starting with a non-ASCII letter", "<r><\xc3\xa9/></r>" },
+        // The parser writes a reference's number into the text as it stands; numbers that are no
+        // character left the framework's strings broken (found by the pack information's fuzz target).
+        { "a reference with a letter among its digits", "<r>&#1tOOOOO;</r>" },
+        { "a reference past the last character", "<r a=\"&#x110000;\"/>" },
+        { "a reference to a surrogate", "<r>&#xD800;</r>" },
+        { "a reference to NUL", "<r>&#0;</r>" },
+        { "a reference with nine hexadecimal digits", "<r>&#x000000041;</r>" },
+        { "an empty reference", "<r>&#;</r>" },
+        { "a name with '#' inside", "<r>&a#b;</r>" },
         { "empty text", "" },
     };
 

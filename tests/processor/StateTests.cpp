@@ -36,6 +36,7 @@ TEST (ProcessorState, ValuesThatAreNotNumbersKeepTheirDefaults)
     withValue (state, "Filter1Cutoff", "inf");
     withValue (state, "Glide", "fast");
     withValue (state, "Osc1Octave", "1");
+    withValue (state, "Osc1Tune", "1e-4294967295"); // the framework's reader made this 10
 
     p.applyState (state);
     EXPECT_FLOAT_EQ (p.getParameterValue (Volume), -3.0f);
@@ -44,6 +45,7 @@ TEST (ProcessorState, ValuesThatAreNotNumbersKeepTheirDefaults)
         << "the default, on the host's 0.001 grid";
     EXPECT_FLOAT_EQ (p.getParameterValue (Glide), 0.0f);
     EXPECT_FLOAT_EQ (p.getParameterValue (Osc1Octave), 1.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (Osc1Tune), 0.0f);
     EXPECT_TRUE (std::isfinite (p.getKernel().getParameter (Volume)));
 }
 

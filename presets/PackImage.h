@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstddef>
+
+/*  A pack's picture, read from the bytes of its "packImage.png".
+
+    Only PNG is read, and through libpng's own simple reader, which keeps libpng's errors to
+    itself. The framework's reader, built against the system libpng, returns from libpng's error
+    callback, which libpng requires never to return: a damaged picture (a bad row filter, a
+    chunk that fails its CRC, a cut-off file) then jumps into a stack frame that is gone and
+    crashes the host. A picture wider or taller than `maxSide` is refused from its header,
+    before a pixel is decoded, so a header that claims millions of pixels costs nothing.
+*/
+namespace PackImage
+{
+    /** The largest width and height read, in pixels. The browser shows a pack's picture in a
+        square of 114 pixels at the editor's scale (the factory pictures are 96 by 96); this
+        leaves room for the largest scale and a sharp display. */
+    constexpr unsigned int maxSide = 1024;
+
+    /** The picture as the browser draws it (premultiplied ARGB), or an invalid image, with a
+        log line naming the pack, when the bytes are not a readable PNG within `maxSide`. */
+    juce::Image decode (const void* data, size_t size, const juce::String& packName);
+}
