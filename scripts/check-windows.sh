@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the Windows build (scripts/build-windows.sh) under Wine, headless, in a fresh Wine prefix
 # of its own under build-windows, so nothing touches the user's own Wine setup:
-#   1. the Windows test executable's engine, parameter and preset suites;
-#   2. pexis_render.exe loading the Windows module as a host does, rendering the default phrase
+#   1. pexis_render.exe loading the Windows module as a host does, rendering the default phrase
 #      and the chord-changes story, each compared with the Linux module's render of the same MIDI;
+#   2. the Windows test executable's engine, parameter and preset suites;
 #   3. a user preset and a favourite written and read back (by the test executable), then found
 #      from outside under the Documents and application data folders of the prefix.
 # The Linux render tool comes from ./build (PEXIS_BUILD_DIR) and is built when missing.
@@ -33,28 +33,6 @@ mkdir -p "$HOME" "$checks"
 /usr/lib/wine/wineserver -w
 
 run() { "$wine" "$@"; }
-
-echo "== Windows test suites under Wine"
-# Everything the Windows test executable holds; the hosted voice tests load the Windows module.
-PEXIS_TESTS_THROWAWAY_PROFILE=1 run "$bin/tests/pexis_tests.exe" --gtest_brief=1 \
-  | tee "$checks/tests.log" | grep -v '^\[       OK \]' || true
-if ! grep -q '^\[  PASSED  \]' "$checks/tests.log" || grep -q '^\[  FAILED  \]' "$checks/tests.log"; then
-  echo "The Windows test suites failed under Wine (see $checks/tests.log)" >&2
-  exit 1
-fi
-grep -E '^\[==========\] .* ran\.|^\[  PASSED  \]' "$checks/tests.log"
-
-echo "== The user preset and the favourite, seen from outside the prefix"
-# Wine may link the profile's Documents folder to a folder of HOME: links are followed.
-profile_unix="$WINEPREFIX/drive_c/users"
-preset="$(find -L "$profile_unix" -path '*/Documents/VORNAK/VORNAK Pexis/Presets/Wine Bass.pexset' | head -n 1)"
-settings="$(find -L "$profile_unix" -path '*/AppData/Roaming/VORNAK/VORNAK Pexis/VORNAK Pexis.settings' | head -n 1)"
-if [ -z "$preset" ] || [ -z "$settings" ]; then
-  echo "The saved preset or the settings file is missing under $profile_unix" >&2
-  exit 1
-fi
-echo "preset:   $preset"
-echo "settings: $settings"
 
 echo "== Renders: Linux module against Windows module"
 linux_render="$linux_build/tools/pexis_render"
@@ -115,5 +93,28 @@ EOF
 
 compare phrase
 compare chord-changes "${chord_args[@]}"
+
+echo "== Windows test suites under Wine"
+# Everything the Windows test executable holds; the hosted voice tests load the Windows module.
+PEXIS_TESTS_THROWAWAY_PROFILE=1 run "$bin/tests/pexis_tests.exe" --gtest_brief=1 \
+  | tee "$checks/tests.log" | grep -v '^\[       OK \]' || true
+if ! grep -q '^\[  PASSED  \]' "$checks/tests.log" || grep -q '^\[  FAILED  \]' "$checks/tests.log"; then
+  echo "The Windows test suites failed under Wine (see $checks/tests.log)" >&2
+  exit 1
+fi
+grep -E '^\[==========\] .* ran\.|^\[  PASSED  \]' "$checks/tests.log"
+
+echo "== The user preset and the favourite, seen from outside the prefix"
+# Wine may link the profile's Documents folder to a folder of HOME: links are followed.
+profile_unix="$WINEPREFIX/drive_c/users"
+preset="$(find -L "$profile_unix" -path '*/Documents/VORNAK/VORNAK Pexis/Presets/Wine Bass.pexset' | head -n 1)"
+settings="$(find -L "$profile_unix" -path '*/AppData/Roaming/VORNAK/VORNAK Pexis/VORNAK Pexis.settings' | head -n 1)"
+if [ -z "$preset" ] || [ -z "$settings" ]; then
+  echo "The saved preset or the settings file is missing under $profile_unix" >&2
+  exit 1
+fi
+echo "preset:   $preset"
+echo "settings: $settings"
+
 
 echo "Windows checks done in $((SECONDS - started)) s"
