@@ -96,13 +96,18 @@ compare chord-changes "${chord_args[@]}"
 
 echo "== Windows test suites under Wine"
 # Everything the Windows test executable holds; the hosted voice tests load the Windows module.
-PEXIS_TESTS_THROWAWAY_PROFILE=1 run "$bin/tests/pexis_tests.exe" --gtest_brief=1 \
+# The profile test leaves its preset in Documents for the look from outside below, so it runs after
+# the suites that list the user presets.
+PEXIS_TESTS_THROWAWAY_PROFILE=1 run "$bin/tests/pexis_tests.exe" --gtest_brief=1 --gtest_filter=-WindowsProfile.* \
   | tee "$checks/tests.log" | grep -v '^\[       OK \]' || true
 if ! grep -q '^\[  PASSED  \]' "$checks/tests.log" || grep -q '^\[  FAILED  \]' "$checks/tests.log"; then
   echo "The Windows test suites failed under Wine (see $checks/tests.log)" >&2
   exit 1
 fi
 grep -E '^\[==========\] .* ran\.|^\[  PASSED  \]' "$checks/tests.log"
+PEXIS_TESTS_THROWAWAY_PROFILE=1 run "$bin/tests/pexis_tests.exe" --gtest_filter=WindowsProfile.* \
+  | tr -d '\r' | tee "$checks/profile.log" | tail -n 3
+grep -q '^\[  PASSED  \] 1 test' "$checks/profile.log"
 
 echo "== The user preset and the favourite, seen from outside the prefix"
 # Wine may link the profile's Documents folder to a folder of HOME: links are followed.
