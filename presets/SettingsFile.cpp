@@ -16,7 +16,7 @@ std::unique_ptr<juce::PropertiesFile> createSettingsFile()
 
     juce::PropertiesFile::Options options;
     options.applicationName = "VORNAK Pexis";
-    options.folderName = settingsFolderName + "/" + "VORNAK Pexis";
+    options.folderName = settingsFolderName + juce::File::getSeparatorString() + "VORNAK Pexis";
     options.filenameSuffix = ".settings";
     options.osxLibrarySubFolder = "Application Support";
     options.commonToAllUsers = false;

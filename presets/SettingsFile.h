@@ -22,7 +22,8 @@ namespace SettingsFile
     /** The per-user settings file (compressed binary, saved 3000 ms after the last change),
         created or loaded, with the product name stamped in and saved if that changed it. On
         Linux it is $XDG_CONFIG_HOME/VORNAK/VORNAK Pexis/VORNAK Pexis.settings, the config
-        folder being ~/.config when XDG_CONFIG_HOME is not set to an absolute path.
+        folder being ~/.config when XDG_CONFIG_HOME is not set to an absolute path; on Windows
+        it is in the user's roaming application data folder (%APPDATA%), same sub-folders.
         A file the framework's reader must not meet is set aside first (see `setAsideIfUnsafe`);
         null only when such a file cannot be moved. */
     std::unique_ptr<juce::PropertiesFile> createSettingsFile();

@@ -17,8 +17,10 @@ public:
         : previousCpp (std::locale::global (std::locale (std::locale::classic(), new Comma))),
           previousC (std::setlocale (LC_NUMERIC, nullptr))
     {
+        // The last is the Windows C library's name for the same locale.
         switched = std::setlocale (LC_NUMERIC, "de_DE.UTF-8") != nullptr
-                   || std::setlocale (LC_NUMERIC, "de_DE.utf8") != nullptr;
+                   || std::setlocale (LC_NUMERIC, "de_DE.utf8") != nullptr
+                   || std::setlocale (LC_NUMERIC, "German_Germany.1252") != nullptr;
     }
 
     ~ScopedCommaLocale()

@@ -17,9 +17,9 @@ struct TemporaryHome
         remember ("HOME");
         remember ("XDG_CONFIG_HOME");
         remember ("XDG_DOCUMENTS_DIR");
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        unsetenv ("XDG_CONFIG_HOME");
-        unsetenv ("XDG_DOCUMENTS_DIR");
+        setVariable ("HOME", folder.getFullPathName().toRawUTF8());
+        unsetVariable ("XDG_CONFIG_HOME");
+        unsetVariable ("XDG_DOCUMENTS_DIR");
     }
 
     ~TemporaryHome()
@@ -27,13 +27,31 @@ struct TemporaryHome
         for (const auto& [name, value] : saved)
         {
             if (value.has_value())
-                setenv (name.c_str(), value->c_str(), 1);
+                setVariable (name.c_str(), value->c_str());
             else
-                unsetenv (name.c_str());
+                unsetVariable (name.c_str());
         }
 
         folder.setReadOnly (false, true);
         folder.deleteRecursively();
+    }
+
+    static void setVariable (const char* name, const char* value)
+    {
+       #if JUCE_WINDOWS
+        _putenv_s (name, value);
+       #else
+        setenv (name, value, 1);
+       #endif
+    }
+
+    static void unsetVariable (const char* name)
+    {
+       #if JUCE_WINDOWS
+        _putenv_s (name, ""); // an empty value removes the variable there
+       #else
+        unsetenv (name);
+       #endif
     }
 
     void remember (const char* name)

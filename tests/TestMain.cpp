@@ -1,10 +1,35 @@
-#include "tools/snapshot/XScreen.h"
-
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <csignal>
 #include <cstdlib>
+
+#if JUCE_WINDOWS
+#include <iostream>
+
+// Windows finds the Documents and application data folders through the shell, not through the
+// environment, so the run cannot be given folders of its own: it writes into the profile it runs
+// in, and runs only where that profile is a throwaway one (scripts/check-windows.sh makes a fresh
+// Wine prefix for it).
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    if (std::getenv ("PEXIS_TESTS_THROWAWAY_PROFILE") == nullptr)
+    {
+        std::cerr << "These tests write presets and settings into this user's Documents and application data folders.\n"
+                     "Run them in a throwaway profile with PEXIS_TESTS_THROWAWAY_PROFILE=1 (scripts/check-windows.sh does).\n";
+        return 2;
+    }
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+    return result;
+}
+#else
+#include "tools/snapshot/XScreen.h"
+
+#include <csignal>
 
 // The run gets a home folder of its own, so no test (nor the module a test loads) ever reads or
 // writes the user's real presets and settings. Parallel test processes each get their own.
@@ -47,3 +72,4 @@ int main (int argc, char** argv)
         home.deleteRecursively();
     return result;
 }
+#endif

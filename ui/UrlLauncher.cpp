@@ -181,6 +181,16 @@ namespace
             }
             reaper.adopt (std::move (child));
             return true;
+          #elif JUCE_WINDOWS
+            // The shell's own launcher (ShellExecute) opens the address with the browser the user
+            // chose; no command interpreter reads it. The checked text is passed as it is, not
+            // re-encoded through juce::URL.
+            if (! juce::Process::openDocument (address, {}))
+            {
+                juce::Logger::writeToLog (refusalLogLine (address, "the shell could not open it"));
+                return false;
+            }
+            return true;
           #else
             // The other systems' framework calls hand the address to the system as a URL, not to
             // a shell.

@@ -13,7 +13,8 @@
     So only http and https addresses are opened (scheme in any case, a host, no blanks, control
     characters or backslashes anywhere), and on Linux `xdg-open` is started directly with the
     address as its one argument: no shell, its output not piped, and the finished child reaped in
-    the background. A refused address answers false and writes one line to the log.
+    the background; on Windows the shell's launcher (ShellExecute) gets the checked text as it is.
+    A refused address answers false and writes one line to the log.
 
     Components take a UrlLauncher& so that tests can hand them a fake that records the addresses.
 */

@@ -4,23 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 
 namespace
 {
+    // 64-byte alignment keeps every block on cache-line and vector boundaries.
+    constexpr std::align_val_t blockAlignment { 64 };
+
     float* allocateAlignedBlock (uint64_t frames)
     {
-        // 64-byte alignment keeps every block on cache-line and vector boundaries.
-        void* p = nullptr;
-        if (posix_memalign (&p, 64, frames * sizeof (float)) != 0)
-            throw std::bad_alloc();
-        std::fill_n (static_cast<float*> (p), frames, 0.0f);
-        return static_cast<float*> (p);
+        auto* p = static_cast<float*> (::operator new (frames * sizeof (float), blockAlignment));
+        std::fill_n (p, frames, 0.0f);
+        return p;
     }
 }
 
-void LinearSmoother::AlignedFree::operator() (float* p) const noexcept { std::free (p); }
+void LinearSmoother::AlignedFree::operator() (float* p) const noexcept { ::operator delete (p, blockAlignment); }
 
 LinearSmoother::LinearSmoother (float initialValue)
     : target (initialValue),

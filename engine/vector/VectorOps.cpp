@@ -640,12 +640,10 @@ void round (const float* src, float* dst, std::size_t n) noexcept
 //==============================================================================
 float* allocateAligned (std::size_t n)
 {
-    // aligned_alloc wants a size that is a multiple of the alignment.
+    // Whole lines of the alignment, at least one, all of them zeroed below.
     const std::size_t bytes = ((n * sizeof (float) + bufferAlignment - 1) / bufferAlignment) * bufferAlignment;
     const std::size_t total = bytes == 0 ? bufferAlignment : bytes;
-    void* p = std::aligned_alloc (bufferAlignment, total);
-    if (p == nullptr)
-        throw std::bad_alloc();
+    void* p = ::operator new (total, std::align_val_t { bufferAlignment });
     // Only a buffer's first lines go through the caches: what a block of up to 512 frames reads.
     // An engine zeroes thousands of 4096-float buffers as it is built, and zeroed through the
     // caches their far ends, which only long host blocks reach, would push out the heads every
@@ -658,7 +656,7 @@ float* allocateAligned (std::size_t n)
 
 void freeAligned (float* p) noexcept
 {
-    std::free (p);
+    ::operator delete (p, std::align_val_t { bufferAlignment });
 }
 
 AlignedBuffer::AlignedBuffer (std::size_t size)

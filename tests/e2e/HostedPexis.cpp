@@ -10,7 +10,7 @@ namespace HostedPexis
         {
             juce::VST3PluginFormat format;
             juce::OwnedArray<juce::PluginDescription> types;
-            format.findAllTypesForFile (types, PEXIS_VST3_BUNDLE);
+            format.findAllTypesForFile (types, DawHost::moduleFileToLoad (juce::File (PEXIS_VST3_BUNDLE)));
             return types.isEmpty() ? juce::PluginDescription() : *types.getFirst();
         }();
         return found;

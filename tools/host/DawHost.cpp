@@ -155,6 +155,16 @@ bool DawHost::isValid() const
     return impl->processor != nullptr && impl->controllerIds[0][Vst::kPitchBend] != Vst::kNoParamId;
 }
 
+juce::String DawHost::moduleFileToLoad (const juce::File& bundle)
+{
+   #if JUCE_WINDOWS
+    const auto library = bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName());
+    if (bundle.isDirectory() && library.existsAsFile())
+        return library.getFullPathName();
+   #endif
+    return bundle.getFullPathName();
+}
+
 juce::AudioProcessorParameter* DawHost::findParameter (juce::AudioPluginInstance& instance, const juce::String& id)
 {
     // Through VST3 the parameter IDs are numbers; the module names each parameter by its ID.

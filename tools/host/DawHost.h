@@ -25,6 +25,11 @@ public:
     /** Whether the module's processor and its MIDI-controller parameters were found. */
     bool isValid() const;
 
+    /** What the framework's VST3 loader is given for a module: the bundle itself, except on
+        Windows, where the loader opens the library in it (Contents/x86_64-win/<name>.vst3) as
+        Windows hosts do. A path that is no bundle folder is returned as it is. */
+    static juce::String moduleFileToLoad (const juce::File& bundle);
+
     /** The parameter named by this ID (the module names each parameter by its ID), or null. */
     static juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance&, const juce::String& id);
 

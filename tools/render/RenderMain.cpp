@@ -200,7 +200,7 @@ namespace
         const juce::File bundle = juce::File::getCurrentWorkingDirectory().getChildFile (o.plugin);
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, bundle.getFullPathName());
+        format.findAllTypesForFile (types, DawHost::moduleFileToLoad (bundle));
         if (types.isEmpty())
             throw std::runtime_error (("no VST3 plug-in found in " + bundle.getFullPathName()).toStdString());
 
