@@ -5,7 +5,7 @@
 # hang over a second, sanitizer report or allocation past 256 MB stops the script with a non-zero
 # status and the failing input's path printed last (saved under <build>/artifacts/<target>/ as
 # crash-*, leak-*, timeout-* or oom-*). Then each target reads, once, inputs just under 16 MB
-# (fuzz/make-large-inputs.sh) under the same memory limits. .ci/run runs it after the tests.
+# (fuzz/make-large-inputs.sh) under the same memory limits.
 #
 #   bash scripts/fuzz.sh                        every target for 60 s
 #   PEXIS_FUZZ_SECONDS=1800 bash scripts/fuzz.sh fuzz_preset_file -runs=10000000
