@@ -161,6 +161,42 @@ std::vector<float> playAsDaw (const std::function<int()>& nextBlock, int maximum
     plugin->releaseResources();
     return out;
 }
+
+using Settings = std::vector<std::pair<juce::String, juce::String>>;
+
+// Plays the events in blocks of 512, then in blocks of each listed length and of random lengths
+// 1..1500 (from `seed`); every other blocking must give the first one's output bit for bit.
+void expectBitIdenticalToBlocksOf512 (const Notes& events, const Settings& settings, int64_t frames,
+                                      std::initializer_list<int> lengths, unsigned seed)
+{
+    const auto reference = playAsDaw ([] { return 512; }, 512, events, settings, frames);
+    ASSERT_EQ (reference.size(), (std::size_t) frames * 2);
+    double energy = 0.0;
+    for (float x : reference)
+        energy += (double) x * x;
+    ASSERT_GT (energy, 1.0) << "it sounds";
+
+    std::mt19937 random (seed);
+    std::vector<std::pair<juce::String, std::function<int()>>> blockings;
+    for (const int length : lengths)
+        blockings.push_back ({ juce::String (length), [length] { return length; } });
+    blockings.push_back ({ "random 1..1500", [&random] { return 1 + (int) (random() % 1500); } });
+    for (const auto& [name, blocking] : blockings)
+    {
+        const auto other = playAsDaw (blocking, 4096, events, settings, frames);
+        ASSERT_EQ (other.size(), reference.size()) << name;
+        double difference = 0.0, peak = 0.0;
+        for (std::size_t i = 0; i < reference.size(); ++i)
+        {
+            const double d = (double) other[i] - reference[i];
+            difference += d * d;
+            peak = std::max (peak, std::abs (d));
+        }
+        EXPECT_EQ (difference, 0.0) << "blocks of " << name << " against 512: difference "
+                                    << 10.0 * std::log10 (difference / energy) << " dB, peak "
+                                    << 20.0 * std::log10 (peak) << " dBFS";
+    }
+}
 } // namespace
 
 TEST (HostedBlockSizes, ControllersMovingUnderChordsPlayTheSameAtEveryBlockSize)
@@ -204,43 +240,13 @@ TEST (HostedBlockSizes, ControllersMovingUnderChordsPlayTheSameAtEveryBlockSize)
     std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
 
     // Poly, with pressure on the level and timbre on filter 1, so that every controller is heard.
-    const std::vector<std::pair<juce::String, juce::String>> settings {
+    const Settings settings {
         { "PolyMode", "On" }, { "PressureDestination", "Volume" }, { "PressureAmount", "50" },
         { "TimbreDestination", "Filter1Cutoff" }, { "TimbreAmount", "100" }, { "PitchBend", "12" },
     };
     constexpr int64_t frames = 2 * 48000;
 
-    const auto reference = playAsDaw ([] { return 512; }, 512, events, settings, frames);
-    ASSERT_EQ (reference.size(), (std::size_t) frames * 2);
-    double energy = 0.0;
-    for (float x : reference)
-        energy += (double) x * x;
-    ASSERT_GT (energy, 1.0) << "it sounds";
-
-    std::mt19937 lengths (45);
-    const std::pair<const char*, std::function<int()>> blockings[] {
-        { "1", [] { return 1; } },
-        { "7", [] { return 7; } },
-        { "64", [] { return 64; } },
-        { "333", [] { return 333; } },
-        { "4096", [] { return 4096; } },
-        { "random 1..1500", [&lengths] { return 1 + (int) (lengths() % 1500); } },
-    };
-    for (const auto& [name, blocking] : blockings)
-    {
-        const auto other = playAsDaw (blocking, 4096, events, settings, frames);
-        ASSERT_EQ (other.size(), reference.size()) << name;
-        double difference = 0.0, peak = 0.0;
-        for (std::size_t i = 0; i < reference.size(); ++i)
-        {
-            const double d = (double) other[i] - reference[i];
-            difference += d * d;
-            peak = std::max (peak, std::abs (d));
-        }
-        EXPECT_EQ (difference, 0.0) << "blocks of " << name << " against 512: difference "
-                                    << 10.0 * std::log10 (difference / energy) << " dB, peak "
-                                    << 20.0 * std::log10 (peak) << " dBFS";
-    }
+    expectBitIdenticalToBlocksOf512 (events, settings, frames, { 1, 7, 64, 333, 4096 }, 45);
 }
 
 // Hard-synced oscillator 2 fades each restart in over 24 frames, carried across the host's
@@ -259,35 +265,11 @@ TEST (HostedBlockSizes, HardSyncPlaysTheSameAtEveryBlockSize)
     for (int k = 0; k < 40; ++k)
         at (613 + k * 1117, juce::MidiMessage::pitchWheel (1, (0x2000 + (k % 2 == 0 ? 1 : -1) * (k * 497 % 0x1fff)) & 0x3fff));
     std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
-    const std::vector<std::pair<juce::String, juce::String>> settings {
+    const Settings settings {
         { "PolyMode", "On" },        { "OscHardSync", "On" },      { "Osc2Tune", "7" },
         { "UnisonVoiceCount", "2" }, { "Osc2StereoPhase", "90" }, { "PitchBend", "12" },
     };
     constexpr int64_t frames = 48000;
 
-    const auto reference = playAsDaw ([] { return 512; }, 512, events, settings, frames);
-    ASSERT_EQ (reference.size(), (std::size_t) frames * 2);
-    double energy = 0.0;
-    for (float x : reference)
-        energy += (double) x * x;
-    ASSERT_GT (energy, 1.0) << "it sounds";
-
-    std::mt19937 lengths (46);
-    const std::pair<const char*, std::function<int()>> blockings[] {
-        { "1", [] { return 1; } },
-        { "7", [] { return 7; } },
-        { "333", [] { return 333; } },
-        { "4096", [] { return 4096; } },
-        { "random 1..1500", [&lengths] { return 1 + (int) (lengths() % 1500); } },
-    };
-    for (const auto& [name, blocking] : blockings)
-    {
-        const auto other = playAsDaw (blocking, 4096, events, settings, frames);
-        ASSERT_EQ (other.size(), reference.size()) << name;
-        double difference = 0.0;
-        for (std::size_t i = 0; i < reference.size(); ++i)
-            difference += ((double) other[i] - reference[i]) * ((double) other[i] - reference[i]);
-        EXPECT_EQ (difference, 0.0) << "blocks of " << name << " against 512: "
-                                    << 10.0 * std::log10 (difference / energy) << " dB";
-    }
+    expectBitIdenticalToBlocksOf512 (events, settings, frames, { 1, 7, 333, 4096 }, 46);
 }
