@@ -37,6 +37,8 @@ run() { "$wine" "$@"; }
 echo "== Renders: Linux module against Windows module"
 linux_render="$linux_build/tools/pexis_render"
 if [ ! -x "$linux_render" ]; then
+  [ -f "$linux_build/CMakeCache.txt" ] ||
+    cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE="${PEXIS_BUILD_TYPE:-Release}"
   cmake --build "$linux_build" --target pexis_render
 fi
 python3 tools/render/make_chord_changes_midi.py "$checks/chord-changes.mid" >/dev/null

@@ -46,6 +46,10 @@ TEST_F (UiWindowTwoEditors, ResizingOrClosingOneLeavesTheOthersTextAndLines)
     auto& first = openEditor();
     Gui::ScopedWindow firstWindow (first);
     ASSERT_TRUE (firstWindow.waitUntilShown());
+    // The pointer off both windows: where the server left it (the screen's centre lies on the
+    // first editor's keyboard), a key lights up under it whenever a window change sends it there.
+    ASSERT_TRUE (XScreen::moveTo ({ 1900, 1060 }));
+    Gui::pumpMessages (100);
 
     const auto sizes = firstEditorsSizes();
     EXPECT_NEAR (sizes.first, 22.762f, 0.002f);
