@@ -1,4 +1,5 @@
 #include "e2e/HostedPexis.h"
+#include "e2e/PresetAudition.h"
 
 #include <gtest/gtest.h>
 
@@ -23,27 +24,10 @@ namespace
 {
 constexpr double kRate = 48000.0;
 
-class Transport : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setTimeSignature (TimeSignature { 4, 4 });
-        info.setTimeInSamples (samplePosition);
-        info.setTimeInSeconds ((double) samplePosition / kRate);
-        info.setPpqPosition ((double) samplePosition / kRate * 2.0);
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    juce::int64 samplePosition = 0;
-};
-
 using Notes = std::vector<std::pair<int64_t, juce::MidiMessage>>;
 
-// Both channels, interleaved, of `frames` frames played in host blocks of `block`.
+// Both channels, interleaved, of `frames` frames played in host blocks of `block` over a running
+// 120 BPM transport.
 std::vector<float> play (int block, const Notes& notes, bool arpeggiate, int64_t frames)
 {
     auto plugin = HostedPexis::create (kRate, block);
@@ -52,31 +36,11 @@ std::vector<float> play (int block, const Notes& notes, bool arpeggiate, int64_t
     if (arpeggiate)
         if (auto* p = HostedPexis::findParameter (*plugin, "ArpeggiatorState"))
             p->setValueNotifyingHost (1.0f);
-    Transport transport;
-    plugin->setPlayHead (&transport);
-    plugin->setNonRealtime (true);
-    plugin->prepareToPlay (kRate, block);
-
-    std::vector<float> out;
-    juce::AudioBuffer<float> buffer (2, block);
-    for (int64_t position = 0; position < frames; position += block)
-    {
-        juce::MidiBuffer midi;
-        for (const auto& [frame, message] : notes)
-            if (frame >= position && frame < position + block)
-                midi.addEvent (message, (int) (frame - position));
-        buffer.clear();
-        transport.samplePosition = position;
-        plugin->processBlock (buffer, midi);
-        for (int i = 0; i < block; ++i)
-        {
-            out.push_back (buffer.getSample (0, i));
-            out.push_back (buffer.getSample (1, i));
-        }
-    }
-    plugin->releaseResources();
-    out.resize ((std::size_t) frames * 2);
-    return out;
+    PresetAudition::Phrase phrase;
+    for (const auto& [frame, message] : notes)
+        phrase.events.push_back ({ frame, message });
+    phrase.frames = frames;
+    return PresetAudition::play (*plugin, phrase, kRate, block);
 }
 
 void expectSameAtEveryBlockSize (const Notes& notes, bool arpeggiate, int64_t frames)

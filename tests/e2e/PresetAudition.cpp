@@ -109,10 +109,15 @@ std::vector<float> render (const juce::MemoryBlock& state, const Phrase& phrase,
         return {};
 
     HostedPexis::restoreComponentState (*plugin, state);
+    return play (*plugin, phrase, sampleRate, blockSize);
+}
+
+std::vector<float> play (juce::AudioPluginInstance& plugin, const Phrase& phrase, double sampleRate, int blockSize)
+{
     Transport transport (sampleRate);
-    plugin->setPlayHead (&transport);
-    plugin->setNonRealtime (true);
-    plugin->prepareToPlay (sampleRate, blockSize);
+    plugin.setPlayHead (&transport);
+    plugin.setNonRealtime (true);
+    plugin.prepareToPlay (sampleRate, blockSize);
 
     std::vector<float> out;
     out.reserve ((std::size_t) (phrase.frames + blockSize) * 2);
@@ -125,15 +130,15 @@ std::vector<float> render (const juce::MemoryBlock& state, const Phrase& phrase,
                 midi.addEvent (event.message, (int) (event.frame - position));
         buffer.clear();
         transport.samplePosition = position;
-        plugin->processBlock (buffer, midi);
+        plugin.processBlock (buffer, midi);
         for (int i = 0; i < blockSize; ++i)
         {
             out.push_back (buffer.getSample (0, i));
             out.push_back (buffer.getSample (1, i));
         }
     }
-    plugin->setPlayHead (nullptr);
-    plugin->releaseResources();
+    plugin.setPlayHead (nullptr);
+    plugin.releaseResources();
     out.resize ((std::size_t) phrase.frames * 2);
     return out;
 }

@@ -47,6 +47,10 @@ namespace PresetAudition
     /** Both channels, interleaved, of the phrase played on a fresh instance holding `state`. */
     std::vector<float> render (const juce::MemoryBlock& state, const Phrase& phrase, double sampleRate, int blockSize);
 
+    /** Both channels, interleaved, of the phrase played on `plugin` as it stands (prepared here,
+        released at the end). */
+    std::vector<float> play (juce::AudioPluginInstance& plugin, const Phrase& phrase, double sampleRate, int blockSize);
+
     struct Levels
     {
         double peakDb = -200.0;     // the largest sample magnitude, dBFS
