@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
+    FuzzSupport::deliverPendingMessages();
     auto& processor = FuzzSupport::processor();
     static const auto defaultState = PresetParser::makeDefaultState (*processor.getParameterList());
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 /*  What the fuzz targets share: a home of their own and the framework started once.
 
@@ -46,6 +47,20 @@ namespace FuzzSupport
         startOnce();
         static auto* instance = new PexisProcessor();
         return *instance;
+    }
+
+    /** Runs what the framework posted to the message thread since the last call, as a host's
+        message loop does between two events. The fuzzer's loop is no message loop: without this,
+        every post (a scroll bar's or a timer's update, say) stays in the message queue for the
+        rest of the run, and the queue grows with every input. */
+    inline void deliverPendingMessages()
+    {
+        // Messages are delivered in the order they were posted, so once this one has run, so has
+        // everything posted before it.
+        auto delivered = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        while (! *delivered)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
     }
 
     /** Ends the run with a message the fuzzer keeps beside the input: a broken promise of the

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
+    FuzzSupport::deliverPendingMessages();
     if (size > (size_t) std::numeric_limits<int>::max())
         return 0;
 

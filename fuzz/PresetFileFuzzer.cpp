@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
+    FuzzSupport::deliverPendingMessages();
     auto& processor = FuzzSupport::processor();
     auto* parameters = processor.getParameterList();
     static PexisPresetParser parser;

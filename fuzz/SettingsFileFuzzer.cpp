@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
+    FuzzSupport::deliverPendingMessages();
     auto& processor = FuzzSupport::processor();
     static const auto file = FuzzSupport::homeFolder().getChildFile (".config/VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
 

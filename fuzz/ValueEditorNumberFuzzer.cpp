@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
+    FuzzSupport::deliverPendingMessages();
     if (size == 0)
         return 0;
 
