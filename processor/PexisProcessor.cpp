@@ -1,7 +1,6 @@
 #include "processor/PexisProcessor.h"
 
 #include "PexisBinaryData.h"
-#include "editor/PexisEditor.h"
 #include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "presets/PexisPresetParser.h"
 #include "presets/PresetManager.h"
@@ -34,10 +33,4 @@ PexisProcessor::~PexisProcessor() = default;
 juce::AudioProcessor::BusesProperties PexisProcessor::makeBuses()
 {
     return BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true);
-}
-
-juce::AudioProcessorEditor* PexisProcessor::createEditor()
-{
-    // The product editor starts its own listeners as the last step of its constructor.
-    return new PexisEditor (*this);
 }
