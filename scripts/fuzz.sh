@@ -5,7 +5,7 @@
 # hang over a second, sanitizer report or allocation past 256 MB stops the script with a non-zero
 # status and the failing input's path printed last (saved under <build>/artifacts/<target>/ as
 # crash-*, leak-*, timeout-* or oom-*). Then each target reads, once, inputs just under 16 MB
-# (fuzz/make-large-inputs.sh) under the same memory limits.
+# (fuzz/make-large-inputs.sh) under the same memory limits. CI (.ci/run) runs it after the suite.
 #
 #   bash scripts/fuzz.sh                        every target for 60 s
 #   PEXIS_FUZZ_SECONDS=1800 bash scripts/fuzz.sh fuzz_preset_file -runs=10000000
@@ -24,7 +24,7 @@ jobs="${PEXIS_JOBS:-3}"
 seconds="${PEXIS_FUZZ_SECONDS:-60}"
 
 # Only the library and the targets: no plug-in module, tests, tools or benchmarks.
-CC=clang-16 CXX=clang++-16 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+CC=clang-16 CXX=clang++-16 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPEXIS_BUILD_FUZZERS=ON -DPEXIS_BUILD_TESTS=OFF -DPEXIS_BUILD_BENCHMARKS=OFF
 cmake --build "$build_dir" --target pexis_fuzzers -j "$jobs"
 
