@@ -215,7 +215,8 @@ TEST (HostedBlockSizes, ControllersMovingUnderChordsPlayTheSameAtEveryBlockSize)
 
 // Hard-synced oscillator 2 fades each restart in over 24 frames, carried across the host's
 // blocks: high notes (restarts closer than the fade is long) under a moving bend, in unison with
-// a stereo phase, so every slot keeps its own fades, cut anywhere.
+// a stereo phase, so every slot keeps its own fades, cut anywhere. Half of it is the ring
+// product, whose read of oscillator 2 fades the same restarts from the same fades.
 TEST (HostedBlockSizes, HardSyncPlaysTheSameAtEveryBlockSize)
 {
     Notes events;
@@ -232,6 +233,7 @@ TEST (HostedBlockSizes, HardSyncPlaysTheSameAtEveryBlockSize)
     const Settings settings {
         { "PolyMode", "On" },        { "OscHardSync", "On" },      { "Osc2Tune", "7" },
         { "UnisonVoiceCount", "2" }, { "Osc2StereoPhase", "90" }, { "PitchBend", "12" },
+        { "RingLevel", "50" },
     };
     constexpr int64_t frames = 48000;
 
