@@ -143,8 +143,9 @@ void scenario3Chord (benchmark::State& state)
 }
 
 // Scenario 3's chord in blocks of 512 under a master pitch bend that moves every `spacing`
-// frames (the argument): the processor cuts its blocks at every bend, so this is what a
-// controller sent that often costs beside scenario 3 at 512 (spacing 512: one move a block).
+// frames (the argument): the processor cuts its blocks at the bends, at most once per the
+// engine's controller spacing (16 frames at 48 kHz; denser bends go in batches), so this is
+// what a controller sent that often costs beside scenario 3 at 512 (512: one move a block).
 void scenarioChordUnderBend (benchmark::State& state)
 {
     constexpr uint64_t block = 512;
@@ -154,13 +155,18 @@ void scenarioChordUnderBend (benchmark::State& state)
     rig.renderBlock (block);
     holdChord (rig);
     rig.renderSeconds (1.0, block);
+    const auto cuts = std::max (spacing, rig.kernel.controllerSpacing());
     int moves = 0;
     measureBlocks (state, rig, block, [&] {
-        for (uint64_t start = 0; start < block; start += spacing)
+        for (uint64_t start = 0; start < block; start += cuts)
         {
-            const int value = 0x2000 + (moves++ * 37) % 512 - 256; // within +-1/32 of the range
-            rig.midi (0xe0, (uint8_t) (value & 0x7f), (uint8_t) (value >> 7));
-            rig.kernel.process (std::min (spacing, block - start), start, 0);
+            const auto end = std::min (start + cuts, block);
+            for (uint64_t at = start; at < end; at += spacing)
+            {
+                const int value = 0x2000 + (moves++ * 37) % 512 - 256; // within +-1/32 of the range
+                rig.midi (0xe0, (uint8_t) (value & 0x7f), (uint8_t) (value >> 7));
+            }
+            rig.kernel.process (end - start, start, 0);
         }
         rig.framesRendered += block;
     });

@@ -10,7 +10,8 @@
 // sound, effects as the table sets them). "realTimeFactor" is seconds of audio rendered per
 // second of processing: above 1 the engine keeps up with real time on one core.
 // range(1) shapes the oscillators: 0 the default sines, 1 both saws, 2 both saws in a ring
-// product at full level, 3 both saws with oscillator 2 hard-synced.
+// product at full level, 3 both saws with oscillator 2 hard-synced, 4 both saws with oscillator 2
+// hard-synced in a ring product at full level.
 static void engineHeldVoices (benchmark::State& state)
 {
     constexpr double rate = 48000.0;
@@ -30,9 +31,9 @@ static void engineHeldVoices (benchmark::State& state)
         kernel.setParameter (ParameterIndex::Osc2Waveform, 2.0f / 3.0f, 0);
         kernel.setParameter (ParameterIndex::Osc2Octave, 1, 0);
     }
-    if (state.range (1) == 2)
+    if (state.range (1) == 2 || state.range (1) == 4)
         kernel.setParameter (ParameterIndex::RingLevel, 100, 0);
-    if (state.range (1) == 3)
+    if (state.range (1) >= 3)
         kernel.setParameter (ParameterIndex::OscHardSync, 1, 0);
 
     std::vector<float> left (block), right (block);
@@ -58,4 +59,4 @@ static void engineHeldVoices (benchmark::State& state)
     state.counters["realTimeFactor"] =
         benchmark::Counter ((double) state.iterations() * (double) block / rate, benchmark::Counter::kIsRate);
 }
-BENCHMARK (engineHeldVoices)->ArgsProduct ({ { 1, 6, 12 }, { 0, 1, 2, 3 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (engineHeldVoices)->ArgsProduct ({ { 1, 6, 12 }, { 0, 1, 2, 3, 4 } })->Unit (benchmark::kMicrosecond);

@@ -25,10 +25,8 @@ void InstrumentProcessor::withKeyboard (Function&& f)
     mirrorCallsInFlight.fetch_sub (1);
 }
 
-void InstrumentProcessor::processMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last)
+void InstrumentProcessor::mirrorMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last)
 {
-    PluginProcessor::processMidiMessages (first, last);
-
     if (performanceDelegate.load (std::memory_order_relaxed) == nullptr)
         return;
 

@@ -24,7 +24,7 @@ public:
     bool supportsMPE() const override { return true; }
     bool hasKeyboard() const override { return true; }
 
-    void processMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last) override;
+    void mirrorMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last) override;
     void renderBlock (juce::AudioBuffer<float>& buffer, uint64_t frames, uint64_t startFrame) override;
     void allNotesOff() override;
 

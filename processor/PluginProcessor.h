@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -89,8 +90,9 @@ public:
     bool canUndo() const;
     bool canRedo() const;
 
-    /** Hands every message of [first, last) to the engine, in order. */
-    virtual void processMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last);
+    /** Shows the block's messages [first, last) wherever the processor mirrors them (the engine
+        takes them from processBlock, each at its frame). Nothing here. */
+    virtual void mirrorMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last);
 
     /** Renders `frames` (<= 4096) frames from `startFrame` of the buffer's channels. */
     virtual void renderBlock (juce::AudioBuffer<float>& buffer, uint64_t frames, uint64_t startFrame) = 0;
@@ -170,9 +172,11 @@ private:
         JUCE_DECLARE_NON_COPYABLE (UserAction)
     };
 
-    // Hands [firstEvent, endEvent) to the engine, then renders frames [start, end) of the block.
-    void renderPart (juce::AudioBuffer<float>&, juce::MidiBufferIterator firstEvent, juce::MidiBufferIterator endEvent,
-                     uint64_t start, uint64_t end);
+    // Renders frames [start, end) of the block (a call with no frames where end == start).
+    void renderPart (juce::AudioBuffer<float>&, uint64_t start, uint64_t end);
+    // Hands the held controllers to the engine, in the order they came, at frame `at` of the
+    // processor's frame count.
+    void handOverHeldControllers (uint64_t at);
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     int indexOfHostId (const juce::String& id) const noexcept;
@@ -185,6 +189,24 @@ private:
 
     std::vector<std::pair<juce::String, int>> idToIndex; // sorted by ID, built once
     int reportedLatency = 0;
+
+    // Controllers, pressure and bends that came sooner than the engine's controller spacing
+    // after the last ones it took: held for the frame where the spacing ends, or for the next
+    // note, whichever comes first. Frames count from prepareToPlay, over every block, so where
+    // they act does not depend on the host's block size.
+    struct HeldController
+    {
+        uint8_t bytes[3] {};
+        int size = 0;
+    };
+    std::array<HeldController, 256> heldControllers {};
+    std::size_t heldCount = 0;
+    uint64_t framesRendered = 0;         // before the current block
+    uint64_t controllersTakenAt = 0;     // the frame the engine last took controllers at
+    bool controllersTaken = false;
+    // The frame of the last cut at a note or controllers, where more controllers still join it.
+    static constexpr uint64_t noCut = ~(uint64_t) 0;
+    uint64_t lastCutAt = noCut;
 
     std::atomic<juce::Thread::ThreadID> userActionThread { nullptr };
     ChangeGesture userActionGesture; // the user action's thread only

@@ -35,6 +35,12 @@ void DSPKernel::handleMidiEvent (const uint8_t*, int, int64_t, int64_t) {}
 
 bool DSPKernel::readsMidiEvent (const uint8_t*, int) const noexcept { return false; }
 
+uint64_t DSPKernel::controllerSpacing() const noexcept
+{
+    const double frames = std::round (sampleRate / 3000.0);
+    return frames >= 1.0 && frames <= 4096.0 ? (uint64_t) frames : 1;
+}
+
 void DSPKernel::takeResetRequest()
 {
     // A look before the exchange: nearly every call has no request, and the locked exchange

@@ -82,6 +82,11 @@ public:
         each then acts at its own frame, whatever the host's block size. */
     virtual bool readsMidiEvent (const uint8_t* bytes, int numBytes) const noexcept;
 
+    /** The fewest frames between two such cuts at controllers, pressure or bend (not at notes):
+        about a third of a millisecond (16 frames at 48 kHz). Every cut costs a call of the whole
+        engine; a denser stream (a bend on every frame) is taken in batches this far apart. */
+    uint64_t controllerSpacing() const noexcept;
+
     /** The engine's immediate-change path, audio thread only (see the essay above). */
     virtual void applyParameterChange (uint64_t index, float value, uint64_t ramp) = 0;
 

@@ -543,18 +543,20 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         return;
     }
     for (auto& unit : subUnits)
-        unit.useSyncBand (true);
+        unit.readIn (WaveOscillator::Reads::sync);
     shapeSlot (out, n, slot, inputs);
-    fadeSyncRestarts (out, n, slot, inputs, *syncSource);
+    // The ring band of this block fades the same restarts, from the same fades in progress.
+    fadesBeforeBlock = syncFades[slot];
+    fadesBeforeBlockSlot = slot;
+    fadeSyncRestarts (out, n, slot, inputs, *syncSource, syncFades[slot]);
     for (auto& unit : subUnits)
-        unit.useSyncBand (false);
+        unit.readIn (WaveOscillator::Reads::full);
 }
 
 void MultiWaveOscillator::fadeSyncRestarts (float* out, std::size_t n, std::size_t slot,
                                             const MultiWaveOscillatorInputs& inputs,
-                                            const MultiWaveOscillator& source) noexcept
+                                            const MultiWaveOscillator& source, SyncFades& fades) noexcept
 {
-    auto& fades = syncFades[slot];
     const float* sourcePhase = source.getPhaseBuffer (slot);
     const float* sourceFrequency = source.getBlockFrequency();
     const bool sourceHeld = source.isBlockFrequencyHeld();
@@ -592,7 +594,7 @@ void MultiWaveOscillator::fadeSyncRestarts (float* out, std::size_t n, std::size
         std::size_t end = i + 1;
         while (end < n && end - i < longestFade && ! wrapsInto (end) && ! fadedOut (end))
             ++end;
-        fadeFrames (out + i, i, end - i, slot, inputs, sourcePhase);
+        fadeFrames (out + i, i, end - i, slot, inputs, sourcePhase, fades);
         i = end;
     }
     for (std::size_t j = 0; j < fades.count; ++j)
@@ -606,12 +608,12 @@ void MultiWaveOscillator::fadeSyncRestarts (float* out, std::size_t n, std::size
 }
 
 void MultiWaveOscillator::fadeFrames (float* out, std::size_t from, std::size_t n, std::size_t slot,
-                                      const MultiWaveOscillatorInputs& inputs, const float* sourcePhase) noexcept
+                                      const MultiWaveOscillatorInputs& inputs, const float* sourcePhase,
+                                      const SyncFades& fades) noexcept
 {
     // y = Σ_j (waveform at ratio × (source phase + j)) × (step (age_j) − step (age_{j−1})), with
     // step (age_−1) = 0 and the step past the oldest fade 1; j = 0 is the restarted phase, whose
     // waveform out holds.
-    const auto& fades = syncFades[slot];
     n = std::min (n, longestFade);
     alignas (64) std::array<float, longestFade> previous, step, phase, shaped;
     for (std::size_t t = 0; t < n; ++t)
@@ -639,19 +641,28 @@ void MultiWaveOscillator::fadeFrames (float* out, std::size_t from, std::size_t 
 }
 
 void MultiWaveOscillator::renderRingBand (float* out, std::size_t frames, std::size_t slot,
-                                          const MultiWaveOscillatorInputs& inputs) noexcept
+                                          const MultiWaveOscillatorInputs& inputs, bool syncedPair,
+                                          const MultiWaveOscillator* syncSource) noexcept
 {
     std::size_t n = 0;
     if (! startBlock (out, frames, slot, inputs, n))
         return;
 
+    const auto reads = syncedPair ? WaveOscillator::Reads::syncedRing : WaveOscillator::Reads::ring;
     for (auto& unit : subUnits)
-        unit.useRingBand (true);
+        unit.readIn (reads);
     shapingRingBand = true;
     shapeSlot (out, n, slot, inputs);
+    if (syncSource != nullptr && state[slot].synced && fadesBeforeBlockSlot == slot
+        && syncSource->getPhaseBuffer (slot) != nullptr)
+    {
+        // A copy: the block's render has already moved the slot's fades on to its end.
+        auto fades = fadesBeforeBlock;
+        fadeSyncRestarts (out, n, slot, inputs, *syncSource, fades);
+    }
     shapingRingBand = false;
     for (auto& unit : subUnits)
-        unit.useRingBand (false);
+        unit.readIn (WaveOscillator::Reads::full);
 }
 
 void MultiWaveOscillator::shapeSlot (float* out, std::size_t n, std::size_t slot,

@@ -51,8 +51,8 @@ struct MultiWaveOscillatorInputs
     fade (ratio × (source phase + j) for the j-th restart back). A synced oscillator reads its
     rows in the sync band, so that neither the fade nor the waveform passes half the rate. The
     fades in progress are kept per slot and carried into the next block, frame for frame as in
-    one block. (renderRingBand shapes a synced slot's phases without the fades: its restarts
-    still jump in a ring product.)
+    one block. A ring product's read of a synced block (renderRingBand) fades the same restarts,
+    both of its inputs held to a narrower band than a plain product's.
 
     Phases run in cycles, wrapped into [0, 1) every sample; a non-finite frequency advances
     nothing, so a NaN never sticks in the master phase. A call renders at most 4096 frames;
@@ -69,10 +69,14 @@ public:
 
     void render (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
                  const MultiWaveOscillator* syncSource);
-    // The slot's block just rendered (the same phases and inputs) again in the ring band
-    // (WaveOscillator.h): each waveform's harmonics up to a quarter of the rate, a fundamental
-    // past it silent. Two such outputs multiply without folding back.
-    void renderRingBand (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs) noexcept;
+    // The slot's block just rendered (the same phases, inputs and sync source) again in the ring
+    // band (WaveOscillator.h): each waveform's harmonics up to a quarter of the rate, a fundamental
+    // past it silent. Two such outputs multiply without folding back. `syncedPair`: the product is
+    // of a hard-synced pair, whose synced oscillator renders with its `syncSource` and fades its
+    // restarts here as in the render; both then read in the narrower ring band that leaves room
+    // for the fades' band (SyncStep::ringBand).
+    void renderRingBand (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
+                         bool syncedPair, const MultiWaveOscillator* syncSource) noexcept;
 
     std::size_t getNumSlots() const noexcept { return state.size(); }
     float getMasterPhase (std::size_t slot) const noexcept { return slot < state.size() ? state[slot].master : 0.0f; }
@@ -165,15 +169,18 @@ private:
     // frame `from`'s), into out[0, n).
     void shapeFrames (float* out, const float* phase, std::size_t from, std::size_t n, std::size_t slot,
                       const MultiWaveOscillatorInputs& inputs) noexcept;
-    // Fades the synced block just shaped into out across each restart of the source (SyncStep.h).
+    // A slot's sync fades in progress (below).
+    struct SyncFades;
+    // Fades the synced block just shaped into out across each restart of the source (SyncStep.h),
+    // from the fades in progress before it, and moves them on to the block's end.
     void fadeSyncRestarts (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
-                           const MultiWaveOscillator& source) noexcept;
+                           const MultiWaveOscillator& source, SyncFades& fades) noexcept;
     // Drops the slot's sync fades: its next synced block starts afresh. Reads only the slot's
     // state, which every render reads anyway, unless the slot was synced.
     void forgetSyncFades (std::size_t slot) noexcept;
     // Frames [from, from + n) of fadeSyncRestarts, all within the fades in progress at `from`.
     void fadeFrames (float* out, std::size_t from, std::size_t n, std::size_t slot,
-                     const MultiWaveOscillatorInputs& inputs, const float* sourcePhase) noexcept;
+                     const MultiWaveOscillatorInputs& inputs, const float* sourcePhase, const SyncFades& fades) noexcept;
     // n samples of the morph at one position from the phases, shifted by the stereo offsets when
     // given, into out.
     void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
@@ -239,6 +246,10 @@ private:
         bool operator== (const SyncFades& other) const noexcept;
     };
     std::vector<SyncFades> syncFades;
+    // The fades in progress before the last synced render, of slot fadesBeforeBlockSlot: where
+    // the ring band of that block starts its own.
+    SyncFades fadesBeforeBlock;
+    std::size_t fadesBeforeBlockSlot = ~(std::size_t) 0;
     std::array<WaveOscillator, subUnitCount> subUnits { WaveOscillator { WaveOscillator::sine },
                                                         WaveOscillator { WaveOscillator::triangleTable },
                                                         WaveOscillator { WaveOscillator::sawTable },

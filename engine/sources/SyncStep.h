@@ -20,6 +20,10 @@ namespace SyncStep
 constexpr int frames = 24;        // the step's length: it is 1 from here on
 constexpr int pointsPerFrame = 64;
 constexpr float signalBand = 0.34f; // of the sample rate: a synced oscillator's highest harmonic
+// Of the sample rate: the highest harmonic of either input of a ring product with a synced
+// oscillator. The step lets through −46 dB at 0.2 of the rate, −70 dB at 0.22: the two inputs'
+// bands and the step's stay below half the rate.
+constexpr float ringBand = 0.15f;
 
 // The step `age` frames after the restart: 0 before it (and for NaN), rising to 1 at `frames`.
 float at (float age) noexcept;

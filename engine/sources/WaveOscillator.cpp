@@ -226,6 +226,7 @@ void WaveOscillator::prepare (int channels, double newSampleRate)
     fullBand.limit = half > 0.0f ? std::min (tableBandLimit, half) : tableBandLimit; // 44.1 kHz and up: 22050
     ringBand.limit = std::min (fullBand.limit, half * 0.5f);
     syncBand.limit = std::min (fullBand.limit, (float) newSampleRate * SyncStep::signalBand);
+    syncedRingBand.limit = std::min (fullBand.limit, (float) newSampleRate * SyncStep::ringBand);
     band = fullBand;
     heldRow.known = false;
 }
@@ -309,14 +310,24 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
     }
 }
 
-void WaveOscillator::useRingBand (bool ring) noexcept
+void WaveOscillator::readIn (Reads reads) noexcept
 {
-    band = ring ? ringBand : fullBand;
-}
-
-void WaveOscillator::useSyncBand (bool sync) noexcept
-{
-    band = sync ? syncBand : fullBand;
+    switch (reads)
+    {
+        case Reads::ring:
+            band = ringBand;
+            break;
+        case Reads::sync:
+            band = syncBand;
+            break;
+        case Reads::syncedRing:
+            band = syncedRingBand;
+            break;
+        case Reads::full:
+        default:
+            band = fullBand;
+            break;
+    }
 }
 
 bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,

@@ -20,7 +20,9 @@
 
     The ring band serves the inputs of a ring product: each holds harmonics up to a quarter of
     the rate (at most B), so no sum of two of them passes half the rate and the product folds
-    nothing back. There a fundamental past the limit is silent, the sine's as well.
+    nothing back. There a fundamental past the limit is silent, the sine's as well. A product
+    with a hard-synced oscillator, whose faded restarts spread its harmonics by the sync step's
+    band, takes both inputs in a narrower ring band (SyncStep::ringBand).
 */
 // On two lines of its own: what a held block's read takes on the first, the work buffers on the second.
 class alignas (64) WaveOscillator : public ProcessBlock
@@ -64,12 +66,21 @@ public:
         float limit = 22050.0f;
         bool keepsFundamental = true;
     };
-    // Whether the reads that follow fill the ring band or the full one (the default).
-    void useRingBand (bool ring) noexcept;
-    // Whether they fill the sync band or the full one: harmonics up to SyncStep::signalBand of
-    // the rate (at most B), the fundamental kept past it, for an oscillator whose restarts are
-    // faded by the sync step (SyncStep.h).
-    void useSyncBand (bool sync) noexcept;
+    // The band the reads that follow fill:
+    // - full: the default;
+    // - ring: harmonics up to a quarter of the rate (at most B), a fundamental past it silent;
+    // - sync: harmonics up to SyncStep::signalBand of the rate (at most B), the fundamental kept
+    //   past it, for an oscillator whose restarts are faded by the sync step (SyncStep.h);
+    // - syncedRing: the ring band of a product with a synced oscillator, up to SyncStep::ringBand
+    //   of the rate (at most B), a fundamental past it silent.
+    enum class Reads
+    {
+        full,
+        ring,
+        sync,
+        syncedRing
+    };
+    void readIn (Reads reads) noexcept;
 
 private:
     // What renderHeldWeighted reads, beside the base's sample rate.
@@ -85,7 +96,8 @@ private:
         bool known = false;
     } heldRow; // of the last held frequency renderHeldWeighted read
     int type;
-    Band band, fullBand, ringBand { 11025.0f, false }, syncBand; // the reads' band: the full, ring or sync band
+    // The reads' band, and the bands readIn chooses from.
+    Band band, fullBand, ringBand { 11025.0f, false }, syncBand, syncedRingBand { 6615.0f, false };
     const Wavetable* rows = nullptr; // the shared table of its held reads: the triangle's, else the saw's
 
     VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer;

@@ -776,11 +776,12 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
 
         if (gains.ring)
         {
-            // The ring product of both oscillators each held to a quarter of the rate: no sum of
-            // two of their harmonics passes half the rate and folds back.
-            osc1.renderRingBand (ringProduct, n, slot, in[0]);
+            // The ring product of both oscillators each held to a quarter of the rate (less
+            // with hard sync, whose faded restarts widen oscillator 2's band): no sum of two of
+            // their harmonics passes half the rate and folds back.
+            osc1.renderRingBand (ringProduct, n, slot, in[0], hardSync, nullptr);
             if (! repeatsOsc1)
-                osc2.renderRingBand (crossModWork, n, slot, in[1]);
+                osc2.renderRingBand (crossModWork, n, slot, in[1], hardSync, hardSync ? &osc1 : nullptr);
             Vec::mul (ringProduct, repeatsOsc1 ? ringProduct : crossModWork, ringProduct, n);
         }
         if (mixesHeld)

@@ -213,9 +213,40 @@ TEST (HostedBlockSizes, ControllersMovingUnderChordsPlayTheSameAtEveryBlockSize)
     expectBitIdenticalToBlocksOf512 (events, settings, frames, { 1, 7, 64, 333, 4096 }, 45);
 }
 
+// A bend on every frame, the mod wheel every 5 frames and pressure every 7 under a 6-note
+// chord, with notes struck and released inside the stream: the processor takes such a stream in
+// batches at the engine's controller spacing, and where each batch acts must not depend on where
+// the host's blocks end.
+TEST (HostedBlockSizes, ADenseControllerStreamPlaysTheSameAtEveryBlockSize)
+{
+    Notes events;
+    const auto at = [&events] (int64_t frame, juce::MidiMessage m) { events.push_back ({ frame, m }); };
+    for (int k = 0; k < 6; ++k)
+        at (101 + 3 * k, juce::MidiMessage::noteOn (1, 48 + 4 * k - (k > 2 ? 1 : 0), (juce::uint8) 100));
+    for (int64_t frame = 200; frame < 30000; ++frame)
+    {
+        at (frame, juce::MidiMessage::pitchWheel (1, (int) (0x2000 + 3000.0 * std::sin ((double) frame * 0.0007))));
+        if (frame % 5 == 0)
+            at (frame, juce::MidiMessage::controllerEvent (1, 1, (int) ((frame / 5) % 128)));
+        if (frame % 7 == 3)
+            at (frame, juce::MidiMessage::channelPressureChange (1, (int) ((frame / 7 * 3) % 128)));
+    }
+    at (9001, juce::MidiMessage::noteOn (1, 72, (juce::uint8) 90));
+    at (17003, juce::MidiMessage::noteOff (1, 72));
+    for (int k = 0; k < 6; ++k)
+        at (24011 + k, juce::MidiMessage::noteOff (1, 48 + 4 * k - (k > 2 ? 1 : 0)));
+    std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    const Settings settings {
+        { "PolyMode", "On" }, { "PressureDestination", "Volume" }, { "PressureAmount", "50" }, { "PitchBend", "12" },
+    };
+    expectBitIdenticalToBlocksOf512 (events, settings, 36000, { 1, 7, 64, 333, 4096 }, 47);
+}
+
 // Hard-synced oscillator 2 fades each restart in over 24 frames, carried across the host's
 // blocks: high notes (restarts closer than the fade is long) under a moving bend, in unison with
-// a stereo phase, so every slot keeps its own fades, cut anywhere.
+// a stereo phase, so every slot keeps its own fades, cut anywhere. Half of it is the ring
+// product, whose read of oscillator 2 fades the same restarts from the same fades.
 TEST (HostedBlockSizes, HardSyncPlaysTheSameAtEveryBlockSize)
 {
     Notes events;
@@ -232,6 +263,7 @@ TEST (HostedBlockSizes, HardSyncPlaysTheSameAtEveryBlockSize)
     const Settings settings {
         { "PolyMode", "On" },        { "OscHardSync", "On" },      { "Osc2Tune", "7" },
         { "UnisonVoiceCount", "2" }, { "Osc2StereoPhase", "90" }, { "PitchBend", "12" },
+        { "RingLevel", "50" },
     };
     constexpr int64_t frames = 48000;
 

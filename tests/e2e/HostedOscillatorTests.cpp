@@ -270,28 +270,51 @@ TEST (HostedOscillators, PlainSawAndPulseFoldNoHigherThanMinus90dBAtAnyNote)
 // their band: each is taken in the ring band (harmonics up to a quarter of the rate), so none
 // passes half the rate. Where oscillator 2's fundamental itself lies past that band (notes from
 // 113 up with it an octave higher at 44.1 kHz) the product is silent rather than folded.
+// Oscillator 2 hard-synced, its restarts faded as in its own output, widens its band by the
+// sync step's: both are then taken up to 0.15 of the rate (its restarts unfaded and both up to a
+// quarter of the rate, a synced saw a fifth up folded at −19 dB at notes 111–115).
+// Ring level 100 with the mix all on oscillator 2's side: the ring product alone.
 TEST (HostedOscillators, RingModulationFoldsNoHigherThanMinus50dB)
 {
     std::vector<int> notes;
     for (int note = 43; note <= 123; note += 4)
         notes.push_back (note);
-    const Settings sines { { "OscMix", 100.0f }, { "RingLevel", 100.0f }, { "Osc2Octave", 1.0f } };
-    Settings saws = sines;
-    saws["Osc1Waveform"] = 2.0f / 3.0f;
-    saws["Osc2Waveform"] = 2.0f / 3.0f;
-    const Settings* const both[] { &sines, &saws };
+    constexpr float sine = 0.0f, triangle = 1.0f / 3.0f, saw = 2.0f / 3.0f, pulse = 1.0f;
+    struct Case
+    {
+        const char* name;
+        float osc1Waveform, osc2Waveform, osc2Duty;
+        bool synced;
+        float osc2Tune, osc2Octave;
+    };
+    const Case cases[] {
+        { "sines an octave apart", sine, sine, 0.5f, false, 0.0f, 1.0f },
+        { "saws an octave apart", saw, saw, 0.5f, false, 0.0f, 1.0f },
+        { "saw, synced saw a fifth up", saw, saw, 0.5f, true, 7.0f, 0.0f },
+        { "saw, synced triangle a fifth up", saw, triangle, 0.5f, true, 7.0f, 0.0f },
+        { "saw, synced pulse 50 % a fifth up", saw, pulse, 0.5f, true, 7.0f, 0.0f },
+        { "saw, synced pulse 10 % a fifth up", saw, pulse, 0.1f, true, 7.0f, 0.0f },
+        { "saw, synced sine a fifth up", saw, sine, 0.5f, true, 7.0f, 0.0f },
+        { "saw, synced saw an octave and a fifth up", saw, saw, 0.5f, true, 7.0f, 1.0f },
+        { "saw, synced saw an octave up", saw, saw, 0.5f, true, 0.0f, 1.0f },
+    };
     for (const double rate : { 44100.0, 48000.0 })
-        for (const Settings* settings : both)
+        for (const auto& c : cases)
         {
-            const auto folding = foldingOfNotes (rate, *settings, notes);
+            const Settings settings { { "OscMix", 100.0f },           { "RingLevel", 100.0f },
+                                      { "Osc1Waveform", c.osc1Waveform }, { "Osc2Waveform", c.osc2Waveform },
+                                      { "Osc2SquareDuty", c.osc2Duty },   { "OscHardSync", c.synced ? 1.0f : 0.0f },
+                                      { "Osc2Tune", c.osc2Tune },         { "Osc2Octave", c.osc2Octave } };
+            const auto folding = foldingOfNotes (rate, settings, notes);
             ASSERT_EQ (folding.size(), notes.size());
+            const double osc2Ratio = std::exp2 ((c.osc2Tune + 12.0 * c.osc2Octave) / 12.0);
+            const double band = (c.synced ? 0.15 : 0.25) * rate;
             for (std::size_t i = 0; i < notes.size(); ++i)
             {
-                const bool osc2Heard = 2.0 * hzOfNote (notes[i]) <= rate / 4.0;
-                const auto where = (settings == &sines ? "sines, note " : "saws, note ") + std::to_string (notes[i])
-                                   + " at " + std::to_string ((int) rate) + " Hz: folded at "
+                const auto where = std::string (c.name) + ", note " + std::to_string (notes[i]) + " at "
+                                   + std::to_string ((int) rate) + " Hz: folded at "
                                    + std::to_string (folding[i].atHz) + " Hz";
-                if (osc2Heard)
+                if (osc2Ratio * hzOfNote (notes[i]) <= band)
                 {
                     EXPECT_GT (folding[i].fundamentalDbfs, -40.0) << where;
                     EXPECT_LT (folding[i].worstDb, -50.0) << where;
