@@ -5,7 +5,8 @@
 #   2. fetches the sources of Highway and the codecs the framework uses (zlib, libpng, libjpeg,
 #      FLAC, Ogg, Vorbis) from the Debian mirror the machine already uses, and builds them as
 #      static libraries for Windows into build-windows/prefix;
-#   3. builds the preset packer for the build machine (it runs during the build);
+#   3. builds the preset packer for the build machine (it runs during the build), in the Linux
+#      build ./build (PEXIS_BUILD_DIR) when that is configured;
 #   4. configures the project with cmake/mingw-w64-x86_64.cmake and builds it.
 # scripts/check-windows.sh runs the results under Wine. Parallel jobs: PEXIS_JOBS (default: all cores).
 set -euo pipefail
@@ -83,7 +84,7 @@ build_cmake_package() {
   cmake --build "$out/deps/$name" -j "$jobs" >/dev/null
   cmake --install "$out/deps/$name" >/dev/null
   touch "$prefix/.built-$name"
-  echo "Built $name for Windows"
+  echo "Built $name for Windows ($((SECONDS - started)) s)"
 }
 
 # zlib is one folder of C files (Debian's sources carry no Windows makefile): built as they are.
@@ -109,7 +110,7 @@ Libs: -L\${libdir} -lz
 Cflags: -I\${includedir}
 EOF
   touch "$prefix/.built-zlib"
-  echo "Built zlib for Windows"
+  echo "Built zlib for Windows ($((SECONDS - started)) s)"
 fi
 
 build_cmake_package libpng libpng1.6 libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
@@ -128,10 +129,19 @@ build_cmake_package flac flac flac -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBU
 build_cmake_package highway highway highway -DHWY_ENABLE_TESTS=OFF -DHWY_ENABLE_EXAMPLES=OFF \
   -DHWY_ENABLE_CONTRIB=OFF -DHWY_ENABLE_INSTALL=ON -DHWY_WARNINGS_ARE_ERRORS=OFF
 
-# The preset packer runs during the build, so it is built for this machine.
-cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DPEXIS_BUILD_TESTS=OFF -DPEXIS_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$out/host" -j "$jobs" --target pexis_pack_factory_archive >/dev/null
+echo "Libraries for Windows ready after $((SECONDS - started)) s"
+
+# The preset packer runs during the build, so it is built for this machine: the Linux build's own
+# when there is one (CI has just built it), brought up to date, else a tree of its own here.
+linux_build="$root/${PEXIS_BUILD_DIR:-build}"
+if [ -f "$linux_build/build.ninja" ]; then
+  host_build="$linux_build"
+else
+  host_build="$out/host"
+  cmake -S . -B "$host_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DPEXIS_BUILD_TESTS=OFF -DPEXIS_BUILD_BENCHMARKS=OFF >/dev/null
+fi
+cmake --build "$host_build" -j "$jobs" --target pexis_pack_factory_archive >/dev/null
 
 # The framework's code generator (juceaide) and the packer come from the build machine; every
 # library from the prefix.
@@ -139,7 +149,7 @@ PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig" PKG_CONFIG_PAT
 cmake -S . -B "$out/pexis" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPEXIS_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   -DJUCE_DIR="$(dirname "$(dpkg -L juce-modules-source | grep '/JUCEConfig.cmake$')")" \
-  -DPEXIS_HOST_PACKER="$out/host/tools/make-factory-archive/pexis_pack_factory_archive" \
+  -DPEXIS_HOST_PACKER="$host_build/tools/make-factory-archive/pexis_pack_factory_archive" \
   -DPEXIS_BUILD_BENCHMARKS=OFF
 cmake --build "$out/pexis" -j "$jobs"
 
