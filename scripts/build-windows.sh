@@ -70,10 +70,11 @@ fetch() {
   echo "$folder"
 }
 
-# Configures, builds and installs one CMake source package into the prefix, once.
+# Configures, builds and installs one CMake source package into the prefix, once: the target
+# named (all, or the one library whose install rules are the only ones), then CMake arguments.
 build_cmake_package() {
-  local name="$1" package="$2" folder_prefix="$3"
-  shift 3
+  local name="$1" package="$2" folder_prefix="$3" target="$4"
+  shift 4
   [ -f "$prefix/.built-$name" ] && return 0
   local src
   src="$(fetch "$package" "$folder_prefix")"
@@ -81,7 +82,7 @@ build_cmake_package() {
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPEXIS_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF "$@" >/dev/null
-  cmake --build "$out/deps/$name" -j "$jobs" >/dev/null
+  cmake --build "$out/deps/$name" -j "$jobs" --target "$target" >/dev/null
   cmake --install "$out/deps/$name" >/dev/null
   touch "$prefix/.built-$name"
   echo "Built $name for Windows ($((SECONDS - started)) s)"
@@ -113,20 +114,21 @@ EOF
   echo "Built zlib for Windows ($((SECONDS - started)) s)"
 fi
 
-build_cmake_package libpng libpng1.6 libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+build_cmake_package libpng libpng1.6 libpng1.6 all -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
   -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"
-build_cmake_package libjpeg libjpeg-turbo libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+build_cmake_package libjpeg libjpeg-turbo libjpeg-turbo all -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
   -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
 # The framework's JPEG reader reads the library's internal declarations too (Debian installs them),
 # and includes the library inside a namespace of its own after windows.h, naming `boolean` in that
 # namespace: the library's header declares it even where windows.h already has (the same type).
 cp "$(fetch libjpeg-turbo libjpeg-turbo)/jpegint.h" "$prefix/include/"
 sed -i 's|^#ifndef __RPCNDR_H__.*|#if 1 /* declared in every namespace that includes this header */|' "$prefix/include/jconfig.h"
-build_cmake_package ogg libogg libogg -DINSTALL_DOCS=OFF
-build_cmake_package vorbis libvorbis libvorbis
-build_cmake_package flac flac flac -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
+build_cmake_package ogg libogg libogg all -DINSTALL_DOCS=OFF
+build_cmake_package vorbis libvorbis libvorbis all
+# Only the library: its tools' shared code and its benchmark are built by default but not installed.
+build_cmake_package flac flac flac FLAC -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
   -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=OFF -DWITH_STACK_PROTECTOR=OFF
-build_cmake_package highway highway highway -DHWY_ENABLE_TESTS=OFF -DHWY_ENABLE_EXAMPLES=OFF \
+build_cmake_package highway highway highway all -DHWY_ENABLE_TESTS=OFF -DHWY_ENABLE_EXAMPLES=OFF \
   -DHWY_ENABLE_CONTRIB=OFF -DHWY_ENABLE_INSTALL=ON -DHWY_WARNINGS_ARE_ERRORS=OFF
 
 echo "Libraries for Windows ready after $((SECONDS - started)) s"

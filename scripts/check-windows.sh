@@ -13,6 +13,7 @@ shopt -s inherit_errexit
 trap 'echo "Windows checks FAILED at line $LINENO: $BASH_COMMAND" >&2' ERR
 fail() { echo "Windows checks FAILED: $*" >&2; exit 1; }
 cd "$(dirname "$0")/.."
+bash scripts/install-packages.sh wine64 python3
 root="$(pwd)"
 out="$root/${PEXIS_WINDOWS_BUILD_DIR:-build-windows}"
 bin="$out/pexis"
