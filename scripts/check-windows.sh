@@ -10,7 +10,9 @@
 # Any failure ends the run with a line on stderr that names the check; the exit status is not 0.
 set -Eeuo pipefail
 shopt -s inherit_errexit
-trap 'echo "Windows checks FAILED at line $LINENO: $BASH_COMMAND" >&2' ERR
+# The failing command's first line (a here-document's text is left out).
+on_error() { echo "Windows checks FAILED at line $1: ${2%%$'\n'*}" >&2; }
+trap 'on_error $LINENO "$BASH_COMMAND"' ERR
 fail() { echo "Windows checks FAILED: $*" >&2; exit 1; }
 cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh wine64 python3
