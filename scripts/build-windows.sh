@@ -5,7 +5,8 @@
 #   2. fetches the sources of Highway and the codecs the framework uses (zlib, libpng, libjpeg,
 #      FLAC, Ogg, Vorbis) from the Debian mirror the machine already uses, and builds them as
 #      static libraries for Windows into build-windows/prefix;
-#   3. builds the preset packer for the build machine (it runs during the build);
+#   3. builds the preset packer for the build machine (it runs during the build), in the Linux
+#      build ./build (PEXIS_BUILD_DIR) when that is configured;
 #   4. configures the project with cmake/mingw-w64-x86_64.cmake and builds it.
 # scripts/check-windows.sh runs the results under Wine. Parallel jobs: PEXIS_JOBS (default: all cores).
 set -euo pipefail
@@ -69,10 +70,11 @@ fetch() {
   echo "$folder"
 }
 
-# Configures, builds and installs one CMake source package into the prefix, once.
+# Configures, builds and installs one CMake source package into the prefix, once: the target
+# named (all, or the one library whose install rules are the only ones), then CMake arguments.
 build_cmake_package() {
-  local name="$1" package="$2" folder_prefix="$3"
-  shift 3
+  local name="$1" package="$2" folder_prefix="$3" target="$4"
+  shift 4
   [ -f "$prefix/.built-$name" ] && return 0
   local src
   src="$(fetch "$package" "$folder_prefix")"
@@ -80,10 +82,10 @@ build_cmake_package() {
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPEXIS_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF "$@" >/dev/null
-  cmake --build "$out/deps/$name" -j "$jobs" >/dev/null
+  cmake --build "$out/deps/$name" -j "$jobs" --target "$target" >/dev/null
   cmake --install "$out/deps/$name" >/dev/null
   touch "$prefix/.built-$name"
-  echo "Built $name for Windows"
+  echo "Built $name for Windows ($((SECONDS - started)) s)"
 }
 
 # zlib is one folder of C files (Debian's sources carry no Windows makefile): built as they are.
@@ -109,29 +111,39 @@ Libs: -L\${libdir} -lz
 Cflags: -I\${includedir}
 EOF
   touch "$prefix/.built-zlib"
-  echo "Built zlib for Windows"
+  echo "Built zlib for Windows ($((SECONDS - started)) s)"
 fi
 
-build_cmake_package libpng libpng1.6 libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+build_cmake_package libpng libpng1.6 libpng1.6 all -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
   -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"
-build_cmake_package libjpeg libjpeg-turbo libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+build_cmake_package libjpeg libjpeg-turbo libjpeg-turbo all -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
   -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
 # The framework's JPEG reader reads the library's internal declarations too (Debian installs them),
 # and includes the library inside a namespace of its own after windows.h, naming `boolean` in that
 # namespace: the library's header declares it even where windows.h already has (the same type).
 cp "$(fetch libjpeg-turbo libjpeg-turbo)/jpegint.h" "$prefix/include/"
 sed -i 's|^#ifndef __RPCNDR_H__.*|#if 1 /* declared in every namespace that includes this header */|' "$prefix/include/jconfig.h"
-build_cmake_package ogg libogg libogg -DINSTALL_DOCS=OFF
-build_cmake_package vorbis libvorbis libvorbis
-build_cmake_package flac flac flac -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
+build_cmake_package ogg libogg libogg all -DINSTALL_DOCS=OFF
+build_cmake_package vorbis libvorbis libvorbis all
+# Only the library: its tools' shared code and its benchmark are built by default but not installed.
+build_cmake_package flac flac flac FLAC -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
   -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=OFF -DWITH_STACK_PROTECTOR=OFF
-build_cmake_package highway highway highway -DHWY_ENABLE_TESTS=OFF -DHWY_ENABLE_EXAMPLES=OFF \
+build_cmake_package highway highway highway all -DHWY_ENABLE_TESTS=OFF -DHWY_ENABLE_EXAMPLES=OFF \
   -DHWY_ENABLE_CONTRIB=OFF -DHWY_ENABLE_INSTALL=ON -DHWY_WARNINGS_ARE_ERRORS=OFF
 
-# The preset packer runs during the build, so it is built for this machine.
-cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DPEXIS_BUILD_TESTS=OFF -DPEXIS_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$out/host" -j "$jobs" --target pexis_pack_factory_archive >/dev/null
+echo "Libraries for Windows ready after $((SECONDS - started)) s"
+
+# The preset packer runs during the build, so it is built for this machine: the Linux build's own
+# when there is one (CI has just built it), brought up to date, else a tree of its own here.
+linux_build="$root/${PEXIS_BUILD_DIR:-build}"
+if [ -f "$linux_build/build.ninja" ]; then
+  host_build="$linux_build"
+else
+  host_build="$out/host"
+  cmake -S . -B "$host_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DPEXIS_BUILD_TESTS=OFF -DPEXIS_BUILD_BENCHMARKS=OFF >/dev/null
+fi
+cmake --build "$host_build" -j "$jobs" --target pexis_pack_factory_archive >/dev/null
 
 # The framework's code generator (juceaide) and the packer come from the build machine; every
 # library from the prefix.
@@ -139,7 +151,7 @@ PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig" PKG_CONFIG_PAT
 cmake -S . -B "$out/pexis" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPEXIS_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   -DJUCE_DIR="$(dirname "$(dpkg -L juce-modules-source | grep '/JUCEConfig.cmake$')")" \
-  -DPEXIS_HOST_PACKER="$out/host/tools/make-factory-archive/pexis_pack_factory_archive" \
+  -DPEXIS_HOST_PACKER="$host_build/tools/make-factory-archive/pexis_pack_factory_archive" \
   -DPEXIS_BUILD_BENCHMARKS=OFF
 cmake --build "$out/pexis" -j "$jobs"
 

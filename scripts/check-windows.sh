@@ -3,13 +3,19 @@
 # of its own under build-windows, so nothing touches the user's own Wine setup:
 #   1. pexis_render.exe loading the Windows module as a host does, rendering the default phrase
 #      and the chord-changes story, each compared with the Linux module's render of the same MIDI;
-#   2. the Windows test executable's engine, parameter and preset suites;
+#   2. the Windows test executable's engine, parameter, preset and processor suites;
 #   3. a user preset and a favourite written and read back (by the test executable), then found
 #      from outside under the Documents and application data folders of the prefix.
 # The Linux render tool comes from ./build (PEXIS_BUILD_DIR) and is built when missing.
-set -euo pipefail
+# Any failure ends the run with a line on stderr that names the check; the exit status is not 0.
+set -Eeuo pipefail
 shopt -s inherit_errexit
+# The failing command's first line (a here-document's text is left out).
+on_error() { echo "Windows checks FAILED at line $1: ${2%%$'\n'*}" >&2; }
+trap 'on_error $LINENO "$BASH_COMMAND"' ERR
+fail() { echo "Windows checks FAILED: $*" >&2; exit 1; }
 cd "$(dirname "$0")/.."
+bash scripts/install-packages.sh wine64 python3
 root="$(pwd)"
 out="$root/${PEXIS_WINDOWS_BUILD_DIR:-build-windows}"
 bin="$out/pexis"
@@ -29,8 +35,9 @@ export HOME="$out/wine-home"
 
 rm -rf "$WINEPREFIX" "$HOME" "$checks"
 mkdir -p "$HOME" "$checks"
-"$wine" wineboot --init
+"$wine" wineboot --init || fail "Wine could not set up the prefix $WINEPREFIX"
 /usr/lib/wine/wineserver -w
+echo "Wine prefix ready after $((SECONDS - started)) s"
 
 run() { "$wine" "$@"; }
 
@@ -56,7 +63,8 @@ compare() {
     if [[ "$a" == /* ]]; then windows_args+=("Z:$a"); else windows_args+=("$a"); fi
   done
   run "$bin/tools/pexis_render.exe" --out "Z:$checks/$name-windows.wav" --bits 32 "${windows_args[@]}" \
-    --compare "Z:$checks/$name-linux.wav" | tr -d '\r' >"$checks/$name-windows.log"
+    --compare "Z:$checks/$name-linux.wav" | tr -d '\r' >"$checks/$name-windows.log" ||
+    { cat "$checks/$name-windows.log"; fail "pexis_render.exe could not render $name under Wine"; }
   cat "$checks/$name-windows.log"
   python3 - "$checks/$name-linux.wav" "$checks/$name-windows.wav" "$name" "$limit_db" <<'EOF'
 import math, struct, sys
@@ -95,6 +103,7 @@ EOF
 
 compare phrase
 compare chord-changes "${chord_args[@]}"
+echo "Renders compared after $((SECONDS - started)) s"
 
 echo "== Windows test suites under Wine"
 # Everything the Windows test executable holds; the hosted voice tests load the Windows module.
@@ -103,13 +112,14 @@ echo "== Windows test suites under Wine"
 PEXIS_TESTS_THROWAWAY_PROFILE=1 run "$bin/tests/pexis_tests.exe" --gtest_brief=1 --gtest_filter=-WindowsProfile.* \
   | tee "$checks/tests.log" | grep -v '^\[       OK \]' || true
 if ! grep -q '^\[  PASSED  \]' "$checks/tests.log" || grep -q '^\[  FAILED  \]' "$checks/tests.log"; then
-  echo "The Windows test suites failed under Wine (see $checks/tests.log)" >&2
-  exit 1
+  fail "the Windows test suites failed under Wine (see $checks/tests.log)"
 fi
-grep -E '^\[==========\] .* ran\.|^\[  PASSED  \]' "$checks/tests.log"
+grep -E '^\[==========\] .* ran\.|^\[  (PASSED|SKIPPED)  \]' "$checks/tests.log"
 PEXIS_TESTS_THROWAWAY_PROFILE=1 run "$bin/tests/pexis_tests.exe" --gtest_filter=WindowsProfile.* \
-  | tr -d '\r' | tee "$checks/profile.log" | tail -n 3
-grep -q '^\[  PASSED  \] 1 test' "$checks/profile.log"
+  | tr -d '\r' | tee "$checks/profile.log" | tail -n 3 || true
+grep -q '^\[  PASSED  \] 1 test' "$checks/profile.log" ||
+  fail "the Windows profile test failed under Wine (see $checks/profile.log)"
+echo "Suites done after $((SECONDS - started)) s"
 
 echo "== The user preset and the favourite, seen from outside the prefix"
 # Wine may link the profile's Documents folder to a folder of HOME: links are followed.
@@ -117,11 +127,9 @@ profile_unix="$WINEPREFIX/drive_c/users"
 preset="$(find -L "$profile_unix" -path '*/Documents/VORNAK/VORNAK Pexis/Presets/Wine Bass.pexset' | head -n 1)"
 settings="$(find -L "$profile_unix" -path '*/AppData/Roaming/VORNAK/VORNAK Pexis/VORNAK Pexis.settings' | head -n 1)"
 if [ -z "$preset" ] || [ -z "$settings" ]; then
-  echo "The saved preset or the settings file is missing under $profile_unix" >&2
-  exit 1
+  fail "the saved preset or the settings file is missing under $profile_unix"
 fi
 echo "preset:   $preset"
 echo "settings: $settings"
-
 
 echo "Windows checks done in $((SECONDS - started)) s"

@@ -13,7 +13,7 @@ namespace
 {
     juce::File settingsFileIn (const TemporaryHome& home)
     {
-        return home.folder.getChildFile (".config/VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
+        return home.settingsRoot().getChildFile ("VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
     }
 
     juce::MemoryBlock text (const juce::String& s)

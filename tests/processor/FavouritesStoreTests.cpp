@@ -137,18 +137,18 @@ TEST (ProcessorFavourites, TwoProcessesStarringAtOnceKeepEveryStar)
     // Two hosts, or a host that runs each plug-in in a process of its own, share one settings
     // file: each reads the favourites, adds its star and writes them back, twenty times.
     TemporaryHome home;
-    setenv ("PEXIS_TEST_SHARED_HOME", home.folder.getFullPathName().toRawUTF8(), 1);
+    TemporaryHome::setVariable ("PEXIS_TEST_SHARED_HOME", home.folder.getFullPathName().toRawUTF8());
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
 
     juce::ChildProcess processes[2];
     for (int n = 0; n < 2; ++n)
     {
-        setenv ("PEXIS_FAVOURITES_SHARE", (juce::String (n * 20) + ",20," + juce::String (n)).toRawUTF8(), 1);
+        TemporaryHome::setVariable ("PEXIS_FAVOURITES_SHARE", (juce::String (n * 20) + ",20," + juce::String (n)).toRawUTF8());
         ASSERT_TRUE (processes[n].start (juce::StringArray { self, "--gtest_also_run_disabled_tests",
                                                              "--gtest_filter=FavouritesOtherProcess.*" }));
     }
-    unsetenv ("PEXIS_FAVOURITES_SHARE");
-    unsetenv ("PEXIS_TEST_SHARED_HOME");
+    TemporaryHome::unsetVariable ("PEXIS_FAVOURITES_SHARE");
+    TemporaryHome::unsetVariable ("PEXIS_TEST_SHARED_HOME");
 
     for (int i = 0; i < 3000 && ! (home.folder.getChildFile ("ready-0").exists() && home.folder.getChildFile ("ready-1").exists()); ++i)
         juce::Thread::sleep (10);
@@ -168,14 +168,18 @@ TEST (ProcessorFavourites, TwoProcessesStarringAtOnceKeepEveryStar)
 
 TEST (ProcessorFavourites, TheSettingsFileFollowsXdgConfigHome)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows keeps the settings file in the profile's application data folder, whatever "
+                    "XDG_CONFIG_HOME says (WindowsProfile.* checks that folder)";
+   #endif
     TemporaryHome home;
     const auto config = home.folder.getChildFile ("elsewhere");
 
-    setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
+    TemporaryHome::setVariable ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8());
     const auto followed = SettingsFile::createSettingsFile()->getFile();
-    setenv ("XDG_CONFIG_HOME", "relative/config", 1);
+    TemporaryHome::setVariable ("XDG_CONFIG_HOME", "relative/config");
     const auto relativeIgnored = SettingsFile::createSettingsFile()->getFile();
-    unsetenv ("XDG_CONFIG_HOME");
+    TemporaryHome::unsetVariable ("XDG_CONFIG_HOME");
     const auto unset = SettingsFile::createSettingsFile()->getFile();
 
     EXPECT_EQ (followed, config.getChildFile ("VORNAK/VORNAK Pexis/VORNAK Pexis.settings"));
