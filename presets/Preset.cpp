@@ -75,9 +75,11 @@ bool Preset::isMemberOf (const juce::String& directoryName) const
 
 std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::String& name,
                                         PresetDirectory& userDirectory,
-                                        const std::vector<juce::String>& categories)
+                                        const std::vector<juce::String>& categories,
+                                        Preset::Block* block)
 {
-    auto preset = std::make_unique<Preset> (path, name, userDirectory, userMemberships, categories);
+    std::unique_ptr<Preset> preset (block != nullptr ? new (*block) Preset (path, name, userDirectory, userMemberships, categories)
+                                                     : new Preset (path, name, userDirectory, userMemberships, categories));
     preset->kind = userPresetKind;
     return preset;
 }

@@ -24,6 +24,9 @@ enum PresetKind : int32_t
     A preset is owned by the preset manager; its parent is a plain back-reference, and the
     destructor takes the preset out of the parent's list so presets can be deleted before
     their directories.
+
+    Presets made together may share one allocation (`Preset::Block`); each is still deleted
+    on its own, by `delete` or its unique_ptr, and the block goes with the last of them.
 */
 class Preset : public PresetObject
 {
@@ -40,6 +43,31 @@ public:
 
     /** The DEFAULT preset: its parent is the ALL directory, yet no directory lists it. */
     static std::unique_ptr<Preset> makeDefaultPreset (PresetDirectory& allDirectory);
+
+    /*  Room for many presets in one allocation. A start makes a preset for every user file,
+        ten thousand of them in a large library, and by then the heap is cut up by the factory
+        archive's documents, parsed and freed just before: one allocation each would cost more
+        than making the presets. A block lives while this holder or any preset made in it does.
+    */
+    class Block
+    {
+    public:
+        explicit Block (size_t capacity);
+        ~Block();
+
+    private:
+        friend class Preset;
+        struct Storage;
+        Storage* storage = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (Block)
+    };
+
+    /** On the heap, or in a block's next free place (on the heap when it is full). */
+    static void* operator new (size_t bytes);
+    static void* operator new (size_t bytes, Block& block);
+    static void operator delete (void* memory) noexcept;
+    static void operator delete (void* memory, Block& block) noexcept;
 
     void setFavourite (bool on);
     bool isMemberOf (const juce::String& directoryName) const;
@@ -68,7 +96,8 @@ private:
 /** A preset of the user folder, listed under USER; the caller adds it to the manager's list. */
 std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::String& name,
                                         PresetDirectory& userDirectory,
-                                        const std::vector<juce::String>& categories);
+                                        const std::vector<juce::String>& categories,
+                                        Preset::Block* block = nullptr);
 
 /** Strict order of the preset list: DEFAULT first, then names by code point; equal names
     put factory presets first, then go by path. */
