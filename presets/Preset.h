@@ -4,6 +4,7 @@
 #include "presets/PresetDirectory.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 /** Where a preset's parameter state comes from. */
@@ -32,7 +33,7 @@ class Preset : public PresetObject
 {
 public:
     /** Appends the new preset to the parent's list. `kind` is left for the maker to set. */
-    Preset (const juce::String& path, const juce::String& name, PresetDirectory& parent,
+    Preset (const PresetPath& path, const juce::String& name, PresetDirectory& parent,
             const std::vector<juce::String>& extraMemberships, const std::vector<juce::String>& categories);
     ~Preset() override;
 
@@ -47,13 +48,17 @@ public:
     /*  Room for many presets in one allocation. A start makes a preset for every user file,
         ten thousand of them in a large library, and by then the heap is cut up by the factory
         archive's documents, parsed and freed just before: one allocation each would cost more
-        than making the presets. A block lives while this holder or any preset made in it does.
+        than making the presets. A block lives while this holder or any preset made in it does,
+        and keeps a copy of `text` for them (the listing's file names, which their paths read).
     */
     class Block
     {
     public:
-        explicit Block (size_t capacity);
+        explicit Block (size_t capacity, std::string_view text = {});
         ~Block();
+
+        /** The block's copy of `text`; null when the block has no room. */
+        const char* getText() const noexcept;
 
     private:
         friend class Preset;
@@ -94,7 +99,7 @@ private:
 };
 
 /** A preset of the user folder, listed under USER; the caller adds it to the manager's list. */
-std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::String& name,
+std::unique_ptr<Preset> makeUserPreset (const PresetPath& path, const juce::String& name,
                                         PresetDirectory& userDirectory,
                                         const std::vector<juce::String>& categories,
                                         Preset::Block* block = nullptr);
@@ -103,6 +108,3 @@ std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::St
     put factory presets first, then go by path. */
 bool comparePresets (const Preset* a, const Preset* b);
 
-/** The same order for two user presets of these names and paths, before they are made. */
-bool compareUserPresets (const juce::String& nameA, const juce::String& pathA,
-                         const juce::String& nameB, const juce::String& pathB);

@@ -3,6 +3,7 @@
 // caller takes the header in front of each preset for a mismatched delete.
 #include "presets/Preset.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <new>
@@ -24,12 +25,15 @@ struct Preset::Block::Storage
 
     static constexpr size_t placesOffset() noexcept { return (sizeof (Storage) + slotAlignment - 1) / slotAlignment * slotAlignment; }
 
-    static Storage* create (size_t capacity)
+    static Storage* create (size_t capacity, std::string_view text)
     {
-        return new (::operator new (placesOffset() + capacity * slotBytes)) Storage (capacity);
+        auto* storage = new (::operator new (placesOffset() + capacity * slotBytes + text.size())) Storage (capacity);
+        std::copy (text.begin(), text.end(), storage->text());
+        return storage;
     }
 
     char* place (size_t index) noexcept { return reinterpret_cast<char*> (this) + placesOffset() + index * slotBytes; }
+    char* text() noexcept { return place (capacity); }
 
     // Presets are deleted on one thread at a time, yet not always the one that made them.
     void release (size_t count) noexcept
@@ -46,9 +50,14 @@ struct Preset::Block::Storage
     std::atomic<size_t> holds;
 };
 
-Preset::Block::Block (size_t capacity)
-    : storage (capacity > 0 ? Storage::create (capacity) : nullptr)
+Preset::Block::Block (size_t capacity, std::string_view text)
+    : storage (capacity > 0 ? Storage::create (capacity, text) : nullptr)
 {
+}
+
+const char* Preset::Block::getText() const noexcept
+{
+    return storage != nullptr ? storage->text() : nullptr;
 }
 
 Preset::Block::~Block()

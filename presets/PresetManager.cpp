@@ -475,8 +475,9 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
             }
         }
 
-        // Made in the folder's order, as the USER directory has always listed them.
-        Preset::Block block (newFiles);
+        // Made in the folder's order, as the USER directory has always listed them. Their
+        // paths read the file names from the block's copy of the listing.
+        Preset::Block block (newFiles, listed.getText());
         std::vector<std::unique_ptr<Preset>> made (listed.size());
         userDirectory->presets.reserve (userDirectory->presets.size() + newFiles);
 
@@ -486,7 +487,7 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
 
             if (preset == nullptr)
             {
-                made[i] = makeUserPreset (paths.empty() ? listed.path (i) : paths[i], listed.name (i), *userDirectory, {}, &block);
+                made[i] = makeUserPreset (listed.pathReading (block.getText(), i), listed.name (i), *userDirectory, {}, &block);
                 preset = made[i].get();
                 preset->categoriesRead = false;
             }

@@ -157,6 +157,12 @@ juce::String UserPresetFiles::Listing::path (size_t index) const
     return path;
 }
 
+PresetPath UserPresetFiles::Listing::pathReading (const char* copyOfText, size_t index) const noexcept
+{
+    const auto& entry = entries[index];
+    return { folders[entry.folder], copyOfText + entry.fileName, entry.fileNameBytes };
+}
+
 std::vector<uint32_t> UserPresetFiles::Listing::inListOrder() const
 {
     // Sorted as small keys, not as texts: a key holds the 8 bytes of its name that follow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/FileStamp.h"
+#include "presets/PresetPath.h"
 
 #include <juce_core/juce_core.h>
 
@@ -91,10 +92,15 @@ public:
         juce::String name (size_t index) const;
         juce::String path (size_t index) const;
 
+        /** All the listing's bytes, and the file's path reading its file name from
+            `copyOfText`, a copy of them that must outlive the path. */
+        const std::string& getText() const noexcept { return bytes; }
+        PresetPath pathReading (const char* copyOfText, size_t index) const noexcept;
+
         /** The file's stamp when the listing asked for stamps, else empty. */
         FileStamp stamp (size_t index) const noexcept { return stamps.empty() ? FileStamp() : stamps[index]; }
 
-        /** The files' indices in the preset list's order (see compareUserPresets): names by
+        /** The files' indices in the preset list's order (see comparePresets): names by
             code point, equal names by path. */
         std::vector<uint32_t> inListOrder() const;
 
