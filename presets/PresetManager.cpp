@@ -815,12 +815,6 @@ void PresetManager::startCategoryScan()
 
 void PresetManager::runCategoryScan()
 {
-    struct Item
-    {
-        Preset* preset;
-        juce::String path;
-    };
-
     // The editor refreshes its lists when told; with thousands of presets to read, telling it
     // after every one would rebuild the browser's list hundreds of times a second.
     // Only presets found to have categories change what a category filter lists.
@@ -829,9 +823,10 @@ void PresetManager::runCategoryScan()
 
     for (;;)
     {
-        // The presets whose categories are not read yet, from a copy of what is needed: the list
-        // may be rebuilt (or a save may set a preset's categories) while the files are read.
-        std::vector<Item> snapshot;
+        // The presets whose categories are not read yet. The list may be rebuilt (or a save may
+        // set a preset's categories) while the files are read: a preset's path is taken as text
+        // under the lock, just before its file is read, while the list is still the snapshot's.
+        std::vector<Preset*> snapshot;
         uint64_t generation = 0;
 
         {
@@ -840,7 +835,7 @@ void PresetManager::runCategoryScan()
 
             for (const auto& preset : presets)
                 if (! preset->categoriesRead && preset->kind == userPresetKind && preset->path.isNotEmpty())
-                    snapshot.push_back ({ preset.get(), preset->path });
+                    snapshot.push_back (preset.get());
 
             // Decided under the lock, so a rescan that lists new files either sees this scan
             // still active (it takes them up on its next round) or starts another.
@@ -851,13 +846,24 @@ void PresetManager::runCategoryScan()
             }
         }
 
-        for (const auto& item : snapshot)
+        for (auto* preset : snapshot)
         {
             if (scanRunning.load() == 0)
                 break;
 
+            juce::String path;
+
+            {
+                const juce::ScopedLock sl (listLock);
+
+                if (listGeneration != generation)
+                    break;
+
+                path = preset->path.toString();
+            }
+
             FileStamp stamp;
-            auto root = UserPresetFiles::readPresetDocument (juce::File (item.path), &stamp);
+            auto root = UserPresetFiles::readPresetDocument (juce::File (path), &stamp);
             auto categories = readPresetCategories (root.get());
 
             {
@@ -871,9 +877,9 @@ void PresetManager::runCategoryScan()
                 if (! categories.empty())
                     ++foundSinceRefresh;
 
-                item.preset->categories = std::move (categories);
-                item.preset->categoriesRead = true;
-                item.preset->fileStamp = stamp;
+                preset->categories = std::move (categories);
+                preset->categoriesRead = true;
+                preset->fileStamp = stamp;
             }
 
             if (foundSinceRefresh >= presetsPerListRefresh)
