@@ -11,7 +11,7 @@ const juce::String favouritesName ("FAVOURITES");
 const std::vector<juce::String> userMemberships { "USER" };
 }
 
-Preset::Preset (const juce::String& pathIn, const juce::String& nameIn, PresetDirectory& parentIn,
+Preset::Preset (const PresetPath& pathIn, const juce::String& nameIn, PresetDirectory& parentIn,
                 const std::vector<juce::String>& extraMemberships, const std::vector<juce::String>& categoriesIn)
     : PresetObject (nameIn), parent (&parentIn), categories (categoriesIn)
 {
@@ -73,11 +73,13 @@ bool Preset::isMemberOf (const juce::String& directoryName) const
     return std::find (memberships.begin(), memberships.end(), directoryName) != memberships.end();
 }
 
-std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::String& name,
+std::unique_ptr<Preset> makeUserPreset (const PresetPath& path, const juce::String& name,
                                         PresetDirectory& userDirectory,
-                                        const std::vector<juce::String>& categories)
+                                        const std::vector<juce::String>& categories,
+                                        Preset::Block* block)
 {
-    auto preset = std::make_unique<Preset> (path, name, userDirectory, userMemberships, categories);
+    std::unique_ptr<Preset> preset (block != nullptr ? new (*block) Preset (path, name, userDirectory, userMemberships, categories)
+                                                     : new Preset (path, name, userDirectory, userMemberships, categories));
     preset->kind = userPresetKind;
     return preset;
 }
@@ -108,14 +110,5 @@ bool comparePresets (const Preset* a, const Preset* b)
     if (a->kind != b->kind)
         return a->kind == factoryPresetKind;
 
-    return compareText (a->path, b->path) < 0;
-}
-
-bool compareUserPresets (const juce::String& nameA, const juce::String& pathA,
-                         const juce::String& nameB, const juce::String& pathB)
-{
-    if (const auto byName = compareText (nameA, nameB); byName != 0)
-        return byName < 0;
-
-    return compareText (pathA, pathB) < 0;
+    return a->path.compare (b->path) < 0;
 }

@@ -4,6 +4,7 @@
 #include "presets/PresetDirectory.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 /** Where a preset's parameter state comes from. */
@@ -24,12 +25,15 @@ enum PresetKind : int32_t
     A preset is owned by the preset manager; its parent is a plain back-reference, and the
     destructor takes the preset out of the parent's list so presets can be deleted before
     their directories.
+
+    Presets made together may share one allocation (`Preset::Block`); each is still deleted
+    on its own, by `delete` or its unique_ptr, and the block goes with the last of them.
 */
 class Preset : public PresetObject
 {
 public:
     /** Appends the new preset to the parent's list. `kind` is left for the maker to set. */
-    Preset (const juce::String& path, const juce::String& name, PresetDirectory& parent,
+    Preset (const PresetPath& path, const juce::String& name, PresetDirectory& parent,
             const std::vector<juce::String>& extraMemberships, const std::vector<juce::String>& categories);
     ~Preset() override;
 
@@ -40,6 +44,35 @@ public:
 
     /** The DEFAULT preset: its parent is the ALL directory, yet no directory lists it. */
     static std::unique_ptr<Preset> makeDefaultPreset (PresetDirectory& allDirectory);
+
+    /*  Room for many presets in one allocation. A start makes a preset for every user file,
+        ten thousand of them in a large library, and by then the heap is cut up by the factory
+        archive's documents, parsed and freed just before: one allocation each would cost more
+        than making the presets. A block lives while this holder or any preset made in it does,
+        and keeps a copy of `text` for them (the listing's file names, which their paths read).
+    */
+    class Block
+    {
+    public:
+        explicit Block (size_t capacity, std::string_view text = {});
+        ~Block();
+
+        /** The block's copy of `text`; null when the block has no room. */
+        const char* getText() const noexcept;
+
+    private:
+        friend class Preset;
+        struct Storage;
+        Storage* storage = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (Block)
+    };
+
+    /** On the heap, or in a block's next free place (on the heap when it is full). */
+    static void* operator new (size_t bytes);
+    static void* operator new (size_t bytes, Block& block);
+    static void operator delete (void* memory) noexcept;
+    static void operator delete (void* memory, Block& block) noexcept;
 
     void setFavourite (bool on);
     bool isMemberOf (const juce::String& directoryName) const;
@@ -66,14 +99,12 @@ private:
 };
 
 /** A preset of the user folder, listed under USER; the caller adds it to the manager's list. */
-std::unique_ptr<Preset> makeUserPreset (const juce::String& path, const juce::String& name,
+std::unique_ptr<Preset> makeUserPreset (const PresetPath& path, const juce::String& name,
                                         PresetDirectory& userDirectory,
-                                        const std::vector<juce::String>& categories);
+                                        const std::vector<juce::String>& categories,
+                                        Preset::Block* block = nullptr);
 
 /** Strict order of the preset list: DEFAULT first, then names by code point; equal names
     put factory presets first, then go by path. */
 bool comparePresets (const Preset* a, const Preset* b);
 
-/** The same order for two user presets of these names and paths, before they are made. */
-bool compareUserPresets (const juce::String& nameA, const juce::String& pathA,
-                         const juce::String& nameB, const juce::String& pathB);

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <iterator>
 #include <map>
-#include <numeric>
+#include <string_view>
 
 namespace
 {
@@ -437,20 +437,14 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
     const bool withStamps = ! userDirectory->presets.empty();
     std::vector<juce::File> interruptedWrites;
     const auto listed = foldersUsable ? userFiles.listPresetFiles (withStamps, removeInterruptedWrites ? &interruptedWrites : nullptr)
-                                      : std::vector<UserPresetFiles::ListedFile>();
+                                      : UserPresetFiles::Listing();
 
     if (! interruptedWrites.empty())
         userFiles.removeInterruptedWrites (interruptedWrites);
 
     // The listing in the list's order, sorted before any preset is made of it: the new
     // presets then join the sorted list in one merge.
-    std::vector<size_t> inListOrder (listed.size());
-    std::iota (inListOrder.begin(), inListOrder.end(), size_t { 0 });
-    std::sort (inListOrder.begin(), inListOrder.end(), [&listed] (size_t a, size_t b)
-               {
-                   return compareUserPresets (listed[a].name, listed[a].file.getFullPathName(),
-                                              listed[b].name, listed[b].file.getFullPathName());
-               });
+    const auto inListOrder = listed.inListOrder();
 
     {
         const juce::ScopedLock sl (listLock);
@@ -462,33 +456,47 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
             if (preset->kind == userPresetKind)
                 kept.emplace (preset->path, preset.get());
 
-        // Made in the folder's order, as the USER directory has always listed them.
+        // A file still listed keeps its preset, the same object; the presets of the others are
+        // made in one block. At the start nothing is listed yet, and no path is made to look up.
+        std::vector<Preset*> stillListed (listed.size(), nullptr);
+        std::vector<juce::String> paths (kept.empty() ? 0 : listed.size());
+        size_t newFiles = listed.size();
+
+        for (size_t i = 0; i < paths.size(); ++i)
+        {
+            paths[i] = listed.path (i);
+
+            if (const auto found = kept.find (paths[i]);
+                found != kept.end() && std::string_view (found->second->name.toRawUTF8()) == listed.nameBytes (i))
+            {
+                stillListed[i] = found->second;
+                kept.erase (found);
+                --newFiles;
+            }
+        }
+
+        // Made in the folder's order, as the USER directory has always listed them. Their
+        // paths read the file names from the block's copy of the listing.
+        Preset::Block block (newFiles, listed.getText());
         std::vector<std::unique_ptr<Preset>> made (listed.size());
-        userDirectory->presets.reserve (userDirectory->presets.size() + listed.size());
+        userDirectory->presets.reserve (userDirectory->presets.size() + newFiles);
 
         for (size_t i = 0; i < listed.size(); ++i)
         {
-            const auto& file = listed[i];
-            const auto path = file.file.getFullPathName();
-            Preset* preset = nullptr;
+            auto* preset = stillListed[i];
 
-            if (const auto found = kept.find (path); found != kept.end() && found->second->name == file.name)
+            if (preset == nullptr)
             {
-                preset = found->second; // still listed: the same preset
-                kept.erase (found);
-            }
-            else
-            {
-                made[i] = makeUserPreset (path, file.name, *userDirectory, {});
+                made[i] = makeUserPreset (listed.pathReading (block.getText(), i), listed.name (i), *userDirectory, {}, &block);
                 preset = made[i].get();
                 preset->categoriesRead = false;
             }
 
             // A file that changed since it was read (another instance saved over it) is read again.
-            if (withStamps && preset->fileStamp != file.stamp)
+            if (withStamps && preset->fileStamp != listed.stamp (i))
             {
                 preset->categoriesRead = false;
-                preset->fileStamp = file.stamp;
+                preset->fileStamp = listed.stamp (i);
             }
         }
 
@@ -518,7 +526,7 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
         presets.erase (std::remove_if (presets.begin(), presets.end(), isGone), presets.end());
 
         std::vector<std::unique_ptr<Preset>> added;
-        added.reserve (listed.size());
+        added.reserve (newFiles);
 
         for (const auto i : inListOrder)
             if (made[i] != nullptr)
@@ -807,12 +815,6 @@ void PresetManager::startCategoryScan()
 
 void PresetManager::runCategoryScan()
 {
-    struct Item
-    {
-        Preset* preset;
-        juce::String path;
-    };
-
     // The editor refreshes its lists when told; with thousands of presets to read, telling it
     // after every one would rebuild the browser's list hundreds of times a second.
     // Only presets found to have categories change what a category filter lists.
@@ -821,9 +823,10 @@ void PresetManager::runCategoryScan()
 
     for (;;)
     {
-        // The presets whose categories are not read yet, from a copy of what is needed: the list
-        // may be rebuilt (or a save may set a preset's categories) while the files are read.
-        std::vector<Item> snapshot;
+        // The presets whose categories are not read yet. The list may be rebuilt (or a save may
+        // set a preset's categories) while the files are read: a preset's path is taken as text
+        // under the lock, just before its file is read, while the list is still the snapshot's.
+        std::vector<Preset*> snapshot;
         uint64_t generation = 0;
 
         {
@@ -832,7 +835,7 @@ void PresetManager::runCategoryScan()
 
             for (const auto& preset : presets)
                 if (! preset->categoriesRead && preset->kind == userPresetKind && preset->path.isNotEmpty())
-                    snapshot.push_back ({ preset.get(), preset->path });
+                    snapshot.push_back (preset.get());
 
             // Decided under the lock, so a rescan that lists new files either sees this scan
             // still active (it takes them up on its next round) or starts another.
@@ -843,13 +846,24 @@ void PresetManager::runCategoryScan()
             }
         }
 
-        for (const auto& item : snapshot)
+        for (auto* preset : snapshot)
         {
             if (scanRunning.load() == 0)
                 break;
 
+            juce::String path;
+
+            {
+                const juce::ScopedLock sl (listLock);
+
+                if (listGeneration != generation)
+                    break;
+
+                path = preset->path.toString();
+            }
+
             FileStamp stamp;
-            auto root = UserPresetFiles::readPresetDocument (juce::File (item.path), &stamp);
+            auto root = UserPresetFiles::readPresetDocument (juce::File (path), &stamp);
             auto categories = readPresetCategories (root.get());
 
             {
@@ -863,9 +877,9 @@ void PresetManager::runCategoryScan()
                 if (! categories.empty())
                     ++foundSinceRefresh;
 
-                item.preset->categories = std::move (categories);
-                item.preset->categoriesRead = true;
-                item.preset->fileStamp = stamp;
+                preset->categories = std::move (categories);
+                preset->categoriesRead = true;
+                preset->fileStamp = stamp;
             }
 
             if (foundSinceRefresh >= presetsPerListRefresh)

@@ -43,9 +43,10 @@ public:
 
     Threads. Everything here runs on the message thread except three things:
     - the background category scan, which reads the categories of user presets listed, or
-      found changed, since it last ran. It works from a snapshot of (preset, path) taken under `listLock`, reads
-      the files without the lock, and writes categories back under the lock only while the
-      list has not changed since the snapshot; when it has (a rescan, a save), it takes a new
+      found changed, since it last ran. It works from a snapshot of the presets taken under
+      `listLock`, takes each one's path as text under the lock, reads the file without it, and
+      writes categories back under the lock only while the list has not changed since the
+      snapshot; when it has (a rescan, a save), it takes a new
       snapshot of what is still unread. A rescan that lists new files while no scan runs
       starts one;
     - the host's state calls, which may come on any thread: `selectRestoredPreset` and

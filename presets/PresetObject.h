@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/PresetPath.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -24,7 +26,7 @@ public:
 
     juce::String name;
     int32_t objectType = presetObject;
-    juce::String path;
+    PresetPath path;
 
     JUCE_DECLARE_NON_COPYABLE (PresetObject)
 };

@@ -117,4 +117,26 @@ juce::String toUpperCase (const char* utf8, size_t bytes)
 
     return toUpperCase (juce::String::fromUTF8 (utf8, (int) bytes));
 }
+
+void appendUpperCase (const char* utf8, size_t bytes, std::string& out)
+{
+    const auto& table = upperTable();
+    const auto start = out.size();
+    out.append (utf8, bytes);
+
+    for (auto i = start; i < out.size(); ++i)
+    {
+        const auto c = (unsigned char) out[i];
+
+        if (c >= 0x80)
+        {
+            out.resize (start);
+            const auto upper = toUpperCase (juce::String::fromUTF8 (utf8, (int) bytes));
+            out.append (upper.toRawUTF8(), upper.getNumBytesAsUTF8());
+            return;
+        }
+
+        out[i] = table[c];
+    }
+}
 } // namespace UnicodeCase

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+
 /*  Case changes of whole Unicode text, the same on every system and in every host.
 
     The framework changes case through the C library, whose answer depends on the locale the
@@ -24,4 +26,8 @@ namespace UnicodeCase
     /** The upper case of `bytes` bytes of UTF-8 text, as toUpperCase of that text: for names
         taken from a folder listing without first making a text of each. */
     juce::String toUpperCase (const char* utf8, size_t bytes);
+
+    /** Appends the upper case of `bytes` bytes of UTF-8 text to `out` as UTF-8, as
+        toUpperCase of that text: for names kept as bytes, without a text made for each. */
+    void appendUpperCase (const char* utf8, size_t bytes, std::string& out);
 }

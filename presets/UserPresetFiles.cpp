@@ -6,8 +6,8 @@
 #include "presets/UnicodeCase.h"
 #include "presets/UserPresetFolder.h"
 
+#include <algorithm>
 #include <cstring>
-#include <set>
 #include <string>
 
 namespace
@@ -135,29 +135,140 @@ bool UserPresetFiles::isInsideFolders (const juce::File& file) const
            || (productFolder != juce::File() && parent == productFolder);
 }
 
-std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listFolder (const juce::File& folder, bool withStamps,
-                                                                    std::vector<juce::File>* interruptedWrites) const
+//==============================================================================
+std::string_view UserPresetFiles::Listing::nameBytes (size_t index) const noexcept
 {
-    std::vector<ListedFile> listed;
+    return { bytes.data() + entries[index].name, entries[index].nameBytes };
+}
+
+juce::String UserPresetFiles::Listing::name (size_t index) const
+{
+    const auto* start = bytes.data() + entries[index].name;
+    return { juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (start + entries[index].nameBytes) };
+}
+
+juce::String UserPresetFiles::Listing::path (size_t index) const
+{
+    // The path as the folder iterator joins it, made in one piece.
+    const auto& entry = entries[index];
+    const auto* start = bytes.data() + entry.fileName;
+    auto path = folders[entry.folder];
+    path.appendCharPointer (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (start + entry.fileNameBytes));
+    return path;
+}
+
+PresetPath UserPresetFiles::Listing::pathReading (const char* copyOfText, size_t index) const noexcept
+{
+    const auto& entry = entries[index];
+    return { folders[entry.folder], copyOfText + entry.fileName, entry.fileNameBytes };
+}
+
+std::vector<uint32_t> UserPresetFiles::Listing::inListOrder() const
+{
+    // Sorted as small keys, not as texts: a key holds the 8 bytes of its name that follow
+    // what every listed name begins with (a library's names often share a long beginning,
+    // "USER PRESET 1", "USER PRESET 2" ...), so most comparisons are one of two integers,
+    // and only names equal that far are compared further, in the one block of names.
+    size_t shared = entries.empty() ? 0 : entries.front().nameBytes;
+
+    for (size_t i = 1; i < entries.size() && shared > 0; ++i)
+    {
+        const auto name = nameBytes (i);
+        const auto first = nameBytes (0);
+        shared = std::min (shared, name.size());
+        shared = (size_t) (std::mismatch (first.begin(), first.begin() + (std::ptrdiff_t) shared, name.begin()).first - first.begin());
+    }
+
+    struct Key
+    {
+        uint64_t leading; // big-endian, so integers order as the bytes do; zero after the end
+        uint32_t index;
+    };
+
+    std::vector<Key> keys (entries.size());
+
+    for (uint32_t i = 0; i < (uint32_t) entries.size(); ++i)
+    {
+        const auto name = nameBytes (i).substr (shared);
+        uint64_t leading = 0;
+
+        for (size_t b = 0; b < 8; ++b)
+            leading = (leading << 8) | (b < name.size() ? (uint8_t) name[b] : 0u);
+
+        keys[i] = { leading, i };
+    }
+
+    // string_view compares as unsigned bytes, and the byte order of UTF-8 is the code point
+    // order. Equal names (files that differ only in case) are rare: their paths decide.
+    std::sort (keys.begin(), keys.end(), [this, shared] (const Key& a, const Key& b)
+               {
+                   if (a.leading != b.leading)
+                       return a.leading < b.leading;
+
+                   if (const auto byName = nameBytes (a.index).substr (shared).compare (nameBytes (b.index).substr (shared));
+                       byName != 0)
+                       return byName < 0;
+
+                   return std::strcmp (path (a.index).toRawUTF8(), path (b.index).toRawUTF8()) < 0;
+               });
+
+    std::vector<uint32_t> order;
+    order.reserve (keys.size());
+
+    for (const auto& key : keys)
+        order.push_back (key.index);
+
+    return order;
+}
+
+void UserPresetFiles::Listing::add (uint32_t folder, const char* fileName, size_t fileNameBytes, size_t stemBytes)
+{
+    const auto start = (uint32_t) bytes.size();
+    bytes.append (fileName, fileNameBytes);
+    UnicodeCase::appendUpperCase (fileName, stemBytes, bytes);
+    entries.push_back ({ start, (uint32_t) fileNameBytes, start + (uint32_t) fileNameBytes,
+                         (uint32_t) (bytes.size() - start - fileNameBytes), folder });
+}
+
+void UserPresetFiles::Listing::keepOnly (const std::vector<bool>& keep)
+{
+    size_t kept = 0;
+
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (! keep[i])
+            continue;
+
+        entries[kept] = entries[i];
+
+        if (! stamps.empty())
+            stamps[kept] = stamps[i];
+
+        ++kept;
+    }
+
+    entries.resize (kept);
+
+    if (! stamps.empty())
+        stamps.resize (kept);
+}
+
+//==============================================================================
+void UserPresetFiles::listFolder (const juce::File& folder, bool withStamps, std::vector<juce::File>* interruptedWrites,
+                                  Listing& listing) const
+{
     FolderEntries entries (folder);
 
     if (! entries.isOpen())
     {
         juce::Logger::writeToLog ("The preset folder " + folder.getFullPathName() + " could not be read ("
                                   + entries.getError() + "); the presets in it are not listed.");
-        return listed;
+        return;
     }
 
     const auto dotExtension = ("." + extension).toStdString();
-    const auto folderPath = juce::File::addTrailingSeparator (folder.getFullPathName()).toStdString();
-    std::string path;
-
-    // The path as the folder iterator joins it, made in one piece.
-    auto pathOf = [&] (const char* fileName, size_t length)
-    {
-        path.assign (folderPath).append (fileName, length);
-        return juce::File::createFileWithoutCheckingPath (juce::String::fromUTF8 (path.data(), (int) path.size()));
-    };
+    const auto folderIndex = (uint32_t) listing.folders.size();
+    listing.folders.push_back (juce::File::addTrailingSeparator (folder.getFullPathName()));
 
     while (entries.next())
     {
@@ -169,51 +280,58 @@ std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listFolder (const juce
         if (interruptedWrites != nullptr && fileName[0] == '.' && length > 4
             && std::strcmp (fileName + length - 4, ".tmp") == 0)
         {
-            if (isTemporaryFileName (juce::String::fromUTF8 (fileName, (int) length)))
-                interruptedWrites->push_back (pathOf (fileName, length));
+            const auto name = juce::String::fromUTF8 (fileName, (int) length);
+
+            if (isTemporaryFileName (name))
+                interruptedWrites->push_back (juce::File::createFileWithoutCheckingPath (listing.folders.back() + name));
 
             continue;
         }
 
-        ListedFile found;
+        FileStamp stamp;
 
         if (! endsWithIgnoringCase (fileName, length, dotExtension)
-            || ! (withStamps ? entries.getStamp (found.stamp) : entries.isRegularFile()))
+            || ! (withStamps ? entries.getStamp (stamp) : entries.isRegularFile()))
             continue;
 
         // The name without its extension, but all of it when it is nothing else (".pexset").
         const auto stemLength = length > dotExtension.size() ? length - dotExtension.size() : length;
-        found.name = UnicodeCase::toUpperCase (fileName, stemLength);
-        found.file = pathOf (fileName, length);
-        listed.push_back (std::move (found));
-    }
+        listing.add (folderIndex, fileName, length, stemLength);
 
-    return listed;
+        if (withStamps)
+            listing.stamps.push_back (stamp);
+    }
 }
 
-std::vector<UserPresetFiles::ListedFile> UserPresetFiles::listPresetFiles (bool withStamps,
-                                                                          std::vector<juce::File>* interruptedWrites) const
+UserPresetFiles::Listing UserPresetFiles::listPresetFiles (bool withStamps, std::vector<juce::File>* interruptedWrites) const
 {
-    auto listed = listFolder (userPresetFolder, withStamps, interruptedWrites);
+    Listing listing;
+    listFolder (userPresetFolder, withStamps, interruptedWrites, listing);
 
     if (productFolder == juce::File() || productFolder == userPresetFolder || ! productFolder.isDirectory())
-        return listed;
+        return listing;
 
-    auto older = listFolder (productFolder, withStamps, nullptr);
+    const auto inPresetFolder = listing.size();
+    listFolder (productFolder, withStamps, nullptr, listing);
 
-    if (older.empty())
-        return listed;
+    if (listing.size() == inPresetFolder)
+        return listing;
 
-    std::set<juce::String> listedNames;
+    // The product folder's files whose names the preset folder has are not listed.
+    std::vector<std::string_view> taken;
+    taken.reserve (inPresetFolder);
 
-    for (const auto& file : listed)
-        listedNames.insert (file.name);
+    for (size_t i = 0; i < inPresetFolder; ++i)
+        taken.push_back (listing.nameBytes (i));
 
-    for (auto& file : older)
-        if (listedNames.count (file.name) == 0)
-            listed.push_back (std::move (file));
+    std::sort (taken.begin(), taken.end());
+    std::vector<bool> keep (listing.size(), true);
 
-    return listed;
+    for (size_t i = inPresetFolder; i < listing.size(); ++i)
+        keep[i] = ! std::binary_search (taken.begin(), taken.end(), listing.nameBytes (i));
+
+    listing.keepOnly (keep);
+    return listing;
 }
 
 juce::File UserPresetFiles::childNamed (const juce::File& folder, const juce::String& fileName)

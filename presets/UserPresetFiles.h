@@ -1,10 +1,13 @@
 #pragma once
 
 #include "presets/FileStamp.h"
+#include "presets/PresetPath.h"
 
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 /*  The user's preset files: which folders this instance uses, which typed names may become
@@ -73,13 +76,53 @@ public:
     /** Finds or creates the folders; whether the user preset folder is there to be used. */
     bool resolveFolders();
 
-    /** A preset file to list, with its preset name (the file name without the extension,
-        upper-cased) and, when asked for, its stamp. */
-    struct ListedFile
+    /*  The preset files one listing found, in directory order: the preset folder's, then the
+        product folder's. A start lists ten thousand of them, so a file costs bytes in one
+        block, not objects of its own: its file name and its preset name (the file name
+        without the extension, upper-cased) are kept as UTF-8 there, and a preset name's text
+        or a file's path is made only for the files that are asked about.
+    */
+    class Listing
     {
-        juce::File file;
-        juce::String name;
-        FileStamp stamp;
+    public:
+        size_t size() const noexcept { return entries.size(); }
+
+        /** The preset name's UTF-8 bytes (no terminator), valid while the listing lives. */
+        std::string_view nameBytes (size_t index) const noexcept;
+        juce::String name (size_t index) const;
+        juce::String path (size_t index) const;
+
+        /** All the listing's bytes, and the file's path reading its file name from
+            `copyOfText`, a copy of them that must outlive the path. */
+        const std::string& getText() const noexcept { return bytes; }
+        PresetPath pathReading (const char* copyOfText, size_t index) const noexcept;
+
+        /** The file's stamp when the listing asked for stamps, else empty. */
+        FileStamp stamp (size_t index) const noexcept { return stamps.empty() ? FileStamp() : stamps[index]; }
+
+        /** The files' indices in the preset list's order (see comparePresets): names by
+            code point, equal names by path. */
+        std::vector<uint32_t> inListOrder() const;
+
+    private:
+        friend class UserPresetFiles;
+
+        struct Entry
+        {
+            uint32_t fileName = 0; // offsets and lengths in `bytes`
+            uint32_t fileNameBytes = 0;
+            uint32_t name = 0;
+            uint32_t nameBytes = 0;
+            uint32_t folder = 0; // index into `folders`
+        };
+
+        void add (uint32_t folder, const char* fileName, size_t fileNameBytes, size_t stemBytes);
+        void keepOnly (const std::vector<bool>& keep);
+
+        std::string bytes;
+        std::vector<Entry> entries;
+        std::vector<FileStamp> stamps;     // one an entry, or none when no stamps were asked for
+        std::vector<juce::String> folders; // each with its trailing separator
     };
 
     /** The plain "*.pexset" files (the extension in any case, hidden ones and links to plain
@@ -90,7 +133,7 @@ public:
         listing. With `interruptedWrites`, the same pass gathers there the preset folder's
         files named as `writeReplacing` names its temporary files, whatever their age. Call
         only after `resolveFolders` said yes. */
-    std::vector<ListedFile> listPresetFiles (bool withStamps, std::vector<juce::File>* interruptedWrites = nullptr) const;
+    Listing listPresetFiles (bool withStamps, std::vector<juce::File>* interruptedWrites = nullptr) const;
 
     /** The preset folder's child "name.pexset", the name as typed; the empty path when that
         would not lie directly in the folder. */
@@ -128,8 +171,8 @@ public:
 
 private:
     bool isInsideFolders (const juce::File& file) const;
-    std::vector<ListedFile> listFolder (const juce::File& folder, bool withStamps,
-                                        std::vector<juce::File>* interruptedWrites) const;
+    void listFolder (const juce::File& folder, bool withStamps, std::vector<juce::File>* interruptedWrites,
+                     Listing& listing) const;
 
     juce::String extension;
     bool locateFoldersInDocuments = false;

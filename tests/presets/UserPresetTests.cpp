@@ -10,7 +10,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <numeric>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -764,3 +766,80 @@ TEST_F (UserPresetTest, TheFolderListingTakesPlainPresetFilesOnly)
     EXPECT_TRUE (presetFolder().getChildFile (".Plain.pexset.0123456789abcdef0123456789abcdef.tmp").existsAsFile())
         << "a temporary file younger than a minute is another save's";
 }
+
+//==============================================================================
+// A start sorts the listing before any preset is made of it, comparing names by the bytes
+// that follow what all of them begin with: the order must be the list's all the same
+// (names by code point, a shorter name before its longer ones, equal names by path).
+TEST_F (UserPresetTest, TheListingIsSortedAsTheListOrdersItsPresets)
+{
+    const std::vector<std::vector<const char*>> libraries {
+        // Names that share a beginning of more than 8 bytes, differ after it, end inside it.
+        { "Pad Series 12345678B", "Pad Series 12345678A", "Pad Series 1234567", "Pad Series 2", "Pad Series 10",
+          "Pad Series ", "pad series 10", "Pad Series 12345678A2", "Pad Series Ünïcødé", "Pad Series Zed" },
+        // Names with nothing in common: the first byte decides, then the rest.
+        { "Bass", "BASS", "bass", "Z", "Ä", "A", "AB", "ABCDEFGHIJ", "ABCDEFGHIK", "音色", "🎹", "0", "~Tilde" },
+    };
+
+    for (const auto& library : libraries)
+    {
+        presetFolder().deleteRecursively();
+        for (const auto* name : library)
+            writePresetFile (UserPresetFiles::childNamed (presetFolder(), juce::String::fromUTF8 (name) + ".pexset"), {});
+
+        UserPresetFiles files ("pexset");
+        files.userPresetFolder = presetFolder();
+        ASSERT_TRUE (files.resolveFolders());
+        const auto listing = files.listPresetFiles (false);
+        ASSERT_EQ (listing.size(), library.size());
+
+        std::vector<uint32_t> expected (listing.size());
+        std::iota (expected.begin(), expected.end(), 0u);
+        std::sort (expected.begin(), expected.end(), [&listing] (uint32_t a, uint32_t b)
+                   {
+                       const auto byName = std::strcmp (listing.name (a).toRawUTF8(), listing.name (b).toRawUTF8());
+                       return byName != 0 ? byName < 0
+                                          : std::strcmp (listing.path (a).toRawUTF8(), listing.path (b).toRawUTF8()) < 0;
+                   });
+
+        auto describe = [&listing] (const std::vector<uint32_t>& order)
+        {
+            juce::StringArray paths;
+            for (const auto index : order)
+                paths.add (juce::File (listing.path (index)).getFileName());
+            return paths.joinIntoString (" | ");
+        };
+
+        EXPECT_EQ (describe (listing.inListOrder()), describe (expected));
+    }
+}
+
+// A listed preset's path is made from the listing's bytes only when asked for: it must read,
+// and compare, as the text of the same path.
+TEST (PresetPathTest, AListedFilesPathReadsAndComparesAsItsText)
+{
+    const juce::String folder ("/home/user/Presets/");
+    const std::string fileNames = std::string ("Bass.pexset") + "Ünïcødé.pexset";
+
+    const PresetPath bass (folder, fileNames.data(), 11);
+    const PresetPath unicode (folder, fileNames.data() + 11, (uint32_t) fileNames.size() - 11);
+    const PresetPath whole ("/home/user/Presets/Bass.pexset");
+
+    EXPECT_EQ (bass.toString(), "/home/user/Presets/Bass.pexset");
+    EXPECT_EQ (unicode.toString(), folder + juce::String::fromUTF8 ("Ünïcødé.pexset"));
+    EXPECT_EQ (juce::File (bass), juce::File ("/home/user/Presets/Bass.pexset"));
+
+    EXPECT_TRUE (bass == whole.toString());
+    EXPECT_TRUE (bass == "/home/user/Presets/Bass.pexset");
+    EXPECT_TRUE (unicode == folder + juce::String::fromUTF8 ("Ünïcødé.pexset"));
+
+    for (const auto* other : { "/home/user/Presets/Bass.pexse", "/home/user/Presets/Bass.pexsetx", "/home/user/Preset/Bass.pexset",
+                               "/home/user/Presets/bass.pexset", "Bass.pexset", "" })
+        EXPECT_FALSE (bass == other) << other;
+
+    EXPECT_EQ (bass.compare (whole), 0);
+    EXPECT_LT (bass.compare (unicode), 0);
+    EXPECT_TRUE (PresetPath().isEmpty());
+    EXPECT_TRUE (bass.isNotEmpty());
+}
+
