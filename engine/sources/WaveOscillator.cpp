@@ -8,7 +8,6 @@
 #include "engine/sources/WaveOscillator.h"
 
 #include "engine/vector/SineKernel.h"
-#include "engine/vector/VectorRoutines.h"
 #include "engine/sources/PhaseSum.h"
 #include "engine/sources/SyncStep.h"
 #include "engine/sources/Wavetables.h"
@@ -43,11 +42,11 @@ std::size_t rowFor (float frequency, WaveOscillator::Band band) noexcept
 namespace WaveOscillatorKernels
 {
 // One row of a table: positions rowStart + scale × phase (the product and the sum rounded as
-// written) into the row's samples and its guard.
+// written) into the row's entries and its guard.
 struct RowRead
 {
     const float* table;
-    std::size_t size; // entries with the guard, 1 < size ≤ 2^24
+    std::size_t size; // entries with the guard, 4 ≤ size ≤ 2^24
     float scale, rowStart;
     float step; // entries the positions move by a frame (scale × the phase's increment)
 };
@@ -55,9 +54,9 @@ struct RowRead
 // The duty a pulse reads, 0.01..0.99 (NaN reads as 0.01).
 inline float clampDuty (float x) { return x > 0.01f ? (x < 0.99f ? x : 0.99f) : 0.01f; }
 
-// Where a frequency's row is read: its samples and its guard, at start + length × phase. The
-// read of phase 0 lies 1/1024 of a cycle into the row (one sample of a 1024-sample row), as it
-// always has, so a longer row keeps the waveform's timing.
+// Where a frequency's row is read: its entries and its guard, at start + length × phase. The
+// read of phase 0 lies 1/1024 of a cycle into the row (one sample of the 1024-sample cycle the
+// rows were first drawn as), as it always has, so every row keeps the waveform's timing.
 struct RowAt
 {
     const float* samples;
@@ -66,8 +65,8 @@ struct RowAt
     static RowAt of (const Wavetable& table, float frequency, WaveOscillator::Band band) noexcept
     {
         const auto k = rowFor (frequency, band);
-        const auto length = table.rowLength (k);
-        return { table.row (k), (float) length, (float) (length / WavetableShape::shortestRow) };
+        const auto length = (float) table.rowLength (k); // a multiple of 64: the quotient is exact
+        return { table.row (k), length, length / (float) WavetableShape::drawnCycle };
     }
     std::size_t size() const noexcept { return (std::size_t) length + WavetableShape::guard; }
 };
@@ -83,6 +82,9 @@ struct RowAt
 
 #include "engine/vector/SineLanes.h"
 #include "engine/vector/TableLanes.h"
+
+#include <tuple>
+#include <utility>
 
 HWY_BEFORE_NAMESPACE();
 namespace WaveOscillatorKernels::HWY_NAMESPACE
@@ -102,6 +104,135 @@ void sineOfPhases (const float* phase, float* out, std::size_t n)
         out[i] = Vec::sineOfTurns (phase[i]);
 }
 
+// The row's cycle at position x (Wavetables.h): the cubic B-spline of its four entries from
+// k = floor (x) on, t = x − k, each product and sum rounded as written; positions outside
+// [0, size − 3) read silence. The vector read below gives the same bits a lane at a time.
+inline float splineOne (const float* row, float x, float limit)
+{
+    if (! (x >= 0.0f && x < limit))
+        return 0.0f;
+    const auto k = (std::size_t) x; // x ≥ 0: truncation is floor
+    const float t = x - (float) k, u = 1.0f - t;
+    const float t2 = t * t, u2 = u * u;
+    const float w0 = u2 * u, w3 = t2 * t;
+    const float w1 = (3.0f * t - 6.0f) * t2 + 4.0f, w2 = (3.0f * u - 6.0f) * u2 + 4.0f;
+    return (row[k] * w0 + row[k + 1] * w1) + (row[k + 2] * w2 + row[k + 3] * w3);
+}
+
+#if HWY_TARGET != HWY_SCALAR
+namespace hn = hwy::HWY_NAMESPACE;
+
+// The fewest vectors of entries (2, 4 or 8) whose window holds every lane's first entry for
+// positions `step` entries a frame apart; 0 where none does (the entries are gathered).
+template <class D>
+int splineWindowFor (D d, float step)
+{
+    const float span = std::fabs (step) * (float) (hn::Lanes (d) - 1) + 2.0f; // the lanes' spread, and t
+    for (int vectors = 2; vectors <= 8; vectors *= 2)
+        if (span <= (float) (vectors * (int) hn::Lanes (d)))
+            return vectors;
+    return 0;
+}
+
+// Each lane's entry `at` mod 2 × lanes of two vectors of entries: one two-table permute where
+// the processor has it (a whole AVX-512 vector: the only tag used here), else a shuffle of each
+// and a select.
+template <class D, class VI>
+HWY_INLINE hn::Vec<D> pickFromTwo (D d, hn::Vec<D> low, hn::Vec<D> high, VI at)
+{
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+    (void) d;
+    return hn::Vec<D> { _mm512_permutex2var_ps (low.raw, at.raw, high.raw) };
+#else
+    const hn::RebindToSigned<D> di;
+    const auto lanes = (int32_t) hn::Lanes (d);
+    const auto index = hn::IndicesFromVec (d, hn::And (at, hn::Set (di, lanes - 1)));
+    return hn::IfThenElse (hn::RebindMask (d, hn::TestBit (at, hn::Set (di, lanes))), hn::TableLookupLanes (high, index),
+                           hn::TableLookupLanes (low, index));
+#endif
+}
+
+// Each lane's entry `at` (0 ≤ at < vectors × lanes) of the window of `vectors` vectors from
+// `window`: pairs of vectors by pickFromTwo, then the halves of the window by the bit of `at`
+// that tells them apart (a power-of-two lane count, as every build here has).
+template <int vectors, class D, class VI>
+HWY_INLINE hn::Vec<D> pickFromSplineWindow (D d, const float* window, VI at)
+{
+    const auto lanes = (int32_t) hn::Lanes (d);
+    if constexpr (vectors == 2)
+        return pickFromTwo (d, hn::LoadU (d, window), hn::LoadU (d, window + lanes), at);
+    else
+    {
+        const hn::RebindToSigned<D> di;
+        const auto half = (vectors / 2) * lanes;
+        const auto upper = hn::RebindMask (d, hn::TestBit (at, hn::Set (di, half)));
+        return hn::IfThenElse (upper, pickFromSplineWindow<vectors / 2> (d, window + half, at),
+                               pickFromSplineWindow<vectors / 2> (d, window, at));
+    }
+}
+
+// The four entries of each lane's read from windows of `vectors` vectors: the one from the first
+// lane's k, and the same shifted by 1, 2 and 3 entries, all picked at the same lanes. False,
+// leaving them, where some read starts outside the window or the windows leave the row's guard.
+template <int vectors, class D, class VI, class M, class V>
+HWY_INLINE bool splineWindow (D d, const float* row, std::size_t size, VI k, M inside, V (&c)[4])
+{
+    const hn::RebindToSigned<D> di;
+    const auto lanes = (int32_t) hn::Lanes (d);
+    const int32_t k0 = hn::GetLane (k);
+    const auto offset = hn::Sub (k, hn::Set (di, k0));
+    const auto within = hn::And (hn::Gt (offset, hn::Set (di, -1)), hn::Lt (offset, hn::Set (di, vectors * lanes)));
+    if (! (hn::AllTrue (di, hn::And (hn::RebindMask (di, inside), within))
+           && (int64_t) k0 + 3 + vectors * (int64_t) lanes <= (int64_t) size))
+        return false;
+    for (int32_t i = 0; i < 4; ++i)
+        c[i] = pickFromSplineWindow<vectors> (d, row + k0 + i, offset);
+    return true;
+}
+
+// splineOne a vector at a time. Positions close together (the phase moving by less than about
+// 2, 4 or 8 entries a frame: all but the top notes) read their entries from a window of vectors
+// by lane shuffles; others gather them, each pair of entries in one 8-byte read.
+template <class D, class V>
+HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, V x, V limit, int window)
+{
+    const hn::RebindToSigned<D> di;
+    const hn::Half<decltype (di)> dih;
+    const hn::Repartition<uint64_t, D> du64;
+    const hn::RebindToSigned<decltype (du64)> di64;
+    const auto inside = hn::And (hn::Ge (x, hn::Zero (d)), hn::Lt (x, limit));
+    const auto c = hn::IfThenElseZero (inside, x);
+    const auto k = hn::ConvertTo (di, c); // c ≥ 0: truncation is floor
+    V e[4];
+    const bool windowed = window == 2   ? splineWindow<2> (d, row, size, k, inside, e)
+                          : window == 4 ? splineWindow<4> (d, row, size, k, inside, e)
+                          : window == 8 ? splineWindow<8> (d, row, size, k, inside, e)
+                                        : false;
+    if (! windowed)
+    {
+        const auto* pairs = reinterpret_cast<const uint64_t*> (row);
+        const auto gatherPairs = [&] (auto at) {
+            const auto low = hn::BitCast (
+                d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::LowerHalf (dih, at)))));
+            const auto high = hn::BitCast (
+                d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::UpperHalf (dih, at)))));
+            return std::make_pair (hn::ConcatEven (d, high, low), hn::ConcatOdd (d, high, low));
+        };
+        std::tie (e[0], e[1]) = gatherPairs (k);
+        std::tie (e[2], e[3]) = gatherPairs (hn::Add (k, hn::Set (di, 2)));
+    }
+    const auto t = hn::Sub (c, hn::ConvertTo (d, k)); // exact
+    const auto u = hn::Sub (hn::Set (d, 1.0f), t);
+    const auto t2 = hn::Mul (t, t), u2 = hn::Mul (u, u);
+    const auto three = hn::Set (d, 3.0f), six = hn::Set (d, 6.0f), four = hn::Set (d, 4.0f);
+    const auto w0 = hn::Mul (u2, u), w3 = hn::Mul (t2, t);
+    const auto w1 = hn::Add (hn::Mul (hn::Sub (hn::Mul (three, t), six), t2), four);
+    const auto w2 = hn::Add (hn::Mul (hn::Sub (hn::Mul (three, u), six), u2), four);
+    const auto v = hn::Add (hn::Add (hn::Mul (e[0], w0), hn::Mul (e[1], w1)), hn::Add (hn::Mul (e[2], w2), hn::Mul (e[3], w3)));
+    return hn::IfThenElseZero (inside, v);
+}
+#endif
+
 // The cache lines n frames of reads from `phase` on touch (wrapping within the row), asked for
 // all at once before the reads: a voice's row has often left the nearest caches by its next
 // block, and the read loop alone keeps only a few of those misses waiting at a time. A hint only.
@@ -109,7 +240,7 @@ inline void prefetchRowSpan (const RowRead& row, float phase, std::size_t n)
 {
     constexpr int entriesPerLine = 16;
     const float from = row.rowStart + row.scale * (phase - std::floor (phase)) - 1.0f;
-    const float span = std::fabs (row.step) * (float) n + 2.0f;
+    const float span = std::fabs (row.step) * (float) n + 4.0f;
     if (! (from >= 0.0f && from < (float) row.size && span < 1.0e6f))
         return;
     const auto start = (std::size_t) from;
@@ -125,7 +256,7 @@ inline void prefetchRowSpan (const RowRead& row, float phase, std::size_t n)
 }
 
 // weight × (one waveform of a held row) + (onto ? out : 0), into out, each product and sum rounded
-// as written: the bits of reading the row into a buffer (interpolateTableAt), of the pulse's
+// as written: the bits of reading the row into a buffer (weight 1 onto nothing), of the pulse's
 // passes over it, and of the morph adding the weighted buffer (onto silence: + 0), in one pass.
 // pulse: the saw at phase + duty (wrapped; half a cycle on without a duty) less the saw at the
 // phase, + 2·duty − 1 where a duty is given. Otherwise the row at the phase.
@@ -133,19 +264,16 @@ template <bool pulse>
 void weightedRowRun (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
                      std::size_t n)
 {
-    namespace Lanes = VornakDSP::Vec::HWY_NAMESPACE;
     const auto position = [&row] (float p) { return row.rowStart + row.scale * p; };
-    const float last = (float) (row.size - 1), first = row.table[0], final = row.table[row.size - 1];
-    const auto readOne = [&] (float x) { return Lanes::interpolateTableOne (row.table, x, last, first, final); };
+    const auto limit = (float) (row.size - 3);
+    const auto readOne = [&] (float x) { return splineOne (row.table, x, limit); };
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
-    namespace hn = hwy::HWY_NAMESPACE;
     const hn::ScalableTag<float> d;
-    const auto ends = Lanes::tableEnds (d, row.table, row.size);
     const auto scaleV = hn::Set (d, row.scale), startV = hn::Set (d, row.rowStart), w = hn::Set (d, weight);
     const auto zero = hn::Zero (d), one = hn::Set (d, 1.0f), two = hn::Set (d, 2.0f), half = hn::Set (d, 0.5f);
-    const auto low = hn::Set (d, 0.01f), high = hn::Set (d, 0.99f);
-    const int window = Lanes::windowFor (row.step);
+    const auto low = hn::Set (d, 0.01f), high = hn::Set (d, 0.99f), limitV = hn::Set (d, limit);
+    const int window = splineWindowFor (d, row.step);
     if (n > 0)
     {
         prefetchRowSpan (row, phase[0], n);
@@ -153,7 +281,7 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
             prefetchRowSpan (row, phase[0] + (duty != nullptr ? clampDuty (duty[0]) : 0.5f), n);
     }
     const auto read = [&] (auto p) {
-        return Lanes::interpolateTableLanes (d, row.table, hn::Add (startV, hn::Mul (scaleV, p)), ends, window);
+        return splineLanes (d, row.table, row.size, hn::Add (startV, hn::Mul (scaleV, p)), limitV, window);
     };
     const std::size_t lanes = hn::Lanes (d);
     for (; i + lanes <= n; i += lanes)
@@ -252,7 +380,9 @@ void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_
         std::size_t end = frequencyHeld ? n : t + 1;
         while (end < n && RowAt::of (table, frequency[end], band).samples == row.samples)
             ++end;
-        interpolateTableAt (phase + t, row.length, row.start, row.samples, row.size(), out + t, end - t);
+        const WaveOscillatorKernels::RowRead read { row.samples, row.size(), row.length, row.start,
+                                                    row.length * (float) (frequency[t] / sampleRate) };
+        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedRow) (phase + t, read, 1.0f, false, out + t, end - t);
         t = end;
     }
 }

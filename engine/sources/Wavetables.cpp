@@ -5,15 +5,36 @@
 
 namespace
 {
+using WavetableShape::drawnCycle;
 using WavetableShape::guard;
-using WavetableShape::shortestRow;
+using WavetableShape::rowStep;
 using WavetableShape::topRow;
 
-// The saw's row lengths: images of harmonic k fall about k / L² below the fundamental.
-std::size_t sawRowLength (std::size_t k)
+constexpr double pi = 3.141592653589793;
+
+// The entries that put the image of a row's top harmonic `top`, at `topLevel` of the
+// fundamental (1/k for the saw, 1/k² for the triangle), 110 dB below the fundamental:
+// (top / (L − top))⁴ × topLevel ≤ 10^−5.5.
+std::size_t rowLengthFor (std::size_t top, double topLevel)
 {
-    const auto steps = (std::size_t) std::ceil (480.0 * std::sqrt ((double) k) / (double) shortestRow);
-    return shortestRow * std::max<std::size_t> (steps, 1);
+    const double length = (double) top * (1.0 + std::pow (10.0, 110.0 / 80.0) * std::pow (topLevel, 0.25));
+    return rowStep * (std::size_t) std::ceil (length / (double) rowStep);
+}
+
+std::size_t sawRowLength (std::size_t k) { return rowLengthFor (k, 1.0 / (double) k); }
+
+std::size_t triangleRowLength (std::size_t k)
+{
+    const std::size_t top = k % 2 == 0 ? k - 1 : k; // its harmonics are odd
+    return rowLengthFor (top, 1.0 / ((double) top * (double) top));
+}
+
+// The cubic B-spline passes harmonic h of a cycle of `length` knots on at sinc⁴ (h / length).
+double splineGain (std::size_t h, std::size_t length)
+{
+    const double x = pi * (double) h / (double) length;
+    const double sinc = std::sin (x) / x;
+    return sinc * sinc * sinc * sinc;
 }
 } // namespace
 
@@ -21,22 +42,34 @@ template <typename Weight, typename Length>
 Wavetable Wavetable::build (Weight weight, Length lengthOf)
 {
     Wavetable table;
-    std::size_t total = shortestRow + guard; // the silent row
+    std::size_t total = rowStep + guard; // the silent row
     for (std::size_t k = 1; k <= topRow; ++k)
         if (k == 1 || k % 2 == 0)
             total += lengthOf (k) + guard;
     table.samples.assign (total, 0.0f);
-    table.lengths[0] = (uint32_t) shortestRow;
+    table.lengths[0] = (uint32_t) rowStep;
 
-    std::vector<double> sine, sum;
-    std::size_t length = 0, next = shortestRow + guard, slot = 1;
-    const auto addHarmonic = [&] (std::size_t h) {
-        const double w = weight (h);
-        if (w == 0.0)
-            return;
-        // sin(2π h n / L), exactly periodic: the index h n taken modulo L as it runs (h < L).
+    // sin(2π h n / L), exactly periodic: the index h n taken modulo L as it runs (h < L).
+    const auto addSine = [] (std::vector<double>& sum, const std::vector<double>& sine, std::size_t h, double w) {
+        const std::size_t length = sum.size();
         for (std::size_t n = 0, at = 0; n < length; ++n, at = at + h < length ? at + h : at + h - length)
             sum[n] += w * sine[at];
+    };
+    const auto sineOf = [] (std::size_t length) {
+        std::vector<double> sine (length);
+        for (std::size_t n = 0; n < length; ++n)
+            sine[n] = std::sin (2.0 * pi * (double) n / (double) length);
+        return sine;
+    };
+
+    // The cycle at its 1024 drawn samples, for the level; the spline's coefficients, for the row.
+    const auto drawnSine = sineOf (drawnCycle);
+    std::vector<double> drawn (drawnCycle, 0.0), sine, coefficients;
+    std::size_t length = 0, next = rowStep + guard, slot = 1;
+    const auto addHarmonic = [&] (std::size_t h) {
+        const double w = weight (h);
+        if (w != 0.0)
+            addSine (coefficients, sine, h, w / splineGain (h, length));
     };
     for (std::size_t k = 1; k <= topRow; ++k)
     {
@@ -44,27 +77,27 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf)
         {
             // A longer row: the harmonics so far summed again at its length.
             length = lengthOf (k);
-            sine.resize (length);
-            for (std::size_t n = 0; n < length; ++n)
-                sine[n] = std::sin (2.0 * 3.141592653589793 * (double) n / (double) length);
-            sum.assign (length, 0.0);
+            sine = sineOf (length);
+            coefficients.assign (length, 0.0);
             for (std::size_t h = 1; h < k; ++h)
                 addHarmonic (h);
         }
         addHarmonic (k);
+        if (weight (k) != 0.0)
+            addSine (drawn, drawnSine, k, weight (k));
         if (k != 1 && k % 2 != 0)
             continue;
 
-        // Scaled as its 1024-sample cycle always was, so that every harmonic keeps its level:
-        // by the peak of the samples that cycle holds (every L / 1024-th of a longer row).
         double peak = 0.0;
-        for (std::size_t n = 0; n < length; n += length / shortestRow)
-            peak = std::max (peak, std::fabs (sum[n]));
+        for (const double x : drawn)
+            peak = std::max (peak, std::fabs (x));
+        // A sixth of each coefficient, that of the knot one before the entry.
+        const double scale = peak > 0.0 ? 1.0 / (6.0 * peak) : 0.0;
         float* row = table.samples.data() + next;
-        for (std::size_t n = 0; n < length; ++n)
-            row[n] = peak > 0.0 ? (float) (sum[n] / peak) : 0.0f;
-        for (std::size_t n = 0; n < guard; ++n)
-            row[length + n] = row[n];
+        for (std::size_t j = 0; j < length; ++j)
+            row[j] = (float) (coefficients[j == 0 ? length - 1 : j - 1] * scale);
+        for (std::size_t j = 0; j < guard; ++j)
+            row[length + j] = row[j];
         table.offsets[slot] = (uint32_t) next;
         table.lengths[slot++] = (uint32_t) length;
         next += length + guard;
@@ -87,6 +120,6 @@ const Wavetable& TriangleWavetable::table()
             const double sign = ((h - 1) / 2) % 2 == 0 ? 1.0 : -1.0;
             return sign / ((double) h * (double) h);
         },
-        [] (std::size_t) { return shortestRow; });
+        triangleRowLength);
     return triangle;
 }

@@ -7,30 +7,36 @@
 
 /*
     The oscillators' two band-limited wavetables. Row k (1..734) is one cycle holding the sum of
-    harmonics 1..k (the triangle's odd ones only), scaled so that its samples at every
-    (L / 1024)-th position, the 1024-sample cycle it was first drawn as, peak at exactly 1.0: a
-    longer row keeps every harmonic at the level it had, and shows the waveform's true peak
-    between those samples (up to 12 % higher in the top rows).
+    harmonics 1..k (the triangle's odd ones only), scaled so that the cycle at 1024 even steps
+    (the 1024-sample cycle it was first drawn as) peaks at exactly 1.0.
 
-    Saw:      S_k(n) = Σ_{h=1..k} sin(2π h n / L) / h            (falling: near +1 just after 0)
-    Triangle: S_k(n) = Σ_{odd h ≤ k} (−1)^((h−1)/2) sin(2π h n / L) / h²   (+1 at n = L / 4)
+    Saw:      S_k(x) = Σ_{h=1..k} sin(2π h x / L) / h            (falling: near +1 just after 0)
+    Triangle: S_k(x) = Σ_{odd h ≤ k} (−1)^((h−1)/2) sin(2π h x / L) / h²   (+1 at x = L / 4)
 
-    The oscillator reads a row by linear interpolation, whose images of harmonic h lie near
-    L − h, L + h, 2L ± h … harmonics and fold back once they pass half the sample rate: about
-    k / L² of the fundamental for a row of k harmonics. So the length L of a row grows with its
-    harmonics, in steps of 1024 samples: the triangle (harmonics falling as 1/h²) keeps 1024 in
-    every row; the saw, whose difference makes the pulse, takes 1024 × ⌈480 √k / 1024⌉, which
-    keeps every folded image of a saw below −95 dB and of a 10 % pulse below −90 dB at 44.1 and
-    48 kHz (the top row holds 13312 samples; the table 13.5 MB, the triangle's 1.5 MB).
+    A row does not hold samples of the cycle but a sixth of its periodic cubic B-spline
+    coefficients: S_k(x) = Σ_{i=0..3} row[j + i] × w_i (x − j), j = floor (x), with the weights
+    w_0 = (1 − t)³, w_1 = 4 − 6t² + 3t³, w_2 = w_1 (1 − t), w_3 = t³ (WaveOscillator's read).
+    That read passes harmonic h on scaled by sinc⁴ (h / L), so each is stored divided by it and
+    comes out exactly at its level; it leaves an image of it near L − h harmonics at
+    (ν / (1 − ν))⁴ of its level (ν = h / L; ν² for linear interpolation), which folds back once
+    it passes half the sample rate. So the length L of a row grows with its harmonics, in steps
+    of 64 entries, until the image of its top harmonic lies 110 dB below the fundamental: the
+    saw (whose difference makes the pulse) L ≥ k + 23.7 k^(3/4), the triangle (harmonics
+    falling as 1/h²) L ≥ k + 23.7 √k. The top rows hold 4096 and 1408 entries, the tables
+    3.4 and 1.2 MB. Linear interpolation would need rows of about 480 √k for the same (the saw's
+    top row 13312 samples), which a low note crosses at 10 to 40 entries a frame: every frame
+    a cache line of its own, and a chord's reads spilling out of the nearest caches. These rows
+    keep a chord's reads there, and 16 neighbouring frames of all but the top notes within a few
+    vectors of entries.
 
     The oscillator asks only for row 1 (the fundamental alone) and the even rows, so only those
-    are kept: an odd row k above 1 reads row k − 1. Row 0 is silent. Every row starts at 0 and
-    is followed by its own first 16 samples, so a read past its last sample (the oscillator
-    reads L / 1024 samples, 1/1024 of a cycle, ahead of the phase) needs no wrap.
+    are kept: an odd row k above 1 reads row k − 1. Row 0 is silent. Entry j holds the
+    coefficient of the knot at j − 1 (so the four a read takes start at floor (x)), and every row
+    is followed by its own first 16 entries, so a read past its last one needs no wrap.
 
     The tables are computed once per process on first use (a thread-safe static), cumulatively
     in double: row k is row k − 2 plus harmonics k − 1 and k, started again for each length
-    (about 40 million multiply-adds for the saw, a few tens of milliseconds once). Every
+    (about 65 million multiply-adds in all, a few tens of milliseconds once). Every
     oscillator of every instance reads the same read-only copy. Call `SawWavetable::table()` or
     `TriangleWavetable::table()` once in a constructor or prepare so the first audio block never
     pays for the computation.
@@ -39,22 +45,23 @@ namespace WavetableShape
 {
 constexpr std::size_t rows = 735;        // harmonic counts 0..734
 constexpr std::size_t topRow = rows - 1;
-constexpr std::size_t shortestRow = 1024; // samples
-constexpr std::size_t guard = 16;         // samples after each row: its first ones again
+constexpr std::size_t drawnCycle = 1024; // samples of the cycle the rows' level and timing come from
+constexpr std::size_t rowStep = 64;       // row lengths are whole multiples of this
+constexpr std::size_t guard = 16;         // entries after each row: its first ones again
 } // namespace WavetableShape
 
 class Wavetable
 {
 public:
-    // Row k's samples (k above the top row reads the top row), then the guard.
+    // Row k's entries (k above the top row reads the top row), then the guard.
     const float* row (std::size_t k) const noexcept { return samples.data() + offsets[slotOf (k)]; }
-    // Row k's length, in samples (without the guard).
+    // Row k's length, in entries (without the guard): the cycle's length in the read's positions.
     std::size_t rowLength (std::size_t k) const noexcept { return lengths[slotOf (k)]; }
-    // Every row with its guard, in samples.
+    // Every row with its guard, in entries.
     std::size_t size() const noexcept { return samples.size(); }
 
     // Builds the table whose harmonic h has amplitude weight (h) (0 for none), row k holding
-    // lengthOf (k) samples.
+    // lengthOf (k) entries (a multiple of rowStep, above k).
     template <typename Weight, typename Length>
     static Wavetable build (Weight weight, Length lengthOf);
 

@@ -12,7 +12,7 @@
 void interpolateTable (const float* positions, const float* table, std::size_t n, float* out, std::size_t count) noexcept;
 
 // The same at positions offset + scale × source[i] (the product and the sum rounded as written),
-// formed in the pass that reads: an oscillator's table row and phases without a buffer between.
+// formed in the pass that reads: a table and the positions' source without a buffer between.
 void interpolateTableAt (const float* source, float scale, float offset, const float* table, std::size_t n, float* out,
                          std::size_t count) noexcept;
 

@@ -20,6 +20,19 @@ double componentAmplitude (const std::vector<float>& x, double f, double fs, std
     return 2.0 * std::abs (sum) / (double) (x.size() - from);
 }
 
+// The cycle of row k at a point of it (cycles, 0 ≤ at < 1), in double: the cubic B-spline of
+// a sixth of its coefficients (Wavetables.h).
+double splineAt (const Wavetable& table, std::size_t k, double at)
+{
+    const float* row = table.row (k);
+    const auto length = (double) table.rowLength (k);
+    const double x = length * at;
+    const auto j = (std::size_t) x;
+    const double t = x - (double) j, u = 1.0 - t;
+    return row[j] * u * u * u + row[j + 1] * (4.0 - 6.0 * t * t + 3.0 * t * t * t)
+           + row[j + 2] * (4.0 - 6.0 * u * u + 3.0 * u * u * u) + row[j + 3] * t * t * t;
+}
+
 struct Render
 {
     MultiWaveOscillator osc;
@@ -73,49 +86,59 @@ TEST (Wavetables, RowsPeakAtOneStartAtZeroAndHoldTheirHarmonicsOnly)
         {
             const float* row = table->row (k);
             const std::size_t length = table->rowLength (k);
-            // Scaled as a 1024-sample cycle: those samples peak at 1, the rest a little higher.
-            float coarsePeak = 0.0f;
-            for (std::size_t n = 0; n < length; n += length / 1024)
-                coarsePeak = std::max (coarsePeak, std::fabs (row[n]));
-            ASSERT_EQ (coarsePeak, 1.0f) << k;
-            ASSERT_LE (DspTest::peakAbs (row, length), 1.12f) << k;
-            ASSERT_EQ (row[0], 0.0f) << k;
+            ASSERT_EQ (length % WavetableShape::rowStep, 0u) << k;
+            // Scaled as a 1024-sample cycle: those samples peak at 1, the cycle between them a
+            // little higher. (The read's images, each 110 dB down, add up near the saw's edge
+            // to move single points by up to 2e-4.)
+            double drawnPeak = 0.0, finePeak = 0.0;
+            for (std::size_t n = 0; n < 1024; ++n)
+                drawnPeak = std::max (drawnPeak, std::fabs (splineAt (*table, k, (double) n / 1024.0)));
+            for (std::size_t n = 0; n < 8 * length; ++n)
+                finePeak = std::max (finePeak, std::fabs (splineAt (*table, k, (double) n / (8.0 * (double) length))));
+            ASSERT_NEAR (drawnPeak, 1.0, 5.0e-4) << k;
+            ASSERT_LE (finePeak, 1.12) << k;
+            ASSERT_NEAR (splineAt (*table, k, 0.0), 0.0, 1.0e-6) << k;
             // The guard repeats the row's start, so a read past its end needs no wrap.
             for (std::size_t n = 0; n < WavetableShape::guard; ++n)
                 ASSERT_EQ (row[length + n], row[n]) << k;
         }
     }
 
-    // The triangle's rows keep 1024 samples; the saw's grow with their harmonics, so that
-    // linear interpolation's images (about k / L² of the fundamental) stay below −95 dB.
-    for (std::size_t k = 1; k < WavetableShape::rows; ++k)
-    {
-        ASSERT_EQ (tri.rowLength (k), 1024u) << k;
-        ASSERT_EQ (saw.rowLength (k) % 1024, 0u) << k;
-        ASSERT_GE ((double) saw.rowLength (k), 480.0 * std::sqrt ((double) (k & ~std::size_t (1)))) << k;
-    }
-    EXPECT_EQ (saw.rowLength (2), 1024u);
-    EXPECT_EQ (saw.rowLength (734), 13312u);
+    // Rows long enough that the cubic read's image of the top harmonic, (k / (L − k))⁴ of its
+    // level, lies 110 dB below the fundamental (the saw's top harmonic at 1/k, the triangle's at
+    // 1/k²), and no longer than the next step of 64.
+    for (std::size_t k = 2; k < WavetableShape::rows; k += 2)
+        for (const bool isSaw : { true, false })
+        {
+            const auto length = (double) (isSaw ? saw : tri).rowLength (k);
+            const auto top = (double) (isSaw ? k : k - 1);
+            const double image = std::pow (top / (length - top), 4.0) / (isSaw ? top : top * top);
+            ASSERT_LT (20.0 * std::log10 (image), -110.0) << k << (isSaw ? " saw" : " triangle");
+            const double shorter = std::pow (top / (length - 64.0 - top), 4.0) / (isSaw ? top : top * top);
+            ASSERT_GT (20.0 * std::log10 (shorter), -110.0) << k << (isSaw ? " saw" : " triangle");
+        }
+    EXPECT_EQ (saw.rowLength (734), 4096u);
+    EXPECT_EQ (tri.rowLength (734), 1408u);
 
-    EXPECT_EQ (tri.row (6)[256], 1.0f);
-    EXPECT_EQ (tri.row (6)[768], -1.0f);
-    EXPECT_EQ (tri.row (734)[256], 1.0f);
+    EXPECT_NEAR (splineAt (tri, 6, 0.25), 1.0, 5.0e-4);
+    EXPECT_NEAR (splineAt (tri, 6, 0.75), -1.0, 5.0e-4);
+    EXPECT_NEAR (splineAt (tri, 734, 0.25), 1.0, 5.0e-4);
 
     // Falling saw: near +1 just after the start, near −1 just before the end.
-    const std::size_t top = saw.rowLength (734);
-    EXPECT_GT (saw.row (734)[top / 256], 0.8f);
-    EXPECT_LT (saw.row (734)[top - top / 256], -0.8f);
+    EXPECT_GT (splineAt (saw, 734, 1.0 / 256.0), 0.8);
+    EXPECT_LT (splineAt (saw, 734, 1.0 - 1.0 / 256.0), -0.8);
 
     // Row 10 of the saw: harmonics 1..10 as 1/h, nothing above; row 1 the fundamental alone.
     for (const std::size_t k : { std::size_t (10), std::size_t (1) })
     {
-        const std::size_t length = saw.rowLength (k);
-        std::vector<float> row (saw.row (k), saw.row (k) + length);
-        const double first = componentAmplitude (row, 1.0, (double) length);
+        std::vector<float> cycle (4096);
+        for (std::size_t n = 0; n < cycle.size(); ++n)
+            cycle[n] = (float) splineAt (saw, k, (double) n / (double) cycle.size());
+        const double first = componentAmplitude (cycle, 1.0, (double) cycle.size());
         for (int h = 2; h <= (int) k; ++h)
-            EXPECT_NEAR (componentAmplitude (row, h, (double) length) / first, 1.0 / h, 1.0e-4) << h;
+            EXPECT_NEAR (componentAmplitude (cycle, h, (double) cycle.size()) / first, 1.0 / h, 1.0e-5) << h;
         for (int h = (int) k + 1; h <= 40; ++h)
-            EXPECT_LT (componentAmplitude (row, h, (double) length), 1.0e-5) << k << " " << h;
+            EXPECT_LT (componentAmplitude (cycle, h, (double) cycle.size()), 1.0e-5) << k << " " << h;
     }
     // An odd row above 1 is never read: it gives the even row below it.
     EXPECT_EQ (saw.row (9), saw.row (8));
@@ -124,19 +147,28 @@ TEST (Wavetables, RowsPeakAtOneStartAtZeroAndHoldTheirHarmonicsOnly)
 
 TEST (Wavetables, CumulativeRowsMatchADirectSumAndAreSharedAcrossThreads)
 {
-    // Row 600 summed directly, in double, against the cumulative build.
+    // Row 600's coefficients summed directly, in double, against the cumulative build: each
+    // harmonic divided by what the read passes of it, sinc⁴ (h / L), the knot one entry back.
     const std::size_t length = SawWavetable::table().rowLength (600);
-    std::vector<double> direct (length);
     double peak = 0.0;
-    for (std::size_t n = 0; n < length; ++n)
+    for (std::size_t n = 0; n < 1024; ++n)
     {
+        double drawn = 0.0;
         for (int h = 1; h <= 600; ++h)
-            direct[n] += std::sin (2.0 * DspTest::pi * h * (double) n / (double) length) / h;
-        if (n % (length / 1024) == 0)
-            peak = std::max (peak, std::fabs (direct[n]));
+            drawn += std::sin (2.0 * DspTest::pi * h * (double) n / 1024.0) / h;
+        peak = std::max (peak, std::fabs (drawn));
     }
-    for (std::size_t n = 0; n < length; ++n)
-        ASSERT_NEAR (SawWavetable::table().row (600)[n], direct[n] / peak, 2.0e-6) << n;
+    for (std::size_t j = 0; j < length; ++j)
+    {
+        double direct = 0.0;
+        for (int h = 1; h <= 600; ++h)
+        {
+            const double x = DspTest::pi * h / (double) length;
+            direct += std::sin (2.0 * DspTest::pi * h * ((double) j - 1.0) / (double) length) / h
+                      / std::pow (std::sin (x) / x, 4.0);
+        }
+        ASSERT_NEAR (SawWavetable::table().row (600)[j], direct / (6.0 * peak), 1.0e-6) << j;
+    }
 
     std::vector<const Wavetable*> seen (8);
     std::vector<std::thread> threads;
@@ -165,8 +197,9 @@ TEST (WaveOscillator, RowFollowsFrequencyAndBadFrequenciesStaySafe)
         {
             const float pos = length / 1024.0f + length * phase[i];
             const auto j = (std::size_t) pos;
-            const float d = pos - (float) j;
-            reference[i] = row[j] * (1.0f - d) + d * row[j + 1];
+            const float t = pos - (float) j, u = 1.0f - t;
+            reference[i] = row[j] * u * u * u + row[j + 1] * (4.0f - 6.0f * t * t + 3.0f * t * t * t)
+                           + row[j + 2] * (4.0f - 6.0f * u * u + 3.0f * u * u * u) + row[j + 3] * t * t * t;
         }
         return reference;
     };
