@@ -100,43 +100,16 @@ juce::juce_wchar toLowerCase (juce::juce_wchar character) noexcept { return map 
 juce::String toUpperCase (const juce::String& text) { return mapText (text, toUpperCase, upperTable()); }
 juce::String toLowerCase (const juce::String& text) { return mapText (text, toLowerCase, lowerTable()); }
 
-juce::String toUpperCase (const char* utf8, size_t bytes)
-{
-    // A file name fits the buffer: the text is made once, in place.
-    std::array<char, 256> mapped;
-
-    if (bytes <= mapped.size() && isAscii (utf8, bytes))
-    {
-        const auto& table = upperTable();
-
-        for (size_t i = 0; i < bytes; ++i)
-            mapped[i] = table[(unsigned char) utf8[i]];
-
-        return juce::String (mapped.data(), bytes);
-    }
-
-    return toUpperCase (juce::String::fromUTF8 (utf8, (int) bytes));
-}
-
 void appendUpperCase (const char* utf8, size_t bytes, std::string& out)
 {
-    const auto& table = upperTable();
-    const auto start = out.size();
-    out.append (utf8, bytes);
-
-    for (auto i = start; i < out.size(); ++i)
+    if (isAscii (utf8, bytes))
     {
-        const auto c = (unsigned char) out[i];
-
-        if (c >= 0x80)
-        {
-            out.resize (start);
-            const auto upper = toUpperCase (juce::String::fromUTF8 (utf8, (int) bytes));
-            out.append (upper.toRawUTF8(), upper.getNumBytesAsUTF8());
-            return;
-        }
-
-        out[i] = table[c];
+        const auto& table = upperTable();
+        std::transform (utf8, utf8 + bytes, std::back_inserter (out), [&table] (char c) { return table[(unsigned char) c]; });
+        return;
     }
+
+    const auto upper = toUpperCase (juce::String::fromUTF8 (utf8, (int) bytes));
+    out.append (upper.toRawUTF8(), upper.getNumBytesAsUTF8());
 }
 } // namespace UnicodeCase

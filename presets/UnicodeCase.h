@@ -23,10 +23,6 @@ namespace UnicodeCase
     juce::String toUpperCase (const juce::String& text);
     juce::String toLowerCase (const juce::String& text);
 
-    /** The upper case of `bytes` bytes of UTF-8 text, as toUpperCase of that text: for names
-        taken from a folder listing without first making a text of each. */
-    juce::String toUpperCase (const char* utf8, size_t bytes);
-
     /** Appends the upper case of `bytes` bytes of UTF-8 text to `out` as UTF-8, as
         toUpperCase of that text: for names kept as bytes, without a text made for each. */
     void appendUpperCase (const char* utf8, size_t bytes, std::string& out);

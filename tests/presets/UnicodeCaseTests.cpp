@@ -4,10 +4,19 @@
 
 #include <clocale>
 #include <cstring>
+#include <string>
 
 namespace
 {
     juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
+
+    // Upper case by the byte path the folder listing takes, appended to bytes already there.
+    juce::String upperCaseOfBytes (const char* bytes, size_t length)
+    {
+        std::string out = "x";
+        UnicodeCase::appendUpperCase (bytes, length, out);
+        return juce::String::fromUTF8 (out.data() + 1, (int) out.size() - 1);
+    }
 }
 
 // Whole Unicode text changes case by its one-to-one mappings, whatever the C locale; what has
@@ -39,7 +48,7 @@ TEST (UnicodeCase, UpperAndLowerCaseOfWholeTextInAnyLocale)
         for (const auto& [text, expected] : upper)
         {
             EXPECT_EQ (UnicodeCase::toUpperCase (utf8 (text)), utf8 (expected)) << text << " in " << locale;
-            EXPECT_EQ (UnicodeCase::toUpperCase (text, std::strlen (text)), utf8 (expected)) << text << " in " << locale;
+            EXPECT_EQ (upperCaseOfBytes (text, std::strlen (text)), utf8 (expected)) << text << " in " << locale;
         }
         for (const auto& [text, expected] : lower)
             EXPECT_EQ (UnicodeCase::toLowerCase (utf8 (text)), utf8 (expected)) << text << " in " << locale;
@@ -50,10 +59,10 @@ TEST (UnicodeCase, UpperAndLowerCaseOfWholeTextInAnyLocale)
 
     // Part of a text, as a folder listing hands over a file name, and a name longer than any
     // file name, ASCII or not.
-    EXPECT_EQ (UnicodeCase::toUpperCase ("bass.pexset", 4), "BASS");
+    EXPECT_EQ (upperCaseOfBytes ("bass.pexset", 4), "BASS");
     const auto longAscii = juce::String::repeatedString ("ab", 200);
     const auto longOther = juce::String::repeatedString (utf8 ("ü"), 200);
-    EXPECT_EQ (UnicodeCase::toUpperCase (longAscii.toRawUTF8(), longAscii.getNumBytesAsUTF8()), longAscii.toUpperCase());
-    EXPECT_EQ (UnicodeCase::toUpperCase (longOther.toRawUTF8(), longOther.getNumBytesAsUTF8()),
+    EXPECT_EQ (upperCaseOfBytes (longAscii.toRawUTF8(), longAscii.getNumBytesAsUTF8()), longAscii.toUpperCase());
+    EXPECT_EQ (upperCaseOfBytes (longOther.toRawUTF8(), longOther.getNumBytesAsUTF8()),
                juce::String::repeatedString (utf8 ("Ü"), 200));
 }
