@@ -2,11 +2,12 @@
 //
 //   pexis_make_factory_archive <resources/presets>
 //
-// Each sound of FactorySounds.cpp becomes <Pack>/<Name>.pexset, written by the product's own
-// preset writer from the default state plus the sound's settings, exactly as a user preset
-// would be saved. Preset files in the pack folders that no sound produces are removed. Every
-// setting is checked against the parameter table first: an unknown ID, a value outside its
-// range or a choice text no entry carries stops the tool before anything is written.
+// Each pack of FactorySounds.cpp becomes a folder <Pack>/ with its "packInfo.plist", and each of
+// its sounds <Pack>/<Name>.pexset, written by the product's own preset writer from the default
+// state plus the sound's settings, exactly as a user preset would be saved. Preset files that no
+// sound produces are removed; the pack pictures are drawn by tools/images. Every setting is
+// checked against the parameter table first: an unknown ID, a value outside its range or a
+// choice text no entry carries stops the tool before anything is written.
 
 #include "FactorySounds.h"
 
@@ -26,10 +27,11 @@ const std::set<std::string> knownCategories { "arpeggiator", "bass", "drum",   "
                                               "keys",        "lead", "mpe",    "pads",         "sequence" };
 
 // The plain value a setting stands for; throws with a readable reason when it is not legal.
-double resolve (const ParameterList& parameters, const FactorySound& sound, const FactorySetting& setting)
+double resolve (const ParameterList& parameters, const FactoryPack& pack, const FactorySound& sound,
+                const FactorySetting& setting)
 {
     auto fail = [&] (const std::string& why)
-    { throw std::runtime_error (sound.pack + "/" + sound.name + ": " + setting.id + " " + why); };
+    { throw std::runtime_error (pack.folder + "/" + sound.name + ": " + setting.id + " " + why); };
 
     const auto* parameter = parameters.findParameter (setting.id);
 
@@ -67,6 +69,32 @@ double resolve (const ParameterList& parameters, const FactorySound& sound, cons
     return setting.value;
 }
 
+// The pack's "packInfo.plist": a property list with the pack's title, description, web page and mark.
+std::unique_ptr<juce::XmlElement> packInfoDocument (const FactoryPack& pack)
+{
+    auto plist = std::make_unique<juce::XmlElement> ("plist");
+    plist->setAttribute ("version", "1.0");
+    auto* dict = plist->createNewChildElement ("dict");
+
+    auto add = [dict] (const char* key, const std::string& text)
+    {
+        dict->createNewChildElement ("key")->addTextElement (key);
+        dict->createNewChildElement ("string")->addTextElement (juce::String::fromUTF8 (text.c_str()));
+    };
+
+    add ("PackName", pack.title);
+    add ("PackDescription", pack.description);
+    if (! pack.webUrl.empty())
+        add ("WebURL", pack.webUrl);
+    if (pack.mark == PackMark::maker)
+    {
+        dict->createNewChildElement ("key")->addTextElement ("VornakPack");
+        dict->createNewChildElement ("true");
+    }
+
+    return plist;
+}
+
 void writeSounds (const juce::File& root)
 {
     VornakAnalogParameterList parameters;
@@ -79,42 +107,54 @@ void writeSounds (const juce::File& root)
     // Check everything before touching a file.
     std::vector<std::pair<juce::File, std::unique_ptr<juce::XmlElement>>> documents;
 
-    for (const auto& sound : getFactorySounds())
+    std::vector<std::pair<juce::File, std::unique_ptr<juce::XmlElement>>> packInfos;
+
+    for (const auto& pack : getFactoryPacks())
     {
-        const auto upper = juce::String (sound.name).toUpperCase();
+        if (pack.folder.empty() || pack.title.empty() || pack.description.empty() || pack.sounds.empty())
+            throw std::runtime_error ("pack \"" + pack.folder + "\" needs a folder, a title, a description and sounds");
 
-        if (upper == "DEFAULT" || ! names.insert (upper).second)
-            throw std::runtime_error ("preset name \"" + sound.name + "\" is reserved or used twice");
+        const auto folder = root.getChildFile (pack.folder);
+        packInfos.emplace_back (folder.getChildFile ("packInfo.plist"), packInfoDocument (pack));
 
-        std::vector<juce::String> categories;
-
-        for (const auto& category : sound.categories)
+        for (const auto& sound : pack.sounds)
         {
-            if (knownCategories.count (category) == 0)
-                throw std::runtime_error (sound.name + ": unknown category " + category);
-            categories.push_back (category);
+            const auto upper = juce::String (sound.name).toUpperCase();
+
+            if (upper == "DEFAULT" || ! names.insert (upper).second)
+                throw std::runtime_error ("preset name \"" + sound.name + "\" is reserved or used twice");
+
+            std::vector<juce::String> categories;
+
+            for (const auto& category : sound.categories)
+            {
+                if (knownCategories.count (category) == 0)
+                    throw std::runtime_error (sound.name + ": unknown category " + category);
+                categories.push_back (category);
+            }
+
+            auto state = defaults.createCopy();
+            std::set<std::string> seen;
+
+            for (const auto& setting : sound.settings)
+            {
+                if (! seen.insert (setting.id).second)
+                    throw std::runtime_error (sound.name + ": " + setting.id + " set twice");
+
+                state.getChildWithProperty ("id", juce::String (setting.id))
+                    .setProperty ("value", resolve (parameters, pack, sound, setting), nullptr);
+            }
+
+            const auto file = folder.getChildFile (juce::String (sound.name) + ".pexset");
+            written.insert (file.getFullPathName());
+            documents.emplace_back (file, parser.write (state, &parameters, categories));
         }
+    }
 
-        const auto folder = root.getChildFile (sound.pack);
-
-        if (! folder.getChildFile ("packInfo.plist").existsAsFile())
-            throw std::runtime_error (sound.name + ": pack folder " + sound.pack + " has no packInfo.plist");
-
-        auto state = defaults.createCopy();
-        std::set<std::string> seen;
-
-        for (const auto& setting : sound.settings)
-        {
-            if (! seen.insert (setting.id).second)
-                throw std::runtime_error (sound.name + ": " + setting.id + " set twice");
-
-            state.getChildWithProperty ("id", juce::String (setting.id))
-                .setProperty ("value", resolve (parameters, sound, setting), nullptr);
-        }
-
-        const auto file = folder.getChildFile (juce::String (sound.name) + ".pexset");
-        written.insert (file.getFullPathName());
-        documents.emplace_back (file, parser.write (state, &parameters, categories));
+    for (const auto& [file, document] : packInfos)
+    {
+        if (! file.getParentDirectory().createDirectory() || ! document->writeTo (file))
+            throw std::runtime_error ("cannot write " + file.getFullPathName().toStdString());
     }
 
     for (auto& [file, document] : documents)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // One setting of a factory sound: a plain value, or a text for the choices that preset files
@@ -19,10 +20,37 @@ struct FactorySetting
 // A factory sound: every parameter it does not set keeps its default.
 struct FactorySound
 {
-    std::string pack;
     std::string name; // the file name; the browser shows it upper-cased
     std::vector<std::string> categories;
     std::vector<FactorySetting> settings;
 };
 
-const std::vector<FactorySound>& getFactorySounds();
+// Whether the browser lists a pack among the maker's own, ahead of the others.
+enum class PackMark
+{
+    none,
+    maker
+};
+
+// A pack folder of the archive with what its "packInfo.plist" says of it.
+struct FactoryPack
+{
+    FactoryPack (std::string folderIn, std::string titleIn, std::string descriptionIn, PackMark markIn,
+                 std::string webUrlIn = {})
+        : folder (std::move (folderIn)), title (std::move (titleIn)), description (std::move (descriptionIn)),
+          mark (markIn), webUrl (std::move (webUrlIn))
+    {
+    }
+
+    std::string folder;      // the folder name; the browser lists the pack under it upper-cased
+    std::string title;       // "PackName"
+    std::string description; // "PackDescription": what the pack's sounds are for
+    PackMark mark = PackMark::none;
+    std::string webUrl; // "WebURL", left out of the file when empty
+    std::vector<FactorySound> sounds;
+};
+
+const std::vector<FactoryPack>& getFactoryPacks();
+
+// The sixteen steps of the motion sequencer, from the first, appended to `settings`.
+std::vector<FactorySetting> withSteps (std::vector<FactorySetting> settings, const std::vector<double>& steps);

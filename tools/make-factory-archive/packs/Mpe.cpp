@@ -1,0 +1,127 @@
+#include "packs/FactoryPacks.h"
+
+namespace
+{
+using S = FactorySetting;
+} // namespace
+
+FactoryPack makeMpePack()
+{
+    FactoryPack pack { "MPE", "MPE",
+                       "Sounds that answer slide, pressure and per-note pitch bend from an expressive controller.",
+                       PackMark::maker };
+
+    pack.sounds = {
+        // Slide opens the filter (about 34 semitones at full slide), pressure adds vibrato.
+        { "Slide Lead",
+          { "mpe", "lead" },
+          { S ("PolyMode", 1),
+            S ("Volume", -6),
+            S ("PitchBend", 12),
+            S ("Osc1Waveform", 0.666667),
+            S ("Osc2Waveform", 1),
+            S ("Osc2Fine", -6),
+            S ("OscMix", 40),
+            S ("Filter1Cutoff", 900),
+            S ("Filter1Resonance", 5),
+            S ("Filter1Envelope", 15),
+            S ("AmpAttack", 10),
+            S ("AmpDecay", 300),
+            S ("AmpSustain", 0.85),
+            S ("AmpRelease", 350),
+            S ("TimbreDestination", "Filter1Cutoff"),
+            S ("TimbreAmount", 14),
+            S ("PressureDestination", "VibratoAmount"),
+            S ("PressureAmount", 40) } },
+
+        // Pressure opens the filter, slide brings in the octave-up triangle.
+        { "Pressure Pad",
+          { "mpe", "pads" },
+          { S ("PolyMode", 1),
+            S ("Volume", -9),
+            S ("UnisonVoiceCount", 2),
+            S ("UnisonDetune", 25),
+            S ("Osc1Waveform", 0.666667),
+            S ("Osc2Waveform", 0.333333),
+            S ("Osc2Octave", 1),
+            S ("OscMix", 40),
+            S ("Filter1Cutoff", 700),
+            S ("Filter1Resonance", 2),
+            S ("AmpAttack", 300),
+            S ("AmpDecay", 800),
+            S ("AmpSustain", 0.9),
+            S ("AmpRelease", 1600),
+            S ("PressureDestination", "Filter1Cutoff"),
+            S ("PressureAmount", 12),
+            S ("TimbreDestination", "OscMix"),
+            S ("TimbreAmount", 20),
+            S ("ReverbState", 1),
+            S ("ReverbMix", 30),
+            S ("ReverbLength", 5) } },
+
+        // Slide opens the filter; pressure pushes the level above and below its resting point.
+        { "Expressive Bass",
+          { "mpe", "bass" },
+          { S ("PolyMode", 1),
+            S ("PitchBend", 12),
+            S ("Osc1Waveform", 0.666667),
+            S ("Osc2Waveform", 1),
+            S ("Osc2Octave", -1),
+            S ("OscMix", 45),
+            S ("Filter1Cutoff", 300),
+            S ("Filter1Resonance", 6),
+            S ("Filter1Envelope", 30),
+            S ("FilterDecay", 300),
+            S ("FilterSustain", 0.3),
+            S ("AmpRelease", 150),
+            S ("TimbreDestination", "Filter1Cutoff"),
+            S ("TimbreAmount", 10),
+            S ("PressureDestination", "Volume"),
+            S ("PressureAmount", 20) } },
+
+        // Pressure opens the filter like breath; slide adds breath noise.
+        { "Breath Brass",
+          { "mpe", "lead" },
+          { S ("PolyMode", 1),
+            S ("Volume", -7),
+            S ("Osc1Waveform", 0.666667),
+            S ("Osc2Waveform", 0.666667),
+            S ("Osc2Fine", 6),
+            S ("OscMix", 50),
+            S ("Filter1Cutoff", 500),
+            S ("Filter1Resonance", 1),
+            S ("Filter1Envelope", 20),
+            S ("FilterAttack", 60),
+            S ("FilterDecay", 400),
+            S ("FilterSustain", 0.5),
+            S ("AmpAttack", 40),
+            S ("AmpSustain", 0.9),
+            S ("AmpRelease", 200),
+            S ("PressureDestination", "Filter1Cutoff"),
+            S ("PressureAmount", 16),
+            S ("TimbreDestination", "NoiseLevel"),
+            S ("TimbreAmount", 10) } },
+
+        { "Glass Harmonica",
+          { "mpe", "keys" },
+          { S ("PolyMode", 1),
+            S ("Volume", -6),
+            S ("Osc1Waveform", 0),
+            S ("Osc2Waveform", 0.333333),
+            S ("Osc2Octave", 1),
+            S ("OscMix", 30),
+            S ("AmpAttack", 150),
+            S ("AmpDecay", 1000),
+            S ("AmpSustain", 0.7),
+            S ("AmpRelease", 900),
+            S ("PressureDestination", "VibratoAmount"),
+            S ("PressureAmount", 50),
+            S ("TimbreDestination", "RingLevel"),
+            S ("TimbreAmount", 15),
+            S ("ReverbState", 1),
+            S ("ReverbMix", 30),
+            S ("ReverbLength", 3) } },
+    };
+
+    return pack;
+}
