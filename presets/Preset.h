@@ -18,9 +18,9 @@ enum PresetKind : int32_t
 /*  One entry of the preset list.
 
     `memberships` names the directories the preset is listed under: always "ALL" first, then
-    its parent's name (none for DEFAULT), then "FAVOURITES" while it is a favourite. The
-    browser's filter only asks whether a name is present, so the list is kept small and
-    ordered rather than made a set.
+    its parent's name (none for DEFAULT), then "FAVOURITES" while it is a favourite. They
+    follow from the parent and the favourite mark, so they are worked out when asked, not
+    kept: a start makes a preset for each of ten thousand user files.
 
     A preset is owned by the preset manager; its parent is a plain back-reference, and the
     destructor takes the preset out of the parent's list so presets can be deleted before
@@ -34,7 +34,7 @@ class Preset : public PresetObject
 public:
     /** Appends the new preset to the parent's list. `kind` is left for the maker to set. */
     Preset (const PresetPath& path, const juce::String& name, PresetDirectory& parent,
-            const std::vector<juce::String>& extraMemberships, const std::vector<juce::String>& categories);
+            const std::vector<juce::String>& categories);
     ~Preset() override;
 
     /** A preset of the factory archive, listed in its pack directory. */
@@ -76,11 +76,11 @@ public:
 
     void setFavourite (bool on);
     bool isMemberOf (const juce::String& directoryName) const;
+    std::vector<juce::String> memberships() const;
 
     int32_t kind = userPresetKind;
     PresetDirectory* parent = nullptr;
     bool favourite = false;
-    std::vector<juce::String> memberships;
     std::vector<juce::String> categories;
     int32_t archiveIndex = -1;
 
