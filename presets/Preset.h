@@ -4,7 +4,7 @@
 #include "presets/PresetDirectory.h"
 
 #include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
 /** Where a preset's parameter state comes from. */
@@ -49,16 +49,13 @@ public:
         ten thousand of them in a large library, and by then the heap is cut up by the factory
         archive's documents, parsed and freed just before: one allocation each would cost more
         than making the presets. A block lives while this holder or any preset made in it does,
-        and keeps a copy of `text` for them (the listing's file names, which their paths read).
+        and keeps `text` for them (the listing's file names, which their paths read).
     */
     class Block
     {
     public:
-        explicit Block (size_t capacity, std::string_view text = {});
+        explicit Block (size_t capacity, std::shared_ptr<const std::string> text = {});
         ~Block();
-
-        /** The block's copy of `text`; null when the block has no room. */
-        const char* getText() const noexcept;
 
     private:
         friend class Preset;
@@ -79,19 +76,20 @@ public:
     std::vector<juce::String> memberships() const;
 
     int32_t kind = userPresetKind;
-    PresetDirectory* parent = nullptr;
-    bool favourite = false;
-    std::vector<juce::String> categories;
     int32_t archiveIndex = -1;
-
-    /** Whether `categories` came from the preset's document. A user preset is listed from its
-        file name alone and gets its categories when the category scan reads the file. */
-    bool categoriesRead = true;
+    PresetDirectory* parent = nullptr;
+    std::vector<juce::String> categories;
 
     /** A user preset file's stamp when its categories were last read or written (empty while
         they wait for the category scan): a rescan that finds the file changed since (another
         instance saved over it) has it read again. */
     FileStamp fileStamp;
+
+    bool favourite = false;
+
+    /** Whether `categories` came from the preset's document. A user preset is listed from its
+        file name alone and gets its categories when the category scan reads the file. */
+    bool categoriesRead = true;
 
 private:
     struct Unlisted {};

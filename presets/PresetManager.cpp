@@ -460,8 +460,8 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
 
         // A file still listed keeps its preset, the same object; the presets of the others are
         // made in one block. At the start nothing is listed yet, and no path is made to look up.
-        std::vector<Preset*> stillListed (listed.size(), nullptr);
         std::vector<juce::String> paths (kept.empty() ? 0 : listed.size());
+        std::vector<Preset*> stillListed (paths.size(), nullptr);
         size_t newFiles = listed.size();
 
         for (size_t i = 0; i < paths.size(); ++i)
@@ -478,18 +478,18 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
         }
 
         // Made in the folder's order, as the USER directory has always listed them. Their
-        // paths read the file names from the block's copy of the listing.
+        // paths read the file names from the listing's text, which the block keeps.
         Preset::Block block (newFiles, listed.getText());
         std::vector<std::unique_ptr<Preset>> made (listed.size());
         userDirectory->presets.reserve (userDirectory->presets.size() + newFiles);
 
         for (size_t i = 0; i < listed.size(); ++i)
         {
-            auto* preset = stillListed[i];
+            auto* preset = i < stillListed.size() ? stillListed[i] : nullptr;
 
             if (preset == nullptr)
             {
-                made[i] = makeUserPreset (listed.pathReading (block.getText(), i), listed.name (i), *userDirectory, {}, &block);
+                made[i] = makeUserPreset (listed.presetPath (i), listed.name (i), *userDirectory, {}, &block);
                 preset = made[i].get();
                 preset->categoriesRead = false;
             }

@@ -102,17 +102,17 @@ juce::String toLowerCase (const juce::String& text) { return mapText (text, toLo
 
 void appendUpperCase (const char* utf8, size_t bytes, std::string& out)
 {
-    // A listing upper-cases ten thousand names at a start: an ASCII name is mapped in the
-    // pass that finds it is ASCII, straight into room made for it at once.
+    // A listing upper-cases ten thousand names at a start: an ASCII name is mapped in place,
+    // in the pass that finds it is ASCII.
     const auto& table = upperTable();
     const auto start = out.size();
-    out.resize (start + bytes);
+    out.append (utf8, bytes);
     auto* mapped = out.data() + start;
     unsigned char anyByte = 0;
 
     for (size_t i = 0; i < bytes; ++i)
     {
-        const auto c = (unsigned char) utf8[i];
+        const auto c = (unsigned char) mapped[i];
         anyByte |= c;
         mapped[i] = table[c & 0x7f];
     }

@@ -140,12 +140,12 @@ bool UserPresetFiles::isInsideFolders (const juce::File& file) const
 //==============================================================================
 std::string_view UserPresetFiles::Listing::nameBytes (size_t index) const noexcept
 {
-    return { bytes.data() + entries[index].name, entries[index].nameBytes };
+    return { bytes->data() + entries[index].name, entries[index].nameBytes };
 }
 
 juce::String UserPresetFiles::Listing::name (size_t index) const
 {
-    const auto* start = bytes.data() + entries[index].name;
+    const auto* start = bytes->data() + entries[index].name;
     return { juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (start + entries[index].nameBytes) };
 }
 
@@ -153,16 +153,16 @@ juce::String UserPresetFiles::Listing::path (size_t index) const
 {
     // The path as the folder iterator joins it, made in one piece.
     const auto& entry = entries[index];
-    const auto* start = bytes.data() + entry.fileName;
+    const auto* start = bytes->data() + entry.fileName;
     auto path = folders[entry.folder];
     path.appendCharPointer (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (start + entry.fileNameBytes));
     return path;
 }
 
-PresetPath UserPresetFiles::Listing::pathReading (const char* copyOfText, size_t index) const noexcept
+PresetPath UserPresetFiles::Listing::presetPath (size_t index) const noexcept
 {
     const auto& entry = entries[index];
-    return { folders[entry.folder], copyOfText + entry.fileName, entry.fileNameBytes };
+    return { folders[entry.folder], bytes->data() + entry.fileName, entry.fileNameBytes };
 }
 
 std::vector<uint32_t> UserPresetFiles::Listing::inListOrder() const
@@ -259,11 +259,11 @@ std::vector<uint32_t> UserPresetFiles::Listing::inListOrder() const
 
 void UserPresetFiles::Listing::add (uint32_t folder, const char* fileName, size_t fileNameBytes, size_t stemBytes)
 {
-    const auto start = (uint32_t) bytes.size();
-    bytes.append (fileName, fileNameBytes);
-    UnicodeCase::appendUpperCase (fileName, stemBytes, bytes);
+    const auto start = (uint32_t) bytes->size();
+    bytes->append (fileName, fileNameBytes);
+    UnicodeCase::appendUpperCase (fileName, stemBytes, *bytes);
     entries.push_back ({ start, (uint32_t) fileNameBytes, start + (uint32_t) fileNameBytes,
-                         (uint32_t) (bytes.size() - start - fileNameBytes), folder });
+                         (uint32_t) (bytes->size() - start - fileNameBytes), folder });
 }
 
 void UserPresetFiles::Listing::keepOnly (const std::vector<bool>& keep)
