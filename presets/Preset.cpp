@@ -1,25 +1,19 @@
 #include "presets/Preset.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace
 {
-// Shared, not made per preset: a library of thousands lists every one under these.
 const juce::String allName ("ALL");
 const juce::String favouritesName ("FAVOURITES");
-const std::vector<juce::String> userMemberships { "USER" };
 }
 
 Preset::Preset (const PresetPath& pathIn, const juce::String& nameIn, PresetDirectory& parentIn,
-                const std::vector<juce::String>& extraMemberships, const std::vector<juce::String>& categoriesIn)
+                const std::vector<juce::String>& categoriesIn)
     : PresetObject (nameIn), parent (&parentIn), categories (categoriesIn)
 {
     objectType = presetObject;
     path = pathIn;
-    memberships.reserve (extraMemberships.size() + 2);
-    memberships.push_back (allName);
-    memberships.insert (memberships.end(), extraMemberships.begin(), extraMemberships.end());
     parent->presets.push_back (this);
 }
 
@@ -27,7 +21,6 @@ Preset::Preset (Unlisted, const juce::String& nameIn, PresetDirectory& parentIn)
     : PresetObject (nameIn), parent (&parentIn)
 {
     objectType = presetObject;
-    memberships.push_back (allName);
 }
 
 Preset::~Preset()
@@ -40,8 +33,7 @@ std::unique_ptr<Preset> Preset::makeFactoryPreset (const juce::String& name, Pre
                                                    const std::vector<juce::String>& categories,
                                                    int32_t archiveIndex)
 {
-    auto preset = std::make_unique<Preset> (juce::String(), name, pack, std::vector<juce::String> { pack.name },
-                                            categories);
+    auto preset = std::make_unique<Preset> (juce::String(), name, pack, categories);
     preset->kind = factoryPresetKind;
     preset->archiveIndex = archiveIndex;
     return preset;
@@ -57,20 +49,26 @@ std::unique_ptr<Preset> Preset::makeDefaultPreset (PresetDirectory& allDirectory
 void Preset::setFavourite (bool on)
 {
     favourite = on;
-
-    // A second "on" from the star button must not list the preset twice under FAVOURITES.
-    if (on)
-    {
-        if (! isMemberOf (favouritesName))
-            memberships.push_back (favouritesName);
-    }
-    else
-        memberships.erase (std::remove (memberships.begin(), memberships.end(), favouritesName), memberships.end());
 }
 
 bool Preset::isMemberOf (const juce::String& directoryName) const
 {
-    return std::find (memberships.begin(), memberships.end(), directoryName) != memberships.end();
+    // DEFAULT's parent is the ALL directory, which names no membership of its own.
+    return directoryName == allName || (kind != defaultPresetKind && directoryName == parent->name)
+           || (favourite && directoryName == favouritesName);
+}
+
+std::vector<juce::String> Preset::memberships() const
+{
+    std::vector<juce::String> names { allName };
+
+    if (kind != defaultPresetKind)
+        names.push_back (parent->name);
+
+    if (favourite)
+        names.push_back (favouritesName);
+
+    return names;
 }
 
 std::unique_ptr<Preset> makeUserPreset (const PresetPath& path, const juce::String& name,
@@ -78,8 +76,8 @@ std::unique_ptr<Preset> makeUserPreset (const PresetPath& path, const juce::Stri
                                         const std::vector<juce::String>& categories,
                                         Preset::Block* block)
 {
-    std::unique_ptr<Preset> preset (block != nullptr ? new (*block) Preset (path, name, userDirectory, userMemberships, categories)
-                                                     : new Preset (path, name, userDirectory, userMemberships, categories));
+    std::unique_ptr<Preset> preset (block != nullptr ? new (*block) Preset (path, name, userDirectory, categories)
+                                                     : new Preset (path, name, userDirectory, categories));
     preset->kind = userPresetKind;
     return preset;
 }

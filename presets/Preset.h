@@ -4,7 +4,7 @@
 #include "presets/PresetDirectory.h"
 
 #include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
 /** Where a preset's parameter state comes from. */
@@ -18,9 +18,9 @@ enum PresetKind : int32_t
 /*  One entry of the preset list.
 
     `memberships` names the directories the preset is listed under: always "ALL" first, then
-    its parent's name (none for DEFAULT), then "FAVOURITES" while it is a favourite. The
-    browser's filter only asks whether a name is present, so the list is kept small and
-    ordered rather than made a set.
+    its parent's name (none for DEFAULT), then "FAVOURITES" while it is a favourite. They
+    follow from the parent and the favourite mark, so they are worked out when asked, not
+    kept: a start makes a preset for each of ten thousand user files.
 
     A preset is owned by the preset manager; its parent is a plain back-reference, and the
     destructor takes the preset out of the parent's list so presets can be deleted before
@@ -34,7 +34,7 @@ class Preset : public PresetObject
 public:
     /** Appends the new preset to the parent's list. `kind` is left for the maker to set. */
     Preset (const PresetPath& path, const juce::String& name, PresetDirectory& parent,
-            const std::vector<juce::String>& extraMemberships, const std::vector<juce::String>& categories);
+            const std::vector<juce::String>& categories);
     ~Preset() override;
 
     /** A preset of the factory archive, listed in its pack directory. */
@@ -49,16 +49,13 @@ public:
         ten thousand of them in a large library, and by then the heap is cut up by the factory
         archive's documents, parsed and freed just before: one allocation each would cost more
         than making the presets. A block lives while this holder or any preset made in it does,
-        and keeps a copy of `text` for them (the listing's file names, which their paths read).
+        and keeps `text` for them (the listing's file names, which their paths read).
     */
     class Block
     {
     public:
-        explicit Block (size_t capacity, std::string_view text = {});
+        explicit Block (size_t capacity, std::shared_ptr<const std::string> text = {});
         ~Block();
-
-        /** The block's copy of `text`; null when the block has no room. */
-        const char* getText() const noexcept;
 
     private:
         friend class Preset;
@@ -76,22 +73,23 @@ public:
 
     void setFavourite (bool on);
     bool isMemberOf (const juce::String& directoryName) const;
+    std::vector<juce::String> memberships() const;
 
     int32_t kind = userPresetKind;
-    PresetDirectory* parent = nullptr;
-    bool favourite = false;
-    std::vector<juce::String> memberships;
-    std::vector<juce::String> categories;
     int32_t archiveIndex = -1;
-
-    /** Whether `categories` came from the preset's document. A user preset is listed from its
-        file name alone and gets its categories when the category scan reads the file. */
-    bool categoriesRead = true;
+    PresetDirectory* parent = nullptr;
+    std::vector<juce::String> categories;
 
     /** A user preset file's stamp when its categories were last read or written (empty while
         they wait for the category scan): a rescan that finds the file changed since (another
         instance saved over it) has it read again. */
     FileStamp fileStamp;
+
+    bool favourite = false;
+
+    /** Whether `categories` came from the preset's document. A user preset is listed from its
+        file name alone and gets its categories when the category scan reads the file. */
+    bool categoriesRead = true;
 
 private:
     struct Unlisted {};

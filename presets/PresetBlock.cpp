@@ -6,34 +6,40 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <new>
+#include <string>
+#include <utility>
 
 // Each preset's memory starts with a header naming the block it lies in (none on the heap),
-// so that deleting it, whichever way it was made, finds where the memory goes back to.
+// so that deleting it, whichever way it was made, finds where the memory goes back to. The
+// header is no wider than a preset's alignment needs: a block of ten thousand presets is
+// memory a start touches for the first time.
 namespace
 {
-constexpr size_t slotAlignment = alignof (std::max_align_t);
-constexpr size_t headerBytes = slotAlignment;
+constexpr size_t slotAlignment = alignof (Preset);
+constexpr size_t headerBytes = std::max (sizeof (void*), slotAlignment);
 constexpr size_t slotBytes = headerBytes + (sizeof (Preset) + slotAlignment - 1) / slotAlignment * slotAlignment;
+static_assert (alignof (std::max_align_t) % slotAlignment == 0 && headerBytes % slotAlignment == 0);
 } // namespace
 
 struct Preset::Block::Storage
 {
     // The holder's hold counts as one; so do all of the places, until the holder gives back
     // those it never used.
-    explicit Storage (size_t capacityIn) : capacity (capacityIn), holds (capacityIn + 1) {}
+    Storage (size_t capacityIn, std::shared_ptr<const std::string> textIn)
+        : capacity (capacityIn), holds (capacityIn + 1), text (std::move (textIn))
+    {
+    }
 
     static constexpr size_t placesOffset() noexcept { return (sizeof (Storage) + slotAlignment - 1) / slotAlignment * slotAlignment; }
 
-    static Storage* create (size_t capacity, std::string_view text)
+    static Storage* create (size_t capacity, std::shared_ptr<const std::string> text)
     {
-        auto* storage = new (::operator new (placesOffset() + capacity * slotBytes + text.size())) Storage (capacity);
-        std::copy (text.begin(), text.end(), storage->text());
-        return storage;
+        return new (::operator new (placesOffset() + capacity * slotBytes)) Storage (capacity, std::move (text));
     }
 
     char* place (size_t index) noexcept { return reinterpret_cast<char*> (this) + placesOffset() + index * slotBytes; }
-    char* text() noexcept { return place (capacity); }
 
     // Presets are deleted on one thread at a time, yet not always the one that made them.
     void release (size_t count) noexcept
@@ -48,16 +54,12 @@ struct Preset::Block::Storage
     const size_t capacity;
     size_t used = 0;
     std::atomic<size_t> holds;
+    const std::shared_ptr<const std::string> text;
 };
 
-Preset::Block::Block (size_t capacity, std::string_view text)
-    : storage (capacity > 0 ? Storage::create (capacity, text) : nullptr)
+Preset::Block::Block (size_t capacity, std::shared_ptr<const std::string> text)
+    : storage (capacity > 0 ? Storage::create (capacity, std::move (text)) : nullptr)
 {
-}
-
-const char* Preset::Block::getText() const noexcept
-{
-    return storage != nullptr ? storage->text() : nullptr;
 }
 
 Preset::Block::~Block()

@@ -45,6 +45,7 @@ PresetManager::PresetManager (const juce::String& extensionIn, const void* archi
 PresetManager::~PresetManager()
 {
     scanRunning = 0;
+    scanStopped.signal();
     waitForCategoryScan();
 
     {
@@ -445,6 +446,7 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
     // The listing in the list's order, sorted before any preset is made of it: the new
     // presets then join the sorted list in one merge.
     const auto inListOrder = listed.inListOrder();
+    bool mergedInOrder = false;
 
     {
         const juce::ScopedLock sl (listLock);
@@ -458,8 +460,8 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
 
         // A file still listed keeps its preset, the same object; the presets of the others are
         // made in one block. At the start nothing is listed yet, and no path is made to look up.
-        std::vector<Preset*> stillListed (listed.size(), nullptr);
         std::vector<juce::String> paths (kept.empty() ? 0 : listed.size());
+        std::vector<Preset*> stillListed (paths.size(), nullptr);
         size_t newFiles = listed.size();
 
         for (size_t i = 0; i < paths.size(); ++i)
@@ -476,18 +478,18 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
         }
 
         // Made in the folder's order, as the USER directory has always listed them. Their
-        // paths read the file names from the block's copy of the listing.
+        // paths read the file names from the listing's text, which the block keeps.
         Preset::Block block (newFiles, listed.getText());
         std::vector<std::unique_ptr<Preset>> made (listed.size());
         userDirectory->presets.reserve (userDirectory->presets.size() + newFiles);
 
         for (size_t i = 0; i < listed.size(); ++i)
         {
-            auto* preset = stillListed[i];
+            auto* preset = i < stillListed.size() ? stillListed[i] : nullptr;
 
             if (preset == nullptr)
             {
-                made[i] = makeUserPreset (listed.pathReading (block.getText(), i), listed.name (i), *userDirectory, {}, &block);
+                made[i] = makeUserPreset (listed.presetPath (i), listed.name (i), *userDirectory, {}, &block);
                 preset = made[i].get();
                 preset->categoriesRead = false;
             }
@@ -533,8 +535,9 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
                 added.push_back (std::move (made[i]));
 
         auto inOrder = [] (const auto& a, const auto& b) { return comparePresets (a.get(), b.get()); };
+        mergedInOrder = std::is_sorted (presets.begin(), presets.end(), inOrder);
 
-        if (std::is_sorted (presets.begin(), presets.end(), inOrder))
+        if (mergedInOrder)
         {
             std::vector<std::unique_ptr<Preset>> merged;
             merged.reserve (presets.size() + added.size());
@@ -553,7 +556,8 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
     if (! foldersUsable)
         return;
 
-    sortPresets();
+    if (! mergedInOrder)
+        sortPresets();
 
     if (delegate != nullptr)
         delegate->readFavourites();
@@ -821,6 +825,12 @@ void PresetManager::runCategoryScan()
     constexpr int presetsPerListRefresh = 100;
     int foundSinceRefresh = 0;
 
+    // A pause before the first file and after each one keeps the scan's share of a core
+    // small; the first also lets the instance's start, which the host waits for, end before
+    // the scan takes any of a busy core.
+    constexpr int pauseMilliseconds = 4;
+    scanStopped.wait (pauseMilliseconds);
+
     for (;;)
     {
         // The presets whose categories are not read yet. The list may be rebuilt (or a save may
@@ -888,7 +898,7 @@ void PresetManager::runCategoryScan()
                 presetListChanged = true;
             }
 
-            juce::Thread::sleep (4); // keeps the scan's share of a core small
+            scanStopped.wait (pauseMilliseconds);
         }
     }
 

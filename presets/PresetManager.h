@@ -208,6 +208,7 @@ private:
     void runCategoryScan();
 
     std::atomic<int> scanRunning { 1 };
+    juce::WaitableEvent scanStopped { true }; // signalled once, when the manager goes: ends the scan's pauses
     PresetManagerDelegate* delegate = nullptr;
     PresetState defaultState;
     juce::String extension;

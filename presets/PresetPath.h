@@ -11,8 +11,8 @@
     their paths: one to load a preset, to save over it, to read its categories in the
     background. So a listed file's path stays as the listing found it: its folder's path
     (shared by every file of the folder) and its file name, whose bytes belong to whoever made
-    the preset and must outlive it (the listing's copy in the presets' Preset::Block). A path
-    given as a text (a save, a test) is kept as that text. Either way it reads the same: as a
+    the preset and must outlive it (the listing's text, kept by the presets' Preset::Block).
+    A path given as a text (a save, a test) is kept as that text. Either way it reads the same: as a
     text wherever one is expected, compared with a text, or empty for what has no file.
 */
 class PresetPath

@@ -102,13 +102,25 @@ juce::String toLowerCase (const juce::String& text) { return mapText (text, toLo
 
 void appendUpperCase (const char* utf8, size_t bytes, std::string& out)
 {
-    if (isAscii (utf8, bytes))
+    // A listing upper-cases ten thousand names at a start: an ASCII name is mapped in place,
+    // in the pass that finds it is ASCII.
+    const auto& table = upperTable();
+    const auto start = out.size();
+    out.append (utf8, bytes);
+    auto* mapped = out.data() + start;
+    unsigned char anyByte = 0;
+
+    for (size_t i = 0; i < bytes; ++i)
     {
-        const auto& table = upperTable();
-        std::transform (utf8, utf8 + bytes, std::back_inserter (out), [&table] (char c) { return table[(unsigned char) c]; });
-        return;
+        const auto c = (unsigned char) mapped[i];
+        anyByte |= c;
+        mapped[i] = table[c & 0x7f];
     }
 
+    if (anyByte < 0x80)
+        return;
+
+    out.resize (start);
     const auto upper = toUpperCase (juce::String::fromUTF8 (utf8, (int) bytes));
     out.append (upper.toRawUTF8(), upper.getNumBytesAsUTF8());
 }

@@ -7,8 +7,10 @@
 #include "presets/UserPresetFolder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -138,12 +140,12 @@ bool UserPresetFiles::isInsideFolders (const juce::File& file) const
 //==============================================================================
 std::string_view UserPresetFiles::Listing::nameBytes (size_t index) const noexcept
 {
-    return { bytes.data() + entries[index].name, entries[index].nameBytes };
+    return { bytes->data() + entries[index].name, entries[index].nameBytes };
 }
 
 juce::String UserPresetFiles::Listing::name (size_t index) const
 {
-    const auto* start = bytes.data() + entries[index].name;
+    const auto* start = bytes->data() + entries[index].name;
     return { juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (start + entries[index].nameBytes) };
 }
 
@@ -151,24 +153,25 @@ juce::String UserPresetFiles::Listing::path (size_t index) const
 {
     // The path as the folder iterator joins it, made in one piece.
     const auto& entry = entries[index];
-    const auto* start = bytes.data() + entry.fileName;
+    const auto* start = bytes->data() + entry.fileName;
     auto path = folders[entry.folder];
     path.appendCharPointer (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (start + entry.fileNameBytes));
     return path;
 }
 
-PresetPath UserPresetFiles::Listing::pathReading (const char* copyOfText, size_t index) const noexcept
+PresetPath UserPresetFiles::Listing::presetPath (size_t index) const noexcept
 {
     const auto& entry = entries[index];
-    return { folders[entry.folder], copyOfText + entry.fileName, entry.fileNameBytes };
+    return { folders[entry.folder], bytes->data() + entry.fileName, entry.fileNameBytes };
 }
 
 std::vector<uint32_t> UserPresetFiles::Listing::inListOrder() const
 {
     // Sorted as small keys, not as texts: a key holds the 8 bytes of its name that follow
     // what every listed name begins with (a library's names often share a long beginning,
-    // "USER PRESET 1", "USER PRESET 2" ...), so most comparisons are one of two integers,
-    // and only names equal that far are compared further, in the one block of names.
+    // "USER PRESET 1", "USER PRESET 2" ...), so most names are ordered by their keys alone,
+    // one byte at a time from the last (a radix sort, which keeps the order of equal keys),
+    // and only names whose keys are equal are compared further, in the one block of names.
     size_t shared = entries.empty() ? 0 : entries.front().nameBytes;
 
     for (size_t i = 1; i < entries.size() && shared > 0; ++i)
@@ -185,32 +188,65 @@ std::vector<uint32_t> UserPresetFiles::Listing::inListOrder() const
         uint32_t index;
     };
 
+    constexpr int keyBytes = 8;
     std::vector<Key> keys (entries.size());
+    std::vector<std::array<uint32_t, 256>> counts (keyBytes, std::array<uint32_t, 256> {});
 
     for (uint32_t i = 0; i < (uint32_t) entries.size(); ++i)
     {
         const auto name = nameBytes (i).substr (shared);
         uint64_t leading = 0;
 
-        for (size_t b = 0; b < 8; ++b)
-            leading = (leading << 8) | (b < name.size() ? (uint8_t) name[b] : 0u);
+        for (size_t b = 0; b < keyBytes; ++b)
+        {
+            const auto byte = b < name.size() ? (uint8_t) name[b] : 0u;
+            leading = (leading << 8) | byte;
+            ++counts[keyBytes - 1 - b][byte];
+        }
 
         keys[i] = { leading, i };
     }
 
+    std::vector<Key> sorted (keys.size());
+
+    for (int b = 0; b < keyBytes; ++b)
+    {
+        auto& count = counts[(size_t) b];
+
+        // A byte every key has alike (the zeros after short names) orders nothing.
+        if (std::find (count.begin(), count.end(), (uint32_t) keys.size()) != count.end())
+            continue;
+
+        uint32_t start = 0;
+
+        for (auto& c : count)
+            start += std::exchange (c, start);
+
+        for (const auto& key : keys)
+            sorted[count[(key.leading >> (8 * b)) & 0xff]++] = key;
+
+        keys.swap (sorted);
+    }
+
     // string_view compares as unsigned bytes, and the byte order of UTF-8 is the code point
     // order. Equal names (files that differ only in case) are rare: their paths decide.
-    std::sort (keys.begin(), keys.end(), [this, shared] (const Key& a, const Key& b)
-               {
-                   if (a.leading != b.leading)
-                       return a.leading < b.leading;
+    auto inOrder = [this, shared] (const Key& a, const Key& b)
+    {
+        if (const auto byName = nameBytes (a.index).substr (shared).compare (nameBytes (b.index).substr (shared)); byName != 0)
+            return byName < 0;
 
-                   if (const auto byName = nameBytes (a.index).substr (shared).compare (nameBytes (b.index).substr (shared));
-                       byName != 0)
-                       return byName < 0;
+        return std::strcmp (path (a.index).toRawUTF8(), path (b.index).toRawUTF8()) < 0;
+    };
 
-                   return std::strcmp (path (a.index).toRawUTF8(), path (b.index).toRawUTF8()) < 0;
-               });
+    for (auto run = keys.begin(); run != keys.end();)
+    {
+        const auto end = std::find_if (run + 1, keys.end(), [run] (const Key& k) { return k.leading != run->leading; });
+
+        if (end - run > 1)
+            std::sort (run, end, inOrder);
+
+        run = end;
+    }
 
     std::vector<uint32_t> order;
     order.reserve (keys.size());
@@ -223,11 +259,11 @@ std::vector<uint32_t> UserPresetFiles::Listing::inListOrder() const
 
 void UserPresetFiles::Listing::add (uint32_t folder, const char* fileName, size_t fileNameBytes, size_t stemBytes)
 {
-    const auto start = (uint32_t) bytes.size();
-    bytes.append (fileName, fileNameBytes);
-    UnicodeCase::appendUpperCase (fileName, stemBytes, bytes);
+    const auto start = (uint32_t) bytes->size();
+    bytes->append (fileName, fileNameBytes);
+    UnicodeCase::appendUpperCase (fileName, stemBytes, *bytes);
     entries.push_back ({ start, (uint32_t) fileNameBytes, start + (uint32_t) fileNameBytes,
-                         (uint32_t) (bytes.size() - start - fileNameBytes), folder });
+                         (uint32_t) (bytes->size() - start - fileNameBytes), folder });
 }
 
 void UserPresetFiles::Listing::keepOnly (const std::vector<bool>& keep)

@@ -92,10 +92,10 @@ public:
         juce::String name (size_t index) const;
         juce::String path (size_t index) const;
 
-        /** All the listing's bytes, and the file's path reading its file name from
-            `copyOfText`, a copy of them that must outlive the path. */
-        const std::string& getText() const noexcept { return bytes; }
-        PresetPath pathReading (const char* copyOfText, size_t index) const noexcept;
+        /** All the listing's bytes, and the file's path reading its file name from them:
+            whoever keeps the path keeps the bytes too (the presets' Preset::Block does). */
+        std::shared_ptr<const std::string> getText() const noexcept { return bytes; }
+        PresetPath presetPath (size_t index) const noexcept;
 
         /** The file's stamp when the listing asked for stamps, else empty. */
         FileStamp stamp (size_t index) const noexcept { return stamps.empty() ? FileStamp() : stamps[index]; }
@@ -119,7 +119,7 @@ public:
         void add (uint32_t folder, const char* fileName, size_t fileNameBytes, size_t stemBytes);
         void keepOnly (const std::vector<bool>& keep);
 
-        std::string bytes;
+        std::shared_ptr<std::string> bytes = std::make_shared<std::string>();
         std::vector<Entry> entries;
         std::vector<FileStamp> stamps;     // one an entry, or none when no stamps were asked for
         std::vector<juce::String> folders; // each with its trailing separator

@@ -92,19 +92,19 @@ TEST (PresetLibrary, KindsSetMembershipsParentsAndListing)
     EXPECT_EQ (factory->kind, factoryPresetKind);
     EXPECT_EQ (factory->archiveIndex, 7);
     EXPECT_TRUE (factory->path.isEmpty());
-    EXPECT_EQ (factory->memberships, (std::vector<juce::String> { "ALL", "BANK A" }));
+    EXPECT_EQ (factory->memberships(), (std::vector<juce::String> { "ALL", "BANK A" }));
     EXPECT_EQ (factory->categories, (std::vector<juce::String> { "bass", "sequence" }));
     EXPECT_EQ (factory->parent, &pack);
 
     EXPECT_EQ (own->kind, userPresetKind);
     EXPECT_EQ (own->archiveIndex, -1);
     EXPECT_EQ (own->path, "/tmp/Mine.pexset");
-    EXPECT_EQ (own->memberships, (std::vector<juce::String> { "ALL", "USER" }));
+    EXPECT_EQ (own->memberships(), (std::vector<juce::String> { "ALL", "USER" }));
 
     EXPECT_EQ (defaultPreset->name, "DEFAULT");
     EXPECT_EQ (defaultPreset->kind, defaultPresetKind);
     EXPECT_EQ (defaultPreset->parent, &all);
-    EXPECT_EQ (defaultPreset->memberships, (std::vector<juce::String> { "ALL" }));
+    EXPECT_EQ (defaultPreset->memberships(), (std::vector<juce::String> { "ALL" }));
     EXPECT_TRUE (all.presets.empty()); // DEFAULT belongs to ALL but no directory lists it
 
     EXPECT_EQ (pack.presets, (std::vector<Preset*> { factory.get() }));
@@ -131,18 +131,18 @@ TEST (PresetLibrary, FavouriteSwitchRestoresEarlierMemberships)
 {
     PresetDirectory pack (packDirectoryKind, "P");
     auto preset = Preset::makeFactoryPreset ("X", pack, {}, 0);
-    const auto before = preset->memberships;
+    const auto before = preset->memberships();
 
     preset->setFavourite (false); // not a favourite: nothing to remove
-    EXPECT_EQ (preset->memberships, before);
+    EXPECT_EQ (preset->memberships(), before);
     EXPECT_FALSE (preset->favourite);
 
     preset->setFavourite (true);
     preset->setFavourite (true); // a second "on" does not list it twice
     EXPECT_TRUE (preset->favourite);
-    EXPECT_EQ (preset->memberships, (std::vector<juce::String> { "ALL", "P", "FAVOURITES" }));
+    EXPECT_EQ (preset->memberships(), (std::vector<juce::String> { "ALL", "P", "FAVOURITES" }));
 
     preset->setFavourite (false);
     EXPECT_FALSE (preset->favourite);
-    EXPECT_EQ (preset->memberships, before);
+    EXPECT_EQ (preset->memberships(), before);
 }
