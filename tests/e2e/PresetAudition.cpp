@@ -147,6 +147,10 @@ namespace
                     else if (f > mid && f < hi)
                         w = (hi - f) / (hi - mid);
                 }
+                const auto& row = weights[(std::size_t) band];
+                const auto first = (std::size_t) (std::find_if (row.begin(), row.end(), [] (double w) { return w > 0.0; }) - row.begin());
+                const auto last = (std::size_t) (row.rend() - std::find_if (row.rbegin(), row.rend(), [] (double w) { return w > 0.0; }));
+                spans.emplace_back (first, std::max (first, last));
             }
         }
 
@@ -154,10 +158,15 @@ namespace
         {
             out.resize (weights.size());
             for (std::size_t band = 0; band < weights.size(); ++band)
-                out[band] = std::inner_product (power.begin(), power.end(), weights[band].begin(), 0.0);
+            {
+                const auto& [first, last] = spans[band];
+                out[band] = std::inner_product (power.begin() + (std::ptrdiff_t) first, power.begin() + (std::ptrdiff_t) last,
+                                                weights[band].begin() + (std::ptrdiff_t) first, 0.0);
+            }
         }
 
         std::vector<std::vector<double>> weights;
+        std::vector<std::pair<std::size_t, std::size_t>> spans; // each band's bins with a weight
     };
 }
 
