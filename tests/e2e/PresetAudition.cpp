@@ -1,5 +1,4 @@
 #include "e2e/PresetAudition.h"
-#include "e2e/HostedPexis.h"
 
 #include "parameters/VornakAnalogParameterList.h"
 #include "presets/PexisPresetParser.h"
@@ -223,12 +222,6 @@ juce::MemoryBlock stateBlockOf (const juce::ValueTree& state)
     return block;
 }
 
-juce::MemoryBlock stateBlockFor (const juce::File& presetFile)
-{
-    const auto state = stateFor (presetFile);
-    return state.isValid() ? stateBlockOf (state) : juce::MemoryBlock();
-}
-
 std::vector<juce::String> categoriesOf (const juce::File& presetFile)
 {
     const auto document = readDocument (presetFile);
@@ -236,18 +229,6 @@ std::vector<juce::String> categoriesOf (const juce::File& presetFile)
 }
 
 bool isMono (const juce::ValueTree& state) { return valueOf (state, "PolyMode") == 0.0; }
-
-bool isMono (const juce::File& presetFile) { return isMono (stateFor (presetFile)); }
-
-std::vector<float> render (const juce::MemoryBlock& state, const Phrase& phrase, double sampleRate, int blockSize)
-{
-    auto plugin = HostedPexis::create (sampleRate, blockSize);
-    if (plugin == nullptr)
-        return {};
-
-    HostedPexis::restoreComponentState (*plugin, state);
-    return play (*plugin, phrase, sampleRate, blockSize);
-}
 
 std::vector<float> play (juce::AudioPluginInstance& plugin, const Phrase& phrase, double sampleRate, int blockSize)
 {

@@ -3,7 +3,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 /*
@@ -35,15 +34,11 @@ namespace PresetAudition
     Phrase line (const std::vector<int>& notes, double tailSeconds, double sampleRate);
 
     /** A preset as the module reads it: the file's plain values applied to the default state
-        by the product's parser, wrapped in the module's own state block. Empty when the file
-        is unreadable. */
-    juce::MemoryBlock stateBlockFor (const juce::File& presetFile);
-
-    /** The preset's parameter state (plain values by ID) as the product's parser reads the file;
-        invalid when the file is unreadable. */
+        by the product's parser (plain values by ID); invalid when the file is unreadable. */
     juce::ValueTree stateFor (const juce::File& presetFile);
 
-    /** A plain value of a parameter state, and the module's state block of a state. */
+    /** A plain value of a parameter state, and the module's own state block holding a state
+        (what a host hands back when it restores a project). */
     double valueOf (const juce::ValueTree& state, const juce::String& id);
     juce::MemoryBlock stateBlockOf (const juce::ValueTree& state);
 
@@ -51,11 +46,7 @@ namespace PresetAudition
     std::vector<juce::String> categoriesOf (const juce::File& presetFile);
 
     /** True when the preset plays one note at a time. */
-    bool isMono (const juce::File& presetFile);
     bool isMono (const juce::ValueTree& state);
-
-    /** Both channels, interleaved, of the phrase played on a fresh instance holding `state`. */
-    std::vector<float> render (const juce::MemoryBlock& state, const Phrase& phrase, double sampleRate, int blockSize);
 
     /** Both channels, interleaved, of the phrase played on `plugin` as it stands (prepared here,
         released at the end). */
