@@ -47,7 +47,8 @@ struct RowRead
 {
     const float* table;
     std::size_t size; // entries with the guard, 4 ≤ size ≤ 2^24
-    float scale, rowStart;
+    float scale;      // the row's length: positions a cycle apart lie that many entries apart
+    float rowStart;
     float step; // entries the positions move by a frame (scale × the phase's increment)
 };
 
@@ -172,15 +173,18 @@ HWY_INLINE hn::Vec<D> pickFromSplineWindow (D d, const float* window, VI at)
 }
 
 // The four entries of each lane's read from windows of `vectors` vectors: the one from the first
-// lane's k, and the same shifted by 1, 2 and 3 entries, all picked at the same lanes. False,
-// leaving them, where some read starts outside the window or the windows leave the row's guard.
+// lane's k, and the same shifted by 1, 2 and 3 entries, all picked at the same lanes. A lane whose
+// phase has wrapped since the first lane's reads its entries a cycle on, in the guard, which
+// holds the same values. False, leaving them, where some read starts outside the window or the
+// windows leave the row's guard.
 template <int vectors, class D, class VI, class M, class V>
-HWY_INLINE bool splineWindow (D d, const float* row, std::size_t size, VI k, M inside, V (&c)[4])
+HWY_INLINE bool splineWindow (D d, const float* row, std::size_t size, VI cycle, VI k, M inside, V (&c)[4])
 {
     const hn::RebindToSigned<D> di;
     const auto lanes = (int32_t) hn::Lanes (d);
     const int32_t k0 = hn::GetLane (k);
-    const auto offset = hn::Sub (k, hn::Set (di, k0));
+    const auto back = hn::Sub (k, hn::Set (di, k0));
+    const auto offset = hn::IfThenElse (hn::Lt (back, hn::Zero (di)), hn::Add (back, cycle), back);
     const auto within = hn::And (hn::Gt (offset, hn::Set (di, -1)), hn::Lt (offset, hn::Set (di, vectors * lanes)));
     if (! (hn::AllTrue (di, hn::And (hn::RebindMask (di, inside), within))
            && (int64_t) k0 + 3 + vectors * (int64_t) lanes <= (int64_t) size))
@@ -191,10 +195,11 @@ HWY_INLINE bool splineWindow (D d, const float* row, std::size_t size, VI k, M i
 }
 
 // splineOne a vector at a time. Positions close together (the phase moving by less than about
-// 2, 4 or 8 entries a frame: all but the top notes) read their entries from a window of vectors
-// by lane shuffles; others gather them, each pair of entries in one 8-byte read.
-template <class D, class V>
-HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, V x, V limit, int window)
+// 2, 4 or 8 entries a frame: all but the top notes) read their entries from a window of `window`
+// vectors (splineWindowFor) by lane shuffles; others (and all where window is 0) gather them, each
+// pair of entries in one 8-byte read.
+template <int window, class D, class V, class VI>
+HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, VI cycle, V x, V limit)
 {
     const hn::RebindToSigned<D> di;
     const hn::Half<decltype (di)> dih;
@@ -204,10 +209,9 @@ HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, V x, V limit,
     const auto c = hn::IfThenElseZero (inside, x);
     const auto k = hn::ConvertTo (di, c); // c ≥ 0: truncation is floor
     V e[4];
-    const bool windowed = window == 2   ? splineWindow<2> (d, row, size, k, inside, e)
-                          : window == 4 ? splineWindow<4> (d, row, size, k, inside, e)
-                          : window == 8 ? splineWindow<8> (d, row, size, k, inside, e)
-                                        : false;
+    bool windowed = false;
+    if constexpr (window > 0)
+        windowed = splineWindow<window> (d, row, size, cycle, k, inside, e);
     if (! windowed)
     {
         const auto* pairs = reinterpret_cast<const uint64_t*> (row);
@@ -259,8 +263,9 @@ inline void prefetchRowSpan (const RowRead& row, float phase, std::size_t n)
 // as written: the bits of reading the row into a buffer (weight 1 onto nothing), of the pulse's
 // passes over it, and of the morph adding the weighted buffer (onto silence: + 0), in one pass.
 // pulse: the saw at phase + duty (wrapped; half a cycle on without a duty) less the saw at the
-// phase, + 2·duty − 1 where a duty is given. Otherwise the row at the phase.
-template <bool pulse>
+// phase, + 2·duty − 1 where a duty is given. Otherwise the row at the phase. Its vectors read
+// through a window of `window` vectors (splineLanes).
+template <bool pulse, int window>
 void weightedRowRun (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
                      std::size_t n)
 {
@@ -273,7 +278,7 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
     const auto scaleV = hn::Set (d, row.scale), startV = hn::Set (d, row.rowStart), w = hn::Set (d, weight);
     const auto zero = hn::Zero (d), one = hn::Set (d, 1.0f), two = hn::Set (d, 2.0f), half = hn::Set (d, 0.5f);
     const auto low = hn::Set (d, 0.01f), high = hn::Set (d, 0.99f), limitV = hn::Set (d, limit);
-    const int window = splineWindowFor (d, row.step);
+    const auto cycle = hn::Set (hn::RebindToSigned<decltype (d)> {}, (int32_t) row.scale);
     if (n > 0)
     {
         prefetchRowSpan (row, phase[0], n);
@@ -281,7 +286,7 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
             prefetchRowSpan (row, phase[0] + (duty != nullptr ? clampDuty (duty[0]) : 0.5f), n);
     }
     const auto read = [&] (auto p) {
-        return splineLanes (d, row.table, row.size, hn::Add (startV, hn::Mul (scaleV, p)), limitV, window);
+        return splineLanes<window> (d, row.table, row.size, cycle, hn::Add (startV, hn::Mul (scaleV, p)), limitV);
     };
     const std::size_t lanes = hn::Lanes (d);
     for (; i + lanes <= n; i += lanes)
@@ -319,15 +324,36 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
     }
 }
 
+// weightedRowRun with the window its positions' spread allows, chosen once for the run.
+template <bool pulse>
+void weightedRowRunWithWindow (const float* phase, const float* duty, const RowRead& row, float weight, bool onto,
+                               float* out, std::size_t n)
+{
+#if HWY_TARGET != HWY_SCALAR
+    switch (splineWindowFor (hn::ScalableTag<float> {}, row.step))
+    {
+        case 2:
+            return weightedRowRun<pulse, 2> (phase, duty, row, weight, onto, out, n);
+        case 4:
+            return weightedRowRun<pulse, 4> (phase, duty, row, weight, onto, out, n);
+        case 8:
+            return weightedRowRun<pulse, 8> (phase, duty, row, weight, onto, out, n);
+        default:
+            break;
+    }
+#endif
+    weightedRowRun<pulse, 0> (phase, duty, row, weight, onto, out, n);
+}
+
 void weightedRow (const float* phase, const RowRead& row, float weight, bool onto, float* out, std::size_t n)
 {
-    weightedRowRun<false> (phase, nullptr, row, weight, onto, out, n);
+    weightedRowRunWithWindow<false> (phase, nullptr, row, weight, onto, out, n);
 }
 
 void weightedPulse (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
                     std::size_t n)
 {
-    weightedRowRun<true> (phase, duty, row, weight, onto, out, n);
+    weightedRowRunWithWindow<true> (phase, duty, row, weight, onto, out, n);
 }
 } // namespace WaveOscillatorKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();

@@ -97,7 +97,7 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf)
         for (std::size_t j = 0; j < length; ++j)
             row[j] = (float) (coefficients[j == 0 ? length - 1 : j - 1] * scale);
         for (std::size_t j = 0; j < guard; ++j)
-            row[length + j] = row[j];
+            row[length + j] = row[j % length];
         table.offsets[slot] = (uint32_t) next;
         table.lengths[slot++] = (uint32_t) length;
         next += length + guard;

@@ -23,7 +23,7 @@
     of 64 entries, until the image of its top harmonic lies 110 dB below the fundamental: the
     saw (whose difference makes the pulse) L ≥ k + 23.7 k^(3/4), the triangle (harmonics
     falling as 1/h²) L ≥ k + 23.7 √k. The top rows hold 4096 and 1408 entries, the tables
-    3.4 and 1.2 MB. Linear interpolation would need rows of about 480 √k for the same (the saw's
+    3.6 and 1.4 MB. Linear interpolation would need rows of about 480 √k for the same (the saw's
     top row 13312 samples), which a low note crosses at 10 to 40 entries a frame: every frame
     a cache line of its own, and a chord's reads spilling out of the nearest caches. These rows
     keep a chord's reads there, and 16 neighbouring frames of all but the top notes within a few
@@ -32,7 +32,8 @@
     The oscillator asks only for row 1 (the fundamental alone) and the even rows, so only those
     are kept: an odd row k above 1 reads row k − 1. Row 0 is silent. Entry j holds the
     coefficient of the knot at j − 1 (so the four a read takes start at floor (x)), and every row
-    is followed by its own first 16 entries, so a read past its last one needs no wrap.
+    is followed by its first 144 entries again (the guard), so a read past its last one needs no
+    wrap, nor does a vector of reads whose phase wraps part way: its later lanes read a cycle on.
 
     The tables are computed once per process on first use (a thread-safe static), cumulatively
     in double: row k is row k − 2 plus harmonics k − 1 and k, started again for each length
@@ -47,7 +48,10 @@ constexpr std::size_t rows = 735;        // harmonic counts 0..734
 constexpr std::size_t topRow = rows - 1;
 constexpr std::size_t drawnCycle = 1024; // samples of the cycle the rows' level and timing come from
 constexpr std::size_t rowStep = 64;       // row lengths are whole multiples of this
-constexpr std::size_t guard = 16;         // entries after each row: its first ones again
+// Entries after each row: its first ones again (the row repeated where it is shorter), as many
+// as a read of the row's last position and the widest window of vectors a vector read loads from
+// there (8 vectors of 16 lanes: WaveOscillator.cpp) reach past the row's end.
+constexpr std::size_t guard = 144;
 } // namespace WavetableShape
 
 class Wavetable

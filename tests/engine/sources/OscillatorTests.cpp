@@ -249,6 +249,40 @@ TEST (WaveOscillator, RowFollowsFrequencyAndBadFrequenciesStaySafe)
     }
 }
 
+// A block's reads come a vector at a time (from a window of entries, or gathered) and the frames
+// a vector leaves over one at a time; each must give the bits of reading that frame alone. The
+// phases run on across the cycle's end, so that vectors hold a wrap and start near the row's end,
+// at notes from the lowest to where the reads are gathered, for the saw and the pulse.
+TEST (WaveOscillator, BlockReadsGiveTheBitsOfSingleFrameReadsAcrossTheCycleEnd)
+{
+    constexpr std::size_t n = 61;
+    for (const auto type : { WaveOscillator::sawTable, WaveOscillator::pulse, WaveOscillator::triangleTable })
+    {
+        WaveOscillator osc (type);
+        osc.prepare (1, 48000.0);
+        std::vector<float> phase (n), duty (n, 0.42f), block (n), held (n), single (1);
+        for (const float hz : { 27.5f, 55.0f, 130.0f, 440.0f, 880.0f, 1760.0f, 3520.0f })
+            for (const float start : { 0.0f, 0.37f, 0.93f, 0.995f })
+            {
+                const float increment = hz / 48000.0f;
+                for (std::size_t i = 0; i < n; ++i)
+                {
+                    const float p = start + increment * (float) i;
+                    phase[i] = p - std::floor (p);
+                }
+                const std::vector<float> frequency (n, hz);
+                osc.render (phase.data(), block.data(), n, frequency.data(), duty.data(), true);
+                ASSERT_TRUE (osc.renderHeldWeighted (phase.data(), held.data(), n, hz, duty.data(), 1.0f, false));
+                for (std::size_t i = 0; i < n; ++i)
+                {
+                    osc.render (&phase[i], single.data(), 1, &frequency[i], &duty[i], true);
+                    ASSERT_EQ (std::memcmp (&block[i], &single[0], sizeof (float)), 0) << type << " " << hz << " Hz, frame " << i;
+                    ASSERT_EQ (std::memcmp (&held[i], &single[0], sizeof (float)), 0) << type << " " << hz << " Hz, frame " << i;
+                }
+            }
+    }
+}
+
 TEST (MultiWaveOscillator, SawContainsOnlyTheHarmonicsItsRowAllows)
 {
     // 1 kHz at 44.1 kHz: N = 22, harmonics 1..22 (up to 22 kHz), nothing folded back.
