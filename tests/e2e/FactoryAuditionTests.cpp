@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #if JUCE_LINUX
@@ -31,8 +32,9 @@
     - An arpeggio or sequence steps on a held chord, and holds still with its arpeggiator and
       motion sequencer switched off.
 
-    The presets are rendered on as many threads as the process may run on (one instance of the
-    module each), so the library can grow to a thousand sounds and still audition in minutes.
+    The presets are rendered on as many threads as the process may run on (a fresh instance of
+    the module for each preset), so the library can grow to a thousand sounds and still audition
+    in minutes.
 */
 namespace
 {
@@ -96,34 +98,57 @@ int workerCount()
     return (int) std::max (2u, std::thread::hardware_concurrency());
 }
 
-// Runs `work (plugin, index)` for every index below `count` on several threads, each with an
-// instance of the module of its own. The instances are made here, on the message thread, as a
-// host makes them, and the message loop runs here meanwhile: a host's state restore locks the
-// message thread, as the format asks of a host calling from elsewhere.
+// Runs `fn` on the message thread and waits for it.
+template <typename Fn>
+void onMessageThread (Fn&& fn)
+{
+    using Callable = std::remove_reference_t<Fn>;
+    juce::MessageManager::getInstance()->callFunctionOnMessageThread (
+        [] (void* callable) -> void*
+        {
+            (*static_cast<Callable*> (callable)) ();
+            return nullptr;
+        },
+        &fn);
+}
+
+// Runs `work (plugin, index)` for every index below `count` on several threads, each index on a
+// fresh instance of the module. A voice's noise and phases run on across a state restore, so on
+// an instance that had played other presets before, a chord's noise would be more or less
+// correlated depending on which presets its thread happened to take first, and a noisy preset's
+// loudness would change from run to run. The instances are made and deleted on the message
+// thread, as a host does, and the message loop runs here meanwhile: a host's state restore locks
+// the message thread, as the format asks of a host calling from elsewhere.
 template <typename Work>
 void onWorkers (std::size_t count, Work&& work)
 {
-    std::vector<std::unique_ptr<juce::AudioPluginInstance>> plugins;
-    for (auto w = std::min<std::size_t> ((std::size_t) workerCount(), std::max<std::size_t> (1, count)); w > 0; --w)
-        if (auto plugin = HostedPexis::create (kRate, kBlock))
-            plugins.push_back (std::move (plugin));
-        else
-            return;
-
+    const auto workers = std::min<std::size_t> ((std::size_t) workerCount(), std::max<std::size_t> (1, count));
     std::atomic<std::size_t> next { 0 };
-    std::atomic<std::size_t> running { plugins.size() };
+    std::atomic<std::size_t> running { workers };
+    std::atomic<bool> created { true };
     std::vector<std::thread> threads;
-    for (auto& plugin : plugins)
-        threads.emplace_back ([&, p = plugin.get()]
+    for (std::size_t w = 0; w < workers; ++w)
+        threads.emplace_back ([&]
         {
             for (auto index = next++; index < count; index = next++)
-                work (*p, index);
+            {
+                std::unique_ptr<juce::AudioPluginInstance> plugin;
+                onMessageThread ([&] { plugin = HostedPexis::create (kRate, kBlock); });
+                if (plugin == nullptr)
+                {
+                    created = false;
+                    break;
+                }
+                work (*plugin, index);
+                onMessageThread ([&] { plugin.reset(); });
+            }
             --running;
         });
     while (running > 0)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     for (auto& thread : threads)
         thread.join();
+    ASSERT_TRUE (created.load()) << "the module could not be loaded";
 }
 
 std::vector<float> renderOn (juce::AudioPluginInstance& plugin, const juce::ValueTree& state, const PresetAudition::Phrase& phrase)
