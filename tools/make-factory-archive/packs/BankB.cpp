@@ -30,6 +30,8 @@ FactoryPack makeBankBPack()
                        "The second maker bank: pads, keys and slowly moving textures.",
                        PackMark::maker };
 
+    // A second filter set as a high-pass at 30 Hz keeps the offset of lopsided pulses and of
+    // synced, rung or cross-modulated waves out of the output.
     pack.sounds = {
         { "Warm Pad",
           { "pads" },

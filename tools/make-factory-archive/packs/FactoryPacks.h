@@ -7,6 +7,7 @@
 FactoryPack makeBankAPack();
 FactoryPack makeBankBPack();
 FactoryPack makeKeyRoomPack();
+FactoryPack makePadFieldsPack();
 FactoryPack makeMpePack();
 FactoryPack makeNightCircuitsPack();
 FactoryPack makeTapeGardenPack();

@@ -30,6 +30,8 @@ FactoryPack makeKeyRoomPack()
                        "Electric pianos, clavs, organs, bell keys and plucked keyboards for chords and comping.",
                        PackMark::none };
 
+    // A second filter set as a high-pass at 30 Hz keeps the offset of lopsided pulses and of
+    // synced, rung or cross-modulated waves out of the output.
     pack.sounds = {
         // A sine body with a soft tine two octaves up: the gentle ballad electric piano.
         { "Mellow Tine Piano",
