@@ -6,6 +6,8 @@
 // auditioned and changed together.
 FactoryPack makeBankAPack();
 FactoryPack makeBankBPack();
+FactoryPack makeKeyRoomPack();
+FactoryPack makePadFieldsPack();
 FactoryPack makeMpePack();
 FactoryPack makeNightCircuitsPack();
 FactoryPack makeTapeGardenPack();
