@@ -84,7 +84,7 @@ FactoryPack makeTemplatesPack()
 
         { "Square Template",
           { "lead" },
-          { S ("Volume", -2), S ("Osc1Waveform", 1), S ("OscMix", 0), S ("Filter1Cutoff", 5000), S ("Filter1Resonance", 0) } },
+          { S ("Volume", -2), S ("Osc1Waveform", 1), S ("OscMix", 0), S ("Filter1Cutoff", 3000), S ("Filter1Resonance", 0) } },
 
         // A narrow pulse whose width a slow LFO sweeps.
         { "Pulse Width Template",
@@ -150,7 +150,7 @@ FactoryPack makeTemplatesPack()
           { "lead", "pads" },
           { S ("Volume", 2),
             S ("UnisonVoiceCount", 6),
-            S ("UnisonDetune", 35),
+            S ("UnisonDetune", 50),
             S ("Osc1Waveform", 0.666667),
             S ("OscMix", 0),
             S ("Filter1Cutoff", 5000) } },
@@ -213,11 +213,11 @@ FactoryPack makeTemplatesPack()
             S ("Osc2Waveform", 1),
             S ("Osc2Fine", 7),
             S ("Filter1Cutoff", 1100),
-            S ("Filter1Resonance", 5),
+            S ("Filter1Resonance", 8),
             S ("Lfo1Waveform", 1),
             S ("Lfo1FreeRate", 1),
             S ("Lfo1Destination1", "Filter1Cutoff"),
-            S ("Lfo1Amount1", 40) } },
+            S ("Lfo1Amount1", 60) } },
 
         // Envelopes for a pad: slow in, long out.
         { "Pad Template",
