@@ -264,7 +264,7 @@ FactoryPack makeMpePack()
                         S ("TimbreDestination", "Filter1Cutoff"),
                         S ("TimbreAmount", 10) }) },
 
-        // A pure sine glide instrument: bend the notes freely, pressure adds a wide vibrato.
+        // A pure sine to bend freely: pressure adds a wide vibrato, slide blends in a triangle an octave up.
         { "Ether Sine",
           { "mpe", "lead" },
           expressive ({ S ("Volume", -8),
@@ -284,7 +284,8 @@ FactoryPack makeMpePack()
                         S ("ReverbMix", 25),
                         S ("ReverbLength", 3) }) },
 
-        // A narrow pulse through a band: a double reed that speaks louder and brighter as it is pressed.
+        // A saw-to-pulse blend with a little vibrato: a reed that brightens as it is pressed, and slide
+        // pushes the wave toward a hollow pulse.
         { "Reed Pressure",
           { "mpe", "lead" },
           expressive ({ S ("Volume", 3),
@@ -653,7 +654,8 @@ FactoryPack makeMpePack()
                         S ("TimbreDestination", "Osc3Level"),
                         S ("TimbreAmount", 15) }) },
 
-        // A narrow pulse through a band: slide moves the width, as picking nearer the bridge.
+        // A square and a saw an octave up through a plucked low-pass: slide narrows the square, as
+        // picking nearer the bridge does.
         { "Slide Clav",
           { "mpe", "keys" },
           expressive ({ S ("Volume", -3),

@@ -8,7 +8,8 @@ using S = FactorySetting;
 FactoryPack makeTemplatesPack()
 {
     FactoryPack pack { "TEMPLATES", "Templates",
-                       "Plain starting points: one oscillator, two oscillators, a sequence and an arpeggio ready to shape.",
+                       "Plain starting points: each oscillator shape, sync, ring and unison, each filter "
+                       "type, envelopes, arpeggios, sequences, drums and MPE, ready to shape.",
                        PackMark::maker };
 
     pack.sounds = {
@@ -84,7 +85,11 @@ FactoryPack makeTemplatesPack()
 
         { "Square Template",
           { "lead" },
-          { S ("Volume", -2), S ("Osc1Waveform", 1), S ("OscMix", 0), S ("Filter1Cutoff", 3000), S ("Filter1Resonance", 0) } },
+          { S ("Volume", -2),
+            S ("Osc1Waveform", 1),
+            S ("OscMix", 0),
+            S ("Filter1Cutoff", 3000),
+            S ("Filter1Resonance", 0) } },
 
         // A narrow pulse whose width a slow LFO sweeps.
         { "Pulse Width Template",
@@ -113,7 +118,11 @@ FactoryPack makeTemplatesPack()
 
         { "Noise Template",
           { "fxs" },
-          { S ("Volume", 10), S ("OscMix", 0), S ("Osc1Waveform", 0), S ("NoiseLevel", 100), S ("Filter1Cutoff", 5000) } },
+          { S ("Volume", 10),
+            S ("OscMix", 0),
+            S ("Osc1Waveform", 0),
+            S ("NoiseLevel", 100),
+            S ("Filter1Cutoff", 5000) } },
 
         // Oscillator 2 hard-synced to oscillator 1 and tuned up an octave and a fifth.
         { "Sync Template",
@@ -171,15 +180,29 @@ FactoryPack makeTemplatesPack()
         // Filter types on a saw, each at a cutoff where its shape is heard.
         { "High-Pass Template",
           { "lead" },
-          { S ("Volume", 5), S ("Osc1Waveform", 0.5), S ("OscMix", 0), S ("Filter1Type", 1), S ("Filter1Cutoff", 400) } },
+          { S ("Volume", 5),
+            S ("Osc1Waveform", 0.5),
+            S ("OscMix", 0),
+            S ("Filter1Type", 1),
+            S ("Filter1Cutoff", 400) } },
 
         { "Band-Pass Template",
           { "lead" },
-          { S ("Volume", 11), S ("Osc1Waveform", 0.666667), S ("OscMix", 0), S ("Filter1Type", 2), S ("Filter1Cutoff", 1200), S ("Filter1Resonance", 6) } },
+          { S ("Volume", 11),
+            S ("Osc1Waveform", 0.666667),
+            S ("OscMix", 0),
+            S ("Filter1Type", 2),
+            S ("Filter1Cutoff", 1200),
+            S ("Filter1Resonance", 6) } },
 
         { "Notch Template",
           { "lead" },
-          { S ("Volume", 3), S ("Osc1Waveform", 0.666667), S ("OscMix", 0), S ("Filter1Type", 3), S ("Filter1Cutoff", 900), S ("Filter1Resonance", 3) } },
+          { S ("Volume", 3),
+            S ("Osc1Waveform", 0.666667),
+            S ("OscMix", 0),
+            S ("Filter1Type", 3),
+            S ("Filter1Cutoff", 900),
+            S ("Filter1Resonance", 3) } },
 
         // The two filters in series: a low-pass and a high-pass make a band to move by hand.
         { "Two Filter Template",
