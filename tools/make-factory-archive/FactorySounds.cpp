@@ -31,7 +31,8 @@ std::vector<FactorySetting> withSteps (std::vector<FactorySetting> settings, con
 
 const std::vector<FactoryPack>& getFactoryPacks()
 {
-    static const std::vector<FactoryPack> packs { makeBankAPack(),         makeBankBPack(),      makeMpePack(),
-                                                  makeNightCircuitsPack(), makeTapeGardenPack(), makeTemplatesPack() };
+    static const std::vector<FactoryPack> packs { makeBankAPack(),      makeSubStationPack(),    makeAcidWorksPack(),
+                                                  makeBankBPack(),      makeMpePack(),           makeNightCircuitsPack(),
+                                                  makeTapeGardenPack(), makeTemplatesPack() };
     return packs;
 }

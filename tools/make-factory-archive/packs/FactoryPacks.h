@@ -5,6 +5,8 @@
 // One function per pack folder, each in the file of its name: a pack's sounds are designed,
 // auditioned and changed together.
 FactoryPack makeBankAPack();
+FactoryPack makeSubStationPack();
+FactoryPack makeAcidWorksPack();
 FactoryPack makeBankBPack();
 FactoryPack makeMpePack();
 FactoryPack makeNightCircuitsPack();
