@@ -92,12 +92,12 @@ FactoryPack makeAcidWorksPack()
                   S ("Filter1Resonance", 16), S ("Filter1Envelope", 75), S ("FilterDecay", 60),
                   S ("AmpDecay", 250), S ("AmpSustain", 0.5) }) },
 
-        // Near self-oscillating resonance and a hard-clipping drive: a loud, piercing line.
+        // Near self-oscillating resonance with the filter driven hard: a loud, piercing line.
         { "Screaming Acid",
           { "bass", "lead" },
-          acid ({ S ("Volume", -2), S ("Filter1Cutoff", 420), S ("Filter1Resonance", 21),
-                  S ("Filter1Envelope", 50), S ("FilterDecay", 300), S ("DriveState", 1), S ("DriveShape", 1),
-                  S ("DriveGain", 20), S ("DriveMix", 70), S ("DriveHighTone", -5) }) },
+          acid ({ S ("Volume", -6), S ("Filter1Cutoff", 420), S ("Filter1Resonance", 21),
+                  S ("Filter1Envelope", 50), S ("FilterDecay", 300), S ("PreFilter1Drive", 24),
+                  S ("Filter2State", 1), S ("Filter2Type", 1), S ("Filter2Cutoff", 25) }) },
 
         { "Dirty Acid",
           { "bass" },
@@ -108,15 +108,15 @@ FactoryPack makeAcidWorksPack()
         // A resonant band-pass in place of the low-pass: hollow and quacking, with no low end under it.
         { "Bandpass Quack",
           { "bass" },
-          acid ({ S ("Volume", 9), S ("Filter1Type", 2), S ("Filter1Cutoff", 350), S ("Filter1Resonance", 14),
-                  S ("Filter1Envelope", 50), S ("FilterDecay", 250) }) },
+          acid ({ S ("Volume", 11), S ("Filter1Type", 2), S ("Filter1Cutoff", 600),
+                  S ("Filter1Resonance", 14), S ("Filter1Envelope", 50), S ("FilterDecay", 250) }) },
 
         // A high-pass after the acid filter leaves only the squelch: for layering over a sub.
         { "Thin Acid",
           { "bass" },
-          acid ({ S ("Volume", 0), S ("Osc1Waveform", 1), S ("Osc1SquareDuty", 0.5), S ("Filter1Cutoff", 500),
-                  S ("Filter1Resonance", 16), S ("Filter1Envelope", 45), S ("Filter2State", 1),
-                  S ("Filter2Type", 1), S ("Filter2Cutoff", 400), S ("Filter2Resonance", 0) }) },
+          acid ({ S ("Volume", 2), S ("Osc1Waveform", 1), S ("Osc1SquareDuty", 0.5), S ("Filter1Cutoff", 500),
+                  S ("Filter1Resonance", 12), S ("Filter1Envelope", 45), S ("Filter2State", 1),
+                  S ("Filter2Type", 1), S ("Filter2Cutoff", 500), S ("Filter2Resonance", 0) }) },
 
         // A sine sub oscillator an octave down keeps the floor under the squelch.
         { "Sub Acid",
@@ -139,13 +139,13 @@ FactoryPack makeAcidWorksPack()
         // A square an octave up on oscillator 2 makes the squelch whistle.
         { "Octave Acid",
           { "bass" },
-          acid ({ S ("Volume", -6), S ("Osc2Waveform", 1), S ("Osc2Octave", 1), S ("OscMix", 45),
+          acid ({ S ("Volume", -5), S ("Osc2Waveform", 1), S ("Osc2Octave", 2), S ("OscMix", 35),
                   S ("Filter1Cutoff", 350), S ("Filter1Resonance", 14), S ("Filter1Envelope", 45) }) },
 
         { "Fifth Acid",
           { "bass" },
-          acid ({ S ("Volume", -4), S ("Osc1Waveform", 1), S ("Osc2Waveform", 0.666667), S ("Osc2Tune", 7),
-                  S ("OscMix", 40), S ("Filter1Cutoff", 600), S ("Filter1Resonance", 10),
+          acid ({ S ("Volume", -6), S ("Osc1Waveform", 1), S ("Osc2Waveform", 0.666667), S ("Osc2Tune", 7),
+                  S ("Osc2Octave", 1), S ("OscMix", 40), S ("Filter1Cutoff", 900), S ("Filter1Resonance", 10),
                   S ("Filter1Envelope", 30), S ("FilterDecay", 280) }) },
 
         // Oscillator 2 is hard-synced and its pitch falls with the modulation envelope: a tearing acid.
@@ -172,7 +172,7 @@ FactoryPack makeAcidWorksPack()
         // A dark, low-resonance acid with a dotted-eighth echo for dub-leaning grooves.
         { "Dub Acid",
           { "bass" },
-          acid ({ S ("Volume", 2), S ("Osc1Waveform", 1), S ("Filter1Cutoff", 150), S ("Filter1Resonance", 6),
+          acid ({ S ("Volume", 1), S ("Osc1Waveform", 1), S ("Filter1Cutoff", 150), S ("Filter1Resonance", 6),
                   S ("Filter1Envelope", 40), S ("FilterDecay", 350), S ("DelayState", 1),
                   S ("DelaySyncTime", "3/16"), S ("DelayFeedback", 35), S ("DelayMix", 22),
                   S ("DelayLowPass", 2500) }) },
@@ -281,16 +281,6 @@ FactoryPack makeAcidWorksPack()
                      { st (0), st (7), st (12), st (7), st (0), st (7), st (0), st (12), st (0), st (7),
                        st (12), st (-12), st (12), st (7), st (0), st (-5) }) },
 
-        // Eight-step gate on eighth notes: the held note pulses with a swung accent.
-        { "Eighth Pulse Sequence",
-          { "bass", "sequence" },
-          sequenced ({ S ("Volume", -7), S ("Osc2Waveform", 1), S ("Osc2Octave", -1), S ("OscMix", 40),
-                       S ("Osc1Waveform", 0.333333), S ("Filter1Cutoff", 1200), S ("Filter1Resonance", 4),
-                       S ("MotionSeqStepsPerBeat", 0), S ("MotionSeqLength", 8),
-                       S ("MotionSeqDestination1", "Volume"), S ("MotionSeqAmount1", 50),
-                       S ("MotionSeqDestination2", "Filter1Cutoff"), S ("MotionSeqAmount2", 20) },
-                     { 1, -1, 0.6, -1, 1, 0.3, -1, 0.6 }) },
-
         // Twelve steps on sixteenth triplets against the beat.
         { "Triplet Acid Sequence",
           { "bass", "sequence" },
@@ -328,37 +318,19 @@ FactoryPack makeAcidWorksPack()
                        S ("MotionSeqDestination2", "Filter1Cutoff"), S ("MotionSeqAmount2", 25) },
                      { -1, 1, -0.5, 0.5, -1, 1, 0, 0.8, -1, 1, -0.5, 0.5, -0.8, 0.3, 1, -1 }) },
 
-        // The sequencer's randomness moves every step a little differently on each pass.
-        { "Restless Acid Steps",
-          { "bass", "sequence" },
-          sequenced (
-              { S ("Volume", -5), S ("Osc1Waveform", 1), S ("Filter1Cutoff", 350), S ("Filter1Resonance", 11),
-                S ("MotionSeqDestination2", "Pan"), S ("MotionSeqAmount2", 50), S ("MotionSeqRandomness", 45),
-                S ("MotionSeqDestination1", "Filter1Cutoff"), S ("MotionSeqAmount1", 30) },
-              { 0.5, -0.5, 0.5, -0.5, 0.5, -0.5, 0.5, -0.5, 0.5, -0.5, 0.5, -0.5, 0.5, -0.5, 0.5, -0.5 }) },
-
         // A three-step accent cycle against the sixteen-step bar: the accent drifts across the beat.
         { "Three Step Accents",
           { "bass", "sequence" },
-          sequenced ({ S ("Volume", -2), S ("Filter1Cutoff", 200), S ("Filter1Resonance", 15),
-                       S ("MotionSeqLength", 3), S ("MotionSeqDestination1", "Filter1Cutoff"),
-                       S ("MotionSeqAmount1", 40), S ("MotionSeqDestination2", "Volume"),
-                       S ("MotionSeqAmount2", 25) },
+          sequenced ({ S ("Volume", -2), S ("Osc1Octave", 1), S ("Filter1Cutoff", 300),
+                       S ("Filter1Resonance", 12), S ("VelocityFiltersLevel", 20), S ("MotionSeqLength", 3),
+                       S ("MotionSeqDestination1", "Filter1Cutoff"), S ("MotionSeqAmount1", 40),
+                       S ("MotionSeqDestination2", "Volume"), S ("MotionSeqAmount2", 25) },
                      { 1, -0.6, -0.6 }) },
-
-        // Five pitch steps against the four-beat bar, square wave and slides.
-        { "Five Step Turn",
-          { "bass", "sequence" },
-          sequenced ({ S ("Volume", -10), S ("Osc1Waveform", 1), S ("Glide", 80), S ("Filter1Cutoff", 330),
-                       S ("Filter1Resonance", 12), S ("MotionSeqLength", 5),
-                       S ("MotionSeqDestination1", "Pitch"), S ("MotionSeqAmount1", 50),
-                       S ("MotionSeqDestination2", "Filter1Cutoff"), S ("MotionSeqAmount2", 20) },
-                     { st (0), st (12), st (3), st (0), st (7) }) },
 
         // Seven steps: the phrase turns over against the bar every seven sixteenths.
         { "Seven Step Spiral",
           { "bass", "sequence" },
-          sequenced ({ S ("Volume", -7), S ("Osc2Waveform", 0.666667), S ("Osc2Fine", 10), S ("OscMix", 50),
+          sequenced ({ S ("Volume", -7), S ("Osc2Waveform", 0.666667), S ("Osc2Octave", -1), S ("OscMix", 50),
                        S ("Filter1Cutoff", 230), S ("Filter1Resonance", 16), S ("MotionSeqLength", 7),
                        S ("MotionSeqDestination1", "Pitch"), S ("MotionSeqAmount1", 50),
                        S ("MotionSeqDestination2", "Filter1Cutoff"), S ("MotionSeqAmount2", 30) },
@@ -367,8 +339,9 @@ FactoryPack makeAcidWorksPack()
         // Eighth-note octave steps, up, home, down, home, with the cutoff following the register.
         { "Eighth Octave Steps",
           { "bass", "sequence" },
-          sequenced ({ S ("Volume", -10), S ("Osc1Waveform", 1), S ("Filter1Cutoff", 350),
-                       S ("Filter1Resonance", 13), S ("MotionSeqStepsPerBeat", 0), S ("MotionSeqLength", 4),
+          sequenced ({ S ("Volume", 1), S ("Osc1Waveform", 1), S ("Filter2State", 1), S ("Filter2Type", 1),
+                       S ("Filter2Cutoff", 200), S ("Filter1Cutoff", 800), S ("Filter1Resonance", 8),
+                       S ("MotionSeqStepsPerBeat", 0), S ("MotionSeqLength", 4),
                        S ("MotionSeqDestination1", "Pitch"), S ("MotionSeqAmount1", 50),
                        S ("MotionSeqDestination2", "Filter1Cutoff"), S ("MotionSeqAmount2", 25) },
                      { 0, 1, 0, -1 }) },
@@ -393,8 +366,8 @@ FactoryPack makeAcidWorksPack()
         // The mix steps between the saw and a square an octave up, some steps silent: a two-register riff.
         { "Register Steps",
           { "bass", "sequence" },
-          sequenced ({ S ("Volume", -11), S ("Osc2Waveform", 1), S ("Osc2Octave", 1), S ("OscMix", 10),
-                       S ("Filter1Cutoff", 600), S ("Filter1Resonance", 8), S ("VelocityFiltersLevel", 25),
+          sequenced ({ S ("Volume", -6), S ("Osc2Waveform", 1), S ("Osc2Octave", 1), S ("OscMix", 10),
+                       S ("Filter1Cutoff", 1500), S ("Filter1Resonance", 8), S ("VelocityFiltersLevel", 25),
                        S ("VelocityAmpLevel", 0), S ("MotionSeqDestination1", "OscMix"),
                        S ("MotionSeqAmount1", 45), S ("MotionSeqDestination2", "Volume"),
                        S ("MotionSeqAmount2", 40) },
@@ -403,9 +376,10 @@ FactoryPack makeAcidWorksPack()
         // A hard-synced oscillator 2 whose pitch the sequencer steps: tearing, vocal sixteenths.
         { "Sync Steps",
           { "bass", "sequence" },
-          sequenced ({ S ("Volume", -2), S ("Osc2Waveform", 0.666667), S ("OscHardSync", 1), S ("OscMix", 80),
-                       S ("Filter1Cutoff", 2000), S ("Filter1Resonance", 4), S ("Filter2State", 1),
-                       S ("Filter2Type", 1), S ("Filter2Cutoff", 25), S ("Filter1Envelope", 30),
+          sequenced ({ S ("Volume", -1), S ("Osc2Waveform", 0.666667), S ("OscHardSync", 1),
+                       S ("OscMix", 100), S ("Filter1Cutoff", 5000), S ("Filter1Resonance", 4),
+                       S ("Filter2State", 1), S ("Filter2Type", 1), S ("Filter2Cutoff", 25),
+                       S ("VelocityAmpLevel", 0), S ("VelocityFiltersLevel", 20), S ("Filter1Envelope", 30),
                        S ("MotionSeqDestination1", "Osc2Pitch"), S ("MotionSeqAmount1", 60),
                        S ("MotionSeqDestination2", "Volume"), S ("MotionSeqAmount2", 40) },
                      { 0, 0.6, 0.2, 1, 0, 0.8, 0.4, 0.1, 0, 1, 0.3, 0.7, 0, 0.5, 0.9, 0.2 }) },
@@ -439,30 +413,32 @@ FactoryPack makeAcidWorksPack()
                        S ("DelaySyncTime", "1/8"), S ("DelayFeedback", 25), S ("DelayMix", 20) },
                      { st (0), st (12), st (4), st (7), st (0), st (12), st (9), st (7) }) },
 
-        // A squelch that the sequencer climbs in semitones, chromatic and tense.
+        // A squelch that the sequencer climbs in semitones, opening as it rises: chromatic and tense.
         { "Chromatic Climb",
           { "bass", "sequence" },
           sequenced ({ S ("Volume", -4), S ("Filter1Cutoff", 280), S ("Filter1Resonance", 19),
                        S ("Filter1Envelope", 40), S ("MotionSeqLength", 8),
                        S ("MotionSeqDestination1", "Pitch"), S ("MotionSeqAmount1", 50),
-                       S ("MotionSeqDestination2", "Filter1Res"), S ("MotionSeqAmount2", -25) },
+                       S ("MotionSeqDestination2", "Filter1Cutoff"), S ("MotionSeqAmount2", 60) },
                      { st (0), st (1), st (2), st (3), st (4), st (3), st (2), st (1) }) },
 
         // Dotted-eighth cutoff accents against straight sixteenths on a square.
         { "Dotted Accent Steps",
           { "bass", "sequence" },
-          sequenced ({ S ("Volume", -6), S ("Osc1Waveform", 1), S ("Filter1Cutoff", 300),
+          sequenced ({ S ("Volume", -7), S ("Osc1Waveform", 1), S ("Filter1Cutoff", 300),
                        S ("Filter1Resonance", 14), S ("VelocityFiltersLevel", 25),
                        S ("MotionSeqDestination1", "Filter1Cutoff"), S ("MotionSeqAmount1", 35),
                        S ("MotionSeqDestination2", "Volume"), S ("MotionSeqAmount2", 25) },
                      { 1, -0.7, -0.7, 1, -0.7, -0.7, 1, -0.7, -0.7, 1, -0.7, -0.7, 1, -0.7, 0.4, -0.7 }) },
 
-        // A distorted, gritty sequence that only accents the downbeats.
+        // A driven band-pass sequence that only opens on the downbeats.
         { "Driven Downbeats",
           { "bass", "sequence" },
-          sequenced ({ S ("Volume", 2), S ("Filter1Cutoff", 170), S ("Filter1Resonance", 10),
-                       S ("PreFilter1Drive", 12), S ("VelocityFiltersLevel", 20), S ("VelocityAmpLevel", 0),
-                       S ("DriveState", 1), S ("DriveShape", 1), S ("DriveGain", 14), S ("DriveMix", 100),
+          sequenced ({ S ("Volume", 5), S ("Filter1Type", 2), S ("Filter1Cutoff", 400),
+                       S ("Filter1Resonance", 6), S ("PreFilter1Drive", 22), S ("Filter2State", 1),
+                       S ("Filter2Type", 1), S ("Filter2Cutoff", 30), S ("VelocityFiltersLevel", 20),
+                       S ("VelocityAmpLevel", 0),
+
                        S ("MotionSeqDestination1", "Filter1Cutoff"), S ("MotionSeqAmount1", 40) },
                      { 1, -0.4, -0.4, -0.4, 1, -0.4, -0.4, -0.4, 1, -0.4, -0.4, -0.4, 1, -0.4, 0.5, -0.4 }) },
 
@@ -486,14 +462,14 @@ FactoryPack makeAcidWorksPack()
         // Random order over two octaves, a square wave and long slides.
         { "Acid Arp Random",
           { "arpeggiator", "bass" },
-          arpeggiated ({ S ("Volume", -9), S ("ArpeggiatorPlayMode", 4), S ("ArpeggiatorOctaveRange", 2),
+          arpeggiated ({ S ("Volume", -8), S ("ArpeggiatorPlayMode", 4), S ("ArpeggiatorOctaveRange", 2),
                          S ("Osc1Waveform", 1), S ("Glide", 90), S ("Filter1Cutoff", 200),
                          S ("Filter1Resonance", 14), S ("Filter1Envelope", 60) }) },
 
         // Falling through the chord and the octave below in eighth-note triplets.
         { "Acid Arp Down",
           { "arpeggiator", "bass" },
-          arpeggiated ({ S ("Volume", 3), S ("ArpeggiatorPlayMode", 2), S ("ArpeggiatorSyncRate", "1/12"),
+          arpeggiated ({ S ("Volume", 2), S ("ArpeggiatorPlayMode", 2), S ("ArpeggiatorSyncRate", "1/12"),
                          S ("ArpeggiatorOctaveRange", 1), S ("Filter1Cutoff", 400), S ("Filter1Resonance", 8),
                          S ("VelocityFiltersLevel", 25), S ("Filter2State", 1), S ("Filter2Type", 1),
                          S ("Filter2Cutoff", 300) }) },

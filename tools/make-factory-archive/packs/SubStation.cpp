@@ -135,14 +135,6 @@ FactoryPack makeSubStationPack()
                       S ("FilterDecay", 50), S ("FilterSustain", 0), S ("AmpDecay", 260), S ("AmpSustain", 0),
                       S ("AmpRelease", 60) }) },
 
-        // A bright thwack that dies to a dull body within a tenth of a second.
-        { "Slap Body Bass",
-          { "bass" },
-          monoBass ({ S ("Volume", 2), S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 1),
-                      S ("Osc2Octave", 1), S ("OscMix", 55), S ("Filter1Cutoff", 420),
-                      S ("Filter1Resonance", 5), S ("Filter1Envelope", 40), S ("FilterDecay", 150),
-                      S ("FilterSustain", 0.05), S ("AmpDecay", 500), S ("AmpSustain", 0.6) }) },
-
         { "Hollow Pulse Bass",
           { "bass" },
           monoBass ({ S ("Volume", -2), S ("Osc1Waveform", 1), S ("Osc1SquareDuty", 0.28),
@@ -165,15 +157,16 @@ FactoryPack makeSubStationPack()
 
         { "Octave Pulse Bass",
           { "bass" },
-          monoBass ({ S ("Volume", -4), S ("Osc1Waveform", 1), S ("Osc2Waveform", 1), S ("Osc2Octave", 1),
-                      S ("Osc2SquareDuty", 0.5), S ("OscMix", 40), S ("Filter1Cutoff", 1100),
-                      S ("Filter1Resonance", -2), S ("Filter1Envelope", 15), S ("FilterDecay", 300) }) },
+          monoBass ({ S ("Volume", -9), S ("Osc1Waveform", 1), S ("Osc2Waveform", 1), S ("Osc2Octave", 2),
+                      S ("Osc2SquareDuty", 0.5), S ("OscMix", 40), S ("Filter1Cutoff", 1200),
+                      S ("Filter1Resonance", 8), S ("Filter1Envelope", 15), S ("FilterDecay", 300) }) },
 
-        // Two squares an octave apart, two and one octaves down: huge and blunt.
+        // Two squares two octaves apart, below and above the key: huge and hollow.
         { "Deep Square Octaves",
           { "bass" },
           monoBass ({ S ("Volume", -5), S ("Osc1Waveform", 1), S ("Osc1Octave", -1), S ("Osc2Waveform", 1),
-                      S ("OscMix", 45), S ("Filter1Cutoff", 1000), S ("Filter1Resonance", 4) }) },
+                      S ("Osc2Octave", 1), S ("OscMix", 45), S ("Filter1Cutoff", 1600),
+                      S ("Filter1Resonance", 4) }) },
 
         { "Triangle Fifths",
           { "bass" },
@@ -213,13 +206,6 @@ FactoryPack makeSubStationPack()
           monoBass ({ S ("Volume", -1), S ("UnisonVoiceCount", 3), S ("UnisonDetune", 40),
                       S ("Osc1Waveform", 0.333333), S ("Filter1Cutoff", 2500) }) },
 
-        { "Unison Pluck Bass",
-          { "bass" },
-          monoBass ({ S ("Volume", 5), S ("UnisonVoiceCount", 4), S ("UnisonDetune", 22),
-                      S ("Osc1Waveform", 0.8), S ("Filter1Cutoff", 200), S ("Filter1Resonance", 5),
-                      S ("Filter1Envelope", 60), S ("FilterDecay", 140), S ("FilterSustain", 0),
-                      S ("AmpDecay", 400), S ("AmpSustain", 0.2) }) },
-
         // Five voices an octave below the keys, opened by velocity: soft notes hum, hard notes roar.
         { "Velocity Unison Sub",
           { "bass" },
@@ -232,7 +218,7 @@ FactoryPack makeSubStationPack()
         { "Detuned Saw Pair",
           { "bass" },
           monoBass ({ S ("Volume", -1), S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 0.666667),
-                      S ("Osc2Fine", 16), S ("OscMix", 50), S ("Filter1Cutoff", 1400),
+                      S ("Osc2Fine", 16), S ("OscMix", 50), S ("Filter1Cutoff", 3500),
                       S ("Filter1Resonance", -3) }) },
 
         // Two saws four cents apart beat slowly, so a held note swells and thins on its own.
@@ -267,19 +253,20 @@ FactoryPack makeSubStationPack()
 
         { "Fifth Detune Bass",
           { "bass" },
-          monoBass ({ S ("Volume", -4), S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 1),
-                      S ("Osc2Tune", 7), S ("Osc2Fine", 9), S ("OscMix", 35), S ("Filter1Cutoff", 700),
-                      S ("Filter1Resonance", 4), S ("Filter1Envelope", 20), S ("FilterDecay", 400) }) },
+          monoBass ({ S ("Volume", -3), S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 1),
+                      S ("Osc2Tune", 7), S ("Osc2Fine", 9), S ("OscMix", 35), S ("Filter1Cutoff", 2500),
+                      S ("Filter1Resonance", 0), S ("Filter1Envelope", 20), S ("FilterDecay", 400) }) },
 
         // ---- growls and grit -----------------------------------------------------------------
         // A band-pass on a driven saw, its centre swung by an eighth-note LFO.
         { "Growl Bass",
           { "bass" },
-          monoBass ({ S ("Volume", 2), S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 0.666667),
+          monoBass ({ S ("Volume", 1), S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 0.666667),
                       S ("Osc2Octave", -1), S ("OscMix", 40), S ("Filter1Type", 2), S ("Filter1Cutoff", 600),
                       S ("Filter1Resonance", 10), S ("Lfo1SyncMode", 1), S ("Lfo1SyncRate", "1/8"),
-                      S ("Lfo1Destination1", "Filter1Cutoff"), S ("Lfo1Amount1", 35), S ("DriveState", 1),
-                      S ("DriveGain", 18), S ("DriveMix", 60) }) },
+                      S ("Lfo1Destination1", "Filter1Cutoff"), S ("Lfo1Amount1", 35),
+                      S ("PreFilter1Drive", 18), S ("Filter2State", 1), S ("Filter2Type", 1),
+                      S ("Filter2Cutoff", 25) }) },
 
         { "Wobble Eighths",
           { "bass" },
@@ -380,22 +367,14 @@ FactoryPack makeSubStationPack()
                       S ("Filter2Type", 2), S ("Filter2Cutoff", 1100), S ("Filter2Resonance", 6),
                       S ("PreFilter1Drive", 12) }) },
 
-        // A notch walked up and down a bright saw pair by a whole-note LFO.
-        { "Notch Sweep Bass",
-          { "bass" },
-          monoBass ({ S ("Volume", -2), S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 0.666667),
-                      S ("Osc2Octave", -1), S ("OscMix", 45), S ("Filter1Type", 3), S ("Filter1Cutoff", 300),
-                      S ("Filter1Resonance", 10), S ("Lfo1SyncMode", 1), S ("Lfo1SyncRate", "1bar"),
-                      S ("Lfo1Destination1", "Filter1Cutoff"), S ("Lfo1Amount1", 45) }) },
-
         // Velocity decides almost everything: soft notes are a muted thud, hard ones a biting growl.
         { "Velocity Growl",
           { "bass" },
-          monoBass ({ S ("Volume", -5), S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 1),
-                      S ("Osc2Octave", -1), S ("OscMix", 40), S ("Filter1Cutoff", 120),
-                      S ("Filter1Resonance", 9), S ("Filter1Envelope", 70), S ("FilterDecay", 350),
-                      S ("FilterSustain", 0.25), S ("VelocityFiltersLevel", 100), S ("DriveState", 1),
-                      S ("DriveGain", 12), S ("DriveMix", 50) }) },
+          monoBass ({ S ("Volume", -3), S ("Osc1Waveform", 1), S ("Osc2Waveform", 1), S ("Osc2Octave", 1),
+                      S ("OscMix", 40), S ("Filter1Cutoff", 180), S ("Filter1Resonance", 9),
+                      S ("Filter1Envelope", 70), S ("FilterDecay", 350), S ("FilterSustain", 0.25),
+                      S ("VelocityFiltersLevel", 100), S ("DriveState", 1), S ("DriveGain", 12),
+                      S ("DriveMix", 50) }) },
 
         // A quick envelope turns the noise on only at the start of the note: a hard click over a sub.
         { "Click Sub",
@@ -413,9 +392,9 @@ FactoryPack makeSubStationPack()
 
         { "Saw Slide Bass",
           { "bass" },
-          monoBass ({ S ("Volume", -3), S ("Glide", 220), S ("Osc1Waveform", 0.666667),
+          monoBass ({ S ("Volume", -6), S ("Glide", 220), S ("Osc1Waveform", 0.666667),
                       S ("Osc2Waveform", 0.666667), S ("Osc2Octave", 1), S ("OscMix", 30),
-                      S ("Filter1Cutoff", 1000), S ("Filter1Resonance", 7), S ("Filter1Envelope", 20),
+                      S ("Filter1Cutoff", 700), S ("Filter1Resonance", 14), S ("Filter1Envelope", 20),
                       S ("FilterDecay", 500) }) },
 
         // The pulse width breathes with a slow triangle LFO: a moving, vocal square bass.
@@ -461,9 +440,10 @@ FactoryPack makeSubStationPack()
         { "Pumping Bass",
           { "bass" },
           monoBass ({ S ("Volume", -4), S ("Osc1Waveform", 1), S ("Osc2Waveform", 0.666667),
-                      S ("Osc2Fine", 10), S ("OscMix", 50), S ("Filter1Cutoff", 2400),
-                      S ("Filter1Resonance", -2), S ("Lfo1SyncMode", 1), S ("Lfo1SyncRate", "1/4"),
-                      S ("Lfo1Waveform", 3), S ("Lfo1Destination1", "Volume"), S ("Lfo1Amount1", 60) }) },
+                      S ("Osc2Fine", 10), S ("OscMix", 50), S ("Filter1Cutoff", 700), S ("Filter2State", 1),
+                      S ("Filter2Type", 1), S ("Filter2Cutoff", 90), S ("Filter1Resonance", 12),
+                      S ("Lfo1SyncMode", 1), S ("Lfo1SyncRate", "1/4"), S ("Lfo1Waveform", 3),
+                      S ("Lfo1Destination1", "Volume"), S ("Lfo1Amount1", 60) }) },
     };
 
     return pack;
