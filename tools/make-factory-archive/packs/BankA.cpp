@@ -667,6 +667,40 @@ FactoryPack makeBankAPack()
                            S ("MotionSeqAmount1", 50), S ("MotionSeqDestination2", "Filter1Cutoff"),
                            S ("MotionSeqAmount2", 30) },
                          { 1, -1, -1, 0.6, -1, -1, 1, -1, -1, 0.6, -1, 1, -1, -1, 0.6, -1 }) },
+
+        // Two triangles an octave and a fifth apart: a pure, organ-like solo voice.
+        { "Octave Fifth Lead",
+          { "lead" },
+          lead ({ S ("Volume", -2), S ("Osc1Waveform", 0.333333), S ("Osc2Waveform", 0.333333),
+                  S ("Osc2Tune", 7), S ("Osc2Octave", 1), S ("OscMix", 40), S ("Filter1Cutoff", 8000),
+                  S ("VibratoAmount", 8), S ("VibratoSpeed", 5) }) },
+
+        // A sine an octave up that glides slowly and echoes: a high, floating line.
+        { "Sine Glide Lead",
+          { "lead" },
+          lead ({ S ("Volume", -3), S ("Glide", 160), S ("Osc1Waveform", 0), S ("Osc1Octave", 1),
+                  S ("OscMix", 0), S ("Filter1Cutoff", 6000), S ("AmpAttack", 10), S ("DelayState", 1),
+                  S ("DelaySyncTime", "1/4"), S ("DelayFeedback", 35), S ("DelayMix", 25) }) },
+
+        // Ring-modulated pitch steps in fourths and fifths: a clanging, metallic riff from one held key.
+        { "Ring Step Sequence",
+          { "sequence", "experimental" },
+          withSteps (
+              lead ({ S ("Volume", -3), S ("Glide", 0), S ("Osc1Waveform", 0.333333), S ("Osc2Waveform", 1),
+                      S ("Osc2Tune", 5), S ("RingLevel", 90), S ("OscMix", 60), S ("Filter1Cutoff", 6000),
+                      S ("Filter2State", 1), S ("Filter2Type", 1), S ("Filter2Cutoff", 30),
+                      S ("MotionSeqState", 1), S ("MotionSeqMode", 1), S ("MotionSeqLength", 8),
+                      S ("MotionSeqDestination1", "Pitch"), S ("MotionSeqAmount1", 50),
+                      S ("MotionSeqDestination2", "Volume"), S ("MotionSeqAmount2", 40) }),
+              { st (0), -1, st (5), st (7), -1, st (12), st (7), -1 }) },
+
+        // Sixteenth-note triplets up and down three octaves of the chord on a hollow square.
+        { "Triplet Square Arp",
+          { "arpeggiator" },
+          arpeggio ({ S ("Volume", -3), S ("ArpeggiatorPlayMode", 3), S ("ArpeggiatorSyncRate", "1/24"),
+                      S ("ArpeggiatorOctaveRange", 3), S ("Osc1Waveform", 1), S ("OscMix", 0),
+                      S ("Filter1Cutoff", 2500), S ("Filter1Resonance", 3), S ("AmpDecay", 150),
+                      S ("AmpSustain", 0.1) }) },
     };
 
     return pack;
