@@ -220,8 +220,10 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
     std::vector<juce::String> directoryNames;
     for (auto& d : manager.directories)
         directoryNames.push_back (d->name);
-    EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "BANK A", "BANK B", "MPE",
-                                                            "TEMPLATES", "KEY ROOM", "NIGHT CIRCUITS", "PAD FIELDS", "TAPE GARDEN" }));
+    EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "BANK A", "BANK B",
+                                                            "MPE", "TEMPLATES", "ACID WORKS", "KEY ROOM",
+                                                            "NIGHT CIRCUITS", "PAD FIELDS", "SUB STATION",
+                                                            "TAPE GARDEN" }));
 
     // The USER directory shows its embedded picture.
     const auto user = std::find_if (manager.directories.begin(), manager.directories.end(),

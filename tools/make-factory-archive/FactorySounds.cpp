@@ -32,12 +32,14 @@ std::vector<FactorySetting> withSteps (std::vector<FactorySetting> settings, con
 const std::vector<FactoryPack>& getFactoryPacks()
 {
     static const std::vector<FactoryPack> packs { makeBankAPack(),
+                                                  makeSubStationPack(),
+                                                  makeAcidWorksPack(),
                                                   makeBankBPack(),
                                                   makePadFieldsPack(),
                                                   makeKeyRoomPack(),
-                                                  makeMpePack(),
-                                                  makeNightCircuitsPack(),
                                                   makeTapeGardenPack(),
+                                                  makeNightCircuitsPack(),
+                                                  makeMpePack(),
                                                   makeTemplatesPack() };
     return packs;
 }

@@ -5,10 +5,12 @@
 // One function per pack folder, each in the file of its name: a pack's sounds are designed,
 // auditioned and changed together.
 FactoryPack makeBankAPack();
+FactoryPack makeSubStationPack();
+FactoryPack makeAcidWorksPack();
 FactoryPack makeBankBPack();
-FactoryPack makeKeyRoomPack();
 FactoryPack makePadFieldsPack();
-FactoryPack makeMpePack();
-FactoryPack makeNightCircuitsPack();
+FactoryPack makeKeyRoomPack();
 FactoryPack makeTapeGardenPack();
+FactoryPack makeNightCircuitsPack();
+FactoryPack makeMpePack();
 FactoryPack makeTemplatesPack();
