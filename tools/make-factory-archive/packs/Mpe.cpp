@@ -74,6 +74,7 @@ FactoryPack makeMpePack()
         { "Expressive Bass",
           { "mpe", "bass" },
           { S ("PolyMode", 1),
+            S ("Volume", -5),
             S ("PitchBend", 12),
             S ("Osc1Waveform", 0.666667),
             S ("Osc2Waveform", 1),
@@ -205,7 +206,7 @@ FactoryPack makeMpePack()
                         S ("TimbreAmount", 25) }) },
 
         // Slide narrows the pulse; pressure deepens a slow width sweep.
-        { "Pulse Width Lead",
+        { "Pressed Pulse Lead",
           { "mpe", "lead" },
           expressive ({ S ("Volume", -7),
                         S ("Osc1Waveform", 1),

@@ -14,12 +14,13 @@ FactoryPack makeTemplatesPack()
 
     pack.sounds = {
         { "One Oscillator",
-          {},
+          { "lead" },
           { S ("Volume", 0), S ("Osc1Waveform", 0.666667), S ("OscMix", 0), S ("Filter1Cutoff", 8000) } },
 
         { "Two Oscillators",
-          {},
-          { S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 0.666667), S ("Osc2Fine", 5), S ("Filter1Cutoff", 8000) } },
+          { "lead" },
+          { S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 1), S ("Osc2Octave", -1), S ("Osc2Fine", 5),
+            S ("Filter1Cutoff", 8000) } },
 
         // A rising-and-falling cutoff row to draw over.
         { "Sequence Template",
@@ -28,11 +29,11 @@ FactoryPack makeTemplatesPack()
                        S ("Osc1Waveform", 0.666667),
                        S ("OscMix", 0),
                        S ("Filter1Cutoff", 800),
-                       S ("Filter1Resonance", 3),
+                       S ("Filter1Resonance", 6),
                        S ("MotionSeqState", 1),
                        S ("MotionSeqMode", 1),
                        S ("MotionSeqDestination1", "Filter1Cutoff"),
-                       S ("MotionSeqAmount1", 20) },
+                       S ("MotionSeqAmount1", 40) },
                      { -1, -0.75, -0.5, -0.25, 0, 0.25, 0.5, 0.75, 1, 0.75, 0.5, 0.25, 0, -0.25, -0.5, -0.75 }) },
 
         { "Arp Template",
