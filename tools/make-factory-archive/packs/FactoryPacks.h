@@ -6,6 +6,7 @@
 // auditioned and changed together.
 FactoryPack makeBankAPack();
 FactoryPack makeBankBPack();
+FactoryPack makeArpMachinesPack();
 FactoryPack makeMpePack();
 FactoryPack makeNightCircuitsPack();
 FactoryPack makeTapeGardenPack();
