@@ -31,7 +31,7 @@ std::vector<FactorySetting> withSteps (std::vector<FactorySetting> settings, con
 
 const std::vector<FactoryPack>& getFactoryPacks()
 {
-    static const std::vector<FactoryPack> packs { makeBankAPack(),         makeBankBPack(),      makeArpMachinesPack(),      makeMpePack(),
+    static const std::vector<FactoryPack> packs { makeBankAPack(),         makeBankBPack(),      makeArpMachinesPack(), makeStepMotionPack(),      makeMpePack(),
                                                   makeNightCircuitsPack(), makeTapeGardenPack(), makeTemplatesPack() };
     return packs;
 }

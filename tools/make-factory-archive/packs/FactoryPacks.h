@@ -7,6 +7,7 @@
 FactoryPack makeBankAPack();
 FactoryPack makeBankBPack();
 FactoryPack makeArpMachinesPack();
+FactoryPack makeStepMotionPack();
 FactoryPack makeMpePack();
 FactoryPack makeNightCircuitsPack();
 FactoryPack makeTapeGardenPack();
