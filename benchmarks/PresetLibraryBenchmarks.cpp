@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "PexisBinaryData.h"
 #include "parameters/VornakAnalogParameterList.h"
 #include "presets/PexisPresetParser.h"
 #include "presets/PresetManager.h"
@@ -27,6 +28,13 @@
     compare them interleaved, pinned to one core, each case in a process of its own (the first
     case of a process pays for growing its heap). The constructor's case also reports the
     calling thread's processor time, which waiting for a busy core does not inflate.
+
+    How the same scales with the factory library: the preset manager built over the shipped
+    archive and over one holding that archive's packs many times over (copies under names of
+    their own, about a thousand presets at 25 copies), timing its construction with the
+    initialisation that lists the archive and loads the starting sound, the browser's list of
+    every preset, and a step to the next preset (what the editor's next arrow does). Compare
+    the per-preset counters of the two sizes.
 */
 namespace
 {
@@ -156,7 +164,106 @@ void presetLibrarySave (benchmark::State& state)
     for (const auto& file : library.presetFolder().findChildFiles (juce::File::findFiles, false, "Bench Save *.pexset"))
         file.deleteFile();
 }
+/** The shipped factory archive with its packs repeated `copies` times: copy n > 0 of pack "P"
+    is "P n", its presets named "<name> n". */
+const juce::MemoryBlock& factoryArchiveOfCopies (int copies)
+{
+    static std::map<int, juce::MemoryBlock> archives;
+    auto& archive = archives[copies];
+    if (archive.getSize() > 0)
+        return archive;
+
+    juce::MemoryInputStream shippedStream (PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize, false);
+    juce::ZipFile shipped (shippedStream);
+    const juce::Time fixedTime (2026, 0, 1, 0, 0, 0, 0, true);
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (nullptr, 0, false), 0, "Presets/", fixedTime);
+    for (int copy = 0; copy < copies; ++copy)
+    {
+        const auto suffix = copy == 0 ? juce::String() : " " + juce::String (copy);
+        for (int i = 0; i < shipped.getNumEntries(); ++i)
+        {
+            const auto parts = juce::StringArray::fromTokens (shipped.getEntry (i)->filename, "/", {});
+            if (parts.size() < 3)
+                continue; // "Presets/" and its siblings
+            const auto folder = "Presets/" + parts[1] + suffix + "/";
+            if (parts[2].isEmpty())
+            {
+                builder.addEntry (new juce::MemoryInputStream (nullptr, 0, false), 0, folder, fixedTime);
+                continue;
+            }
+            const auto file = parts[2].endsWith (".pexset") ? parts[2].dropLastCharacters (7) + suffix + ".pexset" : parts[2];
+            juce::MemoryBlock bytes;
+            if (std::unique_ptr<juce::InputStream> in { shipped.createStreamForEntry (i) })
+                in->readIntoMemoryBlock (bytes);
+            builder.addEntry (new juce::MemoryInputStream (bytes, true), 9, folder + file, fixedTime);
+        }
+    }
+    juce::MemoryOutputStream out (archive, false);
+    builder.writeToStream (out, nullptr);
+    return archive;
+}
+
+/** Stands in for the processor: takes what the manager applies, nothing more. */
+class StateSink : public PresetManagerDelegate
+{
+public:
+    void applyState (juce::ValueTree state) override { current = state; }
+    void writeFavourites (const juce::String&) override {}
+    void readFavourites() override {}
+    ParameterList* getParameterList() override { return &parameters; }
+    juce::ValueTree copyState() override { return current.createCopy(); }
+
+    VornakAnalogParameterList parameters;
+    juce::ValueTree current { PresetParser::makeDefaultState (parameters) };
+};
+
+void factoryLibrary (benchmark::State& state)
+{
+    initialiseFramework();
+    UserLibrary::withPresets (0);
+    const auto& archive = factoryArchiveOfCopies ((int) state.range (0));
+    double startMillis = 0.0, listMillis = 0.0, stepMillis = 0.0;
+    std::size_t factoryPresets = 0;
+
+    for (auto _ : state)
+    {
+        StateSink sink;
+        auto start = std::chrono::steady_clock::now();
+        PresetManager manager ("pexset", archive.getData(), archive.getSize(), "Bass Sequence", std::make_unique<PexisPresetParser>());
+        manager.initialise (&sink, nullptr, sink.current);
+        const auto started = millisecondsSince (start);
+
+        start = std::chrono::steady_clock::now();
+        const auto listed = manager.getFilteredPresets();
+        const auto list = millisecondsSince (start);
+
+        // Twenty steps on from the starting sound, as the next arrow takes them.
+        const auto from = (std::size_t) (std::find (listed.begin(), listed.end(), manager.loadedPreset.load()) - listed.begin());
+        start = std::chrono::steady_clock::now();
+        for (std::size_t step = 1; step <= 20; ++step)
+            manager.loadPreset (listed[(from + step) % listed.size()]);
+        const auto step = millisecondsSince (start) / 20.0;
+
+        state.SetIterationTime ((started + list + step) / 1000.0);
+        startMillis += started;
+        listMillis += list;
+        stepMillis += step;
+        factoryPresets = 0;
+        for (const auto& preset : manager.presets)
+            factoryPresets += preset->kind == factoryPresetKind ? 1 : 0;
+    }
+
+    const auto iterations = (double) std::max<benchmark::IterationCount> (1, state.iterations());
+    const auto presets = (double) std::max<std::size_t> (1, factoryPresets);
+    state.counters["presets"] = (double) factoryPresets;
+    state.counters["startMillis"] = startMillis / iterations;
+    state.counters["startMicrosPerPreset"] = startMillis / iterations / presets * 1000.0;
+    state.counters["listMillis"] = listMillis / iterations;
+    state.counters["stepMillis"] = stepMillis / iterations;
+}
 } // namespace
 
+BENCHMARK (factoryLibrary)->Arg (1)->Arg (25)->UseManualTime()->Iterations (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (presetLibraryConstructor)->Arg (0)->Arg (1000)->Arg (10000)->UseManualTime()->Iterations (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (presetLibrarySave)->Arg (0)->Arg (1000)->Arg (10000)->UseManualTime()->Iterations (10)->Unit (benchmark::kMillisecond);

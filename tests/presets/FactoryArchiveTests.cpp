@@ -246,29 +246,32 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
 
 TEST_F (ShippedArchive, NoTwoSoundsAreNearCopies)
 {
+    // Each sound's values read once, in the default state's order, so a pair compares two rows.
     const auto defaults = makeDefaultState (parameters);
-    std::vector<std::pair<juce::String, juce::ValueTree>> states;
+    std::vector<juce::String> names;
+    std::vector<std::vector<double>> values;
 
     for (const auto index : presetEntries())
     {
         auto root = juce::parseXML (text (index));
         ASSERT_NE (root, nullptr);
-        states.emplace_back (zip.getEntry (index)->filename,
-                             parser.parse (PresetState { defaults, {} }, root.get(), &parameters).state);
-    }
-
-    for (size_t a = 0; a < states.size(); ++a)
-    {
-        for (size_t b = a + 1; b < states.size(); ++b)
+        const auto state = parser.parse (PresetState { defaults, {} }, root.get(), &parameters).state;
+        ASSERT_EQ (state.getNumChildren(), defaults.getNumChildren());
+        names.push_back (zip.getEntry (index)->filename);
+        values.emplace_back();
+        for (int i = 0; i < state.getNumChildren(); ++i)
         {
-            int differences = 0;
-            for (auto child : states[a].second)
-            {
-                const auto id = child["id"].toString();
-                if (std::abs (valueOf (states[a].second, id) - valueOf (states[b].second, id)) > 1.0e-6)
-                    ++differences;
-            }
-            EXPECT_GE (differences, 3) << states[a].first << " and " << states[b].first;
+            ASSERT_EQ (state.getChild (i)["id"], defaults.getChild (i)["id"]);
+            values.back().push_back ((double) state.getChild (i)["value"]);
         }
     }
+
+    for (size_t a = 0; a < values.size(); ++a)
+        for (size_t b = a + 1; b < values.size(); ++b)
+        {
+            int differences = 0;
+            for (size_t i = 0; i < values[a].size(); ++i)
+                differences += std::abs (values[a][i] - values[b][i]) > 1.0e-6 ? 1 : 0;
+            EXPECT_GE (differences, 3) << names[a] << " and " << names[b];
+        }
 }
