@@ -112,11 +112,11 @@ FactoryPack makeArpMachinesPack()
         sound ("Saw Climber", { "arpeggiator" }, -4,
                join ({ arp (1, 2, "1/16", 60), oscs (0.666667, 0.666667, 50), filter (900, 8, 40),
                        filterEnv (0, 200, 0.1, 150), ampEnv (1, 400, 0.5, 150),
-                       { S ("Osc2Fine", 9) } })),
+                       { S ("Osc2Fine", 3) } })),
 
         sound ("Five Octave Flight", { "arpeggiator" }, 1,
                join ({ arp (1, 5, "1/32", 35), oscs (0.333333, 0.333333, 0), filter (5000, -3, 0),
-                       ampEnv (1, 180, 0, 120), delay ("3/16", 25, 18) })),
+                       ampEnv (1, 180, 0.3, 120) })),
 
         // Oscillator 2 is hard-synced an octave and a fifth up; the modulation envelope sweeps it down each step.
         sound ("Sync Ladder", { "arpeggiator", "lead" }, 0,
@@ -133,7 +133,7 @@ FactoryPack makeArpMachinesPack()
         sound ("Unison Rise", { "arpeggiator" }, -3,
                join ({ arp (1, 1, "1/16", 65), oscs (0.666667, 0.666667, 0), filter (5500, 2, 15),
                        filterEnv (0, 300, 0.4, 200), ampEnv (2, 500, 0.6, 200),
-                       { S ("UnisonVoiceCount", 6), S ("UnisonDetune", 35) } })),
+                       { S ("UnisonVoiceCount", 4), S ("UnisonDetune", 10) } })),
 
         // Pulse width swept by a slow sine, so the stairs breathe over a bar.
         sound ("Breathing Pulse Arp", { "arpeggiator" }, -1,
@@ -176,8 +176,8 @@ FactoryPack makeArpMachinesPack()
                        delay ("3/16", 45, 30), { S ("Osc2Octave", 1), S ("Osc2Tune", 7) } })),
 
         sound ("Triple Stutter", { "arpeggiator" }, 1,
-               join ({ arp (2, 0, "1/24", 40, 3), oscs (1, 0.666667, 30), filter (1600, 6, 35),
-                       filterEnv (0, 90, 0, 60), ampEnv (1, 120, 0.2, 80) })),
+               join ({ arp (2, 0, "1/24", 40, 3), oscs (0.666667, 0, 40), filter (1200, 10, 40),
+                       filterEnv (0, 90, 0, 60), ampEnv (1, 120, 0.2, 80), { S ("Osc2Octave", -1) } })),
 
         sound ("Downward Drive", { "arpeggiator" }, -5,
                join ({ dcBlock(), arp (2, 1, "1/16", 55), oscs (0.666667, 0.666667, 0), filter (700, 14, 35),
@@ -193,11 +193,10 @@ FactoryPack makeArpMachinesPack()
                join ({ arp (3, 4, "1/16", 45), oscs (1, 1, 0), filter (2500, 0, 20), filterEnv (0, 150, 0.2, 100),
                        ampEnv (1, 220, 0.3, 120), { S ("Osc3Level", 60), S ("Osc3Octave", -1) } })),
 
-        // Four hits of every step, fewer bits and a square like an old game console.
+        // Four hits of every step on a narrow square, like an old game console.
         sound ("Console Roll", { "arpeggiator" }, 0,
-               join ({ dcBlock(), arp (3, 2, "1/32", 60, 4), oscs (1, 1, 0), filter (12000, -3, 0), ampEnv (1, 100, 0.7, 60),
-                       { S ("Osc1SquareDuty", 0.25), S ("BitCrusherState", 1), S ("BitCrusherBitDepth", 6),
-                         S ("BitCrusherRate", 60) } })),
+               join ({ dcBlock(), arp (3, 2, "1/16", 50, 4), oscs (1, 1, 0), filter (12000, -3, 0), ampEnv (1, 60, 0.2, 40),
+                       { S ("Osc1SquareDuty", 0.25) } })),
 
         sound ("Broken Chord Piano", { "arpeggiator", "keys" }, -5,
                join ({ arp (3, 0, "1/12", 85), oscs (0.333333, 0.666667, 25), filter (1800, -3, 30),
@@ -243,7 +242,7 @@ FactoryPack makeArpMachinesPack()
                        ampEnv (1, 300, 0.2, 80), { S ("NoiseLevel", 45), S ("Osc1SquareDuty", 0.15) } })),
 
         sound ("Wandering Flute", { "arpeggiator", "lead" }, -4,
-               join ({ arp (4, 1, "1/8", 80), oscs (0.333333, 0, 30), filter (2400, -3, 0), ampEnv (25, 300, 0.8, 250),
+               join ({ arp (4, 1, "1/8", 55), oscs (0.333333, 0, 30), filter (2400, -3, 0), ampEnv (25, 200, 0.5, 150),
                        { S ("NoiseLevel", 10), S ("Lfo1FreeRate", 5), S ("Lfo1Destination1", "Pitch"),
                          S ("Lfo1Amount1", 1.2) } })),
 
@@ -297,8 +296,8 @@ FactoryPack makeArpMachinesPack()
                        ampEnv (1, 150, 0, 100), { S ("Osc2SquareDuty", 0.12), S ("Osc2Octave", 1) } })),
 
         sound ("Slow Free Harp", { "arpeggiator", "keys" }, -3,
-               join ({ clockedArp (3, 1, 0, 320, "1/16", 90), oscs (0.333333, 0.666667, 20), filter (2200, -3, 25),
-                       filterEnv (0, 400, 0.1, 300), ampEnv (1, 1200, 0, 900), reverb (30, 2.8) })),
+               join ({ clockedArp (3, 1, 0, 320, "1/16", 60), oscs (0.333333, 0.666667, 20), filter (2200, -3, 25),
+                       filterEnv (0, 400, 0.1, 300), ampEnv (1, 600, 0, 300), reverb (30, 2.8) })),
 
         sound ("Synced Fives", { "arpeggiator" }, 0,
                join ({ clockedArp (1, 1, 1, 250, "5/16", 60), oscs (1, 0.666667, 60), filter (1700, 5, 30),
@@ -326,10 +325,8 @@ FactoryPack makeArpMachinesPack()
                join ({ arp (1, 1, "1/8", 100), oscs (0.666667, 0.333333, 50), filter (1800, -3, 0),
                        ampEnv (180, 200, 0.9, 300), reverb (35, 3.0), { S ("Osc2Octave", 1) } })),
 
-        sound ("Wobble Arp", { "arpeggiator" }, -2,
-               join ({ arp (2, 1, "1/16", 70), oscs (0.666667, 1, 50), filter (900, 8, 0), ampEnv (1, 300, 0.7, 150),
-                       { S ("Lfo1SyncMode", 1), S ("Lfo1SyncRate", "1/8"), S ("Lfo1Destination1", "Filter1Cutoff"),
-                         S ("Lfo1Amount1", 45) } })),
+        sound ("Rubber Arp", { "arpeggiator" }, -2,
+               join ({ arp (2, 1, "1/16", 70), oscs (0.666667, 1, 50), filter (500, 12, 45), filterEnv (0, 260, 0.1, 150), ampEnv (1, 300, 0.7, 150) })),
 
         sound ("Vowel Arp", { "arpeggiator" }, 10,
                join ({ arp (3, 1, "1/16", 60), oscs (0.666667, 1, 40), filter (800, 9, 0), ampEnv (1, 300, 0.6, 150),
@@ -337,10 +334,9 @@ FactoryPack makeArpMachinesPack()
                          S ("Filter2Resonance", 9), S ("Lfo1FreeRate", 0.3), S ("Lfo1Destination1", "Filter1Cutoff"),
                          S ("Lfo1Amount1", 20) } })),
 
-        sound ("Tremolo Chimes", { "arpeggiator", "keys" }, -4,
+        sound ("Fifth Chimes", { "arpeggiator", "keys" }, -4,
                join ({ arp (1, 2, "1/8", 60), oscs (0, 0.333333, 50), filter (8000, -3, 0), ampEnv (1, 800, 0.1, 500),
-                       { S ("Osc2Octave", 1), S ("Osc2Tune", 7), S ("TremoloState", 1), S ("TremoloRate", 8),
-                         S ("TremoloAmount", 60) } })),
+                       { S ("Osc2Octave", 1), S ("Osc2Tune", 7) } })),
 
         sound ("Noise Gate Arp", { "arpeggiator", "experimental" }, 4,
                join ({ arp (1, 0, "1/32", 65), oscs (0, 0, 0), filter (2500, 4, 20), filterEnv (0, 60, 0, 40),
@@ -371,8 +367,8 @@ FactoryPack makeArpMachinesPack()
 
         // Each step struck eight times: noise and a triangle, like a snare roll that climbs.
         sound ("Eight Repeat Roll", { "arpeggiator", "experimental" }, 3,
-               join ({ arp (1, 1, "1/32", 60, 8), oscs (0.333333, 0, 0), filter (4000, 4, 20), filterEnv (0, 50, 0, 40),
-                       ampEnv (1, 150, 0.2, 40), { S ("NoiseLevel", 80) } })),
+               join ({ arp (1, 1, "1/16", 50, 8), oscs (0.333333, 0, 0), filter (4000, 4, 20), filterEnv (0, 50, 0, 40),
+                       ampEnv (1, 60, 0, 40), { S ("NoiseLevel", 35) } })),
     };
 
     return pack;

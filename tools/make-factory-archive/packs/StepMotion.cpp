@@ -74,13 +74,6 @@ Settings reverb (double mix, double length)
     return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", length) };
 }
 
-// Each step struck again: a falling ramp on the level, locked to the host's grid at the step rate.
-Settings pulsed (const char* rate)
-{
-    return { S ("Lfo2SyncMode", 1), S ("Lfo2SyncRate", rate), S ("Lfo2Waveform", 3), S ("Lfo2Destination1", "Volume"),
-             S ("Lfo2Amount1", 25) };
-}
-
 // A pulse narrower or wider than half carries an offset; the second filter, a high-pass at 30 Hz,
 // keeps it off the output.
 Settings dcBlock()
@@ -120,7 +113,7 @@ FactoryPack makeStepMotionPack()
         sound ("Trance Gate Chords", { "sequence", "pads" }, -12,
                join ({ sequence (2, "Volume", 50, "None", 0, { 0, -1, 0, 0, -1, 0, -1, 0, 0, -1, 0, 0, -1, 0, -1, -1 }),
                        oscs (0.666667, 0.666667, 50), filter (6000, 0, 0), ampEnv (3, 200, 1, 200),
-                       { S ("Osc2Octave", 1), S ("UnisonVoiceCount", 3), S ("UnisonDetune", 25) } })),
+                       { S ("Osc2Octave", 1) } })),
 
         sound ("Choppy Organ", { "sequence", "keys" }, -11,
                join ({ sequence (2, "Volume", 50, "None", 0, { 0, -1, 0, -1, 0, 0, -1, 0 }), oscs (0, 1, 35),
@@ -130,8 +123,8 @@ FactoryPack makeStepMotionPack()
         sound ("Dotted Gate Strings", { "sequence", "pads" }, -10,
                join ({ sequence (2, "Volume", 50, "None", 0, { 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, -1, 0, -1 }),
                        oscs (0.666667, 0.666667, 50), filter (2200, -3, 0), ampEnv (15, 200, 1, 300),
-                       { S ("Osc2Fine", -15), S ("Lfo1FreeRate", 5), S ("Lfo1Destination1", "Pitch"),
-                         S ("Lfo1Amount1", 0.8) } })),
+                       { S ("Osc2Fine", -6), S ("Lfo1FreeRate", 5), S ("Lfo1Destination1", "Pitch"),
+                         S ("Lfo1Amount1", 0.4) } })),
 
         sound ("Triplet Gate Pad", { "sequence", "pads" }, -10,
                join ({ sequence (1, "Volume", 50, "None", 0, { 0, -1, 0, 0, -1, -1 }), oscs (0.333333, 0.666667, 40),
@@ -164,13 +157,13 @@ FactoryPack makeStepMotionPack()
 
         // ---- Filter patterns ----
         sound ("Filter Staircase", { "sequence" }, -15,
-               join ({ sequence (2, "Filter1Cutoff", 30, "None", 0,
+               join ({ sequence (2, "Filter1Cutoff", 30, "Volume", 20,
                                  { -0.8, -0.6, -0.4, -0.2, 0, 0.2, 0.4, 0.6, -0.8, -0.6, -0.4, -0.2, 0, 0.2, 0.4, 0.6 }),
                        oscs (1, 1, 50), filter (1200, 10, 0), ampEnv (3, 200, 1, 200),
                        { S ("Osc2Octave", -1) } })),
 
         sound ("Pluck Pattern Chords", { "sequence", "keys" }, -7,
-               join ({ pulsed ("1/16"), sequence (2, "Filter1Cutoff", 25, "None", 0, { 0.6, -0.5, 0.1, -0.2, 0.45, -0.6, 0.25, 0 }),
+               join ({ sequence (2, "Filter1Cutoff", 25, "Volume", 35, { 0.6, -0.5, 0.1, -0.2, 0.45, -0.6, 0.25, 0 }),
                        oscs (0.333333, 1, 50), filter (1500, 4, 30), filterEnv (0, 200, 0.3, 150), ampEnv (2, 300, 0.8, 200), dcBlock(), { S ("Osc2Octave", 1) } })),
 
         sound ("Resonant Walk", { "sequence" }, -13,
@@ -186,11 +179,10 @@ FactoryPack makeStepMotionPack()
                        oscs (0.666667, 0.666667, 50), ampEnv (2, 200, 1, 150),
                        { S ("Filter1Type", 1), S ("Filter1Cutoff", 600), S ("Filter1Resonance", 6), S ("Osc2Octave", 1) } })),
 
-        sound ("Notch Shuffle", { "sequence" }, -10,
-               join ({ sequence (3, "Filter1Cutoff", 30, "None", 0, { -0.5, 0.3, 0.8, -0.2, 0.5, 0 }),
-                       oscs (0.666667, 0.666667, 50), ampEnv (2, 200, 1, 150),
-                       { S ("Filter1Type", 3), S ("Filter1Cutoff", 1000), S ("Filter1Resonance", 3), S ("Osc2Fine", -9),
-                         S ("UnisonVoiceCount", 3), S ("UnisonDetune", 15) } })),
+        sound ("Notch Shuffle", { "sequence" }, -13,
+               join ({ sequence (3, "Filter1Cutoff", 30, "Volume", 35, { -0.8, 0.3, 0.8, -0.8, 0.5, -0.5 }),
+                       oscs (1, 1, 50), ampEnv (2, 200, 1, 150),
+                       { S ("Filter1Type", 3), S ("Filter1Cutoff", 1000), S ("Filter1Resonance", 3), S ("Osc2Octave", -1) } })),
 
         sound ("Thirty-Second Sweep", { "sequence", "experimental" }, -11,
                join ({ sequence (4, "Filter1Cutoff", 30, "None", 0,
@@ -198,13 +190,13 @@ FactoryPack makeStepMotionPack()
                        oscs (1, 0.666667, 30), filter (1500, 12, 0), ampEnv (2, 200, 1, 150) })),
 
         sound ("Acid Chord Steps", { "sequence" }, -4,
-               join ({ pulsed ("1/16"), sequence (2, "Filter1Cutoff", 25, "Filter1Res", 30, { 0.2, 0.9, -0.3, 0.5, -0.1, 0.7, 0.1, -0.5 }),
+               join ({ sequence (2, "Filter1Cutoff", 25, "Filter1Res", 30, { 0.2, 0.9, -0.3, 0.5, -0.1, 0.7, 0.1, -0.5 }),
                        oscs (0.666667, 0, 0), filter (500, 12, 40), filterEnv (0, 150, 0.2, 100), ampEnv (1, 200, 0.8, 100),
                        { S ("DriveState", 1), S ("DriveGain", 10), S ("DriveMix", 35), S ("Filter2State", 1),
                          S ("Filter2Cutoff", 40) } })),
 
         sound ("Dark Filter Pulse", { "sequence", "pads" }, -13,
-               join ({ sequence (0, "Filter1Cutoff", 25, "None", 0, { 0.5, -0.5, 0, -0.5 }), oscs (0.666667, 0.333333, 50),
+               join ({ sequence (0, "Filter1Cutoff", 25, "Volume", 30, { 0.5, -0.8, 0, -0.8 }), oscs (0.666667, 0.333333, 50),
                        filter (450, 4, 0), ampEnv (40, 300, 1, 400), reverb (30, 3.0), { S ("Osc2Octave", -1) } })),
 
         sound ("Glassy Filter Sequence", { "sequence", "keys" }, -10,
@@ -213,57 +205,57 @@ FactoryPack makeStepMotionPack()
                        { S ("Osc2Octave", 1), S ("Osc2Tune", 7) } })),
 
         sound ("Sync Filter Steps", { "sequence", "lead" }, -8,
-               join ({ pulsed ("1/16"), dcBlock(), sequence (2, "Osc2Pitch", 30, "Filter1Cutoff", 15, { 0.8, 0.2, 0.5, -0.2, 0.9, 0.4, 0, 0.6 }),
+               join ({ dcBlock(), sequence (2, "Osc2Pitch", 30, "Filter1Cutoff", 15, { 0.8, 0.2, 0.5, -0.2, 0.9, 0.4, 0, 0.6 }),
                        oscs (0.666667, 0.666667, 80), filter (4000, 3, 0), ampEnv (2, 200, 1, 150),
                        { S ("OscHardSync", 1), S ("Osc2Octave", 1) } })),
 
         // ---- Pitch patterns (steps of a semitone at amount 50) ----
         sound ("Octave Hopper", { "sequence" }, -12,
-               join ({ pulsed ("1/16"), sequence (2, "Pitch", 50, "None", 0, { 0, 12 * semi, 0, 0, 12 * semi, 0, -12 * semi, 0 }),
+               join ({ sequence (2, "Pitch", 50, "None", 0, { 0, 12 * semi, 0, 0, 12 * semi, 0, -12 * semi, 0 }),
                        oscs (1, 1, 50), filter (2200, 3, 20), filterEnv (0, 120, 0.5, 100), ampEnv (1, 150, 0.9, 100),
                        { S ("Osc2Octave", -1) } })),
 
         sound ("Fifth Stepper", { "sequence" }, -8,
-               join ({ pulsed ("1/16"), sequence (2, "Pitch", 50, "None", 0, { 0, 7 * semi, 12 * semi, 7 * semi, 0, 7 * semi, 5 * semi, 7 * semi }),
+               join ({ sequence (2, "Pitch", 50, "None", 0, { 0, 7 * semi, 12 * semi, 7 * semi, 0, 7 * semi, 5 * semi, 7 * semi }),
                        oscs (0.666667, 0.333333, 40), filter (2600, 0, 15), ampEnv (1, 150, 0.8, 100) })),
 
         sound ("Minor Riff Machine", { "sequence", "lead" }, 0,
-               join ({ pulsed ("1/16"), sequence (2, "Pitch", 50, "None", 0,
+               join ({ sequence (2, "Pitch", 50, "None", 0,
                                  { 0, 0, 3 * semi, 0, 7 * semi, 0, 10 * semi, 7 * semi, 0, 12 * semi, 0, 10 * semi, 7 * semi, 3 * semi, 5 * semi, 3 * semi }),
                        oscs (1, 0.666667, 45), filter (1800, 8, 30), filterEnv (0, 100, 0.3, 80), ampEnv (1, 120, 0.8, 80),
                        { S ("PolyMode", 0), S ("Osc1SquareDuty", 0.5) } })),
 
         sound ("Bell Sequence", { "sequence", "keys" }, -7,
-               join ({ pulsed ("1/16"), dcBlock(), sequence (2, "Pitch", 50, "None", 0, { 0, 7 * semi, 12 * semi, 7 * semi, 4 * semi, -5 * semi }),
+               join ({ dcBlock(), sequence (2, "Pitch", 50, "None", 0, { 0, 7 * semi, 12 * semi, 7 * semi, 4 * semi, -5 * semi }),
                        oscs (0, 0, 50), filter (10000, -3, 0), ampEnv (3, 400, 0.8, 400), reverb (25, 2.2),
-                       { S ("Osc2Octave", 1), S ("Osc2Tune", 4), S ("RingLevel", 55) } })),
+                       { S ("Osc2Octave", 1), S ("Osc2Tune", 7), S ("RingLevel", 40) } })),
 
         sound ("Trill Stepper", { "sequence", "lead" }, -5,
-               join ({ pulsed ("1/8"), sequence (4, "Pitch", 50, "None", 0, { 0, 2 * semi }), oscs (0.333333, 0.666667, 30),
+               join ({ sequence (4, "Pitch", 50, "None", 0, { 0, 2 * semi }), oscs (0.333333, 0.666667, 30),
                        filter (3000, 0, 0), ampEnv (20, 200, 1, 200), { S ("PolyMode", 0) } })),
 
         sound ("Falling Fourths", { "sequence" }, -4,
-               join ({ pulsed ("1/12"), sequence (1, "Pitch", 50, "None", 0, { 12 * semi, 7 * semi, 2 * semi, -3 * semi, -8 * semi, -1 * semi }),
+               join ({ sequence (1, "Pitch", 50, "None", 0, { 12 * semi, 7 * semi, 2 * semi, -3 * semi, -8 * semi, -1 * semi }),
                        oscs (0.333333, 1, 35), filter (3000, 2, 10), ampEnv (1, 200, 1, 150), delay ("1/8", 30, 20) })),
 
         sound ("Tuned Bass Steps", { "sequence", "bass" }, 0,
-               join ({ pulsed ("1/16"), sequence (2, "Pitch", 50, "Filter1Cutoff", 12,
+               join ({ sequence (2, "Pitch", 50, "Filter1Cutoff", 12,
                                  { 0, 0, 12 * semi, 0, 10 * semi, 0, 7 * semi, 3 * semi }),
                        oscs (0.666667, 1, 50), filter (600, 8, 35), filterEnv (0, 130, 0.2, 80), ampEnv (1, 150, 0.8, 60),
                        { S ("PolyMode", 0), S ("Osc1Octave", -1), S ("Osc2Octave", -1) } })),
 
         sound ("Random Pitch Drops", { "sequence", "experimental" }, -4,
-               join ({ pulsed ("1/16"), sequence (2, "Pitch", 50, "None", 0, { 0, -12 * semi, 0, 7 * semi, 0, -5 * semi, 0, 12 * semi }),
+               join ({ sequence (2, "Pitch", 50, "None", 0, { 0, -12 * semi, 0, 7 * semi, 0, -5 * semi, 0, 12 * semi }),
                        oscs (0.333333, 0.333333, 50), filter (5000, 0, 0), ampEnv (1, 150, 0.6, 100),
-                       { S ("MotionSeqRandomness", 30), S ("Osc2Tune", 12), S ("OscXMod", 30) } })),
+                       { S ("MotionSeqRandomness", 30), S ("Osc2Octave", 1) } })),
 
         sound ("Pitch Bend Steps", { "sequence", "experimental" }, -10,
-               join ({ pulsed ("1/8"), dcBlock(), sequence (0, "Osc2Pitch", 50, "None", 0, { 0, 0.25, 0.5, 0.75, 1, 0.5 }), oscs (0.666667, 0.666667, 50),
+               join ({ dcBlock(), sequence (2, "Osc2Pitch", 50, "Volume", 35, { 0, -0.5, 0.25, -0.5, 0.5, -0.5, 1, -0.5 }), oscs (0.666667, 0.666667, 50),
                        filter (2500, 4, 0), ampEnv (3, 200, 1, 150), { S ("RingLevel", 35) } })),
 
         // ---- Stereo and level ----
         sound ("Ping Pong Chords", { "sequence", "keys" }, -1,
-               join ({ pulsed ("1/16"), sequence (2, "Pan", 50, "Filter1Cutoff", 10, { -0.8, 0.8, -0.8, 0.8, -0.4, 0.4, -0.8, 0.8 }),
+               join ({ sequence (2, "Pan", 50, "Filter1Cutoff", 10, { -0.8, 0.8, -0.8, 0.8, -0.4, 0.4, -0.8, 0.8 }),
                        oscs (0.333333, 1, 35), filter (2800, -3, 10), filterEnv (0, 150, 0.4, 150), ampEnv (1, 300, 1, 200) })),
 
         sound ("Wide Wander", { "sequence", "pads" }, -9,
@@ -276,32 +268,28 @@ FactoryPack makeStepMotionPack()
                        oscs (1, 1, 50), filter (1300, 5, 0), ampEnv (1, 150, 1, 100),
                        { S ("Osc1SquareDuty", 0.4), S ("Osc2Octave", -1) } })),
 
-        sound ("Swell Steps", { "sequence", "pads" }, -6,
-               join ({ sequence (0, "Volume", 45, "None", 0, { -1, -0.75, -0.5, -0.25, 0, -0.25, -0.5, -0.75 }),
-                       oscs (0.333333, 0.333333, 50), filter (2400, -3, 0), ampEnv (30, 200, 1, 400),
-                       { S ("Osc2Octave", 1), S ("Osc2Fine", 5) } })),
+        sound ("Rising Pulses", { "sequence" }, -1,
+               join ({ sequence (2, "Volume", 45, "Filter1Cutoff", 20, { -1, -0.66, -0.33, 0 }),
+                       oscs (0.666667, 1, 40), filter (1800, 4, 0), ampEnv (5, 200, 1, 300), dcBlock() })),
 
-        sound ("Stereo Ticks", { "sequence", "experimental" }, -6,
-               join ({ sequence (4, "Pan", 50, "Volume", 50,
-                                 { -1, 1, -0.5, 0.5, -1, 0.2, 1, -0.2, -0.7, 0.7, -0.3, 1, -1, 0.4, 0.9, -0.6 }),
-                       oscs (0, 0, 0), filter (3500, 0, 0), ampEnv (1, 100, 1, 60),
-                       { S ("Osc1Octave", 1), S ("NoiseLevel", 25), S ("Filter1Type", 1) } })),
+        sound ("Left Right Chords", { "sequence", "keys" }, -3,
+               join ({ sequence (2, "Pan", 50, "None", 0, { -1, 1, -1, 1, -0.5, 0.5, -1, 1 }), oscs (0.666667, 1, 40),
+                       filter (2600, 0, 0), ampEnv (2, 200, 1, 150), dcBlock(), { S ("Osc2SquareDuty", 0.3) } })),
 
-        // ---- Timbre patterns ----
         sound ("Wave Shifter", { "sequence" }, -9,
-               join ({ pulsed ("1/16"), sequence (2, "Osc1Wave", 50, "None", 0, { 0, 0.33, 0.66, 1, 0.66, 0.33 }), oscs (0, 0, 0),
+               join ({ sequence (2, "Osc1Wave", 50, "Volume", 40, { 0, -1, 0.33, -1, 0.66, -1, 1, -1, 0.66, -1, 0.33, -1 }), oscs (0, 0, 0),
                        filter (5000, 0, 0), ampEnv (2, 200, 1, 150) })),
 
         sound ("Mix Flipper", { "sequence" }, -12,
-               join ({ pulsed ("1/16"), sequence (2, "OscMix", 50, "None", 0, { 0, 1, 0, 1, 0, 0, 1, 1 }), oscs (1, 0.666667, 0),
+               join ({ sequence (2, "OscMix", 50, "None", 0, { 0, 1, 0, 1, 0, 0, 1, 1 }), oscs (1, 0.666667, 0),
                        filter (2000, 6, 0), ampEnv (2, 200, 1, 150), { S ("Osc2Octave", 1), S ("Osc2Tune", 7) } })),
 
         sound ("Noise Accents", { "sequence", "experimental" }, -13,
-               join ({ pulsed ("1/16"), sequence (2, "NoiseLevel", 50, "Filter1Cutoff", 15, { 1, 0, 0, 0.5, 0, 1, 0, 0.3 }),
+               join ({ sequence (2, "NoiseLevel", 50, "Volume", 45, { 1, -1, 0.2, 0.5, -1, 1, -0.5, 0.3 }),
                        oscs (0.333333, 0, 50), filter (3000, 4, 0), ampEnv (2, 200, 1, 150) })),
 
-        sound ("Ring Steps", { "sequence", "experimental" }, -8,
-               join ({ pulsed ("1/16"), dcBlock(), sequence (2, "RingLevel", 50, "None", 0, { 1, 0, 0.5, 0, 1, 0.25, 0, 0.75 }), oscs (0.333333, 0.666667, 30),
+        sound ("Ring Steps", { "sequence", "experimental" }, -11,
+               join ({ dcBlock(), sequence (2, "RingLevel", 50, "Volume", 40, { 1, -1, 0.5, -1, 1, 0.25, -1, 0.75 }), oscs (0.333333, 0.666667, 30),
                        filter (4500, 0, 0), ampEnv (2, 200, 1, 150), { S ("Osc2Tune", 6) } })),
 
         sound ("Pulse Width Steps", { "sequence" }, -10,
@@ -309,25 +297,25 @@ FactoryPack makeStepMotionPack()
                        oscs (1, 0, 0), filter (3000, 0, 0), ampEnv (2, 200, 1, 150), { S ("Osc1Octave", -1) } })),
 
         sound ("Resonance Steps", { "sequence" }, -8,
-               join ({ pulsed ("1/16"), sequence (2, "Filter1Res", 50, "None", 0, { 0, 0.8, 0.2, 0.6, 0, 1, 0.4, 0.2 }), oscs (0.666667, 1, 30),
+               join ({ sequence (2, "Filter1Res", 50, "None", 0, { 0, 0.8, 0.2, 0.6, 0, 1, 0.4, 0.2 }), oscs (0.666667, 1, 30),
                        filter (1600, 0, 0), ampEnv (2, 200, 1, 150), { S ("Osc1Octave", -1) } })),
 
         sound ("Cross Mod Pattern", { "sequence", "experimental" }, -11,
-               join ({ sequence (3, "OscXMod", 50, "None", 0, { 0, 0.8, 0.3, 0, 1, 0.5 }), oscs (0.333333, 0, 50),
-                       filter (5000, 0, 0), ampEnv (2, 200, 1, 150), { S ("Osc2Tune", 5) } })),
+               join ({ sequence (3, "OscXMod", 50, "Volume", 30, { 0, 0.8, 0.3, 0, 1, 0.5 }), oscs (0.333333, 0, 50),
+                       filter (2500, 3, 0), ampEnv (2, 200, 1, 150), { S ("Osc2Tune", 5) } })),
 
         sound ("Vibrato Steps", { "sequence", "lead" }, -6,
-               join ({ pulsed ("1/8"), sequence (0, "VibratoAmount", 50, "None", 0, { 0, 0, 1, 0, 0.5, 0, 1, 1 }), oscs (0.666667, 0.333333, 50),
+               join ({ sequence (2, "VibratoAmount", 50, "Volume", 40, { -1, -1, 1, -1, 0, -1, 1, 1 }), oscs (0.666667, 0.333333, 50),
                        filter (2200, 0, 0), ampEnv (10, 200, 1, 200), { S ("PolyMode", 0), S ("VibratoSpeed", 6) } })),
 
         sound ("Sub Level Steps", { "sequence", "bass" }, -4,
-               join ({ pulsed ("1/16"), sequence (2, "Osc3Level", 50, "Filter1Cutoff", 15, { 1, 0, 0.5, 0, 1, 0, 0.8, 0.2 }), oscs (0.333333, 0.333333, 0),
+               join ({ sequence (2, "Osc3Level", 50, "Filter1Cutoff", 15, { 1, 0, 0.5, 0, 1, 0, 0.8, 0.2 }), oscs (0.333333, 0.333333, 0),
                        filter (900, 10, 0), ampEnv (1, 150, 1, 80), { S ("PolyMode", 0), S ("Osc3Octave", -1) } })),
 
-        sound ("LFO Speed Steps", { "sequence", "experimental" }, -8,
-               join ({ pulsed ("1/8"), sequence (0, "Lfo1Rate", 50, "None", 0, { 0, 0.5, 1, 0.25 }), oscs (0.666667, 1, 50),
+        sound ("Wobble Depth Steps", { "sequence" }, -8,
+               join ({ sequence (2, "Lfo1Amount1", 50, "None", 0, { 0, 0.6, 0, 1, 0.3, 0, 0.8, 0 }), oscs (0.666667, 1, 50),
                        filter (1100, 8, 0), ampEnv (3, 200, 1, 200),
-                       { S ("Lfo1FreeRate", 2), S ("Lfo1Destination1", "Filter1Cutoff"), S ("Lfo1Amount1", 35) } })),
+                       { S ("Lfo1SyncMode", 1), S ("Lfo1SyncRate", "1/32"), S ("Lfo1Destination1", "Filter1Cutoff") } })),
 
         sound ("Second Filter Steps", { "sequence" }, -9,
                join ({ sequence (2, "Filter2Cutoff", 40, "None", 0, { 0, 0.6, 0.2, 0.8, 0, 0.4, 1, 0.3 }),
@@ -337,9 +325,7 @@ FactoryPack makeStepMotionPack()
         // ---- Two patterns at once ----
         sound ("Gate and Sweep", { "sequence", "pads" }, -14,
                join ({ sequence (2, "Volume", 50, "Filter1Cutoff", 20, { 0, -1, 0, -1, 0, 0, -1, 0, 0, -1, 0, -1, 0, 0, -1, -1 }),
-                       oscs (0.666667, 0.666667, 50), filter (800, 8, 0), ampEnv (3, 200, 1, 200),
-                       { S ("Lfo1SyncMode", 1), S ("Lfo1SyncRate", "1/2"), S ("Lfo1Destination1", "Filter1Cutoff"),
-                         S ("Lfo1Amount1", 40) } })),
+                       oscs (0.666667, 0.666667, 50), filter (800, 8, 0), ampEnv (3, 200, 1, 200) })),
 
         sound ("Arp Step Pluck", { "sequence", "arpeggiator" }, 2,
                join ({ sequence (2, "Filter1Cutoff", 25, "Pan", 30, { 0.7, -0.3, 0.3, -0.7, 0.5, 0, -0.5, 0.9 }),
@@ -369,11 +355,11 @@ FactoryPack makeStepMotionPack()
                        filter (2000, 0, 0), ampEnv (60, 300, 1, 600), reverb (35, 3.0) })),
 
         sound ("Wave and Width", { "sequence" }, -9,
-               join ({ dcBlock(), sequence (2, "Osc2Wave", 50, "Osc1PW", 25, { 0, 1, 0.3, 0.7, 0, 1, 0.5, 0.2 }), oscs (1, 0, 50),
+               join ({ dcBlock(), sequence (2, "Osc2Wave", 50, "Filter1Cutoff", 25, { -0.6, 1, 0.3, -0.6, 0.7, -0.6, 1, 0.2 }), oscs (1, 0, 50),
                        filter (2500, 8, 0), ampEnv (2, 200, 1, 150), { S ("Osc1Octave", -1), S ("Osc2Octave", 1) } })),
 
-        sound ("Metallic Sequence", { "sequence", "experimental" }, -7,
-               join ({ pulsed ("1/16"), sequence (2, "RingLevel", 50, "None", 0, { 1, 0, 0.5, 0.2, 1, 0, 0.25, 0.7 }),
+        sound ("Metallic Sequence", { "sequence", "experimental" }, -11,
+               join ({ sequence (2, "RingLevel", 50, "Volume", 30, { 1, -1, 0.5, 0.2, 1, -1, 0.25, 0.7 }),
                        oscs (0, 1, 50), ampEnv (1, 150, 1, 100), dcBlock(),
                        { S ("Osc2Tune", 11), S ("Filter1Type", 1), S ("Filter1Cutoff", 500), S ("Filter2Cutoff", 30) } })),
 
@@ -382,13 +368,13 @@ FactoryPack makeStepMotionPack()
                        oscs (0, 1, 60), filter (4000, 0, 20), filterEnv (0, 100, 0.5, 100), ampEnv (1, 200, 1, 120), dcBlock(), { S ("Osc2Octave", 1) } })),
 
         sound ("Random Filter Rain", { "sequence", "experimental" }, -13,
-               join ({ sequence (4, "Filter1Cutoff", 30, "None", 0, { 0, 0.4, -0.4, 0.2, -0.2, 0.6, -0.6, 0.1 }),
+               join ({ sequence (4, "Filter1Cutoff", 30, "Volume", 25, { 0, 0.4, -0.4, 0.2, -0.2, 0.6, -0.6, 0.1 }),
                        oscs (0, 0.666667, 20), filter (1800, 10, 0), ampEnv (2, 200, 1, 150), reverb (25, 2.0),
                        { S ("MotionSeqRandomness", 80), S ("NoiseLevel", 15) } })),
 
-        sound ("Slow Morph Chords", { "sequence", "pads" }, -12,
-               join ({ pulsed ("1/8"), sequence (0, "Osc1Wave", 50, "Filter1Cutoff", 15, { 0, 0.3, 0.6, 1, 0.6, 0.3, 0, 0.5 }),
-                       oscs (0, 0.333333, 50), filter (2000, 2, 0), ampEnv (80, 300, 1, 700), reverb (30, 2.8),
+        sound ("Morphing Chords", { "sequence", "pads" }, -12,
+               join ({ sequence (2, "Osc1Wave", 50, "Volume", 40, { 0.2, -0.6, 0.5, -0.6, 1, -0.6, 0.7, -0.2 }),
+                       oscs (0, 0.333333, 50), filter (1400, 6, 0), ampEnv (80, 300, 1, 700), reverb (30, 2.8),
                        { S ("Osc2Octave", -1) } })),
 
         sound ("Hollow Steps", { "sequence" }, 0,
@@ -396,7 +382,7 @@ FactoryPack makeStepMotionPack()
                        filter (1400, 6, 0), ampEnv (2, 200, 1, 150), { S ("Filter1Type", 2), S ("Osc2Octave", 1) } })),
 
         sound ("Drive Steps", { "sequence" }, -14,
-               join ({ sequence (2, "Filter1Cutoff", 25, "Volume", 30, { 0.8, -0.2, 0.4, -0.6, 0.6, 0, -0.4, 0.2 }),
+               join ({ sequence (2, "Filter1Cutoff", 25, "Volume", 40, { 0.8, -0.6, 0.4, -0.9, 0.6, -0.5, -0.2, -0.8 }),
                        oscs (0.666667, 1, 50), filter (1000, 10, 20), filterEnv (0, 150, 0.3, 100), ampEnv (1, 200, 1, 100),
                        { S ("PreFilter1Drive", 18), S ("Filter2State", 1), S ("Filter2Cutoff", 40) } })),
     };
