@@ -221,9 +221,9 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
     for (auto& d : manager.directories)
         directoryNames.push_back (d->name);
     EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "BANK A", "BANK B",
-                                                            "MPE", "TEMPLATES", "ACID WORKS", "KEY ROOM",
-                                                            "NIGHT CIRCUITS", "PAD FIELDS", "SUB STATION",
-                                                            "TAPE GARDEN" }));
+                                                            "MPE", "TEMPLATES", "ACID WORKS", "ARP MACHINES",
+                                                            "KEY ROOM", "NIGHT CIRCUITS", "PAD FIELDS",
+                                                            "STEP MOTION", "SUB STATION", "TAPE GARDEN" }));
 
     // The USER directory shows its embedded picture.
     const auto user = std::find_if (manager.directories.begin(), manager.directories.end(),

@@ -96,7 +96,7 @@ TEST (PackImage, ReadsPicturesAsTheFrameworkDoes)
         ++pictures;
     }
 
-    EXPECT_EQ (pictures, 10);
+    EXPECT_EQ (pictures, 12);
 }
 
 TEST (PackImage, RefusesWhatItCannotReadWithALogLineAndNoCrash)

@@ -37,6 +37,8 @@ const std::vector<FactoryPack>& getFactoryPacks()
                                                   makeBankBPack(),
                                                   makePadFieldsPack(),
                                                   makeKeyRoomPack(),
+                                                  makeArpMachinesPack(),
+                                                  makeStepMotionPack(),
                                                   makeTapeGardenPack(),
                                                   makeNightCircuitsPack(),
                                                   makeMpePack(),

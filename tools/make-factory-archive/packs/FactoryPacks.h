@@ -10,6 +10,8 @@ FactoryPack makeAcidWorksPack();
 FactoryPack makeBankBPack();
 FactoryPack makePadFieldsPack();
 FactoryPack makeKeyRoomPack();
+FactoryPack makeArpMachinesPack();
+FactoryPack makeStepMotionPack();
 FactoryPack makeTapeGardenPack();
 FactoryPack makeNightCircuitsPack();
 FactoryPack makeMpePack();

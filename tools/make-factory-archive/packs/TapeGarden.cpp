@@ -3,6 +3,78 @@
 namespace
 {
 using S = FactorySetting;
+using Settings = std::vector<FactorySetting>;
+
+Settings join (std::initializer_list<Settings> parts)
+{
+    Settings all;
+    for (const auto& part : parts)
+        all.insert (all.end(), part.begin(), part.end());
+    return all;
+}
+
+// Waveform positions: 0 sine, 0.333333 triangle, 0.666667 saw, 1 pulse.
+Settings oscs (double wave1, double wave2, double mix)
+{
+    return { S ("Osc1Waveform", wave1), S ("Osc2Waveform", wave2), S ("OscMix", mix) };
+}
+
+Settings filter (double cutoff, double resonance, double envelope)
+{
+    return { S ("Filter1Cutoff", cutoff), S ("Filter1Resonance", resonance), S ("Filter1Envelope", envelope) };
+}
+
+Settings filterEnv (double attack, double decay, double sustain, double release)
+{
+    return { S ("FilterAttack", attack), S ("FilterDecay", decay), S ("FilterSustain", sustain),
+             S ("FilterRelease", release) };
+}
+
+Settings ampEnv (double attack, double decay, double sustain, double release)
+{
+    return { S ("AmpAttack", attack), S ("AmpDecay", decay), S ("AmpSustain", sustain), S ("AmpRelease", release) };
+}
+
+// Tape wow: a slow sine on the pitch; an amount of 1 moves it by about a tenth of a semitone.
+Settings wow (double rate, double amount)
+{
+    return { S ("Lfo1FreeRate", rate), S ("Lfo1Destination1", "Pitch"), S ("Lfo1Amount1", amount) };
+}
+
+Settings arp (int mode, int octaves, const char* rate, double gate)
+{
+    Settings settings { S ("ArpeggiatorState", 1), S ("ArpeggiatorSyncMode", 2), S ("ArpeggiatorSyncRate", rate),
+                        S ("ArpeggiatorGate", gate) };
+    if (mode != 0)
+        settings.emplace_back ("ArpeggiatorPlayMode", mode);
+    if (octaves != 0)
+        settings.emplace_back ("ArpeggiatorOctaveRange", octaves);
+    return settings;
+}
+
+Settings delay (const char* time, double feedback, double mix)
+{
+    return { S ("DelayState", 1), S ("DelaySyncTime", time), S ("DelayFeedback", feedback), S ("DelayMix", mix) };
+}
+
+Settings reverb (double mix, double length)
+{
+    return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", length) };
+}
+
+// The second filter as a high-pass at 30 Hz keeps a pulse's or a ring product's offset off the output.
+Settings dcBlock()
+{
+    return { S ("Filter2State", 1), S ("Filter2Cutoff", 30) };
+}
+
+// "Volume" in whole decibels sets the sound's level in the library; -3 is the default.
+FactorySound sound (const char* name, std::vector<std::string> categories, int volume, Settings settings)
+{
+    if (volume != -3)
+        settings.insert (settings.begin(), S ("Volume", volume));
+    return { name, std::move (categories), std::move (settings) };
+}
 } // namespace
 
 FactoryPack makeTapeGardenPack()
@@ -177,6 +249,119 @@ FactoryPack makeTapeGardenPack()
                        S ("MotionSeqDestination1", "Filter1Cutoff"),
                        S ("MotionSeqAmount1", 20) },
                      { 0.5, -0.2, 0.9, 0.1, -0.4, 0.7, 0.2 }) },
+
+        // ---- Worn keys ----
+        sound ("Cassette Piano", { "keys" }, -4,
+               join ({ oscs (0.333333, 0, 40), filter (2500, -3, 25), filterEnv (0, 900, 0.2, 500),
+                       ampEnv (2, 1500, 0.45, 500), wow (0.5, 1.5), { S ("Osc2Octave", 1), S ("NoiseLevel", 6), S ("PolyMode", 1),
+                                                                       S ("VelocityAmpLevel", 45) } })),
+
+        sound ("Faded Tine Piano", { "keys" }, -5,
+               join ({ oscs (0, 0.333333, 30), filter (4000, -3, 0), ampEnv (2, 1800, 0.5, 600), wow (0.4, 1),
+                       { S ("Osc2Octave", 1), S ("PolyMode", 1), S ("TremoloState", 1), S ("TremoloRate", 3),
+                         S ("TremoloAmount", 25), S ("VelocityAmpLevel", 50) } })),
+
+        // The pitch drifts by a third of a semitone, like an organ played from a stretched tape.
+        sound ("Warped Organ", { "keys" }, -9,
+               join ({ oscs (0, 1, 35), filter (3000, -6, 0), ampEnv (3, 100, 1, 80), wow (0.3, 3), dcBlock(),
+                       { S ("Osc2Octave", 1), S ("Osc3Level", 45), S ("Osc3Octave", -1), S ("PolyMode", 1) } })),
+
+        sound ("Dusty Celesta", { "keys" }, -5,
+               join ({ oscs (0, 0, 35), filter (6000, -3, 0), ampEnv (1, 900, 0, 600), wow (0.6, 1.2), reverb (25, 2.2),
+                       { S ("Osc2Octave", 2), S ("NoiseLevel", 3), S ("PolyMode", 1) } })),
+
+        sound ("Lo-fi Clav", { "keys" }, -3,
+               join ({ oscs (1, 0.666667, 30), filter (2000, 0, 15), filterEnv (0, 300, 0.1, 200), ampEnv (1, 400, 0.5, 150),
+                       dcBlock(), { S ("Osc1SquareDuty", 0.35), S ("Osc2Octave", 1), S ("PolyMode", 1) } })),
+
+        sound ("Sleepy Vibes", { "keys" }, -6,
+               join ({ oscs (0, 0.333333, 25), filter (5000, -3, 0), ampEnv (1, 1800, 0.3, 900), reverb (25, 2.5),
+                       { S ("Osc2Octave", 2), S ("TremoloState", 1), S ("TremoloRate", 5), S ("TremoloAmount", 40),
+                         S ("PolyMode", 1) } })),
+
+        sound ("Attic Harpsichord", { "keys" }, 0,
+               join ({ oscs (0.666667, 1, 40), filter (5000, 0, 5), filterEnv (0, 400, 0.2, 300), ampEnv (1, 900, 0.4, 300),
+                       wow (0.5, 1), dcBlock(), { S ("Osc2Octave", 1), S ("Osc2SquareDuty", 0.5), S ("Filter2Type", 1),
+                                                  S ("PolyMode", 1) } })),
+
+        sound ("Broken Music Box", { "keys" }, -6,
+               join ({ oscs (0, 0, 40), filter (8000, -3, 0), ampEnv (1, 700, 0, 500), wow (0.8, 4), reverb (30, 2.8),
+                       { S ("Osc1Octave", 1), S ("Osc2Octave", 2), S ("Osc2Tune", 7), S ("PolyMode", 1) } })),
+
+        sound ("Tape Marimba", { "keys" }, -2,
+               join ({ oscs (0.333333, 0, 20), filter (2200, 0, 30), filterEnv (0, 150, 0, 100), ampEnv (1, 320, 0, 200),
+                       { S ("Osc2Octave", 2), S ("PolyMode", 1), S ("NoiseLevel", 3) } })),
+
+        sound ("Worn Reed Piano", { "keys" }, -4,
+               join ({ oscs (0.85, 0.333333, 40), filter (1500, 3, 5), filterEnv (0, 600, 0.3, 300), ampEnv (2, 1200, 0.6, 400),
+                       wow (0.5, 1.2), { S ("PreFilter1Drive", 6), S ("PolyMode", 1), S ("VelocityFiltersLevel", 20) } })),
+
+        // ---- Faded pads ----
+        sound ("Warbly Strings", { "pads" }, -9,
+               join ({ oscs (0.666667, 0.666667, 50), filter (2000, -3, 0), ampEnv (400, 300, 1, 1200), wow (0.4, 2.5),
+                       { S ("Osc2Fine", 8), S ("PolyMode", 1) } })),
+
+        sound ("Hiss Pad", { "pads" }, -11,
+               join ({ oscs (0.333333, 0.333333, 50), filter (2500, -3, 0), ampEnv (600, 300, 1, 1500), reverb (35, 3.0),
+                       { S ("Osc2Octave", 1), S ("NoiseLevel", 22), S ("PolyMode", 1) } })),
+
+        sound ("Faded Choir", { "pads" }, 2,
+               join ({ oscs (0.666667, 0.333333, 40), filter (900, 8, 0), ampEnv (500, 300, 1, 1200), reverb (35, 3.0),
+                       { S ("Filter1Type", 2), S ("NoiseLevel", 6), S ("VibratoAmount", 10), S ("VibratoSpeed", 4.5),
+                         S ("PolyMode", 1) } })),
+
+        sound ("Sunday Drone", { "pads" }, -11,
+               join ({ oscs (0, 0.333333, 50), filter (800, 0, 0), ampEnv (1200, 300, 1, 2500), wow (0.2, 2),
+                       { S ("Osc2Octave", -1), S ("PolyMode", 1) } })),
+
+        sound ("Half Speed Pad", { "pads" }, -10,
+               join ({ oscs (0.666667, 0.666667, 50), filter (500, 6, 35), filterEnv (1500, 2000, 0.4, 1500),
+                       ampEnv (300, 300, 1, 1500), wow (0.25, 2), { S ("Osc1Octave", -1), S ("Osc2Fine", -10),
+                                                                    S ("PolyMode", 1) } })),
+
+        // ---- Soft arpeggios ----
+        sound ("Cassette Arp", { "arpeggiator", "keys" }, 1,
+               join ({ arp (3, 1, "1/8", 50), oscs (0.333333, 0, 30), filter (2500, -3, 0), ampEnv (1, 400, 0, 250),
+                       { S ("Osc2Octave", 1), S ("PolyMode", 1) } })),
+
+        sound ("Slow Sunrise Arp", { "arpeggiator" }, -1,
+               join ({ arp (1, 2, "1/8", 60), oscs (0, 0.333333, 40), filter (3000, -3, 0), ampEnv (15, 500, 0.2, 300),
+                       delay ("3/16", 30, 20), { S ("Osc2Octave", -1), S ("PolyMode", 1) } })),
+
+        sound ("Rainy Window Arp", { "arpeggiator" }, 1,
+               join ({ arp (4, 2, "1/16", 40), oscs (0, 0, 0), ampEnv (1, 250, 0, 200), reverb (30, 2.5),
+                       { S ("Filter1Type", 1), S ("Filter1Cutoff", 500), S ("Osc1Octave", 1), S ("PolyMode", 1) } })),
+
+        sound ("Daydream Arp", { "arpeggiator" }, 1,
+               join ({ arp (2, 1, "1/12", 50), oscs (1, 0.333333, 30), filter (1400, 0, 10), ampEnv (2, 350, 0.3, 200),
+                       dcBlock(), { S ("PolyMode", 1) } })),
+
+        sound ("Lo-fi Pluck Arp", { "arpeggiator" }, -2,
+               join ({ arp (1, 1, "1/16", 45), oscs (1, 0, 0), filter (700, 8, 40), filterEnv (0, 180, 0, 120),
+                       ampEnv (1, 260, 0, 150), { S ("NoiseLevel", 5), S ("PolyMode", 1) } })),
+
+        sound ("Tape Echo Arp", { "arpeggiator" }, 8,
+               join ({ arp (0, 0, "1/4", 40), oscs (0.333333, 1, 25), filter (2000, 0, 15), ampEnv (2, 500, 0.5, 300),
+                       delay ("3/16", 45, 30), dcBlock(), { S ("DelayLowPass", 2500), S ("PolyMode", 1) } })),
+
+        // ---- Worn lines ----
+        sound ("Worn Whistle", { "lead" }, -2,
+               join ({ oscs (0, 0, 0), filter (3000, -3, 0), ampEnv (40, 300, 0.9, 200),
+                       { S ("Glide", 40), S ("NoiseLevel", 6), S ("VibratoAmount", 25), S ("VibratoSpeed", 5.5) } })),
+
+        sound ("Muffled Bass", { "bass" }, -1,
+               join ({ oscs (0.333333, 0.666667, 30), filter (500, 0, 10), ampEnv (3, 300, 0.8, 120), wow (0.5, 1),
+                       { S ("Osc1Octave", -1), S ("Osc2Octave", -1) } })),
+
+        // The modulation envelope pulls the pitch down over half a second, like a tape slowing to a stop.
+        sound ("Tape Stop Bass", { "bass" }, 6,
+               join ({ oscs (0.666667, 1, 30), filter (600, 3, 10), filterEnv (0, 300, 0.3, 150), ampEnv (2, 500, 0.8, 150),
+                       dcBlock(), { S ("Osc1Octave", -1), S ("Osc2Octave", -1), S ("EnvDestination1", "Pitch"),
+                                    S ("EnvAmount1", -10), S ("EnvAttack", 500), S ("EnvSustain", 1) } })),
+
+        sound ("Radio Memory", { "experimental" }, -13,
+               join ({ oscs (0, 0.666667, 50), filter (1500, 10, 0), ampEnv (200, 300, 1, 800),
+                       { S ("NoiseLevel", 25), S ("PolyMode", 1) } })),
     };
 
     return pack;
