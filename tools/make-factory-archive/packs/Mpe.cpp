@@ -338,7 +338,7 @@ FactoryPack makeMpePack()
 
         // Pads: slow attacks and long releases; expression shapes them while they sound.
         // Pressure deepens a slow LFO on the cutoff, so pressing harder makes the pad breathe.
-        { "Breathing Pad",
+        { "Pressure Breath Pad",
           { "mpe", "pads" },
           expressive ({ S ("Volume", -10),
                         S ("UnisonVoiceCount", 2),
@@ -441,7 +441,7 @@ FactoryPack makeMpePack()
                         S ("TimbreAmount", 15) }) },
 
         // Two band-passes make a vowel; slide moves the upper one, as a mouth shapes "oo" to "ah".
-        { "Vowel Choir",
+        { "Pressed Vowel Choir",
           { "mpe", "pads" },
           expressive ({ S ("Volume", 4),
                         S ("UnisonVoiceCount", 3),

@@ -189,7 +189,7 @@ FactoryPack makeStepMotionPack()
                                  { -0.9, -0.7, -0.5, -0.3, -0.1, 0.1, 0.3, 0.5, 0.7, 0.9, 0.7, 0.5, 0.3, 0.1, -0.1, -0.5 }),
                        oscs (1, 0.666667, 30), filter (1500, 12, 0), ampEnv (2, 200, 1, 150) })),
 
-        sound ("Acid Chord Steps", { "sequence" }, -4,
+        sound ("Squelch Chord Steps", { "sequence" }, -4,
                join ({ sequence (2, "Filter1Cutoff", 25, "Filter1Res", 30, { 0.2, 0.9, -0.3, 0.5, -0.1, 0.7, 0.1, -0.5 }),
                        oscs (0.666667, 0, 0), filter (500, 12, 40), filterEnv (0, 150, 0.2, 100), ampEnv (1, 200, 0.8, 100),
                        { S ("DriveState", 1), S ("DriveGain", 10), S ("DriveMix", 35), S ("Filter2State", 1),
@@ -296,7 +296,7 @@ FactoryPack makeStepMotionPack()
                join ({ dcBlock(), sequence (2, "Osc1PW", 40, "None", 0, { -0.8, -0.4, 0, 0.4, 0.8, 0.4, 0, -0.4 }),
                        oscs (1, 0, 0), filter (3000, 0, 0), ampEnv (2, 200, 1, 150), { S ("Osc1Octave", -1) } })),
 
-        sound ("Resonance Steps", { "sequence" }, -8,
+        sound ("Resonant Step Row", { "sequence" }, -8,
                join ({ sequence (2, "Filter1Res", 50, "None", 0, { 0, 0.8, 0.2, 0.6, 0, 1, 0.4, 0.2 }), oscs (0.666667, 1, 30),
                        filter (1600, 0, 0), ampEnv (2, 200, 1, 150), { S ("Osc1Octave", -1) } })),
 
