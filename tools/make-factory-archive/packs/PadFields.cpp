@@ -16,12 +16,6 @@ Settings room (int mix, double seconds)
 {
     return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", seconds) };
 }
-
-// A tempo-locked echo.
-Settings echo (const char* noteLength, int feedback, int mix)
-{
-    return { S ("DelayState", 1), S ("DelaySyncTime", noteLength), S ("DelayFeedback", feedback), S ("DelayMix", mix) };
-}
 } // namespace
 
 FactoryPack makePadFieldsPack()
