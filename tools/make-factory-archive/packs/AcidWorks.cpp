@@ -99,12 +99,6 @@ FactoryPack makeAcidWorksPack()
                   S ("Filter1Envelope", 50), S ("FilterDecay", 300), S ("PreFilter1Drive", 24),
                   S ("Filter2State", 1), S ("Filter2Type", 1), S ("Filter2Cutoff", 25) }) },
 
-        { "Dirty Acid",
-          { "bass" },
-          acid ({ S ("Volume", -5), S ("Filter1Cutoff", 220), S ("Filter1Resonance", 14),
-                  S ("PreFilter1Drive", 24), S ("DriveState", 1), S ("DriveGain", 26), S ("DriveMix", 60),
-                  S ("DriveLowTone", 4) }) },
-
         // A resonant band-pass in place of the low-pass: hollow and quacking, with no low end under it.
         { "Bandpass Quack",
           { "bass" },
@@ -326,15 +320,6 @@ FactoryPack makeAcidWorksPack()
                        S ("MotionSeqDestination1", "Filter1Cutoff"), S ("MotionSeqAmount1", 40),
                        S ("MotionSeqDestination2", "Volume"), S ("MotionSeqAmount2", 25) },
                      { 1, -0.6, -0.6 }) },
-
-        // Seven steps: the phrase turns over against the bar every seven sixteenths.
-        { "Seven Step Spiral",
-          { "bass", "sequence" },
-          sequenced ({ S ("Volume", -7), S ("Osc2Waveform", 0.666667), S ("Osc2Octave", -1), S ("OscMix", 50),
-                       S ("Filter1Cutoff", 230), S ("Filter1Resonance", 16), S ("MotionSeqLength", 7),
-                       S ("MotionSeqDestination1", "Pitch"), S ("MotionSeqAmount1", 50),
-                       S ("MotionSeqDestination2", "Filter1Cutoff"), S ("MotionSeqAmount2", 30) },
-                     { st (0), st (5), st (7), st (12), st (10), st (7), st (3) }) },
 
         // Eighth-note octave steps, up, home, down, home, with the cutoff following the register.
         { "Eighth Octave Steps",

@@ -108,12 +108,6 @@ FactoryPack makeArpMachinesPack()
                join ({ arp (1, 1, "1/16", 50), oscs (1, 1, 0), filter (2200, 0, 20), filterEnv (0, 220, 0.3, 200),
                        ampEnv (1, 300, 0.4, 150) })),
 
-        // Two saws a few cents apart through a resonant low-pass that opens on every step.
-        sound ("Saw Climber", { "arpeggiator" }, -4,
-               join ({ arp (1, 2, "1/16", 60), oscs (0.666667, 0.666667, 50), filter (900, 8, 40),
-                       filterEnv (0, 200, 0.1, 150), ampEnv (1, 400, 0.5, 150),
-                       { S ("Osc2Fine", 3) } })),
-
         sound ("Five Octave Flight", { "arpeggiator" }, 1,
                join ({ arp (1, 5, "1/32", 35), oscs (0.333333, 0.333333, 0), filter (5000, -3, 0),
                        ampEnv (1, 180, 0.3, 120) })),
@@ -265,10 +259,6 @@ FactoryPack makeArpMachinesPack()
                join ({ arp (0, 0, "1/8", 95), oscs (0.666667, 0.666667, 50), filter (1300, -3, 10),
                        ampEnv (30, 400, 0.7, 500), reverb (30, 2.5), { S ("Osc2Fine", -12) } })),
 
-        sound ("Dotted Echo Arp", { "arpeggiator" }, 4,
-               join ({ arp (0, 1, "3/16", 70), oscs (0.666667, 1, 40), filter (2600, 2, 25), filterEnv (0, 250, 0.2, 200),
-                       ampEnv (1, 350, 0.6, 250), delay ("1/8", 30, 22) })),
-
         sound ("Double Tap", { "arpeggiator" }, -1,
                join ({ arp (0, 1, "1/32", 45, 2), oscs (0.333333, 0, 50), filter (6000, -3, 0),
                        ampEnv (1, 110, 0.2, 70), { S ("Osc2Octave", 2), S ("Osc2Tune", 7) } })),
@@ -341,10 +331,6 @@ FactoryPack makeArpMachinesPack()
         sound ("Noise Gate Arp", { "arpeggiator", "experimental" }, 4,
                join ({ arp (1, 0, "1/32", 65), oscs (0, 0, 0), filter (2500, 4, 20), filterEnv (0, 60, 0, 40),
                        ampEnv (1, 200, 0, 40), { S ("NoiseLevel", 80) } })),
-
-        sound ("Detuned Eighths", { "arpeggiator" }, -1,
-               join ({ arp (1, 1, "1/8", 60), oscs (0.666667, 0.666667, 50), filter (2000, 0, 30),
-                       filterEnv (0, 400, 0.2, 300), ampEnv (1, 600, 0.3, 300), { S ("Osc2Fine", 25), S ("Osc2Octave", -1) } })),
 
         sound ("Metal Arp", { "arpeggiator", "experimental" }, 4,
                join ({ arp (2, 2, "1/16", 40), oscs (1, 0.666667, 50), ampEnv (1, 350, 0.2, 150), dcBlock(),

@@ -243,6 +243,7 @@ FactoryPack makeBankAPack()
         { "Pluck Bass",
           { "bass" },
           { S ("PolyMode", 0),
+            S ("Volume", 4),
             S ("Osc1Waveform", 1),
             S ("Osc1SquareDuty", 0.25),
             S ("OscMix", 0),
@@ -309,14 +310,6 @@ FactoryPack makeBankAPack()
           lead ({ S ("Volume", -2), S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 0.666667),
                   S ("Osc2Fine", 12), S ("OscMix", 50), S ("Filter1Cutoff", 1800), S ("Filter1Resonance", 6),
                   S ("Filter1Envelope", 15), S ("FilterDecay", 400) }) },
-
-        // Six detuned voices on one key: the wide, shimmering lead of big dance tracks.
-        { "Six Saw Lead",
-          { "lead" },
-          lead ({ S ("Volume", 1), S ("UnisonVoiceCount", 6), S ("UnisonDetune", 30),
-                  S ("Osc1Waveform", 0.666667), S ("OscMix", 0), S ("Filter1Cutoff", 7000),
-                  S ("Filter1Resonance", -3), S ("DelayState", 1), S ("DelaySyncTime", "1/8"),
-                  S ("DelayFeedback", 30), S ("DelayMix", 20) }) },
 
         // A near-sine with delayed vibrato: the modulation envelope fades the vibrato in on long notes.
         { "Whistle Lead",

@@ -693,27 +693,6 @@ FactoryPack makeBankBPack()
                   S ("TremoloAmount", 35) },
                 room (30, 2.5)) },
 
-        // Two saws plucked by a resonant filter: a poly pluck for chords in the midrange.
-        { "Poly Pluck Keys",
-          { "keys" },
-          join ({ S ("PolyMode", 1),
-                  S ("Volume", -9),
-                  S ("Osc1Waveform", 0.666667),
-                  S ("Osc2Waveform", 0.666667),
-                  S ("Osc2Fine", 10),
-                  S ("Filter1Cutoff", 350),
-                  S ("Filter1Resonance", 9),
-                  S ("Filter1Envelope", 55),
-                  S ("FilterDecay", 280),
-                  S ("FilterSustain", 0),
-                  S ("FilterRelease", 250),
-                  S ("AmpAttack", 1),
-                  S ("AmpDecay", 1300),
-                  S ("AmpSustain", 0.2),
-                  S ("AmpRelease", 300),
-                  S ("VelocityFiltersLevel", 50) },
-                join (echo ("3/16", 30, 18), room (20, 2.0))) },
-
         // A triangle-pulse blend driven a little: a reedy electric piano that barks when hit hard.
         { "Reed Piano",
           { "keys" },

@@ -89,7 +89,7 @@ FactoryPack makeMpePack()
             S ("TimbreDestination", "Filter1Cutoff"),
             S ("TimbreAmount", 10),
             S ("PressureDestination", "Volume"),
-            S ("PressureAmount", 20) } },
+            S ("PressureAmount", 10) } },
 
         // Pressure opens the filter like breath; slide adds breath noise.
         { "Breath Brass",
@@ -484,23 +484,6 @@ FactoryPack makeMpePack()
                         S ("PressureAmount", 12),
                         S ("TimbreDestination", "Filter1Cutoff"),
                         S ("TimbreAmount", 8) }) },
-
-        // Basses.
-        // A round sine sub: slide fades in the square an octave up for bite; pressure opens the filter.
-        { "Slide Sub",
-          { "mpe", "bass" },
-          expressive ({ S ("Volume", -7),
-                        S ("Osc1Waveform", 0),
-                        S ("Osc1Octave", -1),
-                        S ("Osc2Waveform", 1),
-                        S ("OscMix", 0),
-                        S ("Filter1Cutoff", 500),
-                        S ("AmpAttack", 3),
-                        S ("AmpRelease", 150),
-                        S ("PressureDestination", "Filter1Cutoff"),
-                        S ("PressureAmount", 10),
-                        S ("TimbreDestination", "OscMix"),
-                        S ("TimbreAmount", 15) }) },
 
         // A slow wobble on the cutoff that pressure speeds up; slide deepens the resonance.
         { "Wobble Pressure",

@@ -621,18 +621,6 @@ FactoryPack makeNightCircuitsPack()
                  S ("Lfo1Amount1", 40) },
                0, 10) },
 
-        { "Crushed Hat",
-          { "drum" },
-          hit ({ S ("Volume", -2),
-                 S ("NoiseLevel", 100),
-                 S ("Filter1Type", 1),
-                 S ("Filter1Cutoff", 4000),
-                 S ("AmpDecay", 80),
-                 S ("BitCrusherState", 1),
-                 S ("BitCrusherBitDepth", 5),
-                 S ("BitCrusherRate", 55) },
-               0, 10) },
-
         // Cymbals: ring-modulated squares and noise, high-passed, with long decays.
         { "Crash Cymbal",
           { "drum" },

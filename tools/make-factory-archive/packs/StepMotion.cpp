@@ -109,11 +109,6 @@ FactoryPack makeStepMotionPack()
                        PackMark::none };
 
     pack.sounds = {
-        // ---- Gated chords: steps of -1 on "Volume" silence the chord ----
-        sound ("Trance Gate Chords", { "sequence", "pads" }, -12,
-               join ({ sequence (2, "Volume", 50, "None", 0, { 0, -1, 0, 0, -1, 0, -1, 0, 0, -1, 0, 0, -1, 0, -1, -1 }),
-                       oscs (0.666667, 0.666667, 50), filter (6000, 0, 0), ampEnv (3, 200, 1, 200),
-                       { S ("Osc2Octave", 1) } })),
 
         sound ("Choppy Organ", { "sequence", "keys" }, -11,
                join ({ sequence (2, "Volume", 50, "None", 0, { 0, -1, 0, -1, 0, 0, -1, 0 }), oscs (0, 1, 35),
@@ -238,20 +233,10 @@ FactoryPack makeStepMotionPack()
                join ({ sequence (1, "Pitch", 50, "None", 0, { 12 * semi, 7 * semi, 2 * semi, -3 * semi, -8 * semi, -1 * semi }),
                        oscs (0.333333, 1, 35), filter (3000, 2, 10), ampEnv (1, 200, 1, 150), delay ("1/8", 30, 20) })),
 
-        sound ("Tuned Bass Steps", { "sequence", "bass" }, 0,
-               join ({ sequence (2, "Pitch", 50, "Filter1Cutoff", 12,
-                                 { 0, 0, 12 * semi, 0, 10 * semi, 0, 7 * semi, 3 * semi }),
-                       oscs (0.666667, 1, 50), filter (600, 8, 35), filterEnv (0, 130, 0.2, 80), ampEnv (1, 150, 0.8, 60),
-                       { S ("PolyMode", 0), S ("Osc1Octave", -1), S ("Osc2Octave", -1) } })),
-
         sound ("Random Pitch Drops", { "sequence", "experimental" }, -4,
                join ({ sequence (2, "Pitch", 50, "None", 0, { 0, -12 * semi, 0, 7 * semi, 0, -5 * semi, 0, 12 * semi }),
                        oscs (0.333333, 0.333333, 50), filter (5000, 0, 0), ampEnv (1, 150, 0.6, 100),
                        { S ("MotionSeqRandomness", 30), S ("Osc2Octave", 1) } })),
-
-        sound ("Pitch Bend Steps", { "sequence", "experimental" }, -10,
-               join ({ dcBlock(), sequence (2, "Osc2Pitch", 50, "Volume", 35, { 0, -0.5, 0.25, -0.5, 0.5, -0.5, 1, -0.5 }), oscs (0.666667, 0.666667, 50),
-                       filter (2500, 4, 0), ampEnv (3, 200, 1, 150), { S ("RingLevel", 35) } })),
 
         // ---- Stereo and level ----
         sound ("Ping Pong Chords", { "sequence", "keys" }, -1,
@@ -295,10 +280,6 @@ FactoryPack makeStepMotionPack()
         sound ("Pulse Width Steps", { "sequence" }, -10,
                join ({ dcBlock(), sequence (2, "Osc1PW", 40, "None", 0, { -0.8, -0.4, 0, 0.4, 0.8, 0.4, 0, -0.4 }),
                        oscs (1, 0, 0), filter (3000, 0, 0), ampEnv (2, 200, 1, 150), { S ("Osc1Octave", -1) } })),
-
-        sound ("Resonant Step Row", { "sequence" }, -8,
-               join ({ sequence (2, "Filter1Res", 50, "None", 0, { 0, 0.8, 0.2, 0.6, 0, 1, 0.4, 0.2 }), oscs (0.666667, 1, 30),
-                       filter (1600, 0, 0), ampEnv (2, 200, 1, 150), { S ("Osc1Octave", -1) } })),
 
         sound ("Cross Mod Pattern", { "sequence", "experimental" }, -11,
                join ({ sequence (3, "OscXMod", 50, "Volume", 30, { 0, 0.8, 0.3, 0, 1, 0.5 }), oscs (0.333333, 0, 50),

@@ -206,14 +206,6 @@ FactoryPack makeSubStationPack()
           monoBass ({ S ("Volume", -1), S ("UnisonVoiceCount", 3), S ("UnisonDetune", 40),
                       S ("Osc1Waveform", 0.333333), S ("Filter1Cutoff", 2500) }) },
 
-        // Five voices an octave below the keys, opened by velocity: soft notes hum, hard notes roar.
-        { "Velocity Unison Sub",
-          { "bass" },
-          monoBass ({ S ("Volume", 1), S ("UnisonVoiceCount", 5), S ("UnisonDetune", 10),
-                      S ("Osc1Waveform", 0.666667), S ("Osc1Octave", -1), S ("Filter1Cutoff", 160),
-                      S ("Filter1Envelope", 50), S ("FilterDecay", 600), S ("FilterSustain", 0.4),
-                      S ("VelocityFiltersLevel", 80) }) },
-
         // ---- detuned pairs -------------------------------------------------------------------
         { "Detuned Saw Pair",
           { "bass" },

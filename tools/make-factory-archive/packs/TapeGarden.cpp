@@ -359,12 +359,6 @@ FactoryPack makeTapeGardenPack()
                join ({ oscs (0.333333, 0.666667, 30), filter (500, 0, 10), ampEnv (3, 300, 0.8, 120), wow (0.5, 1),
                        { S ("Osc1Octave", -1), S ("Osc2Octave", -1) } })),
 
-        // The modulation envelope pulls the pitch down over half a second, like a tape slowing to a stop.
-        sound ("Tape Stop Bass", { "bass" }, 6,
-               join ({ oscs (0.666667, 1, 30), filter (600, 3, 10), filterEnv (0, 300, 0.3, 150), ampEnv (2, 500, 0.8, 150),
-                       dcBlock(), { S ("Osc1Octave", -1), S ("Osc2Octave", -1), S ("EnvDestination1", "Pitch"),
-                                    S ("EnvAmount1", -10), S ("EnvAttack", 500), S ("EnvSustain", 1) } })),
-
         sound ("Radio Memory", { "experimental" }, -13,
                join ({ oscs (0, 0.666667, 50), filter (1500, 10, 0), ampEnv (200, 300, 1, 800),
                        { S ("NoiseLevel", 25), S ("PolyMode", 1) } })),
