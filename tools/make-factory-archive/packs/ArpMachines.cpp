@@ -289,10 +289,6 @@ FactoryPack makeArpMachinesPack()
                join ({ clockedArp (3, 1, 0, 320, "1/16", 60), oscs (0.333333, 0.666667, 20), filter (2200, -3, 25),
                        filterEnv (0, 400, 0.1, 300), ampEnv (1, 600, 0, 300), reverb (30, 2.8) })),
 
-        sound ("Synced Fives", { "arpeggiator" }, 0,
-               join ({ clockedArp (1, 1, 1, 250, "5/16", 60), oscs (1, 0.666667, 60), filter (1700, 5, 30),
-                       filterEnv (0, 300, 0.2, 200), ampEnv (1, 500, 0.3, 200), { S ("Osc2Tune", 7) } })),
-
         sound ("Quick Free Trill", { "arpeggiator", "lead" }, -1,
                join ({ clockedArp (3, 0, 0, 55, "1/16", 50), oscs (0.666667, 1, 50), filter (3800, 0, 0),
                        ampEnv (1, 200, 0.7, 100), { S ("Osc2Fine", 6), S ("Lfo1FreeRate", 5.5),

@@ -243,7 +243,7 @@ FactoryPack makeBankAPack()
         { "Pluck Bass",
           { "bass" },
           { S ("PolyMode", 0),
-            S ("Volume", 4),
+            S ("Volume", 1),
             S ("Osc1Waveform", 1),
             S ("Osc1SquareDuty", 0.25),
             S ("OscMix", 0),

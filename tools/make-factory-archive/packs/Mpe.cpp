@@ -74,7 +74,7 @@ FactoryPack makeMpePack()
         { "Expressive Bass",
           { "mpe", "bass" },
           { S ("PolyMode", 1),
-            S ("Volume", -5),
+            S ("Volume", -8),
             S ("PitchBend", 12),
             S ("Osc1Waveform", 0.666667),
             S ("Osc2Waveform", 1),

@@ -92,20 +92,6 @@ FactoryPack makeTemplatesPack()
             S ("Filter1Cutoff", 3000),
             S ("Filter1Resonance", 0) } },
 
-        // A narrow pulse whose width a slow LFO sweeps.
-        { "Pulse Width Template",
-          { "lead" },
-          { S ("Volume", 0),
-            S ("Osc1Waveform", 1),
-            S ("Osc1SquareDuty", 0.25),
-            S ("OscMix", 0),
-            S ("Filter1Cutoff", 6000),
-            S ("Filter2State", 1),
-            S ("Filter2Cutoff", 40),
-            S ("Lfo1FreeRate", 0.5),
-            S ("Lfo1Destination1", "Osc1PW"),
-            S ("Lfo1Amount1", 20) } },
-
         // A saw with oscillator 3's square an octave down.
         { "Sub Oscillator Template",
           { "bass" },
