@@ -31,7 +31,12 @@ std::vector<FactorySetting> withSteps (std::vector<FactorySetting> settings, con
 
 const std::vector<FactoryPack>& getFactoryPacks()
 {
-    static const std::vector<FactoryPack> packs { makeBankAPack(),         makeBankBPack(),      makeMpePack(),
-                                                  makeNightCircuitsPack(), makeTapeGardenPack(), makeTemplatesPack() };
+    static const std::vector<FactoryPack> packs { makeBankAPack(),
+                                                  makeLeadLinesPack(),
+                                                  makeBankBPack(),
+                                                  makeMpePack(),
+                                                  makeNightCircuitsPack(),
+                                                  makeTapeGardenPack(),
+                                                  makeTemplatesPack() };
     return packs;
 }

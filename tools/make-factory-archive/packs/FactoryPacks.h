@@ -6,6 +6,9 @@
 // auditioned and changed together.
 FactoryPack makeBankAPack();
 FactoryPack makeBankBPack();
+FactoryPack makeBankCPack();
+FactoryPack makeBrassSectionPack();
+FactoryPack makeLeadLinesPack();
 FactoryPack makeMpePack();
 FactoryPack makeNightCircuitsPack();
 FactoryPack makeTapeGardenPack();
