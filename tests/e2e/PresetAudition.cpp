@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <numeric>
 
 namespace PresetAudition
 {
@@ -40,6 +42,123 @@ namespace
     }
 
     double decibels (double magnitude) { return magnitude > 0.0 ? 20.0 * std::log10 (magnitude) : -200.0; }
+
+    // Mean squares of the 20 ms windows of an interleaved stereo render (both channels).
+    std::vector<double> windowMeanSquares (const std::vector<float>& interleaved, double sampleRate)
+    {
+        const auto window = (std::size_t) (0.02 * sampleRate) * 2;
+        std::vector<double> meanSquares;
+        for (std::size_t start = 0; start + window <= interleaved.size(); start += window)
+        {
+            double sum = 0.0;
+            for (std::size_t i = start; i < start + window; ++i)
+                sum += (double) interleaved[i] * interleaved[i];
+            meanSquares.push_back (sum / (double) window);
+        }
+        return meanSquares;
+    }
+
+    // The sounding part: the windows within 20 dB of the loudest.
+    double soundingGate (const std::vector<double>& meanSquares)
+    {
+        return meanSquares.empty() ? 0.0 : *std::max_element (meanSquares.begin(), meanSquares.end()) * 0.01;
+    }
+
+    // Power spectrum (bins 0..size/2) of `size` Hann-windowed frames of a signal; `size` a power of two.
+    class Spectrum
+    {
+    public:
+        explicit Spectrum (int sizeIn) : size (sizeIn), window ((std::size_t) sizeIn), buffer ((std::size_t) sizeIn)
+        {
+            for (int i = 0; i < size; ++i)
+                window[(std::size_t) i] = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * i / size);
+        }
+
+        // `read (i)` gives the frame's i-th sample.
+        template <typename Read>
+        void power (Read&& read, std::vector<double>& out)
+        {
+            for (int i = 0; i < size; ++i)
+                buffer[(std::size_t) i] = { read (i) * window[(std::size_t) i], 0.0 };
+            transform();
+            out.resize ((std::size_t) size / 2 + 1);
+            for (std::size_t k = 0; k < out.size(); ++k)
+                out[k] = std::norm (buffer[k]);
+        }
+
+    private:
+        void transform()
+        {
+            const auto n = (std::size_t) size;
+            for (std::size_t i = 1, j = 0; i < n; ++i)
+            {
+                auto bit = n >> 1;
+                for (; (j & bit) != 0; bit >>= 1)
+                    j ^= bit;
+                j ^= bit;
+                if (i < j)
+                    std::swap (buffer[i], buffer[j]);
+            }
+            for (std::size_t length = 2; length <= n; length <<= 1)
+            {
+                const auto angle = -2.0 * juce::MathConstants<double>::pi / (double) length;
+                const std::complex<double> step (std::cos (angle), std::sin (angle));
+                for (std::size_t start = 0; start < n; start += length)
+                {
+                    std::complex<double> w (1.0, 0.0);
+                    for (std::size_t k = 0; k < length / 2; ++k)
+                    {
+                        const auto even = buffer[start + k];
+                        const auto odd = buffer[start + k + length / 2] * w;
+                        buffer[start + k] = even + odd;
+                        buffer[start + k + length / 2] = even - odd;
+                        w *= step;
+                    }
+                }
+            }
+        }
+
+        int size;
+        std::vector<double> window;
+        std::vector<std::complex<double>> buffer;
+    };
+
+    // Triangular mel filters over the bins of a `size`-point spectrum.
+    struct MelBands
+    {
+        MelBands (int bandCount, double lowHz, double highHz, int size, double sampleRate)
+        {
+            auto mel = [] (double hz) { return 2595.0 * std::log10 (1.0 + hz / 700.0); };
+            auto hz = [] (double m) { return 700.0 * (std::pow (10.0, m / 2595.0) - 1.0); };
+            const auto bins = size / 2 + 1;
+            weights.assign ((std::size_t) bandCount, std::vector<double> ((std::size_t) bins, 0.0));
+            for (int band = 0; band < bandCount; ++band)
+            {
+                const auto step = (mel (highHz) - mel (lowHz)) / (bandCount + 1);
+                const auto lo = hz (mel (lowHz) + step * band);
+                const auto mid = hz (mel (lowHz) + step * (band + 1));
+                const auto hi = hz (mel (lowHz) + step * (band + 2));
+                for (int k = 0; k < bins; ++k)
+                {
+                    const auto f = k * sampleRate / size;
+                    auto& w = weights[(std::size_t) band][(std::size_t) k];
+                    if (f > lo && f <= mid)
+                        w = (f - lo) / (mid - lo);
+                    else if (f > mid && f < hi)
+                        w = (hi - f) / (hi - mid);
+                }
+            }
+        }
+
+        void apply (const std::vector<double>& power, std::vector<double>& out) const
+        {
+            out.resize (weights.size());
+            for (std::size_t band = 0; band < weights.size(); ++band)
+                out[band] = std::inner_product (power.begin(), power.end(), weights[band].begin(), 0.0);
+        }
+
+        std::vector<std::vector<double>> weights;
+    };
 }
 
 Phrase heldChord (const std::vector<int>& notes, double holdSeconds, double tailSeconds, double sampleRate)
@@ -71,7 +190,7 @@ Phrase line (const std::vector<int>& notes, double tailSeconds, double sampleRat
     return phrase;
 }
 
-juce::MemoryBlock stateBlockFor (const juce::File& presetFile)
+juce::ValueTree stateFor (const juce::File& presetFile)
 {
     const auto document = readDocument (presetFile);
     if (document == nullptr)
@@ -79,12 +198,26 @@ juce::MemoryBlock stateBlockFor (const juce::File& presetFile)
 
     VornakAnalogParameterList parameters;
     PexisPresetParser parser;
-    auto state = parser.parse ({ PresetParser::makeDefaultState (parameters), {} }, document.get(), &parameters).state;
+    return parser.parse ({ PresetParser::makeDefaultState (parameters), {} }, document.get(), &parameters).state;
+}
 
+double valueOf (const juce::ValueTree& state, const juce::String& id)
+{
+    return (double) state.getChildWithProperty ("id", id).getProperty ("value");
+}
+
+juce::MemoryBlock stateBlockOf (const juce::ValueTree& state)
+{
     juce::MemoryBlock block;
     if (const auto xml = state.createXml())
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
     return block;
+}
+
+juce::MemoryBlock stateBlockFor (const juce::File& presetFile)
+{
+    const auto state = stateFor (presetFile);
+    return state.isValid() ? stateBlockOf (state) : juce::MemoryBlock();
 }
 
 std::vector<juce::String> categoriesOf (const juce::File& presetFile)
@@ -93,14 +226,9 @@ std::vector<juce::String> categoriesOf (const juce::File& presetFile)
     return readPresetCategories (document.get());
 }
 
-bool isMono (const juce::File& presetFile)
-{
-    const auto document = readDocument (presetFile);
-    VornakAnalogParameterList parameters;
-    PexisPresetParser parser;
-    const auto state = parser.parse ({ PresetParser::makeDefaultState (parameters), {} }, document.get(), &parameters).state;
-    return (double) state.getChildWithProperty ("id", "PolyMode").getProperty ("value") == 0.0;
-}
+bool isMono (const juce::ValueTree& state) { return valueOf (state, "PolyMode") == 0.0; }
+
+bool isMono (const juce::File& presetFile) { return isMono (stateFor (presetFile)); }
 
 std::vector<float> render (const juce::MemoryBlock& state, const Phrase& phrase, double sampleRate, int blockSize)
 {
@@ -155,21 +283,11 @@ Levels measure (const std::vector<float>& interleaved, double sampleRate)
     }
     levels.peakDb = decibels (peak);
 
-    // Mean squares of 20 ms windows; the sounding part is every window within 20 dB of the
-    // loudest.
-    const auto window = (std::size_t) (0.02 * sampleRate) * 2;
-    std::vector<double> meanSquares;
-    for (std::size_t start = 0; start + window <= interleaved.size(); start += window)
-    {
-        double sum = 0.0;
-        for (std::size_t i = start; i < start + window; ++i)
-            sum += (double) interleaved[i] * interleaved[i];
-        meanSquares.push_back (sum / (double) window);
-    }
+    const auto meanSquares = windowMeanSquares (interleaved, sampleRate);
     if (meanSquares.empty())
         return levels;
 
-    const auto gate = *std::max_element (meanSquares.begin(), meanSquares.end()) * 0.01;
+    const auto gate = soundingGate (meanSquares);
     double sum = 0.0;
     int counted = 0;
     for (const double meanSquare : meanSquares)
@@ -194,5 +312,216 @@ std::vector<int> ownLineNotes (const std::vector<juce::String>& categories)
     if (has ("lead"))
         return { 67, 70, 72, 74, 72, 70, 67, 65, 63, 65, 67, 72, 79, 77, 75, 72 };
     return { 60, 63, 67, 70, 72, 70, 67, 65, 63, 60, 55, 58, 60, 67, 72, 75 };
+}
+
+Phrase ownPhrase (const std::vector<juce::String>& categories, bool mono, double sampleRate)
+{
+    const auto expressive = std::find (categories.begin(), categories.end(), "mpe") != categories.end();
+    const auto notes = ownLineNotes (categories);
+    auto phrase = line (notes, 0.0, sampleRate);
+
+    // Every note on a member channel of its own, so each carries its own expression.
+    auto channelOf = [] (std::size_t i) { return 2 + (int) (i % 15); };
+    if (expressive)
+        for (std::size_t i = 0; i < phrase.events.size(); ++i)
+            phrase.events[i].message.setChannel (channelOf (i / 2));
+
+    // A beat's rest, then a chord a fifth and an octave above the line's first note (a lead's an
+    // octave lower).
+    const auto chordStart = phrase.frames + (int64_t) std::llround (0.5 * sampleRate);
+    const auto chordFrames = (int64_t) std::llround (2.0 * sampleRate);
+    if (! mono)
+    {
+        const auto root = notes.front() - (std::find (categories.begin(), categories.end(), "lead") != categories.end() ? 12 : 0);
+        const int chord[] = { root, root + 7, root + 12, root + 15 };
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            const auto channel = expressive ? channelOf (notes.size() + i) : 1;
+            phrase.events.push_back ({ chordStart, juce::MidiMessage::noteOn (channel, chord[i], (juce::uint8) 100) });
+            phrase.events.push_back ({ chordStart + chordFrames, juce::MidiMessage::noteOff (channel, chord[i]) });
+        }
+        phrase.frames = chordStart + chordFrames;
+    }
+    phrase.frames += (int64_t) std::llround (1.0 * sampleRate);
+
+    if (expressive)
+    {
+        // As an MPE controller sends it: each note's channel starts from rest just before the
+        // note, then while the key is down its pressure swells, its slide rises and every other
+        // note bends up by two semitones (member bends span 48 semitones over the 14-bit range).
+        std::vector<Event> expression;
+        const auto step = (int64_t) std::llround (0.01 * sampleRate);
+        std::vector<std::pair<int64_t, int64_t>> held; // note-on and note-off frames, per note
+        for (std::size_t i = 0; i + 1 < phrase.events.size(); i += 2)
+        {
+            const auto& on = phrase.events[i];
+            const auto& off = phrase.events[i + 1];
+            const auto channel = on.message.getChannel();
+            const auto bends = (i / 2) % 2 == 1;
+            expression.push_back ({ on.frame, juce::MidiMessage::pitchWheel (channel, 8192) });
+            expression.push_back ({ on.frame, juce::MidiMessage::channelPressureChange (channel, 0) });
+            expression.push_back ({ on.frame, juce::MidiMessage::controllerEvent (channel, 74, 32) });
+            const auto length = off.frame - on.frame;
+            for (int64_t t = step; t < length; t += step)
+            {
+                const auto x = (double) t / (double) length;
+                expression.push_back ({ on.frame + t, juce::MidiMessage::channelPressureChange (channel, (int) std::lround (127.0 * std::sin (x * juce::MathConstants<double>::pi))) });
+                expression.push_back ({ on.frame + t, juce::MidiMessage::controllerEvent (channel, 74, 32 + (int) std::lround (80.0 * x)) });
+                if (bends && x > 0.5)
+                    expression.push_back ({ on.frame + t, juce::MidiMessage::pitchWheel (channel, 8192 + (int) std::lround (8191.0 * 2.0 / 48.0 * std::min (1.0, (x - 0.5) * 4.0))) });
+            }
+        }
+        // Controllers sent with a note precede it in the same frame.
+        for (auto& event : phrase.events)
+            expression.push_back (event);
+        std::stable_sort (expression.begin(), expression.end(), [] (const Event& a, const Event& b) { return a.frame < b.frame; });
+        phrase.events = std::move (expression);
+    }
+    return phrase;
+}
+
+double dcDb (const std::vector<float>& interleaved, double sampleRate)
+{
+    // Over the whole span from the first sounding window to the last, gaps included: the first
+    // cycles of a short low note are lopsided, but a true offset stays one way all along.
+    const auto meanSquares = windowMeanSquares (interleaved, sampleRate);
+    const auto gate = soundingGate (meanSquares);
+    auto sounding = [&] (double meanSquare) { return meanSquare >= gate && meanSquare > 0.0; };
+    const auto first = std::find_if (meanSquares.begin(), meanSquares.end(), sounding);
+    if (first == meanSquares.end())
+        return -200.0;
+    const auto last = std::find_if (meanSquares.rbegin(), meanSquares.rend(), sounding).base();
+
+    const auto window = (std::size_t) (0.02 * sampleRate) * 2;
+    const auto begin = (std::size_t) (first - meanSquares.begin()) * window;
+    const auto end = (std::size_t) (last - meanSquares.begin()) * window;
+    double sums[2] = { 0.0, 0.0 };
+    for (auto i = begin; i < end; i += 2)
+    {
+        sums[0] += interleaved[i];
+        sums[1] += interleaved[i + 1];
+    }
+    return decibels (std::max (std::abs (sums[0]), std::abs (sums[1])) / (double) ((end - begin) / 2));
+}
+
+std::vector<double> fingerprint (const std::vector<float>& interleaved, double sampleRate)
+{
+    constexpr int size = 2048, hop = 1024, bandCount = 40;
+    const MelBands bands (bandCount, 40.0, 16000.0, size, sampleRate);
+
+    Spectrum spectrum (size);
+    std::vector<double> power, energies;
+    std::vector<std::vector<double>> frames;
+    std::vector<double> frameTotals;
+    const auto length = interleaved.size() / 2;
+    for (std::size_t start = 0; start + size <= length; start += hop)
+    {
+        spectrum.power ([&] (int i) { return 0.5 * ((double) interleaved[2 * (start + (std::size_t) i)] + interleaved[2 * (start + (std::size_t) i) + 1]); }, power);
+        bands.apply (power, energies);
+        frames.push_back (energies);
+        frameTotals.push_back (std::accumulate (energies.begin(), energies.end(), 0.0));
+    }
+
+    std::vector<double> print ((std::size_t) bandCount, 0.0);
+    if (frames.empty())
+        return print;
+
+    // Each band's mean energy over the sounding frames (within 30 dB of the loudest), in dB
+    // under the loudest frame: the loud part of each note weighs most, so a tail lengthened by a
+    // release or an effect's mix barely moves it. A band is floored 90 dB under the loudest
+    // frame, so a band with nothing in it reads the same whatever the preset's level.
+    const auto loudest = *std::max_element (frameTotals.begin(), frameTotals.end());
+    if (loudest <= 0.0)
+        return print;
+    int counted = 0;
+    for (std::size_t f = 0; f < frames.size(); ++f)
+    {
+        if (frameTotals[f] < loudest * 1.0e-3)
+            continue;
+        for (std::size_t band = 0; band < print.size(); ++band)
+            print[band] += frames[f][band];
+        ++counted;
+    }
+    for (auto& band : print)
+        band = 10.0 * std::log10 (std::max (band / counted, loudest * 1.0e-9) / loudest);
+    const auto mean = std::accumulate (print.begin(), print.end(), 0.0) / (double) print.size();
+    for (auto& band : print)
+        band -= mean;
+    return print;
+}
+
+double distance (const std::vector<double>& a, const std::vector<double>& b)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt (sum / (double) std::max<std::size_t> (1, std::min (a.size(), b.size())));
+}
+
+double movement (const std::vector<float>& interleaved, double sampleRate, double fromSeconds, double toSeconds)
+{
+    // Windows of a 32nd note at 120 BPM: the finest step the arpeggiator and the sequencer take,
+    // and long enough to hold several cycles of a low note, so a steady chord reads steady.
+    const auto size = (std::size_t) std::llround (sampleRate * 60.0 / kBpm / 8.0);
+    constexpr int fftSize = 4096;
+    const auto length = interleaved.size() / 2;
+    const auto first = (std::size_t) (fromSeconds * sampleRate);
+    const auto last = std::min (length, (std::size_t) (toSeconds * sampleRate));
+
+    // Per window: each channel's mean square and the spectral centroid of their sum.
+    struct Frame
+    {
+        double left, right, centroid;
+    };
+    Spectrum spectrum (fftSize);
+    std::vector<double> power;
+    std::vector<Frame> frames;
+    double loudest = 0.0;
+    for (auto start = first; start + size <= last; start += size)
+    {
+        Frame frame {};
+        for (std::size_t i = start; i < start + size; ++i)
+        {
+            frame.left += (double) interleaved[2 * i] * interleaved[2 * i];
+            frame.right += (double) interleaved[2 * i + 1] * interleaved[2 * i + 1];
+        }
+        frame.left /= (double) size;
+        frame.right /= (double) size;
+        spectrum.power ([&] (int i)
+        {
+            if ((std::size_t) i >= size)
+                return 0.0;
+            const auto at = 2 * (start + (std::size_t) i);
+            return 0.5 * ((double) interleaved[at] + interleaved[at + 1]) * (double) fftSize / (double) size;
+        }, power);
+        double weighted = 0.0, total = 0.0;
+        for (std::size_t k = 1; k < power.size(); ++k)
+        {
+            weighted += power[k] * std::log2 ((double) k * sampleRate / fftSize);
+            total += power[k];
+        }
+        frame.centroid = total > 0.0 ? 12.0 * weighted / total : 0.0;
+        loudest = std::max ({ loudest, frame.left, frame.right });
+        frames.push_back (frame);
+    }
+    if (frames.size() < 2 || loudest <= 0.0)
+        return 0.0;
+
+    // Only rises in level count (each step strikes anew; a fade is no step), floored 40 dB under
+    // the loudest window; the centroid counts only where both windows sound within 30 dB of it,
+    // as a faint tail's colour is mostly noise.
+    auto level = [&] (double meanSquare) { return 10.0 * std::log10 (std::max (meanSquare, loudest * 1.0e-4)); };
+    auto colourful = [&] (const Frame& frame) { return std::max (frame.left, frame.right) >= loudest * 1.0e-3; };
+    double sum = 0.0;
+    for (std::size_t f = 1; f < frames.size(); ++f)
+    {
+        const auto& a = frames[f - 1];
+        const auto& b = frames[f];
+        const auto dl = std::max (0.0, level (b.left) - level (a.left));
+        const auto dr = std::max (0.0, level (b.right) - level (a.right));
+        const auto dc = colourful (a) && colourful (b) ? b.centroid - a.centroid : 0.0;
+        sum += std::sqrt (dl * dl + dr * dr + dc * dc);
+    }
+    return sum / (double) (frames.size() - 1);
 }
 }

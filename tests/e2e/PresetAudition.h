@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 /*
@@ -38,11 +39,20 @@ namespace PresetAudition
         is unreadable. */
     juce::MemoryBlock stateBlockFor (const juce::File& presetFile);
 
+    /** The preset's parameter state (plain values by ID) as the product's parser reads the file;
+        invalid when the file is unreadable. */
+    juce::ValueTree stateFor (const juce::File& presetFile);
+
+    /** A plain value of a parameter state, and the module's state block of a state. */
+    double valueOf (const juce::ValueTree& state, const juce::String& id);
+    juce::MemoryBlock stateBlockOf (const juce::ValueTree& state);
+
     /** The preset's categories, lower-cased (as its file lists them). */
     std::vector<juce::String> categoriesOf (const juce::File& presetFile);
 
     /** True when the preset plays one note at a time. */
     bool isMono (const juce::File& presetFile);
+    bool isMono (const juce::ValueTree& state);
 
     /** Both channels, interleaved, of the phrase played on a fresh instance holding `state`. */
     std::vector<float> render (const juce::MemoryBlock& state, const Phrase& phrase, double sampleRate, int blockSize);
@@ -67,4 +77,32 @@ namespace PresetAudition
 
     /** The playing range a phrase of this preset keeps to, from its categories. */
     std::vector<int> ownLineNotes (const std::vector<juce::String>& categories);
+
+    /** The preset's own phrase: its line (ownLineNotes), then, where it is polyphonic, a beat's
+        rest and a chord in the same register held for two seconds, then a second of tail. An "mpe" preset plays
+        it as an MPE controller does: every note on a member channel of its own (MIDI channels
+        2..16; channel 1 is the zone's master), each with its own pressure swell, a CC74 slide
+        and, on every other note, a bend of two semitones. */
+    Phrase ownPhrase (const std::vector<juce::String>& categories, bool mono, double sampleRate);
+
+    /** The DC of a render: the larger of the two channels' means over the sounding part (from
+        the first window `measure` counts to the last, gaps included), dBFS. */
+    double dcDb (const std::vector<float>& interleaved, double sampleRate);
+
+    /** A spectral fingerprint of a render: the mean over the sounding frames of each mel band's
+        energy in dB (40 bands, 40 Hz..16 kHz, 2048-point Hann frames every 1024 samples, of the
+        channels' sum), less the mean over the bands, so two renders that differ only in level
+        have the same fingerprint. The mean is of the bands' energies (the loud part of each
+        note weighs most), its logarithm taken after. */
+    std::vector<double> fingerprint (const std::vector<float>& interleaved, double sampleRate);
+
+    /** Root mean square over the bands of two fingerprints' difference, dB. */
+    double distance (const std::vector<double>& a, const std::vector<double>& b);
+
+    /** How much a render steps between `fromSeconds` and `toSeconds`: the mean change from one
+        32nd-note window (at 120 BPM) to the next of each channel's level (rises only, in dB,
+        floored 40 dB under the loudest window) and of the spectral centroid (semitones). A held
+        chord that beats, swells or fades moves a fraction of a decibel a window; an arpeggio or
+        a gated, filter- or pitch-stepped sequence moves by several. */
+    double movement (const std::vector<float>& interleaved, double sampleRate, double fromSeconds, double toSeconds);
 }
