@@ -53,11 +53,6 @@ FactoryPack makeLeadLinesPack()
           lead ({ S ("Volume", 1), S ("Osc1Waveform", saw), S ("Filter1Cutoff", 2600), S ("Filter1Resonance", 2),
                   S ("Filter1Envelope", 18) }) },
 
-        { "Bright Saw Lead",
-          { "lead" },
-          lead ({ S ("Volume", -1), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 7),
-                  S ("OscMix", 50), S ("Filter1Cutoff", 9000), S ("Filter1Resonance", -6) }) },
-
         { "Dark Saw Lead",
           { "lead" },
           lead ({ S ("Volume", -3), S ("Osc1Waveform", saw), S ("Filter1Cutoff", 450), S ("Filter1Resonance", 14) }) },
@@ -84,8 +79,8 @@ FactoryPack makeLeadLinesPack()
         // Oscillator 2 a fifth above: every note plays its own power chord.
         { "Fifth Lead",
           { "lead" },
-          lead ({ S ("Volume", -1), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Tune", 7),
-                  S ("OscMix", 45), S ("Filter1Cutoff", 3000), S ("Filter1Resonance", 3), S ("Filter1Envelope", 15) }) },
+          lead ({ S ("Volume", -4), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Tune", 7),
+                  S ("OscMix", 45), S ("Filter1Cutoff", 1800), S ("Filter1Resonance", 6), S ("Filter1Envelope", 15) }) },
 
         { "Supersaw Lead",
           { "lead" },
@@ -132,15 +127,15 @@ FactoryPack makeLeadLinesPack()
 
         { "Detuned Square Lead",
           { "lead" },
-          lead ({ S ("Volume", -2), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("UnisonVoiceCount", 3), S ("UnisonDetune", 22), S ("Osc1Waveform", pulse),
-                  S ("Osc1SquareDuty", 0.4), S ("Filter1Cutoff", 2000), S ("Filter1Resonance", 4),
+          lead ({ S ("Volume", -3), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("UnisonVoiceCount", 3), S ("UnisonDetune", 22), S ("Osc1Waveform", pulse),
+                  S ("Filter1Cutoff", 1100), S ("Filter1Resonance", 8),
                   S ("Filter1Envelope", 20) }) },
 
-        // Two squares an octave apart, open and unfiltered in feel: hollow and bright at once.
+        // Two squares an octave apart with a little resonance: hollow and bright at once.
         { "Square Octave Lead",
           { "lead" },
           lead ({ S ("Volume", -4), S ("Osc1Waveform", pulse), S ("Osc2Waveform", pulse), S ("Osc2Octave", 1),
-                  S ("OscMix", 40), S ("Filter1Cutoff", 6500), S ("Filter1Resonance", -3) }) },
+                  S ("OscMix", 40), S ("Filter1Cutoff", 3000), S ("Filter1Resonance", 4) }) },
 
         // Sines and triangles
         { "Sine Whistle",
@@ -313,15 +308,6 @@ FactoryPack makeLeadLinesPack()
                   S ("OscMix", 40), S ("AmpAttack", 260), S ("Filter1Cutoff", 1400), S ("Filter1Envelope", 30),
                   S ("FilterAttack", 300), S ("FilterSustain", 1), S ("ReverbState", 1), S ("ReverbMix", 25) }) },
 
-        // Short notes with no sustain: every note is plucked and rings off.
-        { "Staccato Lead",
-          { "lead" },
-          lead ({ S ("Volume", 2), S ("Glide", 0), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.35),
-                  S ("Osc2Waveform", saw), S ("Osc2Octave", 1), S ("OscMix", 25), S ("Filter1Cutoff", 800),
-                  S ("Filter1Envelope", 40), S ("FilterDecay", 150), S ("FilterSustain", 0), S ("AmpDecay", 280),
-                  S ("AmpSustain", 0), S ("AmpRelease", 150), S ("DelayState", 1), S ("DelaySyncTime", "1/8"),
-                  S ("DelayFeedback", 30), S ("DelayMix", 22) }) },
-
         // Noise, drive and crushing
         { "Breathy Lead",
           { "lead" },
@@ -350,7 +336,7 @@ FactoryPack makeLeadLinesPack()
 
         { "High Square Lead",
           { "lead" },
-          lead ({ S ("Volume", -2), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Glide", 25), S ("Osc1Waveform", pulse), S ("Osc1Octave", 1),
+          lead ({ S ("Volume", -1), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Glide", 25), S ("Osc1Waveform", pulse), S ("Osc1Octave", 1),
                   S ("Osc1SquareDuty", 0.2), S ("Filter1Cutoff", 7000), S ("Filter1Resonance", 2), S ("VibratoAmount", 6),
                   S ("DelayState", 1), S ("DelaySyncTime", "3/16"), S ("DelayFeedback", 40), S ("DelayMix", 28) }) },
 
@@ -430,9 +416,9 @@ FactoryPack makeLeadLinesPack()
         // Random steps on the cutoff, twelve a second: a bubbling, nervous edge.
         { "Sample Hold Lead",
           { "lead", "experimental" },
-          lead ({ S ("Volume", -1), S ("Osc1Waveform", saw), S ("Filter1Cutoff", 1400), S ("Filter1Resonance", 11),
-                  S ("Lfo1Waveform", 5), S ("Lfo1FreeRate", 12), S ("Lfo1Destination1", "Filter1Cutoff"),
-                  S ("Lfo1Amount1", 30) }) },
+          lead ({ S ("Volume", -4), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", 1),
+                  S ("OscMix", 40), S ("Filter1Cutoff", 2500), S ("Filter1Resonance", 8), S ("Lfo1Waveform", 5),
+                  S ("Lfo1FreeRate", 10), S ("Lfo1Destination1", "Filter1Cutoff"), S ("Lfo1Amount1", 25) }) },
 
         // The wave morphs from triangle towards pulse and back under a slow LFO.
         { "Morphing Lead",
