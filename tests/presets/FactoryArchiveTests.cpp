@@ -221,7 +221,7 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
     for (auto& d : manager.directories)
         directoryNames.push_back (d->name);
     EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "BANK A", "BANK B", "MPE",
-                                                            "TEMPLATES", "LEAD LINES", "NIGHT CIRCUITS", "TAPE GARDEN" }));
+                                                            "TEMPLATES", "BRASS SECTION", "LEAD LINES", "NIGHT CIRCUITS", "TAPE GARDEN" }));
 
     // The USER directory shows its embedded picture.
     const auto user = std::find_if (manager.directories.begin(), manager.directories.end(),

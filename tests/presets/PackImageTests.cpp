@@ -96,7 +96,7 @@ TEST (PackImage, ReadsPicturesAsTheFrameworkDoes)
         ++pictures;
     }
 
-    EXPECT_EQ (pictures, 7);
+    EXPECT_EQ (pictures, 8);
 }
 
 TEST (PackImage, RefusesWhatItCannotReadWithALogLineAndNoCrash)

@@ -33,6 +33,7 @@ const std::vector<FactoryPack>& getFactoryPacks()
 {
     static const std::vector<FactoryPack> packs { makeBankAPack(),
                                                   makeLeadLinesPack(),
+                                                  makeBrassSectionPack(),
                                                   makeBankBPack(),
                                                   makeMpePack(),
                                                   makeNightCircuitsPack(),
