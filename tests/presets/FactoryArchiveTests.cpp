@@ -105,7 +105,7 @@ TEST_F (ShippedArchive, PackFilesAndPictures)
         }
     }
 
-    for (const char* maker : { "BANK A", "BANK B", "MPE", "TEMPLATES" })
+    for (const char* maker : { "BANK A", "BANK B", "BANK C", "MPE", "TEMPLATES" })
         EXPECT_TRUE (packs[maker].isVornakPack) << maker;
 
     int others = 0, withWebPage = 0;
@@ -220,7 +220,7 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
     std::vector<juce::String> directoryNames;
     for (auto& d : manager.directories)
         directoryNames.push_back (d->name);
-    EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "BANK A", "BANK B", "MPE",
+    EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "BANK A", "BANK B", "BANK C", "MPE",
                                                             "TEMPLATES", "BRASS SECTION", "LEAD LINES", "NIGHT CIRCUITS", "TAPE GARDEN" }));
 
     // The USER directory shows its embedded picture.

@@ -96,7 +96,7 @@ TEST (PackImage, ReadsPicturesAsTheFrameworkDoes)
         ++pictures;
     }
 
-    EXPECT_EQ (pictures, 8);
+    EXPECT_EQ (pictures, 9);
 }
 
 TEST (PackImage, RefusesWhatItCannotReadWithALogLineAndNoCrash)

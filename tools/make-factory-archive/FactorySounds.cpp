@@ -34,6 +34,7 @@ const std::vector<FactoryPack>& getFactoryPacks()
     static const std::vector<FactoryPack> packs { makeBankAPack(),
                                                   makeLeadLinesPack(),
                                                   makeBrassSectionPack(),
+                                                  makeBankCPack(),
                                                   makeBankBPack(),
                                                   makeMpePack(),
                                                   makeNightCircuitsPack(),
