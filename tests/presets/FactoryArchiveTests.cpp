@@ -105,7 +105,7 @@ TEST_F (ShippedArchive, PackFilesAndPictures)
         }
     }
 
-    for (const char* maker : { "BANK A", "BANK B", "MPE", "TEMPLATES" })
+    for (const char* maker : { "BANK A", "BANK B", "BANK C", "MPE", "TEMPLATES" })
         EXPECT_TRUE (packs[maker].isVornakPack) << maker;
 
     int others = 0, withWebPage = 0;
@@ -221,8 +221,9 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
     for (auto& d : manager.directories)
         directoryNames.push_back (d->name);
     EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "BANK A", "BANK B",
-                                                            "MPE", "TEMPLATES", "ACID WORKS", "ARP MACHINES",
-                                                            "KEY ROOM", "NIGHT CIRCUITS", "PAD FIELDS",
+                                                            "BANK C", "MPE", "TEMPLATES", "ACID WORKS",
+                                                            "ARP MACHINES", "BRASS SECTION", "KEY ROOM",
+                                                            "LEAD LINES", "NIGHT CIRCUITS", "PAD FIELDS",
                                                             "STEP MOTION", "SUB STATION", "TAPE GARDEN" }));
 
     // The USER directory shows its embedded picture.

@@ -7,6 +7,9 @@
 FactoryPack makeBankAPack();
 FactoryPack makeSubStationPack();
 FactoryPack makeAcidWorksPack();
+FactoryPack makeLeadLinesPack();
+FactoryPack makeBrassSectionPack();
+FactoryPack makeBankCPack();
 FactoryPack makeBankBPack();
 FactoryPack makePadFieldsPack();
 FactoryPack makeKeyRoomPack();

@@ -191,7 +191,7 @@ FactoryPack makeMpePack()
                         S ("TimbreAmount", 25) }) },
 
         // Slide morphs the wave from sine through triangle and saw to pulse; pressure opens the filter.
-        { "Morphing Lead",
+        { "Pressure Morph Lead",
           { "mpe", "lead" },
           expressive ({ S ("Volume", -7),
                         S ("Osc1Waveform", 0),
