@@ -37,11 +37,6 @@ FactoryPack makeBankCPack()
                        PackMark::maker };
 
     pack.sounds = {
-        // Two saws a few cents apart under an open filter: the bank's plain polysynth.
-        { "Poly Saw Chords",
-          { "keys" },
-          poly ({ S ("Volume", -7), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 7),
-                  S ("Filter1Cutoff", 2500), S ("Filter1Envelope", 20) }) },
 
         { "Organ Stab",
           { "keys" },
@@ -174,12 +169,6 @@ FactoryPack makeBankCPack()
                   S ("Filter1Cutoff", 2200), S ("AmpAttack", 300), S ("AmpRelease", 1000),
                   S ("VibratoSpeed", 5.5), S ("VibratoAmount", 8) }) },
 
-        { "Dark String Section",
-          { "pads" },
-          poly ({ S ("Volume", -8), S ("Osc1Waveform", saw), S ("Osc2Waveform", triangle), S ("Osc2Octave", -1),
-                  S ("Filter1Cutoff", 700), S ("Filter1Resonance", 3), S ("AmpAttack", 400),
-                  S ("AmpRelease", 1200) }) },
-
         // Open and airy: the low end high-passed away, the top left on.
         { "Bright Strings",
           { "pads" },
@@ -224,15 +213,6 @@ FactoryPack makeBankCPack()
                   S ("FilterAttack", 40), S ("FilterDecay", 500), S ("FilterSustain", 0.4), S ("AmpAttack", 20),
                   S ("ReverbState", 1), S ("ReverbMix", 30) }) },
 
-        // Saws in octaves with a burst of noise, cut short into a hall.
-        { "Orchestra Hit",
-          { "keys", "fxs" },
-          poly ({ S ("Volume", -11), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", 1),
-                  S ("NoiseLevel", 30), S ("PreFilter1Drive", 10), S ("Filter1Cutoff", 2000),
-                  S ("Filter1Envelope", 30), S ("FilterDecay", 200), S ("FilterSustain", 0.1),
-                  S ("AmpAttack", 1), S ("AmpDecay", 400), S ("AmpSustain", 0), S ("AmpRelease", 300),
-                  S ("ReverbState", 1), S ("ReverbLength", 3), S ("ReverbMix", 35) }) },
-
         { "Soft Layer",
           { "pads" },
           poly ({ S ("Volume", -7), S ("Osc1Waveform", triangle), S ("Osc2Waveform", saw), S ("Osc2Octave", -1),
@@ -268,15 +248,6 @@ FactoryPack makeBankCPack()
                   S ("Osc2Waveform", sine), S ("Osc2Octave", 1), S ("Filter1Cutoff", 4000), S ("AmpAttack", 1),
                   S ("AmpDecay", 300), S ("AmpSustain", 0.3), S ("AmpRelease", 300), S ("DelayState", 1),
                   S ("DelaySyncTime", "3/16"), S ("DelayFeedback", 40), S ("DelayMix", 25) }) },
-
-        // Held chords whose cutoff follows a sixteen-step pattern on the sixteenths.
-        { "Motion Chords",
-          { "sequence", "keys" },
-          withSteps (poly ({ S ("Volume", -9), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 7),
-                             S ("Filter1Cutoff", 800), S ("Filter1Resonance", 8), S ("MotionSeqState", 1),
-                             S ("MotionSeqMode", 1), S ("MotionSeqLength", 16), S ("MotionSeqStepsPerBeat", 2),
-                             S ("MotionSeqDestination1", "Filter1Cutoff"), S ("MotionSeqAmount1", 30) }),
-                     { 0.8, -0.6, 0.2, -0.4, 1, -0.8, 0.4, -0.2, 0.6, -1, 0.1, 0.5, -0.5, 0.9, -0.3, 0 }) },
 
         // A string layer chopped into a dotted rhythm by the sequencer's level steps.
         { "Gated Strings",

@@ -259,13 +259,6 @@ FactoryPack makeBrassSectionPack()
                      S ("AmpAttack", 2), S ("AmpDecay", 300), S ("AmpSustain", 0), S ("AmpRelease", 150),
                      S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 
-        // Trombones and tubas together, an octave down.
-        { "Low Brass Section",
-          { "bass", "keys" },
-          section ({ S ("Volume", -1), S ("Osc1Waveform", saw), S ("Osc1Octave", -1), S ("Osc2Waveform", pulse),
-                     S ("Osc2Octave", -1), S ("OscMix", 40), S ("Filter1Cutoff", 350), S ("Filter1Envelope", 35),
-                     S ("Filter2State", 1), S ("Filter2Cutoff", 30) }) },
-
         // Two saws a few cents apart with a long filter decay, as the classic polysynths played brass.
         { "Eighties Brass",
           { "keys" },
@@ -349,12 +342,6 @@ FactoryPack makeBrassSectionPack()
                   S ("OscMix", 40), S ("Filter1Cutoff", 420), S ("Filter1Envelope", 25), S ("FilterAttack", 120),
                   S ("AmpAttack", 70), S ("ReverbState", 1), S ("ReverbMix", 25) }) },
 
-        { "Tuba",
-          { "bass" },
-          solo ({ S ("Volume", -4), S ("Osc1Waveform", saw), S ("Osc1Octave", -1), S ("Osc3Waveform", sine),
-                  S ("Osc3Octave", -1), S ("Osc3Level", 40), S ("Filter1Cutoff", 280), S ("Filter1Envelope", 30),
-                  S ("AmpAttack", 25) }) },
-
         { "Euphonium",
           { "lead" },
           solo ({ S ("Volume", -3), S ("Osc1Waveform", 0.45), S ("Osc1Octave", -1), S ("Osc2Waveform", saw),
@@ -384,25 +371,11 @@ FactoryPack makeBrassSectionPack()
                   S ("Filter2State", 1), S ("Filter2Type", 0), S ("Filter2Cutoff", 5000),
                   S ("VibratoAmount", 16) }) },
 
-        // A low, buzzy reed: a driven pulse an octave down.
-        { "Baritone Sax",
-          { "bass" },
-          solo ({ S ("Volume", -5), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.3), S ("Osc1Octave", -1),
-                  S ("NoiseLevel", 12), S ("PreFilter1Drive", 12), S ("Filter1Cutoff", 900),
-                  S ("Filter1Resonance", 6), S ("Filter1Envelope", 20), S ("Filter2State", 1),
-                  S ("Filter2Cutoff", 40) }) },
-
         { "Cornet",
           { "lead" },
           solo ({ S ("Volume", 1), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", 1),
                   S ("OscMix", 25), S ("Filter1Cutoff", 1000), S ("Filter1Envelope", 30), S ("FilterAttack", 40),
                   S ("AmpAttack", 15), S ("VibratoAmount", 6) }) },
-
-        // A plain horn with no valves' polish: a square, open and steady.
-        { "Bugle Call",
-          { "lead" },
-          solo ({ S ("Volume", -4), S ("Glide", 0), S ("Osc1Waveform", pulse), S ("Filter1Cutoff", 3200),
-                  S ("Filter1Resonance", 0), S ("AmpAttack", 12), S ("ReverbState", 1), S ("ReverbMix", 30) }) },
 
         { "Piccolo Trumpet",
           { "lead" },

@@ -236,13 +236,6 @@ FactoryPack makeLeadLinesPack()
                   S ("Osc2StereoPhase", -120), S ("Filter1Cutoff", 2800), S ("Filter1Resonance", 5),
                   S ("Filter1Envelope", 15) }) },
 
-        // Two saws a few cents apart, slowly beating.
-        { "Detuned Saw Solo",
-          { "lead" },
-          lead ({ S ("Volume", -2), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc1Fine", -12),
-                  S ("Osc2Fine", 12), S ("OscMix", 50), S ("Filter1Cutoff", 1900), S ("Filter1Resonance", 8),
-                  S ("Filter1Envelope", 30), S ("FilterDecay", 600) }) },
-
         { "Unison Sync Lead",
           { "lead" },
           lead ({ S ("Volume", 1), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("UnisonVoiceCount", 4), S ("UnisonDetune", 25), S ("Osc1Waveform", saw),
@@ -326,13 +319,6 @@ FactoryPack makeLeadLinesPack()
           lead ({ S ("Volume", 0), S ("Osc1Waveform", triangle), S ("Osc2Waveform", pulse), S ("Osc2Octave", -1),
                   S ("OscMix", 30), S ("Filter1Cutoff", 6000), S ("BitCrusherState", 1), S ("BitCrusherBitDepth", 4),
                   S ("BitCrusherRate", 35) }) },
-
-        // Octaves and a sub
-        // A bright saw over a sine sub-oscillator two octaves below.
-        { "Sub Saw Lead",
-          { "lead" },
-          lead ({ S ("Volume", -2), S ("Osc1Waveform", saw), S ("Osc3Waveform", sine), S ("Osc3Octave", -2),
-                  S ("Osc3Level", 70), S ("Filter1Cutoff", 2600), S ("Filter1Resonance", -3) }) },
 
         { "High Square Lead",
           { "lead" },

@@ -348,11 +348,6 @@ FactoryPack makeStepMotionPack()
                join ({ sequence (2, "Filter1Cutoff", 20, "Volume", 40, { 0.6, -1, 0.2, -0.5, 0.8, -1, 0.4, -0.5, 0.6, -1, 0, -0.5, 1, -1, 0.3, -0.7 }),
                        oscs (0, 1, 60), filter (4000, 0, 20), filterEnv (0, 100, 0.5, 100), ampEnv (1, 200, 1, 120), dcBlock(), { S ("Osc2Octave", 1) } })),
 
-        sound ("Random Filter Rain", { "sequence", "experimental" }, -13,
-               join ({ sequence (4, "Filter1Cutoff", 30, "Volume", 25, { 0, 0.4, -0.4, 0.2, -0.2, 0.6, -0.6, 0.1 }),
-                       oscs (0, 0.666667, 20), filter (1800, 10, 0), ampEnv (2, 200, 1, 150), reverb (25, 2.0),
-                       { S ("MotionSeqRandomness", 80), S ("NoiseLevel", 15) } })),
-
         sound ("Morphing Chords", { "sequence", "pads" }, -12,
                join ({ sequence (2, "Osc1Wave", 50, "Volume", 40, { 0.2, -0.6, 0.5, -0.6, 1, -0.6, 0.7, -0.2 }),
                        oscs (0, 0.333333, 50), filter (1400, 6, 0), ampEnv (80, 300, 1, 700), reverb (30, 2.8),
