@@ -255,10 +255,6 @@ FactoryPack makeArpMachinesPack()
                join ({ dcBlock(), arp (0, 0, "1/16", 30), oscs (1, 1, 50), filter (5000, -3, 0), ampEnv (1, 150, 0, 100),
                        { S ("Osc1SquareDuty", 0.25), S ("Osc2SquareDuty", 0.5), S ("Osc2Octave", 1) } })),
 
-        sound ("Lazy Eighths", { "arpeggiator", "pads" }, -3,
-               join ({ arp (0, 0, "1/8", 95), oscs (0.666667, 0.666667, 50), filter (1300, -3, 10),
-                       ampEnv (30, 400, 0.7, 500), reverb (30, 2.5), { S ("Osc2Fine", -12) } })),
-
         sound ("Double Tap", { "arpeggiator" }, -1,
                join ({ arp (0, 1, "1/32", 45, 2), oscs (0.333333, 0, 50), filter (6000, -3, 0),
                        ampEnv (1, 110, 0.2, 70), { S ("Osc2Octave", 2), S ("Osc2Tune", 7) } })),

@@ -1000,18 +1000,6 @@ FactoryPack makeNightCircuitsPack()
                  S ("DriveMix", 100) },
                30, 20) },
 
-        // Electronic percussion.
-        // A short pitch dive from far above: the zap of an electro kit.
-        { "Electro Zap",
-          { "drum", "fxs" },
-          hit ({ S ("Volume", -7),
-                 S ("Osc1Waveform", 1),
-                 S ("Osc1Octave", 1),
-                 S ("Filter1Cutoff", 4500),
-                 S ("Filter1Resonance", 4),
-                 S ("AmpDecay", 160) },
-               100, 90) },
-
         // A crushed square blip: the percussion of an old game console.
         { "Bit Blip",
           { "drum" },
@@ -1030,7 +1018,7 @@ FactoryPack makeNightCircuitsPack()
         // Random steps on oscillator 2's pitch under heavy cross-modulation: a different glitch each hit.
         { "Glitch Hit",
           { "drum", "experimental" },
-          hit ({ S ("Volume", -4),
+          hit ({ S ("Volume", -6),
                  S ("Osc1Waveform", 0.666667),
                  S ("Osc2Waveform", 1),
                  S ("Osc2Octave", 1),
