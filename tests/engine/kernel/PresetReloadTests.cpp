@@ -116,7 +116,7 @@ TEST (PresetReload, ALoadFadesTheClearedSoundOutAndThenPlaysAsAfterACut)
 
     const auto fadeFrames = (std::size_t) (48000.0 * VornakAnalogDSPKernel::kResetFadeSeconds);
     for (const auto block : { 1, 64, 333 })
-        for (const char* preset : { bassSequenceEntry, "Presets/BANK A/Pluck Bass.pexset" })
+        for (const char* preset : { bassSequenceEntry, "Presets/BANK A/Round Sub.pexset" })
         {
             const auto [faded, loadFrame] = play (true, (uint64_t) block, preset);
             const auto [cut, cutFrame] = play (false, (uint64_t) block, preset);
