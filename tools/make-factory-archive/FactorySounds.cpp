@@ -16,6 +16,20 @@
 
 #include "packs/FactoryPacks.h"
 
+std::vector<FactorySetting> join (std::initializer_list<std::vector<FactorySetting>> parts)
+{
+    std::vector<FactorySetting> all;
+    for (const auto& part : parts)
+        all.insert (all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::vector<FactorySetting> join (std::vector<FactorySetting> settings, const std::vector<FactorySetting>& more)
+{
+    settings.insert (settings.end(), more.begin(), more.end());
+    return settings;
+}
+
 std::vector<FactorySetting> withSteps (std::vector<FactorySetting> settings, const std::vector<double>& steps)
 {
     static const char* const ids[] = { "MotionSeqStep01", "MotionSeqStep02", "MotionSeqStep03", "MotionSeqStep04",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,10 @@ struct FactoryPack
 };
 
 const std::vector<FactoryPack>& getFactoryPacks();
+
+// The settings of several parts of a sound (a family's base, an effect, the sound's own), in order.
+std::vector<FactorySetting> join (std::initializer_list<std::vector<FactorySetting>> parts);
+std::vector<FactorySetting> join (std::vector<FactorySetting> settings, const std::vector<FactorySetting>& more);
 
 // The sixteen steps of the motion sequencer, from the first, appended to `settings`.
 std::vector<FactorySetting> withSteps (std::vector<FactorySetting> settings, const std::vector<double>& steps);

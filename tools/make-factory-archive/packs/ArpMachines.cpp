@@ -5,14 +5,6 @@ namespace
 using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
 
-Settings join (std::initializer_list<Settings> parts)
-{
-    Settings all;
-    for (const auto& part : parts)
-        all.insert (all.end(), part.begin(), part.end());
-    return all;
-}
-
 // The arpeggiator locked to the host's grid. Play modes: 0 "Normal" (the order the keys went
 // down), 1 "Up", 2 "Down", 3 "Up & Down", 4 "Random"; octaves are added above the held notes;
 // each step sounds `repeat` times before the next.

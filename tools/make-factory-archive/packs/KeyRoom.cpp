@@ -5,12 +5,6 @@ namespace
 using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
 
-Settings join (Settings settings, const Settings& more)
-{
-    settings.insert (settings.end(), more.begin(), more.end());
-    return settings;
-}
-
 // A reverb of `seconds` length at `mix` percent.
 Settings room (int mix, double seconds)
 {

@@ -8,14 +8,6 @@ using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
 using Steps = std::vector<double>;
 
-Settings join (std::initializer_list<Settings> parts)
-{
-    Settings all;
-    for (const auto& part : parts)
-        all.insert (all.end(), part.begin(), part.end());
-    return all;
-}
-
 // The motion sequencer on the host's grid ("Beat" mode), so a held chord steps through the
 // pattern. Steps per beat: 0 eighths, 1 eighth triplets, 2 sixteenths, 3 sixteenth triplets,
 // 4 thirty-seconds. Scales of the amounts: a step of 1 at amount 50 moves a cutoff by 60

@@ -5,14 +5,6 @@ namespace
 using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
 
-Settings join (std::initializer_list<Settings> parts)
-{
-    Settings all;
-    for (const auto& part : parts)
-        all.insert (all.end(), part.begin(), part.end());
-    return all;
-}
-
 // Waveform positions: 0 sine, 0.333333 triangle, 0.666667 saw, 1 pulse.
 Settings oscs (double wave1, double wave2, double mix)
 {
