@@ -2,7 +2,7 @@
 # fuzz/make-large-inputs.sh <folder> <packer>: writes, for each fuzz target, inputs just under 16 MB of
 # the kinds that grow a parser's memory or time with their size: nesting, very many elements,
 # one endless text, a compressed bomb, an archive of many entries. scripts/fuzz.sh runs every
-# target once over its folder under the same 256 MB limits as the fuzzing runs.
+# target once over its folder under the same memory limits as the fuzzing runs.
 set -euo pipefail
 out="$1"
 packer="$2"

@@ -2,8 +2,8 @@
 # Builds the parsers' fuzz targets with clang, libFuzzer, ASan and UBSan into ./build-fuzz (or
 # $PEXIS_FUZZ_BUILD_DIR) and runs each one on its committed corpus: a smoke run of
 # $PEXIS_FUZZ_SECONDS seconds (default 60) per target, one target at a time. Any crash, leak,
-# hang over a second, sanitizer report or allocation past 256 MB stops the script with a non-zero
-# status and the failing input's path printed last (saved under <build>/artifacts/<target>/ as
+# hang over a second, sanitizer report, single allocation of 256 MB or more, or a process past 320 MB
+# stops the script with a non-zero status and the failing input's path printed last (saved under <build>/artifacts/<target>/ as
 # crash-*, leak-*, timeout-* or oom-*). Then each target reads, once, inputs just under 16 MB
 # (fuzz/make-large-inputs.sh) under the same memory limits. CI (.ci/run) runs it after the suite.
 #
@@ -42,7 +42,13 @@ declare -A max_len=(
 # Reports name functions and lines only with the symbolizer of the same clang, named outright:
 # the sanitizers do not find it by themselves.
 export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-16/bin/llvm-symbolizer}"
-# A smaller quarantine keeps the sanitizer's own memory out of the 256 MB a host would allow.
+# Memory limits. A single allocation of 256 MB is damage whatever the input. The whole process is
+# allowed 320 MB: under the sanitizers a processor with its factory library listed already holds
+# about 200 MB before any input (its shadow memory, and the quarantine filling with what the
+# library walk parsed and freed; without them the walk adds about 12 MB), which leaves an input
+# the 110 MB or so of room it had when the library was small.
+rss_limit=(-rss_limit_mb=320 -malloc_limit_mb=256)
+# A smaller quarantine keeps the sanitizer's own memory out of the limit.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
@@ -66,7 +72,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$build/corpus-new/$target"
   echo "== $target: ${seconds} s"
   run "$target" -dict="$root/fuzz/dictionaries/$target.dict" -max_len="${max_len[$target]}" \
-      -max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 \
+      -max_total_time="$seconds" -timeout=1 "${rss_limit[@]}" \
       -print_final_stats=1 "$@" "$build/corpus-new/$target" "$root/fuzz/corpus/$target"
 done
 
@@ -82,7 +88,7 @@ for target in "${targets[@]}"; do
   [ -d "$large/$target" ] || continue
   echo "== $target: inputs up to 16 MB"
   for input in "$large/$target"/*; do
-    if ! (cd "$build" && "fuzz/$target" -timeout=60 -rss_limit_mb=256 -malloc_limit_mb=256 "$input"); then
+    if ! (cd "$build" && "fuzz/$target" -timeout=60 "${rss_limit[@]}" "$input"); then
       echo "FAILED: $target; the input that failed it:" >&2
       echo "  $input" >&2
       exit 1

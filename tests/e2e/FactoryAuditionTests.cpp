@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -185,20 +188,108 @@ double quantile (std::vector<double> values, double q)
     return values[below] + (position - (double) below) * (values[above] - values[below]);
 }
 
+/*  A sound designer's shortcut, never used in CI: with PEXIS_AUDITION_CACHE naming a folder, each
+    preset's measurements are kept there under the digest of its file and of the built module, so
+    a run after changing a few presets renders only those. (A preset whose random sources make it
+    measure differently each play keeps the figures of its first play until it or the module
+    changes.) */
+juce::File auditionCache()
+{
+    const auto* folder = std::getenv ("PEXIS_AUDITION_CACHE");
+    return folder != nullptr && *folder != 0 ? juce::File (folder) : juce::File();
+}
+
+juce::String digestOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto hash = std::hash<std::string_view> {} (std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize()));
+    return juce::String::toHexString ((juce::int64) hash) + "-" + juce::String ((juce::int64) bytes.getSize());
+}
+
+juce::String moduleDigest()
+{
+    juce::String digests;
+    for (const auto& binary : juce::File (PEXIS_VST3_BUNDLE).findChildFiles (juce::File::findFiles, true, "*.so;*.vst3"))
+        digests << digestOf (binary) << " ";
+    return digests;
+}
+
+// No file when no cache is asked for.
+juce::File cacheEntry (const juce::File& cache, const juce::String& module, const juce::File& preset)
+{
+    if (cache == juce::File())
+        return {};
+    const auto key = std::hash<std::string> {} ((module + digestOf (preset)).toStdString());
+    return cache.getChildFile (juce::String::toHexString ((juce::int64) key) + ".txt");
+}
+
+void store (const Audition& a, const juce::File& entry)
+{
+    if (entry == juce::File())
+        return;
+    juce::StringArray fields;
+    for (const auto& levels : { a.chord, a.phrase })
+        fields.addArray ({ juce::String (levels.peakDb, 6), juce::String (levels.loudnessDb, 6),
+                           juce::String (levels.clipped), juce::String ((int) levels.finite) });
+    fields.addArray ({ juce::String (a.dcDb, 6), juce::String (a.movementOn, 6), juce::String (a.movementOff, 6) });
+    for (auto band : a.fingerprint)
+        fields.add (juce::String (band, 9));
+    entry.replaceWithText (fields.joinIntoString (" "));
+}
+
+bool recall (Audition& a, const juce::File& entry)
+{
+    if (! entry.existsAsFile())
+        return false;
+    juce::StringArray fields;
+    fields.addTokens (entry.loadFileAsString(), " ", "");
+    if (fields.size() < 12)
+        return false;
+    int i = 0;
+    for (auto* levels : { &a.chord, &a.phrase })
+    {
+        levels->peakDb = fields[i++].getDoubleValue();
+        levels->loudnessDb = fields[i++].getDoubleValue();
+        levels->clipped = fields[i++].getLargeIntValue();
+        levels->finite = fields[i++].getIntValue() != 0;
+    }
+    a.dcDb = fields[i++].getDoubleValue();
+    a.movementOn = fields[i++].getDoubleValue();
+    a.movementOff = fields[i++].getDoubleValue();
+    a.fingerprint.clear();
+    while (i < fields.size())
+        a.fingerprint.push_back (fields[i++].getDoubleValue());
+    return true;
+}
+
 void auditionAll (std::vector<Audition>& auditions)
 {
-    const auto chord = PresetAudition::heldChord (kChordNotes, kChordHeldSeconds, 1.0, kRate);
-    onWorkers (auditions.size(), [&] (juce::AudioPluginInstance& plugin, std::size_t index)
+    const auto cache = auditionCache();
+    const auto module = cache == juce::File() ? juce::String() : moduleDigest();
+    if (cache != juce::File())
+        cache.createDirectory();
+
+    std::vector<std::size_t> toRender;
+    for (std::size_t index = 0; index < auditions.size(); ++index)
     {
         auto& a = auditions[index];
         const auto state = PresetAudition::stateFor (a.file);
         if (! state.isValid())
-            return;
+            continue;
         a.categories = PresetAudition::categoriesOf (a.file);
         a.steps = has (a.categories, "arpeggiator") || has (a.categories, "sequence")
                || PresetAudition::valueOf (state, "ArpeggiatorState") != 0.0
                || PresetAudition::valueOf (state, "MotionSeqState") != 0.0;
+        if (! recall (a, cacheEntry (cache, module, a.file)))
+            toRender.push_back (index);
+    }
 
+    const auto chord = PresetAudition::heldChord (kChordNotes, kChordHeldSeconds, 1.0, kRate);
+    onWorkers (toRender.size(), [&] (juce::AudioPluginInstance& plugin, std::size_t job)
+    {
+        auto& a = auditions[toRender[job]];
+        const auto state = PresetAudition::stateFor (a.file);
         const auto chordOut = renderOn (plugin, state, chord);
         const auto phraseOut = renderOn (plugin, state, PresetAudition::ownPhrase (a.categories, PresetAudition::isMono (state), kRate));
         a.chord = PresetAudition::measure (chordOut, kRate);
@@ -210,6 +301,7 @@ void auditionAll (std::vector<Audition>& auditions)
             a.movementOn = PresetAudition::movement (chordOut, kRate, 0.5, kChordHeldSeconds);
             a.movementOff = PresetAudition::movement (renderOn (plugin, withoutSteps (state), chord), kRate, 0.5, kChordHeldSeconds);
         }
+        store (a, cacheEntry (cache, module, a.file));
     });
 
     for (std::size_t a = 0; a < auditions.size(); ++a)
