@@ -73,21 +73,20 @@ FactoryPack makeBankAPack()
 
     pack.sounds = {
         // The sound every instance starts with: a mono saw-and-sub bass whose cutoff and level
-        // follow a sixteen-step accent pattern on the host's sixteenth grid.
+        // follow a sixteen-step accent pattern on the host's sixteenth grid. The sub stays a
+        // square: an off-centre pulse an octave down carries an offset that only a high-pass in
+        // the sub's own band would take out.
         { "Bass sequence",
           { "bass", "sequence" },
           withSteps ({ S ("PolyMode", 0),
+                       S ("Volume", -5),
                        S ("Osc1Waveform", 0.666667),
                        S ("Osc2Waveform", 1),
                        S ("Osc2Octave", -1),
-                       S ("Osc2SquareDuty", 0.42),
                        S ("OscMix", 40),
                        S ("PreFilter1Drive", 6),
                        S ("Filter1Cutoff", 380),
                        S ("Filter1Resonance", 9),
-                       S ("Filter2State", 1),
-                       S ("Filter2Type", 1),
-                       S ("Filter2Cutoff", 30),
                        S ("Filter1Envelope", 40),
                        S ("FilterAttack", 0),
                        S ("FilterDecay", 170),
