@@ -1015,16 +1015,18 @@ FactoryPack makeNightCircuitsPack()
                  S ("BitCrusherRate", 60) },
                -30, 40) },
 
-        // Random steps on oscillator 2's pitch under heavy cross-modulation: a different glitch each hit.
+        // Random steps on oscillator 2's pitch under heavy cross-modulation: a different glitch each hit,
+        // high-passed so that it stays out of the basses' register.
         { "Glitch Hit",
           { "drum", "experimental" },
-          hit ({ S ("Volume", -6),
+          hit ({ S ("Volume", -4),
                  S ("Osc1Waveform", 0.666667),
                  S ("Osc2Waveform", 1),
                  S ("Osc2Octave", 1),
                  S ("OscMix", 50),
                  S ("OscXMod", 80),
-                 S ("Filter1Cutoff", 5000),
+                 S ("Filter1Type", 1),
+                 S ("Filter1Cutoff", 300),
                  S ("AmpDecay", 120),
                  S ("Lfo1Waveform", 5),
                  S ("Lfo1FreeRate", 30),
