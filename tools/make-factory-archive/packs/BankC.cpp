@@ -295,13 +295,38 @@ FactoryPack makeBankCPack()
                   S ("Filter1Cutoff", 3000), S ("BitCrusherState", 1), S ("BitCrusherBitDepth", 6),
                   S ("BitCrusherRate", 45), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 
+        // Played softly a mellow triangle, played hard a bright saw: velocity opens the filter far.
+        { "Velocity Keys",
+          { "keys" },
+          poly ({ S ("Volume", -4), S ("Osc1Waveform", triangle), S ("Osc2Waveform", saw), S ("OscMix", 40),
+                  S ("Filter1Cutoff", 400), S ("Filter1Envelope", 45), S ("FilterDecay", 900),
+                  S ("FilterSustain", 0.25), S ("VelocityFiltersLevel", 90), S ("VelocityAmpLevel", 50),
+                  S ("AmpDecay", 1800), S ("AmpSustain", 0.3) }) },
+
+        // ---- Stabs: the filter envelope shuts each chord quickly ----
         // Pulses a fourth apart, short and dry: chords that stack into open fourths.
         { "Fourths Stab",
           { "keys" },
-          poly ({ S ("Volume", -6), S ("Osc1Waveform", pulse), S ("Osc2Waveform", pulse), S ("Osc2Tune", 5),
+          poly ({ S ("Volume", -8), S ("Osc1Waveform", pulse), S ("Osc2Waveform", pulse), S ("Osc2Tune", 5),
                   S ("Filter1Cutoff", 1400), S ("Filter1Resonance", 2), S ("Filter1Envelope", 20),
-                  S ("FilterDecay", 180), S ("FilterSustain", 0.1), S ("AmpDecay", 300), S ("AmpSustain", 0.5),
+                  S ("FilterDecay", 180), S ("FilterSustain", 0.1), S ("AmpDecay", 300), S ("AmpSustain", 0.8),
                   S ("AmpRelease", 150), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+
+        // Saws two octaves apart, the filter snapping shut to a thin hold: a hollow, octave-wide hit.
+        { "Octave Stab",
+          { "keys" },
+          poly ({ S ("Volume", -8), S ("Osc1Waveform", saw), S ("Osc1Octave", 1), S ("Osc2Waveform", saw),
+                  S ("Osc2Octave", -1), S ("Filter1Cutoff", 900), S ("Filter1Resonance", 4), S ("Filter1Envelope", 30),
+                  S ("FilterDecay", 250), S ("FilterSustain", 0.2), S ("AmpDecay", 400), S ("AmpSustain", 0.7),
+                  S ("AmpRelease", 200) }) },
+
+        // A sine cross-modulating a saw an octave up, the modulation decaying: a metallic bite that softens.
+        { "Cross Mod Stab",
+          { "keys" },
+          poly ({ S ("Volume", -3), S ("Osc1Waveform", sine), S ("Osc2Waveform", saw), S ("Osc2Octave", 1), S ("OscMix", 70),
+                  S ("OscXMod", 10), S ("EnvDestination1", "OscXMod"), S ("EnvAmount1", 60), S ("EnvAttack", 0),
+                  S ("EnvDecay", 350), S ("EnvSustain", 0), S ("Filter1Cutoff", 3500), S ("AmpDecay", 400),
+                  S ("AmpSustain", 0.7), S ("AmpRelease", 200), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 
         // A saw plucked shut in 180 ms, with nothing held: chords that pluck.
         { "Poly Pluck Chords",
@@ -335,6 +360,14 @@ FactoryPack makeBankCPack()
                   S ("Osc2Waveform", pulse), S ("OscMix", 40), S ("Filter1Cutoff", 400), S ("Filter1Resonance", 3),
                   S ("Filter1Envelope", 50), S ("FilterAttack", 900), S ("FilterDecay", 1500), S ("FilterSustain", 0.7),
                   S ("AmpAttack", 600), S ("AmpRelease", 900), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+
+        // A saw over a pulse an octave down, a soft resonance; the filter opens in a third of a second: horns for ballads.
+        { "Soft Horn Chords",
+          { "keys" },
+          poly ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", -1),
+                  S ("OscMix", 45), S ("Filter1Cutoff", 450), S ("Filter1Resonance", 5), S ("Filter1Envelope", 50),
+                  S ("FilterAttack", 300), S ("FilterDecay", 900), S ("FilterSustain", 0.5), S ("AmpAttack", 60),
+                  S ("AmpRelease", 600), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 
         // Three detuned saws for the strings, a pulse an octave down for the horns, one filter shaping both.
         { "Strings and Horns",

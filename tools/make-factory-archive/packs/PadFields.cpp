@@ -905,11 +905,11 @@ FactoryPack makePadFieldsPack()
         // The motion sequencer lifts and drops the cutoff on every sixteenth: a held chord that ripples in waves.
         { "Tide Steps Pad",
           { "pads", "sequence" },
-          withSteps (pad (-9, { S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", -1), S ("Osc2Fine", 5),
+          withSteps (pad (-11, { S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", -1), S ("Osc2Fine", 5),
                                 S ("Filter1Cutoff", 500), S ("Filter1Resonance", 5), S ("AmpAttack", 200),
                                 S ("MotionSeqState", 1), S ("MotionSeqMode", 1), S ("MotionSeqStepsPerBeat", 2),
                                 S ("MotionSeqLength", 16), S ("MotionSeqDestination1", "Filter1Cutoff"),
-                                S ("MotionSeqAmount1", 50) }),
+                                S ("MotionSeqAmount1", 60) }),
                      { 1, 0, 0.6, 0, 0.9, 0.2, 0.5, 0, 1, 0.3, 0.7, 0, 0.8, 0, 0.4, 0.1 }) },
 
         // The sequencer trades the saw for the octave-up pulse and back, a louder step on each change.
