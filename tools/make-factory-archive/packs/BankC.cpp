@@ -302,6 +302,121 @@ FactoryPack makeBankCPack()
                   S ("Filter1Cutoff", 400), S ("Filter1Envelope", 45), S ("FilterDecay", 900),
                   S ("FilterSustain", 0.25), S ("VelocityFiltersLevel", 90), S ("VelocityAmpLevel", 50),
                   S ("AmpDecay", 1800), S ("AmpSustain", 0.3) }) },
+
+        // ---- Stabs: the filter envelope shuts each chord quickly ----
+        // Pulses a fourth apart, short and dry: chords that stack into open fourths.
+        { "Fourths Stab",
+          { "keys" },
+          poly ({ S ("Volume", -8), S ("Osc1Waveform", pulse), S ("Osc2Waveform", pulse), S ("Osc2Tune", 5),
+                  S ("Filter1Cutoff", 1400), S ("Filter1Resonance", 2), S ("Filter1Envelope", 20),
+                  S ("FilterDecay", 180), S ("FilterSustain", 0.1), S ("AmpDecay", 300), S ("AmpSustain", 0.8),
+                  S ("AmpRelease", 150), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+
+        // Saws two octaves apart, the filter snapping shut to a thin hold: a hollow, octave-wide hit.
+        { "Octave Stab",
+          { "keys" },
+          poly ({ S ("Volume", -8), S ("Osc1Waveform", saw), S ("Osc1Octave", 1), S ("Osc2Waveform", saw),
+                  S ("Osc2Octave", -1), S ("Filter1Cutoff", 900), S ("Filter1Resonance", 4), S ("Filter1Envelope", 30),
+                  S ("FilterDecay", 250), S ("FilterSustain", 0.2), S ("AmpDecay", 400), S ("AmpSustain", 0.7),
+                  S ("AmpRelease", 200) }) },
+
+        // A sine cross-modulating a saw an octave up, the modulation decaying: a metallic bite that softens.
+        { "Cross Mod Stab",
+          { "keys" },
+          poly ({ S ("Volume", -3), S ("Osc1Waveform", sine), S ("Osc2Waveform", saw), S ("Osc2Octave", 1), S ("OscMix", 70),
+                  S ("OscXMod", 10), S ("EnvDestination1", "OscXMod"), S ("EnvAmount1", 60), S ("EnvAttack", 0),
+                  S ("EnvDecay", 350), S ("EnvSustain", 0), S ("Filter1Cutoff", 3500), S ("AmpDecay", 400),
+                  S ("AmpSustain", 0.7), S ("AmpRelease", 200), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+
+        // A saw plucked shut in 180 ms, with nothing held: chords that pluck.
+        { "Poly Pluck Chords",
+          { "keys" },
+          poly ({ S ("Volume", -7), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", -5),
+                  S ("Filter1Cutoff", 350), S ("Filter1Resonance", 3), S ("Filter1Envelope", 60), S ("FilterDecay", 180),
+                  S ("FilterSustain", 0), S ("AmpAttack", 1), S ("AmpDecay", 500), S ("AmpSustain", 0),
+                  S ("AmpRelease", 300) }) },
+
+        // Oscillator 2 synced and its pitch swept down by the modulation envelope at every chord.
+        { "Sync Sweep Chords",
+          { "keys" },
+          poly ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("OscHardSync", 1),
+                  S ("Osc2Octave", 1), S ("OscMix", 75), S ("Filter1Cutoff", 4000), S ("EnvDestination1", "Osc2Pitch"),
+                  S ("EnvAmount1", 60), S ("EnvAttack", 0), S ("EnvDecay", 700), S ("EnvSustain", 0.1),
+                  S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+
+        // ---- Brass and layers ----
+        // The filter needs 80 ms to open and settles at a bright hold: the classic synth horn section.
+        { "Synth Horns",
+          { "keys" },
+          poly ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", -1), S ("Osc2Fine", 6),
+                  S ("OscMix", 40), S ("Filter1Cutoff", 700), S ("Filter1Envelope", 45), S ("FilterAttack", 80),
+                  S ("FilterDecay", 600), S ("FilterSustain", 0.6), S ("AmpAttack", 30), S ("VibratoAmount", 3),
+                  S ("VibratoSpeed", 5), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+
+        // A brass layer that takes its time: level and filter both swell over most of a second.
+        { "Slow Brass Layer",
+          { "pads" },
+          poly ({ S ("Volume", -2), S ("UnisonVoiceCount", 2), S ("UnisonDetune", 15), S ("Osc1Waveform", saw),
+                  S ("Osc2Waveform", pulse), S ("OscMix", 40), S ("Filter1Cutoff", 400), S ("Filter1Resonance", 3),
+                  S ("Filter1Envelope", 50), S ("FilterAttack", 900), S ("FilterDecay", 1500), S ("FilterSustain", 0.7),
+                  S ("AmpAttack", 600), S ("AmpRelease", 900), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+
+        // A saw over a pulse an octave down, a soft resonance; the filter opens in a third of a second: horns for ballads.
+        { "Soft Horn Chords",
+          { "keys" },
+          poly ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", -1),
+                  S ("OscMix", 45), S ("Filter1Cutoff", 450), S ("Filter1Resonance", 5), S ("Filter1Envelope", 50),
+                  S ("FilterAttack", 300), S ("FilterDecay", 900), S ("FilterSustain", 0.5), S ("AmpAttack", 60),
+                  S ("AmpRelease", 600), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+
+        // Three detuned saws for the strings, a pulse an octave down for the horns, one filter shaping both.
+        { "Strings and Horns",
+          { "pads" },
+          poly ({ S ("Volume", -5), S ("UnisonVoiceCount", 3), S ("UnisonDetune", 20), S ("Osc1Waveform", saw),
+                  S ("Osc2Waveform", pulse), S ("Osc2Octave", -1), S ("OscMix", 40), S ("Filter1Cutoff", 1200),
+                  S ("Filter1Envelope", 25), S ("FilterAttack", 200), S ("FilterDecay", 1200), S ("FilterSustain", 0.5),
+                  S ("AmpAttack", 120), S ("AmpRelease", 1000), S ("VibratoAmount", 5), S ("VibratoSpeed", 5.5),
+                  S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+
+        // Saws an octave up over oscillator 3's square an octave down, in a long hall.
+        { "Cathedral Chords",
+          { "pads" },
+          poly ({ S ("Volume", -10), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc1Octave", 1),
+                  S ("Osc2Octave", 1), S ("Osc2Fine", 8), S ("Osc3Waveform", pulse), S ("Osc3Octave", -1),
+                  S ("Osc3Level", 70), S ("Filter1Cutoff", 5000), S ("AmpAttack", 150), S ("AmpRelease", 2000),
+                  S ("ReverbState", 1), S ("ReverbMix", 45), S ("ReverbLength", 6) }) },
+
+        // ---- Sweeps ----
+        // A high-pass swept up and down every six seconds: chords that thin out and fill again.
+        { "High-Pass Sweep",
+          { "pads" },
+          poly ({ S ("Volume", -8), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 9),
+                  S ("Filter1Type", 1), S ("Filter1Cutoff", 500), S ("Filter1Resonance", 2), S ("Lfo1Waveform", 1),
+                  S ("Lfo1FreeRate", 0.16), S ("Lfo1Destination1", "Filter1Cutoff"), S ("Lfo1Amount1", 40),
+                  S ("AmpAttack", 100), S ("AmpRelease", 1200) }) },
+
+        // A slow filter envelope from a low, squelchy resonance to wide open, and back on release.
+        { "Resonant Rise",
+          { "pads" },
+          poly ({ S ("Volume", -12), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", -1),
+                  S ("Filter1Cutoff", 200), S ("Filter1Resonance", 13), S ("Filter1Envelope", 70),
+                  S ("FilterAttack", 1800), S ("FilterDecay", 2000), S ("FilterSustain", 0.6), S ("FilterRelease", 1200),
+                  S ("AmpAttack", 80), S ("AmpRelease", 1200) }) },
+
+        // ---- Keys ----
+        // A triangle and a sine two octaves up, cross-modulated: bright glassy chords.
+        { "Glass Chords",
+          { "keys" },
+          poly ({ S ("Volume", -3), S ("Osc1Waveform", triangle), S ("Osc2Waveform", sine), S ("Osc2Octave", 2),
+                  S ("OscXMod", 30), S ("OscMix", 30), S ("Filter1Cutoff", 7000), S ("AmpDecay", 1500),
+                  S ("AmpSustain", 0.4), S ("AmpRelease", 800), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+
+        // Two triangles and a saw, gently detuned and closed half way: chords for a ballad.
+        { "Warm Poly Chords",
+          { "keys" },
+          poly ({ S ("Volume", -10), S ("UnisonVoiceCount", 2), S ("UnisonDetune", 12), S ("Osc1Waveform", triangle),
+                  S ("Osc2Waveform", saw), S ("OscMix", 35), S ("Filter1Cutoff", 1100), S ("Filter1Resonance", 3),
+                  S ("AmpAttack", 8), S ("AmpDecay", 2000), S ("AmpSustain", 0.7), S ("AmpRelease", 700) }) },
     };
 
     return pack;

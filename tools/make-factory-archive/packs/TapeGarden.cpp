@@ -60,6 +60,12 @@ Settings dcBlock()
     return { S ("Filter2State", 1), S ("Filter2Cutoff", 30) };
 }
 
+// Fewer bits and a lower sample rate: `bits` of depth, `rate` percent of the full rate.
+Settings crush (double bits, double rate)
+{
+    return { S ("BitCrusherState", 1), S ("BitCrusherBitDepth", bits), S ("BitCrusherRate", rate) };
+}
+
 // "Volume" in whole decibels sets the sound's level in the library; -3 is the default.
 FactorySound sound (const char* name, std::vector<std::string> categories, int volume, Settings settings)
 {
@@ -354,6 +360,122 @@ FactoryPack makeTapeGardenPack()
         sound ("Radio Memory", { "experimental" }, -13,
                join ({ oscs (0, 0.666667, 50), filter (1500, 10, 0), ampEnv (200, 300, 1, 800),
                        { S ("NoiseLevel", 25), S ("PolyMode", 1) } })),
+        // ---- More soft arpeggios, each with its wow and its grit ----
+        sound ("Snapshot Arp", { "arpeggiator" }, 1,
+               join ({ arp (0, 1, "1/8", 50), oscs (0.333333, 1, 30), filter (2200, -3, 0), ampEnv (2, 450, 0.2, 250),
+                       wow (0.5, 1.5), crush (9, 70), dcBlock(), { S ("Osc2Octave", 1), S ("PolyMode", 1) } })),
+
+        sound ("Sun Faded Arp", { "arpeggiator" }, -2,
+               join ({ arp (2, 1, "1/16", 55), oscs (0, 0.333333, 45), filter (1800, -3, 0), ampEnv (1, 300, 0.1, 200),
+                       wow (0.4, 2), crush (8, 60), { S ("Osc2Octave", 1), S ("PolyMode", 1) } })),
+
+        // Triplet eighths of a thin pulse through a resonant, plucked filter.
+        sound ("Backyard Arp", { "arpeggiator" }, 0,
+               join ({ arp (3, 1, "1/12", 45), oscs (1, 0, 0), filter (600, 8, 40), filterEnv (0, 220, 0, 150),
+                       ampEnv (1, 350, 0, 200), wow (0.6, 1.2), dcBlock(), { S ("Osc1SquareDuty", 0.3), S ("PolyMode", 1) } })),
+
+        // Down over two octaves, a low saw plucked like a harp's lowest strings.
+        sound ("Lo-fi Harp Arp", { "arpeggiator" }, -3,
+               join ({ arp (1, 2, "1/16", 60), oscs (0.666667, 0.333333, 30), filter (900, 0, 35),
+                       filterEnv (0, 300, 0.05, 200), ampEnv (1, 500, 0, 300), wow (0.45, 1.5), crush (10, 75),
+                       { S ("Osc1Octave", -1), S ("Osc2Octave", -1), S ("PolyMode", 1) } })),
+
+        // Ringing sines a fifth and two octaves apart, crushed: a music box heard on an answering machine.
+        sound ("Cassette Bells Arp", { "arpeggiator" }, 0,
+               join ({ arp (0, 2, "1/8", 35), oscs (0, 0, 50), filter (7000, -3, 0), ampEnv (1, 600, 0, 400),
+                       wow (0.5, 1.5), crush (7, 55), dcBlock(),
+                       { S ("Osc2Octave", 2), S ("Osc2Tune", 7), S ("RingLevel", 50), S ("PolyMode", 1) } })),
+
+        // Random notes over two octaves, square and crushed to six bits.
+        sound ("Memory Arp", { "arpeggiator" }, 5,
+               join ({ arp (4, 2, "1/16", 40), oscs (1, 0.333333, 35), filter (3000, -3, 0), ampEnv (1, 250, 0, 150),
+                       wow (0.7, 1.2), crush (6, 65), dcBlock(), { S ("PolyMode", 1) } })),
+
+        // ---- More worn keys ----
+        sound ("Cracked Keys", { "keys" }, -4,
+               join ({ oscs (0.666667, 0, 40), filter (2000, -3, 10), filterEnv (0, 500, 0.2, 300), ampEnv (2, 1200, 0.35, 400),
+                       wow (0.5, 2), crush (6, 30), dcBlock(), { S ("Osc2Octave", 1), S ("PolyMode", 1) } })),
+
+        sound ("Warm Tape Piano", { "keys" }, -4,
+               join ({ oscs (0.333333, 0, 35), filter (1200, -3, 30), filterEnv (0, 700, 0.15, 400),
+                       ampEnv (2, 1600, 0.3, 500), wow (0.35, 2.2), { S ("Osc1Octave", -1), S ("PolyMode", 1),
+                                                                     S ("VelocityAmpLevel", 40) } })),
+
+        // A sine with a triangle two octaves up and a sine sub, the pitch sagging slowly.
+        sound ("Basement Organ", { "keys" }, -12,
+               join ({ oscs (0.333333, 0, 40), filter (3500, -6, 0), ampEnv (3, 100, 1, 100), wow (0.3, 2.5), crush (7, 40),
+                       { S ("Osc2Octave", 1), S ("Osc2Tune", 7), S ("Osc3Waveform", 0), S ("Osc3Octave", -1), S ("Osc3Level", 60),
+                         S ("PolyMode", 1) } })),
+
+        // Square waves whose pitch dips fast, as from a player with flat batteries.
+        sound ("Low Battery Keys", { "keys" }, -7,
+               join ({ oscs (1, 0, 40), filter (1400, 0, 15), filterEnv (0, 400, 0.3, 300), ampEnv (2, 600, 0.7, 300),
+                       wow (1.3, 4), crush (8, 80), dcBlock(), { S ("Osc2Octave", -1), S ("PolyMode", 1) } })),
+
+        // Sines a fifth and two octaves apart, ring-modulated and crushed to five bits.
+        sound ("Crushed Bells", { "keys" }, -4,
+               join ({ oscs (0, 0, 50), filter (9000, -3, 0), ampEnv (1, 1100, 0, 700), wow (0.5, 1), crush (8, 70),
+                       dcBlock(), { S ("Osc2Octave", 2), S ("Osc2Tune", 7), S ("RingLevel", 70), S ("PolyMode", 1) } })),
+
+        // A sine and a triangle two octaves up, struck short: a kalimba in a shoebox.
+        sound ("Hazy Kalimba", { "keys" }, -4,
+               join ({ oscs (0, 0.333333, 25), filter (4000, -3, 0), ampEnv (1, 450, 0, 300), wow (0.55, 1.5),
+                       crush (10, 60), { S ("Osc2Octave", 2), S ("PolyMode", 1) } })),
+
+        // A felt-damped triangle: soft attack of noise, a muffled body.
+        sound ("Worn Felt Piano", { "keys" }, -5,
+               join ({ oscs (0.333333, 0.333333, 50), filter (800, -3, 20), filterEnv (0, 600, 0.1, 300),
+                       ampEnv (3, 1400, 0.25, 500), wow (0.4, 1.5), { S ("Osc2Fine", 8), S ("NoiseLevel", 5),
+                                                                      S ("PolyMode", 1) } })),
+
+        // A narrow pulse plucked bright: a nylon guitar on a worn tape.
+        sound ("Porch Guitar", { "keys" }, -4,
+               join ({ oscs (1, 0.666667, 25), filter (900, 2, 45), filterEnv (0, 250, 0.05, 200), ampEnv (1, 1500, 0, 400),
+                       wow (0.5, 1.2), dcBlock(), { S ("Osc1SquareDuty", 0.35), S ("PolyMode", 1) } })),
+
+        // Sines an octave and two octaves up, struck short and crushed to nine bits.
+        sound ("Dusty Glockenspiel", { "keys" }, -5,
+               join ({ oscs (0, 0.333333, 40), filter (9000, -3, 0), ampEnv (1, 500, 0, 350), wow (0.6, 1), crush (9, 45),
+                       { S ("Osc1Octave", 1), S ("Osc2Octave", 2), S ("PolyMode", 1) } })),
+
+        // ---- More faded pads and lines ----
+        sound ("Old Film Strings", { "pads" }, -10,
+               join ({ oscs (0.666667, 0.666667, 50), filter (2500, -3, 0), ampEnv (350, 300, 1, 1200), wow (0.6, 2),
+                       crush (9, 55), { S ("Osc2Fine", 9), S ("UnisonVoiceCount", 2), S ("UnisonDetune", 20), S ("PolyMode", 1) } })),
+
+        sound ("Videotape Pad", { "pads" }, -8,
+               join ({ oscs (0.666667, 1, 40), filter (1200, 3, 0), ampEnv (500, 300, 1, 1500), wow (0.3, 3), crush (10, 50),
+                       dcBlock(), { S ("NoiseLevel", 10), S ("Osc2Octave", -1), S ("PolyMode", 1) } })),
+
+        sound ("Worn Choir", { "pads" }, -3,
+               join ({ oscs (0.666667, 0.333333, 30), filter (800, 6, 0), ampEnv (600, 300, 1, 1200), wow (0.45, 2),
+                       crush (8, 60), reverb (35, 3.0), { S ("Filter1Type", 2), S ("VibratoAmount", 8), S ("VibratoSpeed", 5),
+                                                          S ("Osc2Octave", 1), S ("PolyMode", 1) } })),
+
+        // A pulse lead through fewer bits, gliding between notes.
+        sound ("Thrift Store Lead", { "lead" }, 2,
+               join ({ oscs (1, 0.666667, 30), filter (2200, 2, 10), ampEnv (5, 300, 0.8, 150), wow (0.5, 1.5), crush (7, 60),
+                       dcBlock(), { S ("Glide", 60), S ("Osc1SquareDuty", 0.35) } })),
+
+        // A saw lead whose pitch melts: a deep, slow wow of half a semitone.
+        sound ("Melted Lead", { "lead" }, -3,
+               join ({ oscs (0.666667, 0.666667, 50), filter (1500, 6, 0), ampEnv (20, 300, 0.9, 250), wow (0.25, 5),
+                       { S ("Osc2Fine", 10), S ("Glide", 40) } })),
+
+        // Chords the sequencer cuts into a lopsided loop, as if the tape were spliced.
+        { "Spliced Loop",
+          { "sequence", "keys" },
+          withSteps (join ({ oscs (0.333333, 0.666667, 40), filter (1800, -3, 0), ampEnv (2, 300, 1, 200), wow (0.4, 2),
+                             crush (9, 60),
+                             { S ("PolyMode", 1), S ("Volume", -15), S ("MotionSeqState", 1), S ("MotionSeqMode", 1),
+                               S ("MotionSeqLength", 12), S ("MotionSeqStepsPerBeat", 2),
+                               S ("MotionSeqDestination1", "Volume"), S ("MotionSeqAmount1", 50) } }),
+                     { 0.5, -1, 0.5, 0.5, -1, -1, 0.5, -1, 0.5, -1, -1, -1 }) },
+
+        // Noise and a sine through a narrow band, crushed: a far-off voice on a damaged cassette.
+        sound ("Faded Postcard", { "experimental", "pads" }, -12,
+               join ({ oscs (0, 0.666667, 40), filter (1500, 3, 0), ampEnv (400, 300, 1, 1200), wow (0.35, 3),
+                       crush (6, 40), { S ("NoiseLevel", 15), S ("PolyMode", 1) } })),
     };
 
     return pack;
