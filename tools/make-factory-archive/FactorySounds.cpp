@@ -59,6 +59,7 @@ const std::vector<FactoryPack>& getFactoryPacks()
                                                   makeTapeGardenPack(),
                                                   makeNightCircuitsPack(),
                                                   makeMpePack(),
+                                                  makePressurePointsPack(),
                                                   makeTemplatesPack() };
     return packs;
 }

@@ -18,4 +18,5 @@ FactoryPack makeStepMotionPack();
 FactoryPack makeTapeGardenPack();
 FactoryPack makeNightCircuitsPack();
 FactoryPack makeMpePack();
+FactoryPack makePressurePointsPack();
 FactoryPack makeTemplatesPack();
