@@ -1,6 +1,7 @@
 #include "presets/FactoryCategoryIndex.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace
 {
@@ -35,24 +36,56 @@ juce::String FactoryCategoryIndex::write (const std::vector<Line>& lines)
 
 void FactoryCategoryIndex::add (const juce::String& packFolder, const juce::String& text)
 {
-    for (const auto& line : juce::StringArray::fromLines (text))
+    // Read over the text's bytes: hundreds of lines at every start, so no line or field is
+    // made a string of its own unless it is kept.
+    const std::string_view bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    std::vector<std::string_view> fields;
+
+    for (size_t lineStart = 0; lineStart < bytes.size();)
     {
-        const auto fields = juce::StringArray::fromTokens (line, "\t", {});
+        const auto lineEnd = std::min (bytes.find ('\n', lineStart), bytes.size());
+        auto line = bytes.substr (lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+
+        if (! line.empty() && line.back() == '\r')
+            line.remove_suffix (1);
+
+        fields.clear();
+
+        for (size_t fieldStart = 0; fieldStart <= line.size();)
+        {
+            const auto fieldEnd = std::min (line.find ('\t', fieldStart), line.size());
+            fields.push_back (line.substr (fieldStart, fieldEnd - fieldStart));
+            fieldStart = fieldEnd + 1;
+        }
 
         // A name and a size at least; the size all digits, as the packer writes it.
-        if (fields.size() < 2 || fields[0].isEmpty() || fields[1].isEmpty()
-            || ! fields[1].containsOnly ("0123456789") || fields[1].length() > 18)
+        Entry entry;
+
+        if (fields.size() < 2 || fields[0].empty() || fields[1].empty() || fields[1].size() > 18
+            || fields[1].find_first_not_of ("0123456789") != std::string_view::npos)
             continue;
 
-        Entry entry;
-        entry.size = fields[1].getLargeIntValue();
+        std::from_chars (fields[1].data(), fields[1].data() + fields[1].size(), entry.size);
 
-        for (int i = 2; i < fields.size(); ++i)
-            if (fields[i].isNotEmpty())
-                entry.categories.push_back (fields[i].toLowerCase());
+        for (size_t i = 2; i < fields.size(); ++i)
+            if (! fields[i].empty())
+                entry.categories.push_back (category (fields[i]));
 
-        entries.insert_or_assign (packFolder + fields[0], std::move (entry));
+        entries.insert_or_assign (packFolder + juce::String::fromUTF8 (fields[0].data(), (int) fields[0].size()),
+                                  std::move (entry));
     }
+}
+
+juce::String FactoryCategoryIndex::category (std::string_view field)
+{
+    // A library names a few categories hundreds of times: each is one shared string.
+    for (const auto& known : categories)
+        if (std::string_view (known.first) == field)
+            return known.second;
+
+    categories.emplace_back (std::string (field), juce::String::fromUTF8 (field.data(), (int) field.size()).toLowerCase());
+    return categories.back().second;
 }
 
 const std::vector<juce::String>* FactoryCategoryIndex::find (const juce::String& entryName, juce::int64 size) const

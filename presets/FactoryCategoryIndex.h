@@ -2,7 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 /*  The categories of a pack's presets, written by the packer beside them as the pack's
@@ -55,5 +58,8 @@ private:
         std::vector<juce::String> categories;
     };
 
-    std::map<juce::String, Entry> entries; // by archive entry name
+    juce::String category (std::string_view field);
+
+    std::unordered_map<juce::String, Entry> entries;               // by archive entry name
+    std::vector<std::pair<std::string, juce::String>> categories; // as written, as listed
 };
