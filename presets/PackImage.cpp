@@ -2,6 +2,9 @@
 
 #include <png.h>
 
+#include <map>
+#include <mutex>
+
 namespace
 {
 juce::Image refuse (const juce::String& packName, const juce::String& why)
@@ -61,4 +64,31 @@ juce::Image PackImage::decode (const void* data, size_t size, const juce::String
     }
 
     return image;
+}
+
+juce::Image PackImage::shared (const juce::String& key, const std::function<juce::Image()>& decodeOnce)
+{
+    static std::mutex tableLock;
+
+    // Made after a first picture, so the framework's leak counts of pictures outlive the table
+    // (statics go in the reverse order of their making) and a debug build's exit counts none.
+    static std::map<juce::String, juce::Image> table = []
+    {
+        const juce::Image countersMade (juce::Image::ARGB, 1, 1, false, juce::SoftwareImageType());
+        return std::map<juce::String, juce::Image>();
+    }();
+
+    {
+        const std::lock_guard<std::mutex> lock (tableLock);
+
+        if (const auto found = table.find (key); found != table.end())
+            return found->second;
+    }
+
+    // Two instances starting at once may both decode; the first one stored is what both keep,
+    // so every instance shows the same pixels.
+    auto decoded = decodeOnce();
+
+    const std::lock_guard<std::mutex> lock (tableLock);
+    return table.emplace (key, std::move (decoded)).first->second;
 }

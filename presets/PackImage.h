@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstddef>
+#include <functional>
 
 /*  A pack's picture, read from the bytes of its "packImage.png".
 
@@ -23,4 +24,13 @@ namespace PackImage
     /** The picture as the browser draws it (premultiplied ARGB), or an invalid image, with a
         log line naming the pack, when the bytes are not a readable PNG within `maxSide`. */
     juce::Image decode (const void* data, size_t size, const juce::String& packName);
+
+    /** The picture known by `key`, made by `decodeOnce` the first time any instance in the
+        process asks for it and shared by every instance after that (an invalid picture is kept
+        too: the same bytes fail the same way). Only for bytes that never change while the
+        process runs, the module's own resources: every plug-in instance would otherwise decode
+        the same pictures into fresh memory (the USER picture alone is 480 by 480 pixels, about
+        0.9 MB). The pixels are never written once made, so instances on any thread may draw
+        them at once; the lock guards only the table, and is not held while decoding. */
+    juce::Image shared (const juce::String& key, const std::function<juce::Image()>& decodeOnce);
 }

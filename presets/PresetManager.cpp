@@ -115,10 +115,12 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
     userDirectory->packInfo.packName = "User Presets";
     userDirectory->packInfo.packDescription = "Your own amazing presets!";
 
-    int imageSize = 0;
-
-    if (const auto* imageData = PexisBinaryData::getNamedResource ("USER_png", imageSize))
-        userDirectory->image = juce::ImageFileFormat::loadFrom (imageData, (size_t) imageSize);
+    userDirectory->image = PackImage::shared ("USER_png", []
+    {
+        int imageSize = 0;
+        const auto* imageData = PexisBinaryData::getNamedResource ("USER_png", imageSize);
+        return PackImage::decode (imageData, (size_t) juce::jmax (0, imageSize), "User Presets");
+    });
 
     // Only a factory preset is the starting sound: a user file of the same name (in any case)
     // must not replace it at every fresh start.
@@ -138,6 +140,9 @@ void PresetManager::loadFactoryArchive()
 {
     PresetDirectory* lastDirectory = nullptr;
     const auto extensionLength = extension.length();
+    const auto categoryIndex = readCategoryIndexes();
+    const bool isModuleArchive = archiveData == PexisBinaryData::Presets_zip
+                                 && archiveSize == (size_t) PexisBinaryData::Presets_zipSize;
 
     for (int index = 0; index < archive.getNumEntries(); ++index)
     {
@@ -167,7 +172,7 @@ void PresetManager::loadFactoryArchive()
         {
             const auto name = UnicodeCase::toUpperCase (
                 afterFirstSlash (afterFirstSlash (entryName.dropLastCharacters (extensionLength + 1))));
-            addArchivePreset (index, name, *lastDirectory);
+            addArchivePreset (index, name, *lastDirectory, categoryIndex);
         }
         else if (entryName.contains ("packInfo.plist"))
         {
@@ -181,16 +186,61 @@ void PresetManager::loadFactoryArchive()
         }
         else if (entryName.contains ("packImage.png"))
         {
-            juce::MemoryBlock data;
+            auto decode = [this, index, &pack = *lastDirectory]
+            {
+                juce::MemoryBlock data;
+                return inflateArchiveEntry (index, data) ? PackImage::decode (data.getData(), data.getSize(), pack.name)
+                                                         : juce::Image();
+            };
 
-            if (inflateArchiveEntry (index, data))
-                lastDirectory->image = PackImage::decode (data.getData(), data.getSize(), lastDirectory->name);
+            // The module's own archive is the same bytes for as long as the process runs, so
+            // its pictures are decoded once for every instance; other bytes (a test's, a
+            // fuzzer's) are decoded for this manager alone.
+            lastDirectory->image = isModuleArchive
+                                       ? PackImage::shared ("Presets.zip/" + entryName, decode)
+                                       : decode();
         }
     }
 }
 
-void PresetManager::addArchivePreset (int index, const juce::String& name, PresetDirectory& pack)
+FactoryCategoryIndex PresetManager::readCategoryIndexes()
 {
+    FactoryCategoryIndex categoryIndex;
+    const juce::String indexName = juce::String ("/") + FactoryCategoryIndex::fileName;
+
+    for (int index = 0; index < archive.getNumEntries(); ++index)
+    {
+        const auto* entry = archive.getEntry (index);
+        juce::MemoryBlock data;
+
+        if (entry != nullptr && entry->filename.endsWith (indexName) && inflateArchiveEntry (index, data))
+            categoryIndex.add (entry->filename.dropLastCharacters (indexName.length() - 1),
+                               SafeXml::textFromBytes (data.getData(), data.getSize()));
+    }
+
+    return categoryIndex;
+}
+
+void PresetManager::addArchivePreset (int index, const juce::String& name, PresetDirectory& pack,
+                                      const FactoryCategoryIndex& categoryIndex)
+{
+    const auto* entry = archive.getEntry (index);
+
+    if (entry == nullptr)
+        return;
+
+    // The pack's index names the preset at its size: its categories are listed without
+    // inflating it. Over the size cap it is not a preset we will ever load, so not listed.
+    if (const auto* listed = categoryIndex.find (entry->filename, entry->uncompressedSize))
+    {
+        if (entry->uncompressedSize > maxInflatedEntryBytes)
+            return;
+
+        const juce::ScopedLock sl (listLock);
+        presets.push_back (Preset::makeFactoryPreset (name, pack, *listed, index));
+        return;
+    }
+
     juce::MemoryBlock data;
 
     // Over the size cap (or not inflatable at all): not a preset we will ever load, so not listed.

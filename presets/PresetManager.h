@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/FactoryArchive.h"
+#include "presets/FactoryCategoryIndex.h"
 #include "presets/Favourites.h"
 #include "presets/Preset.h"
 #include "presets/PresetManagerDelegate.h"
@@ -191,7 +192,10 @@ protected:
 
 private:
     void loadFactoryArchive();
-    void addArchivePreset (int index, const juce::String& name, PresetDirectory& pack);
+    /** The packs' category indexes, read before the walk meets the presets they list. */
+    FactoryCategoryIndex readCategoryIndexes();
+    void addArchivePreset (int index, const juce::String& name, PresetDirectory& pack,
+                           const FactoryCategoryIndex& categoryIndex);
     void addDefaultPresetAndSort();
     void sortPresets();
     /** At the start, `removeInterruptedWrites` has the same pass over the folder find the

@@ -467,38 +467,3 @@ std::vector<juce::String> readPresetCategories (juce::XmlDocument* document)
 
     return readPresetCategories (root.get());
 }
-
-std::vector<juce::String> readPresetCategories (const juce::XmlElement* root)
-{
-    std::vector<juce::String> categories;
-    const auto* dict = firstChildElement (root);
-
-    if (dict == nullptr)
-        return categories;
-
-    juce::String key;
-
-    for (const auto* element : dict->getChildIterator())
-    {
-        const auto& tag = element->getTagName();
-
-        if (tag == "key")
-        {
-            key = elementText (*element);
-        }
-        else if (tag == "array" && key == "Categories")
-        {
-            for (const auto* item : element->getChildIterator())
-            {
-                const auto text = elementText (*item);
-
-                if (text.isNotEmpty())
-                    categories.push_back (text.toLowerCase());
-            }
-
-            break;
-        }
-    }
-
-    return categories;
-}

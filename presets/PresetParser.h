@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/PresetCategories.h"
 #include "presets/PresetDirectory.h"
 #include "presets/PresetState.h"
 
@@ -95,9 +96,9 @@ protected:
     complete, plain document (SafeXml) whose root is "plist" with a "dict" as its first child. */
 std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text);
 
-/** The categories of a preset document, lower-cased, in order; none when unreadable. */
+/** The categories of a preset document, lower-cased, in order; none when unreadable (the
+    element's overload is in PresetCategories.h). */
 std::vector<juce::String> readPresetCategories (juce::XmlDocument* document);
-std::vector<juce::String> readPresetCategories (const juce::XmlElement* root);
 
 /** The destinations that older files meant by a number, for the keys that have such a list
     ("Lfo1Destination1", "EnvDestination2", ...); null for every other key. */

@@ -1,6 +1,8 @@
 #include "PresetTestSupport.h"
 
 #include "PexisBinaryData.h"
+#include "presets/FactoryCategoryIndex.h"
+#include "presets/PackImage.h"
 #include "presets/PexisPresetParser.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 
 using namespace presettest;
 
@@ -245,6 +248,82 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
             EXPECT_TRUE (manager.loadPreset (preset.get()) || preset.get() == manager.loadedPreset.load()) << preset->name;
         }
     }
+}
+
+// The packer's category index says of every shipped preset what reading the preset says, so
+// listing from it and listing by parsing give the same library.
+TEST_F (ShippedArchive, EveryPacksCategoryIndexAgreesWithItsPresets)
+{
+    std::map<juce::String, FactoryCategoryIndex> indexes; // by pack folder
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto name = zip.getEntry (i)->filename;
+        if (name.endsWith (juce::String ("/") + FactoryCategoryIndex::fileName))
+        {
+            const auto folder = name.upToLastOccurrenceOf ("/", true, false);
+            indexes[folder].add (folder, text (i));
+        }
+    }
+
+    for (const auto i : presetEntries())
+    {
+        const auto* entry = zip.getEntry (i);
+        const auto folder = entry->filename.upToLastOccurrenceOf ("/", true, false);
+        ASSERT_EQ (indexes.count (folder), 1u) << folder << " has no category index";
+        const auto* listed = indexes[folder].find (entry->filename, entry->uncompressedSize);
+        ASSERT_NE (listed, nullptr) << entry->filename << " is not in its pack's index at its size";
+        const auto root = parsePresetDocument (text (i));
+        EXPECT_EQ (*listed, readPresetCategories (root.get())) << entry->filename;
+    }
+}
+
+// Every instance shows the same decoded pictures (the USER picture and each pack's), made once
+// per process: two managers starting at once on two threads get the very same pixels, which
+// stay whole for the one left when the other goes.
+TEST_F (ShippedArchive, InstancesOnTwoThreadsSharePicturesDecodedOnce)
+{
+    struct Instance
+    {
+        RecordingDelegate delegate;
+        std::unique_ptr<PresetManager> manager = std::make_unique<PresetManager> (
+            "pexset", PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize, "Bass Sequence",
+            std::make_unique<PexisPresetParser>());
+
+        std::map<juce::String, juce::Image> pictures() const
+        {
+            std::map<juce::String, juce::Image> byDirectory;
+            for (const auto& directory : manager->directories)
+                if (directory->image.isValid())
+                    byDirectory[directory->name] = directory->image;
+            return byDirectory;
+        }
+    };
+
+    Instance first, second;
+    std::vector<std::thread> starts;
+    for (auto* instance : { &first, &second })
+        starts.emplace_back ([instance]
+                             { instance->manager->initialise (&instance->delegate, nullptr, makeDefaultState (instance->delegate.parameters)); });
+    for (auto& thread : starts)
+        thread.join();
+
+    const auto pictures = second.pictures();
+    ASSERT_EQ (pictures.size(), first.manager->directories.size() - 2) << "USER and every pack, not ALL or FAVOURITES";
+    ASSERT_EQ (first.pictures().size(), pictures.size());
+    for (const auto& [name, picture] : first.pictures())
+        EXPECT_EQ (picture.getPixelData(), pictures.at (name).getPixelData()) << name << " decoded twice";
+
+    // Decoded again from the module's bytes, apart from the table: the pixels the second
+    // instance still shows after the first one has gone are the picture's.
+    first.manager.reset();
+    int size = 0;
+    const auto* png = PexisBinaryData::getNamedResource ("USER_png", size);
+    const auto fresh = PackImage::decode (png, (size_t) size, "User Presets");
+    const auto& user = pictures.at ("USER");
+    ASSERT_EQ (user.getBounds(), fresh.getBounds());
+    for (int y = 0; y < fresh.getHeight(); y += 7)
+        for (int x = 0; x < fresh.getWidth(); x += 5)
+            ASSERT_EQ (user.getPixelAt (x, y).getARGB(), fresh.getPixelAt (x, y).getARGB()) << x << ", " << y;
 }
 
 TEST_F (ShippedArchive, NoTwoSoundsAreNearCopies)

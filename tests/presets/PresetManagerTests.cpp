@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <chrono>
+#include <map>
 
 using namespace presettest;
 
@@ -464,6 +465,59 @@ TEST_F (PresetManagerTest, OversizedEntriesAreSkipped)
     ASSERT_NE (big, nullptr);
     EXPECT_TRUE (big->packInfo.packName.isEmpty()); // its pack file was never parsed
     EXPECT_FALSE (big->packInfo.isVornakPack);
+}
+
+// A pack's category index lists its presets without their being parsed, but only where it
+// names an entry at that entry's size: a preset it leaves out, lists at another size (changed
+// after the index was written) or on a line it cannot read is read from itself, lines naming
+// no entry list nothing, and an entry over the cap stays unlisted whatever the index says.
+TEST_F (PresetManagerTest, CategoryIndexListsPresetsAndTheWalkReadsWhatItDoesNotAgreeOn)
+{
+    buildStandardArchive();
+    auto presetText = [this] (const juce::String& category) { return writePresetText (parser, defaults, delegate.parameters, { category }); };
+    auto size = [] (const juce::String& text) { return juce::String ((int) text.getNumBytesAsUTF8()); };
+    const auto indexed = presetText ("lead"), resized = presetText ("pads"), unlisted = presetText ("fxs"),
+               badSize = presetText ("mpe");
+    const auto padding = juce::String::repeatedString (" ", (int) PresetManager::maxInflatedEntryBytes + 16);
+    const auto huge = "<plist><dict>" + padding + "</dict></plist>";
+
+    juce::String index;
+    index << "Indexed.pexset\t" << size (indexed) << "\tBass\tkeys\n"           // listed as the index says
+          << "Resized.pexset\t" << size (resized) << "1\tdrum\n"                // another size: read itself
+          << "Ghost.pexset\t100\tlead\n"                                       // no such entry
+          << "BadSize.pexset\tabc\tdrum\n"                                     // no size: read itself
+          << "no fields at all\n\n\t\t\n"
+          << "Huge.pexset\t" << size (huge) << "\tbass\n";                     // over the cap: never listed
+    archive.add ("Presets/Indexed/")
+        .add ("Presets/Indexed/BadSize.pexset", badSize)
+        .add ("Presets/Indexed/Huge.pexset", huge)
+        .add ("Presets/Indexed/Indexed.pexset", indexed)
+        .add ("Presets/Indexed/Resized.pexset", resized)
+        .add ("Presets/Indexed/Unlisted.pexset", unlisted)
+        .add ("Presets/Indexed/presetCategories.txt", index)
+        // Another pack's index names only its own folder's presets.
+        .add ("Presets/Other/")
+        .add ("Presets/Other/presetCategories.txt", "Indexed.pexset\t" + size (indexed) + "\texperimental\n");
+    start();
+
+    const std::map<juce::String, std::vector<juce::String>> expected {
+        { "INDEXED", { "bass", "keys" } }, { "RESIZED", { "pads" } }, { "UNLISTED", { "fxs" } }, { "BADSIZE", { "mpe" } }
+    };
+    for (const auto& [name, categories] : expected)
+    {
+        const auto* preset = find (name);
+        ASSERT_NE (preset, nullptr) << name;
+        EXPECT_EQ (preset->categories, categories) << name;
+        EXPECT_EQ (preset->parent, directory ("INDEXED")) << name;
+    }
+    EXPECT_EQ (find ("GHOST"), nullptr);
+    EXPECT_EQ (find ("HUGE"), nullptr);
+    EXPECT_TRUE (directory ("OTHER")->presets.empty());
+    EXPECT_EQ (find ("A B")->categories, (std::vector<juce::String> { "lead", "pads" })) << "packs without an index";
+
+    // A preset listed from the index loads from its own entry.
+    EXPECT_TRUE (manager->loadPreset (find ("INDEXED")));
+    EXPECT_EQ (manager->loadedPreset.load(), find ("INDEXED"));
 }
 
 // An entry whose header declares a small size but holds more never inflates past what it declares or the cap.

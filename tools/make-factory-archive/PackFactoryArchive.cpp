@@ -5,17 +5,23 @@
 //
 // The preset manager walks the archive in entry order and files each preset under the pack
 // directory entry it met last, so the archive holds "Presets/", then for each pack
-// "Presets/<Pack>/" followed by that pack's files, and nothing deeper. Only the three kinds of
-// file the walk reads are packed; a pack without its "packInfo.plist" or "packImage.png"
-// stops the tool.
+// "Presets/<Pack>/" followed by that pack's files, and nothing deeper. Only the kinds of file
+// the walk reads are packed, and each pack gets the category index of its presets (see
+// FactoryCategoryIndex), which spares every instance parsing every preset at start-up; a pack
+// without its "packInfo.plist" or "packImage.png" stops the tool.
 //
 // Two builds give the same bytes: packs and files are taken in sorted order rather than the
 // order the file system lists them in, every entry carries the same fixed time, and the
 // entries hold no owner, permission or access-time fields.
 
+#include "presets/FactoryCategoryIndex.h"
+#include "presets/PresetCategories.h"
+
 #include <juce_core/juce_core.h>
 
 #include <iostream>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -52,13 +58,36 @@ bool pack (const juce::File& packsFolder, const juce::File& output)
         const auto prefix = "Presets/" + folder.getFileName() + "/";
         addFolder (prefix);
 
+        // The pack's files and its category index, in one sorted order.
+        std::vector<FactoryCategoryIndex::Line> indexLines;
+        std::vector<std::pair<juce::String, juce::File>> files;
+
         for (const auto& file : sortedChildren (folder, juce::File::findFiles, "*"))
         {
             const auto name = file.getFileName();
             if (name != "packInfo.plist" && name != "packImage.png" && ! name.endsWith (".pexset"))
                 continue;
 
-            auto* stream = file.createInputStream().release();
+            files.emplace_back (name, file);
+
+            // A preset that does not parse here is left out of the index; the walk reads it.
+            if (name.endsWith (".pexset"))
+                if (const auto root = juce::parseXML (file))
+                    indexLines.push_back ({ name, file.getSize(), readPresetCategories (root.get()) });
+        }
+
+        files.emplace_back (FactoryCategoryIndex::fileName, juce::File());
+        std::sort (files.begin(), files.end(), [] (const auto& a, const auto& b) { return a.first.compare (b.first) < 0; });
+        const auto indexText = FactoryCategoryIndex::write (indexLines);
+
+        for (const auto& [name, file] : files)
+        {
+            juce::InputStream* stream = nullptr;
+            if (file == juce::File())
+                stream = new juce::MemoryInputStream (indexText.toRawUTF8(), indexText.getNumBytesAsUTF8(), true);
+            else
+                stream = file.createInputStream().release();
+
             if (stream == nullptr)
             {
                 std::cerr << "Cannot read " << file.getFullPathName() << "\n";
