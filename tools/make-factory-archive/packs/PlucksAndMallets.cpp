@@ -223,6 +223,20 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ oscs (0.666667, 0.666667, 0), filter (500, 2, 50), filterEnv (220), ampEnv (1, 650, 0, 400),
                       { S ("Osc3Waveform", 0), S ("Osc3Octave", -1), S ("Osc3Level", 70) } })),
 
+        // Two bars of a metal gamelan-like keyed instrument: a bright inharmonic strike that settles fast.
+        poly ("Bronze Saron", { "keys" }, -4,
+              join ({ dcBlock(), oscs (0.333333, 0, 40), octaves (1, 1), filter (6000, 3, 15), filterEnv (120),
+                      ampEnv (1, 1200, 0, 1000), strike ("RingLevel", 70, 150), { S ("Osc2Tune", 9), S ("Osc2Fine", -30) } })),
+
+        // A saw pluck with a sine two octaves up rung against it: a pluck with a bell in it.
+        poly ("Bell Pluck Layer", { "keys" }, 0,
+              join ({ dcBlock(), oscs (0.666667, 0, 35), octaves (0, 2), filter (900, 3, 45), filterEnv (220),
+                      ampEnv (1, 900, 0, 700), { S ("RingLevel", 25) }, drive (8, 60) })),
+
+        poly ("Temple Zither", { "keys" }, 0,
+              join ({ dcBlock(), oscs (1, 1, 50), octaves (1, 0), filter (3500, 4, 20), filterEnv (200), ampEnv (1, 1300, 0, 900),
+                      strike ("Pitch", -2, 120), { S ("Osc1SquareDuty", 0.15), S ("Osc2SquareDuty", 0.4) }, drive (8, 60) })),
+
         // ---- Lead plucks ----
         poly ("Bright Lead Pluck", { "lead" }, -5,
               join ({ oscs (0.666667, 0.666667, 50), filter (2000, 8, 45), filterEnv (300), ampEnv (1, 700, 0.15, 300),
@@ -266,6 +280,14 @@ FactoryPack makePlucksAndMalletsPack()
         poly ("Cross Mod Lead Pluck", { "lead" }, -4,
               join ({ dcBlock(), oscs (0.333333, 1, 50), filter (2200, 3, 30), filterEnv (240), ampEnv (1, 550, 0.1, 300),
                       { S ("OscXMod", 35), S ("Osc2Octave", 1), S ("Osc2Tune", -5) } })),
+
+        poly ("Glass Lead Pluck", { "lead" }, -4,
+              join ({ oscs (0, 0.333333, 40), octaves (1, 2), filter (7000, 0, 0), ampEnv (1, 600, 0.1, 300),
+                      strike ("Osc2Pitch", 20, 30), reverb (18, 1.6) })),
+
+        poly ("Crushed Lead Pluck", { "lead", "experimental" }, 3,
+              join ({ oscs (0.666667, 1, 40), filter (2500, 4, 35), filterEnv (220), ampEnv (1, 550, 0.1, 300),
+                      crush (6, 20) })),
 
         // ---- Mallets ----
         // A sine bar with its fourth harmonic struck bright and dying fast, as a tuned wooden bar sounds.
@@ -459,6 +481,19 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ oscs (1, 0, 30), filter (900, 6, 35), filterEnv (120), ampEnv (1, 500, 0.2, 150),
                       strike ("Pitch", 12, 50) })),
 
+        mono ("Kalimba Bass", 3,
+              join ({ dcBlock(), oscs (0, 0, 0), octaves (0, 1), filter (3000, -3, 0), ampEnv (1, 800, 0.1, 300),
+                      strike ("RingLevel", 60, 90), { S ("Osc2Tune", 5), S ("Osc3Waveform", 0), S ("Osc3Octave", -1),
+                                                       S ("Osc3Level", 50) } })),
+
+        // A sine sub with a noisy knock and a quick pitch fall: felt more than heard.
+        mono ("Noise Thump Bass", 4,
+              join ({ oscs (0, 0.333333, 20), octaves (-1, 0), filter (1500, 0, 20), filterEnv (60), ampEnv (1, 450, 0.25, 150),
+                      strike ("NoiseLevel", 60, 25), { S ("EnvDestination2", "Pitch"), S ("EnvAmount2", 15) } })),
+
+        mono ("Chirp Bass", -2,
+              join ({ oscs (0.666667, 1, 30), octaves (0, -1), filter (250, 16, 70), filterEnv (60), ampEnv (1, 400, 0.2, 120) })),
+
         // ---- Arpeggiated plucks ----
         poly ("Marimba Cascade", { "arpeggiator", "keys" }, -3,
               join ({ arp (1, 2, "1/16", 60), oscs (0, 0, 0), octaves (0, 2), filter (4000, -3, 0), ampEnv (1, 450, 0, 450),
@@ -506,6 +541,21 @@ FactoryPack makePlucksAndMalletsPack()
         poly ("Xylo Triplets", { "arpeggiator", "keys" }, -3,
               join ({ arp (1, 1, "1/24", 40), oscs (0, 0.333333, 30), octaves (1, 2), filter (8000, -3, 0), ampEnv (1, 240, 0, 240),
                       strike ("OscMix", 40, 40), { S ("Osc2Tune", -5) } })),
+
+        poly ("Island Pan Arp", { "arpeggiator", "keys" }, -3,
+              join ({ dcBlock(), arp (4, 2, "1/16", 50), oscs (0, 0, 30), octaves (0, 1), filter (3500, 4, 25), filterEnv (150),
+                      ampEnv (1, 600, 0, 500), { S ("RingLevel", 30), S ("Osc2Fine", 4) }, delay ("3/16", 30, 20) })),
+
+        poly ("Glass Bell Cascade", { "arpeggiator", "keys" }, -6,
+              join ({ dcBlock(), arp (2, 3, "1/24", 40), oscs (0, 0, 25), octaves (1, 2), filter (14000, -3, 0),
+                      ampEnv (1, 900, 0, 900), { S ("RingLevel", 40), S ("Osc2Tune", 10) }, reverb (30, 3.0) })),
+
+        poly ("Muted Pluck Arp", { "arpeggiator" }, 4,
+              join ({ arp (3, 2, "1/16", 40), oscs (0.666667, 1, 50), filter (450, 0, 35), filterEnv (90), ampEnv (1, 150, 0, 90) })),
+
+        poly ("Chip Pluck Arp", { "arpeggiator", "lead" }, 0,
+              join ({ dcBlock(), arp (1, 2, "1/32", 50), oscs (1, 1, 0), filter (9000, -3, 0), ampEnv (1, 150, 0, 80),
+                      { S ("Osc1SquareDuty", 0.25) } })),
     };
 
     return pack;
