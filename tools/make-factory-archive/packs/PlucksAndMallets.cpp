@@ -186,7 +186,7 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ dcBlock(), oscs (0.333333, 0.666667, 40), filter (1200, 2, 40), filterEnv (220), ampEnv (1, 600, 0, 350),
                       strike ("OscXMod", 60, 150), { S ("Osc2Tune", 5) } })),
 
-        // The pitch drops a fourth into each note.
+        // The pitch falls a whole tone into each note.
         poly ("Falling Pitch Pluck", { "keys" }, 4,
               join ({ oscs (0.666667, 1, 25), filter (700, 4, 45), filterEnv (200), ampEnv (1, 550, 0, 350),
                       strike ("Pitch", 10, 60), drive (8, 60) })),
@@ -223,7 +223,7 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ oscs (0.666667, 0.666667, 0), filter (500, 2, 50), filterEnv (220), ampEnv (1, 650, 0, 400),
                       { S ("Osc3Waveform", 0), S ("Osc3Octave", -1), S ("Osc3Level", 70) } })),
 
-        // Two bars of a metal gamelan-like keyed instrument: a bright inharmonic strike that settles fast.
+        // A bronze keyed bar: a bright inharmonic strike that settles fast.
         poly ("Bronze Saron", { "keys" }, -4,
               join ({ dcBlock(), oscs (0.333333, 0, 40), octaves (1, 1), filter (6000, 3, 15), filterEnv (120),
                       ampEnv (1, 1200, 0, 1000), strike ("RingLevel", 70, 150), { S ("Osc2Tune", 9), S ("Osc2Fine", -30) } })),
@@ -290,7 +290,7 @@ FactoryPack makePlucksAndMalletsPack()
                       crush (6, 20) })),
 
         // ---- Mallets ----
-        // A sine bar with its fourth harmonic struck bright and dying fast, as a tuned wooden bar sounds.
+        // A near-sine bar with its fourth harmonic struck bright and dying fast, as a tuned wooden bar sounds.
         poly ("Rosewood Marimba", { "keys" }, -3,
               join ({ oscs (0.2, 0, 0), octaves (0, 2), filter (1800, -3, 0), ampEnv (1, 550, 0, 550),
                       strike ("OscMix", 45, 60), reverb (15, 1.4) })),
@@ -338,7 +338,7 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ dcBlock(), oscs (0.333333, 0, 30), octaves (1, 2), filter (9000, -3, 0), ampEnv (1, 900, 0, 900),
                       { S ("RingLevel", 35), S ("Osc2Tune", 4) } })),
 
-        // A thumb on a metal tine: a sine with an inharmonic partial that dies first and a tiny click.
+        // A thumb on a metal tine: a sine with an inharmonic ring that dies first.
         poly ("Thumb Kalimba", { "keys" }, -2,
               join ({ dcBlock(), oscs (0, 0, 0), octaves (0, 2), filter (5000, -3, 0), ampEnv (1, 900, 0, 900),
                       strike ("RingLevel", 50, 80), { S ("Osc2Tune", 5), S ("Osc2Fine", 15) }, reverb (15, 1.2) })),
@@ -414,7 +414,7 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ oscs (0.666667, 0.666667, 50), octaves (1, 1), filter (5000, 2, 20), filterEnv (350), ampEnv (1, 1800, 0, 1500),
                       { S ("Osc2Fine", 5) }, reverb (22, 2.2) })),
 
-        // A nasal plucked zither: a narrowish pulse, a bend up into the note and a band-pass bite.
+        // A plucked zither: saw and pulse through a ringing resonance, with a bend up into the note.
         poly ("Silk Zither", { "keys" }, -5,
               join ({ dcBlock(), oscs (0.666667, 1, 40), octaves (0, 1), filter (1200, 14, 35), filterEnv (250), ampEnv (1, 1400, 0, 900),
                       strike ("Pitch", -3, 90), { S ("PreFilter1Drive", 8) } })),
