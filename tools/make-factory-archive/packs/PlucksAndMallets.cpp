@@ -216,8 +216,8 @@ FactoryPack makePlucksAndMalletsPack()
                       { S ("Filter2State", 1), S ("Filter2Type", 0), S ("Filter2Cutoff", 900), S ("Filter2Resonance", 9),
                         S ("Filter2Envelope", 35), S ("Osc2Fine", -10) }, drive (8, 60) })),
 
-        poly ("Chirp Pluck", { "keys" }, 1,
-              join ({ oscs (1, 0.666667, 40), filter (1200, 14, 65), filterEnv (40), ampEnv (1, 300, 0, 200), evenTouch(), drive (8, 60) })),
+        poly ("Chirp Pluck", { "keys" }, -1,
+              join ({ oscs (1, 0.666667, 40), filter (1200, 14, 65), filterEnv (40), ampEnv (1, 300, 0, 200), evenTouch(), drive (8, 35) })),
 
         poly ("Sub Weight Pluck", { "keys" }, -5,
               join ({ oscs (0.666667, 0.666667, 0), filter (500, 2, 50), filterEnv (220), ampEnv (1, 650, 0, 400),
@@ -419,9 +419,9 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ dcBlock(), oscs (0.666667, 1, 40), octaves (0, 1), filter (1200, 14, 35), filterEnv (250), ampEnv (1, 1400, 0, 900),
                       strike ("Pitch", -3, 90), { S ("PreFilter1Drive", 8) } })),
 
-        poly ("Bent Zither", { "keys" }, 1,
+        poly ("Bent Zither", { "keys" }, -1,
               join ({ dcBlock(), oscs (1, 0.666667, 30), octaves (1, 1), filter (2500, 8, 25), filterEnv (300), ampEnv (1, 1500, 0, 900),
-                      strike ("Pitch", 8, 250), { S ("Osc1SquareDuty", 0.35), S ("VibratoAmount", 12), S ("VibratoSpeed", 5) }, drive (8, 60) })),
+                      strike ("Pitch", 8, 250), { S ("Osc1SquareDuty", 0.35), S ("VibratoAmount", 12), S ("VibratoSpeed", 5) }, drive (8, 35) })),
 
         poly ("Nylon Pluck", { "keys" }, -6,
               join ({ oscs (0.333333, 0.333333, 50), filter (600, 0, 45), filterEnv (200), ampEnv (1, 1300, 0, 600),
@@ -534,7 +534,7 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ arp (3, 1, "1/12", 55), oscs (0, 0, 12), octaves (0, 2), filter (5000, -3, 0), ampEnv (1, 1800, 0, 1500),
                       strike ("OscMix", 30, 120), reverb (20, 2.0) })),
 
-        poly ("Resonant Pluck Arp", { "arpeggiator" }, 2,
+        poly ("Resonant Pluck Arp", { "arpeggiator" }, 3,
               join ({ arp (4, 2, "1/16", 45), oscs (0.666667, 1, 30), filter (350, 15, 60), filterEnv (140),
                       ampEnv (1, 300, 0, 200) })),
 
