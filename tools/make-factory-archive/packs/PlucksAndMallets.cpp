@@ -523,10 +523,6 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ dcBlock(), arp (3, 1, "1/8", 70), oscs (0.666667, 1, 40), octaves (0, 1), filter (1200, 14, 35), filterEnv (250),
                       ampEnv (1, 1200, 0, 800), strike ("Pitch", -3, 90), { S ("PreFilter1Drive", 8) } })),
 
-        poly ("Bell Arp Steps", { "arpeggiator", "keys" }, -4,
-              join ({ dcBlock(), arp (0, 1, "1/8", 50), oscs (0, 0, 30), octaves (1, 2), filter (9000, -3, 0),
-                      ampEnv (1, 1400, 0, 1400), { S ("RingLevel", 45), S ("Osc2Tune", -3) }, reverb (25, 2.5) })),
-
         poly ("Square Pluck Run", { "arpeggiator" }, -4,
               join ({ arp (1, 3, "1/32", 40), oscs (1, 1, 0), filter (500, 4, 45), filterEnv (100), ampEnv (1, 200, 0, 120) })),
 
