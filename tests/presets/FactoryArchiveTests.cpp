@@ -227,7 +227,8 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
                                                             "BANK C", "MPE", "TEMPLATES", "ACID WORKS",
                                                             "ARP MACHINES", "BRASS SECTION", "KEY ROOM",
                                                             "LEAD LINES", "NIGHT CIRCUITS", "PAD FIELDS",
-                                                            "PRESSURE POINTS", "STEP MOTION", "SUB STATION", "TAPE GARDEN" }));
+                                                            "PLUCKS AND MALLETS", "PRESSURE POINTS", "STEP MOTION",
+                                                            "SUB STATION", "TAPE GARDEN" }));
 
     // The USER directory shows its embedded picture.
     const auto user = std::find_if (manager.directories.begin(), manager.directories.end(),

@@ -96,7 +96,7 @@ TEST (PackImage, ReadsPicturesAsTheFrameworkDoes)
         ++pictures;
     }
 
-    EXPECT_EQ (pictures, 16);
+    EXPECT_EQ (pictures, 17);
 }
 
 TEST (PackImage, RefusesWhatItCannotReadWithALogLineAndNoCrash)

@@ -57,6 +57,7 @@ const std::vector<FactoryPack>& getFactoryPacks()
                                                   makeArpMachinesPack(),
                                                   makeStepMotionPack(),
                                                   makeTapeGardenPack(),
+                                                  makePlucksAndMalletsPack(),
                                                   makeNightCircuitsPack(),
                                                   makeMpePack(),
                                                   makePressurePointsPack(),

@@ -16,6 +16,7 @@ FactoryPack makeKeyRoomPack();
 FactoryPack makeArpMachinesPack();
 FactoryPack makeStepMotionPack();
 FactoryPack makeTapeGardenPack();
+FactoryPack makePlucksAndMalletsPack();
 FactoryPack makeNightCircuitsPack();
 FactoryPack makeMpePack();
 FactoryPack makePressurePointsPack();
