@@ -1,6 +1,6 @@
 // The voice's eleven routings: which destination table each chooses from, binding the tables'
 // rows to the buffers they modulate, and applying the routings in every block's control work.
-// The voice's sources and signal path are in MonoAnalog.cpp.
+// The voice's sources and signal path are in MonoAnalogSources.cpp and MonoAnalogRender.cpp.
 
 #include "engine/voice/MonoAnalog.h"
 
