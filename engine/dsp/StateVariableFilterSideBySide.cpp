@@ -6,7 +6,7 @@
 #include "engine/dsp/StateVariableFilter.h"
 
 #include "engine/dsp/StateVariableLanes.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 
 #include "engine/kernel/DSPKernel.h"
 #include "engine/kernel/ParameterBufferList.h"
-#include "engine/vector/VectorRoutines.h"
+#include "foundation/VectorRoutines.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/VornakAnalogParameterList.h"
 

@@ -7,7 +7,7 @@
 #include "engine/voice/CopyMix.h"
 
 #include "engine/kernel/ParameterBufferList.h"
-#include "engine/vector/VectorRoutines.h"
+#include "foundation/VectorRoutines.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <algorithm>

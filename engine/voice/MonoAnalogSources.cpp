@@ -5,7 +5,7 @@
 #include "engine/voice/MonoAnalog.h"
 
 #include "engine/kernel/ParameterBufferList.h"
-#include "engine/vector/VectorRoutines.h"
+#include "foundation/VectorRoutines.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <algorithm>
