@@ -168,7 +168,7 @@ void Editor::buildControls (ContainerBuilder& builder, std::vector<Parameter*>& 
 
         auto labels = d.labels;
         auto* asParameter = list.getParameter (i);
-        if (d.type == 16 && labels.empty() && asParameter != nullptr)
+        if (d.type == ControlType::dropdown && labels.empty() && asParameter != nullptr)
         {
             labels = asParameter->labels;
             if (asParameter->destinationTable != nullptr)
