@@ -119,6 +119,8 @@ public:
     bool sizeTrackingEnabled = false;
 
 private:
+    static constexpr int pagesForSelector = 2;
+
     // What one watched host parameter drives: the first condition of each activation rule that
     // watches it, and the first switch rule that does.
     struct Watch

@@ -1,6 +1,6 @@
 #include "parameters/ParameterMappings.h"
 
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "parameters/SmoothedParameterValue.h"
 
-#include "engine/kernel/LinearSmoother.h"
+#include "foundation/LinearSmoother.h"
 
 SmoothedParameterValue::SmoothedParameterValue() = default;
 SmoothedParameterValue::~SmoothedParameterValue() = default;

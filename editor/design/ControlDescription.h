@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/ControlType.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <string>
@@ -10,8 +12,8 @@ class UIContainer;
 /*
     What the editor builds for one parameter index: a type code for the control builder, the
     control's name, the further parameters it binds, the texts and numbers the builder hands it
-    and the edges that carry a connector stub. A negative type with no prebuilt control builds
-    nothing.
+    and the edges that carry a connector stub. A negative type (ControlType::none) with no
+    prebuilt control builds nothing.
 
     `colour` is the colour of the section that shows the control. A design never sets it: the
     editor writes it when it places the control, and reads it back to colour the items of a menu
@@ -28,7 +30,7 @@ struct ControlDescription
     bool makesControl() const noexcept { return type >= 0 || prebuilt != nullptr; }
 
     std::string label;
-    int type = -1;
+    int type = ControlType::none;
     std::vector<int> linkedParameters;
     std::vector<std::string> labels;
     std::vector<bool> connectors { false, false }; // left, right

@@ -1,14 +1,15 @@
 #include "editor/design/PexisDesign.h"
 
 #include "parameters/VornakAnalogParameterList.h"
+#include "ui/controls/ControlType.h"
 
 using namespace ParameterIndex;
 
 /*
-    One description per parameter the editor shows. The type codes are the control builder's:
-    2 knob, 3 waveform knob, 4 switch, 11 filter pad, 13 radio buttons, 14 meter, 16 menu,
-    20 curve sequencer, 24 envelope. Entries driven by another control (a pad's resonance, an
-    envelope's later stages, the sequencer's later steps) have none of their own.
+    One description per parameter the editor shows, each by the control builder's type
+    (ControlType): knobs, waveform knobs, switches, filter pads, radio buttons, meters, menus
+    (dropdown), the curve sequencer and envelopes. Entries driven by another control (a pad's
+    resonance, an envelope's later stages, the sequencer's later steps) have none of their own.
 
     Menus carry no labels: the editor fills them from the parameters' own choice texts. A rate or
     step knob carries its value texts as labels, so it shows "1/16" rather than a number. Each
@@ -16,18 +17,7 @@ using namespace ParameterIndex;
 */
 std::map<int, ControlDescription> PexisDesign::getControlDescriptions() const
 {
-    enum Code
-    {
-        knob = 2,
-        waveformKnob = 3,
-        onOff = 4,
-        filterPad = 11,
-        radio = 13,
-        meter = 14,
-        menu = 16,
-        curveSequencer = 20,
-        envelope = 24
-    };
+    using namespace ControlType;
 
     const std::vector<bool> left { true, false }, right { false, true };
     const std::vector<std::string> waveform { "waveform" };
@@ -106,9 +96,9 @@ std::map<int, ControlDescription> PexisDesign::getControlDescriptions() const
     d[Lfo1FreeRate] = { "RATE", knob };
     d[Lfo1Waveform] = { "", radio, {}, lfoWaves };
     d[Lfo1Amount1] = { "AMOUNT", knob, {}, {}, left };
-    d[Lfo1Destination1] = { "DESTINATION", menu, {}, {}, right };
+    d[Lfo1Destination1] = { "DESTINATION", dropdown, {}, {}, right };
     d[Lfo1Amount2] = { "AMOUNT", knob, {}, {}, left };
-    d[Lfo1Destination2] = { "DESTINATION", menu, {}, {}, right };
+    d[Lfo1Destination2] = { "DESTINATION", dropdown, {}, {}, right };
     d[Lfo1Oscillo] = { "", meter };
     d[Lfo2SyncMode] = { "MODE", radio, {}, lfoModes };
     d[Lfo2SyncRate] = { "RATE", knob, {}, lfoRates };
@@ -116,16 +106,16 @@ std::map<int, ControlDescription> PexisDesign::getControlDescriptions() const
     d[Lfo2FreeRate] = { "RATE", knob };
     d[Lfo2Waveform] = { "", radio, {}, lfoWaves };
     d[Lfo2Amount1] = { "AMOUNT", knob, {}, {}, left };
-    d[Lfo2Destination1] = { "DESTINATION", menu, {}, {}, right };
+    d[Lfo2Destination1] = { "DESTINATION", dropdown, {}, {}, right };
     d[Lfo2Amount2] = { "AMOUNT", knob, {}, {}, left };
-    d[Lfo2Destination2] = { "DESTINATION", menu, {}, {}, right };
+    d[Lfo2Destination2] = { "DESTINATION", dropdown, {}, {}, right };
     d[Lfo2Oscillo] = { "", meter };
 
     d[EnvAttack] = { "", envelope, { EnvDecay, EnvSustain, EnvRelease } };
     d[EnvAmount1] = { "AMOUNT", knob, {}, {}, left };
-    d[EnvDestination1] = { "DESTINATION", menu, {}, {}, right };
+    d[EnvDestination1] = { "DESTINATION", dropdown, {}, {}, right };
     d[EnvAmount2] = { "AMOUNT", knob, {}, {}, left };
-    d[EnvDestination2] = { "DESTINATION", menu, {}, {}, right };
+    d[EnvDestination2] = { "DESTINATION", dropdown, {}, {}, right };
 
     d[BitCrusherState] = { "STATE", onOff };
     d[BitCrusherBitDepth] = { "DEPTH", knob };
@@ -170,18 +160,18 @@ std::map<int, ControlDescription> PexisDesign::getControlDescriptions() const
     // Built and bound, but placed in no section.
     d[MotionSeqCurrentStep] = { "PEAK", meter };
     d[MotionSeqAmount1] = { "AMOUNT 1", knob, {}, {}, left };
-    d[MotionSeqDestination1] = { "DESTINATION 1", menu, {}, {}, right };
+    d[MotionSeqDestination1] = { "DESTINATION 1", dropdown, {}, {}, right };
     d[MotionSeqAmount2] = { "AMOUNT 2", knob, {}, {}, left };
-    d[MotionSeqDestination2] = { "DESTINATION 2", menu, {}, {}, right };
+    d[MotionSeqDestination2] = { "DESTINATION 2", dropdown, {}, {}, right };
 
     d[VelocityAmpLevel] = { "AMP", knob };
     d[VelocityFiltersLevel] = { "FILTERS", knob };
     d[VelocityModEnvLevel] = { "ENVELOPE", knob };
-    d[ModWheelDestination] = { "MOD. WHEEL", menu, {}, {}, right };
+    d[ModWheelDestination] = { "MOD. WHEEL", dropdown, {}, {}, right };
     d[ModWheelAmount] = { "AMOUNT", knob, {}, {}, left };
-    d[TimbreDestination] = { "SLIDE", menu, {}, {}, right };
+    d[TimbreDestination] = { "SLIDE", dropdown, {}, {}, right };
     d[TimbreAmount] = { "AMOUNT", knob, {}, {}, left };
-    d[PressureDestination] = { "PRESSURE", menu, {}, {}, right };
+    d[PressureDestination] = { "PRESSURE", dropdown, {}, {}, right };
     d[PressureAmount] = { "AMOUNT", knob, {}, {}, left };
 
     return d;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/ProcessBlock.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <array>
 

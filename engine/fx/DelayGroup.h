@@ -2,7 +2,7 @@
 
 #include "engine/fx/DelayLine.h"
 #include "engine/dsp/ProcessBlock.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <array>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "engine/fx/DelayLineReader.h"
 #include "engine/fx/DelayLineRing.h"
 #include "engine/dsp/ProcessBlock.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <memory>
 #include <vector>

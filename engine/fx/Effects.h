@@ -6,7 +6,7 @@
 #include "engine/fx/SimpleDrive.h"
 #include "engine/fx/SimpleReverb.h"
 #include "engine/fx/SimpleTremolo.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <array>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "engine/fx/ChannelBlock.h"
 #include "engine/dsp/Gain.h"
 #include "engine/dsp/ProcessBlock.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <atomic>
 

@@ -6,7 +6,7 @@
 #include "engine/fx/EffectsFilter.h"
 #include "engine/dsp/ProcessBlock.h"
 #include "engine/fx/Reverb.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <atomic>
 

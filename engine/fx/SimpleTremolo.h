@@ -3,7 +3,7 @@
 #include "engine/dsp/DryWet.h"
 #include "engine/sources/Lfo.h"
 #include "engine/dsp/ProcessBlock.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <atomic>
 

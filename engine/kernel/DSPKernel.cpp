@@ -1,7 +1,7 @@
 #include "engine/kernel/DSPKernel.h"
 
-#include "engine/kernel/FloatBits.h"
-#include "engine/kernel/LinearSmoother.h"
+#include "foundation/FloatBits.h"
+#include "foundation/LinearSmoother.h"
 #include "engine/kernel/ParameterBufferList.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/Parameter.h"

@@ -4,7 +4,7 @@
 #include "engine/fx/Effects.h"
 #include "engine/seq/MotionSequencerStage.h"
 #include "engine/dsp/Gain.h"
-#include "engine/kernel/LinearSmoother.h"
+#include "foundation/LinearSmoother.h"
 #include "engine/dsp/PeakMeter.h"
 #include "engine/voice/PolyAnalog.h"
 #include "parameters/Parameter.h"

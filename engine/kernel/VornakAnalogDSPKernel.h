@@ -2,7 +2,7 @@
 
 #include "engine/kernel/InstrumentDSPKernel.h"
 #include "engine/kernel/ParameterBufferList.h"
-#include "engine/vector/RandomGenerator.h"
+#include "foundation/RandomGenerator.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 class ArpStage;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/LinearSmoother.h"
+#include "foundation/LinearSmoother.h"
 
 #include <array>
 #include <atomic>

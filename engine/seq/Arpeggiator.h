@@ -8,7 +8,7 @@
 #include "engine/seq/ArpModeDefinition.h"
 #include "engine/midi/NotesState.h"
 #include "engine/seq/RandomisedBlock.h"
-#include "engine/vector/RandomGenerator.h"
+#include "foundation/RandomGenerator.h"
 
 /*
     The arpeggiator: turns the held notes into a pattern (one step per note and octave copy,

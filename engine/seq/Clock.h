@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/seq/RandomisedBlock.h"
-#include "engine/vector/RandomGenerator.h"
+#include "foundation/RandomGenerator.h"
 
 /*
     The trigger source of the arpeggiator and the motion sequencer: one value per sample, 1.0

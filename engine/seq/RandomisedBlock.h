@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/ProcessBlock.h"
-#include "engine/vector/RandomGenerator.h"
+#include "foundation/RandomGenerator.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/seq/RandomisedBlock.h"
-#include "engine/vector/RandomGenerator.h"
+#include "foundation/RandomGenerator.h"
 
 /*
     The step logic of the motion sequencer: 16 step values (−1..1) output one at a time as a

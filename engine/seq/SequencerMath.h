@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/vector/RandomGenerator.h"
+#include "foundation/RandomGenerator.h"
 
 // Small numeric helpers shared by the clock, the sequencer and the arpeggiator. Each one turns a
 // value that may come from the host or a parameter (NaN, huge, negative) into something that can

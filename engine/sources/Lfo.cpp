@@ -1,6 +1,6 @@
 #include "engine/sources/Lfo.h"
 
-#include "engine/vector/VectorRoutines.h"
+#include "foundation/VectorRoutines.h"
 
 #include <algorithm>
 #include <cmath>

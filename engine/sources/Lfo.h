@@ -2,8 +2,8 @@
 
 #include "engine/dsp/BiquadFilter.h"
 #include "engine/dsp/ProcessBlock.h"
-#include "engine/vector/RandomGenerator.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/RandomGenerator.h"
+#include "foundation/VectorOps.h"
 
 #include <cstdint>
 #include <vector>

@@ -9,8 +9,8 @@
 
 #include "engine/sources/PhaseSum.h"
 #include "engine/sources/SyncStep.h"
-#include "engine/vector/SineKernel.h"
-#include "engine/vector/VectorRoutines.h"
+#include "foundation/SineKernel.h"
+#include "foundation/VectorRoutines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
-#include "engine/vector/SineLanes.h"
+#include "foundation/SineLanes.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace MultiWaveKernels::HWY_NAMESPACE

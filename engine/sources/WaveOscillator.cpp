@@ -7,7 +7,7 @@
 
 #include "engine/sources/WaveOscillator.h"
 
-#include "engine/vector/SineKernel.h"
+#include "foundation/SineKernel.h"
 #include "engine/sources/PhaseSum.h"
 #include "engine/sources/SyncStep.h"
 #include "engine/sources/Wavetables.h"
@@ -81,8 +81,8 @@ struct RowAt
 #include <hwy/highway.h>
 #include <hwy/cache_control.h>
 
-#include "engine/vector/SineLanes.h"
-#include "engine/vector/TableLanes.h"
+#include "foundation/SineLanes.h"
+#include "foundation/TableLanes.h"
 
 #include <tuple>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "engine/dsp/ProcessBlock.h"
 #include "engine/sources/Wavetables.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 /*
     One waveform generator without a phase of its own: it turns the phases (cycles, [0, 1)) that

@@ -1,7 +1,7 @@
 #include "engine/voice/ModulationSlot.h"
 
 #include "engine/kernel/ParameterBufferList.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/Parameter.h"
 #include "parameters/ParameterList.h"

@@ -1,11 +1,11 @@
 // The voice's eleven routings: which destination table each chooses from, binding the tables'
 // rows to the buffers they modulate, and applying the routings in every block's control work.
-// The voice's sources and signal path are in MonoAnalog.cpp.
+// The voice's sources and signal path are in MonoAnalogSources.cpp and MonoAnalogRender.cpp.
 
 #include "engine/voice/MonoAnalog.h"
 
 #include "engine/kernel/ParameterBufferList.h"
-#include "engine/vector/VectorRoutines.h"
+#include "foundation/VectorRoutines.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/VornakAnalogParameterList.h"
 

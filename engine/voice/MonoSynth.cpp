@@ -1,6 +1,6 @@
 #include "engine/voice/MonoSynth.h"
 
-#include "engine/kernel/FloatBits.h"
+#include "foundation/FloatBits.h"
 #include "engine/midi/MpeChannelBank.h"
 
 #include <algorithm>

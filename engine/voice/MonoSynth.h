@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/kernel/LinearSmoother.h"
+#include "foundation/LinearSmoother.h"
 #include "engine/midi/NoteEvent.h"
 #include "engine/dsp/ProcessBlock.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <algorithm>
 #include <array>

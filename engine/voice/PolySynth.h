@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/kernel/LinearSmoother.h"
+#include "foundation/LinearSmoother.h"
 #include "engine/midi/MpeChannelBank.h"
 #include "engine/midi/NotesState.h"
 #include "engine/kernel/ParameterBufferList.h"
 #include "engine/dsp/ProcessBlock.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "parameters/SyncRateParameter.h"
 #include "parameters/VornakAnalogParameterList.h"
 
-#include "engine/kernel/LinearSmoother.h"
+#include "foundation/LinearSmoother.h"
 
 #include <gtest/gtest.h>
 

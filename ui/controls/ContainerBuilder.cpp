@@ -70,15 +70,15 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
 
     switch (type)
     {
-        case 0:
+        case ControlType::verticalSlider:
             control = std::make_unique<SliderContainer> (asParameter (main), name, labels);
             break;
 
-        case 1:
+        case ControlType::doubleSlider:
             control = std::make_unique<DoubleSliderContainer> (asParameter (main), asParameter (required (linked, 0)), name, values);
             break;
 
-        case 2:
+        case ControlType::knob:
         {
             auto knob = std::make_unique<KnobContainer> (asParameter (main), name, labels);
             if (! linked.empty())
@@ -87,7 +87,7 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
-        case 3:
+        case ControlType::waveformKnob:
         {
             auto knob = std::make_unique<WaveformKnobContainer> (asParameter (main), name);
             knob->lookAndFeel.iconName = required (labels, 0);
@@ -95,27 +95,27 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
-        case 4:
+        case ControlType::onOff:
             control = std::make_unique<OnOffContainer> (asParameter (main), name, labels);
             break;
 
-        case 5:
+        case ControlType::onOffGroup:
             control = std::make_unique<OnOffGroupContainer> (mainThenLinked (main, linked), name, labels);
             break;
 
-        case 6:
+        case ControlType::bitFlags:
             control = std::make_unique<BitFlagsGroupContainer> (asParameter (main), name, labels);
             break;
 
-        case 7:
+        case ControlType::pushButton:
             control = std::make_unique<SimpleButtonContainer> (asParameter (main), name);
             break;
 
-        case 8:
+        case ControlType::pad:
             control = std::make_unique<XYControlContainer<XYControlView>> (asParameter (main), asParameter (required (linked, 0)), name);
             break;
 
-        case 9:
+        case ControlType::timeStopPad:
         {
             auto* y = asParameter (required (linked, 0));
             auto* stop = asParameter (required (linked, 1));
@@ -123,7 +123,7 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
-        case 10:
+        case ControlType::springBackPad:
         {
             // Without a third entry the pad has no hold switch and keeps hold on.
             auto* y = asParameter (required (linked, 0));
@@ -132,48 +132,48 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
-        case 11:
+        case ControlType::filterPad:
             control = std::make_unique<FilterContainer> (asParameter (main), asParameter (required (linked, 0)), name);
             break;
 
-        case 12:
+        case ControlType::doubleFilter:
             control = std::make_unique<DoubleFilterContainer> (DoubleFilterContainer::groupParameters (mainThenLinked (main, linked)),
                                                                name);
             break;
 
-        case 13:
+        case ControlType::radio:
             control = std::make_unique<RadioContainer> (asParameter (main), name, labels);
             break;
 
-        case 14:
+        case ControlType::meter:
             control = std::make_unique<PeakMeterContainer> (asDisplay (main), name);
             break;
 
-        case 15:
+        case ControlType::lamp:
             control = std::make_unique<LEDContainer> (asDisplay (main), name);
             break;
 
-        case 16:
+        case ControlType::dropdown:
             control = std::make_unique<DropdownListContainer> (main, name, labels, values);
             break;
 
-        case 17:
+        case ControlType::oscilloscope:
             control = std::make_unique<MultiOscilloscopeContainer> (asDisplay (main), name);
             break;
 
-        case 18:
+        case ControlType::granulizer:
             control = std::make_unique<GranulizerViewContainer> (asDisplay (main), name);
             break;
 
-        case 19:
+        case ControlType::stepSequencer:
             control = std::make_unique<StepSequencerContainer> (asParameter (main), asParameters (linked), name);
             break;
 
-        case 20:
+        case ControlType::curveSequencer:
             control = std::make_unique<CurveSequencerContainer> (asParameter (main), asParameters (linked), name);
             break;
 
-        case 21:
+        case ControlType::waveshaper:
         {
             auto shaper = std::make_unique<WaveshaperViewContainer> (asParameter (main), name);
             // Either no linked entries or both: one alone names no drag axis.
@@ -187,11 +187,11 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
-        case 22:
+        case ControlType::phaser:
             control = std::make_unique<PhaserViewContainer> (asParameter (main), asParameter (required (linked, 0)), name);
             break;
 
-        case 23:
+        case ControlType::modeGroup:
         {
             const auto group = mainThenLinked (main, linked);
             required (group, 2);
@@ -199,21 +199,21 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
-        case 24:
+        case ControlType::envelope:
         {
             control = std::make_unique<ADSRContainer> (asParameter (main), asParameters (linked), name);
             break;
         }
 
-        case 25:
+        case ControlType::firefly:
             control = std::make_unique<FireflyViewContainer> (asDisplay (main), name);
             break;
 
-        case 26:
+        case ControlType::wavetable:
             control = std::make_unique<WavetableViewContainer> (asParameter (main), asParameter (required (linked, 0)), name);
             break;
 
-        case 27:
+        case ControlType::tableWaveshaper:
         {
             auto* second = asParameter (required (linked, 0));
             auto* symmetry = asParameter (required (linked, 1));
@@ -221,7 +221,7 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
-        case 28:
+        case ControlType::simpleCurve:
         {
             // Entries past the mode parameter are not used.
             auto* display = linked.size() >= 1 ? asDisplay (linked[0]) : nullptr;
@@ -230,23 +230,23 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
-        case 30:
+        case ControlType::multibandCompressor:
             control = std::make_unique<MultibandCompressorContainer> (asDisplay (main), asParameters (linked), name);
             break;
 
-        case 29:
-        case 31:
+        case ControlType::compressor:
+        case ControlType::doubleCompressor:
         {
             auto* first = asParameter (required (linked, 0));
             auto* second = asParameter (required (linked, 1));
-            if (type == 29)
+            if (type == ControlType::compressor)
                 control = std::make_unique<CompressorViewContainer> (asDisplay (main), first, second, name);
             else
                 control = std::make_unique<DoubleCompressorViewContainer> (asDisplay (main), first, second, name);
             break;
         }
 
-        case 32:
+        case ControlType::sampleView:
         {
             required (linked, SampleViewContainer::linkedCount - 1);
             control = std::make_unique<SampleViewContainer> (asDisplay (main), asParameters (linked), name);

@@ -8,7 +8,7 @@
 #include "engine/sources/MultiWaveOscillator.h"
 #include "engine/sources/Noise.h"
 #include "engine/dsp/PeakMeter.h"
-#include "engine/vector/VectorRoutines.h"
+#include "foundation/VectorRoutines.h"
 #include "DspTestHelpers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

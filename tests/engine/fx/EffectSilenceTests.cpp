@@ -9,7 +9,7 @@
 #include "engine/fx/SimpleDelay.h"
 #include "engine/fx/SimpleDrive.h"
 #include "engine/fx/SimpleReverb.h"
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

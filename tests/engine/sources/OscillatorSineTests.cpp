@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sources/WaveOscillator.h"
-#include "engine/vector/SineKernel.h"
+#include "foundation/SineKernel.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "engine/midi/NotesState.h"
 #include "engine/kernel/ParameterBufferList.h"
 #include "engine/voice/PolyAnalog.h"
-#include "engine/vector/RandomGenerator.h"
+#include "foundation/RandomGenerator.h"
 #include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "parameters/VornakAnalogParameterList.h"
 

@@ -4,18 +4,18 @@
  #pragma GCC optimize ("no-trapping-math")
 #endif
 
-#include "engine/vector/VectorRoutines.h"
+#include "foundation/VectorRoutines.h"
 
 #include <cmath>
 #include <cstdint>
 
 // Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "engine/vector/VectorRoutines.cpp"
+#define HWY_TARGET_INCLUDE "foundation/VectorRoutines.cpp"
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
-#include "engine/vector/TableLanes.h"
+#include "foundation/TableLanes.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace VectorRoutines::HWY_NAMESPACE

@@ -5,8 +5,8 @@
  #pragma GCC optimize ("no-trapping-math")
 #endif
 
-#include "engine/vector/VectorOps.h"
-#include "engine/vector/SineKernel.h"
+#include "foundation/VectorOps.h"
+#include "foundation/SineKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@
 // The block loops are built once per processor family and the widest the processor has is
 // chosen at the first call (VectorTargets.h): this file is compiled once per target.
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "engine/vector/VectorOps.cpp"
+#define HWY_TARGET_INCLUDE "foundation/VectorOps.cpp"
 #include <hwy/foreach_target.h>
 #include <hwy/cache_control.h>
 #include <hwy/highway.h>

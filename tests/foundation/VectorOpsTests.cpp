@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "benchmarks/EngineScenarios.h"
 #include "engine/sources/PhaseSum.h"
-#include "engine/vector/VectorOps.h"
-#include "engine/vector/VectorRoutines.h"
+#include "foundation/VectorOps.h"
+#include "foundation/VectorRoutines.h"
 
 #include <gtest/gtest.h>
 #include <hwy/highway.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/vector/RandomGenerator.h"
+#include "foundation/RandomGenerator.h"
 
 #include <algorithm>
 #include <array>

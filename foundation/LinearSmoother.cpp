@@ -1,6 +1,6 @@
-#include "engine/kernel/LinearSmoother.h"
+#include "foundation/LinearSmoother.h"
 
-#include "engine/kernel/FloatBits.h"
+#include "foundation/FloatBits.h"
 
 #include <algorithm>
 #include <cmath>

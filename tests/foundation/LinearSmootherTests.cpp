@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/kernel/LinearSmoother.h"
+#include "foundation/LinearSmoother.h"
 
 #include <cstring>
 

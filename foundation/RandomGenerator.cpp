@@ -1,4 +1,4 @@
-#include "engine/vector/RandomGenerator.h"
+#include "foundation/RandomGenerator.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/vector/VectorRoutines.h"
+#include "foundation/VectorRoutines.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/vector/VectorOps.h"
+#include "foundation/VectorOps.h"
 
 #include <gtest/gtest.h>
 

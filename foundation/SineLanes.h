@@ -10,7 +10,7 @@
   #define PEXIS_SINE_LANES_H
  #endif
 
- #include "engine/vector/SineKernel.h"
+ #include "foundation/SineKernel.h"
 
  #include <hwy/highway.h>
 

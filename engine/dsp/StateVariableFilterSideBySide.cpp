@@ -1,0 +1,607 @@
+// The filter run for many voices at once, one per vector lane (processSideBySide): the lanes'
+// recursion, coefficients and transposes built per processor family, and the call that gathers
+// the voices' chains into lanes and runs them. Every lane comes out bit for bit as the plain path
+// (StateVariableFilter.cpp) makes it.
+
+#include "engine/dsp/StateVariableFilter.h"
+
+#include "engine/dsp/StateVariableLanes.h"
+#include "foundation/VectorOps.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+// The side-by-side recursion is built once per processor family; the widest is chosen at the
+// first call (VectorOps.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/dsp/StateVariableFilterSideBySide.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/cache_control.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace StateVariableLanes::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+// K vectors of lanes from lane `first` on, frame by frame: Lane::step's operations in its order.
+template <std::size_t K, class D>
+HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t width, float* frames, std::size_t n)
+{
+    const hn::Rebind<float, D> df;
+    const std::size_t lanes = hn::Lanes (d);
+    using V = hn::Vec<D>;
+    V m11[K], m12[K], m21[K], m22[K], in1[K], in2[K], out1[K], out2[K], out0[K], st1[K], st2[K];
+    for (std::size_t k = 0; k < K; ++k)
+    {
+        const std::size_t o = first + k * lanes;
+        m11[k] = hn::LoadU (d, rows + a11 * stride + o);
+        m12[k] = hn::LoadU (d, rows + a12 * stride + o);
+        m21[k] = hn::LoadU (d, rows + a21 * stride + o);
+        m22[k] = hn::LoadU (d, rows + a22 * stride + o);
+        in1[k] = hn::LoadU (d, rows + b1 * stride + o);
+        in2[k] = hn::LoadU (d, rows + b2 * stride + o);
+        out1[k] = hn::LoadU (d, rows + c1 * stride + o);
+        out2[k] = hn::LoadU (d, rows + c2 * stride + o);
+        out0[k] = hn::LoadU (d, rows + c0 * stride + o);
+        st1[k] = hn::LoadU (d, rows + s1 * stride + o);
+        st2[k] = hn::LoadU (d, rows + s2 * stride + o);
+    }
+    const auto stepFrame = [&] (std::size_t i) HWY_ATTR {
+        float* frame = frames + i * width + first;
+        for (std::size_t k = 0; k < K; ++k)
+        {
+            const V x = hn::PromoteTo (d, hn::LoadU (df, frame + k * lanes));
+            const V y = hn::Add (hn::Add (hn::Mul (out1[k], st1[k]), hn::Mul (out2[k], st2[k])), hn::Mul (out0[k], x));
+            const V n1 = hn::Add (hn::Add (hn::Mul (in1[k], x), hn::Mul (m12[k], st2[k])), hn::Mul (m11[k], st1[k]));
+            const V n2 = hn::Add (hn::Add (hn::Mul (in2[k], x), hn::Mul (m21[k], st1[k])), hn::Mul (m22[k], st2[k]));
+            st1[k] = n1;
+            st2[k] = n2;
+            hn::StoreU (hn::DemoteTo (df, y), df, frame + k * lanes);
+        }
+    };
+    if (n == 0)
+        return;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        stepFrame (i);
+    // The states and the input before the last frame's step.
+    for (std::size_t k = 0; k < K; ++k)
+    {
+        const std::size_t o = first + k * lanes;
+        hn::StoreU (st1[k], d, rows + p1 * stride + o);
+        hn::StoreU (st2[k], d, rows + p2 * stride + o);
+        hn::StoreU (hn::PromoteTo (d, hn::LoadU (df, frames + (n - 1) * width + o)), d, rows + x1 * stride + o);
+    }
+    stepFrame (n - 1);
+    for (std::size_t k = 0; k < K; ++k)
+    {
+        hn::StoreU (st1[k], d, rows + s1 * stride + first + k * lanes);
+        hn::StoreU (st2[k], d, rows + s2 * stride + first + k * lanes);
+    }
+}
+#endif
+
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+// Every lane, up to four vectors of D at a time: enough independent recursions to hide one
+// step's latency.
+template <class D>
+HWY_INLINE void runGroups (D d, double* rows, std::size_t width, float* frames, std::size_t n)
+{
+    const std::size_t lanes = hn::Lanes (d);
+    for (std::size_t first = 0; first < width;)
+    {
+        const std::size_t vectors = std::min<std::size_t> ((width - first) / lanes, 4);
+        switch (vectors)
+        {
+            case 1: runGroup<1> (d, rows, first, width, frames, n); break;
+            case 2: runGroup<2> (d, rows, first, width, frames, n); break;
+            case 3: runGroup<3> (d, rows, first, width, frames, n); break;
+            default: runGroup<4> (d, rows, first, width, frames, n); break;
+        }
+        first += vectors * lanes;
+    }
+}
+#endif
+
+// n frames of `width` lanes each (a multiple of 4), in place; the states move on in `rows`.
+void runLanes (double* rows, std::size_t width, float* frames, std::size_t n)
+{
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    // The widest vectors where the lanes fill them, else vectors of four (twelve voices on a
+    // processor with eight doubles to a vector: three of four rather than two of eight).
+    const hn::ScalableTag<double> d;
+    if (width % hn::Lanes (d) == 0)
+        runGroups (d, rows, width, frames, n);
+    else
+        runGroups (hn::CappedTag<double, 4>(), rows, width, frames, n);
+#else
+    // The plain build: one lane after the other, the same operations.
+    for (std::size_t v = 0; v < width; ++v)
+    {
+        StateVariableFilter::Lane lane;
+        const auto fields = fieldsOf (lane);
+        for (std::size_t r = 0; r < rowCount; ++r)
+            *fields[r] = rows[r * stride + v];
+        std::array<float, 1> one;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            one[0] = frames[i * width + v];
+            lane.run (one.data(), 1);
+            frames[i * width + v] = one[0];
+        }
+        for (std::size_t r = s1; r < rowCount; ++r)
+            rows[r * stride + v] = *fields[r];
+    }
+#endif
+}
+
+#if HWY_TARGET != HWY_SCALAR
+// Four vectors of four: rows become columns.
+template <class D>
+HWY_INLINE void transposeFour (D d, hn::Vec<D> (&x)[4])
+{
+    const auto t0 = hn::InterleaveLower (d, x[0], x[1]), t1 = hn::InterleaveLower (d, x[2], x[3]);
+    const auto t2 = hn::InterleaveUpper (d, x[0], x[1]), t3 = hn::InterleaveUpper (d, x[2], x[3]);
+    x[0] = hn::ConcatLowerLower (d, t1, t0);
+    x[1] = hn::ConcatUpperUpper (d, t1, t0);
+    x[2] = hn::ConcatLowerLower (d, t3, t2);
+    x[3] = hn::ConcatUpperUpper (d, t3, t2);
+}
+#endif
+
+// Frames [from, from + m) of `used` voices' data into `work`, frame by frame with `width` lanes
+// to a frame (a multiple of 4; the lanes beyond `used` zero): four voices by four frames at a
+// time, where one by one cost more than the filters' set-up.
+void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::size_t from, std::size_t m, float* work)
+{
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::Full128<float> d;
+    for (; i + 4 <= m; i += 4)
+        for (std::size_t v = 0; v < width; v += 4)
+        {
+            hn::Vec<decltype (d)> x[4];
+            for (std::size_t j = 0; j < 4; ++j)
+                x[j] = v + j < used ? hn::LoadU (d, data[v + j] + from + i) : hn::Zero (d);
+            transposeFour (d, x);
+            for (std::size_t j = 0; j < 4; ++j)
+                hn::StoreU (x[j], d, work + (i + j) * width + v);
+        }
+#endif
+    for (; i < m; ++i)
+        for (std::size_t v = 0; v < width; ++v)
+            work[i * width + v] = v < used ? data[v][from + i] : 0.0f;
+}
+
+// The other way: `work`'s frames back into the voices' data.
+void scatterLanes (const float* work, std::size_t used, std::size_t width, std::size_t from, std::size_t m, float* const* data)
+{
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::Full128<float> d;
+    for (; i + 4 <= m; i += 4)
+        for (std::size_t v = 0; v < used; v += 4)
+        {
+            hn::Vec<decltype (d)> x[4];
+            for (std::size_t j = 0; j < 4; ++j)
+                x[j] = hn::LoadU (d, work + (i + j) * width + v);
+            transposeFour (d, x);
+            for (std::size_t j = 0; j < 4 && v + j < used; ++j)
+                hn::StoreU (x[j], d, data[v + j] + from + i);
+        }
+#endif
+    for (; i < m; ++i)
+        for (std::size_t v = 0; v < used; ++v)
+            data[v][from + i] = work[i * width + v];
+}
+
+// The coefficients of every lane whose `takes` control is set (`width` lanes, a multiple of 4),
+// setCoefficients' steps on its controls; the other lanes keep theirs.
+void takeCoefficients (double* rows, const double* controls, std::size_t width)
+{
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    const hn::CappedTag<double, 4> d;
+    const hn::Rebind<float, decltype (d)> df;
+    using V = hn::Vec<decltype (d)>;
+    const V one = hn::Set (d, 1.0), two = hn::Set (d, 2.0), minusTwo = hn::Set (d, -2.0);
+    for (std::size_t o = 0; o < width; o += hn::Lanes (d))
+    {
+        const auto control = [&] (Control c) { return hn::LoadU (d, controls + c * stride + o); };
+
+        // angleOf, then tangentOf, each rounded to float.
+        const V x = hn::PromoteTo (d, hn::DemoteTo (df, hn::Div (hn::Mul (control (cutoff), hn::Set (d, pi)), control (rate))));
+        const auto upper = hn::Gt (x, hn::Set (d, eighthTurn));
+        const V y = hn::IfThenElse (upper, hn::Add (hn::Sub (hn::Set (d, quarterTurnHigh), x), hn::Set (d, quarterTurnLow)), x);
+        const V z = hn::Mul (y, y), minusZ = hn::Neg (z);
+        V s = hn::Set (d, sineTerms[0]);
+        for (std::size_t k = 1; k < std::size (sineTerms); ++k)
+            s = hn::Add (hn::Mul (s, minusZ), hn::Set (d, sineTerms[k]));
+        s = hn::Mul (hn::Sub (one, hn::Mul (z, s)), y);
+        V c = hn::Set (d, cosineTerms[0]);
+        for (std::size_t k = 1; k < std::size (cosineTerms); ++k)
+            c = hn::Add (hn::Mul (c, minusZ), hn::Set (d, cosineTerms[k]));
+        c = hn::Sub (one, hn::Mul (z, c));
+        const V g = hn::PromoteTo (d, hn::DemoteTo (df, hn::Div (hn::IfThenElse (upper, c, s), hn::IfThenElse (upper, s, c))));
+
+        const V k = control (damping), input = control (mix0), band = control (mix1), low = control (mix2);
+        const V dd = hn::Div (one, hn::Add (one, hn::Mul (g, hn::Add (g, k))));
+        const V dg = hn::Mul (dd, g), dgg = hn::Mul (dg, g);
+        const V values[c0 + 1] {
+            hn::Sub (hn::Mul (two, dd), one),
+            hn::Mul (minusTwo, dg),
+            hn::Mul (two, dg),
+            hn::Sub (one, hn::Mul (two, dgg)),
+            hn::Mul (two, dg),
+            hn::Mul (two, dgg),
+            hn::Add (hn::Mul (band, dd), hn::Mul (low, dg)),
+            hn::Add (hn::Mul (hn::Neg (band), dg), hn::Mul (low, hn::Sub (one, dgg))),
+            hn::Add (hn::Add (input, hn::Mul (band, dg)), hn::Mul (low, dgg)),
+        };
+        const auto taken = hn::Ne (control (takes), hn::Zero (d));
+        for (std::size_t r = 0; r <= c0; ++r)
+        {
+            double* row = rows + r * stride + o;
+            hn::StoreU (hn::IfThenElse (taken, values[r], hn::LoadU (d, row)), d, row);
+        }
+
+        // keepIntegratorOutputs' steps.
+        const auto keeps = hn::And (taken, hn::Ne (control (keepsOutputs), hn::Zero (d)));
+        if (hn::AllFalse (d, keeps))
+            continue;
+        const auto row = [&] (Row r) HWY_ATTR { return hn::LoadU (d, rows + r * stride + o); };
+        const V half = hn::Set (d, 0.5);
+        const V bandOut = hn::Mul (half, hn::Add (row (s1), row (p1)));
+        const V lowOut = hn::Mul (half, hn::Add (row (s2), row (p2)));
+        const V kept1 = hn::Add (bandOut, hn::Mul (g, hn::Sub (hn::Sub (row (x1), hn::Mul (k, bandOut)), lowOut)));
+        const V kept2 = hn::Add (lowOut, hn::Mul (g, bandOut));
+        hn::StoreU (hn::IfThenElse (keeps, kept1, row (s1)), d, rows + s1 * stride + o);
+        hn::StoreU (hn::IfThenElse (keeps, kept2, row (s2)), d, rows + s2 * stride + o);
+    }
+#else
+    for (std::size_t v = 0; v < width; ++v)
+    {
+        if (controls[takes * stride + v] == 0.0)
+            continue;
+        StateVariableFilter::Lane lane;
+        const Mix m { controls[mix0 * stride + v], controls[mix1 * stride + v], controls[mix2 * stride + v] };
+        const float x = angleOf ((float) controls[cutoff * stride + v], controls[rate * stride + v]);
+        const auto fields = fieldsOf (lane);
+        for (std::size_t r = s1; r < rowCount; ++r)
+            *fields[r] = rows[r * stride + v];
+        const auto g = (double) (float) tangentOf (x);
+        if (controls[keepsOutputs * stride + v] != 0.0)
+            keepIntegratorOutputs (lane, g, controls[damping * stride + v]);
+        setCoefficients (lane, g, controls[damping * stride + v], m);
+        for (std::size_t r = 0; r <= s2; ++r)
+            rows[r * stride + v] = *fields[r];
+    }
+#endif
+}
+} // namespace StateVariableLanes::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace StateVariableLanes
+{
+HWY_EXPORT (runLanes);
+HWY_EXPORT (takeCoefficients);
+HWY_EXPORT (gatherLanes);
+HWY_EXPORT (scatterLanes);
+} // namespace StateVariableLanes
+
+void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::size_t count, std::size_t frames) noexcept
+{
+    using namespace StateVariableLanes;
+    if (count > maximumSideBySide)
+    {
+        processSideBySide (jobs, maximumSideBySide, frames);
+        processSideBySide (jobs + maximumSideBySide, count - maximumSideBySide, frames);
+        return;
+    }
+
+    const auto alone = [frames] (const SideBySideJob& job) {
+        for (const auto& stage : job.stages)
+        {
+            if (stage.filter == nullptr)
+                break;
+            saturate (job.data, 0, frames, stage.before);
+            stage.filter->process (job.data, frames, job.channel, *stage.parameters, job.gridPosition);
+        }
+    };
+    if (count == 0 || jobs[0].stages[0].filter == nullptr)
+    {
+        for (std::size_t j = 0; j < count; ++j)
+            alone (jobs[j]);
+        return;
+    }
+
+    // The chains shaped as the first one is share the lanes; the rest run alone.
+    const SideBySideJob& model = jobs[0];
+    const std::size_t stageCount = model.stages[1].filter != nullptr ? 2 : 1;
+    const std::size_t step = std::max<std::size_t> (model.stages[0].filter->subBlockLength, 1);
+    const auto fits = [&] (const SideBySideJob& job) {
+        if ((job.stages[1].filter != nullptr) != (stageCount == 2))
+            return false;
+        for (std::size_t k = 0; k < stageCount; ++k)
+        {
+            const auto& stage = job.stages[k];
+            if (stage.filter == nullptr || stage.filter->channelState (job.channel) == nullptr
+                || std::max<std::size_t> (stage.filter->subBlockLength, 1) != step
+                || (stage.before.gain == nullptr) != (model.stages[k].before.gain == nullptr))
+                return false;
+        }
+        return true;
+    };
+    // The lanes' jobs and, per stage, their channels' records.
+    std::array<const SideBySideJob*, maximumSideBySide> lanes {};
+    std::array<std::array<Channel*, maximumSideBySide>, 2> states {};
+    std::size_t used = 0;
+    for (std::size_t j = 0; j < count; ++j)
+        if (fits (jobs[j]))
+        {
+            for (std::size_t k = 0; k < stageCount; ++k)
+                states[k][used] = jobs[j].stages[k].filter->channelState (jobs[j].channel);
+            lanes[used++] = &jobs[j];
+        }
+    if (used < 2 || frames == 0)
+    {
+        for (std::size_t j = 0; j < count; ++j)
+            alone (jobs[j]);
+        return;
+    }
+    if (used < count)
+        for (std::size_t j = 0; j < count; ++j)
+            if (! fits (jobs[j]))
+                alone (jobs[j]);
+
+    // Per stage, the lanes' coefficients and states, what new coefficients are formed from, and
+    // the frames of a chunk, lanes side by side. The rows stand for the lanes' own records until
+    // the call ends. Lanes beyond the jobs are zero throughout (no coefficients, no input, no
+    // output) and never take coefficients; their rows are cleared each call.
+    const std::size_t width = (used + 3) / 4 * 4;
+    alignas (64) std::array<std::array<double, rowCount * stride>, 2> rows;
+    // The vector set-up reads every lane's controls, also those of lanes that take none: a stage's
+    // are zeroed when its first lane takes coefficients (in the usual block none does).
+    alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls;
+    std::array<bool, 2> stageTook {}; // some lane of the stage took coefficients (its controls zeroed first)
+    for (std::size_t k = 0; k < stageCount; ++k)
+    {
+        for (std::size_t r = 0; r < rowCount; ++r)
+            std::fill (rows[k].begin() + (std::ptrdiff_t) (r * stride + used),
+                       rows[k].begin() + (std::ptrdiff_t) (r * stride + width), 0.0);
+    }
+    std::array<float*, maximumSideBySide> data {};
+    for (std::size_t v = 0; v < used; ++v)
+        data[v] = lanes[v]->data;
+    // Where each lane's cutoff and resonance are read. Those at the call's start are asked for
+    // at once: the voices wrote them before their oscillators ran, and read one lane after the
+    // other, each waited for memory.
+    std::array<std::array<Controls, maximumSideBySide>, 2> sources;
+    for (std::size_t k = 0; k < stageCount; ++k)
+        for (std::size_t v = 0; v < used; ++v)
+        {
+            sources[k][v] = controlsOf (*lanes[v]->stages[k].parameters);
+            hwy::Prefetch (&sources[k][v].cutoff.at (0));
+            hwy::Prefetch (&sources[k][v].resonance.at (0));
+        }
+    // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
+    // which): whether it takes coefficients there, and from what; they are formed for all lanes
+    // at once (takeCoefficients). A lane that took none in the call has its record's coefficients
+    // still: only its states go back at the end.
+    std::array<std::array<bool, maximumSideBySide>, 2> tookAny {};
+    const auto begin = [&lanes, &states, &sources, &controls, &tookAny, &stageTook] (std::size_t k, std::size_t v,
+                                                                                   std::size_t t, bool atGridPoint) {
+        StateVariableFilter& filter = *lanes[v]->stages[k].filter;
+        Channel& c = *states[k][v];
+        double* control = controls[k].data();
+        float x = 0.0f;
+        const bool taken = (atGridPoint || ! c.valid) && filter.controlsChanged (c, t, sources[k][v], x);
+        if (taken && ! stageTook[k])
+        {
+            controls[k].fill (0.0);
+            stageTook[k] = true;
+        }
+        control[takes * stride + v] = taken ? 1.0 : 0.0;
+        if (! taken)
+            return;
+        tookAny[k][v] = true;
+        const Mix m = mixOf (filter.type, c.k);
+        control[cutoff * stride + v] = x;
+        control[rate * stride + v] = (double) (float) filter.sampleRate;
+        control[damping * stride + v] = c.k;
+        control[mix0 * stride + v] = m.input;
+        control[mix1 * stride + v] = m.band;
+        control[mix2 * stride + v] = m.low;
+        control[keepsOutputs * stride + v] = filter.retune == Retune::keepsIntegratorOutputs ? 1.0 : 0.0;
+    };
+
+    // Where each lane's run ends: its next grid point, or the block's end. The controls there are
+    // asked for as the run starts: read only when it ends, they had left the cache, and the wait
+    // for them was half the set-up's time.
+    std::array<std::array<std::size_t, maximumSideBySide>, 2> runEnd {}; // per stage
+    const auto fetchControls = [&sources, frames] (std::size_t k, std::size_t v, std::size_t at) {
+        if (at >= frames)
+            return;
+        hwy::Prefetch (&sources[k][v].cutoff.at (at));
+        hwy::Prefetch (&sources[k][v].resonance.at (at));
+    };
+    for (std::size_t v = 0; v < used; ++v)
+    {
+        const auto toGrid = (std::size_t) (step - lanes[v]->gridPosition % step);
+        for (std::size_t k = 0; k < stageCount; ++k)
+        {
+            const auto fields = fieldsOf (states[k][v]->lane);
+            for (std::size_t r = 0; r < rowCount; ++r)
+                rows[k][r * stride + v] = *fields[r];
+            begin (k, v, 0, toGrid == step);
+            runEnd[k][v] = std::min (toGrid, frames);
+            fetchControls (k, v, runEnd[k][v]);
+        }
+    }
+    // Controls that hold (the usual block) leave every lane's coefficients as they are.
+    for (std::size_t k = 0; k < stageCount; ++k)
+        if (stageTook[k])
+            HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
+
+    // The drive's gains laid out as the work is, frame by frame: a held lane's column is filled
+    // once per call, a moving lane's for each chunk; the lanes beyond the jobs multiply their
+    // zeros by 1. Every lane held at one gain (the usual drive of 0 dB: 1) needs no layout: the
+    // work is scaled by it as a whole, each product rounded alike.
+    constexpr std::size_t chunk = 64;
+    alignas (64) std::array<std::array<float, chunk * stride>, 2> gains;
+    std::array<bool, 2> anyMoving {}, oneGain {};
+    for (std::size_t k = 0; k < stageCount; ++k)
+    {
+        if (model.stages[k].before.gain == nullptr)
+            continue;
+        std::array<float, stride> held;
+        held.fill (1.0f);
+        oneGain[k] = true;
+        for (std::size_t v = 0; v < used; ++v)
+        {
+            const Saturation& before = lanes[v]->stages[k].before;
+            anyMoving[k] = anyMoving[k] || ! before.held;
+            if (before.held)
+                held[v] = before.gain[0];
+            oneGain[k] = oneGain[k] && before.held && std::memcmp (&held[v], &held[0], sizeof (float)) == 0;
+        }
+        if (oneGain[k])
+        {
+            gains[k][0] = held[0];
+            continue;
+        }
+        // A chunk is at most `chunk` frames long; the row is laid out in doubling copies.
+        const std::size_t rowsUsed = std::min (chunk, frames);
+        float* const laid = gains[k].data();
+        std::memcpy (laid, held.data(), width * sizeof (float));
+        for (std::size_t filled = 1; filled < rowsUsed; filled *= 2)
+            std::memcpy (laid + filled * width, laid, std::min (filled, rowsUsed - filled) * width * sizeof (float));
+    }
+
+    // The frames of a chunk go through a frame-major work buffer: `gather`, then every stage in
+    // turn (`shape`, the saturation before stage k, then its runs), then `scatter`; the voices'
+    // data is left as it was until then.
+    alignas (64) std::array<float, chunk * stride> work;
+    const auto gather = [&] (std::size_t from, std::size_t m) {
+        HWY_DYNAMIC_DISPATCH (gatherLanes) (data.data(), used, width, from, m, work.data());
+    };
+    const auto shape = [&] (std::size_t k, std::size_t from, std::size_t m) {
+        if (oneGain[k])
+        {
+            if (gains[k][0] != 1.0f) // a gain of 1 leaves the work as it is
+                VornakDSP::Vec::mulC (work.data(), gains[k][0], work.data(), m * width);
+            VornakDSP::Vec::tanh (work.data(), work.data(), m * width);
+        }
+        else if (model.stages[k].before.gain != nullptr)
+        {
+            if (anyMoving[k])
+                for (std::size_t v = 0; v < used; ++v)
+                    if (const Saturation& before = lanes[v]->stages[k].before; ! before.held)
+                        for (std::size_t i = 0; i < m; ++i)
+                            gains[k][i * width + v] = before.gain[from + i];
+            VornakDSP::Vec::tanhOfProduct (work.data(), gains[k].data(), work.data(), m * width);
+        }
+    };
+    const auto scatter = [&] (std::size_t from, std::size_t m) {
+        HWY_DYNAMIC_DISPATCH (scatterLanes) (work.data(), used, width, from, m, data.data());
+    };
+
+    // Why a held call goes through whole: when no lane's controls move at any of its grid points
+    // after the call's start (a held chord), no lane takes coefficients inside the call, and the
+    // chunks need not stop at grid points. A grid point's one other task, clearing a poisoned
+    // memory, is not needed while every memory is finite at a chunk's end (a memory that is no
+    // longer finite never comes back): a chunk that ends with one that is not goes again from
+    // its start, run by run.
+    bool heldThrough = true;
+    for (std::size_t v = 0; v < used && heldThrough; ++v)
+        for (std::size_t t = runEnd[0][v]; t < frames && heldThrough; t += step)
+            for (std::size_t k = 0; k < stageCount; ++k)
+                heldThrough = heldThrough && lanes[v]->stages[k].filter->controlsHold (*states[k][v], t, sources[k][v]);
+    std::size_t t = 0;
+    if (heldThrough)
+    {
+        for (; t < frames; t += chunk)
+        {
+            const std::size_t m = std::min (chunk, frames - t);
+            alignas (64) std::array<std::array<double, 2 * stride>, 2> startStates;
+            for (std::size_t k = 0; k < stageCount; ++k)
+                std::memcpy (startStates[k].data(), rows[k].data() + s1 * stride, 2 * stride * sizeof (double));
+            gather (t, m);
+            for (std::size_t k = 0; k < stageCount; ++k)
+            {
+                shape (k, t, m);
+                HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data(), m);
+            }
+            bool finite = true;
+            for (std::size_t k = 0; k < stageCount; ++k)
+                for (std::size_t v = 0; v < used; ++v)
+                    finite = finite && std::isfinite (rows[k][s1 * stride + v]) && std::isfinite (rows[k][s2 * stride + v]);
+            if (! finite)
+            {
+                for (std::size_t k = 0; k < stageCount; ++k)
+                    std::memcpy (rows[k].data() + s1 * stride, startStates[k].data(), 2 * stride * sizeof (double));
+                break;
+            }
+            scatter (t, m);
+        }
+        // From a poisoned chunk's start, each lane's run ends at its next grid point; any grid
+        // point at the chunk's start had nothing to do (the memories were finite there).
+        for (std::size_t v = 0; v < used; ++v)
+            runEnd[0][v] = runEnd[1][v] = std::min (t + (std::size_t) (step - (lanes[v]->gridPosition + t) % step), frames);
+    }
+
+    // Chunk by chunk, each stage over the whole chunk in turn, its runs stopping at every grid
+    // point of any lane: a lane whose own run ends there clears a poisoned memory and takes its
+    // coefficients. A stage's grid points read only its own controls and records, so stage by
+    // stage gives what both stages at each point gave, with one gather and scatter per chunk.
+    while (t < frames)
+    {
+        const std::size_t m = std::min (chunk, frames - t), end = t + m;
+        gather (t, m);
+        for (std::size_t k = 0; k < stageCount; ++k)
+        {
+            shape (k, t, m);
+            auto& ends = runEnd[k];
+            for (std::size_t u = t; u < end;)
+            {
+                const std::size_t next = std::min (*std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used), end);
+                HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data() + (u - t) * width, next - u);
+                u = next;
+                bool anyTaken = false;
+                for (std::size_t v = 0; v < used; ++v)
+                {
+                    controls[k][takes * stride + v] = 0.0;
+                    if (ends[v] != u)
+                        continue;
+                    double* r = rows[k].data() + v;
+                    Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
+                    if (u < frames)
+                    {
+                        begin (k, v, u, true);
+                        anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
+                        ends[v] = std::min (u + step, frames);
+                        fetchControls (k, v, ends[v]);
+                    }
+                }
+                if (anyTaken)
+                    HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
+            }
+        }
+        scatter (t, m);
+        t = end;
+    }
+
+    for (std::size_t v = 0; v < used; ++v)
+        for (std::size_t k = 0; k < stageCount; ++k)
+        {
+            const auto fields = fieldsOf (states[k][v]->lane);
+            for (std::size_t r = tookAny[k][v] ? 0 : (std::size_t) s1; r < rowCount; ++r)
+                *fields[r] = rows[k][r * stride + v];
+        }
+}
+
+#endif // HWY_ONCE

@@ -1,0 +1,115 @@
+#pragma once
+
+// The filter's coefficients, formed the same way by the plain path (StateVariableFilter.cpp) and
+// the side-by-side path (StateVariableFilterSideBySide.cpp): the lanes' record of rows, the
+// correctly rounded tan of the prewarp, the types' output mixes, and what a change of coefficients
+// keeps. Only those two files include it.
+
+#include "engine/dsp/StateVariableFilter.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace StateVariableLanes
+{
+// The rows of the lanes' record: the coefficients of Lane, then its two states, the states a frame
+// before and the last input, each row `maximumSideBySide` doubles, one per lane.
+enum Row : std::size_t { a11, a12, a21, a22, b1, b2, c1, c2, c0, s1, s2, p1, p2, x1, rowCount };
+// What a lane's coefficients are formed from at a grid point: its cutoff f (within the limits) and
+// sample rate fs, 1 / Q, the output's mix of input, band and low, 1 where the lane takes new
+// coefficients (else 0), and 1 where it then keeps its integrators' outputs (else 0).
+enum Control : std::size_t { cutoff, rate, damping, mix0, mix1, mix2, takes, keepsOutputs, controlCount };
+constexpr std::size_t stride = StateVariableFilter::maximumSideBySide;
+
+// A lane's fields in the rows' order.
+inline std::array<double*, rowCount> fieldsOf (StateVariableFilter::Lane& l) noexcept
+{
+    return { &l.a11, &l.a12, &l.a21, &l.a22, &l.b1, &l.b2, &l.c1, &l.c2, &l.c0, &l.s1, &l.s2, &l.p1, &l.p2, &l.x1 };
+}
+
+// tan of the prewarp's angle (0 up to just below a quarter turn) in double: the sine and cosine
+// of the angle or of its distance to the quarter turn, whichever is at most an eighth turn, as
+// Taylor polynomials (their next terms are below 5e-17 there), then one division. Within 5e-16
+// of the true value, so rounded to float it is the correctly rounded tan (checked for every
+// float angle of the filter's range); the C library's float tan is one float step off for about
+// one angle in ninety, and its time was a third of a moving filter's set-up. Written once for
+// the plain steps and once in vectors; both make the same bits.
+constexpr double pi = 3.141592653589793;
+constexpr double quarterTurnHigh = 1.5707963267948966, quarterTurnLow = 6.123233995736766e-17;
+constexpr double eighthTurn = 0.7853981633974483;
+constexpr double sineTerms[] { 1.0 / 1307674368000.0, 1.0 / 6227020800.0, 1.0 / 39916800.0, 1.0 / 362880.0,
+                               1.0 / 5040.0,           1.0 / 120.0,        1.0 / 6.0 };
+constexpr double cosineTerms[] { 1.0 / 20922789888000.0, 1.0 / 87178291200.0, 1.0 / 479001600.0, 1.0 / 3628800.0,
+                                 1.0 / 40320.0,          1.0 / 720.0,         1.0 / 24.0,        0.5 };
+
+// The prewarp's angle π f / fs, in float.
+inline float angleOf (float f, double fs) noexcept
+{
+    return (float) ((double) f * pi / fs);
+}
+
+inline double tangentOf (double x) noexcept
+{
+    const bool upper = x > eighthTurn;
+    const double y = upper ? (quarterTurnHigh - x) + quarterTurnLow : x;
+    const double z = y * y;
+    double s = sineTerms[0];
+    for (std::size_t k = 1; k < std::size (sineTerms); ++k)
+        s = s * -z + sineTerms[k];
+    s = (1.0 - z * s) * y;
+    double c = cosineTerms[0];
+    for (std::size_t k = 1; k < std::size (cosineTerms); ++k)
+        c = c * -z + cosineTerms[k];
+    c = 1.0 - z * c;
+    return upper ? c / s : s / c;
+}
+
+// The output's mix of input, band and low for a filter type, at 1 / Q = k.
+struct Mix
+{
+    double input = 0.0, band = 0.0, low = 1.0;
+};
+inline Mix mixOf (std::int32_t type, double k) noexcept
+{
+    switch (type)
+    {
+        case BiquadType::highPass: return { 1.0, -k, -1.0 };
+        case BiquadType::bandPass: return { 0.0, k, 0.0 };
+        case BiquadType::notch: return { 1.0, -k, 0.0 };
+        default: return {};
+    }
+}
+
+/*
+    A lane's coefficients from g = tan (π f / fs), k = 1 / Q and the mix.
+    band = d s1 − d g s2 + d g x and low = d g s1 + (1 − d g²) s2 + d g² x, the states' update
+    2 band − s1 and 2 low − s2; the output x, band and low mixed by type.
+*/
+inline void setCoefficients (StateVariableFilter::Lane& lane, double g, double k, const Mix& m) noexcept
+{
+    const double d = 1.0 / (1.0 + g * (g + k));
+    const double dg = d * g, dgg = dg * g;
+    lane.a11 = 2.0 * d - 1.0;
+    lane.a12 = -2.0 * dg;
+    lane.a21 = 2.0 * dg;
+    lane.a22 = 1.0 - 2.0 * dgg;
+    lane.b1 = 2.0 * dg;
+    lane.b2 = 2.0 * dgg;
+    lane.c1 = m.band * d + m.low * dg;
+    lane.c2 = -m.band * dg + m.low * (1.0 - dgg);
+    lane.c0 = m.input + m.band * dg + m.low * dgg;
+}
+
+/*
+    The memories that carry the integrators' outputs at the last frame, v = (s + p) / 2, into new
+    coefficients g and k = 1 / Q: each integrator's output plus g times its input at that frame,
+    the input formed with the new k (high = x − k band − low for the first, band for the second).
+*/
+inline void keepIntegratorOutputs (StateVariableFilter::Lane& lane, double g, double k) noexcept
+{
+    const double band = 0.5 * (lane.s1 + lane.p1), low = 0.5 * (lane.s2 + lane.p2);
+    lane.s1 = band + g * ((lane.x1 - k * band) - low);
+    lane.s2 = low + g * band;
+}
+} // namespace StateVariableLanes

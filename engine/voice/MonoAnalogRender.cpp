@@ -1,0 +1,393 @@
+// The voice's signal path, once per output channel after the block's control work: the unison
+// copies of oscillators 1 and 2 with cross-mod, sync and ring, the mixes, the drives and filters,
+// then the amp envelope, balance and level.
+
+#include "engine/voice/MonoAnalog.h"
+
+#include "engine/voice/CopyMix.h"
+
+#include "engine/kernel/ParameterBufferList.h"
+#include "foundation/VectorRoutines.h"
+#include "parameters/VornakAnalogParameterList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Vec = VornakDSP::Vec;
+namespace P = ParameterIndex;
+
+namespace
+{
+constexpr float semitonesPerCrossModUnit = 0.24f; // per unit of osc 1 output and percent of "OscXMod"
+
+float unisonGain (int copies) noexcept
+{
+    // −3 dB for one copy, 1.5 dB less for each further copy.
+    const float db = (float) (97.0 - 1.5 * (double) (copies - 1)) - 100.0f;
+    return (float) std::exp ((double) db * 0.11512925464970002);
+}
+
+// Detune of unison copy u in units of "UnisonDetune": +0.5, −0.5, +0.25, −0.25, +0.1667.
+float unisonDetuneFactor (int u, float spread) noexcept
+{
+    if (u <= 0)
+        return 0.0f;
+    const int k = (u + 1) / 2;
+    return (u % 2 == 1 ? spread : -spread) / (float) k;
+}
+
+// Vec::clamp's rule for one number (a NaN passes through).
+float clampedTo (float x, float low, float high) noexcept
+{
+    const float y = x < low ? low : x;
+    return y > high ? high : y;
+}
+} // namespace
+
+void MonoAnalog::render (float* out, std::size_t frames, int channel)
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    if (renderUpToFilters (out, n, channel))
+        runFilters (out, n, channel);
+    finishRender (out, n, channel);
+}
+
+bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    channel = clampChannel (channel);
+
+    // Channel 1 may repeat channel 0 outright, and a render takes what shortcuts it can.
+    renderedAnew = ! sharedWork.repeatsFirstChannel (channel, n);
+    if (! renderedAnew)
+    {
+        // finishRender takes the output from where channel 0 left it.
+        followFirstChannel();
+        return false;
+    }
+    renderShortcuts = chooseShortcuts (channel, n);
+    // Channel 1 left unwritten while it followed: before channel 0 moves on, unless channel 1
+    // repeats it again. (Channel 1 rendering on its own after channel 0 chose the repeat, a
+    // block of another length, comes only from a caller that renders channels unevenly; it then
+    // starts from channel 0's state.)
+    if (channel == 1 || ! renderShortcuts.secondChannelRepeats)
+        catchUpSecondChannel();
+    frequenciesAheadFrames = 0;
+    channelsFollow = false; // the render moves this channel on alone
+    // With osc 3 and noise held at 0 % (most patches) both mixes pass the unison sum through
+    // unchanged: the copies sum straight into out, each working in the sum's buffer instead.
+    const auto& answers = sourceQuestions (n);
+    if (answers.osc3Unheard && answers.noiseUnheard)
+        renderOscillators (unisonWork, out, n, channel, renderShortcuts);
+    else
+    {
+        renderOscillators (out, unisonWork, n, channel, renderShortcuts);
+        mixer.process (unisonWork, osc3Out, out, n, readParameter (P::Osc3Level));
+        mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
+    }
+    prepareFilters (n, renderShortcuts);
+    return true;
+}
+
+void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, float* sum)
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    channel = clampChannel (channel);
+    float levelFactor = 1.0f, balanceFactor = 1.0f;
+    const bool factorsHeld = balanceAndLevelFactors (n, channel, levelFactor, balanceFactor);
+    if (sum != nullptr && factorsHeld)
+    {
+        // Balance and level held (the usual block): envelope, both factors and the add into the
+        // voices' sum in one pass, each product rounded as the separate passes round it. A
+        // repeated channel reads channel 0's output where it is kept.
+        if (renderedAnew)
+        {
+            scaleIntoSum (out, ampEnvelopeOut.data(), balanceFactor, levelFactor, sum, n);
+            sharedWork.keepFirstChannelOutput (out, n, renderShortcuts, outputStays);
+        }
+        else
+            scaleIntoSum (sharedWork.firstChannelOutputData(), balanceFactor, levelFactor, sum, n);
+        sharedWork.channelRendered (channel, n);
+        return;
+    }
+    if (renderedAnew)
+    {
+        Vec::mul (out, ampEnvelopeOut, out, n);
+        sharedWork.keepFirstChannelOutput (out, n, renderShortcuts);
+    }
+    else
+        sharedWork.takeFirstChannelOutput (out, n);
+    applyFactors (out, factorsHeld ? &balanceFactor : modulationWork, factorsHeld, n);
+    applyFactors (out, factorsHeld ? &levelFactor : level.data(), factorsHeld, n);
+    if (sum != nullptr)
+        Vec::add (sum, out, sum, n);
+    sharedWork.channelRendered (channel, n);
+}
+
+void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int channel,
+                                    const RenderShortcuts& shortcuts)
+{
+    const int copies = std::clamp (unisonCount, 1, maximumUnison);
+    const float g = unisonGain (copies);
+
+    std::array<MultiWaveOscillatorInputs, 2> in;
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        const auto& op = oscillatorParameters[k];
+        bool offsetHolds = false;
+        in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase, n, offsetHolds);
+        in[k].stereoPhaseHeld = in[k].stereoPhase != nullptr && offsetHolds;
+        in[k].waveform = oscillatorMorphs[k];
+        in[k].waveformHeld = oscillatorMorphHeld[k];
+        in[k].duty = readParameter (op.duty);
+    }
+    // A held note (the usual block) lets held detune and tuning make one frequency per copy.
+    const bool pitchHeld = ! shortcuts.firstChannelWork && ! shortcuts.frequenciesAhead && notePitchHolds (n);
+
+    // Mixes held through the block (the usual case) mix each copy into the sum in one pass.
+    CopyMixGains gains;
+    gains.unisonGain = g;
+    gains.ring = ! shortcuts.ringOff;
+    bool mixHolds = false, ringHolds = false;
+    const float* oscMix = readParameter (P::OscMix, n, mixHolds);
+    const float* ringLevel = gains.ring ? readParameter (P::RingLevel, n, ringHolds) : nullptr; // read with the ring only
+    const bool mixesHeld = mixHolds && ! std::isnan (oscMix[0])
+                           && (! gains.ring || (ringHolds && ! std::isnan (ringLevel[0])));
+    if (mixesHeld)
+    {
+        mixer.heldGains (oscMix[0], gains.mixDry, gains.mixWet);
+        gains.mixForm = CopyMixGains::formOf (gains.mixDry, gains.mixWet);
+        if (gains.ring)
+        {
+            mixer.heldGains (ringLevel[0], gains.ringDry, gains.ringWet);
+            gains.ringForm = CopyMixGains::formOf (gains.ringDry, gains.ringWet);
+        }
+    }
+
+    for (int u = 0; u < copies; ++u)
+    {
+        const auto slot = (std::size_t) (u * channelCount + channel);
+        setCopyFrequencies (in[0], 0, u, n, shortcuts, nullptr, pitchHeld);
+        osc1.render (work, n, slot, in[0], nullptr);
+        setCopyFrequencies (in[1], 1, u, n, shortcuts, work, pitchHeld);
+        // Oscillator 2 tuned as oscillator 1 (the table's default) sums the very same phases:
+        // it takes osc 1's of this copy when they started alike.
+        in[1].twinOscillator = nullptr;
+        if (in[0].frequencyHeld && in[1].frequencyHeld
+            && std::memcmp (in[0].frequency, in[1].frequency, sizeof (float)) == 0)
+        {
+            in[1].twinOscillator = &osc1;
+            in[1].twinSlot = slot;
+        }
+        // Shaped as osc 1 too, it would give osc 1's output bit for bit: read that instead.
+        const bool repeatsOsc1 = in[1].twinOscillator != nullptr && ! hardSync && osc2.repeatTwin (n, slot, in[1], in[0]);
+        if (! repeatsOsc1)
+            osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
+
+        if (gains.ring)
+        {
+            // The ring product of both oscillators each held to a quarter of the rate (less
+            // with hard sync, whose faded restarts widen oscillator 2's band): no sum of two of
+            // their harmonics passes half the rate and folds back.
+            osc1.renderRingBand (ringProduct, n, slot, in[0], hardSync, nullptr);
+            if (! repeatsOsc1)
+                osc2.renderRingBand (crossModWork, n, slot, in[1], hardSync, hardSync ? &osc1 : nullptr);
+            Vec::mul (ringProduct, repeatsOsc1 ? ringProduct : crossModWork, ringProduct, n);
+        }
+        if (mixesHeld)
+        {
+            mixUnisonCopy (work, repeatsOsc1 ? work : osc2Out, ringProduct, gains, u == 0, sum, n);
+            continue;
+        }
+        if (repeatsOsc1)
+            Vec::copy (work, osc2Out, n);
+
+        // Osc 2 with the ring product by "RingLevel", then osc 1 with that by "OscMix"; the
+        // unison gain scales the oscillators but not the ring product.
+        Vec::mulC (osc2Out, g, osc2Out, n);
+        Vec::mulC (work, g, work, n);
+        if (gains.ring)
+            mixer.process (osc2Out, ringProduct, osc2Out, n, ringLevel);
+        // The first copy starts the sum: no cleared buffer to add it to.
+        if (u == 0)
+            mixer.process (work, osc2Out, sum, n, oscMix);
+        else
+        {
+            mixer.process (work, osc2Out, work, n, oscMix);
+            Vec::add (sum, work, sum, n);
+        }
+    }
+}
+
+void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,
+                                     const RenderShortcuts& shortcuts, const float* osc1Output, bool pitchHeld)
+{
+    // Through cross-mod, oscillator 2's pitch follows osc 1's output, which differs per channel;
+    // otherwise channel 0 keeps the frequencies for channel 1 (VoiceShortcuts.h).
+    const bool crossMod = oscillator == 1 && ! shortcuts.crossModOff;
+    const bool kept = shortcuts.firstChannelWork && ! crossMod;
+    const bool workedOut = kept || (shortcuts.frequenciesAhead && ! crossMod);
+    float* frequency = crossMod ? frequencyWork : sharedWork.oscillatorFrequency (oscillator, u);
+    bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
+    auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
+    if (! workedOut)
+    {
+        // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
+        // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
+        const auto& op = oscillatorParameters[(std::size_t) oscillator];
+        const float s = unisonDetuneFactor (u, unisonSpread);
+        // Each input's first value, while every input so far holds: one look-up per parameter
+        // (this runs for every copy of every voice and block).
+        std::array<float, 6> inputs { signals.pitch[0], 0.0f, 0.0f, 0.0f, 0.0f, s };
+        held = ! crossMod && pitchHeld;
+        const auto holds = [this, n, &held] (int index, float& first) {
+            if (held)
+                first = readParameter (index, n, held)[0];
+        };
+        if (s != 0.0f)
+            holds (P::UnisonDetune, inputs[1]);
+        holds (op.octave, inputs[2]);
+        if (op.fine >= 0)
+            holds (op.fine, inputs[3]);
+        holds (op.tune, inputs[4]);
+        if (held)
+        {
+            // Every frame would come out as the first: work it out once, by the same steps, or
+            // take it from the last held block when that had the very same inputs (bit for bit).
+            if (! last.known || std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) != 0)
+            {
+                float note = inputs[0];
+                if (s != 0.0f)
+                    note = inputs[1] * s + note;
+                addPitchOffset (&note, op.octave, op.fine, &note, 1);
+                note = note + inputs[4];
+                ModulationMath::notesToFrequencies (&note, 1);
+                last = { inputs, note, true };
+            }
+        }
+        else
+        {
+            // Without detune or cross-mod the offsets read the note pitch straight, not a copy of it.
+            const float* notes = signals.pitch.data();
+            if (s != 0.0f)
+            {
+                multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
+                notes = frequency;
+            }
+            if (crossMod)
+            {
+                Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
+                multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, notes, frequency, n);
+                notes = frequency;
+            }
+            addPitchOffset (notes, op.octave, op.fine, frequency, n);
+            Vec::add (frequency, readParameter (op.tune), frequency, n);
+            ModulationMath::notesToFrequencies (frequency, n);
+        }
+    }
+    // The oscillators read only the first of a held block: the kept frequency, where it lies
+    // beside its inputs (the block's buffer is a line further away for every copy and voice).
+    in.frequency = held ? &last.frequency : frequency;
+    in.frequencyHeld = held;
+    in.twinSlot = kept ? (std::size_t) (u * channelCount) : MultiWaveOscillatorInputs::noTwin;
+}
+
+void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts)
+{
+    // Each running filter takes its drive (dB → factor) and a tanh before it.
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        if (! filterEnabled[k])
+            continue;
+        const auto& fp = filterParameters[k];
+        if (! shortcuts.firstChannelWork)
+        {
+            // The gain unit applied to ones leaves exactly the factors it would multiply by; a
+            // drive at rest needs one, the factor it multiplies a held block by.
+            auto& factors = sharedWork.drive (k);
+            GainParameters gain;
+            gain.gainBuffer = readParameter (fp.drive);
+            gain.hasBuffer = true;
+            factors.held = parameterHeld (fp.drive, n);
+            // A drive held at the last held block's value (the usual case) makes the same factor.
+            auto& last = heldDrives[k];
+            if (factors.held && last.known && std::memcmp (&last.db, gain.gainBuffer, sizeof (float)) == 0)
+                factors.heldFactor = last.factor;
+            else if (factors.held)
+            {
+                // Formed without the buffer of factors, whose lines a voice's first note would
+                // find cold.
+                factors.heldFactor = drive.heldFactor (gain.gainBuffer[0]);
+                last = { gain.gainBuffer[0], factors.heldFactor, true };
+            }
+            else
+            {
+                Vec::fill (1.0f, factors.factors, n);
+                drive.process (factors.factors, n, gain);
+            }
+        }
+        auto& f = filterInputs[k];
+        f.cutoffBuffer = cutoffPoints[k].data();
+        f.hasCutoffBuffer = true;
+        f.cutoffGridShift = filterGridShift;
+        f.resonanceBuffer = readParameter (fp.resonance);
+        f.hasResonanceBuffer = true;
+    }
+}
+
+void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    const auto ch = (std::size_t) clampChannel (channel);
+    if (filterEnabled[0] && filterEnabled[1])
+    {
+        sharedWork.drive (0).driveAndShape (out, 0, n);
+        StateVariableFilter::processInSeries (filters[0], filterInputs[0], filters[1], filterInputs[1], out, n, ch,
+                                              blockStartFrame, [this, out] (float* data, std::size_t m) {
+                                                  sharedWork.drive (1).driveAndShape (data, (std::size_t) (data - out), m);
+                                              });
+        return;
+    }
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        if (! filterEnabled[k])
+            continue;
+        sharedWork.drive (k).driveAndShape (out, 0, n);
+        filters[k].process (out, n, ch, filterInputs[k], blockStartFrame);
+    }
+}
+
+bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel, float& levelFactor, float& balanceFactor) noexcept
+{
+    // Neither moves in the usual block (only a routing to "Pan" or "Volume" moves them): then one
+    // factor each stands for the block. Without such a routing the control work knows it
+    // already, and both buffers hold their rest values, 1 and 0, whose factors are 1 on either
+    // channel (the clamps leave 1 and 1 ± 0 as they are): nothing need be read. With one, the
+    // buffers are looked at.
+    if (! levelOrBalanceMoved)
+    {
+        levelFactor = balanceFactor = 1.0f;
+        return true;
+    }
+    if (ModulationMath::holdsOneValue (level, n) && ModulationMath::holdsOneValue (balance, n))
+    {
+        // One number each, formed here by the expressions the block routines below apply to every
+        // element (the same bits), rather than by calls for one element each.
+        const float unclamped = level[0];
+        level[0] = clampedTo (unclamped, 0.0f, 2.0f);
+        if (level[0] != unclamped)
+            Vec::fill (level[0], level + 1, n - 1); // the whole block reads clamped, as without the shortcut
+        levelFactor = level[0];
+        balanceFactor = clampedTo (channel == 0 ? 1.0f - balance[0] : balance[0] + 1.0f, 0.0f, 1.0f);
+        return true;
+    }
+    float* balanceGain = modulationWork;
+    Vec::clamp (level, 0.0f, 2.0f, level, n);
+    if (channel == 0)
+        Vec::subCRev (balance, 1.0f, balanceGain, n);
+    else
+        Vec::addC (balance, 1.0f, balanceGain, n);
+    Vec::clamp (balanceGain, 0.0f, 1.0f, balanceGain, n);
+    return false;
+}
