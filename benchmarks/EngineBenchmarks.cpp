@@ -131,16 +131,33 @@ void scenario2BassSequence (benchmark::State& state)
     measureBlocks (state, rig, block, [&] { player.renderNext (rig); });
 }
 
-void scenario3Chord (benchmark::State& state)
+template <typename SetUp>
+void measureHeldChord (benchmark::State& state, SetUp&& setUp)
 {
     const auto block = (uint64_t) state.range (0);
     EngineRig rig (rate);
-    setUpChordSound (rig);
+    if (! setUp (rig))
+    {
+        state.SkipWithError ("factory preset missing");
+        return;
+    }
     rig.renderBlock (block);
     holdChord (rig);
     rig.renderSeconds (1.0, block);
     measureBlocks (state, rig, block, [&] { rig.renderBlock (block); });
 }
+
+// On the parameter table's defaults.
+void scenario3Chord (benchmark::State& state)
+{
+    measureHeldChord (state, [] (EngineRig& rig) {
+        setUpChordSound (rig);
+        return true;
+    });
+}
+
+// On the default preset as a host starts the plug-in (scenario 6's sound).
+void scenario3ChordDefaultPreset (benchmark::State& state) { measureHeldChord (state, setUpChordChanges); }
 
 // Scenario 3's chord in blocks of 512 under a master pitch bend that moves every `spacing`
 // frames (the argument): the processor cuts its blocks at the bends, at most once per the
@@ -340,6 +357,10 @@ void measureChordSpikes (benchmark::State& state, SetUp&& setUp)
 }
 
 void scenarioSpikes3Chord (benchmark::State& state) { measureChordSpikes (state, setUpChordSound); }
+void scenarioSpikes3ChordDefaultPreset (benchmark::State& state)
+{
+    measureChordSpikes (state, [] (EngineRig& rig) { setUpChordChanges (rig); });
+}
 
 // The whole chord-changes story, rendered `runs` times from scratch after a warm-up second, with
 // every block keeping its fastest time, as in measureSpikes. A note's start costs what the block a
@@ -430,6 +451,7 @@ void scenarioSpikes4WorstCase (benchmark::State& state) { measureChordSpikes (st
 BENCHMARK (scenario1Idle)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario3Chord)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario3ChordDefaultPreset)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenarioChordUnderBend)->Arg (512)->Arg (64)->Arg (16)->Arg (1)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
@@ -437,6 +459,7 @@ BENCHMARK (scenario5ReleaseTail)->Arg (512)->Arg (64)->UseManualTime()->Iteratio
 
 BENCHMARK (scenarioSpikes2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes3Chord)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (scenarioSpikes3ChordDefaultPreset)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 
