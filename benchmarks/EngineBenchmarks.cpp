@@ -1,4 +1,5 @@
 #include "EngineScenarios.h"
+#include "parameters/ModulationDestinationTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -158,6 +159,28 @@ void scenario3Chord (benchmark::State& state)
 
 // On the default preset as a host starts the plug-in (scenario 6's sound).
 void scenario3ChordDefaultPreset (benchmark::State& state) { measureHeldChord (state, setUpChordChanges); }
+
+// Scenario 6's sound with both LFOs each voice's own ("Trig"), on the filters' cutoffs: twelve
+// voices' LFOs instead of one shared pair.
+bool setUpChordOwnLfos (EngineRig& rig)
+{
+    namespace P = ParameterIndex;
+    if (! setUpChordChanges (rig))
+        return false;
+    const auto row = [&rig] (int choice, const char* name) {
+        const auto* p = rig.kernel.getParameterList().getParameter (choice);
+        return p != nullptr && p->destinationTable != nullptr ? (float) p->destinationTable->indexOf (name) : 0.0f;
+    };
+    rig.set (P::Lfo1SyncMode, 2);
+    rig.set (P::Lfo2SyncMode, 2);
+    rig.set (P::Lfo1Destination1, row (P::Lfo1Destination1, "Filter1Cutoff"));
+    rig.set (P::Lfo1Amount1, 30);
+    rig.set (P::Lfo2Destination1, row (P::Lfo2Destination1, "Filter2Cutoff"));
+    rig.set (P::Lfo2Amount1, 30);
+    return true;
+}
+
+void scenario3ChordOwnLfos (benchmark::State& state) { measureHeldChord (state, setUpChordOwnLfos); }
 
 // Scenario 3's chord in blocks of 512 under a master pitch bend that moves every `spacing`
 // frames (the argument): the processor cuts its blocks at the bends, at most once per the
@@ -452,6 +475,7 @@ BENCHMARK (scenario1Idle)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark
 BENCHMARK (scenario2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario3Chord)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario3ChordDefaultPreset)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario3ChordOwnLfos)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenarioChordUnderBend)->Arg (512)->Arg (64)->Arg (16)->Arg (1)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
