@@ -1,4 +1,5 @@
 #include "EngineScenarios.h"
+#include "parameters/ModulationDestinationTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,16 +132,55 @@ void scenario2BassSequence (benchmark::State& state)
     measureBlocks (state, rig, block, [&] { player.renderNext (rig); });
 }
 
-void scenario3Chord (benchmark::State& state)
+template <typename SetUp>
+void measureHeldChord (benchmark::State& state, SetUp&& setUp)
 {
     const auto block = (uint64_t) state.range (0);
     EngineRig rig (rate);
-    setUpChordSound (rig);
+    if (! setUp (rig))
+    {
+        state.SkipWithError ("factory preset missing");
+        return;
+    }
     rig.renderBlock (block);
     holdChord (rig);
     rig.renderSeconds (1.0, block);
     measureBlocks (state, rig, block, [&] { rig.renderBlock (block); });
 }
+
+// On the parameter table's defaults.
+void scenario3Chord (benchmark::State& state)
+{
+    measureHeldChord (state, [] (EngineRig& rig) {
+        setUpChordSound (rig);
+        return true;
+    });
+}
+
+// On the default preset as a host starts the plug-in (scenario 6's sound).
+void scenario3ChordDefaultPreset (benchmark::State& state) { measureHeldChord (state, setUpChordChanges); }
+
+// Scenario 6's sound with both LFOs each voice's own ("Trig"), on the filters' cutoffs: twelve
+// voices' LFOs instead of one shared pair.
+bool setUpChordOwnLfos (EngineRig& rig)
+{
+    namespace P = ParameterIndex;
+    if (! setUpChordChanges (rig))
+        return false;
+    const auto row = [&rig] (int choice, const char* name) {
+        const auto* p = rig.kernel.getParameterList().getParameter (choice);
+        return p != nullptr && p->destinationTable != nullptr ? (float) p->destinationTable->indexOf (name) : 0.0f;
+    };
+    rig.set (P::Lfo1SyncMode, 2);
+    rig.set (P::Lfo2SyncMode, 2);
+    rig.set (P::Lfo1Destination1, row (P::Lfo1Destination1, "Filter1Cutoff"));
+    rig.set (P::Lfo1Amount1, 30);
+    rig.set (P::Lfo2Destination1, row (P::Lfo2Destination1, "Filter2Cutoff"));
+    rig.set (P::Lfo2Amount1, 30);
+    return true;
+}
+
+void scenario3ChordOwnLfos (benchmark::State& state) { measureHeldChord (state, setUpChordOwnLfos); }
 
 // Scenario 3's chord in blocks of 512 under a master pitch bend that moves every `spacing`
 // frames (the argument): the processor cuts its blocks at the bends, at most once per the
@@ -340,6 +380,10 @@ void measureChordSpikes (benchmark::State& state, SetUp&& setUp)
 }
 
 void scenarioSpikes3Chord (benchmark::State& state) { measureChordSpikes (state, setUpChordSound); }
+void scenarioSpikes3ChordDefaultPreset (benchmark::State& state)
+{
+    measureChordSpikes (state, [] (EngineRig& rig) { setUpChordChanges (rig); });
+}
 
 // The whole chord-changes story, rendered `runs` times from scratch after a warm-up second, with
 // every block keeping its fastest time, as in measureSpikes. A note's start costs what the block a
@@ -430,6 +474,8 @@ void scenarioSpikes4WorstCase (benchmark::State& state) { measureChordSpikes (st
 BENCHMARK (scenario1Idle)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario3Chord)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario3ChordDefaultPreset)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario3ChordOwnLfos)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenarioChordUnderBend)->Arg (512)->Arg (64)->Arg (16)->Arg (1)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
@@ -437,6 +483,7 @@ BENCHMARK (scenario5ReleaseTail)->Arg (512)->Arg (64)->UseManualTime()->Iteratio
 
 BENCHMARK (scenarioSpikes2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes3Chord)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (scenarioSpikes3ChordDefaultPreset)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 

@@ -34,6 +34,8 @@
          arpeggiator and motion sequencer off, both filters, delay and reverb on; 20 chords of
          12 notes, a new chord every 1.5 s held for 1.25 s at velocity 100, 31.5 s in all. Every
          chord starts and ends twelve voices, which the held chord of scenario 3 never does.
+    Scenario 3 also runs on scenario 6's sound: a host starts the plug-in on the default preset,
+    not on the table's defaults, and that sound costs more per block than the table's.
 */
 namespace enginescenarios
 {
@@ -260,6 +262,8 @@ inline std::vector<NoteAt> chordChangesStory (double sampleRate)
     return events;
 }
 
+// The default factory preset as the preset manager applies it when the plug-in starts, made a
+// chord sound: the sound of scenario 6 and of scenario 3 on the default preset.
 inline bool setUpChordChanges (EngineRig& rig)
 {
     namespace P = ParameterIndex;

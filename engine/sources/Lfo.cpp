@@ -1,5 +1,7 @@
 #include "engine/sources/Lfo.h"
 
+#include "engine/sources/LfoSmoothingLanes.h"
+
 #include "foundation/VectorRoutines.h"
 
 #include <algorithm>
@@ -140,6 +142,55 @@ void Lfo::process (float* out, std::size_t frames, std::size_t channel, const Lf
     }
     if (frames > n)
         Vec::fill (out[n - 1], out + n, frames - n);
+}
+
+std::size_t Lfo::processUnsmoothed (float* out, std::size_t frames, const LfoParameters& parameters,
+                                    const float* triggers)
+{
+    return renderUnsmoothed (out, frames, 0, parameters, triggers);
+}
+
+void Lfo::smoothSideBySide (Lfo* const* lfos, float* const* outs, const std::size_t* rendered,
+                            std::size_t count) noexcept
+{
+    // Those of the longest run go in lanes (usually every one: a voice's LFO stops short only in
+    // the block its voice comes to rest in); the others run on their own.
+    std::size_t longest = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        if (lfos[k]->smooths (0))
+            longest = std::max (longest, rendered[k]);
+    if (longest == 0)
+        return;
+
+    BiquadLane lanes[LfoSmoothingLanes::maximumSections];
+    float* data[LfoSmoothingLanes::maximumSections] {};
+    Lfo* laned[LfoSmoothingLanes::maximumSections] {};
+    std::size_t used = 0;
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        auto& lfo = *lfos[k];
+        if (! lfo.smooths (0) || rendered[k] == 0)
+            continue;
+        auto& memory = lfo.smoothingMemory[0];
+        if (rendered[k] == longest && used < LfoSmoothingLanes::maximumSections)
+        {
+            lanes[used] = BiquadLane (lfo.smoothing, memory);
+            data[used] = outs[k];
+            laned[used++] = &lfo;
+        }
+        else
+        {
+            memory.run (lfo.smoothing, outs[k], rendered[k]);
+            memory.afterRun();
+        }
+    }
+    LfoSmoothingLanes::run (lanes, data, used, longest);
+    for (std::size_t k = 0; k < used; ++k)
+    {
+        auto& memory = laned[k]->smoothingMemory[0];
+        lanes[k].store (memory);
+        memory.afterRun();
+    }
 }
 
 void Lfo::processPair (Lfo& first, float* firstOut, const LfoParameters& firstParameters, Lfo& second,

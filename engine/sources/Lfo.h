@@ -76,6 +76,17 @@ public:
                              float* secondOut, const LfoParameters& secondParameters, std::size_t frames,
                              const float* triggers);
 
+    // `process` for channel 0 in two halves, for an owner that runs many LFOs at once (a voice
+    // set's own LFOs): `processUnsmoothed` renders `frames` frames unsmoothed and returns how many
+    // it rendered (at most 4096: the rest are the owner's to fill with the last); then
+    // `smoothSideBySide` runs the smoothing of every LFO given over the frames each rendered, one
+    // LFO a vector lane. Together they give what `process` gives, bit for bit. No LFO's inputs may
+    // depend on another's output.
+    std::size_t processUnsmoothed (float* out, std::size_t frames, const LfoParameters& parameters,
+                                   const float* triggers);
+    static void smoothSideBySide (Lfo* const* lfos, float* const* outs, const std::size_t* rendered,
+                                  std::size_t count) noexcept;
+
     // Settings the owners store between blocks.
     void setWaveform (int newWaveform) noexcept { waveform = newWaveform; }
     void setSyncMode (int newMode) noexcept { syncMode = newMode; }

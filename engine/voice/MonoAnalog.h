@@ -195,6 +195,15 @@ public:
     // Both LFOs at once (their smoothing side by side), where LFO 2 does not follow LFO 1.
     void runLfoPair (std::size_t n);
     void runOwnLfo (int lfo, std::size_t n);
+    // runOwnLfo in two halves, for a voice set that smooths its voices' own LFOs side by side
+    // (Lfo::smoothSideBySide) in between: the first renders up to where the voice comes to rest
+    // and returns how many frames the LFO rendered into lfoBuffer; the second fills the rest.
+    std::size_t startOwnLfo (int lfo, std::size_t n);
+    void finishOwnLfo (int lfo, std::size_t n, std::size_t rendered) noexcept;
+    float* lfoBuffer (int lfo) noexcept { return lfoOutputs[(std::size_t) (lfo & 1)]->data(); }
+    // No note event in the block moves the velocity: the control work then leaves no velocity
+    // factors in the shared call work for processSources to read.
+    bool velocityHoldsThrough (std::size_t n) const noexcept { return signals.velocity.holdsThrough (n); }
     void useSharedLfo (int lfo, const float* shared) noexcept;
     const float* getLfoOutput (int lfo) const noexcept { return lfoSignals[(std::size_t) (lfo & 1)]; }
     // Refreshes the amounts of LFO j's two routings and applies them.

@@ -473,6 +473,23 @@ void MonoAnalog::runOwnLfo (int lfo, std::size_t n)
     lfoSignals[(std::size_t) (lfo & 1)] = out;
 }
 
+std::size_t MonoAnalog::startOwnLfo (int lfo, std::size_t n)
+{
+    // As runOwnLfo, up to its smoothing.
+    const int j = lfo & 1;
+    const std::size_t m = std::min (heardFrames, n);
+    if (m == 0)
+        return 0;
+    return lfos[(std::size_t) j].processUnsmoothed (lfoBuffer (j), m, lfoParameters (j), signals.trigger);
+}
+
+void MonoAnalog::finishOwnLfo (int lfo, std::size_t n, std::size_t rendered) noexcept
+{
+    float* out = lfoBuffer (lfo);
+    Vec::fill (rendered > 0 ? out[rendered - 1] : 0.0f, out + rendered, n - rendered);
+    lfoSignals[(std::size_t) (lfo & 1)] = out;
+}
+
 void MonoAnalog::useSharedLfo (int lfo, const float* shared) noexcept
 {
     // Read where it lies: a copy per voice and block would only repeat it.

@@ -1,5 +1,7 @@
 #include "engine/voice/PolyAnalog.h"
 
+#include "engine/sources/LfoSmoothingLanes.h"
+
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <array>
@@ -117,11 +119,9 @@ void PolyAnalog::process (std::size_t n)
     // Only a voice whose LFOs run in this block takes the transport: the first (it runs the
     // shared LFOs), or every voice while an LFO is in "Trig"; the others read the shared output.
     const bool ownLfos = lfoSyncModes[0] == trigSyncMode || lfoSyncModes[1] == trigSyncMode;
-    for (int i = 0; i < kVoices; ++i)
-    {
+    const auto runs = [this] (int i) { return i == 0 || voices[(std::size_t) i]->active; };
+    const auto startControlWork = [&] (int i) {
         auto& v = *voices[(std::size_t) i];
-        if (! v.active && i != 0)
-            continue;
         if (prefetched < startingCount && starting[prefetched - 1] <= (std::size_t) i)
             voices[starting[prefetched++]]->prefetchState (n);
         v.ranSinceReset = true;
@@ -131,32 +131,90 @@ void PolyAnalog::process (std::size_t n)
         v.setSharedInputs (sharedSequencer, vibrato.data(), modWheelBuffer, modWheel.isFlat(), sharedSequencerSilent);
         v.setSharedEnvelopeSettings (shareEnvelopes ? &envelopeSettings : nullptr);
         v.applyModulation (n);
+    };
+    const auto takeLfo = [&] (int i, int j) {
+        auto& v = *voices[(std::size_t) i];
+        lfoDisplay[(std::size_t) j] = v.getLfoOutput (j)[0];
+        v.applyLfoModulation (j, n);
+    };
 
-        // Voice 0 runs the shared LFOs, both at once unless LFO 2's rate follows LFO 1.
-        const bool sharedPair = i == 0 && lfoSyncModes[0] != trigSyncMode && lfoSyncModes[1] != trigSyncMode
-                                && ! v.lfo2FollowsLfo1();
-        if (sharedPair)
-            v.runLfoPair (n);
+    if (ownLfos && ownLfosSideBySide (n))
+    {
+        // The voices' own LFOs side by side: each stage for every voice before the next stage,
+        // each voice's stages in the order below, so that what a voice computes is what it computes
+        // one voice at a time; the smoothing of its own LFOs then runs in vector lanes.
+        for (int i = 0; i < kVoices; ++i)
+            if (runs (i))
+                startControlWork (i);
         for (int j = 0; j < 2; ++j)
         {
-            auto& shared = j == 0 ? sharedLfo1 : sharedLfo2;
             if (lfoSyncModes[(std::size_t) j] == trigSyncMode)
-                v.runOwnLfo (j, n);
-            else if (i == 0)
             {
-                if (! sharedPair)
-                    v.runLfo (j, n);
-                Vec::copy (v.getLfoOutput (j), shared, n);
+                static_assert (kVoices <= (int) LfoSmoothingLanes::maximumSections);
+                std::array<Lfo*, kVoices> lfos {};
+                std::array<float*, kVoices> outs {};
+                std::array<std::size_t, kVoices> rendered {};
+                std::size_t count = 0;
+                for (int i = 0; i < kVoices; ++i)
+                    if (runs (i))
+                    {
+                        auto& v = *voices[(std::size_t) i];
+                        rendered[count] = v.startOwnLfo (j, n);
+                        lfos[count] = &v.getLfo (j);
+                        outs[count++] = v.lfoBuffer (j);
+                    }
+                Lfo::smoothSideBySide (lfos.data(), outs.data(), rendered.data(), count);
+                for (int i = 0, k = 0; i < kVoices; ++i)
+                    if (runs (i))
+                        voices[(std::size_t) i]->finishOwnLfo (j, n, rendered[(std::size_t) k++]);
             }
             else
-                v.useSharedLfo (j, shared);
-
-            lfoDisplay[(std::size_t) j] = v.getLfoOutput (j)[0];
-            v.applyLfoModulation (j, n);
+            {
+                auto& shared = j == 0 ? sharedLfo1 : sharedLfo2;
+                voices.front()->runLfo (j, n);
+                Vec::copy (voices.front()->getLfoOutput (j), shared, n);
+                for (int i = 1; i < kVoices; ++i)
+                    if (runs (i))
+                        voices[(std::size_t) i]->useSharedLfo (j, shared);
+            }
+            for (int i = 0; i < kVoices; ++i)
+                if (runs (i))
+                    takeLfo (i, j);
         }
-
-        v.processSources (n);
+        for (int i = 0; i < kVoices; ++i)
+            if (runs (i))
+                voices[(std::size_t) i]->processSources (n);
     }
+    else
+        for (int i = 0; i < kVoices; ++i)
+        {
+            if (! runs (i))
+                continue;
+            startControlWork (i);
+            auto& v = *voices[(std::size_t) i];
+
+            // Voice 0 runs the shared LFOs, both at once unless LFO 2's rate follows LFO 1.
+            const bool sharedPair = i == 0 && ! ownLfos && ! v.lfo2FollowsLfo1();
+            if (sharedPair)
+                v.runLfoPair (n);
+            for (int j = 0; j < 2; ++j)
+            {
+                auto& shared = j == 0 ? sharedLfo1 : sharedLfo2;
+                if (lfoSyncModes[(std::size_t) j] == trigSyncMode)
+                    v.runOwnLfo (j, n);
+                else if (i == 0)
+                {
+                    if (! sharedPair)
+                        v.runLfo (j, n);
+                    Vec::copy (v.getLfoOutput (j), shared, n);
+                }
+                else
+                    v.useSharedLfo (j, shared);
+                takeLfo (i, j);
+            }
+
+            v.processSources (n);
+        }
 
     // The voices' unheard oscillators 3 move along side by side: here, or with the phase sums
     // ahead of the first channel's render (renderChannel), in the same lanes.
@@ -191,6 +249,20 @@ void PolyAnalog::moveUnheardOscillators (std::size_t n, MultiWaveOscillator::Hel
         frequencies[together++] = frequency;
     }
     MultiWaveOscillator::advanceHeldTogether (unheard.data(), frequencies.data(), together, frames);
+}
+
+bool PolyAnalog::ownLfosSideBySide (std::size_t n) const noexcept
+{
+    // A velocity that moves within the block leaves each voice's velocity factors in the call
+    // work the voices share, from its control work for its sources: there the voices go one at a
+    // time.
+    for (int i = 0; i < kVoices; ++i)
+    {
+        const auto& v = *voices[(std::size_t) i];
+        if ((i == 0 || v.active) && ! v.velocityHoldsThrough (n))
+            return false;
+    }
+    return true;
 }
 
 bool PolyAnalog::envelopeSettingsShared() const noexcept

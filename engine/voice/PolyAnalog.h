@@ -99,6 +99,8 @@ private:
     // Moves along each voice's unheard oscillator 3 that waits to move through a held block
     // (MonoAnalog::takeHeldOsc3Advance), side by side. Given a list, one waiting to move n frames
     // is added to it instead (from sums[*count]), for MultiWaveOscillator::sumHeldAhead.
+    // Whether the voices' own LFOs may run side by side in this block (see process).
+    bool ownLfosSideBySide (std::size_t n) const noexcept;
     void moveUnheardOscillators (std::size_t n, MultiWaveOscillator::HeldSum* sums, std::size_t* count);
     // Each voice's channel on its way through the render steps, a work buffer per voice. The
     // buffers lie a cache line more than a whole buffer apart: at a power-of-two distance the

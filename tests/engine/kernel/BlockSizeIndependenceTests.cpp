@@ -35,8 +35,25 @@ struct Render
 enum class Play
 {
     phrase,
-    heldKeys
+    heldKeys,
+    chords // scenario 3's chord struck twice, its keys let go one by one
 };
+
+// The chord at frame 0, its keys released 1237 frames apart from 1.25 s on (so the voices come to
+// rest in different frames), struck again at 2.5 s.
+std::vector<NoteAt> chordsStory()
+{
+    std::vector<NoteAt> events;
+    for (const uint64_t start : { 0u, 120000u })
+    {
+        for (const int note : chordNotes)
+            events.push_back ({ start, (uint8_t) note, 100 });
+        if (start == 0)
+            for (std::size_t k = 0; k < chordNotes.size(); ++k)
+                events.push_back ({ 60000 + 1237 * k, (uint8_t) chordNotes[k], 0 });
+    }
+    return events;
+}
 
 // Posted after the first 4096 frames (a call boundary at every block size below that divides
 // 4096), for ramps that run under the notes.
@@ -48,7 +65,8 @@ Render render (const Setup& setup, Play play, uint64_t block, double seconds = 4
     rig.loadFactoryPreset (bassSequenceEntry);
     setup (rig);
     rig.setPlaying (true);
-    PhrasePlayer player (rig.sampleRate, block);
+    PhrasePlayer player = play == Play::chords ? PhrasePlayer (chordsStory(), (uint64_t) (seconds * rig.sampleRate), block)
+                                               : PhrasePlayer (rig.sampleRate, block);
     if (play == Play::heldKeys)
         for (int note : { 36, 43, 48 })
             rig.noteOn (note, 100);
@@ -58,7 +76,7 @@ Render render (const Setup& setup, Play play, uint64_t block, double seconds = 4
     {
         if (automate && done == 4096)
             automate (rig);
-        if (play == Play::phrase)
+        if (play != Play::heldKeys)
             player.renderNext (rig);
         else
             rig.renderBlock (block);
@@ -151,6 +169,33 @@ TEST (BlockSizeIndependence, ThePolyArpeggiatorWithEachVoicesOwnRandomLfo)
         rig.set (P::Lfo1Amount1, 40.0f);
         rig.set (P::Lfo1FreeRate, 7.0f);
     }, Play::heldKeys);
+}
+
+TEST (BlockSizeIndependence, TwelveVoicesEachWithItsOwnLfosRoutedIntoEachOther)
+{
+    // Both LFOs in "Trig" on every voice of a chord, LFO 1 moving LFO 2's rate: the voices' own
+    // LFOs are smoothed side by side in the blocks where no note event moves a velocity, one voice
+    // at a time in the others, and a voice coming to rest stops its LFOs mid-block. Where the
+    // blocks fall decides which way each block goes; the sound must not change.
+    expectSameAtEveryBlockSize ([] (EngineRig& rig) {
+        rig.set (P::PolyMode, 1.0f);
+        rig.set (P::ArpeggiatorState, 0.0f);
+        rig.set (P::MotionSeqState, 0.0f);
+        rig.set (P::Filter2State, 1.0f);
+        rig.set (P::AmpRelease, 40.0f);
+        for (const int mode : { P::Lfo1SyncMode, P::Lfo2SyncMode })
+            rig.set (mode, 2.0f); // "Trig"
+        rig.set (P::Lfo1Waveform, 5.0f); // random steps
+        rig.set (P::Lfo1FreeRate, 9.0f);
+        rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
+        rig.set (P::Lfo1Amount1, 50.0f);
+        rig.set (P::Lfo1Destination2, (float) destinationRow (rig, P::Lfo1Destination2, "Lfo2Rate"));
+        rig.set (P::Lfo1Amount2, 40.0f);
+        rig.set (P::Lfo2Waveform, 1.0f); // triangle
+        rig.set (P::Lfo2FreeRate, 4.0f);
+        rig.set (P::Lfo2Destination1, (float) destinationRow (rig, P::Lfo2Destination1, "Filter2Cutoff"));
+        rig.set (P::Lfo2Amount1, -70.0f);
+    }, Play::chords);
 }
 
 TEST (BlockSizeIndependence, TwoFiltersInSeriesWithBothCutoffsJumping)

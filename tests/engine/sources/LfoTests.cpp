@@ -3,7 +3,11 @@
 #include "engine/sources/Lfo.h"
 #include "engine/dsp/DspTestHelpers.h"
 
+#include <hwy/highway.h>
+#include <hwy/targets.h>
+
 #include <algorithm>
+#include <deque>
 #include <set>
 
 namespace
@@ -34,6 +38,18 @@ struct LfoRig
         all.resize (total);
         return all;
     }
+};
+
+// Forces one vector build (0: the processor chooses again), and chooses again when it goes.
+void forceBuild (int64_t target)
+{
+    hwy::SetSupportedTargetsForTest (target);
+    hwy::GetChosenTarget().Update (hwy::SupportedTargets());
+}
+
+struct ForcedBuildsOnly
+{
+    ~ForcedBuildsOnly() { forceBuild (0); }
 };
 
 std::size_t argMax (const std::vector<float>& v)
@@ -343,4 +359,63 @@ TEST (Lfo, APairSmoothedSideBySideGivesWhatEachGivesAlone)
             }
             EXPECT_EQ (g1.next(), g2.next()) << "the same draws, calls of " << block;
         }
+}
+
+TEST (Lfo, ManySmoothedSideBySideGiveWhatEachGivesAloneInEveryBuild)
+{
+    // A voice set's own LFOs, rendered unsmoothed one by one and then smoothed side by side, one
+    // LFO a vector lane, must give what each gives alone through `process`, bit for bit, in every
+    // vector build this processor runs: counts that fill the lanes or leave some empty, LFOs that
+    // stop short (a voice coming to rest), one not smoothed, calls beyond 4096 frames, triggers.
+    const ForcedBuildsOnly restore;
+    const auto builds = hwy::SupportedAndGeneratedTargets();
+    ASSERT_FALSE (builds.empty());
+    for (const int64_t build : builds)
+    {
+        forceBuild (build);
+        for (const std::size_t count : { 1u, 3u, 5u, 8u, 12u, 16u })
+            for (const std::size_t block : { 64u, 333u, 5000u })
+            {
+                std::deque<LfoRig> alone, laned; // rigs stay where they are built: their parameters point into them
+                std::vector<float> triggers (block, 0.0f);
+                triggers[block / 3] = 1.0f;
+                for (std::size_t k = 0; k < count; ++k)
+                {
+                    const int waveform = (int) (k % 6);
+                    const float hz = 0.3f + 9.7f * (float) k;
+                    for (auto* set : { &alone, &laned })
+                    {
+                        set->emplace_back (48000.0, waveform, hz, 1, block);
+                        set->back().lfo.setSyncMode (Lfo::triggerMode);
+                        set->back().lfo.seedOwnRandom (100 + k);
+                        set->back().lfo.setSmoothing (k != 2);
+                    }
+                }
+                for (int call = 0; call < 12; ++call)
+                {
+                    std::vector<Lfo*> lfos;
+                    std::vector<float*> outs;
+                    std::vector<std::size_t> rendered;
+                    for (std::size_t k = 0; k < count; ++k)
+                    {
+                        // Every fourth LFO stops short in every other call.
+                        const std::size_t frames = k % 4 == 3 && call % 2 == 1 ? block / 2 : block;
+                        alone[k].lfo.process (alone[k].out.data(), frames, 0, alone[k].params, triggers.data());
+                        rendered.push_back (laned[k].lfo.processUnsmoothed (laned[k].out.data(), frames, laned[k].params,
+                                                                            triggers.data()));
+                        lfos.push_back (&laned[k].lfo);
+                        outs.push_back (laned[k].out.data());
+                    }
+                    Lfo::smoothSideBySide (lfos.data(), outs.data(), rendered.data(), count);
+                    for (std::size_t k = 0; k < count; ++k)
+                    {
+                        const std::size_t n = rendered[k];
+                        ASSERT_TRUE (std::equal (alone[k].out.begin(), alone[k].out.begin() + (std::ptrdiff_t) n,
+                                                 laned[k].out.begin()))
+                            << hwy::TargetName (build) << ": LFO " << k << " of " << count << ", calls of " << block
+                            << ", call " << call;
+                    }
+                }
+            }
+    }
 }
