@@ -178,10 +178,6 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ dcBlock(), oscs (0.666667, 1, 30), filter (500, 4, 50), filterEnv (220), ampEnv (1, 600, 0, 350),
                       drive (18, 70), { S ("PreFilter1Drive", 10) } })),
 
-        poly ("Crushed Pluck", { "keys", "experimental" }, -1,
-              join ({ oscs (1, 0.666667, 30), octaves (1, 1), filter (1500, 0, 45), filterEnv (200), ampEnv (1, 550, 0, 350),
-                      crush (4, 30) })),
-
         poly ("Cross Mod Pluck", { "keys" }, -3,
               join ({ dcBlock(), oscs (0.333333, 0.666667, 40), filter (1200, 2, 40), filterEnv (220), ampEnv (1, 600, 0, 350),
                       strike ("OscXMod", 60, 150), { S ("Osc2Tune", 5) } })),
