@@ -58,6 +58,7 @@ const std::vector<FactoryPack>& getFactoryPacks()
                                                   makeStepMotionPack(),
                                                   makeTapeGardenPack(),
                                                   makeNightCircuitsPack(),
+                                                  makeTextureLabPack(),
                                                   makeMpePack(),
                                                   makeTemplatesPack() };
     return packs;

@@ -17,5 +17,6 @@ FactoryPack makeArpMachinesPack();
 FactoryPack makeStepMotionPack();
 FactoryPack makeTapeGardenPack();
 FactoryPack makeNightCircuitsPack();
+FactoryPack makeTextureLabPack();
 FactoryPack makeMpePack();
 FactoryPack makeTemplatesPack();
