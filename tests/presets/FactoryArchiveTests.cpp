@@ -224,7 +224,8 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
                                                             "BANK C", "MPE", "TEMPLATES", "ACID WORKS",
                                                             "ARP MACHINES", "BRASS SECTION", "KEY ROOM",
                                                             "LEAD LINES", "NIGHT CIRCUITS", "PAD FIELDS",
-                                                            "STEP MOTION", "SUB STATION", "TAPE GARDEN" }));
+                                                            "STEP MOTION", "SUB STATION", "TAPE GARDEN",
+                                                            "TEXTURE LAB" }));
 
     // The USER directory shows its embedded picture.
     const auto user = std::find_if (manager.directories.begin(), manager.directories.end(),

@@ -344,8 +344,8 @@ FactoryPack makeTextureLabPack()
 
         // Low-passed noise swelling and falling every seven seconds: surf on a beach.
         sound ("Slow Surf", { "fxs" }, -7,
-               parts ({ noiseBed (lowPass, 900, 0), ampEnv (1200, 500, 1, 3000), lfo1 ("Filter1Cutoff", 45, 0.14, lfoSine),
-                       lfo1Also ("Volume", 45), reverb (35, 3.5) })),
+               parts ({ noiseBed (lowPass, 900, 0), ampEnv (300, 500, 1, 3000), lfo1 ("Filter1Cutoff", 45, 0.14, lfoSine),
+                       lfo1Also ("Volume", 30), reverb (35, 3.5) })),
 
         // High-passed noise chopped by fast random steps in level: rain on a roof.
         sound ("Rain On Tin", { "fxs" }, -11,
@@ -356,11 +356,6 @@ FactoryPack makeTextureLabPack()
         sound ("Between Stations", { "fxs", "experimental" }, -1,
                parts ({ S ("NoiseLevel", 55), oscs (sine, sine, 0), S ("Osc1Octave", 1), filter1 (bandPass, 1000, 6),
                        lfo1 ("Osc1Pitch", 50, 0.7, lfoRandom), crusher (6, 55), ampEnv (50, 500, 1, 500) })),
-
-        // Dark rumbling noise: distant thunder rolling on and on.
-        sound ("Distant Thunder", { "fxs" }, -7,
-               parts ({ noiseBed (lowPass, 180, 6), S ("PreFilter1Drive", 12), ampEnv (800, 500, 1, 3000),
-                       lfo1 ("Volume", 25, 0.4, lfoRandom), lfo2 ("Filter1Cutoff", 25, 0.3, lfoSine), reverb (40, 5) })),
 
         // A high whistle of resonant noise: wind through wires.
         sound ("Wire Whistle", { "fxs" }, 4,
@@ -428,11 +423,6 @@ FactoryPack makeTextureLabPack()
         sound ("Ray Gun", { "fxs" }, 9,
                parts ({ S ("PolyMode", 0), oscs (saw, sine, 100), osc2At (0, 7, 0), S ("RingLevel", 70), filter1 (bandPass, 2000, 3),
                        modEnv ("Pitch", 70, 0, 300, 0, 300), lfo1 ("Pitch", 30, 30, lfoSquare), oneShot (0, 450) })),
-
-        // A bubbling, pitch-jumping sine under a fast random band: a tractor beam.
-        sound ("Tractor Beam", { "fxs", "experimental" }, -1,
-               parts ({ oscs (sine, tri, 50), osc2At (0, 0, 35), filter1 (bandPass, 1200, 9), ampEnv (300, 500, 1, 800),
-                       lfo1 ("Filter1Cutoff", 40, 12, lfoRandom), lfo2 ("Pitch", 20, 5, lfoSine) })),
 
         // A ring-modulated warble falling away: a transporter shimmering out.
         sound ("Teleport Shimmer", { "fxs" }, -8,
@@ -685,7 +675,7 @@ FactoryPack makeTextureLabPack()
                         crusher (6, 80) })),
 
         // Noise crushed to four bits: a wall of broken static.
-        sound ("Static Wall", { "fxs", "experimental" }, 1,
+        sound ("Static Wall", { "fxs", "experimental" }, -2,
                parts ({ noiseBed (lowPass, 3000, 0), crusher (4, 30), ampEnv (20, 500, 1, 800) })),
 
         // A sine under a quick vibrato and a ring: a saucer hovering.
