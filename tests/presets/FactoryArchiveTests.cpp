@@ -228,7 +228,7 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
                                                             "ARP MACHINES", "BRASS SECTION", "KEY ROOM",
                                                             "LEAD LINES", "NIGHT CIRCUITS", "PAD FIELDS",
                                                             "PLUCKS AND MALLETS", "PRESSURE POINTS", "STEP MOTION",
-                                                            "SUB STATION", "TAPE GARDEN" }));
+                                                            "SUB STATION", "TAPE GARDEN", "TEXTURE LAB" }));
 
     // The USER directory shows its embedded picture.
     const auto user = std::find_if (manager.directories.begin(), manager.directories.end(),

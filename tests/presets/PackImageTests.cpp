@@ -96,7 +96,7 @@ TEST (PackImage, ReadsPicturesAsTheFrameworkDoes)
         ++pictures;
     }
 
-    EXPECT_EQ (pictures, 17);
+    EXPECT_EQ (pictures, 18);
 }
 
 TEST (PackImage, RefusesWhatItCannotReadWithALogLineAndNoCrash)

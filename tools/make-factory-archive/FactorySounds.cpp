@@ -59,6 +59,7 @@ const std::vector<FactoryPack>& getFactoryPacks()
                                                   makeTapeGardenPack(),
                                                   makePlucksAndMalletsPack(),
                                                   makeNightCircuitsPack(),
+                                                  makeTextureLabPack(),
                                                   makeMpePack(),
                                                   makePressurePointsPack(),
                                                   makeTemplatesPack() };

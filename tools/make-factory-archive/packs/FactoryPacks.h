@@ -18,6 +18,7 @@ FactoryPack makeStepMotionPack();
 FactoryPack makeTapeGardenPack();
 FactoryPack makePlucksAndMalletsPack();
 FactoryPack makeNightCircuitsPack();
+FactoryPack makeTextureLabPack();
 FactoryPack makeMpePack();
 FactoryPack makePressurePointsPack();
 FactoryPack makeTemplatesPack();
