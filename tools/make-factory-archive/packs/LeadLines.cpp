@@ -403,8 +403,8 @@ FactoryPack makeLeadLinesPack()
         { "Sample Hold Lead",
           { "lead", "experimental" },
           lead ({ S ("Volume", -4), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", 1),
-                  S ("OscMix", 40), S ("Filter1Cutoff", 2500), S ("Filter1Resonance", 8), S ("Lfo1Waveform", 5),
-                  S ("Lfo1FreeRate", 10), S ("Lfo1Destination1", "Filter1Cutoff"), S ("Lfo1Amount1", 25) }) },
+                  S ("OscMix", 40), S ("Filter1Cutoff", 1400), S ("Filter1Resonance", 12), S ("Lfo1Waveform", 5),
+                  S ("Lfo1FreeRate", 10), S ("Lfo1Destination1", "Filter1Cutoff"), S ("Lfo1Amount1", 35) }) },
 
         // The wave morphs from triangle towards pulse and back under a slow LFO.
         { "Morphing Lead",

@@ -64,11 +64,6 @@ Settings drive (double gain, double mix)
     return { S ("DriveState", 1), S ("DriveGain", gain), S ("DriveMix", mix) };
 }
 
-Settings crush (double bits, double rate)
-{
-    return { S ("BitCrusherState", 1), S ("BitCrusherBitDepth", bits), S ("BitCrusherRate", rate) };
-}
-
 Settings delay (const char* time, double feedback, double mix)
 {
     return { S ("DelayState", 1), S ("DelaySyncTime", time), S ("DelayFeedback", feedback), S ("DelayMix", mix) };
@@ -280,10 +275,6 @@ FactoryPack makePlucksAndMalletsPack()
         poly ("Glass Lead Pluck", { "lead" }, -4,
               join ({ oscs (0, 0.333333, 40), octaves (1, 2), filter (7000, 0, 0), ampEnv (1, 600, 0.1, 300),
                       strike ("Osc2Pitch", 20, 30), reverb (18, 1.6) })),
-
-        poly ("Crushed Lead Pluck", { "lead", "experimental" }, 3,
-              join ({ oscs (0.666667, 1, 40), filter (2500, 4, 35), filterEnv (220), ampEnv (1, 550, 0.1, 300),
-                      crush (6, 20) })),
 
         // ---- Mallets ----
         // A near-sine bar with its fourth harmonic struck bright and dying fast, as a tuned wooden bar sounds.

@@ -430,11 +430,6 @@ FactoryPack makeTextureLabPack()
                        lfo1 ("Osc2Pitch", 40, 14, lfoSine), modEnv ("Pitch", 50, 1200, 400, 0.5, 600),
                        ampEnv (300, 1500, 0.4, 1500), reverb (45, 3) })),
 
-        // A saw through a resonant low-pass dropping in a blink: a robot's dying word.
-        sound ("Robot Glitch Zap", { "fxs" }, 3,
-               parts ({ S ("PolyMode", 0), oscs (saw, pulse, 50), osc2At (-1, 0, 0), filter1 (lowPass, 300, 12, 70), filterEnv (0, 180, 0, 180),
-                       crusher (6, 50), oneShot (0, 300) })),
-
         // A downward whip of noise and square: a space blaster with an echo.
         sound ("Blaster Echo", { "fxs" }, 2,
                parts ({ S ("PolyMode", 0), oscs (pulse, pulse, 50), osc2At (0, 0, -40), S ("NoiseLevel", 25), filter1 (lowPass, 4000, 6),
@@ -595,12 +590,6 @@ FactoryPack makeTextureLabPack()
                        sequence (4, "Volume", 50, "Filter1Cutoff", 30,
                                  { 0, -1, -1, 0.5, -1, 0, -1, -1, 1, -1, 0, 0, -1, -1, -0.5, -1 }) })),
 
-        // Bit-crushed pulses stepping through pitches on sixteenth triplets: a game console glitching.
-        sound ("Console Glitch", { "sequence", "experimental" }, -10,
-               parts ({ oscs (pulse, pulse, 0), filter1 (lowPass, 6000, 0), crusher (4, 45), ampEnv (2, 100, 1, 100),
-                       sequence (3, "Pitch", 100, "None", 0,
-                                 { 6 * semi, 0, -0.5 * semi, 3.5 * semi, 0, 9.5 * semi, 1.5 * semi, 0, -2.5 * semi, 12 * semi, 0, 5 * semi }) })),
-
         // Resonant filter stepping on eighths through noise and saw: a machine's servo whining.
         sound ("Servo Steps", { "sequence", "fxs" }, -13,
                parts ({ oscs (saw, saw, 50), S ("NoiseLevel", 30), filter1 (lowPass, 400, 15), ampEnv (5, 100, 1, 200),
@@ -741,7 +730,7 @@ FactoryPack makeTextureLabPack()
                         reverb (60, 6) })),
 
         // High saws and noise panning slowly: a wind from the sun.
-        sound ("Solar Wind", { "pads", "experimental" }, -8,
+        sound ("Solar Gale", { "pads", "experimental" }, -8,
                parts ({ oscs (saw, saw, 50), osc2At (1, 7, 0), S ("NoiseLevel", 35), filter1 (highPass, 2000, 3),
                         ampEnv (2000, 500, 1, 4000), lfo1 ("Pan", 70, 0.15, lfoSine), lfo2 ("Filter1Cutoff", 20, 0.1, lfoTriangle),
                         reverb (50, 6) })),
