@@ -5,12 +5,13 @@
 #include <memory>
 
 /*  The factory archive carried inside the module: a zip of pack folders, each holding its
-    presets, a "packInfo.plist" and a "packImage.png".
+    presets, a "packInfo.plist", a "packImage.png" and a "presetCategories.txt".
 
     The bytes are the module's constant data and are read in place: never copied, never
     unpacked as a whole, never written to disk. An entry is inflated into memory only when it
-    is needed (every preset once at start-up for its categories, then one per factory preset
-    load), and never beyond `maxEntryBytes`, whatever its header claims.
+    is needed (at start-up each pack's plist, picture and category index, and any preset the
+    index does not vouch for; then one per factory preset load), and never beyond
+    `maxEntryBytes`, whatever its header claims.
 
     The preset manager opens it at initialise and walks its entries; what an entry name means
     (which pack, which preset) is the walk's business, not this class's. Message thread only.
