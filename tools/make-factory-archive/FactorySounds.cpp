@@ -16,6 +16,8 @@
 
 #include "packs/FactoryPacks.h"
 
+#include <algorithm>
+
 std::vector<FactorySetting> join (std::initializer_list<std::vector<FactorySetting>> parts)
 {
     std::vector<FactorySetting> all;
@@ -28,6 +30,19 @@ std::vector<FactorySetting> join (std::vector<FactorySetting> settings, const st
 {
     settings.insert (settings.end(), more.begin(), more.end());
     return settings;
+}
+
+std::vector<FactorySetting> over (std::vector<FactorySetting> base, const std::vector<FactorySetting>& changes)
+{
+    for (const auto& change : changes)
+    {
+        const auto same = std::find_if (base.begin(), base.end(), [&] (const auto& s) { return s.id == change.id; });
+        if (same != base.end())
+            *same = change;
+        else
+            base.push_back (change);
+    }
+    return base;
 }
 
 std::vector<FactorySetting> withSteps (std::vector<FactorySetting> settings, const std::vector<double>& steps)

@@ -57,5 +57,9 @@ const std::vector<FactoryPack>& getFactoryPacks();
 std::vector<FactorySetting> join (std::initializer_list<std::vector<FactorySetting>> parts);
 std::vector<FactorySetting> join (std::vector<FactorySetting> settings, const std::vector<FactorySetting>& more);
 
+// `base` with each of `changes` put in place of the setting of its ID, or added: a family's base
+// with a sound's own settings laid over it, each ID once.
+std::vector<FactorySetting> over (std::vector<FactorySetting> base, const std::vector<FactorySetting>& changes);
+
 // The sixteen steps of the motion sequencer, from the first, appended to `settings`.
 std::vector<FactorySetting> withSteps (std::vector<FactorySetting> settings, const std::vector<double>& steps);

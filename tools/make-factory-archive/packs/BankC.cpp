@@ -1,30 +1,14 @@
 #include "packs/FactoryPacks.h"
 
-#include <algorithm>
-
 namespace
 {
 using S = FactorySetting;
-
-// `base` with each of `changes` put in place of the setting of its ID, or added.
-std::vector<S> with (std::vector<S> base, std::initializer_list<S> changes)
-{
-    for (const auto& change : changes)
-    {
-        const auto same = std::find_if (base.begin(), base.end(), [&] (const S& s) { return s.id == change.id; });
-        if (same != base.end())
-            *same = change;
-        else
-            base.push_back (change);
-    }
-    return base;
-}
 
 // The bank's polysynth: twelve voices, both oscillators at full level, a quick onset and a
 // release that lets a chord ring a little after the keys come up.
 std::vector<S> poly (std::initializer_list<S> changes)
 {
-    return with ({ S ("PolyMode", 1), S ("OscMix", 50), S ("AmpAttack", 5), S ("AmpRelease", 400) }, changes);
+    return over ({ S ("PolyMode", 1), S ("OscMix", 50), S ("AmpAttack", 5), S ("AmpRelease", 400) }, changes);
 }
 
 constexpr double sine = 0.0, triangle = 0.333333, saw = 0.666667, pulse = 1.0;

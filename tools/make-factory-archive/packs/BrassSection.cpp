@@ -1,30 +1,14 @@
 #include "packs/FactoryPacks.h"
 
-#include <algorithm>
-
 namespace
 {
 using S = FactorySetting;
-
-// `base` with each of `changes` put in place of the setting of its ID, or added.
-std::vector<S> with (std::vector<S> base, std::initializer_list<S> changes)
-{
-    for (const auto& change : changes)
-    {
-        const auto same = std::find_if (base.begin(), base.end(), [&] (const S& s) { return s.id == change.id; });
-        if (same != base.end())
-            *same = change;
-        else
-            base.push_back (change);
-    }
-    return base;
-}
 
 // A brass section played in chords: every voice's filter opens a little after the note starts
 // and settles half-way, as players' lips do; the amp comes in a touch softly and lets go slowly.
 std::vector<S> section (std::initializer_list<S> changes)
 {
-    return with ({ S ("PolyMode", 1),
+    return over ({ S ("PolyMode", 1),
                    S ("OscMix", 0),
                    S ("FilterAttack", 60),
                    S ("FilterDecay", 500),
@@ -41,7 +25,7 @@ std::vector<S> section (std::initializer_list<S> changes)
 // wheel's vibrato at a horn player's rate.
 std::vector<S> solo (std::initializer_list<S> changes)
 {
-    return with ({ S ("PolyMode", 0),
+    return over ({ S ("PolyMode", 0),
                    S ("Glide", 50),
                    S ("OscMix", 0),
                    S ("FilterAttack", 50),

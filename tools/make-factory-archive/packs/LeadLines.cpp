@@ -1,30 +1,14 @@
 #include "packs/FactoryPacks.h"
 
-#include <algorithm>
-
 namespace
 {
 using S = FactorySetting;
-
-// `base` with each of `changes` put in place of the setting of its ID, or added.
-std::vector<S> with (std::vector<S> base, std::initializer_list<S> changes)
-{
-    for (const auto& change : changes)
-    {
-        const auto same = std::find_if (base.begin(), base.end(), [&] (const S& s) { return s.id == change.id; });
-        if (same != base.end())
-            *same = change;
-        else
-            base.push_back (change);
-    }
-    return base;
-}
 
 // What every lead here shares: one voice with a short glide, oscillator 1 alone, a fast attack,
 // a filter envelope that falls to half and the mod wheel's vibrato at a singer's rate.
 std::vector<S> lead (std::initializer_list<S> changes)
 {
-    return with ({ S ("PolyMode", 0),
+    return over ({ S ("PolyMode", 0),
                    S ("Glide", 40),
                    S ("OscMix", 0),
                    S ("AmpAttack", 3),

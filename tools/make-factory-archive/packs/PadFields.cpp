@@ -1,7 +1,5 @@
 #include "packs/FactoryPacks.h"
 
-#include <algorithm>
-
 namespace
 {
 using S = FactorySetting;
@@ -13,25 +11,11 @@ Settings room (int mix, double seconds)
     return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", seconds) };
 }
 
-// `base` with each of `changes` put in place of the setting of its ID, or added.
-Settings with (Settings base, const Settings& changes)
-{
-    for (const auto& change : changes)
-    {
-        const auto same = std::find_if (base.begin(), base.end(), [&] (const S& s) { return s.id == change.id; });
-        if (same != base.end())
-            *same = change;
-        else
-            base.push_back (change);
-    }
-    return base;
-}
-
 // The field's pad voice: twelve voices, half a second in, full sustain, a release of 1.2 s and a
 // room of 3.5 s; `changes` shape it from there.
 Settings pad (int volume, const Settings& changes)
 {
-    return with (join ({ { S ("PolyMode", 1), S ("Volume", volume), S ("AmpAttack", 500), S ("AmpDecay", 1500),
+    return over (join ({ { S ("PolyMode", 1), S ("Volume", volume), S ("AmpAttack", 500), S ("AmpDecay", 1500),
                            S ("AmpSustain", 1), S ("AmpRelease", 1200) },
                          room (35, 3.5) }),
                  changes);
@@ -856,7 +840,7 @@ FactoryPack makePadFieldsPack()
         // Strings heard through a wall: the second filter's high-pass and a low cutoff leave a narrow band.
         { "Distant Strings",
           { "pads" },
-          with (pad (-1, { S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 8), S ("UnisonVoiceCount", 3),
+          over (pad (-1, { S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 8), S ("UnisonVoiceCount", 3),
                              S ("UnisonDetune", 15), S ("Filter1Cutoff", 1300), S ("Filter2State", 1), S ("Filter2Type", 1),
                              S ("Filter2Cutoff", 550), S ("AmpAttack", 600) }),
                 room (55, 6.0)) },

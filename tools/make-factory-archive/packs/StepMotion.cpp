@@ -1,7 +1,5 @@
 #include "packs/FactoryPacks.h"
 
-#include <algorithm>
-
 namespace
 {
 using S = FactorySetting;
@@ -80,16 +78,7 @@ FactorySound sound (const char* name, std::vector<std::string> categories, int v
     if (volume != -3)
         settings.insert (settings.begin(), S ("Volume", volume));
 
-    Settings merged;
-    for (const auto& setting : settings)
-    {
-        auto same = std::find_if (merged.begin(), merged.end(), [&] (const auto& m) { return m.id == setting.id; });
-        if (same != merged.end())
-            *same = setting;
-        else
-            merged.push_back (setting);
-    }
-    return { name, std::move (categories), std::move (merged) };
+    return { name, std::move (categories), over ({}, settings) };
 }
 } // namespace
 

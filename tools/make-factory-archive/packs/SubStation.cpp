@@ -1,24 +1,8 @@
 #include "packs/FactoryPacks.h"
 
-#include <algorithm>
-
 namespace
 {
 using S = FactorySetting;
-
-// `base` with `changes` laid over it: a change replaces the base's setting of the same ID, or is added.
-std::vector<S> over (std::vector<S> base, std::initializer_list<S> changes)
-{
-    for (const auto& change : changes)
-    {
-        auto found = std::find_if (base.begin(), base.end(), [&] (const S& s) { return s.id == change.id; });
-        if (found != base.end())
-            *found = change;
-        else
-            base.push_back (change);
-    }
-    return base;
-}
 
 // A mono bass on oscillator 1 alone, struck at once, held and let go quickly; each sound lays its own
 // waveforms, filter and movement over it.

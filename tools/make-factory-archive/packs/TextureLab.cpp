@@ -1,6 +1,4 @@
 #include "packs/FactoryPacks.h"
-
-#include <algorithm>
 #include <utility>
 
 namespace
@@ -136,16 +134,7 @@ FactorySound sound (const char* name, std::vector<std::string> categories, int v
     all = join (all, dcBlock());
     all = join (all, settings);
 
-    Settings merged;
-    for (const auto& setting : all)
-    {
-        auto same = std::find_if (merged.begin(), merged.end(), [&] (const auto& m) { return m.id == setting.id; });
-        if (same != merged.end())
-            *same = setting;
-        else
-            merged.push_back (setting);
-    }
-    return { name, std::move (categories), std::move (merged) };
+    return { name, std::move (categories), over ({}, all) };
 }
 
 // One part of a sound: a family's settings or a single setting of its own.
