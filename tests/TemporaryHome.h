@@ -107,14 +107,19 @@ struct TemporaryHome
         saved[name] = value != nullptr ? std::optional<std::string> (value) : std::nullopt;
     }
 
-    /** Every file and folder below HOME with its size and contents, to show nothing changed. */
+    /** Every file and folder below HOME with its size and contents, to show nothing changed.
+        The desktop libraries' session cache (~/.cache: the settings store, font lists) is left
+        out: they fill it on their own schedule, and the product keeps nothing there. */
     std::map<juce::String, juce::String> snapshot() const
     {
         std::map<juce::String, juce::String> entries;
+        const auto desktopCache = folder.getChildFile (".cache");
         for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*",
                                                                 juce::File::findFilesAndDirectories))
         {
             const auto& file = entry.getFile();
+            if (file == desktopCache || file.isAChildOf (desktopCache))
+                continue;
             entries[file.getRelativePathFrom (folder)] =
                 file.isDirectory() ? juce::String ("<dir>") : file.loadFileAsString();
         }
