@@ -766,6 +766,12 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
         const float w = weights[i];
         if (w <= 0.0f)
             continue;
+        // The morph between the saw and the pulse (the pulse is the last unit) reads the saw's
+        // row at each phase once for both.
+        if (i == sawUnit && blockFrequencyHeld && weights[pulseUnit] > 0.0f
+            && subUnits[pulseUnit].renderHeldSawAndPulse (phase, out, n, frequency[0], duty, w, weights[pulseUnit],
+                                                          ! silent))
+            return;
         // A held row: the table units read, shape and weigh in one pass.
         if (blockFrequencyHeld && subUnits[i].renderHeldWeighted (phase, out, n, frequency[0], duty, w, ! silent))
         {
