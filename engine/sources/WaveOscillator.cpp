@@ -191,13 +191,34 @@ HWY_INLINE bool splineWindow (D d, const float* row, std::size_t size, VI cycle,
     const int32_t k0 = hn::GetLane (k);
     const auto back = hn::Sub (k, hn::Set (di, k0));
     const auto offset = hn::IfThenElse (hn::Lt (back, hn::Zero (di)), hn::Add (back, cycle), back);
-    const auto within = hn::And (hn::Gt (offset, hn::Set (di, -1)), hn::Lt (offset, hn::Set (di, vectors * lanes)));
-    if (! (hn::AllTrue (di, hn::And (hn::RebindMask (di, inside), within))
+    const hn::RebindToUnsigned<D> du; // a negative offset is a large one: one comparison for both ends
+    const auto within = hn::Lt (hn::BitCast (du, offset), hn::Set (du, (uint32_t) (vectors * lanes)));
+    if (! (hn::AllTrue (du, hn::And (hn::RebindMask (du, inside), within))
            && (int64_t) k0 + 3 + vectors * (int64_t) lanes <= (int64_t) size))
         return false;
     for (int32_t i = 0; i < 4; ++i)
         c[i] = pickFromSplineWindow<vectors> (d, row + k0 + i, offset);
     return true;
+}
+
+// floor (c) as whole entries, for 0 ≤ c < 2^24 (where every position lands once outside ones
+// are set to 0): the processor's truncation alone, without the library's care for values past
+// the integers' range, which would cost a few steps a vector of every read.
+template <class DI, class V>
+HWY_INLINE hn::Vec<DI> wholeEntries (DI di, V c)
+{
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+    (void) di;
+    return hn::Vec<DI> { _mm512_cvttps_epi32 (c.raw) };
+#elif HWY_TARGET == HWY_AVX2
+    (void) di;
+    return hn::Vec<DI> { _mm256_cvttps_epi32 (c.raw) };
+#elif HWY_TARGET == HWY_SSE4
+    (void) di;
+    return hn::Vec<DI> { _mm_cvttps_epi32 (c.raw) };
+#else
+    return hn::ConvertTo (di, c);
+#endif
 }
 
 // splineOne a vector at a time. Positions close together (the phase moving by less than about
@@ -213,7 +234,7 @@ HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, VI cycle, V x
     const hn::RebindToSigned<decltype (du64)> di64;
     const auto inside = hn::And (hn::Ge (x, hn::Zero (d)), hn::Lt (x, limit));
     const auto c = hn::IfThenElseZero (inside, x);
-    const auto k = hn::ConvertTo (di, c); // c ≥ 0: truncation is floor
+    const auto k = wholeEntries (di, c); // c ≥ 0: truncation is floor
     V e[4];
     bool windowed = false;
     if constexpr (window > 0)
