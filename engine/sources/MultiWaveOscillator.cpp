@@ -682,20 +682,27 @@ void MultiWaveOscillator::shapeFrames (float* out, const float* phase, std::size
         offset += from;
     const float* frequency = blockFrequencyHeld ? blockFrequency : blockFrequency + from;
     const float* duty = inputs.duty != nullptr ? inputs.duty + from : nullptr;
+    const auto clampedPosition = [] (float position) {
+        return position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
+    };
 
-    // Runs of one morph position each (the whole block while it holds).
+    // One position held through the block (the usual case): one run.
+    if (waveform == nullptr || waveformHeld)
+    {
+        if (n == 0)
+            return;
+        shapeRun (out, phase, offset, inputs.stereoPhaseHeld, frequency, duty, n,
+                  clampedPosition (waveform != nullptr ? waveform[0] : 0.0f));
+        return;
+    }
+    // Runs of one morph position each.
     for (std::size_t t = 0; t < n;)
     {
-        std::size_t end = n;
-        if (waveform != nullptr && ! waveformHeld)
-        {
-            const float first = waveform[t];
-            end = t + 1;
-            while (end < n && std::memcmp (&waveform[end], &first, sizeof (float)) == 0)
-                ++end;
-        }
-        float position = waveform != nullptr ? waveform[waveformHeld ? 0 : t] : 0.0f;
-        position = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
+        const float first = waveform[t];
+        std::size_t end = t + 1;
+        while (end < n && std::memcmp (&waveform[end], &first, sizeof (float)) == 0)
+            ++end;
+        const float position = clampedPosition (first);
         shapeRun (out + t, phase + t, offset != nullptr ? offset + t : nullptr, inputs.stereoPhaseHeld,
                   blockFrequencyHeld ? frequency : frequency + t, duty != nullptr ? duty + t : nullptr, end - t,
                   position);
@@ -766,6 +773,12 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
         const float w = weights[i];
         if (w <= 0.0f)
             continue;
+        // The morph between the saw and the pulse (the pulse is the last unit) reads the saw's
+        // row at each phase once for both.
+        if (i == sawUnit && blockFrequencyHeld && weights[pulseUnit] > 0.0f
+            && subUnits[pulseUnit].renderHeldSawAndPulse (phase, out, n, frequency[0], duty, w, weights[pulseUnit],
+                                                          ! silent))
+            return;
         // A held row: the table units read, shape and weigh in one pass.
         if (blockFrequencyHeld && subUnits[i].renderHeldWeighted (phase, out, n, frequency[0], duty, w, ! silent))
         {

@@ -138,6 +138,7 @@ public:
 
 private:
     static constexpr std::size_t subUnitCount = 4;
+    static constexpr std::size_t sawUnit = 2, pulseUnit = 3; // in subUnits
     // Waveform weights below this (2^-16, -96 dB) are not rendered.
     static constexpr float negligibleWeight = 1.0f / 65536.0f;
 

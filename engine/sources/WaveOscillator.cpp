@@ -52,6 +52,12 @@ struct RowRead
     float step; // entries the positions move by a frame (scale × the phase's increment)
 };
 
+// The weights of a held row's pass (weightedRowRun): the row's, the pulse's.
+struct Weights
+{
+    float row, pulse;
+};
+
 // The duty a pulse reads, 0.01..0.99 (NaN reads as 0.01).
 inline float clampDuty (float x) { return x > 0.01f ? (x < 0.99f ? x : 0.99f) : 0.01f; }
 
@@ -185,13 +191,34 @@ HWY_INLINE bool splineWindow (D d, const float* row, std::size_t size, VI cycle,
     const int32_t k0 = hn::GetLane (k);
     const auto back = hn::Sub (k, hn::Set (di, k0));
     const auto offset = hn::IfThenElse (hn::Lt (back, hn::Zero (di)), hn::Add (back, cycle), back);
-    const auto within = hn::And (hn::Gt (offset, hn::Set (di, -1)), hn::Lt (offset, hn::Set (di, vectors * lanes)));
-    if (! (hn::AllTrue (di, hn::And (hn::RebindMask (di, inside), within))
+    const hn::RebindToUnsigned<D> du; // a negative offset is a large one: one comparison for both ends
+    const auto within = hn::Lt (hn::BitCast (du, offset), hn::Set (du, (uint32_t) (vectors * lanes)));
+    if (! (hn::AllTrue (du, hn::And (hn::RebindMask (du, inside), within))
            && (int64_t) k0 + 3 + vectors * (int64_t) lanes <= (int64_t) size))
         return false;
     for (int32_t i = 0; i < 4; ++i)
         c[i] = pickFromSplineWindow<vectors> (d, row + k0 + i, offset);
     return true;
+}
+
+// floor (c) as whole entries, for 0 ≤ c < 2^24 (where every position lands once outside ones
+// are set to 0): the processor's truncation alone, without the library's care for values past
+// the integers' range, which would cost a few steps a vector of every read.
+template <class DI, class V>
+HWY_INLINE hn::Vec<DI> wholeEntries (DI di, V c)
+{
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+    (void) di;
+    return hn::Vec<DI> { _mm512_cvttps_epi32 (c.raw) };
+#elif HWY_TARGET == HWY_AVX2
+    (void) di;
+    return hn::Vec<DI> { _mm256_cvttps_epi32 (c.raw) };
+#elif HWY_TARGET == HWY_SSE4
+    (void) di;
+    return hn::Vec<DI> { _mm_cvttps_epi32 (c.raw) };
+#else
+    return hn::ConvertTo (di, c);
+#endif
 }
 
 // splineOne a vector at a time. Positions close together (the phase moving by less than about
@@ -207,7 +234,7 @@ HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, VI cycle, V x
     const hn::RebindToSigned<decltype (du64)> di64;
     const auto inside = hn::And (hn::Ge (x, hn::Zero (d)), hn::Lt (x, limit));
     const auto c = hn::IfThenElseZero (inside, x);
-    const auto k = hn::ConvertTo (di, c); // c ≥ 0: truncation is floor
+    const auto k = wholeEntries (di, c); // c ≥ 0: truncation is floor
     V e[4];
     bool windowed = false;
     if constexpr (window > 0)
@@ -259,23 +286,35 @@ inline void prefetchRowSpan (const RowRead& row, float phase, std::size_t n)
     }
 }
 
-// weight × (one waveform of a held row) + (onto ? out : 0), into out, each product and sum rounded
-// as written: the bits of reading the row into a buffer (weight 1 onto nothing), of the pulse's
-// passes over it, and of the morph adding the weighted buffer (onto silence: + 0), in one pass.
-// pulse: the saw at phase + duty (wrapped; half a cycle on without a duty) less the saw at the
-// phase, + 2·duty − 1 where a duty is given. Otherwise the row at the phase. Its vectors read
-// through a window of `window` vectors (splineLanes).
-template <bool pulse, int window>
-void weightedRowRun (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
+// One pass over a held row, each product and sum rounded as written: into out, the bits of
+// reading the row into a buffer (weight 1 onto nothing), of the pulse's passes over it, and of
+// the morph adding each weighted buffer (the first onto silence: + 0), with no buffer between.
+// - row: w.row × (the row at the phase) + (onto ? out : 0);
+// - pulse: w.pulse × (the saw at phase + duty (wrapped; half a cycle on without a duty) less the
+//   saw at the phase, + 2·duty − 1 where a duty is given) + (onto ? out : 0);
+// - rowAndPulse: the morph between the saw and the pulse, the row pass and then the pulse pass
+//   onto it, from one read at the phase they share (two reads a frame instead of three).
+// Its vectors read through a window of `window` vectors (splineLanes).
+enum class Form
+{
+    row,
+    pulse,
+    rowAndPulse
+};
+
+template <Form form, int window>
+void weightedRowRun (const float* phase, const float* duty, const RowRead& row, Weights weight, bool onto, float* out,
                      std::size_t n)
 {
+    constexpr bool pulse = form != Form::row;
     const auto position = [&row] (float p) { return row.rowStart + row.scale * p; };
     const auto limit = (float) (row.size - 3);
     const auto readOne = [&] (float x) { return splineOne (row.table, x, limit); };
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
-    const auto scaleV = hn::Set (d, row.scale), startV = hn::Set (d, row.rowStart), w = hn::Set (d, weight);
+    const auto scaleV = hn::Set (d, row.scale), startV = hn::Set (d, row.rowStart);
+    const auto rowWeight = hn::Set (d, weight.row), pulseWeight = hn::Set (d, weight.pulse);
     const auto zero = hn::Zero (d), one = hn::Set (d, 1.0f), two = hn::Set (d, 2.0f), half = hn::Set (d, 0.5f);
     const auto low = hn::Set (d, 0.01f), high = hn::Set (d, 0.99f), limitV = hn::Set (d, limit);
     const auto cycle = hn::Set (hn::RebindToSigned<decltype (d)> {}, (int32_t) row.scale);
@@ -285,14 +324,15 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
         if constexpr (pulse)
             prefetchRowSpan (row, phase[0] + (duty != nullptr ? clampDuty (duty[0]) : 0.5f), n);
     }
-    const auto read = [&] (auto p) {
-        return splineLanes<window> (d, row.table, row.size, cycle, hn::Add (startV, hn::Mul (scaleV, p)), limitV);
-    };
     const std::size_t lanes = hn::Lanes (d);
     for (; i + lanes <= n; i += lanes)
     {
         const auto p = hn::LoadU (d, phase + i);
-        auto v = read (p);
+        const auto v = splineLanes<window> (d, row.table, row.size, cycle, hn::Add (startV, hn::Mul (scaleV, p)),
+                                            limitV);
+        auto sum = onto ? hn::LoadU (d, out + i) : zero;
+        if constexpr (form != Form::pulse)
+            sum = hn::Add (hn::Mul (v, rowWeight), sum);
         if constexpr (pulse)
         {
             auto dc = half;
@@ -303,57 +343,71 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
             }
             const auto q = hn::Add (p, dc);
             const auto wrapped = hn::Sub (q, hn::Floor (q));
-            v = hn::Sub (read (hn::IfThenElseZero (hn::Lt (wrapped, one), wrapped)), v);
+            const auto r = hn::IfThenElseZero (hn::Lt (wrapped, one), wrapped);
+            const auto second = splineLanes<window> (d, row.table, row.size, cycle,
+                                                     hn::Add (startV, hn::Mul (scaleV, r)), limitV);
+            auto s = hn::Sub (second, v);
             if (duty != nullptr)
-                v = hn::Add (v, hn::Sub (hn::Mul (two, dc), one));
+                s = hn::Add (s, hn::Sub (hn::Mul (two, dc), one));
+            sum = hn::Add (hn::Mul (s, pulseWeight), sum);
         }
-        hn::StoreU (hn::Add (hn::Mul (v, w), onto ? hn::LoadU (d, out + i) : zero), d, out + i);
+        hn::StoreU (sum, d, out + i);
     }
 #endif
     for (; i < n; ++i)
     {
-        float v = readOne (position (phase[i]));
+        const float v = readOne (position (phase[i]));
+        float sum = onto ? out[i] : 0.0f;
+        if constexpr (form != Form::pulse)
+            sum = v * weight.row + sum;
         if constexpr (pulse)
         {
             const float dc = duty != nullptr ? clampDuty (duty[i]) : 0.5f;
-            v = readOne (position (PhaseSum::wrap (phase[i] + dc))) - v;
+            float s = readOne (position (PhaseSum::wrap (phase[i] + dc))) - v;
             if (duty != nullptr)
-                v += 2.0f * dc - 1.0f;
+                s += 2.0f * dc - 1.0f;
+            sum = s * weight.pulse + sum;
         }
-        out[i] = v * weight + (onto ? out[i] : 0.0f);
+        out[i] = sum;
     }
 }
 
 // weightedRowRun with the window its positions' spread allows, chosen once for the run.
-template <bool pulse>
-void weightedRowRunWithWindow (const float* phase, const float* duty, const RowRead& row, float weight, bool onto,
+template <Form form>
+void weightedRowRunWithWindow (const float* phase, const float* duty, const RowRead& row, Weights weight, bool onto,
                                float* out, std::size_t n)
 {
 #if HWY_TARGET != HWY_SCALAR
     switch (splineWindowFor (hn::ScalableTag<float> {}, row.step))
     {
         case 2:
-            return weightedRowRun<pulse, 2> (phase, duty, row, weight, onto, out, n);
+            return weightedRowRun<form, 2> (phase, duty, row, weight, onto, out, n);
         case 4:
-            return weightedRowRun<pulse, 4> (phase, duty, row, weight, onto, out, n);
+            return weightedRowRun<form, 4> (phase, duty, row, weight, onto, out, n);
         case 8:
-            return weightedRowRun<pulse, 8> (phase, duty, row, weight, onto, out, n);
+            return weightedRowRun<form, 8> (phase, duty, row, weight, onto, out, n);
         default:
             break;
     }
 #endif
-    weightedRowRun<pulse, 0> (phase, duty, row, weight, onto, out, n);
+    weightedRowRun<form, 0> (phase, duty, row, weight, onto, out, n);
 }
 
 void weightedRow (const float* phase, const RowRead& row, float weight, bool onto, float* out, std::size_t n)
 {
-    weightedRowRunWithWindow<false> (phase, nullptr, row, weight, onto, out, n);
+    weightedRowRunWithWindow<Form::row> (phase, nullptr, row, { weight, 0.0f }, onto, out, n);
 }
 
 void weightedPulse (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
                     std::size_t n)
 {
-    weightedRowRunWithWindow<true> (phase, duty, row, weight, onto, out, n);
+    weightedRowRunWithWindow<Form::pulse> (phase, duty, row, { 0.0f, weight }, onto, out, n);
+}
+
+void weightedRowAndPulse (const float* phase, const float* duty, const RowRead& row, Weights weight, bool onto,
+                          float* out, std::size_t n)
+{
+    weightedRowRunWithWindow<Form::rowAndPulse> (phase, duty, row, weight, onto, out, n);
 }
 } // namespace WaveOscillatorKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -364,6 +418,7 @@ namespace WaveOscillatorKernels
 HWY_EXPORT (sineOfPhases);
 HWY_EXPORT (weightedRow);
 HWY_EXPORT (weightedPulse);
+HWY_EXPORT (weightedRowAndPulse);
 } // namespace WaveOscillatorKernels
 
 namespace Vec = VornakDSP::Vec;
@@ -486,12 +541,8 @@ void WaveOscillator::readIn (Reads reads) noexcept
     }
 }
 
-bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,
-                                         const float* duty, float weight, bool onto)
+void WaveOscillator::holdRowFor (float frequency) noexcept
 {
-    if (type != triangleTable && type != sawTable && type != pulse)
-        return false;
-    n = std::min (n, Vec::workBufferSize);
     // A held note asks for the same row block after block (and slot after slot): where it lies
     // and its step, each with a division, are kept from the last call at the very same frequency.
     if (! heldRow.known || std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) != 0
@@ -501,12 +552,35 @@ bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::si
         heldRow = { frequency, band.limit, band.keepsFundamental, at.samples, at.length, at.start,
                     at.length * (float) (frequency / sampleRate), true };
     }
+}
+
+bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,
+                                         const float* duty, float weight, bool onto)
+{
+    if (type != triangleTable && type != sawTable && type != pulse)
+        return false;
+    n = std::min (n, Vec::workBufferSize);
+    holdRowFor (frequency);
     const WaveOscillatorKernels::RowRead row { heldRow.samples, (std::size_t) heldRow.length + WavetableShape::guard,
                                                heldRow.length, heldRow.start, heldRow.step };
     if (type == pulse)
         HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedPulse) (phase, duty, row, weight, onto, out, n);
     else
         HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedRow) (phase, row, weight, onto, out, n);
+    return true;
+}
+
+bool WaveOscillator::renderHeldSawAndPulse (const float* phase, float* out, std::size_t n, float frequency,
+                                            const float* duty, float sawWeight, float pulseWeight, bool onto)
+{
+    if (type != pulse)
+        return false;
+    n = std::min (n, Vec::workBufferSize);
+    holdRowFor (frequency); // the saw's row: the pulse is read from it
+    const WaveOscillatorKernels::RowRead row { heldRow.samples, (std::size_t) heldRow.length + WavetableShape::guard,
+                                               heldRow.length, heldRow.start, heldRow.step };
+    HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedRowAndPulse) (phase, duty, row, { sawWeight, pulseWeight },
+                                                                        onto, out, n);
     return true;
 }
 #endif // HWY_ONCE

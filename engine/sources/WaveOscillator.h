@@ -59,6 +59,12 @@ public:
     // the sine and cosine.
     bool renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency, const float* duty,
                              float weight, bool onto);
+    // The pulse's renderHeldWeighted (pulseWeight) onto the saw's (sawWeight, onto) at the same
+    // phases and band, bit for bit what the two calls give one after the other: the morph between
+    // the saw and the pulse, whose pulse reads the saw's row at the phase the saw reads too. One
+    // read there instead of two. Returns false, writing nothing, unless this is the pulse.
+    bool renderHeldSawAndPulse (const float* phase, float* out, std::size_t n, float frequency, const float* duty,
+                                float sawWeight, float pulseWeight, bool onto);
 
     // Where a read's harmonics end (Hz), and whether a fundamental past that still sounds.
     struct Band
@@ -83,6 +89,9 @@ public:
     void readIn (Reads reads) noexcept;
 
 private:
+    // Takes the held row of the frequency in the reads' band into heldRow, where it is not already.
+    void holdRowFor (float frequency) noexcept;
+
     // What renderHeldWeighted reads, beside the base's sample rate.
     struct
     {

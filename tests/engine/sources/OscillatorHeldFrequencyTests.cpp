@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/sources/MultiWaveOscillator.h"
+#include "foundation/VectorOps.h"
 
+#include <hwy/highway.h>
+#include <hwy/targets.h>
+
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 // An oscillator told that its frequency holds through the block reads only the first one and
@@ -92,5 +98,91 @@ TEST (OscillatorHeldFrequency, ANewHeldFrequencyOrSampleRateTakesItsOwnRowAtOnce
             ASSERT_EQ (std::memcmp (a.data(), b.data(), frames * sizeof (float)), 0)
                 << "position " << position << ", " << block.hz << " Hz at " << rate << " Hz";
         }
+    }
+}
+
+namespace
+{
+// Forces one vector build (0: the processor chooses again), and chooses again when it goes.
+void forceBuild (int64_t target)
+{
+    hwy::SetSupportedTargetsForTest (target);
+    hwy::GetChosenTarget().Update (hwy::SupportedTargets());
+}
+
+struct ForcedBuildsOnly
+{
+    ~ForcedBuildsOnly() { forceBuild (0); }
+};
+} // namespace
+
+// Between the saw and the pulse a held note reads the saw's row once a frame for both (the pulse
+// is the saw half a cycle or the duty on, less the saw). In every vector build, for blocks with
+// and without a vector's tail, frequencies either side of a row's boundary, a moving duty, in the
+// full band, the ring band and hard-synced, the morph must give the bits of reading the saw and
+// the pulse apart and adding their weighted outputs, as a frequency that moves does.
+TEST (OscillatorHeldFrequency, SawAndPulseMorphReadOnceGivesTheBitsOfTwoReadsInEveryBuild)
+{
+    const ForcedBuildsOnly restore;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Rows change where 22050 / f crosses an even number: 220.5 Hz reads row 100, a hair below
+    // it row 98; 11025 Hz row 2, below it row 1.
+    const float frequencies[] { 220.5f, std::nextafter (220.5f, 0.0f), 11025.0f, std::nextafter (11025.0f, 0.0f),
+                                27.5f, 1318.5f, 4186.0f };
+    const std::size_t blockLengths[] { 1, 5, 64, 333 };
+    const float awkwardDuties[] { 0.5f, 0.0f, 0.01f, 0.2f, 0.99f, 1.5f, nan, 0.73f, 0.31f };
+    constexpr std::size_t slot = 1; // a slot that takes the stereo offset
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets())
+    {
+        forceBuild (target);
+        const std::string build = VornakDSP::Vec::activeBuild();
+        for (const float position : { 0.7f, 0.9f, 0.995f })
+            for (const float hz : frequencies)
+                for (const std::size_t frames : blockLengths)
+                    for (const bool withDuty : { false, true })
+                    {
+                        // The saw and pulse read together (told the frequency holds) and apart.
+                        std::array<MultiWaveOscillator, 2> together, apart, sources;
+                        for (auto* oscillators : { &together, &apart, &sources })
+                            for (auto& osc : *oscillators)
+                                osc.prepare (2, 48000.0);
+                        std::vector<float> frequency (frames, hz), sourceFrequency (frames, hz * 0.61f);
+                        std::vector<float> waveform (frames, position), offset (frames, 0.3f), duty (frames);
+                        std::vector<float> a (frames), b (frames);
+                        MultiWaveOscillatorInputs apartIn;
+                        apartIn.frequency = frequency.data();
+                        apartIn.waveform = waveform.data();
+                        apartIn.waveformHeld = true;
+                        apartIn.duty = withDuty ? duty.data() : nullptr;
+                        apartIn.stereoPhase = offset.data();
+                        apartIn.stereoPhaseHeld = true;
+                        MultiWaveOscillatorInputs togetherIn = apartIn, sourceIn = apartIn;
+                        togetherIn.frequencyHeld = true;
+                        sourceIn.frequency = sourceFrequency.data();
+                        sourceIn.frequencyHeld = true;
+                        for (std::size_t block = 0; block < 4; ++block)
+                        {
+                            for (std::size_t i = 0; i < frames; ++i)
+                                duty[i] = awkwardDuties[(i + block) % 9];
+                            const auto expectSame = [&] (const char* what) {
+                                ASSERT_EQ (std::memcmp (a.data(), b.data(), frames * sizeof (float)), 0)
+                                    << build << ", " << what << ": position " << position << ", " << hz << " Hz, "
+                                    << frames << " frames, duty " << withDuty << ", block " << block;
+                            };
+                            // [0]: alone, with its ring band; [1]: synced to a source.
+                            together[0].render (a.data(), frames, slot, togetherIn, nullptr);
+                            apart[0].render (b.data(), frames, slot, apartIn, nullptr);
+                            expectSame ("full band");
+                            together[0].renderRingBand (a.data(), frames, slot, togetherIn, false, nullptr);
+                            apart[0].renderRingBand (b.data(), frames, slot, apartIn, false, nullptr);
+                            expectSame ("ring band");
+                            std::vector<float> sourceOut (frames);
+                            sources[0].render (sourceOut.data(), frames, slot, sourceIn, nullptr);
+                            sources[1].render (sourceOut.data(), frames, slot, sourceIn, nullptr);
+                            together[1].render (a.data(), frames, slot, togetherIn, &sources[0]);
+                            apart[1].render (b.data(), frames, slot, apartIn, &sources[1]);
+                            expectSame ("synced");
+                        }
+                    }
     }
 }
