@@ -376,12 +376,10 @@ HWY_INLINE float tanhKernel (float x)
 } // namespace
 
 #if HWY_TARGET != HWY_SCALAR
+// The rational form of c, every lane inside the limit.
 template <class D>
-HWY_INLINE hn::Vec<D> tanhVector (D d, hn::Vec<D> x)
+HWY_INLINE hn::Vec<D> tanhRational (D d, hn::Vec<D> c)
 {
-    const auto limit = hn::Set (d, tanhLimit), one = hn::Set (d, 1.0f);
-    const auto inRange = hn::Lt (hn::Abs (x), limit);
-    const auto c = hn::IfThenElseZero (inRange, x);
     const auto z = hn::Mul (c, c);
     auto p = hn::Set (d, tanhNumerator[0]);
     for (std::size_t k = 1; k < std::size (tanhNumerator); ++k)
@@ -389,7 +387,19 @@ HWY_INLINE hn::Vec<D> tanhVector (D d, hn::Vec<D> x)
     auto q = hn::Set (d, tanhDenominator[0]);
     for (std::size_t k = 1; k < std::size (tanhDenominator); ++k)
         q = hn::Add (hn::Mul (q, z), hn::Set (d, tanhDenominator[k]));
-    const auto r = hn::Div (hn::Mul (p, c), q);
+    return hn::Div (hn::Mul (p, c), q);
+}
+
+template <class D>
+HWY_INLINE hn::Vec<D> tanhVector (D d, hn::Vec<D> x)
+{
+    const auto limit = hn::Set (d, tanhLimit), one = hn::Set (d, 1.0f);
+    const auto inRange = hn::Lt (hn::Abs (x), limit);
+    // A voice's drive keeps nearly every vector inside (within ±7.9): its selects would cost a
+    // sixth of the work for nothing.
+    if (hn::AllTrue (d, inRange))
+        return tanhRational (d, x);
+    const auto r = tanhRational (d, hn::IfThenElseZero (inRange, x));
     const auto ends = hn::IfThenElse (hn::Eq (x, x), hn::CopySign (one, x), x);
     return hn::IfThenElse (inRange, r, ends);
 }

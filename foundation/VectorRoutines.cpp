@@ -60,20 +60,70 @@ void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std
         out[i] = a[i] * k + c[i];
 }
 
-void scaleProductsIntoSum (float* data, const float* factors, float j, float k, float* sum, std::size_t n)
+#if HWY_TARGET != HWY_SCALAR
+// K vectors of the sum from frame i, held in registers while every term adds to them in turn.
+template <std::size_t K, class D>
+HWY_INLINE void scaleTermsIntoVectors (D d, const ScaledTerm* terms, std::size_t count, float* sum, std::size_t i)
 {
-    for (std::size_t i = 0; i < n; ++i)
+    const std::size_t lanes = hn::Lanes (d);
+    hn::Vec<D> s[K];
+    for (std::size_t v = 0; v < K; ++v)
+        s[v] = hn::LoadU (d, sum + i + v * lanes);
+    for (std::size_t t = 0; t < count; ++t)
     {
-        const float x = data[i] * factors[i];
-        data[i] = x;
-        sum[i] = sum[i] + (x * j) * k;
+        const auto& term = terms[t];
+        const auto j = hn::Set (d, term.j), k = hn::Set (d, term.k);
+        const float* data = term.data + i;
+        if (term.factors != nullptr)
+        {
+            const float* factors = term.factors + i;
+            float* products = term.products + i;
+            for (std::size_t v = 0; v < K; ++v)
+            {
+                const auto x = hn::Mul (hn::LoadU (d, data + v * lanes), hn::LoadU (d, factors + v * lanes));
+                hn::StoreU (x, d, products + v * lanes);
+                s[v] = hn::Add (s[v], hn::Mul (hn::Mul (x, j), k));
+            }
+        }
+        else
+            for (std::size_t v = 0; v < K; ++v)
+                s[v] = hn::Add (s[v], hn::Mul (hn::Mul (hn::LoadU (d, data + v * lanes), j), k));
     }
+    for (std::size_t v = 0; v < K; ++v)
+        hn::StoreU (s[v], d, sum + i + v * lanes);
 }
+#endif
 
-void scaleValuesIntoSum (const float* data, float j, float k, float* sum, std::size_t n)
+void scaleTermsIntoSum (const ScaledTerm* terms, std::size_t count, float* sum, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        sum[i] = sum[i] + (data[i] * j) * k;
+    // A stretch of the sum at a time stays in registers while every term adds to it: one pass
+    // over the sum in place of one per term, each term's fields read once per stretch.
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const std::size_t lanes = hn::Lanes (d);
+    constexpr std::size_t stretch = 4; // vectors: 32 or 64 frames, half the registers at most
+    for (; i + stretch * lanes <= n; i += stretch * lanes)
+        scaleTermsIntoVectors<stretch> (d, terms, count, sum, i);
+    for (; i + lanes <= n; i += lanes)
+        scaleTermsIntoVectors<1> (d, terms, count, sum, i);
+#endif
+    for (; i < n; ++i)
+    {
+        float s = sum[i];
+        for (std::size_t t = 0; t < count; ++t)
+        {
+            const auto& term = terms[t];
+            float x = term.data[i];
+            if (term.factors != nullptr)
+            {
+                x = x * term.factors[i];
+                term.products[i] = x;
+            }
+            s = s + (x * term.j) * term.k;
+        }
+        sum[i] = s;
+    }
 }
 
 void binariseAroundLevel (const float* source, float level, float value, float* out, std::size_t count)
@@ -94,8 +144,7 @@ namespace VectorRoutines
 HWY_EXPORT (interpolateLanes);
 HWY_EXPORT (multiplyAdd);
 HWY_EXPORT (multiplyScalarAdd);
-HWY_EXPORT (scaleProductsIntoSum);
-HWY_EXPORT (scaleValuesIntoSum);
+HWY_EXPORT (scaleTermsIntoSum);
 HWY_EXPORT (binariseAroundLevel);
 } // namespace VectorRoutines
 
@@ -142,14 +191,10 @@ void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std
     HWY_DYNAMIC_DISPATCH (VectorRoutines::multiplyScalarAdd) (a, k, c, out, n);
 }
 
-void scaleIntoSum (float* data, const float* factors, float j, float k, float* sum, std::size_t n) noexcept
+void scaleIntoSum (const ScaledTerm* terms, std::size_t count, float* sum, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (VectorRoutines::scaleProductsIntoSum) (data, factors, j, k, sum, n);
-}
-
-void scaleIntoSum (const float* data, float j, float k, float* sum, std::size_t n) noexcept
-{
-    HWY_DYNAMIC_DISPATCH (VectorRoutines::scaleValuesIntoSum) (data, j, k, sum, n);
+    if (count > 0)
+        HWY_DYNAMIC_DISPATCH (VectorRoutines::scaleTermsIntoSum) (terms, count, sum, n);
 }
 
 void binariseAroundLevel (const float* source, float level, float value, float* out, std::size_t count) noexcept

@@ -22,11 +22,19 @@ void multiplyAdd (const float* a, const float* b, const float* c, float* out, st
 // out[i] = a[i] × k + c[i]; out may be a or c.
 void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std::size_t n) noexcept;
 
-// sum[i] += (x[i] × j) × k, where x[i] = data[i] × factors[i] is also stored back into data. Each
-// product is rounded as written.
-void scaleIntoSum (float* data, const float* factors, float j, float k, float* sum, std::size_t n) noexcept;
-// The same without factors: x[i] = data[i].
-void scaleIntoSum (const float* data, float j, float k, float* sum, std::size_t n) noexcept;
+// One term of a sum: (x[i] × j) × k, where x[i] = data[i] × factors[i], also stored into
+// products[i] (which may be data), or x[i] = data[i] without factors (products then unused).
+struct ScaledTerm
+{
+    const float* data = nullptr;
+    const float* factors = nullptr;
+    float* products = nullptr;
+    float j = 1.0f, k = 1.0f;
+};
+
+// sum[i] += each term in the order given, every product and sum rounded as written: the bits of
+// adding one term after another, in one pass over the sum (a voice set's amp stages into its mix).
+void scaleIntoSum (const ScaledTerm* terms, std::size_t count, float* sum, std::size_t n) noexcept;
 
 // Elements below the level become −value, elements above level (by more than the smallest
 // normal float) become value; the rest, NaN included, keep their own value. The LFO turns a

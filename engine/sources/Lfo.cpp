@@ -101,6 +101,19 @@ SteadyAdds<T> steadyAdds (T x, T inc, double limit) noexcept
 
 // Runs shorter than this are stepped one by one.
 constexpr std::size_t shortestRun = 4;
+
+// Whether all n floats are +0, every bit clear (OR-ed rather than searched, so the loop vectorises).
+bool allBitsClear (const float* x, std::size_t n) noexcept
+{
+    std::uint32_t any = 0;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, x + i, sizeof bits);
+        any |= bits;
+    }
+    return any == 0;
+}
 } // namespace
 
 Lfo::Lfo()
@@ -352,7 +365,9 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
         // the random hold timer, then the phase, which steps by the sample's increment and wraps.
         // Nothing here counts from the start of a call, so any split of the same frames into
         // calls gives the same values.
-        const bool triggered = syncMode == triggerMode && triggers != nullptr;
+        // "Trig" in a block without a trigger (every block of a held note) steps as free running
+        // does: triggers of +0 throughout restart nothing. Any other bits (−0 too) take the walk.
+        const bool triggered = syncMode == triggerMode && triggers != nullptr && ! allBitsClear (triggers, n);
         const auto tick = (float) (1000.0 / sampleRate);
         float& left = randomValues[0];
         float& right = randomValues[1];

@@ -59,29 +59,47 @@ void runGroups (BiquadLane* lanes, float* const* data, std::size_t count, std::s
 
     const auto ceiling = hn::Set (d, BiquadLimits::runawayLevel);
     const auto floor = hn::Neg (ceiling);
-    alignas (64) double frame[Groups * width] {};
-    for (std::size_t i = 0; i < n; ++i)
+    // A stretch of frames at a time, laid out frame by frame with the lanes side by side, each
+    // frame's outputs written over its inputs. A frame's inputs were in place before the stretch
+    // began: gathered into the vector one frame at a time, they waited on the last frame's
+    // outputs leaving the same place, and every frame took several times the recursion's own wait.
+    constexpr std::size_t stretch = 32;
+    alignas (64) double frames[stretch * Groups * width] {};
+    for (std::size_t start = 0; start < n; start += stretch)
     {
+        const std::size_t m = std::min (stretch, n - start);
         for (std::size_t k = 0; k < count; ++k)
-            frame[k] = (double) data[k][i];
-        for (std::size_t g = 0; g < Groups; ++g)
         {
-            const auto x = hn::Load (d, frame + g * width);
-            auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (vb0[g], x), hn::Mul (vb1[g], vx1[g])),
-                                                hn::Mul (vb2[g], vx2[g])),
-                                       hn::Mul (va1[g], vy1[g])),
-                              hn::Mul (va2[g], vy2[g]));
-            // The ceiling almost never bites: asking first keeps its selects off the recursion's path.
-            if (! hn::AllFalse (d, hn::Or (hn::Gt (y, ceiling), hn::Lt (y, floor))))
-                y = hn::IfThenElse (hn::Gt (y, ceiling), ceiling, hn::IfThenElse (hn::Lt (y, floor), floor, y));
-            vx2[g] = vx1[g];
-            vx1[g] = x;
-            vy2[g] = vy1[g];
-            vy1[g] = y;
-            hn::Store (y, d, frame + g * width);
+            const float* in = data[k] + start;
+            for (std::size_t t = 0; t < m; ++t)
+                frames[t * Groups * width + k] = (double) in[t];
+        }
+        for (std::size_t t = 0; t < m; ++t)
+        {
+            double* frame = frames + t * Groups * width;
+            for (std::size_t g = 0; g < Groups; ++g)
+            {
+                const auto x = hn::Load (d, frame + g * width);
+                auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (vb0[g], x), hn::Mul (vb1[g], vx1[g])),
+                                                    hn::Mul (vb2[g], vx2[g])),
+                                           hn::Mul (va1[g], vy1[g])),
+                                  hn::Mul (va2[g], vy2[g]));
+                // The ceiling almost never bites: asking first keeps its selects off the recursion's path.
+                if (! hn::AllFalse (d, hn::Or (hn::Gt (y, ceiling), hn::Lt (y, floor))))
+                    y = hn::IfThenElse (hn::Gt (y, ceiling), ceiling, hn::IfThenElse (hn::Lt (y, floor), floor, y));
+                vx2[g] = vx1[g];
+                vx1[g] = x;
+                vy2[g] = vy1[g];
+                vy1[g] = y;
+                hn::Store (y, d, frame + g * width);
+            }
         }
         for (std::size_t k = 0; k < count; ++k)
-            data[k][i] = (float) frame[k];
+        {
+            float* out = data[k] + start;
+            for (std::size_t t = 0; t < m; ++t)
+                out[t] = (float) frames[t * Groups * width + k];
+        }
     }
 
     for (std::size_t g = 0; g < Groups; ++g)

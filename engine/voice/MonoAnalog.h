@@ -10,6 +10,7 @@
 #include "engine/sources/Noise.h"
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/voice/VoiceShortcuts.h"
+#include "foundation/VectorRoutines.h"
 
 #include <algorithm>
 #include <array>
@@ -157,6 +158,11 @@ public:
     StateVariableFilter::SideBySideJob filterJob (float* data, int channel) noexcept;
     void runFilters (float* out, std::size_t frames, int channel);
     void finishRender (float* out, std::size_t frames, int channel, float* sum = nullptr);
+    // `finishRender` into a sum in two steps, for a set that adds every voice's channel in one
+    // pass (scaleIntoSum over the voices' terms, in the voices' order): `ampTerm` is what the
+    // voice adds, `termAdded` ends the channel once the sum holds it.
+    ScaledTerm ampTerm (float* out, std::size_t frames, int channel);
+    void termAdded (const ScaledTerm& term, std::size_t frames, int channel) noexcept;
 
     // Velocity factors and the envelope, sequencer, mod-wheel, timbre and pressure routings (these,
     // the LFO routings and the binding are in MonoAnalogRouting.cpp).
@@ -342,6 +348,8 @@ private:
     // The block's level (clamped) and the channel's balance factor (into modulationWork); true
     // when both hold, and then only the one factor of each is formed, into the two numbers.
     bool balanceAndLevelFactors (std::size_t n, int channel, float& levelFactor, float& balanceFactor) noexcept;
+    // The amp envelope, balance and level applied to the channel in its buffer.
+    void finishAlone (float* out, std::size_t n, bool factorsHeld, float levelFactor, float balanceFactor) noexcept;
 
     // The shortcuts the coming render of the channel takes (VoiceShortcuts.h).
     RenderShortcuts chooseShortcuts (int channel, std::size_t n) noexcept;

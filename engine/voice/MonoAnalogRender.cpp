@@ -93,24 +93,52 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
 void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, float* sum)
 {
     const std::size_t n = std::min (frames, blockCapacity);
+    if (sum != nullptr)
+    {
+        const auto term = ampTerm (out, n, channel);
+        scaleIntoSum (&term, 1, sum, n);
+        termAdded (term, n, channel);
+        return;
+    }
     channel = clampChannel (channel);
     float levelFactor = 1.0f, balanceFactor = 1.0f;
     const bool factorsHeld = balanceAndLevelFactors (n, channel, levelFactor, balanceFactor);
-    if (sum != nullptr && factorsHeld)
+    finishAlone (out, n, factorsHeld, levelFactor, balanceFactor);
+    sharedWork.channelRendered (channel, n);
+}
+
+ScaledTerm MonoAnalog::ampTerm (float* out, std::size_t frames, int channel)
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    channel = clampChannel (channel);
+    float levelFactor = 1.0f, balanceFactor = 1.0f;
+    if (! balanceAndLevelFactors (n, channel, levelFactor, balanceFactor))
     {
-        // Balance and level held (the usual block): envelope, both factors and the add into the
-        // voices' sum in one pass, each product rounded as the separate passes round it. A
-        // repeated channel reads channel 0's output where it is kept.
-        if (renderedAnew)
-        {
-            scaleIntoSum (out, ampEnvelopeOut.data(), balanceFactor, levelFactor, sum, n);
-            sharedWork.keepFirstChannelOutput (out, n, renderShortcuts, outputStays);
-        }
-        else
-            scaleIntoSum (sharedWork.firstChannelOutputData(), balanceFactor, levelFactor, sum, n);
-        sharedWork.channelRendered (channel, n);
-        return;
+        // Balance or level moves: both applied to the buffer here, which the sum then adds as it
+        // stands (× 1 × 1 leaves every value as it is).
+        finishAlone (out, n, false, levelFactor, balanceFactor);
+        return { out, nullptr, nullptr, 1.0f, 1.0f };
     }
+    // Held (the usual block): the envelope, both factors and the add into the sum in its pass,
+    // each product rounded as the separate passes round it. A repeated channel reads channel 0's
+    // output where it is kept.
+    if (renderedAnew)
+        return { out, ampEnvelopeOut.data(), out, balanceFactor, levelFactor };
+    return { sharedWork.firstChannelOutputData(), nullptr, nullptr, balanceFactor, levelFactor };
+}
+
+void MonoAnalog::termAdded (const ScaledTerm& term, std::size_t frames, int channel) noexcept
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    // Only a held channel rendered anew has its envelope applied in the sum's pass (the factors):
+    // what channel 1 is to repeat is in its buffer only now.
+    if (term.factors != nullptr)
+        sharedWork.keepFirstChannelOutput (term.products, n, renderShortcuts, outputStays);
+    sharedWork.channelRendered (clampChannel (channel), n);
+}
+
+void MonoAnalog::finishAlone (float* out, std::size_t n, bool factorsHeld, float levelFactor, float balanceFactor) noexcept
+{
     if (renderedAnew)
     {
         Vec::mul (out, ampEnvelopeOut, out, n);
@@ -120,9 +148,6 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
         sharedWork.takeFirstChannelOutput (out, n);
     applyFactors (out, factorsHeld ? &balanceFactor : modulationWork, factorsHeld, n);
     applyFactors (out, factorsHeld ? &levelFactor : level.data(), factorsHeld, n);
-    if (sum != nullptr)
-        Vec::add (sum, out, sum, n);
-    sharedWork.channelRendered (channel, n);
 }
 
 void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int channel,

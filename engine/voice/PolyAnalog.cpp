@@ -319,14 +319,20 @@ void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
         StateVariableFilter::processSideBySide (jobs.data(), count, n);
     }
 
-    Vec::zero (out, n);
+    // Every voice's amp stage added into the mix in one pass over it, in the voices' order.
+    std::array<ScaledTerm, kVoices> terms;
+    std::array<int, kVoices> summed {};
+    std::size_t termCount = 0;
     for (int i = 0; i < kVoices; ++i)
-    {
-        auto& v = *voices[(std::size_t) i];
-        if (! v.active)
-            continue;
-        v.finishRender (outputOf (i), n, channel, out);
-    }
+        if (voices[(std::size_t) i]->active)
+        {
+            terms[termCount] = voices[(std::size_t) i]->ampTerm (outputOf (i), n, channel);
+            summed[termCount++] = i;
+        }
+    Vec::zero (out, n);
+    scaleIntoSum (terms.data(), termCount, out, n);
+    for (std::size_t r = 0; r < termCount; ++r)
+        voices[(std::size_t) summed[r]]->termAdded (terms[r], n, channel);
     Vec::mulC (out, voiceSumGain, out, n);
 }
 

@@ -95,11 +95,10 @@ std::vector<float> routines()
     {
         auto data = x;
         Vec::fill (0.25f, out.data(), n);
-        scaleIntoSum (data.data(), y.data(), 0.7f, 1.3f, out.data(), n);
+        const ScaledTerm terms[] { { data.data(), y.data(), data.data(), 0.7f, 1.3f }, { x.data(), nullptr, nullptr, 0.3f, 1.9f } };
+        scaleIntoSum (terms, 2, out.data(), n);
         keep();
         out = data;
-        keep();
-        scaleIntoSum (x.data(), 0.7f, 1.3f, out.data(), n);
         keep();
     }
     std::vector<float> table (2049), positions (n);

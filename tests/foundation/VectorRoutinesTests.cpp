@@ -2,6 +2,7 @@
 
 #include "foundation/VectorRoutines.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -148,38 +149,52 @@ TEST (VectorRoutines, MultiplyAddWorksForEveryAliasing)
     EXPECT_EQ (cc, expected);
 }
 
-TEST (VectorRoutines, ScaleIntoSumRoundsEachProductAsSeparatePassesWould)
+TEST (VectorRoutines, ScaleIntoSumAddsEveryTermAsSeparatePassesWould)
 {
-    // A voice's envelope, balance and level in one pass must give what the passes one after
-    // another gave: the two factors applied in turn, never as their product.
+    // A voice set's amp stages (envelope, balance, level) added into its mix in one pass must give
+    // what the voices' passes one after another gave: each term's two factors applied in turn,
+    // never as their product, and the terms added in their order, at every length (vector bodies,
+    // remainders, shorter than a vector, none).
     std::mt19937 random (5);
     std::uniform_real_distribution<float> values (-1.0f, 1.0f);
-    const std::size_t n = 203; // vector bodies and a remainder
-    std::vector<float> data (n), envelope (n), sum (n);
-    for (std::size_t i = 0; i < n; ++i)
+    constexpr std::size_t terms = 5, longest = 203;
+    std::vector<std::vector<float>> data (terms, std::vector<float> (longest)), envelope = data;
+    std::vector<float> sum (longest);
+    for (std::size_t i = 0; i < longest; ++i)
     {
-        data[i] = values (random);
-        envelope[i] = values (random) * 0.5f + 0.5f;
+        for (std::size_t t = 0; t < terms; ++t)
+        {
+            data[t][i] = values (random) * (float) (t + 1);
+            envelope[t][i] = values (random) * 0.5f + 0.5f;
+        }
         sum[i] = values (random);
     }
-    const float balance = 0.7f, level = 1.3f;
-    for (const bool withEnvelope : { true, false })
+    const std::array<float, terms> balance { 0.7f, 1.0f, 0.3333333f, 0.0f, 0.9f }, level { 1.3f, 1.0f, 1.7f, 2.0f, 0.01f };
+    const std::array<bool, terms> withEnvelope { true, false, true, true, false };
+    for (const std::size_t n : { longest, (std::size_t) 64, (std::size_t) 5, (std::size_t) 0 })
     {
-        auto d = data, s = sum;
-        if (withEnvelope)
-            scaleIntoSum (d.data(), envelope.data(), balance, level, s.data(), n);
-        else
-            scaleIntoSum ((const float*) d.data(), balance, level, s.data(), n);
-        for (std::size_t i = 0; i < n; ++i)
+        auto d = data;
+        auto s = sum;
+        std::array<ScaledTerm, terms> list;
+        for (std::size_t t = 0; t < terms; ++t)
+            list[t] = { d[t].data(), withEnvelope[t] ? envelope[t].data() : nullptr, withEnvelope[t] ? d[t].data() : nullptr,
+                        balance[t], level[t] };
+        scaleIntoSum (list.data(), terms, s.data(), n);
+        for (std::size_t i = 0; i < longest; ++i)
         {
-            float x = data[i];
-            if (withEnvelope)
-                x = x * envelope[i];
-            float y = x * balance;
-            y = y * level;
-            const float expected = sum[i] + y;
-            ASSERT_EQ (std::memcmp (&d[i], &x, sizeof x), 0) << "element " << i << " kept before the factors";
-            ASSERT_EQ (std::memcmp (&s[i], &expected, sizeof x), 0) << "element " << i << ": " << s[i] << " vs " << expected;
+            float expected = sum[i];
+            for (std::size_t t = 0; t < terms && i < n; ++t)
+            {
+                float x = data[t][i];
+                if (withEnvelope[t])
+                    x = x * envelope[t][i];
+                float y = x * balance[t];
+                y = y * level[t];
+                expected = expected + y;
+                ASSERT_EQ (std::memcmp (&d[t][i], &x, sizeof x), 0) << "term " << t << " element " << i << " kept before the factors";
+            }
+            ASSERT_EQ (std::memcmp (&s[i], &expected, sizeof expected), 0)
+                << "length " << n << " element " << i << ": " << s[i] << " vs " << expected;
         }
     }
 }

@@ -294,22 +294,30 @@ TEST (Lfo, AmountIsOptionallySquaredAndSmoothingRoundsSteps)
 TEST (Lfo, AOneRateBlockGivesWhatTheFrameByFrameWalkGives)
 {
     // Free running at one rate takes the LFO's shortcut (its phase and random timer in closed
-    // form between binades, draws and wraps); "Trig" with triggers that never fire takes the
-    // frame-by-frame walk. Every value and every random draw must agree, over enough seconds
-    // for a timer that drifted by a rounding to draw a frame early or late.
+    // form between binades, draws and wraps), and so does "Trig" whose triggers are all +0 (a held
+    // note); "Trig" with triggers of −0, which never fire either, takes the frame-by-frame walk.
+    // Every value and every random draw must agree, over enough seconds for a timer that drifted
+    // by a rounding to draw a frame early or late.
     for (const int waveform : { (int) Lfo::saw, (int) Lfo::randomSteps })
         for (const float hz : { 0.01f, 1.0f, 7.0f, 23.3f, 80.0f })
             for (const std::size_t block : { 64, 333 })
             {
-                VornakDSP::RandomGenerator g1 (3), g2 (3);
-                LfoRig shortcut (48000.0, waveform, hz, 1, block), walk (48000.0, waveform, hz, 1, block);
+                VornakDSP::RandomGenerator g1 (3), g2 (3), g3 (3);
+                LfoRig shortcut (48000.0, waveform, hz, 1, block), held (48000.0, waveform, hz, 1, block),
+                    walk (48000.0, waveform, hz, 1, block);
                 shortcut.lfo.setRandomGenerator (&g1);
-                walk.lfo.setRandomGenerator (&g2);
+                held.lfo.setRandomGenerator (&g2);
+                walk.lfo.setRandomGenerator (&g3);
+                held.lfo.setSyncMode (Lfo::triggerMode);
                 walk.lfo.setSyncMode (Lfo::triggerMode);
-                const std::vector<float> never (block, 0.0f);
-                EXPECT_EQ (shortcut.render (480000), walk.render (480000, never.data()))
-                    << "waveform " << waveform << " at " << hz << " Hz in calls of " << block;
-                EXPECT_EQ (g1.next(), g2.next()) << "the same draws, waveform " << waveform << " at " << hz << " Hz";
+                const std::vector<float> none (block, 0.0f), never (block, -0.0f);
+                const auto walked = walk.render (480000, never.data());
+                EXPECT_EQ (shortcut.render (480000), walked) << "waveform " << waveform << " at " << hz << " Hz in calls of " << block;
+                EXPECT_EQ (held.render (480000, none.data()), walked)
+                    << "Trig without triggers, waveform " << waveform << " at " << hz << " Hz in calls of " << block;
+                const auto nextOfWalk = g3.next();
+                EXPECT_EQ (g1.next(), nextOfWalk) << "the same draws, waveform " << waveform << " at " << hz << " Hz";
+                EXPECT_EQ (g2.next(), nextOfWalk) << "the same draws in Trig, waveform " << waveform << " at " << hz << " Hz";
             }
 }
 
