@@ -395,8 +395,15 @@ void scenarioSpikes3ChordDefaultPreset (benchmark::State& state)
 // the silent warm-up still finds the voices' code, their table rows and the effects' sounding path
 // gone cold, as a song's first chord after a rest does; afterFirstChordOverMean is the worst block
 // once the engine has played, every chord then following a released one.
+// noteOnMicros counts from a block in which every voice rests, so it holds what a sounding voice's
+// block costs as well as what its note's start adds; noteStartOverHeldMicros counts from a block
+// of the held chord a few blocks on (its twelve voices sounding, none of them new), per note:
+// what the start itself costs (the attack's first steps, the allocation, the voices' code, table
+// rows and state fetched again after the rest, a host block cut in two at a start within it).
 void scenarioSpikes6ChordChanges (benchmark::State& state)
 {
+    // The held block compared with: past the filters' and envelopes' first changes of the note.
+    constexpr int heldBlocksLater = 4;
     const auto block = (uint64_t) state.range (0);
     const auto length = chordChangesLength (rate);
     constexpr int runs = 5;
@@ -448,12 +455,13 @@ void scenarioSpikes6ChordChanges (benchmark::State& state)
         if (b > 0)
             worstLater = std::max (worstLater, fastest[b]);
     }
-    const auto perNote = [&] (uint64_t (*frameOf) (double, int)) {
+    // `against`: the block compared with, counted from the one the chord's event falls in.
+    const auto perNote = [&] (uint64_t (*frameOf) (double, int), int against) {
         double extra = 0.0;
         for (int c = 1; c < chordChangeCount; ++c)
         {
             const auto b = (std::size_t) (frameOf (rate, c) / block);
-            extra += fastest[b] - fastest[b - 1];
+            extra += fastest[b] - fastest[(std::size_t) ((int64_t) b + against)];
         }
         return extra / (double) ((chordChangeCount - 1) * (int) chordNotes.size()) * 1.0e6;
     };
@@ -463,8 +471,9 @@ void scenarioSpikes6ChordChanges (benchmark::State& state)
     state.counters["coldStartOverMean"] = coldStart / mean;
     state.counters["afterFirstChordOverMean"] = worstLater / mean;
     state.counters["realTimeFactor"] = (double) length / rate / sum;
-    state.counters["noteOnMicros"] = perNote (chordChangeStart);
-    state.counters["noteOffMicros"] = perNote (chordChangeRelease);
+    state.counters["noteOnMicros"] = perNote (chordChangeStart, -1);
+    state.counters["noteOffMicros"] = perNote (chordChangeRelease, -1);
+    state.counters["noteStartOverHeldMicros"] = perNote (chordChangeStart, heldBlocksLater);
 }
 
 // With unison 6 the allocation steals as it goes.
