@@ -116,46 +116,49 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
 
     if (lane % lanes != 0 && ! partStep (lane % lanes, std::min (lanes, lane % lanes + frames)))
         frames = 0; // arrived: nothing more here
+    // One whole step from frame k; false where one of its levels arrives (then nothing moves).
+    // Its last new level, the next step's frame 0, goes out only where `spare` says that frame
+    // is still the caller's. The levels stay in registers: only the last one is kept, as x.
+    const auto wholeStep = [&] (bool spare) HWY_ATTR {
+        V next[most];
+        for (std::size_t j = 0; j < count; ++j)
+            next[j] = hn::Add (targetV, hn::Mul (distanceV, p[j]));
+        if (k + lanes > clearFrames)
+        {
+            // The level the step starts from has not arrived, and every later one is checked
+            // in the step before it is written: a step checks its eight new levels, the last
+            // one included.
+            bool arrived = false;
+            for (std::size_t j = 0; j < count; ++j)
+                arrived = arrived || ! hn::AllFalse (df, hn::Eq (hn::DemoteTo (df, next[j]), settledV))
+                          || (towardsSilence && ! hn::AllFalse (d, hn::Lt (next[j], silenceV)));
+            if (arrived)
+                return false;
+        }
+        if (write)
+            storeStep (d, next, out + k + 1, spare);
+        for (std::size_t j = 0; j < count; ++j)
+            p[j] = hn::Mul (p[j], stepV);
+        x = hn::ExtractLane (next[count - 1], n - 1);
+        k += lanes;
+        return true;
+    };
+
     if (k + lanes <= frames && (k == 0 ? lane % lanes == 0 : true))
     {
-        V last[most];
         // Frame 0 of a step is the level it starts from, frames 1..7 its first seven new levels;
         // the eighth, written one frame further where that frame is still the caller's, is the
-        // level the next step starts from and would write there again.
+        // level the next step starts from and would write there again. Every step but the
+        // call's last has that frame to spare.
         if (write)
             out[k] = heard (x);
-        bool walked = false;
-        for (; k + lanes <= frames; k += lanes)
-        {
-            V next[most];
-            for (std::size_t j = 0; j < count; ++j)
-                next[j] = hn::Add (targetV, hn::Mul (distanceV, p[j]));
-            if (k + lanes > clearFrames)
-            {
-                // The level the step starts from has not arrived, and every later one is
-                // checked in the step before it is written: a step checks its eight new
-                // levels, the last one included.
-                bool arrived = false;
-                for (std::size_t j = 0; j < count; ++j)
-                    arrived = arrived || ! hn::AllFalse (df, hn::Eq (hn::DemoteTo (df, next[j]), settledV))
-                              || (towardsSilence && ! hn::AllFalse (d, hn::Lt (next[j], silenceV)));
-                if (arrived)
-                {
-                    frames = 0; // nothing more here
-                    break;
-                }
-            }
-            if (write)
-                storeStep (d, next, out + k + 1, k + lanes < frames);
-            for (std::size_t j = 0; j < count; ++j)
-            {
-                last[j] = next[j];
-                p[j] = hn::Mul (p[j], stepV);
-            }
-            walked = true;
-        }
-        if (walked)
-            x = hn::ExtractLane (last[count - 1], n - 1);
+        bool going = true;
+        while (going && k + lanes < frames)
+            going = wholeStep (true);
+        if (going && k + lanes == frames)
+            going = wholeStep (false);
+        if (! going)
+            frames = 0; // arrived: nothing more here
     }
     if (k < frames && k + lanes > frames && (k != 0 || lane % lanes == 0))
         partStep (0, frames - k);
