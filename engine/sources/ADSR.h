@@ -136,6 +136,12 @@ private:
     bool holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
                            const ADSRParameters& p) noexcept;
 
+    // A decay known not to arrive anywhere in the block, its gate held up and every input of its
+    // slope as its anchor took them (a held chord's envelopes, block after block): the steps
+    // alone, without the runs and their questions. False for any other block, which the runs
+    // then walk (only the decay's rate is worked out here, as they would).
+    bool walksUnarrivedDecay (float* out, std::size_t n, const float* gate, const float* velocityFactor,
+                              const float* trigger, const ADSRParameters& p) noexcept;
     // The transitions at frame i (a gate rise or fall, a retrigger), before its level is walked.
     void enterFrame (std::size_t i, float g, const float* trigger, const ADSRParameters& p) noexcept;
     // Frames [from, to) of one gate value with no transition after the first; restFrame follows.

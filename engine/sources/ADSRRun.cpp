@@ -68,6 +68,15 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
 {
     const auto n = std::min (frames, Vec::workBufferSize);
 
+    // A held note's decay on its way, known not to arrive in this block (a held chord's
+    // envelopes, block after block): its steps alone.
+    if (walksUnarrivedDecay (out, n, gate, velocityFactor, trigger, p))
+    {
+        if (frames > n && ! p.outputUnread)
+            Vec::fill (out[n - 1], out + n, frames - n);
+        return;
+    }
+
     // At rest with the gate down throughout (an idle voice): the walk would write zeros and
     // change nothing.
     if (restsThroughout (n, gate, trigger, p))

@@ -281,6 +281,53 @@ namespace VornakDSP
 {
 using namespace ADSRLevels;
 
+bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, const float* velocityFactor,
+                                const float* trigger, const ADSRParameters& p) noexcept
+{
+    // Every frame up to clearUntil after the anchor is known not to arrive: the walk would
+    // take the kernel's steps through the whole block and check nothing.
+    if (! (state == decay && anchorState == decay && previousGate && clearKnown && anchorFrames + n <= clearUntil))
+        return false;
+    if (! (n > 0 && p.gateHeld && p.velocityHeld && firstGate (gate, p) == 1.0f) || p.sustain.moves()
+        || p.decay.moves())
+        return false;
+    if (trigger != nullptr && retrigger)
+    {
+        int triggers = 0; // counted rather than searched, so the loop vectorises
+        for (std::size_t i = 0; i < n; ++i)
+            triggers += trigger[i] != 0.0f;
+        if (triggers != 0)
+            return false;
+    }
+    // The slope as the walk takes it at the block's first frame (decayTarget): unchanged, or
+    // the walk would anchor anew.
+    const double target = unitOrZero (p.sustain.at (0)) * (double) unitOrZero (velocityFactor[0]);
+    timeToRate (p.decay, decayRates, n);
+    const double factor = 1.0 - std::min ((double) decayRates.first, 1.0);
+    if (target != anchorTarget || factor != anchorFactor)
+        return false;
+
+    const double distance = anchorLevel - target;
+    double x = level;
+    uint64_t m = anchorFrames;
+    std::size_t k = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
+        x, target, distance, lanePowers.data(), laneStep, out, n, m % decayLanes, clearUntil - m, ! p.outputUnread);
+    m += k;
+    // The plain build takes whole steps from lane 0 only: the rest frame by frame, as the walk
+    // would (no check: none of them arrives).
+    for (; k < n; ++k)
+    {
+        out[k] = heard (x);
+        auto& power = lanePowers[m++ % decayLanes];
+        x = target + distance * power;
+        power *= laneStep;
+    }
+    level = x;
+    anchorFrames = m;
+    restFrame = n; // a held note
+    return true;
+}
+
 void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, const float* velocityFactor,
                     const ADSRParameters& p) noexcept
 {
