@@ -55,7 +55,9 @@ struct ADSRParameters
     A decay whose level rounds to its target's float has arrived: the level is put on the target
     (the output, the level's float, does not change), so the sustain holds one exact value and a
     release starts from it, however the blocks fell. A held note that has arrived writes that
-    value for the whole block without walking it: the walk would write the very same floats.
+    value for the whole block without walking it: the walk would write the very same floats. One
+    still on its way, whose decay the closed form shows cannot arrive within the block, takes the
+    decay's steps alone, without the questions the runs ask of every frame's inputs.
 
     Times are limited below by 0.01 ms, sustain and velocity to 0..1 (NaN reads as 0).
 */

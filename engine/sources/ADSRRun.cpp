@@ -1,5 +1,7 @@
 // The envelope over a block: a voice at rest or a note settled on its sustain writes its level
-// at once, anything else is cut into runs of one gate value, each walked by walkRun (ADSRWalk.cpp).
+// at once, a held note's decay known not to arrive in the block takes its steps alone
+// (walksUnarrivedDecay), anything else is cut into runs of one gate value, each walked by
+// walkRun (both in ADSRWalk.cpp).
 
 #include "engine/sources/ADSR.h"
 

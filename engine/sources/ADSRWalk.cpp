@@ -1,6 +1,7 @@
 // A run of one gate value walked segment by segment: the attack and release as straight lines
 // and the decay as powers, eight frames at a time, each built per processor family; any run
-// whose inputs move goes frame by frame (ADSR::walkFrame), which gives the same levels.
+// whose inputs move goes frame by frame (ADSR::walkFrame), which gives the same levels. A held
+// note's decay that cannot arrive in the block skips the runs and takes the decay's steps alone.
 
 #include "engine/sources/ADSR.h"
 
@@ -118,7 +119,9 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
         frames = 0; // arrived: nothing more here
     // One whole step from frame k; false where one of its levels arrives (then nothing moves).
     // Its last new level, the next step's frame 0, goes out only where `spare` says that frame
-    // is still the caller's. The levels stay in registers: only the last one is kept, as x.
+    // is still the caller's. The levels stay in registers: only the vector of the last one is
+    // kept, which becomes x once the steps are done.
+    V lastLevels = hn::Zero (d);
     const auto wholeStep = [&] (bool spare) HWY_ATTR {
         V next[most];
         for (std::size_t j = 0; j < count; ++j)
@@ -139,7 +142,7 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
             storeStep (d, next, out + k + 1, spare);
         for (std::size_t j = 0; j < count; ++j)
             p[j] = hn::Mul (p[j], stepV);
-        x = hn::ExtractLane (next[count - 1], n - 1);
+        lastLevels = next[count - 1];
         k += lanes;
         return true;
     };
@@ -152,11 +155,14 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
         // call's last has that frame to spare.
         if (write)
             out[k] = heard (x);
+        const std::size_t from = k;
         bool going = true;
         while (going && k + lanes < frames)
             going = wholeStep (true);
         if (going && k + lanes == frames)
             going = wholeStep (false);
+        if (k != from)
+            x = hn::ExtractLane (lastLevels, n - 1);
         if (! going)
             frames = 0; // arrived: nothing more here
     }

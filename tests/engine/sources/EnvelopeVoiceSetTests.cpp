@@ -76,7 +76,7 @@ Story storyOfVoice (std::size_t voice, std::size_t length)
     // Half of the voices retrigger under the held gate.
     s.retrigger = voice % 2 == 0;
     if (s.retrigger)
-        s.trigger[(std::size_t) at (2600 + 53 * voice)] = 1.0f;
+        s.trigger[2600 + 53 * voice] = 1.0f;
     // Every third voice's output goes unread for a while (an envelope routed nowhere).
     if (voice % 3 == 0)
     {
