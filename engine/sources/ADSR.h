@@ -55,7 +55,9 @@ struct ADSRParameters
     A decay whose level rounds to its target's float has arrived: the level is put on the target
     (the output, the level's float, does not change), so the sustain holds one exact value and a
     release starts from it, however the blocks fell. A held note that has arrived writes that
-    value for the whole block without walking it: the walk would write the very same floats.
+    value for the whole block without walking it: the walk would write the very same floats. One
+    still on its way, whose decay the closed form shows cannot arrive within the block, takes the
+    decay's steps alone, without the questions the runs ask of every frame's inputs.
 
     Times are limited below by 0.01 ms, sustain and velocity to 0..1 (NaN reads as 0).
 */
@@ -136,6 +138,12 @@ private:
     bool holdsSteadyLevel (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
                            const ADSRParameters& p) noexcept;
 
+    // A decay known not to arrive anywhere in the block, its gate held up and every input of its
+    // slope as its anchor took them (a held chord's envelopes, block after block): the steps
+    // alone, without the runs and their questions. False for any other block, which the runs
+    // then walk (only the decay's rate is worked out here, as they would).
+    bool walksUnarrivedDecay (float* out, std::size_t n, const float* gate, const float* velocityFactor,
+                              const float* trigger, const ADSRParameters& p) noexcept;
     // The transitions at frame i (a gate rise or fall, a retrigger), before its level is walked.
     void enterFrame (std::size_t i, float g, const float* trigger, const ADSRParameters& p) noexcept;
     // Frames [from, to) of one gate value with no transition after the first; restFrame follows.

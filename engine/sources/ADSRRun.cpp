@@ -1,5 +1,7 @@
 // The envelope over a block: a voice at rest or a note settled on its sustain writes its level
-// at once, anything else is cut into runs of one gate value, each walked by walkRun (ADSRWalk.cpp).
+// at once, a held note's decay known not to arrive in the block takes its steps alone
+// (walksUnarrivedDecay), anything else is cut into runs of one gate value, each walked by
+// walkRun (both in ADSRWalk.cpp).
 
 #include "engine/sources/ADSR.h"
 
@@ -67,6 +69,15 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
                     const float* trigger, const ADSRParameters& p)
 {
     const auto n = std::min (frames, Vec::workBufferSize);
+
+    // A held note's decay on its way, known not to arrive in this block (a held chord's
+    // envelopes, block after block): its steps alone.
+    if (walksUnarrivedDecay (out, n, gate, velocityFactor, trigger, p))
+    {
+        if (frames > n && ! p.outputUnread)
+            Vec::fill (out[n - 1], out + n, frames - n);
+        return;
+    }
 
     // At rest with the gate down throughout (an idle voice): the walk would write zeros and
     // change nothing.

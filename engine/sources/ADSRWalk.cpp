@@ -1,6 +1,7 @@
 // A run of one gate value walked segment by segment: the attack and release as straight lines
 // and the decay as powers, eight frames at a time, each built per processor family; any run
-// whose inputs move goes frame by frame (ADSR::walkFrame), which gives the same levels.
+// whose inputs move goes frame by frame (ADSR::walkFrame), which gives the same levels. A held
+// note's decay that cannot arrive in the block skips the runs and takes the decay's steps alone.
 
 #include "engine/sources/ADSR.h"
 
@@ -116,46 +117,54 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
 
     if (lane % lanes != 0 && ! partStep (lane % lanes, std::min (lanes, lane % lanes + frames)))
         frames = 0; // arrived: nothing more here
+    // One whole step from frame k; false where one of its levels arrives (then nothing moves).
+    // Its last new level, the next step's frame 0, goes out only where `spare` says that frame
+    // is still the caller's. The levels stay in registers: only the vector of the last one is
+    // kept, which becomes x once the steps are done.
+    V lastLevels = hn::Zero (d);
+    const auto wholeStep = [&] (bool spare) HWY_ATTR {
+        V next[most];
+        for (std::size_t j = 0; j < count; ++j)
+            next[j] = hn::Add (targetV, hn::Mul (distanceV, p[j]));
+        if (k + lanes > clearFrames)
+        {
+            // The level the step starts from has not arrived, and every later one is checked
+            // in the step before it is written: a step checks its eight new levels, the last
+            // one included.
+            bool arrived = false;
+            for (std::size_t j = 0; j < count; ++j)
+                arrived = arrived || ! hn::AllFalse (df, hn::Eq (hn::DemoteTo (df, next[j]), settledV))
+                          || (towardsSilence && ! hn::AllFalse (d, hn::Lt (next[j], silenceV)));
+            if (arrived)
+                return false;
+        }
+        if (write)
+            storeStep (d, next, out + k + 1, spare);
+        for (std::size_t j = 0; j < count; ++j)
+            p[j] = hn::Mul (p[j], stepV);
+        lastLevels = next[count - 1];
+        k += lanes;
+        return true;
+    };
+
     if (k + lanes <= frames && (k == 0 ? lane % lanes == 0 : true))
     {
-        V last[most];
         // Frame 0 of a step is the level it starts from, frames 1..7 its first seven new levels;
         // the eighth, written one frame further where that frame is still the caller's, is the
-        // level the next step starts from and would write there again.
+        // level the next step starts from and would write there again. Every step but the
+        // call's last has that frame to spare.
         if (write)
             out[k] = heard (x);
-        bool walked = false;
-        for (; k + lanes <= frames; k += lanes)
-        {
-            V next[most];
-            for (std::size_t j = 0; j < count; ++j)
-                next[j] = hn::Add (targetV, hn::Mul (distanceV, p[j]));
-            if (k + lanes > clearFrames)
-            {
-                // The level the step starts from has not arrived, and every later one is
-                // checked in the step before it is written: a step checks its eight new
-                // levels, the last one included.
-                bool arrived = false;
-                for (std::size_t j = 0; j < count; ++j)
-                    arrived = arrived || ! hn::AllFalse (df, hn::Eq (hn::DemoteTo (df, next[j]), settledV))
-                              || (towardsSilence && ! hn::AllFalse (d, hn::Lt (next[j], silenceV)));
-                if (arrived)
-                {
-                    frames = 0; // nothing more here
-                    break;
-                }
-            }
-            if (write)
-                storeStep (d, next, out + k + 1, k + lanes < frames);
-            for (std::size_t j = 0; j < count; ++j)
-            {
-                last[j] = next[j];
-                p[j] = hn::Mul (p[j], stepV);
-            }
-            walked = true;
-        }
-        if (walked)
-            x = hn::ExtractLane (last[count - 1], n - 1);
+        const std::size_t from = k;
+        bool going = true;
+        while (going && k + lanes < frames)
+            going = wholeStep (true);
+        if (going && k + lanes == frames)
+            going = wholeStep (false);
+        if (k != from)
+            x = hn::ExtractLane (lastLevels, n - 1);
+        if (! going)
+            frames = 0; // arrived: nothing more here
     }
     if (k < frames && k + lanes > frames && (k != 0 || lane % lanes == 0))
         partStep (0, frames - k);
@@ -277,6 +286,53 @@ HWY_EXPORT (linearSteps);
 namespace VornakDSP
 {
 using namespace ADSRLevels;
+
+bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, const float* velocityFactor,
+                                const float* trigger, const ADSRParameters& p) noexcept
+{
+    // Every frame up to clearUntil after the anchor is known not to arrive: the walk would
+    // take the kernel's steps through the whole block and check nothing.
+    if (! (state == decay && anchorState == decay && previousGate && clearKnown && anchorFrames + n <= clearUntil))
+        return false;
+    if (! (n > 0 && p.gateHeld && p.velocityHeld && firstGate (gate, p) == 1.0f) || p.sustain.moves()
+        || p.decay.moves())
+        return false;
+    if (trigger != nullptr && retrigger)
+    {
+        int triggers = 0; // counted rather than searched, so the loop vectorises
+        for (std::size_t i = 0; i < n; ++i)
+            triggers += trigger[i] != 0.0f;
+        if (triggers != 0)
+            return false;
+    }
+    // The slope as the walk takes it at the block's first frame (decayTarget): unchanged, or
+    // the walk would anchor anew.
+    const double target = unitOrZero (p.sustain.at (0)) * (double) unitOrZero (velocityFactor[0]);
+    timeToRate (p.decay, decayRates, n);
+    const double factor = 1.0 - std::min ((double) decayRates.first, 1.0);
+    if (target != anchorTarget || factor != anchorFactor)
+        return false;
+
+    const double distance = anchorLevel - target;
+    double x = level;
+    uint64_t m = anchorFrames;
+    std::size_t k = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
+        x, target, distance, lanePowers.data(), laneStep, out, n, m % decayLanes, clearUntil - m, ! p.outputUnread);
+    m += k;
+    // The plain build takes whole steps from lane 0 only: the rest frame by frame, as the walk
+    // would (no check: none of them arrives).
+    for (; k < n; ++k)
+    {
+        out[k] = heard (x);
+        auto& power = lanePowers[m++ % decayLanes];
+        x = target + distance * power;
+        power *= laneStep;
+    }
+    level = x;
+    anchorFrames = m;
+    restFrame = n; // a held note
+    return true;
+}
 
 void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, const float* velocityFactor,
                     const ADSRParameters& p) noexcept
