@@ -3,6 +3,7 @@
 #include "engine/sources/ADSR.h"
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/Gain.h"
+#include "engine/kernel/ParameterBufferList.h"
 #include "engine/sources/Lfo.h"
 #include "engine/voice/ModulationSlot.h"
 #include "engine/voice/MonoSynth.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -537,3 +539,52 @@ private:
     // Read only while binding, last: apart from what the blocks read.
     IdTranslator translateId;
 };
+
+// The parameter reads, inline: a voice asks dozens of them in every block, most answered by a
+// smoother at rest, and a call for each cost more than the answer.
+inline const float* MonoAnalog::readParameter (int index, bool& held) noexcept
+{
+    // Reads take the shared block buffer until this voice has modulated the parameter: copying
+    // every per-voice parameter for every voice and block only to read it costs more than the
+    // sound it makes. Every reader here uses its pointer before the voice writes to it again.
+    held = false;
+    if (const float* b = bufferList != nullptr ? bufferList->readBuffer (voiceIndex, index, held) : nullptr)
+        return b;
+    return fallback.data(); // stays zero: only ever read through this path
+}
+
+inline const float* MonoAnalog::readParameter (int index) noexcept
+{
+    bool held = false;
+    return readParameter (index, held);
+}
+
+inline const float* MonoAnalog::readParameter (int index, std::size_t n, bool& holds) noexcept
+{
+    // Most parameters rest most of the time, and their smoothers say so: no need to look.
+    bool known = false;
+    const float* values = readParameter (index, known);
+    holds = known || ModulationMath::holdsOneValue (values, n);
+    return values;
+}
+
+inline bool MonoAnalog::parameterHeld (int index, std::size_t n) noexcept
+{
+    bool holds = false;
+    readParameter (index, n, holds);
+    return holds;
+}
+
+inline bool MonoAnalog::parameterIsZero (int index, std::size_t n) noexcept
+{
+    bool held = false;
+    const float* values = readParameter (index, held);
+    return held ? values[0] == 0.0f : ModulationMath::isZeroBuffer (values, n);
+}
+
+inline bool MonoAnalog::parameterIsPositiveZero (int index) noexcept
+{
+    bool held = false;
+    const float v = readParameter (index, held)[0];
+    return held && v == 0.0f && ! std::signbit (v);
+}
