@@ -157,6 +157,17 @@ public:
                             std::size_t& count) noexcept;
     // No stages when no filter runs.
     StateVariableFilter::SideBySideJob filterJob (float* data, int channel) noexcept;
+    // Set by a voice set that turns its voices' cutoff points (note numbers) into Hz together once
+    // all their control work is done, in one pass (convertCutoffsTogether), rather than each voice
+    // converting its two or three points a filter at block 64 in passes of their own. Each point
+    // comes out as the voice's own pass makes it: the conversion works element by element.
+    void leaveCutoffsAsNotes (bool on) noexcept { cutoffsLeftAsNotes = on; }
+    // Room for one voice's points of a block in `work`, which holds `workSize` floats.
+    static constexpr std::size_t cutoffWorkSize = 2 * ((blockCapacity >> 5) + 2);
+    static void convertCutoffsTogether (MonoAnalog* const* voices, std::size_t count, float* work,
+                                        std::size_t workSize) noexcept;
+    // The same, each voice's points of each filter in a pass of their own.
+    static void convertCutoffsAlone (MonoAnalog* const* voices, std::size_t count) noexcept;
     void runFilters (float* out, std::size_t frames, int channel);
     void finishRender (float* out, std::size_t frames, int channel, float* sum = nullptr);
 
@@ -459,6 +470,9 @@ private:
     float highestCutoffNote = 0.0f; // 0.97 × Nyquist as a note, set by prepare
     // The last held cutoff of each filter and oscillator 3's last held note, converted to Hz.
     std::array<ModulationMath::KeptConversion, 2> cutoffConversions {};
+    bool cutoffsLeftAsNotes = false; // see leaveCutoffsAsNotes
+    // How many of each filter's points this block's control work left as notes (0 once converted).
+    std::array<std::size_t, 2> cutoffsAsNotes {};
     ModulationMath::KeptConversion osc3Conversion;
     struct
     {

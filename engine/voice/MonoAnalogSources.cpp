@@ -31,6 +31,7 @@ void MonoAnalog::processSources (std::size_t n)
     sourceAnswers.frames = 0;
     frequenciesAheadFrames = 0;
     pitchLook = {};
+    cutoffsAsNotes = {};
     settleOsc3();
     if (! sounding)
         return;
@@ -163,7 +164,10 @@ void MonoAnalog::processSources (std::size_t n)
             take (0);
         for (std::size_t i = firstPoint; i < n; i += step)
             take (i);
-        ModulationMath::notesToFrequencies (points, count, cutoffConversions[k]);
+        if (cutoffsLeftAsNotes)
+            cutoffsAsNotes[k] = count; // the voice set converts them with the other voices' points
+        else
+            ModulationMath::notesToFrequencies (points, count, cutoffConversions[k]);
     }
 }
 
