@@ -2,20 +2,24 @@
 
 #include <algorithm>
 
-ParameterBufferEntry& ParameterBufferList::ensureEntry (int index)
+const ParameterBufferEntry& ParameterBufferList::ensureEntry (int index)
 {
     if ((int) entries.size() <= index)
         entries.resize ((size_t) index + 1);
+    entryCount = (int) entries.size();
     return entries[(size_t) index];
 }
 
 void ParameterBufferList::makePerVoice (int index, int voices)
 {
-    auto& e = ensureEntry (index);
+    ensureEntry (index);
+    auto& e = entries[(size_t) index];
     e.voiceCount = std::max (1, voices);
     e.voiceStorage.reset (new float[(size_t) (e.voiceCount * kFrames)]());
     if (e.copyMark < 0)
         e.copyMark = perVoiceEntries++;
+    e.copyWord = (uint32_t) e.copyMark / 64;
+    e.copyBit = uint64_t { 1 } << (e.copyMark % 64);
     e.perVoice = true;
 
     // Room for every per-voice entry's mark in every voice's row; no copy is made yet.
@@ -35,12 +39,12 @@ float* ParameterBufferList::voiceCopyStorage (int voice, int index) const noexce
 
 const ParameterBufferEntry* ParameterBufferList::getEntry (int index) const noexcept
 {
-    return index >= 0 && index < (int) entries.size() ? &entries[(size_t) index] : nullptr;
+    return holds (index) ? &entries[(size_t) index] : nullptr;
 }
 
 float* ParameterBufferList::getBuffer (int voice, int index) noexcept
 {
-    if (index < 0 || index >= (int) entries.size())
+    if (! holds (index))
         return nullptr;
 
     auto& e = entries[(size_t) index];
@@ -59,7 +63,7 @@ float* ParameterBufferList::getBuffer (int voice, int index) noexcept
 float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::size_t frames, const float*& values) noexcept
 {
     values = nullptr;
-    if (index < 0 || index >= (int) entries.size())
+    if (! holds (index))
         return nullptr;
     auto& e = entries[(size_t) index];
     if (e.perVoice && e.blockBuffer != nullptr && (int64_t) frames >= blockLength)
@@ -79,7 +83,7 @@ float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::siz
 
 void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool changedThisCall, bool held) noexcept
 {
-    if (index < 0 || index >= (int) entries.size())
+    if (! holds (index))
         return;
     auto& e = entries[(size_t) index];
     e.blockBuffer = buffer;

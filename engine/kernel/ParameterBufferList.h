@@ -33,6 +33,8 @@ struct ParameterBufferEntry
                                         // the calls after it that kept it, see beginCall)
     bool perVoice = false;
     int copyMark = -1;                  // a per-voice entry's place in each voice's copy marks
+    uint32_t copyWord = 0;              // that place as a word of a voice's marks and a bit in it;
+    uint64_t copyBit = 0;               // no bit for an entry that is not per voice
     int64_t voiceCount = 1;
     std::unique_ptr<float[]> voiceStorage; // the voices' copies, voiceCount × kFrames floats
 };
@@ -43,8 +45,8 @@ public:
     static constexpr int64_t kFrames = 4096;
 
     /** Appends default entries until `index` exists. Set-up only: this may allocate, and it may
-        move the entries (a reference taken before it is then stale). */
-    ParameterBufferEntry& ensureEntry (int index);
+        move the entries (a reference taken before it is then stale). Only the list writes them. */
+    const ParameterBufferEntry& ensureEntry (int index);
 
     /** Gives the entry `voices` zeroed buffers of kFrames floats. Set-up only. */
     void makePerVoice (int index, int voices);
@@ -83,7 +85,7 @@ public:
         no longer known to hold. */
     void beginCall (int64_t frames, bool keepsBlockBuffers = false) noexcept;
 
-    int size() const noexcept { return (int) entries.size(); }
+    int size() const noexcept { return entryCount; }
     const ParameterBufferEntry* getEntry (int index) const noexcept;
     /** Where voice `voice`'s copy of a per-voice entry lies, whatever it holds now (for binding
         routings to it); null for an entry that is not per voice. */
@@ -93,10 +95,10 @@ public:
     int64_t blockLength = 0;  // frames of the current call
 
 private:
-    // The copy a voice reads (one beyond the count reads voice 0's).
+    // The copy a voice reads (one beyond the count, or below 0, reads voice 0's).
     static size_t voiceSlot (const ParameterBufferEntry& e, int voice) noexcept
     {
-        return (size_t) (voice >= 0 && voice < e.voiceCount ? voice : 0);
+        return (uint64_t) (int64_t) voice < (uint64_t) e.voiceCount ? (size_t) voice : 0;
     }
 
     float* voiceCopy (const ParameterBufferEntry& e, int voice) const noexcept
@@ -106,17 +108,18 @@ private:
     // Whether the voice made its copy of the per-voice entry in this call, and marking it so. The
     // marks of a voice lie together rather than beside each entry's copy: the many reads of a
     // voice's block then ask a word or two of its own, where stamps beside the copies put a line
-    // per entry (and per four voices) in the way, mostly cold.
-    std::size_t markWord (const ParameterBufferEntry& e, int voice) const noexcept
-    {
-        return voiceSlot (e, voice) * copiedWords + (size_t) e.copyMark / 64;
-    }
-    static uint64_t markBit (const ParameterBufferEntry& e) noexcept { return uint64_t { 1 } << (e.copyMark % 64); }
+    // per entry (and per four voices) in the way, mostly cold. The entry keeps its word and bit,
+    // worked out once when it became per voice: every read of every block asks. False for an
+    // entry that is not per voice.
     bool isCopied (const ParameterBufferEntry& e, int voice) const noexcept
     {
-        return (copied[markWord (e, voice)] & markBit (e)) != 0;
+        return e.copyBit != 0 && (copied[voiceSlot (e, voice) * copiedWords + e.copyWord] & e.copyBit) != 0;
     }
-    void markCopied (const ParameterBufferEntry& e, int voice) noexcept { copied[markWord (e, voice)] |= markBit (e); }
+    void markCopied (const ParameterBufferEntry& e, int voice) noexcept
+    {
+        copied[voiceSlot (e, voice) * copiedWords + e.copyWord] |= e.copyBit;
+    }
+    bool holds (int index) const noexcept { return (unsigned) index < (unsigned) entryCount; } // a negative index too
 
     uint64_t call = 1; // counts beginCall; 0 marks a flag of no call
     uint64_t keptSince = 1; // entries handed over in this call or later ones hold what they held then
@@ -127,19 +130,16 @@ private:
     // In one array rather than one allocation each: every voice's every block reads many entries,
     // and a read then waits for the entry alone, not first for the pointer to it.
     std::vector<ParameterBufferEntry> entries;
+    int entryCount = 0; // entries.size(), asked by every read
 };
 
 // The two questions every voice asks of many parameters in every block, inline.
 inline const float* ParameterBufferList::readBuffer (int voice, int index) const noexcept
 {
-    if (index < 0 || index >= (int) entries.size())
+    if (! holds (index))
         return nullptr;
-
     const auto& e = entries[(size_t) index];
-    if (! e.perVoice || e.blockBuffer == nullptr)
-        return e.blockBuffer;
-
-    return isCopied (e, voice) ? voiceCopy (e, voice) : e.blockBuffer;
+    return e.blockBuffer != nullptr && isCopied (e, voice) ? voiceCopy (e, voice) : e.blockBuffer;
 }
 
 inline bool ParameterBufferList::isKnownHeld (int voice, int index) const noexcept
@@ -152,12 +152,12 @@ inline bool ParameterBufferList::isKnownHeld (int voice, int index) const noexce
 inline const float* ParameterBufferList::readBuffer (int voice, int index, bool& knownHeld) const noexcept
 {
     knownHeld = false;
-    if (index < 0 || index >= (int) entries.size())
+    if (! holds (index))
         return nullptr;
     const auto& e = entries[(size_t) index];
     if (e.blockBuffer == nullptr)
         return nullptr;
-    if (e.perVoice && isCopied (e, voice))
+    if (isCopied (e, voice))
         return voiceCopy (e, voice); // a copy may have been modulated: not known to hold
     knownHeld = e.held && e.setInCall >= keptSince;
     return e.blockBuffer;

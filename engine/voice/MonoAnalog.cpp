@@ -286,53 +286,6 @@ float* MonoAnalog::parameterBuffer (int index) noexcept
     return bufferList != nullptr ? bufferList->getBuffer (voiceIndex, index) : nullptr;
 }
 
-bool MonoAnalog::parameterHeld (int index, std::size_t n) noexcept
-{
-    bool holds = false;
-    readParameter (index, n, holds);
-    return holds;
-}
-
-const float* MonoAnalog::readParameter (int index, std::size_t n, bool& holds) noexcept
-{
-    // Most parameters rest most of the time, and their smoothers say so: no need to look.
-    bool known = false;
-    const float* values = readParameter (index, known);
-    holds = known || ModulationMath::holdsOneValue (values, n);
-    return values;
-}
-
-bool MonoAnalog::parameterIsZero (int index, std::size_t n) noexcept
-{
-    bool held = false;
-    const float* values = readParameter (index, held);
-    return held ? values[0] == 0.0f : ModulationMath::isZeroBuffer (values, n);
-}
-
-bool MonoAnalog::parameterIsPositiveZero (int index) noexcept
-{
-    bool held = false;
-    const float v = readParameter (index, held)[0];
-    return held && v == 0.0f && ! std::signbit (v);
-}
-
-const float* MonoAnalog::readParameter (int index) noexcept
-{
-    bool held = false;
-    return readParameter (index, held);
-}
-
-const float* MonoAnalog::readParameter (int index, bool& held) noexcept
-{
-    // Reads take the shared block buffer until this voice has modulated the parameter: copying
-    // every per-voice parameter for every voice and block only to read it costs more than the
-    // sound it makes. Every reader here uses its pointer before the voice writes to it again.
-    held = false;
-    if (const float* b = bufferList != nullptr ? bufferList->readBuffer (voiceIndex, index, held) : nullptr)
-        return b;
-    return fallback.data(); // stays zero: only ever read through this path
-}
-
 //==============================================================================
 ParameterSignal MonoAnalog::envelopeSetting (int index) noexcept
 {

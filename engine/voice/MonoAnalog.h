@@ -3,6 +3,7 @@
 #include "engine/sources/ADSR.h"
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/Gain.h"
+#include "engine/kernel/ParameterBufferList.h"
 #include "engine/sources/Lfo.h"
 #include "engine/voice/ModulationSlot.h"
 #include "engine/voice/MonoSynth.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,6 +158,17 @@ public:
                             std::size_t& count) noexcept;
     // No stages when no filter runs.
     StateVariableFilter::SideBySideJob filterJob (float* data, int channel) noexcept;
+    // Set by a voice set that turns its voices' cutoff points (note numbers) into Hz together once
+    // all their control work is done, in one pass (convertCutoffsTogether), rather than each voice
+    // converting its two or three points a filter at block 64 in passes of their own. Each point
+    // comes out as the voice's own pass makes it: the conversion works element by element.
+    void leaveCutoffsAsNotes (bool on) noexcept { cutoffsLeftAsNotes = on; }
+    // Room for one voice's points of a block in `work`, which holds `workSize` floats.
+    static constexpr std::size_t cutoffWorkSize = 2 * ((blockCapacity >> 5) + 2);
+    static void convertCutoffsTogether (MonoAnalog* const* voices, std::size_t count, float* work,
+                                        std::size_t workSize) noexcept;
+    // The same, each voice's points of each filter in a pass of their own.
+    static void convertCutoffsAlone (MonoAnalog* const* voices, std::size_t count) noexcept;
     void runFilters (float* out, std::size_t frames, int channel);
     void finishRender (float* out, std::size_t frames, int channel, float* sum = nullptr);
     // `finishRender` into a sum in two steps, for a set that adds every voice's channel in one
@@ -465,6 +478,9 @@ private:
     float highestCutoffNote = 0.0f; // 0.97 × Nyquist as a note, set by prepare
     // The last held cutoff of each filter and oscillator 3's last held note, converted to Hz.
     std::array<ModulationMath::KeptConversion, 2> cutoffConversions {};
+    bool cutoffsLeftAsNotes = false; // see leaveCutoffsAsNotes
+    // How many of each filter's points this block's control work left as notes (0 once converted).
+    std::array<std::size_t, 2> cutoffsAsNotes {};
     ModulationMath::KeptConversion osc3Conversion;
     struct
     {
@@ -545,3 +561,52 @@ private:
     // Read only while binding, last: apart from what the blocks read.
     IdTranslator translateId;
 };
+
+// The parameter reads, inline: a voice asks dozens of them in every block, most answered by a
+// smoother at rest, and a call for each cost more than the answer.
+inline const float* MonoAnalog::readParameter (int index, bool& held) noexcept
+{
+    // Reads take the shared block buffer until this voice has modulated the parameter: copying
+    // every per-voice parameter for every voice and block only to read it costs more than the
+    // sound it makes. Every reader here uses its pointer before the voice writes to it again.
+    held = false;
+    if (const float* b = bufferList != nullptr ? bufferList->readBuffer (voiceIndex, index, held) : nullptr)
+        return b;
+    return fallback.data(); // stays zero: only ever read through this path
+}
+
+inline const float* MonoAnalog::readParameter (int index) noexcept
+{
+    bool held = false;
+    return readParameter (index, held);
+}
+
+inline const float* MonoAnalog::readParameter (int index, std::size_t n, bool& holds) noexcept
+{
+    // Most parameters rest most of the time, and their smoothers say so: no need to look.
+    bool known = false;
+    const float* values = readParameter (index, known);
+    holds = known || ModulationMath::holdsOneValue (values, n);
+    return values;
+}
+
+inline bool MonoAnalog::parameterHeld (int index, std::size_t n) noexcept
+{
+    bool holds = false;
+    readParameter (index, n, holds);
+    return holds;
+}
+
+inline bool MonoAnalog::parameterIsZero (int index, std::size_t n) noexcept
+{
+    bool held = false;
+    const float* values = readParameter (index, held);
+    return held ? values[0] == 0.0f : ModulationMath::isZeroBuffer (values, n);
+}
+
+inline bool MonoAnalog::parameterIsPositiveZero (int index) noexcept
+{
+    bool held = false;
+    const float v = readParameter (index, held)[0];
+    return held && v == 0.0f && ! std::signbit (v);
+}

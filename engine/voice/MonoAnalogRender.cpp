@@ -332,9 +332,8 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
             // drive at rest needs one, the factor it multiplies a held block by.
             auto& factors = sharedWork.drive (k);
             GainParameters gain;
-            gain.gainBuffer = readParameter (fp.drive);
+            gain.gainBuffer = readParameter (fp.drive, n, factors.held);
             gain.hasBuffer = true;
-            factors.held = parameterHeld (fp.drive, n);
             // A drive held at the last held block's value (the usual case) makes the same factor.
             auto& last = heldDrives[k];
             if (factors.held && last.known && std::memcmp (&last.db, gain.gainBuffer, sizeof (float)) == 0)

@@ -44,7 +44,9 @@ const MonoAnalog::SourceAnswers& MonoAnalog::sourceQuestions (std::size_t n) noe
 bool MonoAnalog::unheard (int levelParameter, std::size_t n) noexcept
 {
     // At a level held at 0 % the centred mix passes the signal before it alone.
-    return parameterHeld (levelParameter, n) && readParameter (levelParameter)[0] == 0.0f;
+    bool held = false;
+    const float* level = readParameter (levelParameter, n, held);
+    return held && level[0] == 0.0f;
 }
 
 bool MonoAnalog::channelsInLockstep (bool stereoPhaseOff) const noexcept

@@ -1,8 +1,11 @@
 // The voice's share of the work the set runs for all its voices at once: the held phase sums of
-// its oscillators, the held step of oscillator 3, and the job that runs its drives and filters
-// one voice per vector lane (StateVariableFilter::processSideBySide).
+// its oscillators, the held step of oscillator 3, the conversion of the filters' cutoff points to
+// Hz, and the job that runs its drives and filters one voice per vector lane
+// (StateVariableFilter::processSideBySide).
 
 #include "engine/voice/MonoAnalog.h"
+
+#include "engine/voice/ModulationSlot.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,4 +81,51 @@ StateVariableFilter::SideBySideJob MonoAnalog::filterJob (float* data, int chann
         s.before = sharedWork.drive (k).saturation();
     }
     return job;
+}
+
+void MonoAnalog::convertCutoffsTogether (MonoAnalog* const* voices, std::size_t count, float* work,
+                                         std::size_t workSize) noexcept
+{
+    // Every voice's points side by side in `work`, one pass of the conversion over all of them,
+    // each run back where its filter reads it. Twelve voices with both filters running convert
+    // 48 to 72 points at block 64 here, where each filter's own pass cost more than its points.
+    // The runs are a few points each: copied by plain loops, not a library call per run.
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            const float* points = voices[i]->cutoffPoints[k].data();
+            const std::size_t m = voices[i]->cutoffsAsNotes[k];
+            if (m > workSize - total)
+            {
+                convertCutoffsAlone (voices, count); // more than `work` holds: a caller's short buffer
+                return;
+            }
+            for (std::size_t j = 0; j < m; ++j)
+                work[total + j] = points[j];
+            total += m;
+        }
+    if (total == 0)
+        return;
+    ModulationMath::notesToFrequencies (work, total);
+    const float* from = work;
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            float* points = voices[i]->cutoffPoints[k].data();
+            for (std::size_t j = 0, m = voices[i]->cutoffsAsNotes[k]; j < m; ++j)
+                points[j] = *from++;
+            voices[i]->cutoffsAsNotes[k] = 0;
+        }
+}
+
+void MonoAnalog::convertCutoffsAlone (MonoAnalog* const* voices, std::size_t count) noexcept
+{
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            auto& v = *voices[i];
+            ModulationMath::notesToFrequencies (v.cutoffPoints[k].data(), v.cutoffsAsNotes[k], v.cutoffConversions[k]);
+            v.cutoffsAsNotes[k] = 0;
+        }
 }

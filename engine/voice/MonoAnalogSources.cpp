@@ -31,6 +31,7 @@ void MonoAnalog::processSources (std::size_t n)
     sourceAnswers.frames = 0;
     frequenciesAheadFrames = 0;
     pitchLook = {};
+    cutoffsAsNotes = {};
     settleOsc3();
     if (! sounding)
         return;
@@ -163,7 +164,10 @@ void MonoAnalog::processSources (std::size_t n)
             take (0);
         for (std::size_t i = firstPoint; i < n; i += step)
             take (i);
-        ModulationMath::notesToFrequencies (points, count, cutoffConversions[k]);
+        if (cutoffsLeftAsNotes)
+            cutoffsAsNotes[k] = count; // the voice set converts them with the other voices' points
+        else
+            ModulationMath::notesToFrequencies (points, count, cutoffConversions[k]);
     }
 }
 
@@ -206,10 +210,11 @@ const float* MonoAnalog::morphOnGrid (int oscillator, int index, std::size_t n, 
 {
     // Frame i takes the position at the last grid point at or before it, which for the frames
     // before this block's first point is the one kept from the block before.
-    const float* w = readParameter (index);
+    bool holds = false;
+    const float* w = readParameter (index, n, holds);
     float& kept = morphKept[(std::size_t) oscillator];
     const auto firstPoint = (std::size_t) ((morphGrid - blockStartFrame % morphGrid) % morphGrid);
-    held = parameterHeld (index, n) && (firstPoint == 0 || std::memcmp (&kept, w, sizeof (float)) == 0);
+    held = holds && (firstPoint == 0 || std::memcmp (&kept, w, sizeof (float)) == 0);
     if (held)
     {
         if (firstPoint < n)

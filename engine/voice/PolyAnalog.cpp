@@ -31,6 +31,7 @@ PolyAnalog::PolyAnalog (ParameterBufferList* list, const VornakAnalogParameterLi
         v->shareEnvelopeAnswers (envelopeAnswers);
         v->shareFilterDamping (filterDamping);
         v->shareCallWork (callWork.data());
+        v->leaveCutoffsAsNotes (true);
     }
     // The first voice runs its control work at rest too (`process`), without its note events.
     voices.front()->setKeepsExpression (true);
@@ -220,6 +221,21 @@ void PolyAnalog::process (std::size_t n)
     // ahead of the first channel's render (renderChannel), in the same lanes.
     if (! sumsPhasesAhead)
         moveUnheardOscillators (n, nullptr, nullptr);
+
+    if (convertsCutoffsTogether)
+    {
+        std::array<MonoAnalog*, kVoices> all {};
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = voices[i].get();
+        MonoAnalog::convertCutoffsTogether (all.data(), all.size(), cutoffWork.data(), cutoffWorkSize);
+    }
+}
+
+void PolyAnalog::setConvertsCutoffsTogether (bool on) noexcept
+{
+    convertsCutoffsTogether = on;
+    for (auto& v : voices)
+        v->leaveCutoffsAsNotes (on);
 }
 
 void PolyAnalog::moveUnheardOscillators (std::size_t n, MultiWaveOscillator::HeldSum* sums, std::size_t* count)

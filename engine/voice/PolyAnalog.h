@@ -46,6 +46,10 @@ public:
     // along in the same lanes. Off, each voice sums its own as it renders and the oscillators 3 move
     // at the end of `process`: the same bits, the plain path that tests compare with.
     void setSumsPhasesAhead (bool on) noexcept { sumsPhasesAhead = on; }
+    // After the voices' control work, their filters' cutoff points are converted to Hz in one pass
+    // (MonoAnalog::convertCutoffsTogether). Off, each voice converts its own: the same bits, the
+    // plain path that tests compare with.
+    void setConvertsCutoffsTogether (bool on) noexcept;
     // Off, a voice handed a routing takes all its routings' rows afresh, and a reset resets every
     // voice: the plain path that tests compare with.
     void setSkipsRepeats (bool on) noexcept { skipsRepeats = on; }
@@ -111,4 +115,7 @@ private:
     // What a voice's call writes and reads before it returns, one set of buffers for every voice
     // (MonoAnalog::shareCallWork): the voices' calls run one at a time.
     VornakDSP::Vec::AlignedBuffer callWork { MonoAnalog::callWorkSize };
+    static constexpr std::size_t cutoffWorkSize = kVoices * MonoAnalog::cutoffWorkSize;
+    VornakDSP::Vec::AlignedBuffer cutoffWork { cutoffWorkSize };
+    bool convertsCutoffsTogether = true;
 };
