@@ -131,19 +131,18 @@ HWY_INLINE void sumChainGroup (D d, float* phase, const float* increment, float*
 #if HWY_TARGET != HWY_SCALAR
     if constexpr (L == 4 || L == 8)
     {
-        // A group's L frames, then its transpose and stores: its rows stay in registers (all G
-        // groups' rows at once did not fit), and the next group's steps overlap the stores.
         for (; i + L <= n; i += L)
+        {
+            V rows[G][L];
+            for (std::size_t f = 0; f < L; ++f)
+                for (std::size_t g = 0; g < G; ++g)
+                    rows[g][f] = p[g] = step (p[g], increments[g]);
             for (std::size_t g = 0; g < G; ++g)
-            {
-                V rows[L];
-                for (std::size_t f = 0; f < L; ++f)
-                    rows[f] = p[g] = step (p[g], increments[g]);
                 if (every[g])
-                    storeColumns<true> (d, rows, out + g * L, L, i);
+                    storeColumns<true> (d, rows[g], out + g * L, L, i);
                 else if (chains[g] > 0)
-                    storeColumns<false> (d, rows, out + g * L, chains[g], i);
-            }
+                    storeColumns<false> (d, rows[g], out + g * L, chains[g], i);
+        }
     }
 #endif
     HWY_ALIGN float lane[L];
