@@ -44,12 +44,6 @@ void StateVariableFilter::reset()
     }
 }
 
-StateVariableFilter::Channel* StateVariableFilter::channelState (std::size_t channel) noexcept
-{
-    return channel < preparedChannels && channel < (std::size_t) std::max (channelCount, 0) ? &channels[channel]
-                                                                                         : nullptr;
-}
-
 std::size_t StateVariableFilter::runLength (std::size_t t, std::size_t frames, std::uint64_t gridPosition) const noexcept
 {
     const auto step = (std::uint64_t) std::max<std::size_t> (subBlockLength, 1);
@@ -66,29 +60,6 @@ bool StateVariableFilter::onGrid (std::size_t t, std::uint64_t gridPosition) con
 {
     const auto step = (std::uint64_t) std::max<std::size_t> (subBlockLength, 1);
     return (gridPosition + t) % step == 0;
-}
-
-StateVariableFilter::Controls StateVariableFilter::controlsOf (const BiquadFilterParameters& p) noexcept
-{
-    Controls c;
-    if (p.hasCutoffBuffer && p.cutoffBuffer != nullptr)
-        c.cutoff = { p.cutoffBuffer, 1, (std::size_t) std::clamp (p.cutoffGridShift, 0, 16) };
-    else
-        c.cutoff = { &p.cutoff, 0, 0 };
-    if (p.hasResonanceBuffer && p.resonanceBuffer != nullptr)
-        c.resonance = { p.resonanceBuffer, 1, 0 };
-    else
-        c.resonance = { &p.resonance, 0, 0 };
-    return c;
-}
-
-bool StateVariableFilter::controlsHold (const Channel& c, std::size_t t, const Controls& controls) const noexcept
-{
-    // Bitwise, so that a NaN control value does not force a recompute at every grid point.
-    const float cutoff = controls.cutoff.at (t);
-    const float resonance = controls.resonance.at (t);
-    return c.valid && c.dampingTaken && type == c.lastType && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0
-           && std::memcmp (&resonance, &c.lastResonance, sizeof (float)) == 0;
 }
 
 bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept
@@ -200,14 +171,6 @@ void StateVariableFilter::Lane::runSideBySide (Lane& a, float* dataA, Lane& b, f
 void StateVariableFilter::Lane::afterRun() noexcept
 {
     clearIfPoisoned (s1, s2, p1, p2, x1);
-}
-
-void StateVariableFilter::Lane::clearIfPoisoned (double& m1, double& m2, double& m1Before, double& m2Before,
-                                                 double& lastInput) noexcept
-{
-    // A finite memory had finite memories and input a frame before.
-    if (! (std::isfinite (m1) && std::isfinite (m2)))
-        m1 = m2 = m1Before = m2Before = lastInput = 0.0;
 }
 
 bool StateVariableFilter::channelsMatch (std::size_t first, std::size_t second) const noexcept

@@ -3,8 +3,11 @@
 #include "engine/dsp/BiquadFilter.h"
 #include "engine/dsp/ProcessBlock.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 /*
     The voice's filter: a trapezoidal (topology-preserving) state-variable filter, one per
@@ -185,7 +188,12 @@ public:
         static void runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n) noexcept;
         // Clears a memory that a non-finite input has poisoned.
         void afterRun() noexcept;
-        static void clearIfPoisoned (double& m1, double& m2, double& m1Before, double& m2Before, double& lastInput) noexcept;
+        static void clearIfPoisoned (double& m1, double& m2, double& m1Before, double& m2Before, double& lastInput) noexcept
+        {
+            // A finite memory had finite memories and input a frame before.
+            if (! (std::isfinite (m1) && std::isfinite (m2)))
+                m1 = m2 = m1Before = m2Before = lastInput = 0.0;
+        }
     };
 
 private:
@@ -221,7 +229,19 @@ private:
     {
         ControlSource cutoff, resonance;
     };
-    static Controls controlsOf (const BiquadFilterParameters& p) noexcept;
+    static Controls controlsOf (const BiquadFilterParameters& p) noexcept
+    {
+        Controls c;
+        if (p.hasCutoffBuffer && p.cutoffBuffer != nullptr)
+            c.cutoff = { p.cutoffBuffer, 1, (std::size_t) std::clamp (p.cutoffGridShift, 0, 16) };
+        else
+            c.cutoff = { &p.cutoff, 0, 0 };
+        if (p.hasResonanceBuffer && p.resonanceBuffer != nullptr)
+            c.resonance = { p.resonanceBuffer, 1, 0 };
+        else
+            c.resonance = { &p.resonance, 0, 0 };
+        return c;
+    }
 
     // Whether frame t of a call whose data[0] is `gridPosition` frames from the anchor is a grid point.
     bool onGrid (std::size_t t, std::uint64_t gridPosition) const noexcept;
@@ -231,10 +251,22 @@ private:
     bool controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept;
     // Whether the channel's coefficients stand at grid point t as they are (controlsChanged would
     // take none there).
-    bool controlsHold (const Channel& c, std::size_t t, const Controls& controls) const noexcept;
+    // Inline: the lanes ask it of every voice at every grid point, and in the usual block it holds.
+    bool controlsHold (const Channel& c, std::size_t t, const Controls& controls) const noexcept
+    {
+        // Bitwise, so that a NaN control value does not force a recompute at every grid point.
+        const float cutoff = controls.cutoff.at (t);
+        const float resonance = controls.resonance.at (t);
+        return c.valid && c.dampingTaken && type == c.lastType && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0
+               && std::memcmp (&resonance, &c.lastResonance, sizeof (float)) == 0;
+    }
     // Brings the channel's coefficients up to date for the run that starts at frame t.
     void beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p, std::uint64_t gridPosition) noexcept;
-    Channel* channelState (std::size_t channel) noexcept;
+    Channel* channelState (std::size_t channel) noexcept
+    {
+        return channel < preparedChannels && channel < (std::size_t) std::max (channelCount, 0) ? &channels[channel]
+                                                                                             : nullptr;
+    }
 
     std::int32_t type;
     Retune retune = Retune::keepsMemory;

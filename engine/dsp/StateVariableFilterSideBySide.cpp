@@ -161,16 +161,24 @@ void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::Full128<float> d;
-    for (; i + 4 <= m; i += 4)
-        for (std::size_t v = 0; v < width; v += 4)
+    const std::size_t whole = m / 4 * 4;
+    // Group by group, each of four voices' frames in turn: a group's voices stay in registers.
+    for (std::size_t v = 0; v < width; v += 4)
+    {
+        const float* from4[4];
+        for (std::size_t j = 0; j < 4; ++j)
+            from4[j] = v + j < used ? data[v + j] + from : nullptr;
+        for (std::size_t f = 0; f < whole; f += 4)
         {
             hn::Vec<decltype (d)> x[4];
             for (std::size_t j = 0; j < 4; ++j)
-                x[j] = v + j < used ? hn::LoadU (d, data[v + j] + from + i) : hn::Zero (d);
+                x[j] = from4[j] != nullptr ? hn::LoadU (d, from4[j] + f) : hn::Zero (d);
             transposeFour (d, x);
             for (std::size_t j = 0; j < 4; ++j)
-                hn::StoreU (x[j], d, work + (i + j) * width + v);
+                hn::StoreU (x[j], d, work + (f + j) * width + v);
         }
+    }
+    i = whole;
 #endif
     for (; i < m; ++i)
         for (std::size_t v = 0; v < width; ++v)
@@ -183,16 +191,28 @@ void scatterLanes (const float* work, std::size_t used, std::size_t width, std::
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::Full128<float> d;
-    for (; i + 4 <= m; i += 4)
-        for (std::size_t v = 0; v < used; v += 4)
+    const std::size_t whole = m / 4 * 4;
+    for (std::size_t v = 0; v < used; v += 4)
+    {
+        const std::size_t voices = std::min<std::size_t> (used - v, 4);
+        float* to[4];
+        for (std::size_t j = 0; j < voices; ++j)
+            to[j] = data[v + j] + from;
+        for (std::size_t f = 0; f < whole; f += 4)
         {
             hn::Vec<decltype (d)> x[4];
             for (std::size_t j = 0; j < 4; ++j)
-                x[j] = hn::LoadU (d, work + (i + j) * width + v);
+                x[j] = hn::LoadU (d, work + (f + j) * width + v);
             transposeFour (d, x);
-            for (std::size_t j = 0; j < 4 && v + j < used; ++j)
-                hn::StoreU (x[j], d, data[v + j] + from + i);
+            if (voices == 4)
+                for (std::size_t j = 0; j < 4; ++j)
+                    hn::StoreU (x[j], d, to[j] + f);
+            else
+                for (std::size_t j = 0; j < voices; ++j)
+                    hn::StoreU (x[j], d, to[j] + f);
         }
+    }
+    i = whole;
 #endif
     for (; i < m; ++i)
         for (std::size_t v = 0; v < used; ++v)
@@ -399,7 +419,8 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         Channel& c = *states[k][v];
         double* control = controls[k].data();
         float x = 0.0f;
-        const bool taken = (atGridPoint || ! c.valid) && filter.controlsChanged (c, t, sources[k][v], x);
+        const bool taken = (atGridPoint || ! c.valid) && ! filter.controlsHold (c, t, sources[k][v])
+                           && filter.controlsChanged (c, t, sources[k][v], x);
         if (taken && ! stageTook[k])
         {
             controls[k].fill (0.0);
@@ -434,9 +455,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         const auto toGrid = (std::size_t) (step - lanes[v]->gridPosition % step);
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            const auto fields = fieldsOf (states[k][v]->lane);
-            for (std::size_t r = 0; r < rowCount; ++r)
-                rows[k][r * stride + v] = *fields[r];
+            toRows (states[k][v]->lane, rows[k].data(), v);
             begin (k, v, 0, toGrid == step);
             runEnd[k][v] = std::min (toGrid, frames);
             fetchControls (k, v, runEnd[k][v]);
@@ -597,11 +616,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
 
     for (std::size_t v = 0; v < used; ++v)
         for (std::size_t k = 0; k < stageCount; ++k)
-        {
-            const auto fields = fieldsOf (states[k][v]->lane);
-            for (std::size_t r = tookAny[k][v] ? 0 : (std::size_t) s1; r < rowCount; ++r)
-                *fields[r] = rows[k][r * stride + v];
-        }
+            fromRows (rows[k].data(), v, tookAny[k][v] ? 0 : (std::size_t) s1, states[k][v]->lane);
 }
 
 #endif // HWY_ONCE

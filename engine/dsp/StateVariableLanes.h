@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace StateVariableLanes
 {
@@ -26,6 +27,28 @@ constexpr std::size_t stride = StateVariableFilter::maximumSideBySide;
 inline std::array<double*, rowCount> fieldsOf (StateVariableFilter::Lane& l) noexcept
 {
     return { &l.a11, &l.a12, &l.a21, &l.a22, &l.b1, &l.b2, &l.c1, &l.c2, &l.c0, &l.s1, &l.s2, &l.p1, &l.p2, &l.x1 };
+}
+
+// A lane's record into column v of the rows (from row `from` on), and back: the Lane's fields are
+// its rows in order, so it is copied as one array rather than field by field.
+static_assert (sizeof (StateVariableFilter::Lane) == rowCount * sizeof (double)
+                   && offsetof (StateVariableFilter::Lane, a11) == a11 * sizeof (double)
+                   && offsetof (StateVariableFilter::Lane, s1) == s1 * sizeof (double)
+                   && offsetof (StateVariableFilter::Lane, x1) == x1 * sizeof (double),
+               "a lane's fields are its rows in order");
+inline void toRows (const StateVariableFilter::Lane& l, double* rows, std::size_t v) noexcept
+{
+    double f[rowCount];
+    std::memcpy (f, &l, sizeof f);
+    for (std::size_t r = 0; r < rowCount; ++r)
+        rows[r * stride + v] = f[r];
+}
+inline void fromRows (const double* rows, std::size_t v, std::size_t from, StateVariableFilter::Lane& l) noexcept
+{
+    double f[rowCount];
+    for (std::size_t r = from; r < rowCount; ++r)
+        f[r] = rows[r * stride + v];
+    std::memcpy (reinterpret_cast<unsigned char*> (&l) + from * sizeof (double), f + from, (rowCount - from) * sizeof (double));
 }
 
 // tan of the prewarp's angle (0 up to just below a quarter turn) in double: the sine and cosine

@@ -58,8 +58,9 @@ void stepChains (float* phase, const float* increment, std::size_t count, std::s
 #if HWY_TARGET != HWY_SCALAR
 // rows[f] holds frame f of L chains (a lane each; L = the vector's lanes, 4 or 8): stores chain
 // k's L frames, a column, at out[k] + at for the first `chains` columns (none where out[k] is
-// null). The in-register transpose moves floats, never rounds them.
-template <class D, class V>
+// null). The in-register transpose moves floats, never rounds them. `every`: all L columns are
+// stored (the usual full vector of chains, each keeping its phases), with no test per column.
+template <bool every, class D, class V>
 HWY_INLINE void storeColumns (D d, V* rows, float* const* out, std::size_t chains, std::size_t at)
 {
     namespace hn = hwy::HWY_NAMESPACE;
@@ -85,16 +86,16 @@ HWY_INLINE void storeColumns (D d, V* rows, float* const* out, std::size_t chain
         // Frames 0–3 of chains 0–3 and 4–7 lie in the low blocks, frames 4–7 in the high ones.
         for (std::size_t k = 0; k < 4; ++k)
         {
-            if (k < chains && out[k] != nullptr)
+            if (every || (k < chains && out[k] != nullptr))
                 hn::StoreU (hn::ConcatLowerLower (d, columns[4 + k], columns[k]), d, out[k] + at);
-            if (k + 4 < chains && out[k + 4] != nullptr)
+            if (every || (k + 4 < chains && out[k + 4] != nullptr))
                 hn::StoreU (hn::ConcatUpperUpper (d, columns[4 + k], columns[k]), d, out[k + 4] + at);
         }
     }
     else
     {
         for (std::size_t k = 0; k < std::min (chains, L); ++k)
-            if (out[k] != nullptr)
+            if (every || out[k] != nullptr)
                 hn::StoreU (columns[k], d, out[k] + at);
     }
 }
@@ -118,11 +119,13 @@ HWY_INLINE void sumChainGroup (D d, float* phase, const float* increment, float*
     };
     V p[G], increments[G];
     std::size_t chains[G];
+    [[maybe_unused]] bool every[G]; // used where frames go a vector at a time
     for (std::size_t g = 0; g < G; ++g)
     {
         p[g] = hn::LoadU (d, phase + g * L);
         increments[g] = hn::LoadU (d, increment + g * L);
         chains[g] = count > g * L ? std::min (count - g * L, L) : 0;
+        every[g] = chains[g] == L && std::all_of (out + g * L, out + (g + 1) * L, [] (const float* o) { return o != nullptr; });
     }
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
@@ -135,8 +138,10 @@ HWY_INLINE void sumChainGroup (D d, float* phase, const float* increment, float*
                 for (std::size_t g = 0; g < G; ++g)
                     rows[g][f] = p[g] = step (p[g], increments[g]);
             for (std::size_t g = 0; g < G; ++g)
-                if (chains[g] > 0)
-                    storeColumns (d, rows[g], out + g * L, chains[g], i);
+                if (every[g])
+                    storeColumns<true> (d, rows[g], out + g * L, L, i);
+                else if (chains[g] > 0)
+                    storeColumns<false> (d, rows[g], out + g * L, chains[g], i);
         }
     }
 #endif

@@ -247,44 +247,45 @@ TEST (OscillatorSteadyPhase, PhasesSummedSideBySideAreEachChainsOwn)
     // lanes' transpose: each chain's phases and end must be its own sumHeldBlock's, bit for bit.
     // Counts around the vectors' widths and past one batch, lengths with and without a tail of
     // frames, and the chains the lanes cannot take (NaN, negative, beyond half the rate, a start
-    // outside [0, 1)) among them.
+    // outside [0, 1)) among them. Once with every fourth chain keeping no phases, once with every
+    // chain keeping them (whole vectors of chains are stored without a test per chain).
     std::mt19937 random (11);
     std::uniform_real_distribution<float> octaves (-4.0f, 14.5f), phases (0.0f, 1.0f);
     const float awkward[] { 12000.0f, std::nanf (""), -220.0f, 30000.0f, 24000.0f, 0.0f, 0.05f, 23999.998f, 1125.0f,
                             tieFrequency (1001, -25), 440.0f };
     const float awkwardStarts[] { 0.0f, 0.5f, 1.5f, -0.25f, 0.99999994f };
-    for (const std::size_t count : { 1, 3, 4, 5, 8, 9, 12, 16, 17, 24, 26, 33 })
-        for (const std::size_t n : { 1, 3, 4, 7, 8, 9, 64, 333, 512, 4096 })
-        {
-            std::vector<float> frequency (count), start (count);
-            for (std::size_t c = 0; c < count; ++c)
+    for (const bool everyChainKeeps : { false, true })
+        for (const std::size_t count : { 1, 3, 4, 5, 8, 9, 12, 16, 17, 24, 26, 33 })
+            for (const std::size_t n : { 1, 3, 4, 7, 8, 9, 64, 333, 512, 4096 })
             {
-                frequency[c] = c % 3 == 0 ? awkward[(c / 3) % std::size (awkward)] : std::exp2 (octaves (random));
-                start[c] = c % 5 == 1 ? awkwardStarts[(c / 5) % std::size (awkwardStarts)] : phases (random);
-            }
-            // Every fourth chain keeps no phases, only its end.
-            std::vector<std::vector<float>> together (count, std::vector<float> (n + 1, -7.0f));
-            std::vector<float*> out;
-            for (std::size_t c = 0; c < count; ++c)
-                out.push_back (c % 4 == 2 ? nullptr : together[c].data());
-            auto end = start;
-            PhaseSum::sumsOfHeldBlocks (end.data(), frequency.data(), sampleRate, out.data(), count, n);
-            for (std::size_t c = 0; c < count; ++c)
-            {
-                std::vector<float> alone (n);
-                const float p = PhaseSum::sumHeldBlock (start[c], frequency[c], sampleRate, alone.data(), n);
-                ASSERT_EQ (std::memcmp (&p, &end[c], sizeof p), 0)
-                    << count << " chains, " << n << " frames, chain " << c << " at " << frequency[c] << " Hz";
-                if (out[c] == nullptr)
+                std::vector<float> frequency (count), start (count);
+                for (std::size_t c = 0; c < count; ++c)
                 {
-                    ASSERT_EQ (together[c][0], -7.0f) << "chain " << c << " keeps no phases";
-                    continue;
+                    frequency[c] = c % 3 == 0 ? awkward[(c / 3) % std::size (awkward)] : std::exp2 (octaves (random));
+                    start[c] = c % 5 == 1 ? awkwardStarts[(c / 5) % std::size (awkwardStarts)] : phases (random);
                 }
-                ASSERT_EQ (std::memcmp (alone.data(), together[c].data(), n * sizeof (float)), 0)
-                    << count << " chains, " << n << " frames, chain " << c << " at " << frequency[c] << " Hz";
-                ASSERT_EQ (together[c][n], -7.0f) << "chain " << c << " written past its " << n << " frames";
+                std::vector<std::vector<float>> together (count, std::vector<float> (n + 1, -7.0f));
+                std::vector<float*> out;
+                for (std::size_t c = 0; c < count; ++c)
+                    out.push_back (c % 4 == 2 && ! everyChainKeeps ? nullptr : together[c].data());
+                auto end = start;
+                PhaseSum::sumsOfHeldBlocks (end.data(), frequency.data(), sampleRate, out.data(), count, n);
+                for (std::size_t c = 0; c < count; ++c)
+                {
+                    std::vector<float> alone (n);
+                    const float p = PhaseSum::sumHeldBlock (start[c], frequency[c], sampleRate, alone.data(), n);
+                    ASSERT_EQ (std::memcmp (&p, &end[c], sizeof p), 0)
+                        << count << " chains, " << n << " frames, chain " << c << " at " << frequency[c] << " Hz";
+                    if (out[c] == nullptr)
+                    {
+                        ASSERT_EQ (together[c][0], -7.0f) << "chain " << c << " keeps no phases";
+                        continue;
+                    }
+                    ASSERT_EQ (std::memcmp (alone.data(), together[c].data(), n * sizeof (float)), 0)
+                        << count << " chains, " << n << " frames, chain " << c << " at " << frequency[c] << " Hz";
+                    ASSERT_EQ (together[c][n], -7.0f) << "chain " << c << " written past its " << n << " frames";
+                }
             }
-        }
 }
 
 TEST (OscillatorSteadyPhase, OscillatorsMovedOnlyBesideSumsAheadLandWhereEachAloneWould)
