@@ -1016,10 +1016,11 @@ FactoryPack makeNightCircuitsPack()
                -30, 40) },
 
         // Random steps on oscillator 2's pitch under heavy cross-modulation: a different glitch each hit,
-        // high-passed so that it stays out of the basses' register.
+        // high-passed so that it stays out of the basses' register. The steps span a quarter of the
+        // range: wider, one play could peak 3 dB above another.
         { "Glitch Hit",
           { "drum", "experimental" },
-          hit ({ S ("Volume", -4),
+          hit ({ S ("Volume", -5.5),
                  S ("Osc1Waveform", 0.666667),
                  S ("Osc2Waveform", 1),
                  S ("Osc2Octave", 1),
@@ -1031,7 +1032,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Lfo1Waveform", 5),
                  S ("Lfo1FreeRate", 30),
                  S ("Lfo1Destination1", "Osc2Pitch"),
-                 S ("Lfo1Amount1", 50) },
+                 S ("Lfo1Amount1", 25) },
                0, 10) },
 
         // Noise that swells in over 300 ms and stops dead: a snare played backwards.
