@@ -160,9 +160,7 @@ uint64_t ADSR::unarrivedFrames (double target, double distance) noexcept
 
 void ADSR::decayStep (double target, double distance) noexcept
 {
-    auto& power = lanePowers[anchorFrames++ % decayLanes];
-    level = target + distance * power;
-    power *= laneStep;
+    level = decayLevelAt (anchorFrames, target, distance);
 }
 
 float ADSR::walkFrame (std::size_t i, const float* velocityFactor, const ADSRParameters& p) noexcept

@@ -155,6 +155,16 @@ private:
     // which then moves on by (1 − rate)^8. Eight lanes whatever the processor, so the levels
     // are the same everywhere, and eight frames can be formed at once.
     void decayStep (double target, double distance) noexcept;
+    // The decay's level at frame m after its anchor, from that frame's lane power, which then
+    // steps on to the lane's next turn; m moves on. A walk passes its own frame count, so that it
+    // stays in a register through the loop.
+    double decayLevelAt (uint64_t& m, double target, double distance) noexcept
+    {
+        auto& power = lanePowers[m++ % decayLanes];
+        const double next = target + distance * power;
+        power *= laneStep;
+        return next;
+    }
     // The frames after the decay's anchor up to which no level can have arrived (worked out
     // once per anchor).
     uint64_t unarrivedFrames (double target, double distance) noexcept;

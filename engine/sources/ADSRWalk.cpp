@@ -324,9 +324,7 @@ bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, co
     for (; k < n; ++k)
     {
         out[k] = heard (x);
-        auto& power = lanePowers[m++ % decayLanes];
-        x = target + distance * power;
-        power *= laneStep;
+        x = decayLevelAt (m, target, distance);
     }
     level = x;
     anchorFrames = m;
@@ -416,9 +414,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             for (; k < upTo && ! (m >= clear && arrivedAt (x, target)); ++k)
             {
                 out[k] = heard (x);
-                auto& power = lanePowers[m++ % decayLanes];
-                x = target + distance * power;
-                power *= laneStep;
+                x = decayLevelAt (m, target, distance);
             }
         }
         level = x;

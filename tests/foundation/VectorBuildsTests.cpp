@@ -2,10 +2,10 @@
 #include "engine/sources/PhaseSum.h"
 #include "foundation/VectorOps.h"
 #include "foundation/VectorRoutines.h"
+#include "ForcedVectorBuild.h"
 
 #include <gtest/gtest.h>
 #include <hwy/highway.h>
-#include <hwy/targets.h>
 
 #include <cmath>
 #include <cstring>
@@ -24,18 +24,6 @@
 namespace
 {
 namespace Vec = VornakDSP::Vec;
-
-// Forces one build (or, with 0, lets the processor choose again).
-void force (int64_t target)
-{
-    hwy::SetSupportedTargetsForTest (target);
-    hwy::GetChosenTarget().Update (hwy::SupportedTargets());
-}
-
-struct ForcedBuildsOnly
-{
-    ~ForcedBuildsOnly() { force (0); }
-};
 
 std::vector<float> awkwardInputs()
 {
@@ -205,7 +193,7 @@ TEST (VectorBuilds, EveryBuildThisProcessorRunsGivesTheSameBits)
     std::string firstName;
     for (const int64_t target : targets)
     {
-        force (target);
+        forceBuild (target);
         const std::string name = hwy::TargetName (target);
         ASSERT_EQ (std::string (Vec::activeBuild()), name) << "the forced build did not run";
         const auto r = routines();
@@ -222,6 +210,6 @@ TEST (VectorBuilds, EveryBuildThisProcessorRunsGivesTheSameBits)
         EXPECT_TRUE (sameBits (r, firstRoutines, at)) << name << " against " << firstName << ": routine output " << at;
         EXPECT_TRUE (sameBits (e, firstEngine, at)) << name << " against " << firstName << ": engine sample " << at;
     }
-    force (0);
+    forceBuild (0);
     std::cout << "[          ] compared " << targets.size() << " builds; the processor's own: " << Vec::activeBuild() << "\n";
 }

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sources/ADSR.h"
-
-#include <hwy/targets.h>
+#include "ForcedVectorBuild.h"
 
 #include <algorithm>
 #include <array>
@@ -14,18 +13,6 @@ namespace
 {
 using VornakDSP::ADSR;
 using VornakDSP::ADSRParameters;
-
-// Forces one vector build (0: the processor chooses again), and chooses again when it goes.
-void forceBuild (int64_t target)
-{
-    hwy::SetSupportedTargetsForTest (target);
-    hwy::GetChosenTarget().Update (hwy::SupportedTargets());
-}
-
-struct ForcedBuildsOnly
-{
-    ~ForcedBuildsOnly() { forceBuild (0); }
-};
 
 bool holdsOneValue (const float* x, std::size_t n)
 {

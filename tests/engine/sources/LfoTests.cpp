@@ -2,9 +2,9 @@
 
 #include "engine/sources/Lfo.h"
 #include "engine/dsp/DspTestHelpers.h"
+#include "ForcedVectorBuild.h"
 
 #include <hwy/highway.h>
-#include <hwy/targets.h>
 
 #include <algorithm>
 #include <deque>
@@ -38,18 +38,6 @@ struct LfoRig
         all.resize (total);
         return all;
     }
-};
-
-// Forces one vector build (0: the processor chooses again), and chooses again when it goes.
-void forceBuild (int64_t target)
-{
-    hwy::SetSupportedTargetsForTest (target);
-    hwy::GetChosenTarget().Update (hwy::SupportedTargets());
-}
-
-struct ForcedBuildsOnly
-{
-    ~ForcedBuildsOnly() { forceBuild (0); }
 };
 
 std::size_t argMax (const std::vector<float>& v)

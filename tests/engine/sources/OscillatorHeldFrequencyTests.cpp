@@ -2,9 +2,9 @@
 
 #include "engine/sources/MultiWaveOscillator.h"
 #include "foundation/VectorOps.h"
+#include "ForcedVectorBuild.h"
 
 #include <hwy/highway.h>
-#include <hwy/targets.h>
 
 #include <array>
 #include <cmath>
@@ -100,21 +100,6 @@ TEST (OscillatorHeldFrequency, ANewHeldFrequencyOrSampleRateTakesItsOwnRowAtOnce
         }
     }
 }
-
-namespace
-{
-// Forces one vector build (0: the processor chooses again), and chooses again when it goes.
-void forceBuild (int64_t target)
-{
-    hwy::SetSupportedTargetsForTest (target);
-    hwy::GetChosenTarget().Update (hwy::SupportedTargets());
-}
-
-struct ForcedBuildsOnly
-{
-    ~ForcedBuildsOnly() { forceBuild (0); }
-};
-} // namespace
 
 // Between the saw and the pulse a held note reads the saw's row once a frame for both (the pulse
 // is the saw half a cycle or the duty on, less the saw). In every vector build, for blocks with
