@@ -253,86 +253,6 @@ void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
                                                    ratio.data(), n);
 }
 
-bool MultiWaveOscillator::takeSummedAhead (std::size_t slot, std::size_t n) noexcept
-{
-    auto& ahead = state[slot].ahead;
-    const bool same = ahead.frames == n && n > 0 && blockFrequencyHeld
-                      && std::memcmp (&ahead.start, &state[slot].master, sizeof (float)) == 0
-                      && std::memcmp (&ahead.frequency, blockFrequency, sizeof (float)) == 0;
-    ahead.frames = 0;
-    if (same)
-        state[slot].master = ahead.end;
-    return same;
-}
-
-void MultiWaveOscillator::sumHeldAhead (const HeldSum* sums, std::size_t count, std::size_t frames) noexcept
-{
-    const auto n = std::min (frames, Vec::workBufferSize);
-    const auto moveAlone = [n] (const HeldSum& sum) {
-        MultiWaveOscillator* osc = sum.oscillator;
-        float frequency = sum.frequency;
-        advanceHeldTogether (&osc, &frequency, 1, n);
-    };
-    if (count < fewestAhead || n == 0)
-    {
-        for (std::size_t k = 0; k < count; ++k)
-            if (sums[k].movesOnly)
-                moveAlone (sums[k]);
-        return;
-    }
-    std::array<float, maximumTogether> phase, frequency;
-    std::array<float*, maximumTogether> out;
-    std::array<const HeldSum*, maximumTogether> taken;
-    for (std::size_t first = 0; first < count; first += maximumTogether)
-    {
-        const double rate = sums[first].oscillator->sampleRate;
-        std::size_t m = 0;
-        for (std::size_t k = first; k < std::min (first + maximumTogether, count); ++k)
-        {
-            const auto& sum = sums[k];
-            auto* osc = sum.oscillator;
-            // All of one rate go together (always, within one engine); a slot left out is summed
-            // by its render, or moved alone.
-            const std::size_t slot = sum.movesOnly ? 0 : sum.slot;
-            if (osc->sampleRate != rate || slot >= osc->slotCount)
-            {
-                if (sum.movesOnly)
-                    moveAlone (sum);
-                continue;
-            }
-            phase[m] = osc->state[slot].master;
-            frequency[m] = sum.frequency;
-            out[m] = sum.movesOnly ? nullptr : osc->phaseBuffer (slot);
-            taken[m++] = &sum;
-        }
-        if (m == 0)
-            continue;
-        PhaseSum::sumsOfHeldBlocks (phase.data(), frequency.data(), rate, out.data(), m, n);
-        for (std::size_t k = 0; k < m; ++k)
-        {
-            auto* osc = taken[k]->oscillator;
-            if (taken[k]->movesOnly)
-                osc->movedOnHeld (taken[k]->frequency, phase[k]);
-            else
-            {
-                auto& slot = osc->state[taken[k]->slot];
-                slot.ahead = { slot.master, taken[k]->frequency, phase[k], n };
-            }
-        }
-    }
-}
-
-void MultiWaveOscillator::movedOnHeld (float frequency, float end) noexcept
-{
-    heldTogetherFrequency = frequency;
-    blockFrequency = &heldTogetherFrequency;
-    blockFrequencyHeld = true;
-    state[0].ahead.frames = 0;
-    state[0].start = state[0].master;
-    state[0].rendered = 0;
-    state[0].master = end;
-}
-
 void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency,
                                    bool frequencyHeld) noexcept
 {
@@ -354,44 +274,6 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
         return;
     }
     sumPhases (slot, n);
-}
-
-void MultiWaveOscillator::advanceHeldTogether (MultiWaveOscillator* const* oscillators, const float* frequencies,
-                                               std::size_t count, std::size_t frames) noexcept
-{
-    if (count > maximumTogether)
-    {
-        advanceHeldTogether (oscillators + maximumTogether, frequencies + maximumTogether, count - maximumTogether,
-                             frames);
-        count = maximumTogether;
-    }
-    if (count == 0)
-        return;
-    std::array<float, maximumTogether> phase, frequency;
-    std::array<MultiWaveOscillator*, maximumTogether> together;
-    const auto n = std::min (frames, Vec::workBufferSize);
-    std::size_t m = 0;
-    for (std::size_t k = 0; k < count; ++k)
-    {
-        auto* osc = oscillators[k];
-        if (osc == nullptr || osc->slotCount == 0)
-            continue;
-        osc->heldTogetherFrequency = frequencies[k];
-        // All of one rate go together; another (never within one engine) goes alone.
-        if (n == 0 || (m > 0 && osc->sampleRate != together[0]->sampleRate))
-        {
-            osc->advance (n, 0, &osc->heldTogetherFrequency, true);
-            continue;
-        }
-        together[m] = osc;
-        phase[m] = osc->state[0].master;
-        frequency[m++] = frequencies[k];
-    }
-    if (m == 0)
-        return;
-    PhaseSum::endsOfHeldBlocks (phase.data(), frequency.data(), together[0]->sampleRate, m, n);
-    for (std::size_t k = 0; k < m; ++k)
-        together[k]->movedOnHeld (frequency[k], phase[k]);
 }
 
 bool MultiWaveOscillator::isLockstepTwin (const MultiWaveOscillator& twinOscillator, std::size_t twin,

@@ -121,6 +121,28 @@ public:
     static constexpr std::size_t fewestAhead = 4;
     static void sumHeldAhead (const HeldSum* sums, std::size_t count, std::size_t frames) noexcept;
 
+    // Table reads of held blocks, listed by listHeldReads and made all at once (make).
+    struct HeldReads
+    {
+        static constexpr std::size_t most = 8;
+        std::array<WaveOscillator::HeldRead, most> reads;
+        std::size_t count = 0;
+        std::size_t frames = 0; // of every read listed
+        void make() noexcept
+        {
+            WaveOscillator::readHeld (reads.data(), count, frames);
+            count = 0;
+        }
+    };
+    // render of a held block without a sync source, in two steps: takes the slot's phases now as
+    // render does, and lists the reads that shape them into `out` (n frames) in `reads`, whose make
+    // then writes `out` as render would have. Several oscillators' blocks cost one call that way
+    // instead of a chain of calls each. False, changing nothing, for a block it does not take (a
+    // moving frequency or morph, a stereo offset, a sounding sine, no room left in `reads`):
+    // render takes those.
+    bool listHeldReads (float* out, std::size_t frames, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
+                        HeldReads& reads) noexcept;
+
     // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last
     // block and that block's phases (read where `from` keeps them, as a twin's are), and its
     // sync fades. Used when one slot's output stands for another's.

@@ -41,23 +41,6 @@ std::size_t rowFor (float frequency, WaveOscillator::Band band) noexcept
 
 namespace WaveOscillatorKernels
 {
-// One row of a table: positions rowStart + scale × phase (the product and the sum rounded as
-// written) into the row's entries and its guard.
-struct RowRead
-{
-    const float* table;
-    std::size_t size; // entries with the guard, 4 ≤ size ≤ 2^24
-    float scale;      // the row's length: positions a cycle apart lie that many entries apart
-    float rowStart;
-    float step; // entries the positions move by a frame (scale × the phase's increment)
-};
-
-// The weights of a held row's pass (weightedRowRun): the row's, the pulse's.
-struct Weights
-{
-    float row, pulse;
-};
-
 // The duty a pulse reads, 0.01..0.99 (NaN reads as 0.01).
 inline float clampDuty (float x) { return x > 0.01f ? (x < 0.99f ? x : 0.99f) : 0.01f; }
 
@@ -295,12 +278,6 @@ inline void prefetchRowSpan (const RowRead& row, float phase, std::size_t n)
 // - rowAndPulse: the morph between the saw and the pulse, the row pass and then the pulse pass
 //   onto it, from one read at the phase they share (two reads a frame instead of three).
 // Its vectors read through a window of `window` vectors (splineLanes).
-enum class Form
-{
-    row,
-    pulse,
-    rowAndPulse
-};
 
 template <Form form, int window>
 void weightedRowRun (const float* phase, const float* duty, const RowRead& row, Weights weight, bool onto, float* out,
@@ -398,16 +375,25 @@ void weightedRow (const float* phase, const RowRead& row, float weight, bool ont
     weightedRowRunWithWindow<Form::row> (phase, nullptr, row, { weight, 0.0f }, onto, out, n);
 }
 
-void weightedPulse (const float* phase, const float* duty, const RowRead& row, float weight, bool onto, float* out,
-                    std::size_t n)
+// Each read's pass, one after another.
+void readHeld (const WaveOscillator::HeldRead* reads, std::size_t count, std::size_t n)
 {
-    weightedRowRunWithWindow<Form::pulse> (phase, duty, row, { 0.0f, weight }, onto, out, n);
-}
-
-void weightedRowAndPulse (const float* phase, const float* duty, const RowRead& row, Weights weight, bool onto,
-                          float* out, std::size_t n)
-{
-    weightedRowRunWithWindow<Form::rowAndPulse> (phase, duty, row, weight, onto, out, n);
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        const auto& r = reads[k];
+        switch (r.form)
+        {
+            case Form::row:
+                weightedRowRunWithWindow<Form::row> (r.phase, nullptr, r.row, r.weight, r.onto, r.out, n);
+                break;
+            case Form::pulse:
+                weightedRowRunWithWindow<Form::pulse> (r.phase, r.duty, r.row, r.weight, r.onto, r.out, n);
+                break;
+            case Form::rowAndPulse:
+                weightedRowRunWithWindow<Form::rowAndPulse> (r.phase, r.duty, r.row, r.weight, r.onto, r.out, n);
+                break;
+        }
+    }
 }
 } // namespace WaveOscillatorKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -417,8 +403,7 @@ namespace WaveOscillatorKernels
 {
 HWY_EXPORT (sineOfPhases);
 HWY_EXPORT (weightedRow);
-HWY_EXPORT (weightedPulse);
-HWY_EXPORT (weightedRowAndPulse);
+HWY_EXPORT (readHeld);
 } // namespace WaveOscillatorKernels
 
 namespace Vec = VornakDSP::Vec;
@@ -543,30 +528,29 @@ void WaveOscillator::readIn (Reads reads) noexcept
 
 void WaveOscillator::holdRowFor (float frequency) noexcept
 {
-    // A held note asks for the same row block after block (and slot after slot): where it lies
-    // and its step, each with a division, are kept from the last call at the very same frequency.
-    if (! heldRow.known || std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) != 0
-        || heldRow.limit != band.limit || heldRow.keepsFundamental != band.keepsFundamental)
+    // Where the row lies and its step, each with a division, are kept from the last call at the
+    // very same frequency (holdsRowFor).
+    if (! holdsRowFor (frequency))
     {
         const auto at = WaveOscillatorKernels::RowAt::of (*rows, frequency, band);
-        heldRow = { frequency, band.limit, band.keepsFundamental, at.samples, at.length, at.start,
+        heldRow = { frequency, band.limit, band.keepsFundamental, at.samples, at.length, at.size(), at.start,
                     at.length * (float) (frequency / sampleRate), true };
     }
+}
+
+void WaveOscillator::readHeld (const HeldRead* reads, std::size_t count, std::size_t n) noexcept
+{
+    if (count > 0)
+        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::readHeld) (reads, count, std::min (n, Vec::workBufferSize));
 }
 
 bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,
                                          const float* duty, float weight, bool onto)
 {
-    if (type != triangleTable && type != sawTable && type != pulse)
+    HeldRead read;
+    if (! heldRead (phase, out, frequency, duty, weight, 0.0f, onto, read))
         return false;
-    n = std::min (n, Vec::workBufferSize);
-    holdRowFor (frequency);
-    const WaveOscillatorKernels::RowRead row { heldRow.samples, (std::size_t) heldRow.length + WavetableShape::guard,
-                                               heldRow.length, heldRow.start, heldRow.step };
-    if (type == pulse)
-        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedPulse) (phase, duty, row, weight, onto, out, n);
-    else
-        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedRow) (phase, row, weight, onto, out, n);
+    readHeld (&read, 1, n);
     return true;
 }
 
@@ -575,12 +559,9 @@ bool WaveOscillator::renderHeldSawAndPulse (const float* phase, float* out, std:
 {
     if (type != pulse)
         return false;
-    n = std::min (n, Vec::workBufferSize);
-    holdRowFor (frequency); // the saw's row: the pulse is read from it
-    const WaveOscillatorKernels::RowRead row { heldRow.samples, (std::size_t) heldRow.length + WavetableShape::guard,
-                                               heldRow.length, heldRow.start, heldRow.step };
-    HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedRowAndPulse) (phase, duty, row, { sawWeight, pulseWeight },
-                                                                        onto, out, n);
+    HeldRead read;
+    heldRead (phase, out, frequency, duty, sawWeight, pulseWeight, onto, read);
+    readHeld (&read, 1, n);
     return true;
 }
 #endif // HWY_ONCE

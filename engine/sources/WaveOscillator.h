@@ -4,6 +4,37 @@
 #include "engine/sources/Wavetables.h"
 #include "foundation/VectorOps.h"
 
+#include <cstddef>
+#include <cstring>
+
+namespace WaveOscillatorKernels
+{
+// One row of a table: positions rowStart + scale × phase (the product and the sum rounded as
+// written) into the row's entries and its guard.
+struct RowRead
+{
+    const float* table;
+    std::size_t size; // entries with the guard, 4 ≤ size ≤ 2^24
+    float scale;      // the row's length: positions a cycle apart lie that many entries apart
+    float rowStart;
+    float step; // entries the positions move by a frame (scale × the phase's increment)
+};
+
+// The weights of a held row's pass: the row's, the pulse's.
+struct Weights
+{
+    float row, pulse;
+};
+
+// What a held row's pass forms (WaveOscillator.cpp): the row, the pulse from it, or both.
+enum class Form
+{
+    row,
+    pulse,
+    rowAndPulse
+};
+} // namespace WaveOscillatorKernels
+
 /*
     One waveform generator without a phase of its own: it turns the phases (cycles, [0, 1)) that
     its owner hands it into a waveform, writing to a separate output so the owner's phase buffer
@@ -66,6 +97,43 @@ public:
     bool renderHeldSawAndPulse (const float* phase, float* out, std::size_t n, float frequency, const float* duty,
                                 float sawWeight, float pulseWeight, bool onto);
 
+    // One of those passes, worked out and kept to be made later: a caller with several held reads
+    // of a block (every oscillator of a voice) makes them all in one readHeld, in the order listed.
+    // Filled whole by heldRead (no defaults: a voice keeps a list of them on its stack every block).
+    struct HeldRead
+    {
+        const float* phase;
+        const float* duty;
+        float* out;
+        WaveOscillatorKernels::RowRead row;
+        WaveOscillatorKernels::Weights weight;
+        WaveOscillatorKernels::Form form;
+        bool onto;
+    };
+    // The pass renderHeldWeighted (pulseWeight 0) or renderHeldSawAndPulse (pulseWeight above 0,
+    // from the pulse) would make, into `read` instead of out; false as they return it. Inline: a
+    // held note asks it of every oscillator in every block, and finds its row kept.
+    bool heldRead (const float* phase, float* out, float frequency, const float* duty, float weight, float pulseWeight,
+                   bool onto, HeldRead& read) noexcept
+    {
+        using WaveOscillatorKernels::Form;
+        const bool both = pulseWeight > 0.0f;
+        if (both ? type != pulse : (type != triangleTable && type != sawTable && type != pulse))
+            return false;
+        if (! holdsRowFor (frequency))
+            holdRowFor (frequency); // the pulse's is the saw's row: both are read from it
+        read.phase = phase;
+        read.duty = duty;
+        read.out = out;
+        read.row = { heldRow.samples, heldRow.size, heldRow.length, heldRow.start, heldRow.step };
+        read.weight = { both || type != pulse ? weight : 0.0f, both ? pulseWeight : (type == pulse ? weight : 0.0f) };
+        read.form = both ? Form::rowAndPulse : (type == pulse ? Form::pulse : Form::row);
+        read.onto = onto;
+        return true;
+    }
+    // Makes the reads, n frames each, one after another: the same bits as their calls one by one.
+    static void readHeld (const HeldRead* reads, std::size_t count, std::size_t n) noexcept;
+
     // Where a read's harmonics end (Hz), and whether a fundamental past that still sounds.
     struct Band
     {
@@ -89,6 +157,13 @@ public:
     void readIn (Reads reads) noexcept;
 
 private:
+    // Whether heldRow is the held row of the frequency in the reads' band (bit for bit the same
+    // frequency: a held note asks for the same row block after block, and slot after slot).
+    bool holdsRowFor (float frequency) const noexcept
+    {
+        return heldRow.known && std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) == 0
+               && heldRow.limit == band.limit && heldRow.keepsFundamental == band.keepsFundamental;
+    }
     // Takes the held row of the frequency in the reads' band into heldRow, where it is not already.
     void holdRowFor (float frequency) noexcept;
 
@@ -100,6 +175,7 @@ private:
         bool keepsFundamental = true;    // of that band
         const float* samples = nullptr;  // its row
         float length = 0.0f;             // the row's samples
+        std::size_t size = 0;            // and with the guard
         float start = 0.0f;              // where phase 0 reads it
         float step = 0.0f;               // row samples a frame
         bool known = false;

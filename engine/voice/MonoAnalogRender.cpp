@@ -190,11 +190,18 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
         }
     }
 
+    // A copy's held blocks (the usual ones) list their table reads, made in one call for both
+    // oscillators before anything reads their outputs.
+    MultiWaveOscillator::HeldReads reads;
     for (int u = 0; u < copies; ++u)
     {
         const auto slot = (std::size_t) (u * channelCount + channel);
         setCopyFrequencies (in[0], 0, u, n, shortcuts, nullptr, pitchHeld);
-        osc1.render (work, n, slot, in[0], nullptr);
+        if (! osc1.listHeldReads (work, n, slot, in[0], reads))
+            osc1.render (work, n, slot, in[0], nullptr);
+        // Through cross-mod, oscillator 2's pitch follows osc 1's output.
+        if (! shortcuts.crossModOff)
+            reads.make();
         setCopyFrequencies (in[1], 1, u, n, shortcuts, work, pitchHeld);
         // Oscillator 2 tuned as oscillator 1 (the table's default) sums the very same phases:
         // it takes osc 1's of this copy when they started alike.
@@ -207,8 +214,9 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
         }
         // Shaped as osc 1 too, it would give osc 1's output bit for bit: read that instead.
         const bool repeatsOsc1 = in[1].twinOscillator != nullptr && ! hardSync && osc2.repeatTwin (n, slot, in[1], in[0]);
-        if (! repeatsOsc1)
+        if (! repeatsOsc1 && (hardSync || ! osc2.listHeldReads (osc2Out, n, slot, in[1], reads)))
             osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
+        reads.make();
 
         if (gains.ring)
         {

@@ -171,3 +171,103 @@ TEST (OscillatorHeldFrequency, SawAndPulseMorphReadOnceGivesTheBitsOfTwoReadsInE
                     }
     }
 }
+
+// A voice lists its oscillators' held blocks (listHeldReads) and makes all their reads in one call.
+// Block after block, with phases summed ahead or not, a frequency that changes, a second slot
+// that names the first as its twin, the reads listed into one list for two oscillators must write
+// the bits and leave the phases that render gives; a block the list does not take (the sine, a
+// moving morph, a stereo offset, a full list) must change nothing, for render to take it.
+TEST (OscillatorHeldFrequency, HeldReadsListedTogetherSoundAsRenders)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr std::size_t frames = 67; // a vector's tail in every build
+    struct Case
+    {
+        float position, hz;
+        bool listed; // taken by the list
+    };
+    const Case cases[] { { 1.0f / 3.0f, 220.0f, true }, { 0.5f, 110.0f, true },  { 2.0f / 3.0f, 4186.0f, true },
+                         { 0.9f, 27.5f, true },         { 1.0f, 23000.0f, true }, { 0.7f, 0.0f, true },
+                         { 1.0f, nan, true },           { 0.0f, 220.0f, false },  { 0.1f, 220.0f, false } };
+    for (const auto& c : cases)
+        for (const bool withDuty : { false, true })
+            for (const bool ahead : { false, true })
+            {
+                std::array<MultiWaveOscillator, 2> listed, rendered;
+                for (auto& osc : listed)
+                    osc.prepare (2, 48000.0);
+                for (auto& osc : rendered)
+                    osc.prepare (2, 48000.0);
+                std::vector<float> waveform (frames, c.position), duty (frames, 0.3f);
+                std::array<std::vector<float>, 4> a, b;
+                for (auto& v : a)
+                    v.assign (frames, 7.0f);
+                for (auto& v : b)
+                    v.assign (frames, 7.0f);
+                for (int block = 0; block < 4; ++block)
+                {
+                    // The second oscillator a fifth above; the third block moves both.
+                    const float f1 = block == 2 ? c.hz * 1.01f : c.hz, f2 = f1 * 1.5f;
+                    if (ahead)
+                    {
+                        const std::array<MultiWaveOscillator::HeldSum, 2> sums { {
+                            { &listed[0], 0, f1 }, { &listed[1], 0, f2 } } };
+                        MultiWaveOscillator::sumHeldAhead (sums.data(), sums.size(), frames);
+                    }
+                    MultiWaveOscillatorInputs in;
+                    in.frequencyHeld = true;
+                    in.waveform = waveform.data();
+                    in.waveformHeld = true;
+                    in.duty = withDuty ? duty.data() : nullptr;
+                    // Slot 1 follows slot 0 as its twin, as a voice's second channel does.
+                    std::array<MultiWaveOscillatorInputs, 4> inputs { in, in, in, in };
+                    inputs[0].frequency = inputs[1].frequency = &f1;
+                    inputs[2].frequency = inputs[3].frequency = &f2;
+                    inputs[1].twinSlot = inputs[3].twinSlot = 0;
+                    MultiWaveOscillator::HeldReads reads;
+                    for (std::size_t k = 0; k < 4; ++k)
+                    {
+                        auto& osc = listed[k / 2];
+                        const float before = osc.getMasterPhase (k % 2);
+                        const bool taken = osc.listHeldReads (a[k].data(), frames, k % 2, inputs[k], reads);
+                        ASSERT_EQ (taken, c.listed) << c.position << " " << c.hz;
+                        if (! taken)
+                        {
+                            const float after = osc.getMasterPhase (k % 2);
+                            ASSERT_EQ (std::memcmp (&before, &after, sizeof before), 0);
+                            osc.render (a[k].data(), frames, k % 2, inputs[k], nullptr);
+                        }
+                        rendered[k / 2].render (b[k].data(), frames, k % 2, inputs[k], nullptr);
+                    }
+                    reads.make();
+                    for (std::size_t k = 0; k < 4; ++k)
+                    {
+                        ASSERT_EQ (std::memcmp (a[k].data(), b[k].data(), frames * sizeof (float)), 0)
+                            << "position " << c.position << ", " << c.hz << " Hz, duty " << withDuty << ", ahead "
+                            << ahead << ", block " << block << ", read " << k;
+                        const float pa = listed[k / 2].getMasterPhase (k % 2), pb = rendered[k / 2].getMasterPhase (k % 2);
+                        ASSERT_EQ (std::memcmp (&pa, &pb, sizeof pa), 0) << c.position << " " << c.hz << " " << k;
+                    }
+                }
+            }
+
+    // Blocks the list leaves to render: a moving morph, a stereo offset on slot 1, a full list.
+    MultiWaveOscillator osc;
+    osc.prepare (2, 48000.0);
+    const float hz = 220.0f;
+    std::vector<float> moving (frames, 0.5f), offset (frames, 0.25f), out (frames);
+    moving[40] = 0.8f;
+    MultiWaveOscillatorInputs in;
+    in.frequency = &hz;
+    in.frequencyHeld = true;
+    in.waveform = moving.data();
+    MultiWaveOscillator::HeldReads reads;
+    EXPECT_FALSE (osc.listHeldReads (out.data(), frames, 0, in, reads));
+    in.waveformHeld = true;
+    in.stereoPhase = offset.data();
+    EXPECT_FALSE (osc.listHeldReads (out.data(), frames, 1, in, reads));
+    EXPECT_TRUE (osc.listHeldReads (out.data(), frames, 0, in, reads)); // slot 0 takes no offset
+    reads.count = MultiWaveOscillator::HeldReads::most - 1;
+    EXPECT_FALSE (osc.listHeldReads (out.data(), frames, 0, in, reads));
+    EXPECT_EQ (osc.getMasterPhase (1), 0.0f);
+}
