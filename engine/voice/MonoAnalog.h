@@ -343,6 +343,11 @@ private:
     // pitch holds one value through the block.
     void setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,
                              const RenderShortcuts& shortcuts, const float* osc1Output, bool pitchHeld);
+    // setCopyFrequencies' work where nothing kept from earlier in the block spares it: the
+    // frequencies into `frequency`, or, where they hold, the one into the copy's heldPitches
+    // (copyFrequencyHeld says which).
+    void workOutCopyFrequencies (float* frequency, int oscillator, int u, std::size_t n, bool crossMod,
+                                 const float* osc1Output, bool pitchHeld);
     // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
     void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
     // Oscillator 3's frequencies for the block into frequencyWork; true when they hold, and then

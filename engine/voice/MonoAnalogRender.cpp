@@ -21,12 +21,17 @@ namespace
 {
 constexpr float semitonesPerCrossModUnit = 0.24f; // per unit of osc 1 output and percent of "OscXMod"
 
-float unisonGain (int copies) noexcept
-{
-    // −3 dB for one copy, 1.5 dB less for each further copy.
-    const float db = (float) (97.0 - 1.5 * (double) (copies - 1)) - 100.0f;
-    return (float) std::exp ((double) db * 0.11512925464970002);
-}
+// −3 dB for one copy, 1.5 dB less for each further copy: formed once, not by an exp per block
+// and voice.
+const auto unisonGains = [] {
+    std::array<float, MonoAnalog::maximumUnison> gains {};
+    for (int copies = 1; copies <= MonoAnalog::maximumUnison; ++copies)
+    {
+        const float db = (float) (97.0 - 1.5 * (double) (copies - 1)) - 100.0f;
+        gains[(std::size_t) copies - 1] = (float) std::exp ((double) db * 0.11512925464970002);
+    }
+    return gains;
+}();
 
 // Detune of unison copy u in units of "UnisonDetune": +0.5, −0.5, +0.25, −0.25, +0.1667.
 float unisonDetuneFactor (int u, float spread) noexcept
@@ -154,7 +159,7 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
                                     const RenderShortcuts& shortcuts)
 {
     const int copies = std::clamp (unisonCount, 1, maximumUnison);
-    const float g = unisonGain (copies);
+    const float g = unisonGains[(std::size_t) copies - 1];
 
     std::array<MultiWaveOscillatorInputs, 2> in;
     for (std::size_t k = 0; k < 2; ++k)
@@ -257,73 +262,80 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
                                      const RenderShortcuts& shortcuts, const float* osc1Output, bool pitchHeld)
 {
     // Through cross-mod, oscillator 2's pitch follows osc 1's output, which differs per channel;
-    // otherwise channel 0 keeps the frequencies for channel 1 (VoiceShortcuts.h).
+    // otherwise channel 0 keeps the frequencies for channel 1 (VoiceShortcuts.h), and a render
+    // after listHeldPhaseSums takes the frequencies it worked out: a few loads for every copy of
+    // every voice and block, which the work itself is not.
     const bool crossMod = oscillator == 1 && ! shortcuts.crossModOff;
     const bool kept = shortcuts.firstChannelWork && ! crossMod;
     const bool workedOut = kept || (shortcuts.frequenciesAhead && ! crossMod);
     float* frequency = crossMod ? frequencyWork : sharedWork.oscillatorFrequency (oscillator, u);
-    bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
-    auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
     if (! workedOut)
-    {
-        // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
-        // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
-        const auto& op = oscillatorParameters[(std::size_t) oscillator];
-        const float s = unisonDetuneFactor (u, unisonSpread);
-        // Each input's first value, while every input so far holds: one look-up per parameter
-        // (this runs for every copy of every voice and block).
-        std::array<float, 6> inputs { signals.pitch[0], 0.0f, 0.0f, 0.0f, 0.0f, s };
-        held = ! crossMod && pitchHeld;
-        const auto holds = [this, n, &held] (int index, float& first) {
-            if (held)
-                first = readParameter (index, n, held)[0];
-        };
-        if (s != 0.0f)
-            holds (P::UnisonDetune, inputs[1]);
-        holds (op.octave, inputs[2]);
-        if (op.fine >= 0)
-            holds (op.fine, inputs[3]);
-        holds (op.tune, inputs[4]);
-        if (held)
-        {
-            // Every frame would come out as the first: work it out once, by the same steps, or
-            // take it from the last held block when that had the very same inputs (bit for bit).
-            if (! last.known || std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) != 0)
-            {
-                float note = inputs[0];
-                if (s != 0.0f)
-                    note = inputs[1] * s + note;
-                addPitchOffset (&note, op.octave, op.fine, &note, 1);
-                note = note + inputs[4];
-                ModulationMath::notesToFrequencies (&note, 1);
-                last = { inputs, note, true };
-            }
-        }
-        else
-        {
-            // Without detune or cross-mod the offsets read the note pitch straight, not a copy of it.
-            const float* notes = signals.pitch.data();
-            if (s != 0.0f)
-            {
-                multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
-                notes = frequency;
-            }
-            if (crossMod)
-            {
-                Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
-                multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, notes, frequency, n);
-                notes = frequency;
-            }
-            addPitchOffset (notes, op.octave, op.fine, frequency, n);
-            Vec::add (frequency, readParameter (op.tune), frequency, n);
-            ModulationMath::notesToFrequencies (frequency, n);
-        }
-    }
+        workOutCopyFrequencies (frequency, oscillator, u, n, crossMod, osc1Output, pitchHeld);
     // The oscillators read only the first of a held block: the kept frequency, where it lies
     // beside its inputs (the block's buffer is a line further away for every copy and voice).
-    in.frequency = held ? &last.frequency : frequency;
+    const bool held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
+    in.frequency = held ? &heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u].frequency : frequency;
     in.frequencyHeld = held;
     in.twinSlot = kept ? (std::size_t) (u * channelCount) : MultiWaveOscillatorInputs::noTwin;
+}
+
+void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u, std::size_t n, bool crossMod,
+                                         const float* osc1Output, bool pitchHeld)
+{
+    bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
+    auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
+    // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
+    // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
+    const auto& op = oscillatorParameters[(std::size_t) oscillator];
+    const float s = unisonDetuneFactor (u, unisonSpread);
+    // Each input's first value, while every input so far holds: one look-up per parameter
+    // (this runs for every copy of every voice and block).
+    std::array<float, 6> inputs { signals.pitch[0], 0.0f, 0.0f, 0.0f, 0.0f, s };
+    held = ! crossMod && pitchHeld;
+    const auto holds = [this, n, &held] (int index, float& first) {
+        if (held)
+            first = readParameter (index, n, held)[0];
+    };
+    if (s != 0.0f)
+        holds (P::UnisonDetune, inputs[1]);
+    holds (op.octave, inputs[2]);
+    if (op.fine >= 0)
+        holds (op.fine, inputs[3]);
+    holds (op.tune, inputs[4]);
+    if (held)
+    {
+        // Every frame would come out as the first: work it out once, by the same steps, or
+        // take it from the last held block when that had the very same inputs (bit for bit).
+        if (! last.known || std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) != 0)
+        {
+            float note = inputs[0];
+            if (s != 0.0f)
+                note = inputs[1] * s + note;
+            addPitchOffset (&note, op.octave, op.fine, &note, 1);
+            note = note + inputs[4];
+            ModulationMath::notesToFrequencies (&note, 1);
+            last = { inputs, note, true };
+        }
+    }
+    else
+    {
+        // Without detune or cross-mod the offsets read the note pitch straight, not a copy of it.
+        const float* notes = signals.pitch.data();
+        if (s != 0.0f)
+        {
+            multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
+            notes = frequency;
+        }
+        if (crossMod)
+        {
+            Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
+            multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, notes, frequency, n);
+            notes = frequency;
+        }
+        addPitchOffset (notes, op.octave, op.fine, frequency, n);
+        Vec::add (frequency, readParameter (op.tune), frequency, n);
+        ModulationMath::notesToFrequencies (frequency, n);
+    }
 }
 
 void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts)

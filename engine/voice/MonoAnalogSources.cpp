@@ -175,14 +175,21 @@ bool MonoAnalog::osc3Frequencies (std::size_t n) noexcept
 {
     // A held note at a held octave (the usual block) gives every frame the first frame's
     // frequency: that one is formed, by the same steps, and the rest of the buffer is not written.
-    const bool held = notePitchHolds (n) && parameterHeld (P::Osc3Octave, n);
-    // That one lies in the voice beside the step that takes it, not in the work buffer, whose
-    // first line a held block would otherwise touch for one number.
-    float* frequencies = held ? &osc3HeldFrequency : frequencyWork;
-    const std::size_t formed = held ? 1 : n;
-    addPitchOffset (signals.pitch.data(), P::Osc3Octave, -1, frequencies, formed);
-    ModulationMath::notesToFrequencies (frequencies, formed, osc3Conversion);
-    return held;
+    bool octaveHolds = false;
+    const float* octave = readParameter (P::Osc3Octave, n, octaveHolds);
+    const bool held = octaveHolds && notePitchHolds (n);
+    if (held)
+    {
+        // That one lies in the voice beside the step that takes it, not in the work buffer, whose
+        // first line a held block would otherwise touch for one number. The offset as
+        // addPitchOffset forms it (no fine: + 0), added here rather than by a call for one frame.
+        osc3HeldFrequency = signals.pitch[0] + (12.0f * roundHalfAway (octave[0]) + 0.0f);
+        ModulationMath::notesToFrequencies (&osc3HeldFrequency, 1, osc3Conversion);
+        return true;
+    }
+    addPitchOffset (signals.pitch.data(), P::Osc3Octave, -1, frequencyWork, n);
+    ModulationMath::notesToFrequencies (frequencyWork, n, osc3Conversion);
+    return false;
 }
 
 bool MonoAnalog::notePitchHolds (std::size_t n) const noexcept
