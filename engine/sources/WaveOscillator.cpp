@@ -278,7 +278,6 @@ inline void prefetchRowSpan (const RowRead& row, float phase, std::size_t n)
 // - rowAndPulse: the morph between the saw and the pulse, the row pass and then the pulse pass
 //   onto it, from one read at the phase they share (two reads a frame instead of three).
 // Its vectors read through a window of `window` vectors (splineLanes).
-
 template <Form form, int window>
 void weightedRowRun (const float* phase, const float* duty, const RowRead& row, Weights weight, bool onto, float* out,
                      std::size_t n)
@@ -561,6 +560,9 @@ bool WaveOscillator::renderHeldSawAndPulse (const float* phase, float* out, std:
         return false;
     HeldRead read;
     heldRead (phase, out, frequency, duty, sawWeight, pulseWeight, onto, read);
+    // Both passes whatever the weights say (heldRead takes a pulse weight of 0 for the pulse alone).
+    read.form = WaveOscillatorKernels::Form::rowAndPulse;
+    read.weight = { sawWeight, pulseWeight };
     readHeld (&read, 1, n);
     return true;
 }
