@@ -109,8 +109,18 @@ double ADSR::decayTarget (std::size_t i, double v, const ADSRParameters& p) noex
         for (auto& lane : lanePowers)
             lane = power *= factor;
         laneStep = power;
+        laneOrigin = 0;
     }
     return target;
+}
+
+void ADSR::startLanesAt (uint64_t m) noexcept
+{
+    const auto turn = laneOf (m);
+    if (turn == 0)
+        return;
+    std::rotate (lanePowers.begin(), lanePowers.begin() + (std::ptrdiff_t) turn, lanePowers.end());
+    laneOrigin = (std::size_t) (m % decayLanes);
 }
 
 uint64_t ADSR::unarrivedFrames (double target, double distance) noexcept

@@ -160,7 +160,7 @@ private:
     // stays in a register through the loop.
     double decayLevelAt (uint64_t& m, double target, double distance) noexcept
     {
-        auto& power = lanePowers[m++ % decayLanes];
+        auto& power = lanePowers[laneOf (m++)];
         const double next = target + distance * power;
         power *= laneStep;
         return next;
@@ -207,7 +207,13 @@ private:
     double anchorLevel = 0.0, anchorStep = 0.0, anchorTarget = 0.0, anchorFactor = 1.0;
     uint64_t anchorFrames = 0;
     static constexpr std::size_t decayLanes = 8;
+    // Frame m after the anchor takes lanePowers[laneOf (m)]. The lanes are kept turned so that
+    // a held note's blocks start on lane 0: their steps are then whole, with no lanes left over
+    // at either end (turning them moves each lane's power, not its value).
     std::array<double, decayLanes> lanePowers {};
+    std::size_t laneOrigin = 0;
+    std::size_t laneOf (uint64_t m) const noexcept { return (std::size_t) ((m - laneOrigin) % decayLanes); }
+    void startLanesAt (uint64_t m) noexcept;
     double laneStep = 1.0;
     uint64_t clearUntil = 0;
     bool clearKnown = false;
