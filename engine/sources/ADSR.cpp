@@ -18,7 +18,8 @@ void ADSR::prepare (int channels, double newSampleRate)
 {
     ProcessBlock::prepare (channels, newSampleRate);
     level = 0.0f;
-    decayRates.heldRateKept = releaseRates.heldRateKept = false; // the rates depend on the sample rate
+    // The rates depend on the sample rate.
+    decayRates.heldRateKept = releaseRates.heldRateKept = heldSlopeKnown = false;
 }
 
 void ADSR::reset()

@@ -190,6 +190,7 @@ private:
         anchorLevel = level;
         anchorFrames = 0;
         clearKnown = false;
+        heldSlopeKnown = false;
     }
 
     // What a held or resting block reads (the state, the level, the gate last seen) first, on
@@ -220,6 +221,22 @@ private:
     // The last inputs of that count and its answer, and the answer shared with other envelopes.
     ClearAnswer clearAnswer;
     ClearAnswer* sharedClear = nullptr;
+    // A held decay's first-frame inputs its slope (target and factor) was last found to match:
+    // equal ones give the same slope (the same rounded sustain, velocity and rate; a buffered
+    // time and a constant one round apart), so a held note's blocks need not work it out again.
+    // Forgotten where the slope is anchored anew or the sample rate changes.
+    struct SlopeInputs
+    {
+        float sustain = 0.0f, velocity = 0.0f, decayMs = 0.0f;
+        bool decayBuffered = false;
+        bool sameAs (const SlopeInputs& o) const noexcept
+        {
+            return sustain == o.sustain && velocity == o.velocity && decayMs == o.decayMs
+                   && decayBuffered == o.decayBuffered;
+        }
+    };
+    SlopeInputs heldSlope;
+    bool heldSlopeKnown = false;
     float attackRate = 1.0f; // per sample, taken where the running attack started
     Rates decayRates, releaseRates;
     double releaseStartLevel = 1.0;

@@ -361,13 +361,20 @@ bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, co
             return false;
     }
     // The slope as the walk takes it at the block's first frame (decayTarget): unchanged, or
-    // the walk would anchor anew.
-    const double target = unitOrZero (p.sustain.at (0)) * (double) unitOrZero (velocityFactor[0]);
-    timeToRate (p.decay, decayRates, n);
-    const double factor = 1.0 - std::min ((double) decayRates.first, 1.0);
-    if (target != anchorTarget || factor != anchorFactor)
-        return false;
+    // the walk would anchor anew. Inputs equal to those it was last found for give it again.
+    const SlopeInputs inputs { p.sustain.at (0), velocityFactor[0], p.decay.at (0), p.decay.isBuffered() };
+    if (! (heldSlopeKnown && inputs.sameAs (heldSlope)))
+    {
+        const double target = unitOrZero (inputs.sustain) * (double) unitOrZero (inputs.velocity);
+        timeToRate (p.decay, decayRates, n);
+        const double factor = 1.0 - std::min ((double) decayRates.first, 1.0);
+        if (target != anchorTarget || factor != anchorFactor)
+            return false;
+        heldSlope = inputs;
+        heldSlopeKnown = true;
+    }
 
+    const double target = anchorTarget;
     const double distance = anchorLevel - target;
     double x = level;
     uint64_t m = anchorFrames;
