@@ -115,11 +115,9 @@ double ADSR::decayTarget (std::size_t i, double v, const ADSRParameters& p) noex
     return target;
 }
 
-void ADSR::startLanesAt (uint64_t m) noexcept
+void ADSR::turnLanesToStartAt (uint64_t m) noexcept
 {
     const auto turn = laneOf (m);
-    if (turn == 0)
-        return;
     std::rotate (lanePowers.begin(), lanePowers.begin() + (std::ptrdiff_t) turn, lanePowers.end());
     laneOrigin = (std::size_t) (m % decayLanes);
 }

@@ -214,7 +214,12 @@ private:
     std::array<double, decayLanes> lanePowers {};
     std::size_t laneOrigin = 0;
     std::size_t laneOf (uint64_t m) const noexcept { return (std::size_t) ((m - laneOrigin) % decayLanes); }
-    void startLanesAt (uint64_t m) noexcept;
+    void startLanesAt (uint64_t m) noexcept
+    {
+        if (laneOf (m) != 0) // a held note's blocks after its first find them turned already
+            turnLanesToStartAt (m);
+    }
+    void turnLanesToStartAt (uint64_t m) noexcept;
     double laneStep = 1.0;
     uint64_t clearUntil = 0;
     bool clearKnown = false;
