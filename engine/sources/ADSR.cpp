@@ -18,7 +18,8 @@ void ADSR::prepare (int channels, double newSampleRate)
 {
     ProcessBlock::prepare (channels, newSampleRate);
     level = 0.0f;
-    decayRates.heldRateKept = releaseRates.heldRateKept = false; // the rates depend on the sample rate
+    // The rates depend on the sample rate.
+    decayRates.heldRateKept = releaseRates.heldRateKept = heldSlopeKnown = false;
 }
 
 void ADSR::reset()
@@ -109,8 +110,16 @@ double ADSR::decayTarget (std::size_t i, double v, const ADSRParameters& p) noex
         for (auto& lane : lanePowers)
             lane = power *= factor;
         laneStep = power;
+        laneOrigin = 0;
     }
     return target;
+}
+
+void ADSR::turnLanesToStartAt (uint64_t m) noexcept
+{
+    const auto turn = laneOf (m);
+    std::rotate (lanePowers.begin(), lanePowers.begin() + (std::ptrdiff_t) turn, lanePowers.end());
+    laneOrigin = (std::size_t) (m % decayLanes);
 }
 
 uint64_t ADSR::unarrivedFrames (double target, double distance) noexcept

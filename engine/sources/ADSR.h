@@ -160,7 +160,7 @@ private:
     // stays in a register through the loop.
     double decayLevelAt (uint64_t& m, double target, double distance) noexcept
     {
-        auto& power = lanePowers[m++ % decayLanes];
+        auto& power = lanePowers[laneOf (m++)];
         const double next = target + distance * power;
         power *= laneStep;
         return next;
@@ -190,6 +190,7 @@ private:
         anchorLevel = level;
         anchorFrames = 0;
         clearKnown = false;
+        heldSlopeKnown = false;
     }
 
     // What a held or resting block reads (the state, the level, the gate last seen) first, on
@@ -207,13 +208,40 @@ private:
     double anchorLevel = 0.0, anchorStep = 0.0, anchorTarget = 0.0, anchorFactor = 1.0;
     uint64_t anchorFrames = 0;
     static constexpr std::size_t decayLanes = 8;
+    // Frame m after the anchor takes lanePowers[laneOf (m)]. The lanes are kept turned so that
+    // a held note's blocks start on lane 0: their steps are then whole, with no lanes left over
+    // at either end (turning them moves each lane's power, not its value).
     std::array<double, decayLanes> lanePowers {};
+    std::size_t laneOrigin = 0;
+    std::size_t laneOf (uint64_t m) const noexcept { return (std::size_t) ((m - laneOrigin) % decayLanes); }
+    void startLanesAt (uint64_t m) noexcept
+    {
+        if (laneOf (m) != 0) // a held note's blocks after its first find them turned already
+            turnLanesToStartAt (m);
+    }
+    void turnLanesToStartAt (uint64_t m) noexcept;
     double laneStep = 1.0;
     uint64_t clearUntil = 0;
     bool clearKnown = false;
     // The last inputs of that count and its answer, and the answer shared with other envelopes.
     ClearAnswer clearAnswer;
     ClearAnswer* sharedClear = nullptr;
+    // A held decay's first-frame inputs its slope (target and factor) was last found to match:
+    // equal ones give the same slope (the same rounded sustain, velocity and rate; a buffered
+    // time and a constant one round apart), so a held note's blocks need not work it out again.
+    // Forgotten where the slope is anchored anew or the sample rate changes.
+    struct SlopeInputs
+    {
+        float sustain = 0.0f, velocity = 0.0f, decayMs = 0.0f;
+        bool decayBuffered = false;
+        bool sameAs (const SlopeInputs& o) const noexcept
+        {
+            return sustain == o.sustain && velocity == o.velocity && decayMs == o.decayMs
+                   && decayBuffered == o.decayBuffered;
+        }
+    };
+    SlopeInputs heldSlope;
+    bool heldSlopeKnown = false;
     float attackRate = 1.0f; // per sample, taken where the running attack started
     Rates decayRates, releaseRates;
     double releaseStartLevel = 1.0;

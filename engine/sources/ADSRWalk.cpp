@@ -198,6 +198,60 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
     return k;
 }
 /*
+    `steps` whole steps of a decay known not to arrive within them, starting on lane 0: the
+    levels decaySteps would walk, by the same operations in the same order, without its checks
+    and without lanes left over at either end (a held note's block, its lanes turned to start
+    there). Frame 0 takes `level`; the last step's eighth level, one frame past the call, is not
+    written. Returns the level the next call starts from.
+*/
+double clearDecaySteps (double level, double target, double distance, double* powers, double step, float* out,
+                        std::size_t steps, bool write)
+{
+    constexpr std::size_t lanes = 8;
+    if (write && steps > 0)
+    {
+        const auto f = (float) level;
+        out[0] = f * f;
+    }
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    const hn::CappedTag<double, lanes> d;
+    using V = hn::Vec<decltype (d)>;
+    const std::size_t n = hn::Lanes (d), count = lanes / n;
+    const auto targetV = hn::Set (d, target), distanceV = hn::Set (d, distance), stepV = hn::Set (d, step);
+    V p[lanes];
+    for (std::size_t j = 0; j < count; ++j)
+        p[j] = hn::LoadU (d, powers + j * n);
+    V last = hn::Set (d, level);
+    for (std::size_t s = 0; s < steps; ++s)
+    {
+        V next[lanes];
+        for (std::size_t j = 0; j < count; ++j)
+            next[j] = hn::Add (targetV, hn::Mul (distanceV, p[j]));
+        if (write)
+            storeStep (d, next, out + s * lanes + 1, s + 1 < steps);
+        for (std::size_t j = 0; j < count; ++j)
+            p[j] = hn::Mul (p[j], stepV);
+        last = next[count - 1];
+    }
+    for (std::size_t j = 0; j < count; ++j)
+        hn::StoreU (p[j], d, powers + j * n);
+    return hn::ExtractLane (last, n - 1);
+#else
+    double x = level;
+    for (std::size_t s = 0; s < steps; ++s)
+        for (std::size_t j = 0; j < lanes; ++j)
+        {
+            x = target + distance * powers[j];
+            powers[j] *= step;
+            const std::size_t frame = s * lanes + j + 1;
+            if (write && frame < steps * lanes)
+                out[frame] = (float) x * (float) x;
+        }
+    return x;
+#endif
+}
+
+/*
     Whole steps of eight frames of a linear segment (the attack, rising to `ceiling`, or the
     release, falling to silence), whose every level comes from its own frame count: frame k
     takes the level x, the seven after it the levels at counts m + 1 .. m + 7, each
@@ -280,6 +334,7 @@ HWY_AFTER_NAMESPACE();
 namespace ADSRKernels
 {
 HWY_EXPORT (decaySteps);
+HWY_EXPORT (clearDecaySteps);
 HWY_EXPORT (linearSteps);
 } // namespace ADSRKernels
 
@@ -306,18 +361,34 @@ bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, co
             return false;
     }
     // The slope as the walk takes it at the block's first frame (decayTarget): unchanged, or
-    // the walk would anchor anew.
-    const double target = unitOrZero (p.sustain.at (0)) * (double) unitOrZero (velocityFactor[0]);
-    timeToRate (p.decay, decayRates, n);
-    const double factor = 1.0 - std::min ((double) decayRates.first, 1.0);
-    if (target != anchorTarget || factor != anchorFactor)
-        return false;
+    // the walk would anchor anew. Inputs equal to those it was last found for give it again.
+    const SlopeInputs inputs { p.sustain.at (0), velocityFactor[0], p.decay.at (0), p.decay.isBuffered() };
+    if (! (heldSlopeKnown && inputs.sameAs (heldSlope)))
+    {
+        const double target = unitOrZero (inputs.sustain) * (double) unitOrZero (inputs.velocity);
+        timeToRate (p.decay, decayRates, n);
+        const double factor = 1.0 - std::min ((double) decayRates.first, 1.0);
+        if (target != anchorTarget || factor != anchorFactor)
+            return false;
+        heldSlope = inputs;
+        heldSlopeKnown = true;
+    }
 
+    const double target = anchorTarget;
     const double distance = anchorLevel - target;
     double x = level;
     uint64_t m = anchorFrames;
-    std::size_t k = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
-        x, target, distance, lanePowers.data(), laneStep, out, n, m % decayLanes, clearUntil - m, ! p.outputUnread);
+    startLanesAt (m);
+    std::size_t k = 0;
+    if (n % decayLanes == 0)
+    {
+        x = HWY_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (x, target, distance, lanePowers.data(), laneStep, out,
+                                                                 n / decayLanes, ! p.outputUnread);
+        k = n;
+    }
+    else
+        k = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (x, target, distance, lanePowers.data(), laneStep, out, n, 0,
+                                                            clearUntil - m, ! p.outputUnread);
     m += k;
     // The plain build takes whole steps from lane 0 only: the rest frame by frame, as the walk
     // would (no check: none of them arrives).
@@ -406,11 +477,11 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         while (k < to && ! (m >= clear && arrivedAt (x, target)))
         {
             const std::size_t walked = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
-                x, target, distance, lanePowers.data(), laneStep, out + k, to - k, m % decayLanes,
+                x, target, distance, lanePowers.data(), laneStep, out + k, to - k, laneOf (m),
                 clear > m ? clear - m : 0, ! p.outputUnread);
             m += walked;
             k += walked;
-            const auto upTo = std::min<std::size_t> (to, k + decayLanes - m % decayLanes);
+            const auto upTo = std::min<std::size_t> (to, k + decayLanes - laneOf (m));
             for (; k < upTo && ! (m >= clear && arrivedAt (x, target)); ++k)
             {
                 out[k] = heard (x);

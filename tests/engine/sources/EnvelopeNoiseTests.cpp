@@ -604,3 +604,82 @@ TEST (ADSR, EnvelopesSharingTheirDecayAnswerSoundAsEachAlone)
             ASSERT_EQ (shared[e].getRestFrame(), alone[e].getRestFrame()) << "envelope " << e << ", block " << k;
         }
 }
+
+TEST (ADSR, AHeldDecayTakesItsSlopeAnewWhereItsInputsOrSampleRateChange)
+{
+    // A held note's decay, told block by block that its gate, velocity and knobs hold, keeps
+    // the slope its first frame gave while those inputs stay the same. Where the sustain steps
+    // away for eight frames (a whole call of eight, the end of a longer one) and back, where the same decay time comes as a buffer rather than a constant (their
+    // rates round one float apart at 300.21 ms and 48 kHz), or where the envelope is prepared
+    // at another sample rate under the held note, the slope must be worked out anew: each call
+    // length must give the floats and levels the frame walk, told nothing, gives.
+    struct Case
+    {
+        const char* what;
+        bool sustainReturns, decayBuffered, otherRate;
+    };
+    const Case cases[] = {
+        { "sustain away and back", true, false, false },
+        { "decay time buffered for a while", false, true, false },
+        { "prepared at 44.1 kHz", false, false, true },
+    };
+    constexpr std::size_t length = 9216, from = 3072, to = 6144; // both on every call length's bounds
+    constexpr float decayMs = 300.21f, velocity = 0.8f;
+    for (const auto& c : cases)
+    {
+        std::vector<float> gate (length, 1.0f), velocities (length, velocity), sustain (length, 0.5f);
+        std::vector<float> decayTimes (length, decayMs);
+        if (c.sustainReturns)
+            std::fill (sustain.begin() + to - 8, sustain.begin() + to, 0.7f);
+        const auto render = [&] (std::size_t block, bool told) {
+            ADSR env;
+            env.prepare (1, 48000.0);
+            Story story { std::vector<float> (length), std::vector<float> (length) };
+            for (std::size_t start = 0; start < length; start += block)
+            {
+                if (c.otherRate && start == from)
+                    env.prepare (1, 44100.0);
+                const auto n = std::min (block, length - start);
+                ADSRParameters p;
+                p.attack = constant (0.0f);
+                p.release = constant (100.0f);
+                p.decay = constant (decayMs);
+                if (c.decayBuffered && start >= from && start < to)
+                {
+                    p.decay.buffer = decayTimes.data() + start;
+                    p.decay.useBuffer = true;
+                    p.decay.held = told;
+                }
+                p.sustain.buffer = sustain.data() + start;
+                p.sustain.useBuffer = true;
+                if (told)
+                {
+                    p.sustain.held = std::all_of (sustain.begin() + (std::ptrdiff_t) start,
+                                                  sustain.begin() + (std::ptrdiff_t) (start + n),
+                                                  [&] (float s) { return s == sustain[start]; });
+                    p.gateHeld = p.velocityHeld = true;
+                    p.knownGate = 1.0f;
+                }
+                env.process (story.out.data() + start, n, gate.data() + start, velocities.data() + start, nullptr, p);
+                story.levels[start + n - 1] = env.getLevel();
+            }
+            return story;
+        };
+        const auto walked = render (1, false);
+        ASSERT_NE (walked.out.back(), 0.5f * velocity * 0.5f * velocity) << c.what << ": arrived, nothing held on the way";
+        for (const std::size_t block : { 8, 64, 512 })
+        {
+            const auto told = render (block, true);
+            for (std::size_t i = 0; i < length; ++i)
+            {
+                ASSERT_EQ (std::memcmp (&told.out[i], &walked.out[i], sizeof (float)), 0)
+                    << c.what << ", block " << block << ", frame " << i << ": " << told.out[i] << " against "
+                    << walked.out[i];
+                if ((i + 1) % block == 0)
+                {
+                    ASSERT_EQ (told.levels[i], walked.levels[i]) << c.what << ", block " << block << ", frame " << i;
+                }
+            }
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -89,7 +90,9 @@ TEST (ADSR, AVoiceSetsEnvelopesGiveTheirFrameWalkAtEveryBlockSizeInEveryBuild)
     for (std::size_t v = 0; v < voices; ++v)
         stories.push_back (storyOfVoice (v, length));
 
-    const auto render = [&] (double sampleRate, std::size_t block, bool asTheEngine) {
+    // Calls of one length, or of lengths that change from call to call as some hosts' do.
+    using Calls = std::vector<std::size_t>;
+    const auto render = [&] (double sampleRate, const Calls& calls, bool asTheEngine) {
         std::array<ADSR, voices> envelopes;
         ADSR::ClearAnswer answer;
         for (auto& e : envelopes)
@@ -99,9 +102,9 @@ TEST (ADSR, AVoiceSetsEnvelopesGiveTheirFrameWalkAtEveryBlockSizeInEveryBuild)
                 e.shareClearAnswer (&answer);
         }
         std::vector<std::vector<float>> out (voices, std::vector<float> (length)), levels = out;
-        for (std::size_t start = 0; start < length; start += block)
+        for (std::size_t start = 0, call = 0; start < length; start += calls[call++ % calls.size()])
         {
-            const auto n = std::min (block, length - start);
+            const auto n = std::min (calls[call % calls.size()], length - start);
             for (std::size_t v = 0; v < voices; ++v)
             {
                 const auto& s = stories[v];
@@ -138,7 +141,7 @@ TEST (ADSR, AVoiceSetsEnvelopesGiveTheirFrameWalkAtEveryBlockSizeInEveryBuild)
     ASSERT_FALSE (builds.empty());
     for (const double sampleRate : { 44100.0, 48000.0 })
     {
-        const auto [walked, walkedLevels] = render (sampleRate, 1, false);
+        const auto [walked, walkedLevels] = render (sampleRate, { 1 }, false);
         // The stories do what they are for: slow decays still on their way at the sustain
         // steps, fast ones arrived by then (on silence, for two), the second notes heard.
         for (std::size_t v = 0; v < voices; ++v)
@@ -150,9 +153,14 @@ TEST (ADSR, AVoiceSetsEnvelopesGiveTheirFrameWalkAtEveryBlockSizeInEveryBuild)
         for (const int64_t build : builds)
         {
             forceBuild (build);
-            for (const std::size_t block : { 8u, 13u, 64u, 333u, 512u })
+            for (const Calls& calls : { Calls { 8 }, Calls { 13 }, Calls { 64 }, Calls { 333 }, Calls { 512 },
+                                        Calls { 64, 61, 64, 3, 128, 200 } })
             {
-                const auto [cut, cutLevels] = render (sampleRate, block, true);
+                const auto [cut, cutLevels] = render (sampleRate, calls, true);
+                std::vector<bool> callEnds (length, false);
+                for (std::size_t start = 0, call = 0; start < length; start += calls[call++ % calls.size()])
+                    callEnds[std::min (start + calls[call % calls.size()], length) - 1] = true;
+                const auto block = calls.size() == 1 ? std::to_string (calls[0]) : std::string ("of changing lengths");
                 for (std::size_t v = 0; v < voices; ++v)
                     for (std::size_t i = 0; i < length; ++i)
                     {
@@ -162,7 +170,7 @@ TEST (ADSR, AVoiceSetsEnvelopesGiveTheirFrameWalkAtEveryBlockSizeInEveryBuild)
                                 << hwy::TargetName (build) << ", " << sampleRate << " Hz, block " << block << ", voice "
                                 << v << ", frame " << i << ": " << cut[v][i] << " against " << walked[v][i];
                         }
-                        if ((i + 1) % block == 0 || i + 1 == length)
+                        if (callEnds[i])
                         {
                             ASSERT_EQ (cutLevels[v][i], walkedLevels[v][i])
                                 << hwy::TargetName (build) << ", " << sampleRate << " Hz, block " << block << ", voice "
