@@ -108,8 +108,13 @@ void PolyAnalog::process (std::size_t n)
     }
     else
         Vec::zero (vibrato, n);
-    if (const float* detune = bufferList != nullptr ? bufferList->getBuffer (0, P::MasterDetune) : nullptr)
+    const float* detune = bufferList != nullptr ? bufferList->getBuffer (0, P::MasterDetune) : nullptr;
+    if (detune != nullptr)
         Vec::add (masterPitch, detune, masterPitch, n);
+    // A bend and a detune that hold through the block hold their sum: one frame says whether
+    // every frame is zero.
+    masterPitchZero = masterBend.isFlat() && (detune == nullptr || bufferList->isKnownHeld (0, P::MasterDetune))
+                      && masterPitch[0] == 0.0f;
 
     processVoiceNotes (n);
 
