@@ -36,9 +36,7 @@ void MpeChannelBank::postTimbres (const float* values) noexcept { post (timbre, 
 
 void MpeChannelBank::beginCall() noexcept
 {
-    for (auto& kind : channels)
-        for (auto& c : kind)
-            c.filled = false;
+    ++call;
 }
 
 void MpeChannelBank::endCall (std::size_t n) noexcept
@@ -54,7 +52,7 @@ void MpeChannelBank::endCall (std::size_t n) noexcept
     for (int kind = 0; kind < kindCount; ++kind)
         for (auto& c : channels[(size_t) kind])
         {
-            if (! c.filled)
+            if (! filledInThisCall (c))
             {
                 c.smoother->startPendingRamp (rampFrames ((Kind) kind));
                 if (c.smoother->getRemaining() > 0)
@@ -104,12 +102,12 @@ const float* MpeChannelBank::block (Kind kind, int channel, std::size_t n) noexc
         channel = 0;
 
     auto& c = channels[(size_t) kind][(size_t) channel];
-    if (! c.filled)
+    if (! filledInThisCall (c))
     {
         c.smoother->startPendingRamp (rampFrames (kind));
         bool changed = false;
         c.smoother->fillBlock (std::min<uint64_t> (n, LinearSmoother::kCapacity), changed);
-        c.filled = true;
+        c.filledInCall = call;
     }
     return c.smoother->getBuffer();
 }

@@ -69,8 +69,9 @@ private:
     struct Channel
     {
         std::unique_ptr<LinearSmoother> smoother;
-        bool filled = false;
+        uint64_t filledInCall = 0; // the call whose block it holds (see `call`)
     };
+    bool filledInThisCall (const Channel& c) const noexcept { return c.filledInCall == call; }
 
     const float* block (Kind kind, int channel, std::size_t n) noexcept;
     void post (Kind kind, const float* values) noexcept;
@@ -78,6 +79,9 @@ private:
 
     double sampleRate = 44100.0;
     std::array<std::array<Channel, channelCount>, kindCount> channels;
+    // Counts beginCall: a channel filled in an earlier call holds no block of this one, and
+    // starting a call need not clear a flag in each of the 48 channels.
+    uint64_t call = 1;
     // A copy of each kind's targets side by side, each equal to its smoother's (NaN aside, which
     // equals nothing): every note-on posts all three kinds, and these answer "nothing moved"
     // without reading 48 smoothers, each in memory of its own.

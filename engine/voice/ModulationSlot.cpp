@@ -13,14 +13,6 @@ namespace Vec = VornakDSP::Vec;
 
 namespace ModulationMath
 {
-bool holdsOneValue (const float* x, std::size_t n) noexcept
-{
-    int differs = 0;
-    for (std::size_t i = 1; i < n; ++i)
-        differs |= (int) (x[i] != x[0]);
-    return n > 0 && differs == 0 && x[0] == x[0];
-}
-
 namespace
 {
 // x := outer × f (inner × x) in place. A block holding one value (a held note, a knob at rest)

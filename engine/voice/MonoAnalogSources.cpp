@@ -53,8 +53,10 @@ void MonoAnalog::processSources (std::size_t n)
             // An amount at rest is one number: no voice copy to clamp it in. At 0 (no wheel, the
             // usual case) it adds a zero to every note, which leaves the note as it is (the LFO
             // is finite; a −0 note would become +0, the same pitch): no pass at all.
-            float amount = restingAmount[0];
-            Vec::clamp (&amount, 0.0f, 10.0f, &amount, 1);
+            // Held between 0 and 10 as the clamp of a moving amount holds each frame (a NaN
+            // stays one), without a call for one number.
+            float amount = restingAmount[0] < 0.0f ? 0.0f : restingAmount[0];
+            amount = amount > 10.0f ? 10.0f : amount;
             if (amount != 0.0f)
                 multiplyScalarAdd (vibratoBuffer, amount, pitch, pitch, n);
         }

@@ -108,8 +108,13 @@ void PolyAnalog::process (std::size_t n)
     }
     else
         Vec::zero (vibrato, n);
-    if (const float* detune = bufferList != nullptr ? bufferList->getBuffer (0, P::MasterDetune) : nullptr)
+    const float* detune = bufferList != nullptr ? bufferList->getBuffer (0, P::MasterDetune) : nullptr;
+    if (detune != nullptr)
         Vec::add (masterPitch, detune, masterPitch, n);
+    // A bend and a detune that hold through the block hold their sum: one frame says whether
+    // every frame is zero.
+    masterPitchZero = masterBend.isFlat() && (detune == nullptr || bufferList->isKnownHeld (0, P::MasterDetune))
+                      && masterPitch[0] == 0.0f;
 
     processVoiceNotes (n);
 
@@ -299,7 +304,7 @@ void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
 
     // The voices' held phase sums of oscillators 1 and 2 run side by side, one a vector lane,
     // before any voice renders: alone, each voice's sum is a serial chain.
-    std::array<MultiWaveOscillator::HeldSum, (std::size_t) (kVoices * (2 * MonoAnalog::maximumUnison + 1))> sums;
+    auto& sums = renderLists.sums;
     std::size_t sumCount = 0;
     if (sumsPhasesAhead)
     {
@@ -312,7 +317,7 @@ void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
     }
     MultiWaveOscillator::sumHeldAhead (sums.data(), sumCount, n);
 
-    std::array<int, kVoices> anew {};
+    std::array<int, kVoices> anew;
     std::size_t count = 0;
     for (int i = 0; i < kVoices; ++i)
     {
@@ -329,15 +334,15 @@ void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
     }
     else
     {
-        std::array<StateVariableFilter::SideBySideJob, kVoices> jobs;
+        auto& jobs = renderLists.jobs;
         for (std::size_t r = 0; r < count; ++r)
             jobs[r] = voices[(std::size_t) anew[r]]->filterJob (outputOf (anew[r]), channel);
         StateVariableFilter::processSideBySide (jobs.data(), count, n);
     }
 
     // Every voice's amp stage added into the mix in one pass over it, in the voices' order.
-    std::array<ScaledTerm, kVoices> terms;
-    std::array<int, kVoices> summed {};
+    auto& terms = renderLists.terms;
+    std::array<int, kVoices> summed;
     std::size_t termCount = 0;
     for (int i = 0; i < kVoices; ++i)
         if (voices[(std::size_t) i]->active)

@@ -118,4 +118,13 @@ private:
     static constexpr std::size_t cutoffWorkSize = kVoices * MonoAnalog::cutoffWorkSize;
     VornakDSP::Vec::AlignedBuffer cutoffWork { cutoffWorkSize };
     bool convertsCutoffsTogether = true;
+    // What renderChannel lists for the voices, each entry written before it is read: kept here
+    // rather than set up on the stack for every channel, where their initial values alone
+    // (4 kB) cost a block at 64 frames more than its own work on them.
+    struct RenderLists
+    {
+        std::array<MultiWaveOscillator::HeldSum, (std::size_t) (kVoices * (2 * MonoAnalog::maximumUnison + 1))> sums;
+        std::array<StateVariableFilter::SideBySideJob, kVoices> jobs;
+        std::array<ScaledTerm, kVoices> terms;
+    } renderLists;
 };

@@ -181,7 +181,8 @@ protected:
             if (v->active)
             {
                 v->processNoteEvents (n);
-                Vec::add (v->getPitch(), masterPitch, v->getPitch(), n);
+                if (! masterPitchZero)
+                    Vec::add (v->getPitch(), masterPitch, v->getPitch(), n);
             }
         }
         bank.endCall (n);
@@ -343,6 +344,10 @@ protected:
     bool retriggerSetting = false;
     float bendRange = 2.0f;
     VornakDSP::Vec::AlignedBuffer masterPitch, voiceOutput;
+    // Set by a voice set that knows this block's master pitch holds a zero in every frame (no
+    // bend, no detune): adding it would leave every note's pitch as it is, bit for bit, since a
+    // note's pitch (a note number plus its channel's bend) is never −0, and is not added.
+    bool masterPitchZero = false;
     const float* modWheelBuffer = nullptr;
     ParameterBufferList* bufferList = nullptr;
     bool poly = true;

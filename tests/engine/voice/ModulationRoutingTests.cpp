@@ -1,3 +1,4 @@
+#include "ForcedVectorBuild.h"
 #include "VoiceRig.h"
 
 #include "engine/voice/ModulationSlot.h"
@@ -851,6 +852,37 @@ TEST (ModulationMath, ConstantAndZeroBlocks)
         EXPECT_EQ (ModulationMath::isZeroBuffer (c.block.data(), c.block.size()), c.zero) << c.name;
     }
     EXPECT_TRUE (ModulationMath::isZeroBuffer (nullptr, 0));
+}
+
+TEST (ModulationMath, AHeldBlockIsOneWhereverItsOddFrameLies)
+{
+    // Every build, every length across a few vectors and their tails, and one frame that breaks
+    // the hold at every position (a NaN there too, a signed zero that does not): what comparing
+    // each frame with the first would say. A block compared a vector at a time could miss the
+    // frames of its last part vector, or count a NaN as held.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto reference = [] (const std::vector<float>& x) {
+        bool held = ! x.empty() && x[0] == x[0];
+        for (const float v : x)
+            held = held && v == x[0];
+        return held;
+    };
+    const ForcedBuildsOnly restore;
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets())
+    {
+        forceBuild (target);
+        EXPECT_FALSE (ModulationMath::holdsOneValue (nullptr, 0));
+        for (std::size_t n = 1; n <= 40; ++n)
+            for (const float odd : { 3.25f, nan, -0.0f, 1e-30f })
+                for (std::size_t at = 0; at <= n; ++at) // at == n: nothing odd
+                {
+                    std::vector<float> block (n, 0.0f);
+                    if (at < n)
+                        block[at] = odd;
+                    EXPECT_EQ (ModulationMath::holdsOneValue (block.data(), n), reference (block))
+                        << hwy::TargetName (target) << ", " << n << " frames, " << odd << " at " << at;
+                }
+    }
 }
 
 TEST (ModulationMath, AKeptConversionFollowsTheNoteItConverts)

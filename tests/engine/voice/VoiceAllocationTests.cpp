@@ -242,6 +242,44 @@ TEST (VoiceSet, MasterBendReachesTheBendRangeAfter45Milliseconds)
     EXPECT_FLOAT_EQ (pitch[ramp], 72.0f);
 }
 
+TEST (VoiceSet, MasterBendAndDetuneReachTheNoteWhetherOrNotTheyHold)
+{
+    // Bend and detune at rest or moving, summing to zero or not: every frame of the note's pitch
+    // is the note plus their sum (a master pitch known to be zero throughout is not added).
+    struct Case
+    {
+        const char* name;
+        float bend, detune, lastDetune; // bend as posted (× range 12), detune (plain) from frame 0, on the block's last frame
+        bool buffersSayHeld;
+    };
+    const Case cases[] {
+        { "nothing", 0.0f, 0.0f, 0.0f, true },
+        { "held bend", 0.5f, 0.0f, 0.0f, true },
+        { "held detune", 0.0f, 0.25f, 0.25f, true },
+        { "bend and detune that cancel", 0.5f, -6.0f, -6.0f, true },
+        { "detune moving on the last frame from 0", 0.0f, 0.0f, 0.5f, false },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        rig.buffersSayHeld = c.buffersSayHeld;
+        rig.set (P::PitchBend, 12);
+        rig.noteOn (60);
+        rig.voices.postMasterBend (c.bend);
+        rig.render (4096); // the bend's 45 ms ramp arrives
+        rig.setMovingAtTheEnd (P::MasterDetune, c.detune, c.lastDetune, 256);
+        rig.render (256, 256);
+        const auto* detune = rig.parameters.getParameter (P::MasterDetune);
+        const float bend = c.bend * 12.0f;
+        const float first = 60.0f + (bend + VoiceRig::engineValue (*detune, c.detune));
+        const float last = 60.0f + (bend + VoiceRig::engineValue (*detune, c.lastDetune));
+        const float* pitch = rig.voice().getPitch();
+        EXPECT_EQ (pitch[0], first) << c.name;
+        EXPECT_EQ (pitch[254], first) << c.name;
+        EXPECT_EQ (pitch[255], last) << c.name;
+    }
+}
+
 TEST (VoiceSet, ChannelBendMovesOnlyItsChannelOncePerCall)
 {
     // Two voices on channel 3 and one on channel 0: the channel-3 ramp (12.5 ms = 551 frames)
