@@ -96,8 +96,9 @@ private:
     EffectsFilter highPass { BiquadType::highPass };
     std::atomic<float> tempo { 120.0f };
     static constexpr std::size_t step = 64;   // the feedback paths' sub-block, at most the reader's offset
-    // Whether the block may run as one step: see processChannels.
-    bool holdsOneLongDelay (std::size_t frames, std::size_t channel) const noexcept;
+    // Whether the block may run as one step: see processChannels. timeHeld: the block's times
+    // are one value, bit for bit.
+    bool holdsOneLongDelay (std::size_t frames, std::size_t channel, bool timeHeld) const noexcept;
 
     // One channel's echoes for one step, and what goes back into the lines.
     struct StepWork
