@@ -206,7 +206,7 @@ void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel,
                            const float* highPassHz, const float* stereo)
 {
     const ChannelBlock block { data, channel };
-    processChannels (&block, 1, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo);
+    processChannels (&block, 1, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo, false);
 }
 
 void SimpleDelay::processStereo (float* left, float* right, std::size_t frames, const float* feedback,
@@ -215,18 +215,56 @@ void SimpleDelay::processStereo (float* left, float* right, std::size_t frames, 
 {
     ChannelBlock blocks[2];
     const auto count = stereoBlocks (left, right, blocks);
-    processChannels (blocks, count, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo);
+    processChannels (blocks, count, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo, false);
 }
 
-void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames,
+bool SimpleDelay::beginStereo (float* left, float* right, std::size_t frames, const float* feedback,
+                               const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
+                               const float* highPassHz, const float* stereo)
+{
+    ChannelBlock blocks[2];
+    const auto count = stereoBlocks (left, right, blocks);
+    return processChannels (blocks, count, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo,
+                            true);
+}
+
+EffectsFilter::SeriesPairs SimpleDelay::waitingFilters() const noexcept
+{
+    return { stepFilters[0], stepFilters[1], stepChannels };
+}
+
+void SimpleDelay::finishStereo (bool filtersRan) noexcept
+{
+    if (! filtersRan)
+        EffectsFilter::processPairsInSeries (stepFilters[0], stepFilters[1], stepChannels, stepFrames);
+    writeStep();
+}
+
+void SimpleDelay::writeStep() noexcept
+{
+    for (std::size_t k = 0; k < stepChannels; ++k)
+    {
+        const auto channel = stepBlocks[k].channel;
+        auto& work = stepWork[k];
+        limitLoop (work.lineInput, stepFrames);
+        line1.writeBlock (work.lineInput, stepFrames, channel);
+        if (stepTwoLines)
+        {
+            limitLoop (work.delayed1, stepFrames);
+            line2.writeBlock (work.delayed1, stepFrames, channel);
+        }
+    }
+}
+
+bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames,
                                    const float* feedback, const float* mixPercent, const float* freeTimeMs,
-                                   const float* lowPassHz, const float* highPassHz, const float* stereo)
+                                   const float* lowPassHz, const float* highPassHz, const float* stereo, bool mayWait)
 {
     const auto onState = onSwitch.poll();
     if (onState.changed)
         reset();
     if (! onState.isOn)
-        return;
+        return false;
     ranSinceReset = true;
     frames = std::min (frames, Vec::workBufferSize);
 
@@ -277,7 +315,7 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
         running[runningCount++] = blocks[k];
     }
     if (runningCount == 0)
-        return;
+        return false;
     if (twoLines)
     {
         const auto gainOf = [] (float setting) {
@@ -304,11 +342,16 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
     std::size_t stepLength = std::min<std::size_t> (subBlockLength, step);
     if (frames > stepLength && holdsOneLongDelay (frames, running[0].channel, timeHeld))
         stepLength = frames;
+    bool waits = false;
+    stepChannels = runningCount;
+    stepTwoLines = twoLines;
+    for (std::size_t k = 0; k < runningCount; ++k)
+        stepBlocks[k] = running[k];
     for (std::size_t start = 0; start < frames; start += stepLength)
     {
         const auto n = std::min (stepLength, frames - start);
         const float* fb = feedback + start;
-        EffectsFilter::Run highPasses[2] {}, lowPasses[2] {};
+        stepFrames = n;
         for (std::size_t k = 0; k < runningCount; ++k)
         {
             const auto channel = running[k].channel;
@@ -337,28 +380,22 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
             // A held mix gives the step's output at once, while its input is still at hand.
             if (mixHeld)
                 DryWet::mixHeld (x, w, running[k].data + start, n, heldDry, heldWet);
-            highPasses[k] = { &highPass, channel, in, highPassCutoff, filterResonance, 0.0f };
-            lowPasses[k] = { &lowPass, channel, in, lowPassCutoff, filterResonance, 0.0f };
+            stepFilters[0][k] = { &highPass, channel, in, highPassCutoff, filterResonance, 0.0f };
+            stepFilters[1][k] = { &lowPass, channel, in, lowPassCutoff, filterResonance, 0.0f };
         }
 
-        EffectsFilter::processPairsInSeries (highPasses, lowPasses, runningCount, n);
-
-        for (std::size_t k = 0; k < runningCount; ++k)
-        {
-            const auto channel = running[k].channel;
-            auto& work = stepWork[k];
-            limitLoop (work.lineInput, n);
-            line1.writeBlock (work.lineInput, n, channel);
-            if (twoLines)
-            {
-                limitLoop (work.delayed1, n);
-                line2.writeBlock (work.delayed1, n, channel);
-            }
-        }
+        // A block that is one step has its output once its echoes are read: the filters and
+        // the writes may wait for the owner (they change only the lines).
+        waits = mayWait && n == frames;
+        if (waits)
+            break;
+        EffectsFilter::processPairsInSeries (stepFilters[0], stepFilters[1], runningCount, n);
+        writeStep();
     }
 
     if (! mixHeld)
         for (std::size_t k = 0; k < runningCount; ++k)
             dryWet.process (running[k].data, wet[k], running[k].data, frames, mixPercent);
+    return waits;
 }
 #endif // HWY_ONCE

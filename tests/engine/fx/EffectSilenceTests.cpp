@@ -260,6 +260,50 @@ TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
         for (std::size_t ch = 0; ch < 2; ++ch)
             expectSameSamples (a[ch], b[ch], "two channels in series");
     }
+
+    // Six runs and two channels' pairs in series in one call (one loop, as the effects share
+    // it), and the same with one run too few (one call after the other): each buffer gets
+    // what its own calls give it, the ceiling included.
+    for (const std::size_t count : { most, most - 1 })
+    {
+        auto runFilters = makeFilters(), pairFilters = makeFilters();
+        auto runAlone = makeFilters(), pairAlone = makeFilters();
+        for (unsigned block = 0; block < 8; ++block)
+        {
+            std::vector<float> a[most + 2], b[most + 2], sources[most];
+            EffectsFilter::Run runs[most], firsts[2], seconds[2];
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                a[k] = b[k] = inputOf (block, k);
+                const auto f = k % 4, channel = (k % 2) ^ (k / 4);
+                const auto [cutoff, resonance] = settingsOf (f, block + static_cast<unsigned> (k / 4));
+                runs[k] = { &runFilters[f], channel, a[k].data(), cutoff, resonance, 4.0f };
+                if (k % 2 == 1)
+                {
+                    sources[k] = a[k];
+                    std::fill (a[k].begin(), a[k].end(), 0.75f);
+                    runs[k].source = sources[k].data();
+                }
+                runAlone[f].process (b[k].data(), b[k].size(), channel, cutoff, resonance, 4.0f);
+            }
+            for (std::size_t ch = 0; ch < 2; ++ch)
+            {
+                auto& x = a[most + ch];
+                auto& y = b[most + ch];
+                x = y = inputOf (block + 1, most + ch);
+                const auto [cutoff1, resonance1] = settingsOf (1, block + static_cast<unsigned> (ch));
+                const auto [cutoff3, resonance3] = settingsOf (3, block + static_cast<unsigned> (ch));
+                firsts[ch] = { &pairFilters[1], ch, x.data(), cutoff1, resonance1, 4.0f };
+                seconds[ch] = { &pairFilters[3], ch, nullptr, cutoff3, resonance3, 4.0f };
+                pairAlone[1].process (y.data(), y.size(), ch, cutoff1, resonance1, 4.0f);
+                pairAlone[3].process (y.data(), y.size(), ch, cutoff3, resonance3, 4.0f);
+            }
+            EffectsFilter::processSideBySide (runs, count, a[0].size(), { firsts, seconds, 2 });
+            for (std::size_t k = 0; k < most + 2; ++k)
+                if (k < count || k >= most)
+                    expectSameSamples (a[k], b[k], k < most ? "a run beside pairs" : "a pair beside runs");
+        }
+    }
 }
 
 namespace
