@@ -240,6 +240,116 @@ void runEight (BiquadLane* lanes, BiquadLane* second, const float* const* in, fl
 }
 #endif
 
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128 && HWY_MAX_BYTES >= 32
+using EightFloats = hn::FixedTag<float, 8>;
+
+// Eight rows of eight floats become their columns: lane j of r[k] moves to lane k of r[j].
+HWY_INLINE void transposeEight (hn::Vec<EightFloats>* r)
+{
+    const EightFloats f;
+    const hn::Repartition<double, EightFloats> d;
+    using V = hn::Vec<EightFloats>;
+    // Within each 128-bit half: pairs of floats, then pairs of pairs; then the halves swap.
+    const auto lower64 = [&] (V a, V b) { return hn::BitCast (f, hn::InterleaveLower (d, hn::BitCast (d, a), hn::BitCast (d, b))); };
+    const auto upper64 = [&] (V a, V b) { return hn::BitCast (f, hn::InterleaveUpper (d, hn::BitCast (d, a), hn::BitCast (d, b))); };
+    V t[8], u[8];
+    for (std::size_t k = 0; k < 8; k += 2)
+    {
+        t[k] = hn::InterleaveLower (f, r[k], r[k + 1]);
+        t[k + 1] = hn::InterleaveUpper (f, r[k], r[k + 1]);
+    }
+    for (std::size_t k = 0; k < 8; k += 4)
+    {
+        u[k] = lower64 (t[k], t[k + 2]);
+        u[k + 1] = upper64 (t[k], t[k + 2]);
+        u[k + 2] = lower64 (t[k + 1], t[k + 3]);
+        u[k + 3] = upper64 (t[k + 1], t[k + 3]);
+    }
+    for (std::size_t k = 0; k < 4; ++k)
+    {
+        r[k] = hn::ConcatLowerLower (f, u[k + 4], u[k]);
+        r[k + 4] = hn::ConcatUpperUpper (f, u[k + 4], u[k]);
+    }
+}
+
+// Frames start to start + m of the eight buffers into rows: x[j][s] = in[s][start + j].
+void gatherFrames (const float* const* in, std::size_t start, std::size_t m, float (*x)[8])
+{
+    const EightFloats f;
+    std::size_t j = 0;
+    for (; j + 8 <= m; j += 8)
+    {
+        hn::Vec<EightFloats> r[8];
+        for (std::size_t s = 0; s < 8; ++s)
+            r[s] = hn::LoadU (f, in[s] + start + j);
+        transposeEight (r);
+        for (std::size_t q = 0; q < 8; ++q)
+            hn::Store (r[q], f, x[j + q]);
+    }
+    for (; j < m; ++j)
+        for (std::size_t s = 0; s < 8; ++s)
+            x[j][s] = in[s][start + j];
+}
+
+// The rows back into the eight buffers: out[s][start + j] = y[j][s].
+void scatterFrames (const float (*y)[8], std::size_t start, std::size_t m, float* const* out)
+{
+    const EightFloats f;
+    std::size_t j = 0;
+    for (; j + 8 <= m; j += 8)
+    {
+        hn::Vec<EightFloats> r[8];
+        for (std::size_t q = 0; q < 8; ++q)
+            r[q] = hn::Load (f, y[j + q]);
+        transposeEight (r);
+        for (std::size_t s = 0; s < 8; ++s)
+            hn::StoreU (r[s], f, out[s] + start + j);
+    }
+    for (; j < m; ++j)
+        for (std::size_t s = 0; s < 8; ++s)
+            out[s][start + j] = y[j][s];
+}
+
+// runEight with the frames moved through rows of eight, a chunk at a time: one load and one
+// store a frame for each vector of sections, where lane-by-lane moves would cost one per lane.
+template <std::size_t L>
+void runEightInRows (BiquadLane* lanes, BiquadLane* second, const float* const* in, float* const* out, std::size_t n)
+{
+    using Group = SectionLanes<L>;
+    using Tag = typename Group::Tag;
+    const hn::Rebind<float, Tag> f;
+    const SectionPair::Tag d2;
+    const hn::Rebind<float, SectionPair::Tag> f2;
+    constexpr std::size_t groups = 8 / L;
+    Group first[groups];
+    for (std::size_t k = 0; k < groups; ++k)
+        first[k] = Group (lanes + k * L);
+    SectionPair last (second);
+    constexpr std::size_t chunk = 64;
+    alignas (64) float x[chunk][8];
+    alignas (64) float y[chunk][8];
+    for (std::size_t start = 0; start < n; start += chunk)
+    {
+        const auto m = std::min (chunk, n - start);
+        gatherFrames (in, start, m, x);
+        for (std::size_t j = 0; j < m; ++j)
+        {
+            for (std::size_t k = 0; k < groups; ++k)
+                hn::Store (hn::DemoteTo (f, first[k].stepWide (hn::PromoteTo (Tag(), hn::Load (f, x[j] + k * L)))), f,
+                           y[j] + k * L);
+            // The pairs' first outputs, rounded to float, are what the second sections hear;
+            // the second outputs take their place in the row.
+            const auto heard = hn::PromoteTo (d2, hn::Load (f2, y[j] + 6));
+            hn::Store (hn::DemoteTo (f2, last.stepWide (heard)), f2, y[j] + 6);
+        }
+        scatterFrames (y, start, m, out);
+    }
+    for (std::size_t k = 0; k < groups; ++k)
+        first[k].store (lanes + k * L);
+    last.store (second);
+}
+#endif
+
 // Six independent sections (lanes[0..5], in[s] to out[s]) and two pairs in series (lanes[6 + k]
 // then second[k], in[6 + k] to out[6 + k]) in one loop: the eight first sections side by side,
 // as many to a vector as the processor has double lanes, and the two second sections in a pair
@@ -248,9 +358,9 @@ void runBesidePairs (BiquadLane* lanes, BiquadLane* second, const float* const* 
 {
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
  #if HWY_MAX_BYTES >= 64
-    runEight<8> (lanes, second, in, out, n);
+    runEightInRows<8> (lanes, second, in, out, n);
  #elif HWY_MAX_BYTES >= 32
-    runEight<4> (lanes, second, in, out, n);
+    runEightInRows<4> (lanes, second, in, out, n);
  #else
     runEight<2> (lanes, second, in, out, n);
  #endif
