@@ -117,9 +117,18 @@ bool SimpleReverb::process (float* left, float* right, std::size_t frames, const
     else
         EffectsFilter::processSideBySide (cuts, static_cast<std::size_t> (channels), frames);
 
+    // A pre-delay that holds through the block and reaches back past its start reads the block
+    // whole, as 64-frame steps would read it.
+    const bool preDelayHeld = DelayLineReader::holdsOneTime (preDelaySeconds, frames);
     for (int c = 0; c < channels; ++c)
     {
         const auto ch = static_cast<std::size_t> (c);
+        if (preDelayHeld && preDelay.readsBeforeWrites (ch, preDelaySeconds[0], frames))
+        {
+            preDelay.readHeld (ch, preDelaySeconds[0], wet[c], frames);
+            preDelay.writeBlock (work[c], frames, ch);
+            continue;
+        }
         // 64-frame steps: each step is read before it is written, so even the shortest
         // pre-delay (64 samples plus the reader's offset) never reaches unwritten samples.
         // The pre-delayed signal goes to buffers of its own, where the core then works.

@@ -13,6 +13,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -579,6 +580,49 @@ TEST (SimpleReverb, AHeldMixGivesWhatThePerSampleMixGives)
                                         colour);
             }, std::to_string (amount) + " %, blocks of " + std::to_string (block));
         }
+}
+
+// The pre-delay is read in 64-frame steps, or as one read for a block it reaches back past; the
+// samples must be the same at every block length, around and at the pre-delay's limits. The
+// sound starts after a silent second, once the core's feedback gain has reached the length's.
+TEST (SimpleReverb, EveryBlockLengthGivesTheSameSamples)
+{
+    juce::ScopedNoDenormals noDenormals;
+    auto left = std::vector<float> (static_cast<std::size_t> (rate), 0.0f);
+    const auto burst = noiseBurst (12000, 5);
+    left.insert (left.end(), burst.begin(), burst.end());
+    left.resize (left.size() + static_cast<std::size_t> (rate * 0.5), 0.0f);
+    auto right = left;
+    std::reverse (right.begin(), right.end());
+    const Constant lowCut (150.0f), length (1.5f), mix (60.0f), colour (4000.0f);
+    // 9.32 and 9.34 ms lie either side of the shortest a 512-frame block reads whole (448
+    // samples), 19.99 and 20 ms of a 1024-frame block's (960).
+    for (const float preDelayMs : { 0.0f, 1.0f, 9.32f, 9.34f, 10.0f, 19.99f, 20.0f, 200.0f, 400.0f })
+    {
+        const Constant preDelay (preDelayMs);
+        std::vector<float> reference[2];
+        for (const std::size_t block : { std::size_t { 64 }, std::size_t { 1 }, std::size_t { 100 }, std::size_t { 512 },
+                                         std::size_t { 1024 }, std::size_t { 2048 } })
+        {
+            SimpleReverb reverb;
+            reverb.prepare (2, rate);
+            std::vector<float> out[2] { left, right };
+            for (std::size_t start = 0; start < left.size(); start += block)
+            {
+                const auto n = std::min (block, left.size() - start);
+                reverb.process (out[0].data() + start, out[1].data() + start, n, preDelay, lowCut, length, mix, colour);
+            }
+            if (block == 64)
+            {
+                reference[0] = out[0];
+                reference[1] = out[1];
+                continue;
+            }
+            const auto what = std::to_string (preDelayMs) + " ms, blocks of " + std::to_string (block);
+            expectSameSamples (out[0], reference[0], (what + ", left").c_str());
+            expectSameSamples (out[1], reference[1], (what + ", right").c_str());
+        }
+    }
 }
 
 TEST (SimpleReverb, OnceItsTailHasDiedItSkipsSilenceAndSoundsLikeAFreshReverb)
