@@ -201,7 +201,8 @@ BENCHMARK (lfoSmoothedBlock);
 
 // The effect chain after the voice sum on a stereo chord at 48 kHz, every parameter at its
 // default (no buffer list), block length range(0): drive, ping-pong delay and reverb as the
-// chord scenarios play them, and with range(1) = 1 the bit crusher and tremolo as well.
+// chord scenarios play them, and with range(1) = 1 the bit crusher and tremolo as well; in one
+// call, as the engine runs them.
 static void effectsChainBlock (benchmark::State& state)
 {
     namespace P = ParameterIndex;
@@ -238,8 +239,7 @@ static void effectsChainBlock (benchmark::State& state)
         std::copy (chord[0].begin() + (std::ptrdiff_t) position, chord[0].begin() + (std::ptrdiff_t) (position + block), left.begin());
         std::copy (chord[1].begin() + (std::ptrdiff_t) position, chord[1].begin() + (std::ptrdiff_t) (position + block), right.begin());
         position += block;
-        effects.processStereo (left.data(), right.data(), block);
-        effects.processReverb (left.data(), right.data(), block);
+        effects.processChain (left.data(), right.data(), block);
         benchmark::DoNotOptimize (left.data());
         benchmark::DoNotOptimize (right.data());
     }

@@ -57,6 +57,11 @@ void DelayLine::readHeld (std::size_t channel, float seconds, float* out, std::s
         readers[channel]->readHeld (seconds, out, *rings[channel], frames);
 }
 
+bool DelayLine::readsBeforeWrites (std::size_t channel, float seconds, std::size_t frames) const noexcept
+{
+    return channel < rings.size() && readers[channel]->readsBeforeWrites (seconds, *rings[channel], frames);
+}
+
 void DelayLine::prefetch (std::size_t channel, float seconds, std::size_t frames) const noexcept
 {
     if (channel < rings.size())

@@ -46,6 +46,8 @@ public:
     // The same with every time at `seconds` (DelayLineReader::readHeld).
     void readHeld (std::size_t channel, float seconds, float* out, std::size_t frames) const noexcept;
     void writeBlock (const float* data, std::size_t frames, std::size_t channel) noexcept;
+    // Whether a block may be read whole before it is written (DelayLineReader::readsBeforeWrites).
+    bool readsBeforeWrites (std::size_t channel, float seconds, std::size_t frames) const noexcept;
     // Brings a coming read's samples towards the cache (DelayLineReader::prefetch).
     void prefetch (std::size_t channel, float seconds, std::size_t frames) const noexcept;
     // Channel 0 only: data becomes its own delayed version (times in ms) and is appended.

@@ -62,7 +62,8 @@ void DelayLineDamped::reset()
 
 void DelayLineDamped::dampSideBySide (DelayLineDamped* const* lines, float* const* data, std::size_t count,
                                       std::size_t frames, float cutoffHz, const float* amount, const float* gain,
-                                      const EffectsFilter::Run* alongside, std::size_t alongsideCount) noexcept
+                                      const EffectsFilter::Run* alongside, std::size_t alongsideCount,
+                                      const EffectsFilter::SeriesPairs& pairs) noexcept
 {
     count = std::min<std::size_t> (count, 4);
     alongsideCount = std::min (alongsideCount, EffectsFilter::maximumSideBySide - count);
@@ -73,7 +74,7 @@ void DelayLineDamped::dampSideBySide (DelayLineDamped* const* lines, float* cons
         runs[k] = { &lines[k]->dampingFilter, 0, lines[k]->dampScratch, cutoffHz, resonance, 0.0f, data[k] };
     for (std::size_t k = 0; k < alongsideCount; ++k)
         runs[count + k] = alongside[k];
-    EffectsFilter::processSideBySide (runs, count + alongsideCount, frames);
+    EffectsFilter::processSideBySide (runs, count + alongsideCount, frames, pairs);
     // (x + a·(s − x))·g, rounded step by step as damp and the gain multiplication round it.
     for (std::size_t k = 0; k < count; ++k)
         HWY_DYNAMIC_DISPATCH (DampKernels::blend) (data[k], lines[k]->dampScratch, amount, gain, frames);

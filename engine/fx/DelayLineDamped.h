@@ -20,10 +20,12 @@ public:
     // (Hz) and per-sample amount (0..1), then scales each by the per-sample gain: for each line
     // the samples of setting its buffers, damp and a multiplication by gain, with the four
     // filters' recursions stepped side by side. Up to two runs of the owner's own filters
-    // (`alongside`, on buffers of their own) step with them, as processSideBySide runs them.
+    // (`alongside`, on buffers of their own) and pairs in series of another effect's step with
+    // them, as processSideBySide runs them.
     static void dampSideBySide (DelayLineDamped* const* lines, float* const* data, std::size_t count, std::size_t frames,
                                 float cutoffHz, const float* amount, const float* gain,
-                                const EffectsFilter::Run* alongside = nullptr, std::size_t alongsideCount = 0) noexcept;
+                                const EffectsFilter::Run* alongside = nullptr, std::size_t alongsideCount = 0,
+                                const EffectsFilter::SeriesPairs& pairs = {}) noexcept;
 
     // The ring and the damping filter's memory both empty.
     bool isSilent (std::size_t channel) const noexcept override;

@@ -97,6 +97,19 @@ DelayLimits delayLimits (const DelayLineRing& ring, std::size_t frames, float mi
 }
 } // namespace
 
+bool DelayLineReader::readsBeforeWrites (float seconds, const DelayLineRing& ring, std::size_t frames) const noexcept
+{
+    // Frame i's newest tap lies 64 + trunc(D) − i samples before the block's first: D at least
+    // the block less 64 frames keeps every tap before it. D within both limits (the shortest
+    // delay, and the ring length less 67 frames or less the block) is the delay either forms.
+    const float d = seconds * sampleRate;
+    const auto reach = static_cast<float> (std::max<std::size_t> (frames, 64) - 64);
+    const auto shortest = std::max (reach, minimumDelay);
+    const auto longest = static_cast<float> (static_cast<int64_t> (ring.length)
+                                             - static_cast<int64_t> (std::max<std::size_t> (frames, 67)));
+    return d >= shortest && d <= longest;
+}
+
 void DelayLineReader::prefetch (float seconds, const DelayLineRing& ring, std::size_t frames) const noexcept
 {
     if (frames == 0 || ring.isSilent())

@@ -30,6 +30,11 @@ public:
     // read with every request at `seconds`, for an owner that knows its delay holds (no search
     // of the requests for a change).
     void readHeld (float seconds, float* out, const DelayLineRing& ring, std::size_t frames) const noexcept;
+    // True when a block of `frames` frames at one delay of `seconds` reads only samples written
+    // before the block (with the fixed offset, a delay of the block less 64 frames reaches back
+    // far enough), at the delay a 64-frame step would read: the block may then be read whole
+    // before any of it is written and gives what 64-frame steps of reads and writes give.
+    bool readsBeforeWrites (float seconds, const DelayLineRing& ring, std::size_t frames) const noexcept;
     // Asks the cache for the ring samples a read of `frames` frames at one delay would touch;
     // a read that comes a little later then finds them (the voices' work between two blocks
     // pushes a line's samples out). Changes nothing.

@@ -85,6 +85,28 @@ void Effects::process (float* data, std::size_t frames, std::size_t channel)
 
 void Effects::processStereo (float* left, float* right, std::size_t frames)
 {
+    processBeforeDelay (left, right, frames);
+    delay->processStereo (left, right, frames, fetch (P::DelayFeedback), fetch (P::DelayMix), fetch (P::DelayFreeTime),
+                          fetch (P::DelayLowPass), fetch (P::DelayHighPass), fetch (P::DelayStereo));
+}
+
+void Effects::processChain (float* left, float* right, std::size_t frames)
+{
+    processBeforeDelay (left, right, frames);
+    // Each filter loop waits out its recursions' latency; the delay's four sections fill the
+    // reverb loop's idle lanes instead of running a loop of their own.
+    const bool waits = delay->beginStereo (left, right, frames, fetch (P::DelayFeedback), fetch (P::DelayMix),
+                                           fetch (P::DelayFreeTime), fetch (P::DelayLowPass), fetch (P::DelayHighPass),
+                                           fetch (P::DelayStereo));
+    const bool filtered = reverb->process (left, right, frames, fetch (P::ReverbPreDelay), fetch (P::ReverbLowCut),
+                                           fetch (P::ReverbLength), fetch (P::ReverbMix), fetch (P::ReverbColor),
+                                           waits ? delay->waitingFilters() : EffectsFilter::SeriesPairs {});
+    if (waits)
+        delay->finishStereo (filtered);
+}
+
+void Effects::processBeforeDelay (float* left, float* right, std::size_t frames)
+{
     // The delay's and the reverb's lines lie in memory that the voices' work has pushed out of
     // the cache since the last block: ask for this block's samples first, so that they arrive
     // while the drive runs.
@@ -97,8 +119,6 @@ void Effects::processStereo (float* left, float* right, std::size_t frames)
         if (channels[c] != nullptr)
             crusher->process (channels[c], frames, c, fetch (P::BitCrusherBitDepth), fetch (P::BitCrusherRate));
     tremolo->processStereo (left, right, frames, fetch (P::TremoloRate), fetch (P::TremoloAmount));
-    delay->processStereo (left, right, frames, fetch (P::DelayFeedback), fetch (P::DelayMix), fetch (P::DelayFreeTime),
-                          fetch (P::DelayLowPass), fetch (P::DelayHighPass), fetch (P::DelayStereo));
 }
 
 void Effects::processReverb (float* left, float* right, std::size_t frames)

@@ -39,6 +39,9 @@ public:
     // The reverb on the pair, after process has run on every channel; right may be null when
     // prepared with one channel.
     void processReverb (float* left, float* right, std::size_t frames);
+    // processStereo then processReverb (left not null), what they give, with the delay's loop
+    // filters stepped in the reverb's filter loop where each runs the block in one go.
+    void processChain (float* left, float* right, std::size_t frames);
 
     // Switches (on when the value is not 0), the drive shape, the delay's mode and its sync
     // fraction (num/den of a whole note). Returns false for any other index.
@@ -54,6 +57,8 @@ public:
 
 private:
     const float* fetch (int index) noexcept;
+    // processStereo up to the delay.
+    void processBeforeDelay (float* left, float* right, std::size_t frames);
 
     std::unique_ptr<SimpleDelay> delay;
     std::unique_ptr<SimpleReverb> reverb;

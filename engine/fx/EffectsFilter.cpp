@@ -43,6 +43,7 @@ struct SectionLanes
     using V = hn::Vec<Tag>;
     V b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
+    SectionLanes() = default;
     // Takes the L sections from l[0] to l[L − 1].
     explicit SectionLanes (const BiquadLane* l)
         : b0 (gather (l, &BiquadLane::b0)), b1 (gather (l, &BiquadLane::b1)), b2 (gather (l, &BiquadLane::b2)),
@@ -205,6 +206,175 @@ void runPairsSideBySide (BiquadLane* lanes, const float* const* in, float* const
 #endif
 }
 
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+// runBesidePairs with the eight first sections L to a vector.
+template <std::size_t L>
+void runEight (BiquadLane* lanes, BiquadLane* second, const float* const* in, float* const* out, std::size_t n)
+{
+    using Group = SectionLanes<L>;
+    using Tag = typename Group::Tag;
+    const hn::Rebind<float, Tag> f;
+    const SectionPair::Tag d2;
+    constexpr std::size_t groups = 8 / L;
+    Group first[groups];
+    for (std::size_t k = 0; k < groups; ++k)
+        first[k] = Group (lanes + k * L);
+    SectionPair last (second);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        alignas (64) float x[8];
+        for (std::size_t s = 0; s < 8; ++s)
+            x[s] = in[s][i];
+        alignas (64) double y[8];
+        for (std::size_t k = 0; k < groups; ++k)
+            hn::Store (first[k].stepWide (hn::PromoteTo (Tag(), hn::Load (f, x + k * L))), Tag(), y + k * L);
+        for (std::size_t s = 0; s < 6; ++s)
+            out[s][i] = (float) y[s];
+        // The pairs' first outputs rounded to float, as the second sections hear them.
+        const auto heard = hn::PromoteTo (d2, hn::DemoteTo (hn::Rebind<float, SectionPair::Tag>(), hn::Load (d2, y + 6)));
+        SectionPair::storeRounded (last.stepWide (heard), out + 6, i);
+    }
+    for (std::size_t k = 0; k < groups; ++k)
+        first[k].store (lanes + k * L);
+    last.store (second);
+}
+#endif
+
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128 && HWY_MAX_BYTES >= 32
+using EightFloats = hn::FixedTag<float, 8>;
+
+// Eight rows of eight floats become their columns: lane j of r[k] moves to lane k of r[j].
+HWY_INLINE void transposeEight (hn::Vec<EightFloats>* r)
+{
+    const EightFloats f;
+    const hn::Repartition<double, EightFloats> d;
+    using V = hn::Vec<EightFloats>;
+    // Within each 128-bit half: pairs of floats, then pairs of pairs; then the halves swap.
+    const auto lower64 = [&] (V a, V b) { return hn::BitCast (f, hn::InterleaveLower (d, hn::BitCast (d, a), hn::BitCast (d, b))); };
+    const auto upper64 = [&] (V a, V b) { return hn::BitCast (f, hn::InterleaveUpper (d, hn::BitCast (d, a), hn::BitCast (d, b))); };
+    V t[8], u[8];
+    for (std::size_t k = 0; k < 8; k += 2)
+    {
+        t[k] = hn::InterleaveLower (f, r[k], r[k + 1]);
+        t[k + 1] = hn::InterleaveUpper (f, r[k], r[k + 1]);
+    }
+    for (std::size_t k = 0; k < 8; k += 4)
+    {
+        u[k] = lower64 (t[k], t[k + 2]);
+        u[k + 1] = upper64 (t[k], t[k + 2]);
+        u[k + 2] = lower64 (t[k + 1], t[k + 3]);
+        u[k + 3] = upper64 (t[k + 1], t[k + 3]);
+    }
+    for (std::size_t k = 0; k < 4; ++k)
+    {
+        r[k] = hn::ConcatLowerLower (f, u[k + 4], u[k]);
+        r[k + 4] = hn::ConcatUpperUpper (f, u[k + 4], u[k]);
+    }
+}
+
+// Frames start to start + m of the eight buffers into rows: x[j][s] = in[s][start + j].
+void gatherFrames (const float* const* in, std::size_t start, std::size_t m, float (*x)[8])
+{
+    const EightFloats f;
+    std::size_t j = 0;
+    for (; j + 8 <= m; j += 8)
+    {
+        hn::Vec<EightFloats> r[8];
+        for (std::size_t s = 0; s < 8; ++s)
+            r[s] = hn::LoadU (f, in[s] + start + j);
+        transposeEight (r);
+        for (std::size_t q = 0; q < 8; ++q)
+            hn::Store (r[q], f, x[j + q]);
+    }
+    for (; j < m; ++j)
+        for (std::size_t s = 0; s < 8; ++s)
+            x[j][s] = in[s][start + j];
+}
+
+// The rows back into the eight buffers: out[s][start + j] = y[j][s].
+void scatterFrames (const float (*y)[8], std::size_t start, std::size_t m, float* const* out)
+{
+    const EightFloats f;
+    std::size_t j = 0;
+    for (; j + 8 <= m; j += 8)
+    {
+        hn::Vec<EightFloats> r[8];
+        for (std::size_t q = 0; q < 8; ++q)
+            r[q] = hn::Load (f, y[j + q]);
+        transposeEight (r);
+        for (std::size_t s = 0; s < 8; ++s)
+            hn::StoreU (r[s], f, out[s] + start + j);
+    }
+    for (; j < m; ++j)
+        for (std::size_t s = 0; s < 8; ++s)
+            out[s][start + j] = y[j][s];
+}
+
+// runEight with the frames moved through rows of eight, a chunk at a time: one load and one
+// store a frame for each vector of sections, where lane-by-lane moves would cost one per lane.
+template <std::size_t L>
+void runEightInRows (BiquadLane* lanes, BiquadLane* second, const float* const* in, float* const* out, std::size_t n)
+{
+    using Group = SectionLanes<L>;
+    using Tag = typename Group::Tag;
+    const hn::Rebind<float, Tag> f;
+    const SectionPair::Tag d2;
+    const hn::Rebind<float, SectionPair::Tag> f2;
+    constexpr std::size_t groups = 8 / L;
+    Group first[groups];
+    for (std::size_t k = 0; k < groups; ++k)
+        first[k] = Group (lanes + k * L);
+    SectionPair last (second);
+    constexpr std::size_t chunk = 64;
+    alignas (64) float x[chunk][8];
+    alignas (64) float y[chunk][8];
+    for (std::size_t start = 0; start < n; start += chunk)
+    {
+        const auto m = std::min (chunk, n - start);
+        gatherFrames (in, start, m, x);
+        for (std::size_t j = 0; j < m; ++j)
+        {
+            for (std::size_t k = 0; k < groups; ++k)
+                hn::Store (hn::DemoteTo (f, first[k].stepWide (hn::PromoteTo (Tag(), hn::Load (f, x[j] + k * L)))), f,
+                           y[j] + k * L);
+            // The pairs' first outputs, rounded to float, are what the second sections hear;
+            // the second outputs take their place in the row.
+            const auto heard = hn::PromoteTo (d2, hn::Load (f2, y[j] + 6));
+            hn::Store (hn::DemoteTo (f2, last.stepWide (heard)), f2, y[j] + 6);
+        }
+        scatterFrames (y, start, m, out);
+    }
+    for (std::size_t k = 0; k < groups; ++k)
+        first[k].store (lanes + k * L);
+    last.store (second);
+}
+#endif
+
+// Six independent sections (lanes[0..5], in[s] to out[s]) and two pairs in series (lanes[6 + k]
+// then second[k], in[6 + k] to out[6 + k]) in one loop: the eight first sections side by side,
+// as many to a vector as the processor has double lanes, and the two second sections in a pair
+// beside them. The separate runs' operations, in their order, on every section.
+void runBesidePairs (BiquadLane* lanes, BiquadLane* second, const float* const* in, float* const* out, std::size_t n)
+{
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+ #if HWY_MAX_BYTES >= 64
+    runEightInRows<8> (lanes, second, in, out, n);
+ #elif HWY_MAX_BYTES >= 32
+    runEightInRows<4> (lanes, second, in, out, n);
+ #else
+    runEight<2> (lanes, second, in, out, n);
+ #endif
+#else
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        for (std::size_t s = 0; s < 6; ++s)
+            out[s][i] = lanes[s].step (in[s][i]);
+        for (std::size_t k = 0; k < 2; ++k)
+            out[6 + k][i] = second[k].step (lanes[6 + k].step (in[6 + k][i]));
+    }
+#endif
+}
+
 // One to six sections, by count: the even counts in vectors, the odd ones one section at a time.
 void runCount (std::size_t count, BiquadLane* lanes, const float* const* in, float* const* out, std::size_t n)
 {
@@ -227,6 +397,7 @@ namespace EffectsFilterKernels
 {
 HWY_EXPORT (runCount);
 HWY_EXPORT (runPairsInSeries);
+HWY_EXPORT (runBesidePairs);
 } // namespace EffectsFilterKernels
 
 namespace
@@ -285,8 +456,18 @@ void EffectsFilter::process (float* data, std::size_t frames, std::size_t channe
     state.afterRun();
 }
 
-void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::size_t frames) noexcept
+void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::size_t frames,
+                                      const SeriesPairs& pairs) noexcept
 {
+    if (pairs.count > 0)
+    {
+        if (! runBesidePairs (runs, count, frames, pairs))
+        {
+            processSideBySide (runs, count, frames);
+            processPairsInSeries (pairs.first, pairs.second, pairs.count, frames);
+        }
+        return;
+    }
     count = std::min (count, maximumSideBySide);
     BiquadLane lanes[maximumSideBySide];
     const float* in[maximumSideBySide] {};
@@ -320,6 +501,49 @@ void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::
         lanes[used++].store (state);
         state.afterRun();
     }
+}
+
+bool EffectsFilter::runBesidePairs (const Run* runs, std::size_t count, std::size_t frames, const SeriesPairs& pairs) noexcept
+{
+    constexpr std::size_t firsts = maximumSideBySide + 2;
+    const auto hasChannel = [] (const Run& r) { return r.channel < r.filter->states.size(); };
+    if (count != maximumSideBySide || pairs.count != 2 || frames == 0)
+        return false;
+    const Run* all[firsts + 2];
+    for (std::size_t r = 0; r < count; ++r)
+        all[r] = runs + r;
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        all[count + k] = pairs.first + k;
+        all[firsts + k] = pairs.second + k;
+    }
+    for (const Run* r : all)
+        if (! hasChannel (*r))
+            return false;
+
+    BiquadLane lanes[firsts + 2];
+    const float* in[firsts];
+    float* out[firsts];
+    for (std::size_t r = 0; r < firsts + 2; ++r)
+    {
+        auto& f = *all[r]->filter;
+        f.update (all[r]->cutoff, all[r]->resonance, all[r]->gain);
+        lanes[r] = BiquadLane (f.coefficients, f.states[all[r]->channel]);
+    }
+    for (std::size_t r = 0; r < firsts; ++r)
+    {
+        // A pair works on its first run's buffer, in place.
+        in[r] = r < count && all[r]->source != nullptr ? all[r]->source : all[r]->data;
+        out[r] = all[r]->data;
+    }
+    HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runBesidePairs) (lanes, lanes + firsts, in, out, frames);
+    for (std::size_t r = 0; r < firsts + 2; ++r)
+    {
+        auto& state = all[r]->filter->states[all[r]->channel];
+        lanes[r].store (state);
+        state.afterRun();
+    }
+    return true;
 }
 
 void EffectsFilter::processInSeries (const Run& firstRun, const Run& secondRun, float* data, std::size_t frames) noexcept

@@ -53,7 +53,20 @@ public:
     // stepped together so their recursions overlap; each gives what its own process would
     // (on a copy of its source, when it has one).
     static constexpr std::size_t maximumSideBySide = 6;
-    static void processSideBySide (const Run* runs, std::size_t count, std::size_t frames) noexcept;
+    // Pairs in series (first[k] then second[k] on first[k].data, as processPairsInSeries runs
+    // them) that may join a side-by-side run: another effect's filters sharing one loop.
+    // (No member initialisers: a default argument below builds one; `{}` is no pairs.)
+    struct SeriesPairs
+    {
+        const Run* first;
+        const Run* second;
+        std::size_t count;
+    };
+    // With pairs: the runs, then the pairs, each buffer getting what those calls give it. Six
+    // runs beside two pairs step in one loop, eight first sections side by side and the two
+    // second sections beside them; other counts run one call after the other.
+    static void processSideBySide (const Run* runs, std::size_t count, std::size_t frames,
+                                   const SeriesPairs& pairs = {}) noexcept;
     // first then second on one buffer (the runs' own data pointers are not used), stepped
     // together; gives what the two process calls in a row would.
     static void processInSeries (const Run& first, const Run& second, float* data, std::size_t frames) noexcept;
@@ -66,6 +79,9 @@ public:
 
 private:
     void update (float cutoff, float resonance, float gain) noexcept;
+    // Six runs beside two pairs, every one on a channel its filter has, in one loop; false
+    // (nothing run) for any other set.
+    static bool runBesidePairs (const Run* runs, std::size_t count, std::size_t frames, const SeriesPairs& pairs) noexcept;
 
     std::vector<BiquadSectionState> states;
     std::int32_t type;

@@ -216,7 +216,8 @@ void Reverb::updateFeedbackGain (float decaySeconds, std::size_t frames)
 }
 
 void Reverb::readAndDamp (std::size_t n, const float* cutoffHz, const float* dampingPercent,
-                          const EffectsFilter::Run* alongside, std::size_t alongsideCount)
+                          const EffectsFilter::Run* alongside, std::size_t alongsideCount,
+                          const EffectsFilter::SeriesPairs& pairs)
 {
     // The four lines share the damping settings; the filters take the cutoff at the chunk's start.
     Vec::mulC (dampingPercent, 0.01f, amount, n);
@@ -229,7 +230,8 @@ void Reverb::readAndDamp (std::size_t n, const float* cutoffHz, const float* dam
         damped[j] = record.line.get();
         delayed[j] = d[j];
     }
-    DelayLineDamped::dampSideBySide (damped, delayed, 4, n, cutoffHz[0], amount, gainRamp, alongside, alongsideCount);
+    DelayLineDamped::dampSideBySide (damped, delayed, 4, n, cutoffHz[0], amount, gainRamp, alongside, alongsideCount,
+                                     pairs);
 }
 
 void Reverb::mixAndWrite (float* left, float* right, std::size_t n, const OutputBlend* blend)
@@ -282,10 +284,11 @@ bool Reverb::runsAsOneChunk (std::size_t frames) const noexcept
 }
 
 void Reverb::beginChunk (std::size_t n, float decaySeconds, const float* cutoffHz, const float* dampingPercent,
-                         const EffectsFilter::Run* alongside, std::size_t alongsideCount)
+                         const EffectsFilter::Run* alongside, std::size_t alongsideCount,
+                         const EffectsFilter::SeriesPairs& pairs)
 {
     updateFeedbackGain (decaySeconds, n);
-    readAndDamp (n, cutoffHz, dampingPercent, alongside, alongsideCount);
+    readAndDamp (n, cutoffHz, dampingPercent, alongside, alongsideCount, pairs);
 }
 
 void Reverb::finishChunk (float* left, float* right, std::size_t n, const OutputBlend* blend)

@@ -54,13 +54,15 @@ public:
     // processStereo in two halves, for a block that is one chunk (0 < frames ≤ getChunkLength(),
     // prepared lines). The first takes the chunk's feedback gain and reads and damps the lines,
     // whose content is all from earlier blocks; up to two sections of the owner's (`alongside`,
-    // on buffers of their own) step side by side with the damping filters. The second takes
+    // on buffers of their own) and pairs in series of another effect's step side by side with
+    // the damping filters (EffectsFilter::processSideBySide). The second takes
     // left and right as input, runs the network and writes its output over them.
     bool runsAsOneChunk (std::size_t frames) const noexcept;
     // Asks the cache for the line samples the coming block's first chunk will read.
     void prefetch (std::size_t frames) const noexcept;
     void beginChunk (std::size_t frames, float decaySeconds, const float* cutoffHz, const float* dampingPercent,
-                     const EffectsFilter::Run* alongside, std::size_t alongsideCount);
+                     const EffectsFilter::Run* alongside, std::size_t alongsideCount,
+                     const EffectsFilter::SeriesPairs& pairs = {});
     void finishChunk (float* left, float* right, std::size_t frames, const OutputBlend* blend = nullptr);
 
     // True when the lines, their damping filters and (when on) the early reflections hold only
@@ -90,7 +92,8 @@ private:
                        float decaySeconds, const float* cutoffHz, const float* dampingPercent);
     // The lines read, damped and scaled by the feedback gain into d.
     void readAndDamp (std::size_t frames, const float* cutoffHz, const float* dampingPercent,
-                      const EffectsFilter::Run* alongside, std::size_t alongsideCount);
+                      const EffectsFilter::Run* alongside, std::size_t alongsideCount,
+                      const EffectsFilter::SeriesPairs& pairs);
     // The input (and early reflections) into the network, the mix and the lines' writes; the
     // output replaces left (and right).
     void mixAndWrite (float* left, float* right, std::size_t frames, const OutputBlend* blend);

@@ -63,6 +63,23 @@ void feed (const float* d1, const float* fb, const float* x, float* in, float* w
         in[i] = d1[i] * fb[i] + x[i];
     }
 }
+
+// True when every sample lies within ±limit (a NaN does not): the loop's ceiling then leaves the
+// block as it is. Vectors of comparisons joined in one mask, one test at the end.
+bool allWithin (const float* x, float limit, std::size_t n)
+{
+    const hn::ScalableTag<float> d;
+    const std::size_t lanes = hn::Lanes (d);
+    const auto l = hn::Set (d, limit);
+    auto outside = hn::Zero (d);
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+        outside = hn::Or (outside, hn::VecFromMask (d, hn::Not (hn::Le (hn::Abs (hn::LoadU (d, x + i)), l))));
+    bool within = hn::AllTrue (d, hn::Eq (outside, hn::Zero (d)));
+    for (; i < n; ++i)
+        within = within && std::abs (x[i]) <= limit;
+    return within;
+}
 } // namespace DelayStepKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -71,6 +88,7 @@ namespace DelayStepKernels
 {
 HWY_EXPORT (panAndFeed);
 HWY_EXPORT (feed);
+HWY_EXPORT (allWithin);
 } // namespace DelayStepKernels
 
 using namespace VornakDSP;
@@ -110,12 +128,8 @@ void SimpleDelay::setTempo (float bpm) noexcept
 void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
 {
     constexpr float range = loopCeiling - loopKnee;
-    // Nearly every block lies within the knee (and holds no NaN): one pass without branches,
-    // which the compiler makes a vector loop, settles it.
-    int outside = 0;
-    for (std::size_t i = 0; i < frames; ++i)
-        outside |= (int) ! (std::abs (data[i]) <= loopKnee);
-    if (outside == 0)
+    // Nearly every block lies within the knee (and holds no NaN): one vector pass settles it.
+    if (HWY_DYNAMIC_DISPATCH (DelayStepKernels::allWithin) (data, loopKnee, frames))
         return;
     for (std::size_t i = 0; i < frames; ++i)
     {
@@ -155,21 +169,17 @@ void SimpleDelay::prefetch (std::size_t frames, const float* freeTimeMs) const n
     }
 }
 
-bool SimpleDelay::holdsOneLongDelay (std::size_t frames, std::size_t channel) const noexcept
+bool SimpleDelay::holdsOneLongDelay (std::size_t frames, std::size_t channel, bool timeHeld) const noexcept
 {
-    // One delay D (samples, as the reader forms it) through the block, with
+    // One delay D (samples, as the reader forms it) through the block (timeHeld), with
     //  - D at least the block (and the reader's shortest delay): frame i of a one-step block then
     //    reads samples written before the block, as the 64-frame steps do;
     //  - D within the ring less the block: the reader limits no delay, whatever the step length
     //    (its limit is the ring length less the longer of the step and 67 frames).
     const auto* ring = line1.getRing (channel);
-    if (ring == nullptr)
+    if (ring == nullptr || ! timeHeld)
         return false;
-    const float first = times[0];
-    for (std::size_t i = 1; i < frames; ++i)
-        if (times[i] != first)
-            return false;
-    const float d = first * static_cast<float> (sampleRate);
+    const float d = times[0] * static_cast<float> (sampleRate);
     const auto longest = static_cast<float> (ring->length - static_cast<int64_t> (std::max<std::size_t> (frames, 67)));
     return d >= static_cast<float> (std::max<std::size_t> (frames, 64)) && d <= longest;
 }
@@ -196,7 +206,7 @@ void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel,
                            const float* highPassHz, const float* stereo)
 {
     const ChannelBlock block { data, channel };
-    processChannels (&block, 1, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo);
+    processChannels (&block, 1, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo, false);
 }
 
 void SimpleDelay::processStereo (float* left, float* right, std::size_t frames, const float* feedback,
@@ -205,18 +215,56 @@ void SimpleDelay::processStereo (float* left, float* right, std::size_t frames, 
 {
     ChannelBlock blocks[2];
     const auto count = stereoBlocks (left, right, blocks);
-    processChannels (blocks, count, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo);
+    processChannels (blocks, count, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo, false);
 }
 
-void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames,
+bool SimpleDelay::beginStereo (float* left, float* right, std::size_t frames, const float* feedback,
+                               const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
+                               const float* highPassHz, const float* stereo)
+{
+    ChannelBlock blocks[2];
+    const auto count = stereoBlocks (left, right, blocks);
+    return processChannels (blocks, count, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo,
+                            true);
+}
+
+EffectsFilter::SeriesPairs SimpleDelay::waitingFilters() const noexcept
+{
+    return { stepFilters[0], stepFilters[1], stepChannels };
+}
+
+void SimpleDelay::finishStereo (bool filtersRan) noexcept
+{
+    if (! filtersRan)
+        EffectsFilter::processPairsInSeries (stepFilters[0], stepFilters[1], stepChannels, stepFrames);
+    writeStep();
+}
+
+void SimpleDelay::writeStep() noexcept
+{
+    for (std::size_t k = 0; k < stepChannels; ++k)
+    {
+        const auto channel = stepBlocks[k].channel;
+        auto& work = stepWork[k];
+        limitLoop (work.lineInput, stepFrames);
+        line1.writeBlock (work.lineInput, stepFrames, channel);
+        if (stepTwoLines)
+        {
+            limitLoop (work.delayed1, stepFrames);
+            line2.writeBlock (work.delayed1, stepFrames, channel);
+        }
+    }
+}
+
+bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames,
                                    const float* feedback, const float* mixPercent, const float* freeTimeMs,
-                                   const float* lowPassHz, const float* highPassHz, const float* stereo)
+                                   const float* lowPassHz, const float* highPassHz, const float* stereo, bool mayWait)
 {
     const auto onState = onSwitch.poll();
     if (onState.changed)
         reset();
     if (! onState.isOn)
-        return;
+        return false;
     ranSinceReset = true;
     frames = std::min (frames, Vec::workBufferSize);
 
@@ -267,14 +315,19 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
         running[runningCount++] = blocks[k];
     }
     if (runningCount == 0)
-        return;
+        return false;
     if (twoLines)
     {
-        for (std::size_t i = 0; i < frames; ++i)
-        {
-            const float g = (stereo[i] + 1.0f) * 0.5f;
-            stereoGain[i] = g >= 0.0f ? std::min (g, 1.0f) : (g < 0.0f ? 0.0f : 1.0f);   // NaN: full stereo
-        }
+        const auto gainOf = [] (float setting) {
+            const float g = (setting + 1.0f) * 0.5f;
+            return g >= 0.0f ? std::min (g, 1.0f) : (g < 0.0f ? 0.0f : 1.0f);   // NaN: full stereo
+        };
+        // A setting that holds (as it does between moves of its control) has one gain.
+        if (DelayLineReader::holdsOneTime (stereo, frames))
+            Vec::fill (gainOf (stereo[0]), stereoGain, frames);
+        else
+            for (std::size_t i = 0; i < frames; ++i)
+                stereoGain[i] = gainOf (stereo[i]);
     }
 
     constexpr float filterResonance = -3.0f;   // dB, Q ≈ 0.708
@@ -287,13 +340,18 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
     // Fewer, longer steps give the same samples where no frame can reach what its own step
     // writes; each step costs a fixed amount (reads, filters, writes) beside its frames.
     std::size_t stepLength = std::min<std::size_t> (subBlockLength, step);
-    if (frames > stepLength && holdsOneLongDelay (frames, running[0].channel))
+    if (frames > stepLength && holdsOneLongDelay (frames, running[0].channel, timeHeld))
         stepLength = frames;
+    bool waits = false;
+    stepChannels = runningCount;
+    stepTwoLines = twoLines;
+    for (std::size_t k = 0; k < runningCount; ++k)
+        stepBlocks[k] = running[k];
     for (std::size_t start = 0; start < frames; start += stepLength)
     {
         const auto n = std::min (stepLength, frames - start);
         const float* fb = feedback + start;
-        EffectsFilter::Run highPasses[2] {}, lowPasses[2] {};
+        stepFrames = n;
         for (std::size_t k = 0; k < runningCount; ++k)
         {
             const auto channel = running[k].channel;
@@ -322,28 +380,22 @@ void SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
             // A held mix gives the step's output at once, while its input is still at hand.
             if (mixHeld)
                 DryWet::mixHeld (x, w, running[k].data + start, n, heldDry, heldWet);
-            highPasses[k] = { &highPass, channel, in, highPassCutoff, filterResonance, 0.0f };
-            lowPasses[k] = { &lowPass, channel, in, lowPassCutoff, filterResonance, 0.0f };
+            stepFilters[0][k] = { &highPass, channel, in, highPassCutoff, filterResonance, 0.0f };
+            stepFilters[1][k] = { &lowPass, channel, in, lowPassCutoff, filterResonance, 0.0f };
         }
 
-        EffectsFilter::processPairsInSeries (highPasses, lowPasses, runningCount, n);
-
-        for (std::size_t k = 0; k < runningCount; ++k)
-        {
-            const auto channel = running[k].channel;
-            auto& work = stepWork[k];
-            limitLoop (work.lineInput, n);
-            line1.writeBlock (work.lineInput, n, channel);
-            if (twoLines)
-            {
-                limitLoop (work.delayed1, n);
-                line2.writeBlock (work.delayed1, n, channel);
-            }
-        }
+        // A block that is one step has its output once its echoes are read: the filters and
+        // the writes may wait for the owner (they change only the lines).
+        waits = mayWait && n == frames;
+        if (waits)
+            break;
+        EffectsFilter::processPairsInSeries (stepFilters[0], stepFilters[1], runningCount, n);
+        writeStep();
     }
 
     if (! mixHeld)
         for (std::size_t k = 0; k < runningCount; ++k)
             dryWet.process (running[k].data, wet[k], running[k].data, frames, mixPercent);
+    return waits;
 }
 #endif // HWY_ONCE

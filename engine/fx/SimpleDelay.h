@@ -52,6 +52,18 @@ public:
     void processStereo (float* left, float* right, std::size_t frames, const float* feedback, const float* mixPercent,
                         const float* freeTimeMs, const float* lowPassHz, const float* highPassHz, const float* stereo);
 
+    // processStereo, except that a block it runs as one step leaves its loop filters and the
+    // lines' writes waiting: the output is final on return; the owner may run waitingFilters
+    // (as EffectsFilter::processPairsInSeries would, beside filters of its own) and then calls
+    // finishStereo. Returns true when the block waits.
+    bool beginStereo (float* left, float* right, std::size_t frames, const float* feedback, const float* mixPercent,
+                      const float* freeTimeMs, const float* lowPassHz, const float* highPassHz, const float* stereo);
+    // The waiting block's loop filters: high-pass then low-pass on each running channel's line input.
+    EffectsFilter::SeriesPairs waitingFilters() const noexcept;
+    // Runs the waiting block's filters unless the owner ran them (filtersRan), then limits and
+    // writes what they left into the lines.
+    void finishStereo (bool filtersRan) noexcept;
+
     // Asks the cache for the line samples the coming block (frames, at the free time's first
     // value or the synced time) will read; changes nothing.
     void prefetch (std::size_t frames, const float* freeTimeMs) const noexcept;
@@ -77,10 +89,13 @@ private:
     // The delay in ms for a block: the synced time, or the free one.
     float delayMs (float freeTimeMs) const noexcept;
     float syncedDelayMs() const noexcept;
-    // Up to two channels' blocks; each runs as it would alone.
-    void processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames, const float* feedback,
+    // Up to two channels' blocks; each runs as it would alone. mayWait: a block that runs as
+    // one step leaves its filters and writes waiting (beginStereo); returns whether it does.
+    bool processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames, const float* feedback,
                           const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
-                          const float* highPassHz, const float* stereo);
+                          const float* highPassHz, const float* stereo, bool mayWait);
+    // The current step's filtered line inputs (and line 1's echoes fed back) limited and written.
+    void writeStep() noexcept;
     bool isSilent (std::size_t channel, bool twoLines) const noexcept;
     bool isBelowFloor (std::size_t channel, bool twoLines) const noexcept;
 
@@ -96,8 +111,9 @@ private:
     EffectsFilter highPass { BiquadType::highPass };
     std::atomic<float> tempo { 120.0f };
     static constexpr std::size_t step = 64;   // the feedback paths' sub-block, at most the reader's offset
-    // Whether the block may run as one step: see processChannels.
-    bool holdsOneLongDelay (std::size_t frames, std::size_t channel) const noexcept;
+    // Whether the block may run as one step: see processChannels. timeHeld: the block's times
+    // are one value, bit for bit.
+    bool holdsOneLongDelay (std::size_t frames, std::size_t channel, bool timeHeld) const noexcept;
 
     // One channel's echoes for one step, and what goes back into the lines.
     struct StepWork
@@ -105,5 +121,11 @@ private:
         VornakDSP::Vec::AlignedBuffer delayed1, delayed2, lineInput;
     };
     StepWork stepWork[2];
+    // The current step: its channels, length, whether it runs two lines, and its loop filters
+    // (high-passes, then low-passes, on stepWork's line inputs).
+    ChannelBlock stepBlocks[2];
+    std::size_t stepChannels = 0, stepFrames = 0;
+    bool stepTwoLines = false;
+    EffectsFilter::Run stepFilters[2][2] {};
     VornakDSP::Vec::AlignedBuffer times, wet[2], stereoGain;
 };

@@ -63,15 +63,15 @@ bool SimpleReverb::isBelowFloor() const noexcept
     return core.isBelowFloor();
 }
 
-void SimpleReverb::process (float* left, float* right, std::size_t frames, const float* preDelayMs,
+bool SimpleReverb::process (float* left, float* right, std::size_t frames, const float* preDelayMs,
                             const float* lowCutHz, const float* lengthSeconds, const float* mixPercent,
-                            const float* colourHz)
+                            const float* colourHz, const EffectsFilter::SeriesPairs& alongside)
 {
     const auto onState = onSwitch.poll();
     if (onState.changed)
         reset();
     if (! onState.isOn)
-        return;
+        return false;
     ranSinceReset = true;
     frames = std::min (frames, Vec::workBufferSize);
 
@@ -96,7 +96,7 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
     if (silentInput && isSilent())
     {
         core.skipSilentBlock (frames, lengthSeconds);
-        return;
+        return false;
     }
 
     constexpr float cutResonance = -3.0f;   // dB, Q ≈ 0.708
@@ -109,16 +109,26 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
         cuts[c] = { &lowCut, static_cast<std::size_t> (c), work[c], cutoff, cutResonance, 0.0f, outputs[c] };
     // A block that is one chunk of the core (any host block up to 2048 frames): the core's
     // damping filters hear only the lines' past, so they run before the block's input reaches
-    // the core, and the low cut's recursions share their vector lanes.
+    // the core, and the low cut's recursions (and the other effect's) share their vector lanes.
     const bool oneChunk = core.runsAsOneChunk (frames);
     if (oneChunk)
-        core.beginChunk (frames, lengthSeconds[0], colourHz, damping, cuts, static_cast<std::size_t> (channels));
+        core.beginChunk (frames, lengthSeconds[0], colourHz, damping, cuts, static_cast<std::size_t> (channels),
+                         alongside);
     else
         EffectsFilter::processSideBySide (cuts, static_cast<std::size_t> (channels), frames);
 
+    // A pre-delay that holds through the block and reaches back past its start reads the block
+    // whole, as 64-frame steps would read it.
+    const bool preDelayHeld = DelayLineReader::holdsOneTime (preDelaySeconds, frames);
     for (int c = 0; c < channels; ++c)
     {
         const auto ch = static_cast<std::size_t> (c);
+        if (preDelayHeld && preDelay.readsBeforeWrites (ch, preDelaySeconds[0], frames))
+        {
+            preDelay.readHeld (ch, preDelaySeconds[0], wet[c], frames);
+            preDelay.writeBlock (work[c], frames, ch);
+            continue;
+        }
         // 64-frame steps: each step is read before it is written, so even the shortest
         // pre-delay (64 samples plus the reader's offset) never reaches unwritten samples.
         // The pre-delayed signal goes to buffers of its own, where the core then works.
@@ -144,7 +154,7 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
         blend.dry[0] = outputs[0];
         blend.dry[1] = outputs[1];
         core.finishChunk (wet[0], wet[1], frames, &blend);
-        return;
+        return true;
     }
     if (oneChunk)
         core.finishChunk (wet[0], wet[1], frames);
@@ -156,4 +166,5 @@ void SimpleReverb::process (float* left, float* right, std::size_t frames, const
         Vec::mulC (wet[c], wetLevel, wet[c], frames);
         dryWet.process (outputs[c], wet[c], outputs[c], frames, mixPercent);
     }
+    return oneChunk;
 }

@@ -33,8 +33,11 @@ public:
     // preDelayMs, lengthSeconds, mixPercent and colourHz per sample (the length and colour are
     // taken at the block's first sample by the core), lowCutHz at the first sample. right is
     // ignored when prepared with one channel, and may be null: left is then processed alone.
-    void process (float* left, float* right, std::size_t frames, const float* preDelayMs, const float* lowCutHz,
-                  const float* lengthSeconds, const float* mixPercent, const float* colourHz);
+    // Another effect's filters (pairs in series on buffers of their own) may share the loop of
+    // the reverb's: returns true when it ran them, false when they are still to run.
+    bool process (float* left, float* right, std::size_t frames, const float* preDelayMs, const float* lowCutHz,
+                  const float* lengthSeconds, const float* mixPercent, const float* colourHz,
+                  const EffectsFilter::SeriesPairs& alongside = {});
 
     // Asks the cache for the samples the coming block's pre-delay and core will read (the
     // pre-delay at its first value); changes nothing.

@@ -418,10 +418,10 @@ void VornakAnalogDSPKernel::renderSound (float* const* channelData, int outputCh
     for (int c = 0; c < outputChannels; ++c)
         if (channelData[c] != nullptr)
             voices->renderChannel (channelData[c], (size_t) frames, c);
-    effects->processStereo (channelData[0], outputChannels > 1 ? channelData[1] : nullptr, (size_t) frames);
-
     if (channelData[0] != nullptr)
-        effects->processReverb (channelData[0], outputChannels > 1 ? channelData[1] : nullptr, (size_t) frames);
+        effects->processChain (channelData[0], outputChannels > 1 ? channelData[1] : nullptr, (size_t) frames);
+    else
+        effects->processStereo (channelData[0], outputChannels > 1 ? channelData[1] : nullptr, (size_t) frames);
 
     GainParameters volume;
     volume.gainBuffer = bufferList.getBuffer (0, ParameterIndex::Volume);

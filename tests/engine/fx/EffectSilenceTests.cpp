@@ -13,6 +13,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -259,6 +260,50 @@ TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
         EffectsFilter::processPairsInSeries (firsts, seconds, 2, a[0].size());
         for (std::size_t ch = 0; ch < 2; ++ch)
             expectSameSamples (a[ch], b[ch], "two channels in series");
+    }
+
+    // Six runs and two channels' pairs in series in one call (one loop, as the effects share
+    // it), and the same with one run too few (one call after the other): each buffer gets
+    // what its own calls give it, the ceiling included.
+    for (const std::size_t count : { most, most - 1 })
+    {
+        auto runFilters = makeFilters(), pairFilters = makeFilters();
+        auto runAlone = makeFilters(), pairAlone = makeFilters();
+        for (unsigned block = 0; block < 8; ++block)
+        {
+            std::vector<float> a[most + 2], b[most + 2], sources[most];
+            EffectsFilter::Run runs[most], firsts[2], seconds[2];
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                a[k] = b[k] = inputOf (block, k);
+                const auto f = k % 4, channel = (k % 2) ^ (k / 4);
+                const auto [cutoff, resonance] = settingsOf (f, block + static_cast<unsigned> (k / 4));
+                runs[k] = { &runFilters[f], channel, a[k].data(), cutoff, resonance, 4.0f };
+                if (k % 2 == 1)
+                {
+                    sources[k] = a[k];
+                    std::fill (a[k].begin(), a[k].end(), 0.75f);
+                    runs[k].source = sources[k].data();
+                }
+                runAlone[f].process (b[k].data(), b[k].size(), channel, cutoff, resonance, 4.0f);
+            }
+            for (std::size_t ch = 0; ch < 2; ++ch)
+            {
+                auto& x = a[most + ch];
+                auto& y = b[most + ch];
+                x = y = inputOf (block + 1, most + ch);
+                const auto [cutoff1, resonance1] = settingsOf (1, block + static_cast<unsigned> (ch));
+                const auto [cutoff3, resonance3] = settingsOf (3, block + static_cast<unsigned> (ch));
+                firsts[ch] = { &pairFilters[1], ch, x.data(), cutoff1, resonance1, 4.0f };
+                seconds[ch] = { &pairFilters[3], ch, nullptr, cutoff3, resonance3, 4.0f };
+                pairAlone[1].process (y.data(), y.size(), ch, cutoff1, resonance1, 4.0f);
+                pairAlone[3].process (y.data(), y.size(), ch, cutoff3, resonance3, 4.0f);
+            }
+            EffectsFilter::processSideBySide (runs, count, a[0].size(), { firsts, seconds, 2 });
+            for (std::size_t k = 0; k < most + 2; ++k)
+                if (k < count || k >= most)
+                    expectSameSamples (a[k], b[k], k < most ? "a run beside pairs" : "a pair beside runs");
+        }
     }
 }
 
@@ -535,6 +580,49 @@ TEST (SimpleReverb, AHeldMixGivesWhatThePerSampleMixGives)
                                         colour);
             }, std::to_string (amount) + " %, blocks of " + std::to_string (block));
         }
+}
+
+// The pre-delay is read in 64-frame steps, or as one read for a block it reaches back past; the
+// samples must be the same at every block length, around and at the pre-delay's limits. The
+// sound starts after a silent second, once the core's feedback gain has reached the length's.
+TEST (SimpleReverb, EveryBlockLengthGivesTheSameSamples)
+{
+    juce::ScopedNoDenormals noDenormals;
+    auto left = std::vector<float> (static_cast<std::size_t> (rate), 0.0f);
+    const auto burst = noiseBurst (12000, 5);
+    left.insert (left.end(), burst.begin(), burst.end());
+    left.resize (left.size() + static_cast<std::size_t> (rate * 0.5), 0.0f);
+    auto right = left;
+    std::reverse (right.begin(), right.end());
+    const Constant lowCut (150.0f), length (1.5f), mix (60.0f), colour (4000.0f);
+    // 9.32 and 9.34 ms lie either side of the shortest a 512-frame block reads whole (448
+    // samples), 19.99 and 20 ms of a 1024-frame block's (960).
+    for (const float preDelayMs : { 0.0f, 1.0f, 9.32f, 9.34f, 10.0f, 19.99f, 20.0f, 200.0f, 400.0f })
+    {
+        const Constant preDelay (preDelayMs);
+        std::vector<float> reference[2];
+        for (const std::size_t block : { std::size_t { 64 }, std::size_t { 1 }, std::size_t { 100 }, std::size_t { 512 },
+                                         std::size_t { 1024 }, std::size_t { 2048 } })
+        {
+            SimpleReverb reverb;
+            reverb.prepare (2, rate);
+            std::vector<float> out[2] { left, right };
+            for (std::size_t start = 0; start < left.size(); start += block)
+            {
+                const auto n = std::min (block, left.size() - start);
+                reverb.process (out[0].data() + start, out[1].data() + start, n, preDelay, lowCut, length, mix, colour);
+            }
+            if (block == 64)
+            {
+                reference[0] = out[0];
+                reference[1] = out[1];
+                continue;
+            }
+            const auto what = std::to_string (preDelayMs) + " ms, blocks of " + std::to_string (block);
+            expectSameSamples (out[0], reference[0], (what + ", left").c_str());
+            expectSameSamples (out[1], reference[1], (what + ", right").c_str());
+        }
+    }
 }
 
 TEST (SimpleReverb, OnceItsTailHasDiedItSkipsSilenceAndSoundsLikeAFreshReverb)

@@ -374,6 +374,20 @@ TEST (SimpleDelay, LoopCeilingLeavesNormalLevelsAloneAndSaturatesTowardsTwo)
     EXPECT_NEAR (x[4], -(1.0f + std::tanh (2.0f)), 1.0e-6f);
     EXPECT_NEAR (x[5], 2.0f, 1.0e-6f);
     EXPECT_EQ (x[6], 0.0f);
+
+    // One loud or NaN sample anywhere in a longer block (inside a vector or in the tail) is
+    // found and limited; the rest of the block stays as it was.
+    for (const float loud : { 1.5f, -3.0f, std::nanf ("") })
+        for (const std::size_t at : { 0u, 5u, 8u, 15u, 16u, 31u, 36u })
+        {
+            std::vector<float> block (37, 0.25f);
+            block[at] = loud;
+            SimpleDelay::limitLoop (block.data(), block.size());
+            const float expected = std::isnan (loud) ? 0.0f : std::copysign (1.0f + std::tanh (std::abs (loud) - 1.0f), loud);
+            EXPECT_NEAR (block[at], expected, 1.0e-6f) << loud << " at " << at;
+            block[at] = 0.25f;
+            EXPECT_EQ (block, std::vector<float> (37, 0.25f)) << loud << " at " << at;
+        }
 }
 
 TEST (SimpleReverb, ResetAndSwitchingClearTheTail)

@@ -49,12 +49,19 @@ public:
         effects.processReverb (left, right, frames);
     }
 
-    // Both channels in one call, as the engine runs them.
+    // Both channels in one call, then the reverb.
     void processStereo (float* left, float* right, std::size_t frames)
     {
         buffers.beginCall (static_cast<int64_t> (frames));
         effects.processStereo (left, right, frames);
         effects.processReverb (left, right, frames);
+    }
+
+    // The whole chain in one call, as the engine runs it.
+    void processChain (float* left, float* right, std::size_t frames)
+    {
+        buffers.beginCall (static_cast<int64_t> (frames));
+        effects.processChain (left, right, frames);
     }
 
     // The buffer behind a setting, for tests that move it.
@@ -298,7 +305,8 @@ TEST (Effects, MissingBuffersMatchTheParameterTableDefaults)
 // That must sound exactly as the channels taken one at a time: with sound on both, on one and on
 // neither (the silence shortcuts then differ between the channels), with settings moving inside
 // the block, switches flipping, a level that drives the loop filters into their ceiling, a NaN,
-// block lengths around the delay's 64-frame steps, and a host without a right channel.
+// block lengths around the delay's 64-frame steps, and a host without a right channel. The same
+// holds for the whole chain in one call, where the delay's loop filters may run in the reverb's.
 TEST (Effects, BothChannelsAtOnceMatchOneAtATime)
 {
     struct Case { double rate; std::size_t block; int channels; bool rightMissing; };
@@ -306,8 +314,8 @@ TEST (Effects, BothChannelsAtOnceMatchOneAtATime)
                            { 48000.0, 4096, 2, false }, { 48000.0, 37, 2, true }, { 48000.0, 256, 1, false } };
     for (const auto& c : cases)
     {
-        ChainFixture apart (maximumSettings()), together (maximumSettings());
-        ChainFixture* chains[] = { &apart, &together };
+        ChainFixture apart (maximumSettings()), together (maximumSettings()), chained (maximumSettings());
+        ChainFixture* chains[] = { &apart, &together, &chained };
         for (auto* chain : chains)
         {
             chain->prepare (c.channels, c.rate);
@@ -316,7 +324,7 @@ TEST (Effects, BothChannelsAtOnceMatchOneAtATime)
 
         std::mt19937 random (99);
         std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-        std::vector<float> input[2], outputs[2][2];
+        std::vector<float> input[2], outputs[3][2];
         for (auto& v : input)
             v.resize (c.block);
         for (auto& pair : outputs)
@@ -358,7 +366,7 @@ TEST (Effects, BothChannelsAtOnceMatchOneAtATime)
                 chain->effects.setImmediateParameter (P::DelaySyncMode, (b / 13) % 3 == 0 ? 1.0f : 0.0f);
             }
 
-            for (int k = 0; k < 2; ++k)
+            for (int k = 0; k < 3; ++k)
             {
                 auto& left = outputs[k][0];
                 auto& right = outputs[k][1];
@@ -373,15 +381,20 @@ TEST (Effects, BothChannelsAtOnceMatchOneAtATime)
                         apart.effects.process (r, c.block, 1);
                     apart.effects.processReverb (left.data(), r, c.block);
                 }
-                else
+                else if (k == 1)
                 {
                     together.processStereo (left.data(), r, c.block);
                 }
+                else
+                {
+                    chained.processChain (left.data(), r, c.block);
+                }
             }
-            for (int ch = 0; ch < 2; ++ch)
-                ASSERT_EQ (std::memcmp (outputs[0][ch].data(), outputs[1][ch].data(), c.block * sizeof (float)), 0)
-                    << c.rate << " Hz, block " << c.block << ", " << c.channels << " channels, block " << b
-                    << ", channel " << ch;
+            for (int k = 1; k < 3; ++k)
+                for (int ch = 0; ch < 2; ++ch)
+                    ASSERT_EQ (std::memcmp (outputs[0][ch].data(), outputs[k][ch].data(), c.block * sizeof (float)), 0)
+                        << (k == 1 ? "both channels" : "whole chain") << ", " << c.rate << " Hz, block " << c.block
+                        << ", " << c.channels << " channels, block " << b << ", channel " << ch;
         }
     }
 }
