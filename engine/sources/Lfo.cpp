@@ -17,7 +17,6 @@ namespace Vec = VornakDSP::Vec;
 namespace
 {
 constexpr float twoPi = 6.2831855f;
-constexpr float halfPi = 1.5707964f;
 
 inline float wrap (float x) noexcept
 {
@@ -103,17 +102,12 @@ SteadyAdds<T> steadyAdds (T x, T inc, double limit) noexcept
 // Runs shorter than this are stepped one by one.
 constexpr std::size_t shortestRun = 4;
 
-// Whether all n floats are +0, every bit clear (OR-ed rather than searched, so the loop vectorises).
+// Whether all n floats are +0, every bit clear.
 bool allBitsClear (const float* x, std::size_t n) noexcept
 {
-    std::uint32_t any = 0;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, x + i, sizeof bits);
-        any |= bits;
-    }
-    return any == 0;
+    std::uint32_t first;
+    std::memcpy (&first, x, sizeof first);
+    return first == 0 && LfoAlongTime::holdsOneValue (x, n);
 }
 } // namespace
 
@@ -405,13 +399,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
         };
         bool oneRate = ! triggered && p.stereoPhase == nullptr && rateBits (0) != lastRateBits;
         if (oneRate && fromRate && p.rate != nullptr)
-        {
-            const uint32_t first = rateBits (0);
-            int changes = 0; // counted rather than searched, so the loop vectorises
-            for (std::size_t i = 1; i < n; ++i)
-                changes += rateBits (i) != first;
-            oneRate = changes == 0;
-        }
+            oneRate = LfoAlongTime::holdsOneValue (p.rate, n);
         if (oneRate)
         {
             if (fromRate)
@@ -567,8 +555,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
     switch (waveform)
     {
         case sine:
-            for (std::size_t i = 0; i < n; ++i)
-                out[i] = ramp[i] * twoPi - halfPi;
+            LfoAlongTime::sineArguments (ramp, out, n);
             Vec::cos (out, out, n);
             break;
         case triangle:

@@ -16,6 +16,14 @@ namespace LfoAlongTime
 // [0, count), count at most 4096.
 void steadyRamp (double x, double high, double rest, float* ramp, std::size_t count) noexcept;
 
+// Whether all n values have the bits of the first (a rate held through a call).
+bool holdsOneValue (const float* x, std::size_t n) noexcept;
+
+// The sine shape's cosine arguments: out[i] = ramp[i] × 2π − π/2, in floats.
+inline constexpr float twoPi = 6.2831855f;
+inline constexpr float halfPi = 1.5707964f;
+void sineArguments (const float* ramp, float* out, std::size_t n) noexcept;
+
 // At most this many sections in one call of `smooth`.
 inline constexpr std::size_t maximumSections = 2;
 

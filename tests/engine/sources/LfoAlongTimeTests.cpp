@@ -5,6 +5,7 @@
 
 #include <hwy/highway.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -66,6 +67,61 @@ TEST (LfoAlongTime, SteadyRampIsTheScalarSumInEveryBuild)
                 EXPECT_TRUE (sameBits (ramp, expected))
                     << hwy::TargetName (build) << ": x " << c.x << ", " << count << " frames";
             }
+    }
+}
+
+TEST (LfoAlongTime, HoldsOneValueOnlyWhereEveryBitAgreesInEveryBuild)
+{
+    // A rate that changes anywhere in the call (first frame, second, one inside a vector, the
+    // last, to −0 from +0) sends the LFO frame by frame; only the very same bits throughout, a
+    // NaN's included, hold.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    enum Where { first, second, inside, last, nowhere };
+    struct Case
+    {
+        float value, other;
+        Where where;
+    };
+    const Case cases[] = {
+        { 3.0f, 3.5f, first },  { 3.0f, 3.5f, second }, { 3.0f, 3.0000002f, inside }, { 0.0f, -0.0f, last },
+        { nan, nan, inside },   { 3.0f, 3.0f, last },    { 3.0f, 3.5f, nowhere },
+    };
+    const ForcedBuildsOnly restore;
+    for (const int64_t build : hwy::SupportedAndGeneratedTargets())
+    {
+        forceBuild (build);
+        for (const auto& c : cases)
+            for (const std::size_t n : { 1u, 2u, 15u, 16u, 17u, 64u, 4096u })
+            {
+                std::vector<float> rate (n, c.value);
+                const std::size_t at[] { 0, 1, std::min<std::size_t> (5, n - 1), n - 1, n };
+                if (at[c.where] < n)
+                    rate[at[c.where]] = c.other;
+                const bool expected = c.where == nowhere || n == 1 || std::memcmp (&c.value, &c.other, sizeof (float)) == 0;
+                EXPECT_EQ (LfoAlongTime::holdsOneValue (rate.data(), n), expected)
+                    << hwy::TargetName (build) << ": " << c.value << " with " << c.other << " at " << at[c.where]
+                    << " of " << n;
+            }
+    }
+}
+
+TEST (LfoAlongTime, SineArgumentsAreTheScalarOnesInEveryBuild)
+{
+    std::vector<float> ramp (4100), expected (ramp.size()), out (ramp.size());
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = std::fmod ((float) i * 0.0137f, 1.0f);
+    const ForcedBuildsOnly restore;
+    for (const int64_t build : hwy::SupportedAndGeneratedTargets())
+    {
+        forceBuild (build);
+        for (const std::size_t n : { 1u, 7u, 33u, 4100u })
+        {
+            for (std::size_t i = 0; i < n; ++i)
+                expected[i] = ramp[i] * LfoAlongTime::twoPi - LfoAlongTime::halfPi;
+            LfoAlongTime::sineArguments (ramp.data(), out.data(), n);
+            EXPECT_EQ (std::memcmp (out.data(), expected.data(), n * sizeof (float)), 0)
+                << hwy::TargetName (build) << ": " << n;
+        }
     }
 }
 
