@@ -44,7 +44,7 @@ bool holdsOneValue (const float* x, std::size_t n)
     std::uint32_t first;
     std::memcpy (&first, x, sizeof first);
     std::uint32_t differ = 0; // the bits in which some value differs from the first
-    std::size_t i = 1;
+    std::size_t i = 0;        // from the first itself, so that a block of whole vectors leaves no tail
     const hn::ScalableTag<std::uint32_t> u;
     const hn::Rebind<float, decltype (u)> f;
     const std::size_t width = hn::Lanes (u);
