@@ -42,14 +42,21 @@ void Clock::processFree (float* out, uint64_t frames)
     const int64_t firstHalf = saturateToInt64 ((1.0 + swing) * periodSamples);
     const int64_t secondHalfLength = saturateToInt64 ((1.0 - swing) * periodSamples);
 
-    for (uint64_t i = 0; i < frames; ++i)
+    // Sample by sample the counter would fire at 0, count up and restart at the half's length. It
+    // leaps instead from one restart (or the call's end) to the next: the samples in between only
+    // count. A counter below 0 steps one sample at a time until it reaches 0.
+    for (uint64_t i = 0; i < frames;)
     {
         if (counter == 0)
             out[i] = passesProbability() ? 1.0f : 0.0f;
 
-        ++counter;
+        const int64_t length = secondHalf ? secondHalfLength : firstHalf;
+        const uint64_t toRestart = counter >= 0 && length > counter ? (uint64_t) (length - counter) : 1;
+        const uint64_t leap = std::min (toRestart, frames - i);
+        counter += (int64_t) leap;
+        i += leap;
 
-        if (counter >= (secondHalf ? secondHalfLength : firstHalf))
+        if (counter >= length)
         {
             counter = 0;
             secondHalf = ! secondHalf;

@@ -1,5 +1,6 @@
 #include "engine/sources/Lfo.h"
 
+#include "engine/sources/LfoAlongTime.h"
 #include "engine/sources/LfoSmoothingLanes.h"
 
 #include "foundation/VectorRoutines.h"
@@ -16,7 +17,6 @@ namespace Vec = VornakDSP::Vec;
 namespace
 {
 constexpr float twoPi = 6.2831855f;
-constexpr float halfPi = 1.5707964f;
 
 inline float wrap (float x) noexcept
 {
@@ -102,17 +102,12 @@ SteadyAdds<T> steadyAdds (T x, T inc, double limit) noexcept
 // Runs shorter than this are stepped one by one.
 constexpr std::size_t shortestRun = 4;
 
-// Whether all n floats are +0, every bit clear (OR-ed rather than searched, so the loop vectorises).
+// Whether all n floats are +0, every bit clear.
 bool allBitsClear (const float* x, std::size_t n) noexcept
 {
-    std::uint32_t any = 0;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, x + i, sizeof bits);
-        any |= bits;
-    }
-    return any == 0;
+    std::uint32_t first;
+    std::memcpy (&first, x, sizeof first);
+    return first == 0 && LfoAlongTime::holdsOneValue (x, n);
 }
 } // namespace
 
@@ -148,11 +143,7 @@ void Lfo::process (float* out, std::size_t frames, std::size_t channel, const Lf
     if (n == 0)
         return;
     if (smooths (channel))
-    {
-        auto& memory = smoothingMemory[channel];
-        memory.run (smoothing, out, n);
-        memory.afterRun();
-    }
+        smoothAlongTime (channel, out, n);
     if (frames > n)
         Vec::fill (out[n - 1], out + n, frames - n);
 }
@@ -192,10 +183,7 @@ void Lfo::smoothSideBySide (Lfo* const* lfos, float* const* outs, const std::siz
             laned[used++] = &lfo;
         }
         else
-        {
-            memory.run (lfo.smoothing, outs[k], rendered[k]);
-            memory.afterRun();
-        }
+            lfo.smoothAlongTime (0, outs[k], rendered[k]);
     }
     LfoSmoothingLanes::run (lanes, data, used, longest);
     for (std::size_t k = 0; k < used; ++k)
@@ -216,34 +204,35 @@ void Lfo::processPair (Lfo& first, float* firstOut, const LfoParameters& firstPa
         return;
     if (first.smooths (0) && second.smooths (0))
     {
-        // The steps `BiquadSectionState::run` takes in each, in its order: only the two chains
-        // are interleaved.
+        // The two chains side by side, each stepped as on its own.
         auto& a = first.smoothingMemory[0];
         auto& b = second.smoothingMemory[0];
-        BiquadLane laneA (first.smoothing, a), laneB (second.smoothing, b);
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            firstOut[i] = laneA.step (firstOut[i]);
-            secondOut[i] = laneB.step (secondOut[i]);
-        }
-        laneA.store (a);
-        laneB.store (b);
+        BiquadLane lanes[2] { BiquadLane (first.smoothing, a), BiquadLane (second.smoothing, b) };
+        float* const data[2] { firstOut, secondOut };
+        LfoAlongTime::smooth (lanes, data, 2, n);
+        lanes[0].store (a);
+        lanes[1].store (b);
         a.afterRun();
         b.afterRun();
     }
     else
         for (auto* lfo : { &first, &second })
             if (lfo->smooths (0))
-            {
-                auto& memory = lfo->smoothingMemory[0];
-                memory.run (lfo->smoothing, lfo == &first ? firstOut : secondOut, n);
-                memory.afterRun();
-            }
+                lfo->smoothAlongTime (0, lfo == &first ? firstOut : secondOut, n);
     if (frames > n)
     {
         Vec::fill (firstOut[n - 1], firstOut + n, frames - n);
         Vec::fill (secondOut[n - 1], secondOut + n, frames - n);
     }
+}
+
+void Lfo::smoothAlongTime (std::size_t channel, float* out, std::size_t n) noexcept
+{
+    auto& memory = smoothingMemory[channel];
+    BiquadLane lane (smoothing, memory);
+    LfoAlongTime::smooth (&lane, &out, 1, n);
+    lane.store (memory);
+    memory.afterRun();
 }
 
 std::size_t Lfo::renderUnsmoothed (float* out, std::size_t frames, std::size_t channel, const LfoParameters& p,
@@ -410,13 +399,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
         };
         bool oneRate = ! triggered && p.stereoPhase == nullptr && rateBits (0) != lastRateBits;
         if (oneRate && fromRate && p.rate != nullptr)
-        {
-            const uint32_t first = rateBits (0);
-            int changes = 0; // counted rather than searched, so the loop vectorises
-            for (std::size_t i = 1; i < n; ++i)
-                changes += rateBits (i) != first;
-            oneRate = changes == 0;
-        }
+            oneRate = LfoAlongTime::holdsOneValue (p.rate, n);
         if (oneRate)
         {
             if (fromRate)
@@ -468,14 +451,12 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
                     // x + j × step, exactly: the step split into a part of at most 40 significant
                     // bits and one of at most 13, so that neither product with j (below 2^12)
                     // rounds, nor the sums, which lie on x's grid at or below the run's end.
+                    // (The step is a whole number of grid units below 2^53, so its low 13 bits
+                    // are read off the integer.)
                     const double units = run.step / run.grid;
-                    const double low = std::fmod (units, 8192.0);
+                    const auto low = (double) ((std::uint64_t) units & 8191u);
                     const double high = (units - low) * run.grid, rest = low * run.grid;
-                    for (std::size_t j = 0; j < adds; ++j)
-                    {
-                        const auto count = (double) (int) j; // j below 2^12: a plain int converts at once
-                        ramp[i + j] = (float) ((x + count * high) + count * rest);
-                    }
+                    LfoAlongTime::steadyRamp (x, high, rest, ramp + i, adds);
                     const auto count = (double) adds;
                     x = (x + count * high) + count * rest;
                     i += adds;
@@ -574,8 +555,7 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
     switch (waveform)
     {
         case sine:
-            for (std::size_t i = 0; i < n; ++i)
-                out[i] = ramp[i] * twoPi - halfPi;
+            LfoAlongTime::sineArguments (ramp, out, n);
             Vec::cos (out, out, n);
             break;
         case triangle:

@@ -124,6 +124,8 @@ private:
     std::size_t renderUnsmoothed (float* out, std::size_t frames, std::size_t channel, const LfoParameters& p,
                                   const float* triggers);
     bool smooths (std::size_t channel) const noexcept { return smoothingOn && channel < smoothingMemory.size(); }
+    // The smoothing of one channel over n frames of out, in place.
+    void smoothAlongTime (std::size_t channel, float* out, std::size_t n) noexcept;
     void renderBeat (float* out, std::size_t n, std::size_t channel, const LfoParameters& p, float stereo);
     void renderBlock (float* out, std::size_t n, std::size_t channel, const LfoParameters& p, const float* triggers,
                       float stereo);

@@ -97,21 +97,28 @@ void Noise::generate (float* out, std::size_t n) noexcept
 
 void Noise::skip (std::size_t n) noexcept
 {
-    // Step k of the generator is the map s → a·s + c; n steps compose to one such map, built by
-    // squaring: (a, c) after itself is (a², a·c + c). All modulo 2^32, like the steps themselves.
-    std::uint32_t a = multiplier, c = increment;
-    std::uint32_t totalA = 1, totalC = 0;
-    for (; n != 0; n >>= 1)
+    if (n != skipSteps)
     {
-        if ((n & 1) != 0)
+        // Step k of the generator is the map s → a·s + c; n steps compose to one such map, built
+        // by squaring: (a, c) after itself is (a², a·c + c). All modulo 2^32, like the steps
+        // themselves.
+        std::uint32_t a = multiplier, c = increment;
+        std::uint32_t totalA = 1, totalC = 0;
+        for (std::size_t k = n; k != 0; k >>= 1)
         {
-            totalA *= a;
-            totalC = totalC * a + c;
+            if ((k & 1) != 0)
+            {
+                totalA *= a;
+                totalC = totalC * a + c;
+            }
+            c = c * a + c;
+            a *= a;
         }
-        c = c * a + c;
-        a *= a;
+        skipSteps = n;
+        skipA = totalA;
+        skipC = totalC;
     }
-    state = state * totalA + totalC;
+    state = state * skipA + skipC;
 }
 } // namespace VornakDSP
 #endif // HWY_ONCE

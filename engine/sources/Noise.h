@@ -26,5 +26,9 @@ public:
 private:
     static constexpr std::uint32_t multiplier = 435898247u, increment = 382842987u;
     std::uint32_t state = initialState;
+    // The map of the last skip's n steps (s → a·s + c): a voice skips the same block length
+    // block after block, so it is built once per length rather than every call.
+    std::size_t skipSteps = 0;
+    std::uint32_t skipA = 1, skipC = 0;
 };
 } // namespace VornakDSP

@@ -67,6 +67,8 @@ TEST (Clock, FreeRunningPeriodAndSwing)
         { 250.0f, 0.0, 48000.0, { 0, 12000, 24000, 36000 } },
         { 250.0f, 0.2, 44100.0, { 0, 13230, 22050, 35280 } }, // long, short, long …
         { 250.0f, 0.5, 48000.0, { 0, 18000, 24000, 42000 } },
+        { 250.0f, 1.0, 48000.0, { 0, 24000, 24001 } }, // the short half lasts no samples: fires again at once
+        { 0.0f, 0.0, 48000.0, { 0, 1, 2, 3 } },         // no period: every sample
     };
 
     for (const auto& c : cases)

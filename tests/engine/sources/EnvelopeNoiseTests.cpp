@@ -531,6 +531,20 @@ TEST (Noise, SkippingLeavesTheSequenceWhereGeneratingWould)
     }
 }
 
+TEST (Noise, SkipsOfChangingLengthsEachMoveByTheirOwnLength)
+{
+    // One generator through skips whose length changes, returns and changes again, as a voice's
+    // does when the host changes its block size.
+    std::vector<float> scratch (4096);
+    VornakDSP::Noise generated, skipped;
+    for (const std::size_t n : { 512, 512, 64, 61, 64, 0, 4096, 1, 512 })
+    {
+        generated.generate (scratch.data(), n);
+        skipped.skip (n);
+        EXPECT_EQ (generated.getState(), skipped.getState()) << n;
+    }
+}
+
 TEST (Noise, BlocksOfAnyLengthContinueTheOneStepSequence)
 {
     // Long blocks run sixteen interleaved sequences; every block length must land on the very
