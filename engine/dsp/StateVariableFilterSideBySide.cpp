@@ -411,17 +411,23 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         }
     // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
     // which): whether it takes coefficients there, and from what; they are formed for all lanes
-    // at once (takeCoefficients). A lane that took none in the call has its record's coefficients
-    // still: only its states go back at the end.
-    std::array<std::array<bool, maximumSideBySide>, 2> tookAny {};
-    const auto begin = [&lanes, &states, &sources, &controls, &tookAny, &stageTook] (std::size_t k, std::size_t v,
+    // at once (takeCoefficients). Within the call only a lane's cutoff and damping can move (its
+    // type, rate and retune are its filter's): once written, the rest stand while the damping does.
+    std::array<std::array<bool, maximumSideBySide>, 2> written {};
+    const auto begin = [&lanes, &states, &sources, &controls, &stageTook, &written] (std::size_t k, std::size_t v,
                                                                                    std::size_t t, bool atGridPoint) {
         StateVariableFilter& filter = *lanes[v]->stages[k].filter;
         Channel& c = *states[k][v];
         double* control = controls[k].data();
         float x = 0.0f;
-        const bool taken = (atGridPoint || ! c.valid) && ! filter.controlsHold (c, t, sources[k][v])
-                           && filter.controlsChanged (c, t, sources[k][v], x);
+        bool taken = false;
+        if (atGridPoint || ! c.valid)
+        {
+            const float cutoffThere = sources[k][v].cutoff.at (t), resonanceThere = sources[k][v].resonance.at (t);
+            taken = ! filter.holds (c, cutoffThere, resonanceThere);
+            if (taken)
+                filter.takeControls (c, cutoffThere, resonanceThere, x);
+        }
         if (taken && ! stageTook[k])
         {
             controls[k].fill (0.0);
@@ -430,9 +436,11 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         control[takes * stride + v] = taken ? 1.0 : 0.0;
         if (! taken)
             return;
-        tookAny[k][v] = true;
-        const Mix m = mixOf (filter.type, c.k);
         control[cutoff * stride + v] = x;
+        if (written[k][v] && std::memcmp (&control[damping * stride + v], &c.k, sizeof (double)) == 0)
+            return;
+        written[k][v] = true;
+        const Mix m = mixOf (filter.type, c.k);
         control[rate * stride + v] = (double) (float) filter.sampleRate;
         control[damping * stride + v] = c.k;
         control[mix0 * stride + v] = m.input;
@@ -577,8 +585,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     {
         heldThrough[k] = true;
         for (std::size_t v = 0; v < used && heldThrough[k]; ++v)
-            for (std::size_t t = runEnd[k][v]; t < frames && heldThrough[k]; t += step)
-                heldThrough[k] = lanes[v]->stages[k].filter->controlsHold (*states[k][v], t, sources[k][v]);
+            heldThrough[k] = lanes[v]->stages[k].filter->controlsHoldFrom (*states[k][v], runEnd[k][v], frames, step, sources[k][v]);
     }
     for (std::size_t t = 0; t < frames;)
     {
@@ -617,7 +624,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
 
     for (std::size_t v = 0; v < used; ++v)
         for (std::size_t k = 0; k < stageCount; ++k)
-            fromRows (rows[k].data(), v, tookAny[k][v] ? 0 : (std::size_t) s1, states[k][v]->lane);
+            fromRows (rows[k].data(), v, states[k][v]->lane);
 }
 
 #endif // HWY_ONCE
