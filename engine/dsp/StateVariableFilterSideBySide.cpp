@@ -163,21 +163,30 @@ void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::
 #if HWY_TARGET != HWY_SCALAR
     const hn::Full128<float> d;
     const std::size_t whole = m / 4 * 4;
-    // Group by group, each of four voices' frames in turn: a group's voices stay in registers.
+    // Group by group, each of four voices' frames in turn: a group's voices stay in registers. A
+    // group of four voices (all but the last, if any) reads each without asking whether it is there.
     for (std::size_t v = 0; v < width; v += 4)
     {
         const float* from4[4];
         for (std::size_t j = 0; j < 4; ++j)
             from4[j] = v + j < used ? data[v + j] + from : nullptr;
-        for (std::size_t f = 0; f < whole; f += 4)
-        {
-            hn::Vec<decltype (d)> x[4];
-            for (std::size_t j = 0; j < 4; ++j)
-                x[j] = from4[j] != nullptr ? hn::LoadU (d, from4[j] + f) : hn::Zero (d);
-            transposeFour (d, x);
-            for (std::size_t j = 0; j < 4; ++j)
-                hn::StoreU (x[j], d, work + (f + j) * width + v);
-        }
+        const auto group = [&] (auto read) HWY_ATTR {
+            for (std::size_t f = 0; f < whole; f += 4)
+            {
+                hn::Vec<decltype (d)> x[4];
+                for (std::size_t j = 0; j < 4; ++j)
+                    x[j] = read (j, f);
+                transposeFour (d, x);
+                for (std::size_t j = 0; j < 4; ++j)
+                    hn::StoreU (x[j], d, work + (f + j) * width + v);
+            }
+        };
+        if (v + 4 <= used)
+            group ([&] (std::size_t j, std::size_t f) HWY_ATTR { return hn::LoadU (d, from4[j] + f); });
+        else
+            group ([&] (std::size_t j, std::size_t f) HWY_ATTR {
+                return from4[j] != nullptr ? hn::LoadU (d, from4[j] + f) : hn::Zero (d);
+            });
     }
     i = whole;
 #endif
@@ -199,19 +208,21 @@ void scatterLanes (const float* work, std::size_t used, std::size_t width, std::
         float* to[4];
         for (std::size_t j = 0; j < voices; ++j)
             to[j] = data[v + j] + from;
-        for (std::size_t f = 0; f < whole; f += 4)
-        {
-            hn::Vec<decltype (d)> x[4];
-            for (std::size_t j = 0; j < 4; ++j)
-                x[j] = hn::LoadU (d, work + (f + j) * width + v);
-            transposeFour (d, x);
-            if (voices == 4)
+        const auto group = [&] (auto voicesThere) HWY_ATTR {
+            for (std::size_t f = 0; f < whole; f += 4)
+            {
+                hn::Vec<decltype (d)> x[4];
                 for (std::size_t j = 0; j < 4; ++j)
+                    x[j] = hn::LoadU (d, work + (f + j) * width + v);
+                transposeFour (d, x);
+                for (std::size_t j = 0; j < voicesThere (); ++j)
                     hn::StoreU (x[j], d, to[j] + f);
-            else
-                for (std::size_t j = 0; j < voices; ++j)
-                    hn::StoreU (x[j], d, to[j] + f);
-        }
+            }
+        };
+        if (voices == 4)
+            group ([] { return std::size_t { 4 }; });
+        else
+            group ([voices] { return voices; });
     }
     i = whole;
 #endif
