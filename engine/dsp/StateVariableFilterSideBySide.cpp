@@ -355,6 +355,12 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     const SideBySideJob& model = jobs[0];
     const std::size_t stageCount = model.stages[1].filter != nullptr ? 2 : 1;
     const std::size_t step = std::max<std::size_t> (model.stages[0].filter->subBlockLength, 1);
+    // Frames past the last grid point; a grid of a power of two frames (the voices' 32) is
+    // counted without a division.
+    const std::size_t gridMask = (step & (step - 1)) == 0 ? step - 1 : 0;
+    const auto gridOffset = [step, gridMask] (std::uint64_t position) {
+        return (std::size_t) (gridMask != 0 || step == 1 ? position & gridMask : position % step);
+    };
     const auto fits = [&] (const SideBySideJob& job) {
         if ((job.stages[1].filter != nullptr) != (stageCount == 2))
             return false;
@@ -400,7 +406,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // are zeroed when its first lane takes coefficients (in the usual block none does).
     alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls;
     std::array<bool, 2> stageTook {}; // some lane of the stage took coefficients (its controls zeroed first)
-    for (std::size_t k = 0; k < stageCount; ++k)
+    for (std::size_t k = 0; k < stageCount && used < width; ++k)
     {
         for (std::size_t r = 0; r < rowCount; ++r)
             std::fill (rows[k].begin() + (std::ptrdiff_t) (r * stride + used),
@@ -472,7 +478,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     };
     for (std::size_t v = 0; v < used; ++v)
     {
-        const auto toGrid = (std::size_t) (step - lanes[v]->gridPosition % step);
+        const auto toGrid = step - gridOffset (lanes[v]->gridPosition);
         for (std::size_t k = 0; k < stageCount; ++k)
         {
             toRows (states[k][v]->lane, rows[k].data(), v);
@@ -625,7 +631,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                 std::memcpy (rows[k].data() + s1 * stride, startStates.data(), sizeof startStates);
                 heldThrough[k] = false;
                 for (std::size_t v = 0; v < used; ++v)
-                    runEnd[k][v] = std::min (t + (std::size_t) (step - (lanes[v]->gridPosition + t) % step), frames);
+                    runEnd[k][v] = std::min (t + step - gridOffset (lanes[v]->gridPosition + t), frames);
             }
             runByRun (k, live, t, m);
         }
