@@ -64,11 +64,16 @@ bool StateVariableFilter::onGrid (std::size_t t, std::uint64_t gridPosition) con
 
 bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept
 {
-    if (controlsHold (c, t, controls))
-        return false;
     const float cutoff = controls.cutoff.at (t);
     const float resonance = controls.resonance.at (t);
+    if (holds (c, cutoff, resonance))
+        return false;
+    takeControls (c, cutoff, resonance, limited);
+    return true;
+}
 
+void StateVariableFilter::takeControls (Channel& c, float cutoff, float resonance, float& limited) noexcept
+{
     // The damping is a function of the resonance's bits alone and outlives a reset: a voice whose
     // note starts on the resonance its last note had (chord after chord) skips the pow.
     const bool resonanceChanged = ! c.dampingTaken || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0;
@@ -101,7 +106,6 @@ bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Cont
     c.lastResonance = resonance;
     c.lastType = type;
     c.valid = true;
-    return true;
 }
 
 void StateVariableFilter::beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p,

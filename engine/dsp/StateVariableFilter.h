@@ -249,16 +249,37 @@ private:
     // none were taken since the last reset); if so, the cutoff within the limits, and its last
     // cutoff, resonance, type and 1 / Q move on.
     bool controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept;
-    // Whether the channel's coefficients stand at grid point t as they are (controlsChanged would
-    // take none there).
+    // controlsChanged past its check, on the controls read at the grid point.
+    void takeControls (Channel& c, float cutoff, float resonance, float& limited) noexcept;
+    // Whether the channel's coefficients stand as they are under these controls (controlsChanged
+    // would take none). Bitwise, so that a NaN control value does not force a recompute at every
+    // grid point.
     // Inline: the lanes ask it of every voice at every grid point, and in the usual block it holds.
-    bool controlsHold (const Channel& c, std::size_t t, const Controls& controls) const noexcept
+    bool holds (const Channel& c, float cutoff, float resonance) const noexcept
     {
-        // Bitwise, so that a NaN control value does not force a recompute at every grid point.
-        const float cutoff = controls.cutoff.at (t);
-        const float resonance = controls.resonance.at (t);
         return c.valid && c.dampingTaken && type == c.lastType && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0
                && std::memcmp (&resonance, &c.lastResonance, sizeof (float)) == 0;
+    }
+    bool controlsHold (const Channel& c, std::size_t t, const Controls& controls) const noexcept
+    {
+        return holds (c, controls.cutoff.at (t), controls.resonance.at (t));
+    }
+    // Whether they hold at every grid point from t on, `step` frames apart, before `frames`: the
+    // channel's flags asked once, then only the controls' bits.
+    bool controlsHoldFrom (const Channel& c, std::size_t t, std::size_t frames, std::size_t step,
+                           const Controls& controls) const noexcept
+    {
+        if (t >= frames)
+            return true;
+        if (! (c.valid && c.dampingTaken && type == c.lastType))
+            return false;
+        for (; t < frames; t += step)
+        {
+            const float cutoff = controls.cutoff.at (t), resonance = controls.resonance.at (t);
+            if (std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) != 0 || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0)
+                return false;
+        }
+        return true;
     }
     // Brings the channel's coefficients up to date for the run that starts at frame t.
     void beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p, std::uint64_t gridPosition) noexcept;

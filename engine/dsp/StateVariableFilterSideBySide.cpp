@@ -30,7 +30,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
 // K vectors of lanes from lane `first` on, frame by frame: Lane::step's operations in its order.
 template <std::size_t K, class D>
-HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t width, float* frames, std::size_t n)
+HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t width, const float* in, float* out, std::size_t n)
 {
     const hn::Rebind<float, D> df;
     const std::size_t lanes = hn::Lanes (d);
@@ -52,16 +52,16 @@ HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t widt
         st2[k] = hn::LoadU (d, rows + s2 * stride + o);
     }
     const auto stepFrame = [&] (std::size_t i) HWY_ATTR {
-        float* frame = frames + i * width + first;
+        const std::size_t frame = i * width + first;
         for (std::size_t k = 0; k < K; ++k)
         {
-            const V x = hn::PromoteTo (d, hn::LoadU (df, frame + k * lanes));
+            const V x = hn::PromoteTo (d, hn::LoadU (df, in + frame + k * lanes));
             const V y = hn::Add (hn::Add (hn::Mul (out1[k], st1[k]), hn::Mul (out2[k], st2[k])), hn::Mul (out0[k], x));
             const V n1 = hn::Add (hn::Add (hn::Mul (in1[k], x), hn::Mul (m12[k], st2[k])), hn::Mul (m11[k], st1[k]));
             const V n2 = hn::Add (hn::Add (hn::Mul (in2[k], x), hn::Mul (m21[k], st1[k])), hn::Mul (m22[k], st2[k]));
             st1[k] = n1;
             st2[k] = n2;
-            hn::StoreU (hn::DemoteTo (df, y), df, frame + k * lanes);
+            hn::StoreU (hn::DemoteTo (df, y), df, out + frame + k * lanes);
         }
     };
     if (n == 0)
@@ -74,7 +74,7 @@ HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t widt
         const std::size_t o = first + k * lanes;
         hn::StoreU (st1[k], d, rows + p1 * stride + o);
         hn::StoreU (st2[k], d, rows + p2 * stride + o);
-        hn::StoreU (hn::PromoteTo (d, hn::LoadU (df, frames + (n - 1) * width + o)), d, rows + x1 * stride + o);
+        hn::StoreU (hn::PromoteTo (d, hn::LoadU (df, in + (n - 1) * width + o)), d, rows + x1 * stride + o);
     }
     stepFrame (n - 1);
     for (std::size_t k = 0; k < K; ++k)
@@ -89,7 +89,7 @@ HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t widt
 // Every lane, up to four vectors of D at a time: enough independent recursions to hide one
 // step's latency.
 template <class D>
-HWY_INLINE void runGroups (D d, double* rows, std::size_t width, float* frames, std::size_t n)
+HWY_INLINE void runGroups (D d, double* rows, std::size_t width, const float* in, float* out, std::size_t n)
 {
     const std::size_t lanes = hn::Lanes (d);
     for (std::size_t first = 0; first < width;)
@@ -97,27 +97,28 @@ HWY_INLINE void runGroups (D d, double* rows, std::size_t width, float* frames, 
         const std::size_t vectors = std::min<std::size_t> ((width - first) / lanes, 4);
         switch (vectors)
         {
-            case 1: runGroup<1> (d, rows, first, width, frames, n); break;
-            case 2: runGroup<2> (d, rows, first, width, frames, n); break;
-            case 3: runGroup<3> (d, rows, first, width, frames, n); break;
-            default: runGroup<4> (d, rows, first, width, frames, n); break;
+            case 1: runGroup<1> (d, rows, first, width, in, out, n); break;
+            case 2: runGroup<2> (d, rows, first, width, in, out, n); break;
+            case 3: runGroup<3> (d, rows, first, width, in, out, n); break;
+            default: runGroup<4> (d, rows, first, width, in, out, n); break;
         }
         first += vectors * lanes;
     }
 }
 #endif
 
-// n frames of `width` lanes each (a multiple of 4), in place; the states move on in `rows`.
-void runLanes (double* rows, std::size_t width, float* frames, std::size_t n)
+// n frames of `width` lanes each (a multiple of 4) from `in` into `out` (the same buffer, or one
+// that does not overlap it); the states move on in `rows`.
+void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n)
 {
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
     // The widest vectors where the lanes fill them, else vectors of four (twelve voices on a
     // processor with eight doubles to a vector: three of four rather than two of eight).
     const hn::ScalableTag<double> d;
     if (width % hn::Lanes (d) == 0)
-        runGroups (d, rows, width, frames, n);
+        runGroups (d, rows, width, in, out, n);
     else
-        runGroups (hn::CappedTag<double, 4>(), rows, width, frames, n);
+        runGroups (hn::CappedTag<double, 4>(), rows, width, in, out, n);
 #else
     // The plain build: one lane after the other, the same operations.
     for (std::size_t v = 0; v < width; ++v)
@@ -129,9 +130,9 @@ void runLanes (double* rows, std::size_t width, float* frames, std::size_t n)
         std::array<float, 1> one;
         for (std::size_t i = 0; i < n; ++i)
         {
-            one[0] = frames[i * width + v];
+            one[0] = in[i * width + v];
             lane.run (one.data(), 1);
-            frames[i * width + v] = one[0];
+            out[i * width + v] = one[0];
         }
         for (std::size_t r = s1; r < rowCount; ++r)
             rows[r * stride + v] = *fields[r];
@@ -162,21 +163,30 @@ void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::
 #if HWY_TARGET != HWY_SCALAR
     const hn::Full128<float> d;
     const std::size_t whole = m / 4 * 4;
-    // Group by group, each of four voices' frames in turn: a group's voices stay in registers.
+    // Group by group, each of four voices' frames in turn: a group's voices stay in registers. A
+    // group of four voices (all but the last, if any) reads each without asking whether it is there.
     for (std::size_t v = 0; v < width; v += 4)
     {
         const float* from4[4];
         for (std::size_t j = 0; j < 4; ++j)
             from4[j] = v + j < used ? data[v + j] + from : nullptr;
-        for (std::size_t f = 0; f < whole; f += 4)
-        {
-            hn::Vec<decltype (d)> x[4];
-            for (std::size_t j = 0; j < 4; ++j)
-                x[j] = from4[j] != nullptr ? hn::LoadU (d, from4[j] + f) : hn::Zero (d);
-            transposeFour (d, x);
-            for (std::size_t j = 0; j < 4; ++j)
-                hn::StoreU (x[j], d, work + (f + j) * width + v);
-        }
+        const auto group = [&] (auto read) HWY_ATTR {
+            for (std::size_t f = 0; f < whole; f += 4)
+            {
+                hn::Vec<decltype (d)> x[4];
+                for (std::size_t j = 0; j < 4; ++j)
+                    x[j] = read (j, f);
+                transposeFour (d, x);
+                for (std::size_t j = 0; j < 4; ++j)
+                    hn::StoreU (x[j], d, work + (f + j) * width + v);
+            }
+        };
+        if (v + 4 <= used)
+            group ([&] (std::size_t j, std::size_t f) HWY_ATTR { return hn::LoadU (d, from4[j] + f); });
+        else
+            group ([&] (std::size_t j, std::size_t f) HWY_ATTR {
+                return from4[j] != nullptr ? hn::LoadU (d, from4[j] + f) : hn::Zero (d);
+            });
     }
     i = whole;
 #endif
@@ -198,19 +208,21 @@ void scatterLanes (const float* work, std::size_t used, std::size_t width, std::
         float* to[4];
         for (std::size_t j = 0; j < voices; ++j)
             to[j] = data[v + j] + from;
-        for (std::size_t f = 0; f < whole; f += 4)
-        {
-            hn::Vec<decltype (d)> x[4];
-            for (std::size_t j = 0; j < 4; ++j)
-                x[j] = hn::LoadU (d, work + (f + j) * width + v);
-            transposeFour (d, x);
-            if (voices == 4)
+        const auto group = [&] (auto voicesThere) HWY_ATTR {
+            for (std::size_t f = 0; f < whole; f += 4)
+            {
+                hn::Vec<decltype (d)> x[4];
                 for (std::size_t j = 0; j < 4; ++j)
+                    x[j] = hn::LoadU (d, work + (f + j) * width + v);
+                transposeFour (d, x);
+                for (std::size_t j = 0; j < voicesThere (); ++j)
                     hn::StoreU (x[j], d, to[j] + f);
-            else
-                for (std::size_t j = 0; j < voices; ++j)
-                    hn::StoreU (x[j], d, to[j] + f);
-        }
+            }
+        };
+        if (voices == 4)
+            group ([] { return std::size_t { 4 }; });
+        else
+            group ([voices] { return voices; });
     }
     i = whole;
 #endif
@@ -343,6 +355,12 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     const SideBySideJob& model = jobs[0];
     const std::size_t stageCount = model.stages[1].filter != nullptr ? 2 : 1;
     const std::size_t step = std::max<std::size_t> (model.stages[0].filter->subBlockLength, 1);
+    // Frames past the last grid point; a grid of a power of two frames (the voices' 32) is
+    // counted without a division.
+    const std::size_t gridMask = (step & (step - 1)) == 0 ? step - 1 : 0;
+    const auto gridOffset = [step, gridMask] (std::uint64_t position) {
+        return (std::size_t) (gridMask != 0 || step == 1 ? position & gridMask : position % step);
+    };
     const auto fits = [&] (const SideBySideJob& job) {
         if ((job.stages[1].filter != nullptr) != (stageCount == 2))
             return false;
@@ -388,7 +406,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // are zeroed when its first lane takes coefficients (in the usual block none does).
     alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls;
     std::array<bool, 2> stageTook {}; // some lane of the stage took coefficients (its controls zeroed first)
-    for (std::size_t k = 0; k < stageCount; ++k)
+    for (std::size_t k = 0; k < stageCount && used < width; ++k)
     {
         for (std::size_t r = 0; r < rowCount; ++r)
             std::fill (rows[k].begin() + (std::ptrdiff_t) (r * stride + used),
@@ -410,17 +428,23 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         }
     // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
     // which): whether it takes coefficients there, and from what; they are formed for all lanes
-    // at once (takeCoefficients). A lane that took none in the call has its record's coefficients
-    // still: only its states go back at the end.
-    std::array<std::array<bool, maximumSideBySide>, 2> tookAny {};
-    const auto begin = [&lanes, &states, &sources, &controls, &tookAny, &stageTook] (std::size_t k, std::size_t v,
+    // at once (takeCoefficients). Within the call only a lane's cutoff and damping can move (its
+    // type, rate and retune are its filter's): once written, the rest stand while the damping does.
+    std::array<std::array<bool, maximumSideBySide>, 2> written {};
+    const auto begin = [&lanes, &states, &sources, &controls, &stageTook, &written] (std::size_t k, std::size_t v,
                                                                                    std::size_t t, bool atGridPoint) {
         StateVariableFilter& filter = *lanes[v]->stages[k].filter;
         Channel& c = *states[k][v];
         double* control = controls[k].data();
         float x = 0.0f;
-        const bool taken = (atGridPoint || ! c.valid) && ! filter.controlsHold (c, t, sources[k][v])
-                           && filter.controlsChanged (c, t, sources[k][v], x);
+        bool taken = false;
+        if (atGridPoint || ! c.valid)
+        {
+            const float cutoffThere = sources[k][v].cutoff.at (t), resonanceThere = sources[k][v].resonance.at (t);
+            taken = ! filter.holds (c, cutoffThere, resonanceThere);
+            if (taken)
+                filter.takeControls (c, cutoffThere, resonanceThere, x);
+        }
         if (taken && ! stageTook[k])
         {
             controls[k].fill (0.0);
@@ -429,9 +453,11 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         control[takes * stride + v] = taken ? 1.0 : 0.0;
         if (! taken)
             return;
-        tookAny[k][v] = true;
-        const Mix m = mixOf (filter.type, c.k);
         control[cutoff * stride + v] = x;
+        if (written[k][v] && std::memcmp (&control[damping * stride + v], &c.k, sizeof (double)) == 0)
+            return;
+        written[k][v] = true;
+        const Mix m = mixOf (filter.type, c.k);
         control[rate * stride + v] = (double) (float) filter.sampleRate;
         control[damping * stride + v] = c.k;
         control[mix0 * stride + v] = m.input;
@@ -452,7 +478,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     };
     for (std::size_t v = 0; v < used; ++v)
     {
-        const auto toGrid = (std::size_t) (step - lanes[v]->gridPosition % step);
+        const auto toGrid = step - gridOffset (lanes[v]->gridPosition);
         for (std::size_t k = 0; k < stageCount; ++k)
         {
             toRows (states[k][v]->lane, rows[k].data(), v);
@@ -501,19 +527,19 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             std::memcpy (laid + filled * width, laid, std::min (filled, rowsUsed - filled) * width * sizeof (float));
     }
 
-    // The frames of a chunk go through a frame-major work buffer: `gather`, then every stage in
+    // The frames of a chunk go through frame-major work buffers: `gather`, then every stage in
     // turn (`shape`, the saturation before stage k, then its runs), then `scatter`; the voices'
     // data is left as it was until then.
-    alignas (64) std::array<float, chunk * stride> work;
-    const auto gather = [&] (std::size_t from, std::size_t m) {
-        HWY_DYNAMIC_DISPATCH (gatherLanes) (data.data(), used, width, from, m, work.data());
+    alignas (64) std::array<std::array<float, chunk * stride>, 2> work;
+    const auto gather = [&] (float* to, std::size_t from, std::size_t m) {
+        HWY_DYNAMIC_DISPATCH (gatherLanes) (data.data(), used, width, from, m, to);
     };
-    const auto shape = [&] (std::size_t k, std::size_t from, std::size_t m) {
+    const auto shape = [&] (std::size_t k, float* buffer, std::size_t from, std::size_t m) {
         if (oneGain[k])
         {
             if (gains[k][0] != 1.0f) // a gain of 1 leaves the work as it is
-                VornakDSP::Vec::mulC (work.data(), gains[k][0], work.data(), m * width);
-            VornakDSP::Vec::tanh (work.data(), work.data(), m * width);
+                VornakDSP::Vec::mulC (buffer, gains[k][0], buffer, m * width);
+            VornakDSP::Vec::tanh (buffer, buffer, m * width);
         }
         else if (model.stages[k].before.gain != nullptr)
         {
@@ -522,101 +548,100 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                     if (const Saturation& before = lanes[v]->stages[k].before; ! before.held)
                         for (std::size_t i = 0; i < m; ++i)
                             gains[k][i * width + v] = before.gain[from + i];
-            VornakDSP::Vec::tanhOfProduct (work.data(), gains[k].data(), work.data(), m * width);
+            VornakDSP::Vec::tanhOfProduct (buffer, gains[k].data(), buffer, m * width);
         }
     };
-    const auto scatter = [&] (std::size_t from, std::size_t m) {
-        HWY_DYNAMIC_DISPATCH (scatterLanes) (work.data(), used, width, from, m, data.data());
+    const auto scatter = [&] (const float* from, std::size_t t, std::size_t m) {
+        HWY_DYNAMIC_DISPATCH (scatterLanes) (from, used, width, t, m, data.data());
     };
 
-    // Why a held call goes through whole: when no lane's controls move at any of its grid points
-    // after the call's start (a held chord), no lane takes coefficients inside the call, and the
-    // chunks need not stop at grid points. A grid point's one other task, clearing a poisoned
-    // memory, is not needed while every memory is finite at a chunk's end (a memory that is no
-    // longer finite never comes back): a chunk that ends with one that is not goes again from
-    // its start, run by run.
-    bool heldThrough = true;
-    for (std::size_t v = 0; v < used && heldThrough; ++v)
-        for (std::size_t t = runEnd[0][v]; t < frames && heldThrough; t += step)
-            for (std::size_t k = 0; k < stageCount; ++k)
-                heldThrough = heldThrough && lanes[v]->stages[k].filter->controlsHold (*states[k][v], t, sources[k][v]);
-    std::size_t t = 0;
-    if (heldThrough)
-    {
-        for (; t < frames; t += chunk)
-        {
-            const std::size_t m = std::min (chunk, frames - t);
-            alignas (64) std::array<std::array<double, 2 * stride>, 2> startStates;
-            for (std::size_t k = 0; k < stageCount; ++k)
-                std::memcpy (startStates[k].data(), rows[k].data() + s1 * stride, 2 * stride * sizeof (double));
-            gather (t, m);
-            for (std::size_t k = 0; k < stageCount; ++k)
-            {
-                shape (k, t, m);
-                HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data(), m);
-            }
-            bool finite = true;
-            for (std::size_t k = 0; k < stageCount; ++k)
-                for (std::size_t v = 0; v < used; ++v)
-                    finite = finite && std::isfinite (rows[k][s1 * stride + v]) && std::isfinite (rows[k][s2 * stride + v]);
-            if (! finite)
-            {
-                for (std::size_t k = 0; k < stageCount; ++k)
-                    std::memcpy (rows[k].data() + s1 * stride, startStates[k].data(), 2 * stride * sizeof (double));
-                break;
-            }
-            scatter (t, m);
-        }
-        // From a poisoned chunk's start, each lane's run ends at its next grid point; any grid
-        // point at the chunk's start had nothing to do (the memories were finite there).
-        for (std::size_t v = 0; v < used; ++v)
-            runEnd[0][v] = runEnd[1][v] = std::min (t + (std::size_t) (step - (lanes[v]->gridPosition + t) % step), frames);
-    }
-
-    // Chunk by chunk, each stage over the whole chunk in turn, its runs stopping at every grid
-    // point of any lane: a lane whose own run ends there clears a poisoned memory and takes its
+    // Stage k over a chunk's frames [t, t + m) in place, its runs stopping at every grid point of
+    // any lane: a lane whose own run ends there clears a poisoned memory and takes its
     // coefficients. A stage's grid points read only its own controls and records, so stage by
     // stage gives what both stages at each point gave, with one gather and scatter per chunk.
-    while (t < frames)
+    const auto runByRun = [&] (std::size_t k, float* buffer, std::size_t t, std::size_t m) {
+        auto& ends = runEnd[k];
+        const std::size_t end = t + m;
+        for (std::size_t u = t; u < end;)
+        {
+            const std::size_t next = std::min (*std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used), end);
+            float* run = buffer + (u - t) * width;
+            HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, run, run, next - u);
+            u = next;
+            bool anyTaken = false;
+            for (std::size_t v = 0; v < used; ++v)
+            {
+                controls[k][takes * stride + v] = 0.0;
+                if (ends[v] != u)
+                    continue;
+                double* r = rows[k].data() + v;
+                Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
+                if (u < frames)
+                {
+                    begin (k, v, u, true);
+                    anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
+                    ends[v] = std::min (u + step, frames);
+                    fetchControls (k, v, ends[v]);
+                }
+            }
+            if (anyTaken)
+                HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
+        }
+    };
+
+    // Why a held stage goes through a chunk whole: when none of its lanes' controls move at any
+    // of their grid points after the call's start (a held chord; or the stage whose cutoff no
+    // envelope moves), none of them takes coefficients inside the call, and its runs need not
+    // stop at grid points. A grid point's one other task, clearing a poisoned memory, is not
+    // needed while every memory is finite at a chunk's end (a memory that is no longer finite
+    // never comes back): a held stage writes the chunk into the other buffer, so that when it ends
+    // with one that is not, it goes again from its states and input at the chunk's start, run by
+    // run, and from then on.
+    std::array<bool, 2> heldThrough {};
+    for (std::size_t k = 0; k < stageCount; ++k)
     {
-        const std::size_t m = std::min (chunk, frames - t), end = t + m;
-        gather (t, m);
+        heldThrough[k] = true;
+        for (std::size_t v = 0; v < used && heldThrough[k]; ++v)
+            heldThrough[k] = lanes[v]->stages[k].filter->controlsHoldFrom (*states[k][v], runEnd[k][v], frames, step, sources[k][v]);
+    }
+    for (std::size_t t = 0; t < frames;)
+    {
+        const std::size_t m = std::min (chunk, frames - t);
+        float* live = work[0].data();
+        gather (live, t, m);
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            shape (k, t, m);
-            auto& ends = runEnd[k];
-            for (std::size_t u = t; u < end;)
+            shape (k, live, t, m);
+            if (heldThrough[k])
             {
-                const std::size_t next = std::min (*std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used), end);
-                HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, work.data() + (u - t) * width, next - u);
-                u = next;
-                bool anyTaken = false;
+                float* const other = live == work[0].data() ? work[1].data() : work[0].data();
+                alignas (64) std::array<double, 2 * stride> startStates;
+                std::memcpy (startStates.data(), rows[k].data() + s1 * stride, sizeof startStates);
+                HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, live, other, m);
+                bool finite = true;
                 for (std::size_t v = 0; v < used; ++v)
+                    finite = finite && std::isfinite (rows[k][s1 * stride + v]) && std::isfinite (rows[k][s2 * stride + v]);
+                if (finite)
                 {
-                    controls[k][takes * stride + v] = 0.0;
-                    if (ends[v] != u)
-                        continue;
-                    double* r = rows[k].data() + v;
-                    Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
-                    if (u < frames)
-                    {
-                        begin (k, v, u, true);
-                        anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
-                        ends[v] = std::min (u + step, frames);
-                        fetchControls (k, v, ends[v]);
-                    }
+                    live = other;
+                    continue;
                 }
-                if (anyTaken)
-                    HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
+                // From the chunk's start, each lane's run ends at its next grid point; any grid
+                // point at the chunk's start had nothing to do (the memories were finite there).
+                std::memcpy (rows[k].data() + s1 * stride, startStates.data(), sizeof startStates);
+                heldThrough[k] = false;
+                for (std::size_t v = 0; v < used; ++v)
+                    runEnd[k][v] = std::min (t + step - gridOffset (lanes[v]->gridPosition + t), frames);
             }
+            runByRun (k, live, t, m);
         }
-        scatter (t, m);
-        t = end;
+        scatter (live, t, m);
+        t += m;
     }
 
     for (std::size_t v = 0; v < used; ++v)
         for (std::size_t k = 0; k < stageCount; ++k)
-            fromRows (rows[k].data(), v, tookAny[k][v] ? 0 : (std::size_t) s1, states[k][v]->lane);
+            fromRows (rows[k].data(), v, states[k][v]->lane);
 }
 
 #endif // HWY_ONCE

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace StateVariableLanes
 {
@@ -29,26 +30,38 @@ inline std::array<double*, rowCount> fieldsOf (StateVariableFilter::Lane& l) noe
     return { &l.a11, &l.a12, &l.a21, &l.a22, &l.b1, &l.b2, &l.c1, &l.c2, &l.c0, &l.s1, &l.s2, &l.p1, &l.p2, &l.x1 };
 }
 
-// A lane's record into column v of the rows (from row `from` on), and back: the Lane's fields are
-// its rows in order, so it is copied as one array rather than field by field.
+// A lane's record into column v of the rows, and back: the Lane's fields are its rows in order,
+// so it is copied as one array rather than field by field.
 static_assert (sizeof (StateVariableFilter::Lane) == rowCount * sizeof (double)
                    && offsetof (StateVariableFilter::Lane, a11) == a11 * sizeof (double)
                    && offsetof (StateVariableFilter::Lane, s1) == s1 * sizeof (double)
                    && offsetof (StateVariableFilter::Lane, x1) == x1 * sizeof (double),
                "a lane's fields are its rows in order");
-inline void toRows (const StateVariableFilter::Lane& l, double* rows, std::size_t v) noexcept
+// Each written out row by row (an index sequence, not a loop): twelve voices' two filters copy
+// their records in and out every block, where the loops' steps cost more than the copies.
+template <std::size_t... r>
+inline void toRows (const StateVariableFilter::Lane& l, double* rows, std::size_t v, std::index_sequence<r...>) noexcept
 {
     double f[rowCount];
     std::memcpy (f, &l, sizeof f);
-    for (std::size_t r = 0; r < rowCount; ++r)
-        rows[r * stride + v] = f[r];
+    ((rows[r * stride + v] = f[r]), ...);
 }
-inline void fromRows (const double* rows, std::size_t v, std::size_t from, StateVariableFilter::Lane& l) noexcept
+inline void toRows (const StateVariableFilter::Lane& l, double* rows, std::size_t v) noexcept
+{
+    toRows (l, rows, v, std::make_index_sequence<rowCount>());
+}
+template <std::size_t... r>
+inline void fromRows (const double* rows, std::size_t v, StateVariableFilter::Lane& l, std::index_sequence<r...>) noexcept
 {
     double f[rowCount];
-    for (std::size_t r = from; r < rowCount; ++r)
-        f[r] = rows[r * stride + v];
-    std::memcpy (reinterpret_cast<unsigned char*> (&l) + from * sizeof (double), f + from, (rowCount - from) * sizeof (double));
+    ((f[r] = rows[r * stride + v]), ...);
+    std::memcpy (&l, f, sizeof f);
+}
+// The whole record: a lane that took no coefficients in the call has its record's still in the
+// rows, bit for bit.
+inline void fromRows (const double* rows, std::size_t v, StateVariableFilter::Lane& l) noexcept
+{
+    fromRows (rows, v, l, std::make_index_sequence<rowCount>());
 }
 
 // tan of the prewarp's angle (0 up to just below a quarter turn) in double: the sine and cosine

@@ -378,13 +378,20 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
     // two, at the lane limit and beyond it, and lengths that end between grid points. Held
     // controls too (a held chord: calls go through without stopping at grid points), with the
     // NaN, and in the last call one lane's cutoff stepping between two grid points; there also
-    // every lane's drive held at one gain per stage (1 before the first filter). Most second
-    // filters keep their integrators' outputs across a change, the others their memories.
-    for (const int variant : { 0, 1, 2 }) // moving controls; held controls; held, one gain per stage
+    // every lane's drive held at one gain per stage (1 before the first filter). And one stage
+    // held while the other moves (a filter envelope on the first cutoff only), the NaN reaching
+    // the held one. Most second filters keep their integrators' outputs across a change, the
+    // others their memories.
+    enum Variant { moving, held, heldOneGain, secondHeld, firstHeld };
+    for (const Variant variant : { moving, held, heldOneGain, secondHeld, firstHeld })
         for (const std::size_t count : { 1, 2, 5, 12, 16, 19 })
             for (const std::size_t frames : { 512, 100, 31 })
             {
-                const bool heldControls = variant > 0, oneGain = variant == 2;
+                const bool oneGain = variant == heldOneGain;
+                const auto heldStage = [variant] (std::size_t f) {
+                    return variant == held || variant == heldOneGain || (variant == secondHeld && f % 2 == 1)
+                           || (variant == firstHeld && f % 2 == 0);
+                };
                 std::vector<std::unique_ptr<StateVariableFilter>> alone, together;
                 std::vector<std::vector<float>> cutoff (2 * count, std::vector<float> (frames)), res = cutoff, gain = cutoff;
                 std::vector<BiquadFilterParameters> parameters;
@@ -398,6 +405,7 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
                         if (f % 2 == 1 && f % 3 != 0)
                             set->back()->setRetune (StateVariableFilter::Retune::keepsIntegratorOutputs);
                     }
+                    const bool heldControls = heldStage (f);
                     for (std::size_t i = 0; i < frames; ++i)
                     {
                         cutoff[f][i] = 200.0f * (float) (f + 1) + (heldControls ? 0.0f : 9.0f * (float) i);
@@ -409,7 +417,7 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
 
                 for (std::uint64_t block = 0; block < 3; ++block) // memories carried across calls
                 {
-                    if (heldControls && block == 2 && cutoff.size() > 5)
+                    if (heldStage (5) && block == 2 && cutoff.size() > 5)
                         std::fill (cutoff[5].begin() + 20, cutoff[5].end(), 3100.0f);
                     std::vector<std::vector<float>> expected, actual;
                     std::vector<StateVariableFilter::SideBySideJob> jobs;
@@ -445,7 +453,7 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
                     {
                         ASSERT_EQ (std::memcmp (expected[v].data(), actual[v].data(), frames * sizeof (float)), 0)
                             << "lane " << v << " of " << count << ", " << frames << " frames, block " << block
-                            << ", variant " << variant;
+                            << ", variant " << (int) variant;
                         for (const std::size_t f : { 2 * v, 2 * v + 1 })
                             for (const std::size_t channel : { 0, 1 })
                                 for (const int which : { 0, 1 })
