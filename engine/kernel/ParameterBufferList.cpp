@@ -5,7 +5,10 @@
 const ParameterBufferEntry& ParameterBufferList::ensureEntry (int index)
 {
     if ((int) entries.size() <= index)
+    {
         entries.resize ((size_t) index + 1);
+        ++layout;
+    }
     entryCount = (int) entries.size();
     return entries[(size_t) index];
 }
@@ -21,6 +24,7 @@ void ParameterBufferList::makePerVoice (int index, int voices)
     e.copyWord = (uint32_t) e.copyMark / 64;
     e.copyBit = uint64_t { 1 } << (e.copyMark % 64);
     e.perVoice = true;
+    ++layout;
 
     // Room for every per-voice entry's mark in every voice's row; no copy is made yet.
     int64_t rows = 1;

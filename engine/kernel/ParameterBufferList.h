@@ -86,6 +86,9 @@ public:
     void beginCall (int64_t frames, bool keepsBlockBuffers = false) noexcept;
 
     int size() const noexcept { return entryCount; }
+    /** Changes whenever an entry is added or made per voice (set-up only): an answer worked out
+        from which entries exist and which are per voice stays true while this holds. */
+    uint64_t layoutVersion() const noexcept { return layout; }
     const ParameterBufferEntry* getEntry (int index) const noexcept;
     /** Where voice `voice`'s copy of a per-voice entry lies, whatever it holds now (for binding
         routings to it); null for an entry that is not per voice. */
@@ -127,6 +130,7 @@ private:
     std::vector<uint64_t> copied;
     std::size_t copiedWords = 0;
     int perVoiceEntries = 0;
+    uint64_t layout = 1; // layoutVersion(); 0 is left to callers for "not worked out yet"
     // In one array rather than one allocation each: every voice's every block reads many entries,
     // and a read then waits for the entry alone, not first for the pointer to it.
     std::vector<ParameterBufferEntry> entries;

@@ -302,20 +302,20 @@ void MonoAnalog::readEnvelopeSettings (EnvelopeSettings& settings) noexcept
             settings[e][k] = envelopeSetting (envelopeParameters[e][k]);
 }
 
-void MonoAnalog::fillEnvelopeParameters (VornakDSP::ADSRParameters& p, Envelope envelope, std::size_t n) noexcept
+VornakDSP::ADSRParameters MonoAnalog::envelopeRunParameters (Envelope envelope, std::size_t n, bool outputUnread) noexcept
 {
     const auto e = (std::size_t) envelope;
     const auto setting = [this, e] (std::size_t k) {
         return sharedEnvelopeSettings != nullptr ? (*sharedEnvelopeSettings)[e][k] : envelopeSetting (envelopeParameters[e][k]);
     };
-    p.attack = setting (0);
-    p.decay = setting (1);
-    p.sustain = setting (2);
-    p.release = setting (3);
     // The velocity factors follow the velocity frame by frame, so they hold while it does.
-    p.gateHeld = signals.gate.holdsThrough (n);
-    p.velocityHeld = signals.velocity.holdsThrough (n);
-    // A held gate's value is known without its frames.
-    if (p.gateHeld)
-        p.knownGate = signals.gate.heldValue;
+    const bool gateHeld = signals.gate.holdsThrough (n);
+    return { setting (0),
+             setting (1),
+             setting (2),
+             setting (3),
+             gateHeld,
+             signals.velocity.holdsThrough (n),
+             gateHeld ? signals.gate.heldValue : -1.0f, // a held gate's value is known without its frames
+             outputUnread };
 }

@@ -320,7 +320,9 @@ private:
     bool parameterIsZero (int index, std::size_t n) noexcept;
     // Whether the parameter is known to rest at +0 through the block, without looking at it.
     bool parameterIsPositiveZero (int index) noexcept;
-    void fillEnvelopeParameters (VornakDSP::ADSRParameters& p, Envelope envelope, std::size_t n) noexcept;
+    // Every field written once, in place: a default-built set cleared first and then overwritten
+    // costs a clearing pass per envelope and voice, every block.
+    VornakDSP::ADSRParameters envelopeRunParameters (Envelope envelope, std::size_t n, bool outputUnread) noexcept;
     ParameterSignal envelopeSetting (int index) noexcept;
     const EnvelopeSettings* sharedEnvelopeSettings = nullptr;
     // `sourceSilent`: the source is known to hold zeros through the block.

@@ -277,12 +277,11 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
     const bool adds = source != nullptr && slot.amount != nullptr;
     // A silent source (the sequencer switched off) times a finite amount at rest adds zeros, as
     // a zero amount does: a target at rest inside its range, a parameter or the voice's level or
-    // balance, stays as it is.
-    const auto addsZeros = [&] {
-        return ModulationSlot::amountIsZero (slot, n)
-               || (sourceSilent && slot.amountHeld && std::isfinite (slot.amount[0]));
-    };
-    if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (slot.kept)) && (! adds || addsZeros()))
+    // balance, stays as it is. The silent source is asked first: it needs no call, and with it
+    // (every block of a switched-off sequencer) the amount's value need not be scanned.
+    const bool addsZeros = ! adds || (sourceSilent && slot.amountHeld && std::isfinite (slot.amount[0]))
+                           || ModulationSlot::amountIsZero (slot, n);
+    if (addsZeros && (ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (slot.kept)))
         return;
     levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (slot.kept);
     // The add reads the parameter's values where they lie and writes the voice's copy in the
@@ -356,8 +355,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     heardFrames = 0;
     if (sounding)
     {
-        VornakDSP::ADSRParameters amp;
-        fillEnvelopeParameters (amp, ampEnvelopeSettings, n);
+        const auto amp = envelopeRunParameters (ampEnvelopeSettings, n, false);
         ampEnvelope.process (ampEnvelopeOut, n, signals.gate.values, velocityInputs[0], signals.trigger, amp);
         heardFrames = std::min (ampEnvelope.getRestFrame(), n);
     }
@@ -407,10 +405,9 @@ void MonoAnalog::applyModulation (std::size_t n)
         takeAmount (envSlot1, P::EnvAmount1);
     if (reaches2)
         takeAmount (envSlot2, P::EnvAmount2);
-    VornakDSP::ADSRParameters envelope;
-    fillEnvelopeParameters (envelope, modEnvelopeSettings, n);
-    envelope.outputUnread = (! reaches1 || ModulationSlot::leavesSourceUnread (slots[envSlot1], n))
-                            && (! reaches2 || ModulationSlot::leavesSourceUnread (slots[envSlot2], n));
+    const bool unread = (! reaches1 || ModulationSlot::leavesSourceUnread (slots[envSlot1], n))
+                        && (! reaches2 || ModulationSlot::leavesSourceUnread (slots[envSlot2], n));
+    const auto envelope = envelopeRunParameters (modEnvelopeSettings, n, unread);
     modEnvelope.process (modEnvelopeOut, n, signals.gate.values, velocityInputs[2], signals.trigger, envelope);
 
     if (reaches1)

@@ -105,13 +105,11 @@ void MonoAnalog::processSources (std::size_t n)
         Vec::zero (noiseOut + heard, n - heard);
     }
 
-    VornakDSP::ADSRParameters envelope;
-    fillEnvelopeParameters (envelope, filterEnvelopeSettings, n);
     // Read below only by a filter whose envelope amount is not at rest at +0 (asked once for the
     // envelope and the cutoffs: no routing reaches either amount).
     const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope),
                                                      parameterIsPositiveZero (filterParameters[1].envelope) };
-    envelope.outputUnread = envelopeAmountAtRest[0] && envelopeAmountAtRest[1];
+    const auto envelope = envelopeRunParameters (filterEnvelopeSettings, n, envelopeAmountAtRest[0] && envelopeAmountAtRest[1]);
     filterEnvelope.process (filterEnvelopeOut, n, signals.gate.values, velocityInputs[1], signals.trigger,
                             envelope);
 

@@ -286,15 +286,20 @@ bool PolyAnalog::ownLfosSideBySide (std::size_t n) const noexcept
     return true;
 }
 
-bool PolyAnalog::envelopeSettingsShared() const noexcept
+bool PolyAnalog::envelopeSettingsShared() noexcept
 {
     if (bufferList == nullptr)
         return false;
-    for (const auto& envelope : MonoAnalog::envelopeParameters)
-        for (const int index : envelope)
-            if (const auto* e = bufferList->getEntry (index); e == nullptr || e->perVoice)
-                return false;
-    return true;
+    if (const auto layout = bufferList->layoutVersion(); layout != envelopeSharingLayout)
+    {
+        envelopeSharingLayout = layout;
+        envelopeSharing = true;
+        for (const auto& envelope : MonoAnalog::envelopeParameters)
+            for (const int index : envelope)
+                if (const auto* e = bufferList->getEntry (index); e == nullptr || e->perVoice)
+                    envelopeSharing = false;
+    }
+    return envelopeSharing;
 }
 
 void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)

@@ -93,7 +93,11 @@ private:
     // The envelopes' settings of the block, read once for every voice while none of them has a
     // copy per voice (then every voice's twelve look-ups would find the same buffers and flags).
     MonoAnalog::EnvelopeSettings envelopeSettings;
-    bool envelopeSettingsShared() const noexcept;
+    bool envelopeSettingsShared() noexcept;
+    // Whether none has a copy per voice depends only on the list's layout, set up before audio
+    // starts: worked out again only when the layout changed (12 look-ups a block otherwise).
+    uint64_t envelopeSharingLayout = 0;
+    bool envelopeSharing = false;
     // The envelopes' decay answers, one per envelope, shared by the voices (a chord's voices
     // decay alike).
     std::array<VornakDSP::ADSR::ClearAnswer, 3> envelopeAnswers;

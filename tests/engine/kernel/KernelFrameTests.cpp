@@ -398,6 +398,33 @@ TEST (ParameterBufferList, AnswersNullOutsideTheListAndForEntriesWithoutBuffer)
     EXPECT_FLOAT_EQ (voice9[15], 5.0f);
 }
 
+// Answers worked out from the layout (which entries exist, which are per voice) are kept while
+// its version holds: every change to either must move it, and nothing else may.
+TEST (ParameterBufferList, LayoutVersionMovesWithEveryNewEntryOrVoiceCopyAlone)
+{
+    ParameterBufferList list;
+    auto last = list.layoutVersion();
+    EXPECT_NE (last, 0u) << "0 is left to callers for an answer not yet worked out";
+    const auto moves = [&] (bool expected, const char* what) {
+        const auto now = list.layoutVersion();
+        EXPECT_EQ (now != last, expected) << what;
+        last = now;
+    };
+    list.ensureEntry (3);
+    moves (true, "new entries");
+    list.ensureEntry (2);
+    moves (false, "an entry that exists");
+    list.makePerVoice (1, 4);
+    moves (true, "an entry made per voice");
+    list.makePerVoice (6, 4);
+    moves (true, "a new entry made per voice");
+    std::vector<float> values (16, 0.25f);
+    list.beginCall (16);
+    list.setBlockBuffer (2, values.data(), true);
+    (void) list.getBuffer (0, 1);
+    moves (false, "a call's buffers and copies");
+}
+
 TEST (ParameterBufferList, EachVoiceCopiesIntoABufferOfItsOwn)
 {
     // Every voice's copy holds a whole call's frames apart from the others', through both ways
