@@ -51,6 +51,13 @@ public:
     const float* pitchBendBlock (int channel, std::size_t n) noexcept { return block (pitchBend, channel, n); }
     const float* pressureBlock (int channel, std::size_t n) noexcept { return block (pressure, channel, n); }
     const float* timbreBlock (int channel, std::size_t n) noexcept { return block (timbre, channel, n); }
+    // Whether the channel's pitch-bend block of this call, once asked for, holds one value in
+    // every frame (no ramp ran in it).
+    bool pitchBendHolds (int channel) const noexcept
+    {
+        return channels[(size_t) pitchBend][(size_t) (channel < 0 || channel >= channelCount ? 0 : channel)]
+            .smoother->isFlat();
+    }
 
     // Ramp lengths in frames at the current sample rate.
     uint64_t pitchBendRampFrames() const noexcept { return (uint64_t) (sampleRate * 0.0125); }

@@ -437,6 +437,8 @@ private:
     // otherwise be fetched (one per slot, cold after the other voices' blocks) only to answer no.
     uint16_t reachingSlots = 0;
     bool reaches (Slot s) const noexcept { return ((reachingSlots >> (int) s) & 1) != 0; }
+    // Bit s set while slot s's row is the note pitch: its routing may move the pitch in a block.
+    uint16_t pitchSlots = 0;
     // How many frames of level and balance hold their rest values, 1 and 0, from an earlier block.
     std::size_t restingLevelFrames = 0;
     // Cleared when this block's control work has level and balance at their rest values, set

@@ -66,6 +66,10 @@ void MonoAnalog::keepDestinations() noexcept
             reachingSlots = (uint16_t) (reachingSlots | bit);
         else
             reachingSlots = (uint16_t) (reachingSlots & ~bit);
+        if (slot.kept.row != nullptr && slot.kept.buffer == signals.pitch.data())
+            pitchSlots = (uint16_t) (pitchSlots | bit);
+        else
+            pitchSlots = (uint16_t) (pitchSlots & ~bit);
     }
     staleSlots = 0;
 }

@@ -33,6 +33,9 @@ void MonoAnalog::processSources (std::size_t n)
     pitchLook = {};
     cutoffsAsNotes = {};
     settleOsc3();
+    // Taken for this block only: a block without note events leaves it clear.
+    bool pitchFlat = pitchFormedFlat && pitchSlots == 0;
+    pitchFormedFlat = false;
     if (! sounding)
         return;
     n = std::min (n, blockCapacity);
@@ -58,17 +61,22 @@ void MonoAnalog::processSources (std::size_t n)
             float amount = restingAmount[0] < 0.0f ? 0.0f : restingAmount[0];
             amount = amount > 10.0f ? 10.0f : amount;
             if (amount != 0.0f)
+            {
                 multiplyScalarAdd (vibratoBuffer, amount, pitch, pitch, n);
+                pitchFlat = false;
+            }
         }
         else if (float* amount = parameterBuffer (P::VibratoAmount))
         {
+            pitchFlat = false;
             Vec::clamp (amount, 0.0f, 10.0f, amount, n);
             multiplyAdd (vibratoBuffer, amount, pitch, pitch, n);
         }
     }
 
-    // The note pitch is final here; the oscillators ask whether it holds through the block.
-    pitchLook = { n, ModulationMath::holdsOneValue (pitch, n) };
+    // The note pitch is final here; the oscillators ask whether it holds through the block. Formed
+    // flat, its frames are equal bit for bit: one holds unless it is a NaN, which holds no value.
+    pitchLook = { n, pitchFlat ? n > 0 && pitch[0] == pitch[0] : ModulationMath::holdsOneValue (pitch, n) };
 
     // Oscillator 3: one phase, no unison, no stereo spread. It and the noise are mixed in by
     // level, and only keep their place while they are unheard.

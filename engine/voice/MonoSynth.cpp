@@ -108,6 +108,9 @@ void MonoSynth::copyExpression (int channel, std::size_t from, std::size_t n) no
     if (from >= n)
         return;
     const std::size_t count = n - from;
+    // A bend read from another channel part way through the block may step there.
+    if (mpeBank != nullptr && from > 0)
+        pitchFormedFlat = false;
     if (mpeBank == nullptr)
     {
         Vec::zero (pitchBend + from, count);
@@ -131,6 +134,8 @@ void MonoSynth::copyExpression (int channel, std::size_t from, std::size_t n) no
         source = own.data();
     };
     take (pitchBendSource, pitchBend, mpeBank->pitchBendBlock (channel, n), true);
+    if (from == 0 && ! mpeBank->pitchBendHolds (channel))
+        pitchFormedFlat = false;
     take (pressureSource, pressure, mpeBank->pressureBlock (channel, n), ! keepsExpression);
     take (timbreSource, timbre, mpeBank->timbreBlock (channel, n), ! keepsExpression);
 }
@@ -156,9 +161,17 @@ void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept
     // ramp fills it afresh over every frame it hands on.
     if (glide.getRemaining() == 0 && ! plainGlide)
     {
+        if (count > 0)
+        {
+            if (flatPitchNoteSeen && ! (glide.getEndValue() == flatPitchNote))
+                pitchFormedFlat = false;
+            flatPitchNote = glide.getEndValue();
+            flatPitchNoteSeen = true;
+        }
         Vec::addC (pitchBendSource + offset, glide.getEndValue(), signals.pitch + offset, count);
         return;
     }
+    pitchFormedFlat = false;
     bool changed = false;
     const float* g = glide.fillBlock (count, changed);
     Vec::add (g, pitchBendSource + offset, signals.pitch + offset, count);
@@ -233,6 +246,8 @@ void MonoSynth::processNoteEvents (std::size_t n) noexcept
     // channel's block lies until an event moves the voice to another channel inside the block.
     int expressionChannel = midiChannel;
     std::size_t expressionFrom = 0;
+    pitchFormedFlat = n > 0;
+    flatPitchNoteSeen = false;
     copyExpression (midiChannel, 0, n);
 
     auto& entries = eventStore->entries;

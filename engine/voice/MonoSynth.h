@@ -147,6 +147,8 @@ public:
     uint64_t triggerStamp = 0;
     bool retrigger = false;
     bool active = true;
+    // Something added to the note pitch after the note events may move it within the block.
+    void pitchMayMove() noexcept { pitchFormedFlat = false; }
 
 protected:
     // Every writer of the note signals (events, routings into "Pitch") marks the frames it
@@ -186,6 +188,13 @@ protected:
     bool glideFromRest = true;
     bool plainGlide = false; // see setPlainGlide
     bool plainSignals = false; // see setPlainSignals
+    // Set by the block's note events when every frame of the pitch was formed by the same sum of
+    // the same numbers (one held glide note plus a bend that holds), so the frames are equal bit
+    // for bit without being compared; cleared by any later writer that may move it. A reader
+    // takes it once and clears it.
+    bool pitchFormedFlat = false;
+    float flatPitchNote = 0.0f; // the glide note the block's held spans added
+    bool flatPitchNoteSeen = false;
 
 private:
     // A pending event and, once a block took it, the gate and velocity it steps to: side by side,

@@ -113,8 +113,8 @@ void PolyAnalog::process (std::size_t n)
         Vec::add (masterPitch, detune, masterPitch, n);
     // A bend and a detune that hold through the block hold their sum: one frame says whether
     // every frame is zero.
-    masterPitchZero = masterBend.isFlat() && (detune == nullptr || bufferList->isKnownHeld (0, P::MasterDetune))
-                      && masterPitch[0] == 0.0f;
+    masterPitchHeld = masterBend.isFlat() && (detune == nullptr || bufferList->isKnownHeld (0, P::MasterDetune));
+    masterPitchZero = masterPitchHeld && masterPitch[0] == 0.0f;
 
     processVoiceNotes (n);
 

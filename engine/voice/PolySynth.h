@@ -182,7 +182,11 @@ protected:
             {
                 v->processNoteEvents (n);
                 if (! masterPitchZero)
+                {
                     Vec::add (v->getPitch(), masterPitch, v->getPitch(), n);
+                    if (! masterPitchHeld)
+                        v->pitchMayMove();
+                }
             }
         }
         bank.endCall (n);
@@ -348,6 +352,8 @@ protected:
     // bend, no detune): adding it would leave every note's pitch as it is, bit for bit, since a
     // note's pitch (a note number plus its channel's bend) is never −0, and is not added.
     bool masterPitchZero = false;
+    // Likewise, known to hold one value in every frame (zero or not).
+    bool masterPitchHeld = false;
     const float* modWheelBuffer = nullptr;
     ParameterBufferList* bufferList = nullptr;
     bool poly = true;

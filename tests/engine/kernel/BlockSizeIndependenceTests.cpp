@@ -263,3 +263,45 @@ TEST (BlockSizeIndependence, EnvelopeTimesAndSustainsRampingUnderThePhrase)
         },
         { 1, 64, 4096 });
 }
+
+TEST (BlockSizeIndependence, BendsGlidesAndRoutingsArrivingAtANoteThatHeldItsPitch)
+{
+    // A voice takes its note pitch as one number through a block while nothing can move it: each
+    // way a pitch starts moving under sounding notes must still be followed frame by frame, or
+    // the calls that cover its start would hold the note where it was at their first frame.
+    struct Case
+    {
+        const char* name;
+        Play play;
+        std::function<void (EngineRig&)> setup;
+        Automation automate;
+    };
+    const Case cases[] {
+        { "the pitch wheel", Play::heldKeys, [] (EngineRig& rig) { rig.set (P::PitchBend, 12.0f); },
+          [] (EngineRig& rig) { rig.midi (0xe0, 0x00, 0x70); } },
+        { "a master detune ramp", Play::heldKeys, [] (EngineRig&) {},
+          [] (EngineRig& rig) { rig.kernel.setParameter (P::MasterDetune, 0.9f, 12000); } },
+        { "a glide to a new key", Play::heldKeys,
+          [] (EngineRig& rig) {
+              rig.set (P::PolyMode, 0.0f);
+              rig.set (P::Glide, 80.0f);
+          },
+          [] (EngineRig& rig) { rig.noteOn (55); } },
+        { "an LFO routed into the pitch", Play::heldKeys,
+          [] (EngineRig& rig) {
+              const int row = destinationRow (rig, P::Lfo1Destination1, "Pitch");
+              ASSERT_GE (row, 0);
+              rig.set (P::Lfo1Destination1, (float) row);
+              rig.set (P::Lfo1Amount1, 30.0f);
+              rig.set (P::Lfo1FreeRate, 3.0f);
+          },
+          {} },
+        { "a vibrato amount ramp", Play::heldKeys, [] (EngineRig&) {},
+          [] (EngineRig& rig) { rig.kernel.setParameter (P::VibratoAmount, 3.0f, 12000); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        expectSameAtEveryBlockSize (c.setup, c.play, c.automate, { 64, 4096 });
+    }
+}
