@@ -28,60 +28,96 @@ namespace StateVariableLanes::HWY_NAMESPACE
 namespace hn = hwy::HWY_NAMESPACE;
 
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
-// K vectors of lanes from lane `first` on, frame by frame: Lane::step's operations in its order.
+// K vectors of lanes from lane `first` on, held in registers while frames go by: Lane::step's
+// operations in its order, frame by frame.
 template <std::size_t K, class D>
-HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t width, const float* in, float* out, std::size_t n)
+struct LaneGroup
 {
-    const hn::Rebind<float, D> df;
-    const std::size_t lanes = hn::Lanes (d);
     using V = hn::Vec<D>;
+    D d;
+    hn::Rebind<float, D> df;
+    std::size_t first;
     V m11[K], m12[K], m21[K], m22[K], in1[K], in2[K], out1[K], out2[K], out0[K], st1[K], st2[K];
-    for (std::size_t k = 0; k < K; ++k)
+
+    HWY_INLINE std::size_t laneOf (std::size_t k) const noexcept { return first + k * hn::Lanes (d); }
+
+    HWY_INLINE void load (const double* rows) noexcept
     {
-        const std::size_t o = first + k * lanes;
-        m11[k] = hn::LoadU (d, rows + a11 * stride + o);
-        m12[k] = hn::LoadU (d, rows + a12 * stride + o);
-        m21[k] = hn::LoadU (d, rows + a21 * stride + o);
-        m22[k] = hn::LoadU (d, rows + a22 * stride + o);
-        in1[k] = hn::LoadU (d, rows + b1 * stride + o);
-        in2[k] = hn::LoadU (d, rows + b2 * stride + o);
-        out1[k] = hn::LoadU (d, rows + c1 * stride + o);
-        out2[k] = hn::LoadU (d, rows + c2 * stride + o);
-        out0[k] = hn::LoadU (d, rows + c0 * stride + o);
-        st1[k] = hn::LoadU (d, rows + s1 * stride + o);
-        st2[k] = hn::LoadU (d, rows + s2 * stride + o);
-    }
-    const auto stepFrame = [&] (std::size_t i) HWY_ATTR {
-        const std::size_t frame = i * width + first;
         for (std::size_t k = 0; k < K; ++k)
         {
-            const V x = hn::PromoteTo (d, hn::LoadU (df, in + frame + k * lanes));
+            const std::size_t o = laneOf (k);
+            m11[k] = hn::LoadU (d, rows + a11 * stride + o);
+            m12[k] = hn::LoadU (d, rows + a12 * stride + o);
+            m21[k] = hn::LoadU (d, rows + a21 * stride + o);
+            m22[k] = hn::LoadU (d, rows + a22 * stride + o);
+            in1[k] = hn::LoadU (d, rows + b1 * stride + o);
+            in2[k] = hn::LoadU (d, rows + b2 * stride + o);
+            out1[k] = hn::LoadU (d, rows + c1 * stride + o);
+            out2[k] = hn::LoadU (d, rows + c2 * stride + o);
+            out0[k] = hn::LoadU (d, rows + c0 * stride + o);
+            st1[k] = hn::LoadU (d, rows + s1 * stride + o);
+            st2[k] = hn::LoadU (d, rows + s2 * stride + o);
+        }
+    }
+
+    // Frame i of `width` lanes.
+    HWY_INLINE void step (const float* in, float* out, std::size_t width, std::size_t i) noexcept
+    {
+        for (std::size_t k = 0; k < K; ++k)
+        {
+            const std::size_t at = i * width + laneOf (k);
+            const V x = hn::PromoteTo (d, hn::LoadU (df, in + at));
             const V y = hn::Add (hn::Add (hn::Mul (out1[k], st1[k]), hn::Mul (out2[k], st2[k])), hn::Mul (out0[k], x));
             const V n1 = hn::Add (hn::Add (hn::Mul (in1[k], x), hn::Mul (m12[k], st2[k])), hn::Mul (m11[k], st1[k]));
             const V n2 = hn::Add (hn::Add (hn::Mul (in2[k], x), hn::Mul (m21[k], st1[k])), hn::Mul (m22[k], st2[k]));
             st1[k] = n1;
             st2[k] = n2;
-            hn::StoreU (hn::DemoteTo (df, y), df, out + frame + k * lanes);
+            hn::StoreU (hn::DemoteTo (df, y), df, out + at);
         }
-    };
+    }
+
+    // The states and the input before the last frame's step (frame `last`).
+    HWY_INLINE void storeBeforeLast (double* rows, const float* in, std::size_t width, std::size_t last) const noexcept
+    {
+        for (std::size_t k = 0; k < K; ++k)
+        {
+            const std::size_t o = laneOf (k);
+            hn::StoreU (st1[k], d, rows + p1 * stride + o);
+            hn::StoreU (st2[k], d, rows + p2 * stride + o);
+            hn::StoreU (hn::PromoteTo (d, hn::LoadU (df, in + last * width + o)), d, rows + x1 * stride + o);
+        }
+    }
+
+    HWY_INLINE void storeStates (double* rows) const noexcept
+    {
+        for (std::size_t k = 0; k < K; ++k)
+        {
+            hn::StoreU (st1[k], d, rows + s1 * stride + laneOf (k));
+            hn::StoreU (st2[k], d, rows + s2 * stride + laneOf (k));
+        }
+    }
+};
+
+// Groups of lanes side by side in one pass over the frames: their recursions are independent,
+// so each hides the others' latency.
+template <class... G>
+HWY_INLINE void runTogether (double* rows, std::size_t width, const float* in, float* out, std::size_t n, G&... groups)
+{
     if (n == 0)
         return;
+    (groups.load (rows), ...);
     for (std::size_t i = 0; i + 1 < n; ++i)
-        stepFrame (i);
-    // The states and the input before the last frame's step.
-    for (std::size_t k = 0; k < K; ++k)
-    {
-        const std::size_t o = first + k * lanes;
-        hn::StoreU (st1[k], d, rows + p1 * stride + o);
-        hn::StoreU (st2[k], d, rows + p2 * stride + o);
-        hn::StoreU (hn::PromoteTo (d, hn::LoadU (df, in + (n - 1) * width + o)), d, rows + x1 * stride + o);
-    }
-    stepFrame (n - 1);
-    for (std::size_t k = 0; k < K; ++k)
-    {
-        hn::StoreU (st1[k], d, rows + s1 * stride + first + k * lanes);
-        hn::StoreU (st2[k], d, rows + s2 * stride + first + k * lanes);
-    }
+        (groups.step (in, out, width, i), ...);
+    (groups.storeBeforeLast (rows, in, width, n - 1), ...);
+    (groups.step (in, out, width, n - 1), ...);
+    (groups.storeStates (rows), ...);
+}
+
+template <std::size_t K, class D>
+HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t width, const float* in, float* out, std::size_t n)
+{
+    LaneGroup<K, D> group { d, {}, first };
+    runTogether (rows, width, in, out, n, group);
 }
 #endif
 
@@ -112,13 +148,22 @@ HWY_INLINE void runGroups (D d, double* rows, std::size_t width, const float* in
 void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n)
 {
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
-    // The widest vectors where the lanes fill them, else vectors of four (twelve voices on a
-    // processor with eight doubles to a vector: three of four rather than two of eight).
+    // The widest vectors where the lanes fill them, else vectors of four (never a vector of eight
+    // half of whose lanes are empty).
     const hn::ScalableTag<double> d;
+    const hn::CappedTag<double, 4> d4;
     if (width % hn::Lanes (d) == 0)
         runGroups (d, rows, width, in, out, n);
+    else if (hn::Lanes (d) == 8 && width == 12)
+    {
+        // Twelve voices with eight doubles to a vector: one vector of eight and one of four in the
+        // same pass, each frame's work in two steps rather than three.
+        LaneGroup<1, decltype (d)> wide { d, {}, 0 };
+        LaneGroup<1, decltype (d4)> rest { d4, {}, 8 };
+        runTogether (rows, width, in, out, n, wide, rest);
+    }
     else
-        runGroups (hn::CappedTag<double, 4>(), rows, width, in, out, n);
+        runGroups (d4, rows, width, in, out, n);
 #else
     // The plain build: one lane after the other, the same operations.
     for (std::size_t v = 0; v < width; ++v)
