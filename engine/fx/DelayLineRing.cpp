@@ -33,16 +33,7 @@ void DelayLineRing::write (const float* data, std::size_t frames) noexcept
     frames = std::min (frames, static_cast<std::size_t> (length));
     // Enough that the spare is clean again well within a second of blocks of any size.
     cleanSpare (std::max<std::size_t> (4 * frames, 2048));
-    const auto silentEnd = EffectsSilence::trailingSilence (data, frames);
-    if (silentEnd < frames)
-        silentRun = static_cast<int32_t> (silentEnd);
-    else
-        silentRun = static_cast<int32_t> (std::min<int64_t> (silentRun + static_cast<int64_t> (frames), length));
-    const auto quietEnd = silentEnd < frames ? EffectsSilence::trailingBelowFloor (data, frames) : frames;
-    if (quietEnd < frames)
-        quietRun = static_cast<int32_t> (quietEnd);
-    else
-        quietRun = static_cast<int32_t> (std::min<int64_t> (quietRun + static_cast<int64_t> (frames), length));
+    countQuietEnd (data, frames);
     const auto a = static_cast<std::size_t> (writePosition);
     const auto end = static_cast<std::size_t> (length) + 4;
     float* ring = buffer.data();
@@ -59,6 +50,28 @@ void DelayLineRing::write (const float* data, std::size_t frames) noexcept
     std::copy (data + first, data + frames, ring + 4);
     std::copy (ring + length, ring + length + 4, ring);
     writePosition = static_cast<int32_t> (a + frames - static_cast<std::size_t> (length));
+}
+
+void DelayLineRing::countQuietEnd (const float* data, std::size_t frames) noexcept
+{
+    // Most blocks end in sound: a newest sample above the floor (or NaN) ends both runs at
+    // once, with no search of the block.
+    if (frames > 0 && ! (std::fabs (data[frames - 1]) <= EffectsSilence::floorLevel))
+    {
+        silentRun = 0;
+        quietRun = 0;
+        return;
+    }
+    const auto silentEnd = EffectsSilence::trailingSilence (data, frames);
+    if (silentEnd < frames)
+        silentRun = static_cast<int32_t> (silentEnd);
+    else
+        silentRun = static_cast<int32_t> (std::min<int64_t> (silentRun + static_cast<int64_t> (frames), length));
+    const auto quietEnd = silentEnd < frames ? EffectsSilence::trailingBelowFloor (data, frames) : frames;
+    if (quietEnd < frames)
+        quietRun = static_cast<int32_t> (quietEnd);
+    else
+        quietRun = static_cast<int32_t> (std::min<int64_t> (quietRun + static_cast<int64_t> (frames), length));
 }
 
 void DelayLineRing::clear() noexcept

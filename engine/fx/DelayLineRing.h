@@ -66,4 +66,6 @@ private:
     std::vector<float> spare;
     std::size_t spareClean;
     void cleanSpare (std::size_t samples) noexcept;
+    // Updates silentRun and quietRun for frames new samples.
+    void countQuietEnd (const float* data, std::size_t frames) noexcept;
 };

@@ -2,11 +2,14 @@
 
 #include "engine/fx/DelayLineReader.h"
 #include "engine/fx/DelayLineRing.h"
+#include "engine/fx/EffectsSilence.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 namespace
@@ -260,4 +263,50 @@ TEST (DelayLineRing, ClearLeavesOnlyZerosHoweverSoonItComesAgain)
         ASSERT_TRUE (allZero()) << blocksBetween;
         EXPECT_TRUE (ring.isSilent());
     }
+}
+
+TEST (DelayLineRing, SilenceAndFloorFollowTheNewestSamplesWhateverTheBlockEndsIn)
+{
+    // The ring keeps two counts of its newest samples instead of searching itself; a plain
+    // record of everything written says what they must report after every block. Blocks end
+    // in each kind of sample the counts tell apart, so a count left standing (or cut) by a
+    // block's last sample alone shows.
+    constexpr float level = EffectsSilence::floorLevel;
+    DelayLineRing ring (48000.0f, 3.0f);
+    const auto length = static_cast<std::size_t> (ring.length);
+    std::vector<float> written;
+    bool sawSilence = false, sawFloor = false;
+
+    const float endings[] = { 0.5f, std::nanf (""), -0.0f, 0.0f, level, -level, 2.0f * level, 1.0e-45f,
+                              std::numeric_limits<float>::infinity() };
+    std::uint32_t seed = 99;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 1200; ++round)
+    {
+        const std::size_t n = 1 + next() % 80;
+        std::vector<float> block (n);
+        // Phases of eight blocks: zeros, values under the floor, or zeros with a sound now and
+        // then; a quarter of the blocks end in one of the endings.
+        const auto kind = (round / 8) % 3;
+        for (auto& x : block)
+            x = kind == 0 ? 0.0f : kind == 1 ? level * 0.5f : next() % 16 == 0 ? 0.25f : 0.0f;
+        if (next() % 4 == 0)
+            block.back() = endings[next() % std::size (endings)];
+        ring.write (block.data(), n);
+        written.insert (written.end(), block.begin(), block.end());
+
+        sawSilence = sawSilence || (ring.isSilent() && round > 8);
+        sawFloor = sawFloor || (ring.isBelowFloor() && ! ring.isSilent());
+        // Until the ring has seen a whole length it still holds its initial zeros.
+        const auto from = written.size() > length ? written.size() - length : 0;
+        const bool silent = std::all_of (written.begin() + (std::ptrdiff_t) from, written.end(),
+                                         [] (float x) { return x == 0.0f; });
+        const bool belowFloor = std::all_of (written.begin() + (std::ptrdiff_t) from, written.end(),
+                                             [] (float x) { return std::fabs (x) <= level; });
+        ASSERT_EQ (ring.isSilent(), silent) << "round " << round;
+        ASSERT_EQ (ring.isBelowFloor(), belowFloor) << "round " << round;
+    }
+    // The walk reached both states after sound, not only at the start.
+    EXPECT_TRUE (sawSilence);
+    EXPECT_TRUE (sawFloor);
 }
