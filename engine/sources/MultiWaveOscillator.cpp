@@ -160,6 +160,7 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
     const auto count = (std::size_t) std::max (slots, 0);
     state.resize (count);
     syncFades.assign (count, SyncFades {});
+    listedReads.assign (count, ListedReads {}); // the rows move with the rate
     for (auto& slot : state)
     {
         slot.rendered = 0;
@@ -192,6 +193,8 @@ void MultiWaveOscillator::reset()
     }
     for (auto& fades : syncFades)
         fades = SyncFades {};
+    for (auto& listed : listedReads)
+        listed.count = 0;
     for (auto& unit : subUnits)
         unit.reset();
 }

@@ -226,6 +226,21 @@ private:
         int sounding = 0;
         bool known = false;
     } lastWeights;
+    // The reads a slot's last held block listed (listHeldReads), and what they were formed from:
+    // a held note lists the very same reads block after block (the same phase buffer, output,
+    // frequency, morph position and duty), and takes them as they were instead of forming them
+    // again. The units' rows depend only on the frequency while their band is the full one, which
+    // every listed block reads in.
+    struct ListedReads
+    {
+        std::array<WaveOscillator::HeldRead, 2> reads;
+        std::size_t count = 0; // 0: none kept
+        const float* phase = nullptr;
+        const float* duty = nullptr;
+        const float* out = nullptr;
+        uint32_t frequency = 0, position = 0; // the bits of each
+    };
+    std::vector<ListedReads> listedReads;
     // What sumHeldAhead left in a slot's phase buffer: the block it summed (0 frames: none).
     struct SummedAhead
     {

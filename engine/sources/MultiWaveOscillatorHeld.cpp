@@ -57,23 +57,34 @@ bool MultiWaveOscillator::listHeldReads (float* out, std::size_t frames, std::si
                    nullptr);
         forgetSyncFades (slot);
     }
+    reads.frames = frames;
+    const float* phase = s.block;
+    uint32_t frequencyBits = 0, positionBits = 0;
+    std::memcpy (&frequencyBits, inputs.frequency, sizeof (float));
+    std::memcpy (&positionBits, &position, sizeof (float));
+    auto& listed = listedReads[slot];
+    if (listed.count > 0 && listed.phase == phase && listed.out == out && listed.duty == inputs.duty
+        && listed.frequency == frequencyBits && listed.position == positionBits)
+    {
+        for (std::size_t k = 0; k < listed.count; ++k)
+            reads.reads[reads.count++] = listed.reads[k];
+        return true;
+    }
     // The units' reads as shapeRun makes them: each weighted onto the one before, the saw and the
     // pulse from one read of the saw's row.
-    const float* phase = s.block;
-    bool onto = false;
-    for (std::size_t i = 1; i < subUnitCount; ++i)
+    listed = { {}, 0, phase, inputs.duty, out, frequencyBits, positionBits };
+    for (std::size_t i = 1; i < subUnitCount && listed.count < listed.reads.size(); ++i)
     {
         if (weights[i] <= 0.0f)
             continue;
         const bool sawAndPulse = i == sawUnit && weights[pulseUnit] > 0.0f;
         auto& unit = subUnits[sawAndPulse ? pulseUnit : i];
         unit.heldRead (phase, out, inputs.frequency[0], inputs.duty, weights[i], sawAndPulse ? weights[pulseUnit] : 0.0f,
-                       onto, reads.reads[reads.count++]);
-        onto = true;
+                       listed.count > 0, listed.reads[listed.count]);
+        reads.reads[reads.count++] = listed.reads[listed.count++];
         if (sawAndPulse)
             break;
     }
-    reads.frames = frames;
     return true;
 }
 
