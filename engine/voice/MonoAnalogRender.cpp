@@ -283,31 +283,33 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
                                          const float* osc1Output, bool pitchHeld)
 {
     bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
-    auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
     // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
     // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
     const auto& op = oscillatorParameters[(std::size_t) oscillator];
     const float s = unisonDetuneFactor (u, unisonSpread);
-    // Each input's first value, while every input so far holds: one look-up per parameter
-    // (this runs for every copy of every voice and block).
-    std::array<float, 6> inputs { signals.pitch[0], 0.0f, 0.0f, 0.0f, 0.0f, s };
-    held = ! crossMod && pitchHeld;
-    const auto holds = [this, n, &held] (int index, float& first) {
-        if (held)
-            first = readParameter (index, n, held)[0];
-    };
-    if (s != 0.0f)
-        holds (P::UnisonDetune, inputs[1]);
-    holds (op.octave, inputs[2]);
-    if (op.fine >= 0)
-        holds (op.fine, inputs[3]);
-    holds (op.tune, inputs[4]);
-    if (held)
+    if (! crossMod && pitchHeld)
     {
-        // Every frame would come out as the first: work it out once, by the same steps, or
-        // take it from the last held block when that had the very same inputs (bit for bit).
-        if (! last.known || std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) != 0)
+        // Each input's first value, while every input so far holds: one look-up per parameter
+        // (this runs for every copy of every voice and block). Asked into a local flag, not into
+        // `held`, which the compiler would otherwise write back after every look-up.
+        bool holds = true;
+        std::array<float, 6> inputs { signals.pitch[0], 0.0f, 0.0f, 0.0f, 0.0f, s };
+        if (s != 0.0f)
+            inputs[1] = readParameter (P::UnisonDetune, n, holds)[0];
+        if (holds)
+            inputs[2] = readParameter (op.octave, n, holds)[0];
+        if (holds && op.fine >= 0)
+            inputs[3] = readParameter (op.fine, n, holds)[0];
+        if (holds)
+            inputs[4] = readParameter (op.tune, n, holds)[0];
+        held = holds;
+        if (holds)
         {
+            // Every frame would come out as the first: work it out once, by the same steps, or
+            // take it from the last held block when that had the very same inputs (bit for bit).
+            auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
+            if (last.known && std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) == 0)
+                return;
             float note = inputs[0];
             if (s != 0.0f)
                 note = inputs[1] * s + note;
@@ -315,27 +317,26 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
             note = note + inputs[4];
             ModulationMath::notesToFrequencies (&note, 1);
             last = { inputs, note, true };
+            return;
         }
     }
-    else
+    held = false;
+    // Without detune or cross-mod the offsets read the note pitch straight, not a copy of it.
+    const float* notes = signals.pitch.data();
+    if (s != 0.0f)
     {
-        // Without detune or cross-mod the offsets read the note pitch straight, not a copy of it.
-        const float* notes = signals.pitch.data();
-        if (s != 0.0f)
-        {
-            multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
-            notes = frequency;
-        }
-        if (crossMod)
-        {
-            Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
-            multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, notes, frequency, n);
-            notes = frequency;
-        }
-        addPitchOffset (notes, op.octave, op.fine, frequency, n);
-        Vec::add (frequency, readParameter (op.tune), frequency, n);
-        ModulationMath::notesToFrequencies (frequency, n);
+        multiplyScalarAdd (readParameter (P::UnisonDetune), s, signals.pitch, frequency, n);
+        notes = frequency;
     }
+    if (crossMod)
+    {
+        Vec::mul (osc1Output, readParameter (P::OscXMod), crossModWork, n);
+        multiplyScalarAdd (crossModWork, semitonesPerCrossModUnit, notes, frequency, n);
+        notes = frequency;
+    }
+    addPitchOffset (notes, op.octave, op.fine, frequency, n);
+    Vec::add (frequency, readParameter (op.tune), frequency, n);
+    ModulationMath::notesToFrequencies (frequency, n);
 }
 
 void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts)

@@ -36,29 +36,29 @@ void MonoAnalog::listHeldPhaseSums (std::size_t frames, int channel, MultiWaveOs
     channel = clampChannel (channel);
     if (n == 0 || sharedWork.hasFirstChannelWork (channel, n))
         return; // channel 1's copies mostly take channel 0's phases as their twins'
-    // What renderOscillators would ask, before the copy frequencies (it then asks no more).
-    RenderShortcuts shortcuts;
-    shortcuts.crossModOff = sourceQuestions (n).crossModOff;
+    // What renderOscillators would ask, before the copy frequencies (it then asks no more): the
+    // frequencies worked out straight, as its setCopyFrequencies would on channel 0.
+    const bool crossModOff = sourceQuestions (n).crossModOff;
     const bool pitchHeld = notePitchHolds (n);
-    MultiWaveOscillatorInputs in;
     const int copies = std::clamp (unisonCount, 1, maximumUnison);
     for (int u = 0; u < copies; ++u)
     {
         const auto slot = (std::size_t) (u * channelCount + channel);
-        setCopyFrequencies (in, 0, u, n, shortcuts, nullptr, pitchHeld);
-        const float* osc1Frequency = in.frequency;
-        const bool osc1Held = in.frequencyHeld;
+        const auto copy = (std::size_t) u;
+        workOutCopyFrequencies (sharedWork.oscillatorFrequency (0, u), 0, u, n, false, nullptr, pitchHeld);
+        const bool osc1Held = copyFrequencyHeld[0][copy];
         if (osc1Held)
-            sums[count++] = { &osc1, slot, osc1Frequency[0] };
+            sums[count++] = { &osc1, slot, heldPitches[0][copy].frequency };
         // Through cross-mod oscillator 2's frequencies wait for osc 1's output.
-        if (! shortcuts.crossModOff)
+        if (! crossModOff)
             continue;
-        setCopyFrequencies (in, 1, u, n, shortcuts, nullptr, pitchHeld);
+        workOutCopyFrequencies (sharedWork.oscillatorFrequency (1, u), 1, u, n, false, nullptr, pitchHeld);
         // Synced, oscillator 2 scales osc 1's phases; at osc 1's very frequency it takes them as
         // its twin's.
-        if (in.frequencyHeld && ! hardSync
-            && ! (osc1Held && std::memcmp (osc1Frequency, in.frequency, sizeof (float)) == 0))
-            sums[count++] = { &osc2, slot, in.frequency[0] };
+        if (copyFrequencyHeld[1][copy] && ! hardSync
+            && ! (osc1Held
+                  && std::memcmp (&heldPitches[0][copy].frequency, &heldPitches[1][copy].frequency, sizeof (float)) == 0))
+            sums[count++] = { &osc2, slot, heldPitches[1][copy].frequency };
     }
     frequenciesAheadFrames = n;
     frequenciesAheadChannel = channel;
