@@ -6,6 +6,7 @@
 
 #include <hwy/highway.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -174,8 +175,8 @@ TEST (OscillatorHeldFrequency, SawAndPulseMorphReadOnceGivesTheBitsOfTwoReadsInE
 
 // A voice lists its oscillators' held blocks (listHeldReads) and makes all their reads in one call.
 // Block after block, with phases summed ahead or not, a frequency that changes, a second slot
-// that names the first as its twin, the reads listed into one list for two oscillators must write
-// the bits and leave the phases that render gives; a block the list does not take (the sine, a
+// that names the first as its twin, a morph or duty that changes, the reads listed into one list
+// for two oscillators must write the bits and leave the phases that render gives; a block the list does not take (the sine, a
 // moving morph, a stereo offset, a full list) must change nothing, for render to take it.
 TEST (OscillatorHeldFrequency, HeldReadsListedTogetherSoundAsRenders)
 {
@@ -206,8 +207,13 @@ TEST (OscillatorHeldFrequency, HeldReadsListedTogetherSoundAsRenders)
                     v.assign (frames, 7.0f);
                 for (int block = 0; block < 4; ++block)
                 {
-                    // The second oscillator a fifth above; the third block moves both.
+                    // The second oscillator a fifth above; the third block moves both; the
+                    // last moves a listed morph to another listed one, and the duty to another
+                    // buffer: no read a slot listed before may stand for it.
                     const float f1 = block == 2 ? c.hz * 1.01f : c.hz, f2 = f1 * 1.5f;
+                    if (block == 3 && c.listed)
+                        std::fill (waveform.begin(), waveform.end(), (c.position + 1.0f) / 2.0f);
+                    std::vector<float> otherDuty (frames, 0.6f);
                     if (ahead)
                     {
                         const std::array<MultiWaveOscillator::HeldSum, 2> sums { {
@@ -218,7 +224,7 @@ TEST (OscillatorHeldFrequency, HeldReadsListedTogetherSoundAsRenders)
                     in.frequencyHeld = true;
                     in.waveform = waveform.data();
                     in.waveformHeld = true;
-                    in.duty = withDuty ? duty.data() : nullptr;
+                    in.duty = withDuty ? (block == 3 ? otherDuty.data() : duty.data()) : nullptr;
                     // Slot 1 follows slot 0 as its twin, as a voice's second channel does.
                     std::array<MultiWaveOscillatorInputs, 4> inputs { in, in, in, in };
                     inputs[0].frequency = inputs[1].frequency = &f1;
