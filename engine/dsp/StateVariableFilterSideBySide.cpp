@@ -472,8 +472,8 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         for (std::size_t v = 0; v < used; ++v)
         {
             sources[k][v] = controlsOf (*lanes[v]->stages[k].parameters);
-            hwy::Prefetch (&sources[k][v].cutoff.at (0));
-            hwy::Prefetch (&sources[k][v].resonance.at (0));
+            hwy::Prefetch (sources[k][v].cutoff.values); // at (0)
+            hwy::Prefetch (sources[k][v].resonance.values);
         }
     // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
     // which): whether it takes coefficients there, and from what; they are formed for all lanes
@@ -496,7 +496,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         }
         if (taken && ! stageTook[k])
         {
-            controls[k].fill (0.0);
+            std::memset (controls[k].data(), 0, sizeof controls[k]);
             stageTook[k] = true;
         }
         control[takes * stride + v] = taken ? 1.0 : 0.0;
