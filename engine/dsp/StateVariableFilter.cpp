@@ -72,40 +72,17 @@ bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Cont
     return true;
 }
 
-void StateVariableFilter::takeControls (Channel& c, float cutoff, float resonance, float& limited) noexcept
+void StateVariableFilter::takeDamping (Channel& c, float resonance) noexcept
 {
-    // The damping is a function of the resonance's bits alone and outlives a reset: a voice whose
-    // note starts on the resonance its last note had (chord after chord) skips the pow.
-    const bool resonanceChanged = ! c.dampingTaken || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0;
-
-    if (resonanceChanged)
+    if (sharedDamping != nullptr && sharedDamping->taken && std::memcmp (&resonance, &sharedDamping->resonance, sizeof (float)) == 0)
+        c.k = sharedDamping->k;
+    else
     {
-        if (sharedDamping != nullptr && sharedDamping->taken
-            && std::memcmp (&resonance, &sharedDamping->resonance, sizeof (float)) == 0)
-            c.k = sharedDamping->k;
-        else
-        {
-            c.k = 1.0 / (double) (float) std::pow (10.0, (double) limitDecibels (resonance) * 0.05);
-            if (sharedDamping != nullptr)
-                *sharedDamping = { resonance, c.k, true };
-        }
-        c.dampingTaken = true;
+        c.k = 1.0 / (double) (float) std::pow (10.0, (double) limitDecibels (resonance) * 0.05);
+        if (sharedDamping != nullptr)
+            *sharedDamping = { resonance, c.k, true };
     }
-
-    // The biquad's limits, so that a held filter answers as it would (the prewarp's tan is our own).
-    const auto fs = (float) sampleRate;
-    const float lowest = BiquadLimits::minimumFrequencyFraction * fs;
-    const float highest = BiquadLimits::maximumFrequencyFraction * fs;
-    float f = cutoff;
-    if (! (f > lowest)) // NaN lands here
-        f = lowest;
-    f = std::min (f, highest);
-    limited = f;
-
-    c.lastCutoff = cutoff;
-    c.lastResonance = resonance;
-    c.lastType = type;
-    c.valid = true;
+    c.dampingTaken = true;
 }
 
 void StateVariableFilter::beginRun (Channel& c, std::size_t t, const BiquadFilterParameters& p,

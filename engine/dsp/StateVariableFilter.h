@@ -217,13 +217,13 @@ private:
     // every frame; worked out once per call for the side-by-side lanes.
     struct ControlSource // set by controlsOf (left uninitialised, the lanes' table of them is not cleared)
     {
+        // Frame t's value at (t + up) >> shift: a buffer of every frame shifts by 0, one of grid
+        // points 2^s frames apart takes t / 2^s rounded up (up = 2^s − 1), and the constant's
+        // every frame shifts down to 0.
         const float* values;
-        std::size_t step;  // 1 for a buffer, 0 for the constant
-        std::size_t shift; // a buffer of grid points only: frame t's value at t / 2^shift rounded up
-        const float& at (std::size_t t) const noexcept
-        {
-            return values[(t * step + ((std::size_t) 1 << shift) - 1) >> shift];
-        }
+        std::size_t up;
+        std::size_t shift;
+        const float& at (std::size_t t) const noexcept { return values[(t + up) >> shift]; }
     };
     struct Controls
     {
@@ -232,14 +232,18 @@ private:
     static Controls controlsOf (const BiquadFilterParameters& p) noexcept
     {
         Controls c;
+        constexpr std::size_t constant = 63; // frames are far fewer than 2^63
         if (p.hasCutoffBuffer && p.cutoffBuffer != nullptr)
-            c.cutoff = { p.cutoffBuffer, 1, (std::size_t) std::clamp (p.cutoffGridShift, 0, 16) };
+        {
+            const auto shift = (std::size_t) std::clamp (p.cutoffGridShift, 0, 16);
+            c.cutoff = { p.cutoffBuffer, ((std::size_t) 1 << shift) - 1, shift };
+        }
         else
-            c.cutoff = { &p.cutoff, 0, 0 };
+            c.cutoff = { &p.cutoff, 0, constant };
         if (p.hasResonanceBuffer && p.resonanceBuffer != nullptr)
-            c.resonance = { p.resonanceBuffer, 1, 0 };
+            c.resonance = { p.resonanceBuffer, 0, 0 };
         else
-            c.resonance = { &p.resonance, 0, 0 };
+            c.resonance = { &p.resonance, 0, constant };
         return c;
     }
 
@@ -249,8 +253,33 @@ private:
     // none were taken since the last reset); if so, the cutoff within the limits, and its last
     // cutoff, resonance, type and 1 / Q move on.
     bool controlsChanged (Channel& c, std::size_t t, const Controls& controls, float& limited) noexcept;
-    // controlsChanged past its check, on the controls read at the grid point.
-    void takeControls (Channel& c, float cutoff, float resonance, float& limited) noexcept;
+    // controlsChanged past its check, on the controls read at the grid point. Inline: the lanes
+    // take them for every voice at every grid point while a cutoff moves; the damping's pow, only
+    // when the resonance moved, is not.
+    void takeControls (Channel& c, float cutoff, float resonance, float& limited) noexcept
+    {
+        // The damping is a function of the resonance's bits alone and outlives a reset: a voice
+        // whose note starts on the resonance its last note had (chord after chord) skips the pow.
+        if (! c.dampingTaken || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0)
+            takeDamping (c, resonance);
+
+        // The biquad's limits, so that a held filter answers as it would (the prewarp's tan is our own).
+        const auto fs = (float) sampleRate;
+        const float lowest = BiquadLimits::minimumFrequencyFraction * fs;
+        const float highest = BiquadLimits::maximumFrequencyFraction * fs;
+        float f = cutoff;
+        if (! (f > lowest)) // NaN lands here
+            f = lowest;
+        f = std::min (f, highest);
+        limited = f;
+
+        c.lastCutoff = cutoff;
+        c.lastResonance = resonance;
+        c.lastType = type;
+        c.valid = true;
+    }
+    // 1 / Q of a resonance in dB (within the limits), from the shared answer where it matches.
+    void takeDamping (Channel& c, float resonance) noexcept;
     // Whether the channel's coefficients stand as they are under these controls (controlsChanged
     // would take none). Bitwise, so that a NaN control value does not force a recompute at every
     // grid point.

@@ -422,12 +422,16 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // The lanes' jobs and, per stage, their channels' records.
     std::array<const SideBySideJob*, maximumSideBySide> lanes {};
     std::array<std::array<Channel*, maximumSideBySide>, 2> states {};
+    std::array<std::array<Lane*, maximumSideBySide>, 2> records {};
     std::size_t used = 0;
     for (std::size_t j = 0; j < count; ++j)
         if (fits (jobs[j]))
         {
             for (std::size_t k = 0; k < stageCount; ++k)
+            {
                 states[k][used] = jobs[j].stages[k].filter->channelState (jobs[j].channel);
+                records[k][used] = &states[k][used]->lane;
+            }
             lanes[used++] = &jobs[j];
         }
     if (used < 2 || frames == 0)
@@ -468,8 +472,8 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         for (std::size_t v = 0; v < used; ++v)
         {
             sources[k][v] = controlsOf (*lanes[v]->stages[k].parameters);
-            hwy::Prefetch (&sources[k][v].cutoff.at (0));
-            hwy::Prefetch (&sources[k][v].resonance.at (0));
+            hwy::Prefetch (sources[k][v].cutoff.values); // at (0)
+            hwy::Prefetch (sources[k][v].resonance.values);
         }
     // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
     // which): whether it takes coefficients there, and from what; they are formed for all lanes
@@ -492,7 +496,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         }
         if (taken && ! stageTook[k])
         {
-            controls[k].fill (0.0);
+            std::memset (controls[k].data(), 0, sizeof controls[k]);
             stageTook[k] = true;
         }
         control[takes * stride + v] = taken ? 1.0 : 0.0;
@@ -521,12 +525,13 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         hwy::Prefetch (&sources[k][v].cutoff.at (at));
         hwy::Prefetch (&sources[k][v].resonance.at (at));
     };
+    for (std::size_t k = 0; k < stageCount; ++k)
+        recordsToRows (records[k].data(), used, rows[k].data());
     for (std::size_t v = 0; v < used; ++v)
     {
         const auto toGrid = step - gridOffset (lanes[v]->gridPosition);
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            toRows (states[k][v]->lane, rows[k].data(), v);
             begin (k, v, 0, toGrid == step);
             runEnd[k][v] = std::min (toGrid, frames);
             fetchControls (k, v, runEnd[k][v]);
@@ -684,9 +689,8 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         t += m;
     }
 
-    for (std::size_t v = 0; v < used; ++v)
-        for (std::size_t k = 0; k < stageCount; ++k)
-            fromRows (rows[k].data(), v, states[k][v]->lane);
+    for (std::size_t k = 0; k < stageCount; ++k)
+        rowsToRecords (rows[k].data(), used, records[k].data());
 }
 
 #endif // HWY_ONCE

@@ -3,7 +3,7 @@
 // The filter's coefficients, formed the same way by the plain path (StateVariableFilter.cpp) and
 // the side-by-side path (StateVariableFilterSideBySide.cpp): the lanes' record of rows, the
 // correctly rounded tan of the prewarp, the types' output mixes, and what a change of coefficients
-// keeps. Only those two files include it.
+// keeps. Only those two files and the records' copies (StateVariableLanesRecords.cpp) include it.
 
 #include "engine/dsp/StateVariableFilter.h"
 
@@ -37,8 +37,8 @@ static_assert (sizeof (StateVariableFilter::Lane) == rowCount * sizeof (double)
                    && offsetof (StateVariableFilter::Lane, s1) == s1 * sizeof (double)
                    && offsetof (StateVariableFilter::Lane, x1) == x1 * sizeof (double),
                "a lane's fields are its rows in order");
-// Each written out row by row (an index sequence, not a loop): twelve voices' two filters copy
-// their records in and out every block, where the loops' steps cost more than the copies.
+// Each written out row by row (an index sequence, not a loop), for the lanes beyond the last group
+// of four (recordsToRows and rowsToRecords) and the plain build.
 template <std::size_t... r>
 inline void toRows (const StateVariableFilter::Lane& l, double* rows, std::size_t v, std::index_sequence<r...>) noexcept
 {
@@ -63,6 +63,11 @@ inline void fromRows (const double* rows, std::size_t v, StateVariableFilter::La
 {
     fromRows (rows, v, l, std::make_index_sequence<rowCount>());
 }
+
+// Every lane's record in [0, count) into its column of the rows, and back: as toRows and fromRows
+// for each, four lanes at a time (StateVariableLanesRecords.cpp).
+void recordsToRows (const StateVariableFilter::Lane* const* records, std::size_t count, double* rows) noexcept;
+void rowsToRecords (const double* rows, std::size_t count, StateVariableFilter::Lane* const* records) noexcept;
 
 // tan of the prewarp's angle (0 up to just below a quarter turn) in double: the sine and cosine
 // of the angle or of its distance to the quarter turn, whichever is at most an eighth turn, as
