@@ -490,8 +490,10 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ arp (3, 2, "1/24", 50), oscs (0.333333, 0.666667, 25), filter (1500, 0, 30), filterEnv (500),
                       ampEnv (1, 900, 0, 900), reverb (25, 2.5) })),
 
-        poly ("Random Glock Arp", { "arpeggiator", "keys" }, -6,
-              join ({ arp (4, 1, "1/16", 40), oscs (0, 0, 20), octaves (2, 2), filter (12000, -3, 0), ampEnv (1, 1000, 0, 1000),
+        // Random strikes over two octaves of the held notes, each let go into a half-second ring: a
+        // new bar stands clear of the ones before it even when the dice pick the same note twice.
+        poly ("Random Glock Arp", { "arpeggiator", "keys" }, -4,
+              join ({ arp (4, 2, "1/16", 40), oscs (0, 0, 20), octaves (2, 2), filter (12000, -3, 0), ampEnv (1, 1000, 0, 500),
                       strike ("RingLevel", 40, 200), { S ("Osc2Tune", 7) }, delay ("3/16", 35, 20) })),
 
         poly ("Kalimba Ripple", { "arpeggiator", "keys" }, -2,
