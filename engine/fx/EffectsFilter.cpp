@@ -72,6 +72,11 @@ struct SectionLanes
     {
         scatter (x1, l, &BiquadLane::x1);
         scatter (x2, l, &BiquadLane::x2);
+        storeOutputs (l);
+    }
+
+    void storeOutputs (BiquadLane* l) const
+    {
         scatter (y1, l, &BiquadLane::y1);
         scatter (y2, l, &BiquadLane::y2);
     }
@@ -87,6 +92,18 @@ struct SectionLanes
         const auto floor = hn::Neg (ceiling);
         if (! hn::AllFalse (d, hn::Or (hn::Gt (y, ceiling), hn::Lt (y, floor))))
             y = hn::IfThenElse (hn::Gt (y, ceiling), ceiling, hn::IfThenElse (hn::Lt (y, floor), floor, y));
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    // stepWide without the ceiling.
+    V stepFree (V x)
+    {
+        const auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (b0, x), hn::Mul (b1, x1)), hn::Mul (b2, x2)), hn::Mul (a1, y1)),
+                                hn::Mul (a2, y2));
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -310,42 +327,127 @@ void scatterFrames (const float (*y)[8], std::size_t start, std::size_t m, float
             out[s][start + j] = y[j][s];
 }
 
+// One row step of L first sections whose inputs lie in rows of floats (row, and the two rows
+// before it: their input memory, exact in double), without the ceiling when Limit is false.
+// BiquadLane::step's operations, in its order, in each lane.
+template <bool Limit, std::size_t L>
+HWY_INLINE hn::Vec<typename SectionLanes<L>::Tag> stepFromRows (SectionLanes<L>& s, const float (*x)[8], std::size_t r,
+                                                                std::size_t offset)
+{
+    using Tag = typename SectionLanes<L>::Tag;
+    const Tag d;
+    const hn::Rebind<float, Tag> f;
+    const auto in = [&] (std::size_t row) { return hn::PromoteTo (d, hn::Load (f, x[row] + offset)); };
+    auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (s.b0, in (r)), hn::Mul (s.b1, in (r - 1))), hn::Mul (s.b2, in (r - 2))),
+                               hn::Mul (s.a1, s.y1)),
+                      hn::Mul (s.a2, s.y2));
+    if constexpr (Limit)
+    {
+        const auto ceiling = hn::Set (d, BiquadLimits::runawayLevel);
+        y = hn::IfThenElse (hn::Gt (y, ceiling), ceiling, hn::IfThenElse (hn::Lt (y, hn::Neg (ceiling)), hn::Neg (ceiling), y));
+    }
+    s.y2 = s.y1;
+    s.y1 = y;
+    return y;
+}
+
+// Rows 2 to m + 1 of x through the eight first sections and the pair's second sections into rows
+// 0 to m − 1 of y (rows 0 and 1 of x are the two frames before). Without Limit no output is held
+// at the ceiling: the return says whether every output stayed within it (a NaN counts as within,
+// as the ceiling leaves it as it is), and the owner runs the rows again with Limit where not.
+template <bool Limit, std::size_t L>
+bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, const float (*x)[8], float (*y)[8],
+               std::size_t m)
+{
+    using Group = SectionLanes<L>;
+    using Tag = typename Group::Tag;
+    constexpr std::size_t groups = 8 / L;
+    // Copies of their own, which the compiler can keep in registers: the rows' stores could
+    // otherwise reach the owner's sections, as far as it can tell.
+    Group first[groups];
+    for (std::size_t k = 0; k < groups; ++k)
+        first[k] = firstSections[k];
+    SectionPair last = secondSections;
+    const Tag d;
+    const hn::Rebind<float, Tag> f;
+    const SectionPair::Tag d2;
+    const hn::Rebind<float, SectionPair::Tag> f2;
+    const auto ceiling = hn::Set (d, BiquadLimits::runawayLevel);
+    const auto ceiling2 = hn::Set (d2, BiquadLimits::runawayLevel);
+    auto beyond = hn::FirstN (d, 0);
+    auto beyond2 = hn::FirstN (d2, 0);
+    for (std::size_t j = 0; j < m; ++j)
+    {
+        for (std::size_t k = 0; k < groups; ++k)
+        {
+            const auto out = stepFromRows<Limit> (first[k], x, j + 2, k * L);
+            beyond = hn::Or (beyond, hn::Gt (hn::Abs (out), ceiling));
+            hn::Store (hn::DemoteTo (f, out), f, y[j] + k * L);
+        }
+        // The pairs' first outputs, rounded to float, are what the second sections hear; the
+        // second outputs take their place in the row.
+        const auto heard = hn::PromoteTo (d2, hn::Load (f2, y[j] + 6));
+        const auto out = Limit ? last.stepWide (heard) : last.stepFree (heard);
+        beyond2 = hn::Or (beyond2, hn::Gt (hn::Abs (out), ceiling2));
+        hn::Store (hn::DemoteTo (f2, out), f2, y[j] + 6);
+    }
+    for (std::size_t k = 0; k < groups; ++k)
+        firstSections[k] = first[k];
+    secondSections = last;
+    return Limit || (hn::AllFalse (d, beyond) && hn::AllFalse (d2, beyond2));
+}
+
 // runEight with the frames moved through rows of eight, a chunk at a time: one load and one
 // store a frame for each vector of sections, where lane-by-lane moves would cost one per lane.
+// The first sections' input memory is the rows themselves. The ceiling almost never bites: a
+// chunk runs without it and runs again from its starting memories if any output passed it.
 template <std::size_t L>
 void runEightInRows (BiquadLane* lanes, BiquadLane* second, const float* const* in, float* const* out, std::size_t n)
 {
     using Group = SectionLanes<L>;
-    using Tag = typename Group::Tag;
-    const hn::Rebind<float, Tag> f;
-    const SectionPair::Tag d2;
-    const hn::Rebind<float, SectionPair::Tag> f2;
     constexpr std::size_t groups = 8 / L;
     Group first[groups];
     for (std::size_t k = 0; k < groups; ++k)
         first[k] = Group (lanes + k * L);
     SectionPair last (second);
     constexpr std::size_t chunk = 64;
-    alignas (64) float x[chunk][8];
+    // Rows 0 and 1: the two frames before the chunk. A section's inputs are floats (promoted),
+    // so its memory of them is exact as floats.
+    alignas (64) float x[chunk + 2][8];
     alignas (64) float y[chunk][8];
+    for (std::size_t s = 0; s < 8; ++s)
+    {
+        x[0][s] = static_cast<float> (lanes[s].x2);
+        x[1][s] = static_cast<float> (lanes[s].x1);
+    }
     for (std::size_t start = 0; start < n; start += chunk)
     {
         const auto m = std::min (chunk, n - start);
-        gatherFrames (in, start, m, x);
-        for (std::size_t j = 0; j < m; ++j)
+        gatherFrames (in, start, m, x + 2);
+        Group firstBefore[groups];
+        for (std::size_t k = 0; k < groups; ++k)
+            firstBefore[k] = first[k];
+        const SectionPair lastBefore = last;
+        if (! stepRows<false> (first, last, x, y, m))
         {
             for (std::size_t k = 0; k < groups; ++k)
-                hn::Store (hn::DemoteTo (f, first[k].stepWide (hn::PromoteTo (Tag(), hn::Load (f, x[j] + k * L)))), f,
-                           y[j] + k * L);
-            // The pairs' first outputs, rounded to float, are what the second sections hear;
-            // the second outputs take their place in the row.
-            const auto heard = hn::PromoteTo (d2, hn::Load (f2, y[j] + 6));
-            hn::Store (hn::DemoteTo (f2, last.stepWide (heard)), f2, y[j] + 6);
+                first[k] = firstBefore[k];
+            last = lastBefore;
+            stepRows<true> (first, last, x, y, m);
         }
         scatterFrames (y, start, m, out);
+        std::memcpy (x[0], x[m], sizeof x[0]);
+        std::memcpy (x[1], x[m + 1], sizeof x[1]);
     }
     for (std::size_t k = 0; k < groups; ++k)
-        first[k].store (lanes + k * L);
+    {
+        for (std::size_t s = 0; s < L; ++s)
+        {
+            lanes[k * L + s].x2 = x[0][k * L + s];
+            lanes[k * L + s].x1 = x[1][k * L + s];
+        }
+        first[k].storeOutputs (lanes + k * L);
+    }
     last.store (second);
 }
 #endif
