@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 // Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
 #undef HWY_TARGET_INCLUDE
@@ -92,18 +94,6 @@ struct SectionLanes
         const auto floor = hn::Neg (ceiling);
         if (! hn::AllFalse (d, hn::Or (hn::Gt (y, ceiling), hn::Lt (y, floor))))
             y = hn::IfThenElse (hn::Gt (y, ceiling), ceiling, hn::IfThenElse (hn::Lt (y, floor), floor, y));
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-
-    // stepWide without the ceiling.
-    V stepFree (V x)
-    {
-        const auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (b0, x), hn::Mul (b1, x1)), hn::Mul (b2, x2)), hn::Mul (a1, y1)),
-                                hn::Mul (a2, y2));
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -327,34 +317,58 @@ void scatterFrames (const float (*y)[8], std::size_t start, std::size_t m, float
             out[s][start + j] = y[j][s];
 }
 
+// The output held at the ceiling, as BiquadLane::step holds it (a NaN passes).
+template <class D>
+HWY_INLINE hn::Vec<D> heldAtCeiling (D d, hn::Vec<D> y)
+{
+    const auto ceiling = hn::Set (d, BiquadLimits::runawayLevel);
+    return hn::IfThenElse (hn::Gt (y, ceiling), ceiling, hn::IfThenElse (hn::Lt (y, hn::Neg (ceiling)), hn::Neg (ceiling), y));
+}
+
 // One row step of L first sections whose inputs lie in rows of floats (row, and the two rows
 // before it: their input memory, exact in double), without the ceiling when Limit is false.
-// BiquadLane::step's operations, in its order, in each lane.
+// BiquadLane::step's operations, in its order, in each lane. The new output goes over the
+// older one: the caller swaps the two memories' roles from one frame to the next.
 template <bool Limit, std::size_t L>
-HWY_INLINE hn::Vec<typename SectionLanes<L>::Tag> stepFromRows (SectionLanes<L>& s, const float (*x)[8], std::size_t r,
-                                                                std::size_t offset)
+HWY_INLINE hn::Vec<typename SectionLanes<L>::Tag> stepFromRows (const SectionLanes<L>& s, hn::Vec<typename SectionLanes<L>::Tag>& older,
+                                                                hn::Vec<typename SectionLanes<L>::Tag> newer,
+                                                                const float (*x)[8], std::size_t r, std::size_t offset)
 {
     using Tag = typename SectionLanes<L>::Tag;
     const Tag d;
     const hn::Rebind<float, Tag> f;
     const auto in = [&] (std::size_t row) { return hn::PromoteTo (d, hn::Load (f, x[row] + offset)); };
     auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (s.b0, in (r)), hn::Mul (s.b1, in (r - 1))), hn::Mul (s.b2, in (r - 2))),
-                               hn::Mul (s.a1, s.y1)),
-                      hn::Mul (s.a2, s.y2));
+                               hn::Mul (s.a1, newer)),
+                      hn::Mul (s.a2, older));
     if constexpr (Limit)
-    {
-        const auto ceiling = hn::Set (d, BiquadLimits::runawayLevel);
-        y = hn::IfThenElse (hn::Gt (y, ceiling), ceiling, hn::IfThenElse (hn::Lt (y, hn::Neg (ceiling)), hn::Neg (ceiling), y));
-    }
-    s.y2 = s.y1;
-    s.y1 = y;
+        y = heldAtCeiling (d, y);
+    older = y;
+    return y;
+}
+
+// The same for the pair of second sections, whose input comes as a vector and whose input
+// memory is their own.
+template <bool Limit>
+HWY_INLINE hn::Vec<SectionPair::Tag> stepPair (const SectionPair& s, hn::Vec<SectionPair::Tag> x,
+                                               hn::Vec<SectionPair::Tag>& olderX, hn::Vec<SectionPair::Tag> newerX,
+                                               hn::Vec<SectionPair::Tag>& olderY, hn::Vec<SectionPair::Tag> newerY)
+{
+    auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (s.b0, x), hn::Mul (s.b1, newerX)), hn::Mul (s.b2, olderX)),
+                               hn::Mul (s.a1, newerY)),
+                      hn::Mul (s.a2, olderY));
+    if constexpr (Limit)
+        y = heldAtCeiling (SectionPair::Tag(), y);
+    olderX = x;
+    olderY = y;
     return y;
 }
 
 // Rows 2 to m + 1 of x through the eight first sections and the pair's second sections into rows
 // 0 to m − 1 of y (rows 0 and 1 of x are the two frames before). Without Limit no output is held
 // at the ceiling: the return says whether every output stayed within it (a NaN counts as within,
-// as the ceiling leaves it as it is), and the owner runs the rows again with Limit where not.
+// as the ceiling leaves it as it is); where not, the sections are left as they came and the owner
+// runs the rows again with Limit.
 template <bool Limit, std::size_t L>
 bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, const float (*x)[8], float (*y)[8],
                std::size_t m)
@@ -376,25 +390,46 @@ bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, cons
     const auto ceiling2 = hn::Set (d2, BiquadLimits::runawayLevel);
     auto beyond = hn::FirstN (d, 0);
     auto beyond2 = hn::FirstN (d2, 0);
-    for (std::size_t j = 0; j < m; ++j)
-    {
+    // Frame j; Swapped: the memories' roles swapped (y2 holds the newest output, y1 the older),
+    // as every second frame finds them, so no memory moves from one to the other.
+    const auto frame = [&] (std::size_t j, auto swapped) {
+        constexpr bool Swapped = decltype (swapped)::value;
         for (std::size_t k = 0; k < groups; ++k)
         {
-            const auto out = stepFromRows<Limit> (first[k], x, j + 2, k * L);
+            auto& g = first[k];
+            const auto out = stepFromRows<Limit> (g, Swapped ? g.y1 : g.y2, Swapped ? g.y2 : g.y1, x, j + 2, k * L);
             beyond = hn::Or (beyond, hn::Gt (hn::Abs (out), ceiling));
             hn::Store (hn::DemoteTo (f, out), f, y[j] + k * L);
         }
         // The pairs' first outputs, rounded to float, are what the second sections hear; the
         // second outputs take their place in the row.
         const auto heard = hn::PromoteTo (d2, hn::Load (f2, y[j] + 6));
-        const auto out = Limit ? last.stepWide (heard) : last.stepFree (heard);
+        const auto out = stepPair<Limit> (last, heard, Swapped ? last.x1 : last.x2, Swapped ? last.x2 : last.x1,
+                                          Swapped ? last.y1 : last.y2, Swapped ? last.y2 : last.y1);
         beyond2 = hn::Or (beyond2, hn::Gt (hn::Abs (out), ceiling2));
         hn::Store (hn::DemoteTo (f2, out), f2, y[j] + 6);
+    };
+    std::size_t j = 0;
+    for (; j + 2 <= m; j += 2)
+    {
+        frame (j, std::false_type {});
+        frame (j + 1, std::true_type {});
     }
+    if (j < m)
+    {
+        frame (j, std::false_type {});
+        for (auto& g : first)
+            std::swap (g.y1, g.y2);
+        std::swap (last.x1, last.x2);
+        std::swap (last.y1, last.y2);
+    }
+    const bool within = Limit || (hn::AllFalse (d, beyond) && hn::AllFalse (d2, beyond2));
+    if (! within)
+        return false;   // the owner's sections keep the memories the rows started from
     for (std::size_t k = 0; k < groups; ++k)
         firstSections[k] = first[k];
     secondSections = last;
-    return Limit || (hn::AllFalse (d, beyond) && hn::AllFalse (d2, beyond2));
+    return true;
 }
 
 // runEight with the frames moved through rows of eight, a chunk at a time: one load and one
@@ -424,17 +459,8 @@ void runEightInRows (BiquadLane* lanes, BiquadLane* second, const float* const* 
     {
         const auto m = std::min (chunk, n - start);
         gatherFrames (in, start, m, x + 2);
-        Group firstBefore[groups];
-        for (std::size_t k = 0; k < groups; ++k)
-            firstBefore[k] = first[k];
-        const SectionPair lastBefore = last;
         if (! stepRows<false> (first, last, x, y, m))
-        {
-            for (std::size_t k = 0; k < groups; ++k)
-                first[k] = firstBefore[k];
-            last = lastBefore;
             stepRows<true> (first, last, x, y, m);
-        }
         scatterFrames (y, start, m, out);
         std::memcpy (x[0], x[m], sizeof x[0]);
         std::memcpy (x[1], x[m + 1], sizeof x[1]);
@@ -504,6 +530,20 @@ HWY_EXPORT (runBesidePairs);
 
 namespace
 {
+// BiquadLane's constructor, in place: a temporary copied over costs a block-copy per lane.
+void setLane (BiquadLane& l, const BiquadCoefficients& c, const BiquadSectionState& s) noexcept
+{
+    l.b0 = c.b0;
+    l.b1 = c.b1;
+    l.b2 = c.b2;
+    l.a1 = c.a1;
+    l.a2 = c.a2;
+    l.x1 = s.x1;
+    l.x2 = s.x2;
+    l.y1 = s.y1;
+    l.y2 = s.y2;
+}
+
 // Two sections in series on one buffer, stepped in one loop.
 void runInSeries (BiquadLane& first, BiquadLane& second, float* data, std::size_t n) noexcept
 {
@@ -630,7 +670,7 @@ bool EffectsFilter::runBesidePairs (const Run* runs, std::size_t count, std::siz
     {
         auto& f = *all[r]->filter;
         f.update (all[r]->cutoff, all[r]->resonance, all[r]->gain);
-        lanes[r] = BiquadLane (f.coefficients, f.states[all[r]->channel]);
+        setLane (lanes[r], f.coefficients, f.states[all[r]->channel]);
     }
     for (std::size_t r = 0; r < firsts; ++r)
     {
