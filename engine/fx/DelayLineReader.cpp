@@ -153,6 +153,7 @@ void DelayLineReader::readHeld (float seconds, float* out, const DelayLineRing& 
     int32_t p0 = ring.writePosition - 64 - static_cast<int32_t> (whole);
     if (p0 < 4)
         p0 += ring.length;
+    const auto interpolateRun = HWY_DYNAMIC_DISPATCH (DelayLineKernels::interpolateRun);
     std::size_t i = 0;
     while (i < frames)
     {
@@ -163,7 +164,7 @@ void DelayLineReader::readHeld (float seconds, float* out, const DelayLineRing& 
             continue;
         }
         const auto run = std::min (frames - i, static_cast<std::size_t> (last - p0 + 1));
-        HWY_DYNAMIC_DISPATCH (DelayLineKernels::interpolateRun) (buffer + p0, t, out + i, run);
+        interpolateRun (buffer + p0, t, out + i, run);
         i += run;
         p0 += static_cast<int32_t> (run);
         if (p0 > last)
