@@ -66,6 +66,18 @@ void DelayLineDamped::dampSideBySide (DelayLineDamped* const* lines, float* cons
                                       const EffectsFilter::SeriesPairs& pairs) noexcept
 {
     count = std::min<std::size_t> (count, 4);
+    frames = std::min<std::size_t> (frames, Vec::workBufferSize);
+    filterSideBySide (lines, data, count, frames, cutoffHz, alongside, alongsideCount, pairs);
+    // (x + a·(s − x))·g, rounded step by step as damp and the gain multiplication round it.
+    for (std::size_t k = 0; k < count; ++k)
+        HWY_DYNAMIC_DISPATCH (DampKernels::blend) (data[k], lines[k]->dampScratch, amount, gain, frames);
+}
+
+void DelayLineDamped::filterSideBySide (DelayLineDamped* const* lines, const float* const* data, std::size_t count,
+                                        std::size_t frames, float cutoffHz, const EffectsFilter::Run* alongside,
+                                        std::size_t alongsideCount, const EffectsFilter::SeriesPairs& pairs) noexcept
+{
+    count = std::min<std::size_t> (count, 4);
     alongsideCount = std::min (alongsideCount, EffectsFilter::maximumSideBySide - count);
     frames = std::min<std::size_t> (frames, Vec::workBufferSize);
     EffectsFilter::Run runs[EffectsFilter::maximumSideBySide] {};
@@ -75,9 +87,6 @@ void DelayLineDamped::dampSideBySide (DelayLineDamped* const* lines, float* cons
     for (std::size_t k = 0; k < alongsideCount; ++k)
         runs[count + k] = alongside[k];
     EffectsFilter::processSideBySide (runs, count + alongsideCount, frames, pairs);
-    // (x + a·(s − x))·g, rounded step by step as damp and the gain multiplication round it.
-    for (std::size_t k = 0; k < count; ++k)
-        HWY_DYNAMIC_DISPATCH (DampKernels::blend) (data[k], lines[k]->dampScratch, amount, gain, frames);
 }
 
 bool DelayLineDamped::isBelowFloor (std::size_t channel) const noexcept

@@ -27,6 +27,13 @@ public:
                                 const EffectsFilter::Run* alongside = nullptr, std::size_t alongsideCount = 0,
                                 const EffectsFilter::SeriesPairs& pairs = {}) noexcept;
 
+    // dampSideBySide's filters alone: each line's low-pass of data[k] into its lowPassed()
+    // buffer, for an owner that blends (x + (s − x) × amount) × gain in a pass of its own.
+    static void filterSideBySide (DelayLineDamped* const* lines, const float* const* data, std::size_t count,
+                                  std::size_t frames, float cutoffHz, const EffectsFilter::Run* alongside = nullptr,
+                                  std::size_t alongsideCount = 0, const EffectsFilter::SeriesPairs& pairs = {}) noexcept;
+    const float* lowPassed() const noexcept { return dampScratch; }
+
     // The ring and the damping filter's memory both empty.
     bool isSilent (std::size_t channel) const noexcept override;
     bool isBelowFloor (std::size_t channel) const noexcept override;

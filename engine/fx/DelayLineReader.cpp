@@ -117,19 +117,22 @@ void DelayLineReader::prefetch (float seconds, const DelayLineRing& ring, std::s
     // The delay the read forms for its first frame.
     const float d = delayLimits (ring, frames, minimumDelay) (seconds * sampleRate);
 
-    // From frame 0's oldest tap on, one request per 16 samples (a cache line or so).
+    // From frame 0's oldest tap on, one request per 16 samples (a cache line or so): the taps up
+    // to the ring's end, then those that wrap to its start (a ring shorter than the block's taps
+    // is asked for once over).
     const int32_t last = ring.length + 3;
     int32_t p = ring.writePosition - 67 - static_cast<int32_t> (d);
     if (p < 4)
         p += ring.length;
     const float* buffer = ring.buffer.data();
-    for (std::size_t k = 0; k < frames + 3; k += 16)
-    {
-        auto q = p + static_cast<int32_t> (k);
-        while (q > last)
-            q -= ring.length;
-        hwy::Prefetch (buffer + q);
-    }
+    const std::size_t taps = frames + 3;
+    const auto beforeEnd = static_cast<std::size_t> (last - p) + 1;
+    const auto length = static_cast<std::size_t> (ring.length);
+    std::size_t k = 0;
+    for (; k < std::min (taps, beforeEnd); k += 16)
+        hwy::Prefetch (buffer + p + k);
+    for (; k < std::min (taps, beforeEnd + length); k += 16)
+        hwy::Prefetch (buffer + (static_cast<std::size_t> (p) + k - length));
 }
 
 void DelayLineReader::readHeld (float seconds, float* out, const DelayLineRing& ring, std::size_t frames) const noexcept
@@ -150,6 +153,7 @@ void DelayLineReader::readHeld (float seconds, float* out, const DelayLineRing& 
     int32_t p0 = ring.writePosition - 64 - static_cast<int32_t> (whole);
     if (p0 < 4)
         p0 += ring.length;
+    const auto interpolateRun = HWY_DYNAMIC_DISPATCH (DelayLineKernels::interpolateRun);
     std::size_t i = 0;
     while (i < frames)
     {
@@ -160,7 +164,7 @@ void DelayLineReader::readHeld (float seconds, float* out, const DelayLineRing& 
             continue;
         }
         const auto run = std::min (frames - i, static_cast<std::size_t> (last - p0 + 1));
-        HWY_DYNAMIC_DISPATCH (DelayLineKernels::interpolateRun) (buffer + p0, t, out + i, run);
+        interpolateRun (buffer + p0, t, out + i, run);
         i += run;
         p0 += static_cast<int32_t> (run);
         if (p0 > last)

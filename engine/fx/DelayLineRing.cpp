@@ -32,7 +32,8 @@ void DelayLineRing::write (const float* data, std::size_t frames) noexcept
 {
     frames = std::min (frames, static_cast<std::size_t> (length));
     // Enough that the spare is clean again well within a second of blocks of any size.
-    cleanSpare (std::max<std::size_t> (4 * frames, 2048));
+    if (spareClean < spare.size())
+        cleanSpare (std::max<std::size_t> (4 * frames, 2048));
     countQuietEnd (data, frames);
     const auto a = static_cast<std::size_t> (writePosition);
     const auto end = static_cast<std::size_t> (length) + 4;

@@ -8,9 +8,17 @@
 using namespace VornakDSP;
 namespace P = ParameterIndex;
 
+namespace
+{
+struct Fallback
+{
+    int index;
+    float value;   // engine value: plain × scale
+};
+
 // The parameters' defaults as engine values: plain × scale in single precision, as the smoothers
 // produce them ("DelayFeedback" and "DelayStereo" are scaled by 0.01).
-const std::array<Effects::Fallback, 19> Effects::fallbacks { {
+constexpr std::array<Fallback, 19> fallbacks { {
     { P::DriveGain, 6.0f },
     { P::DriveMix, 50.0f },
     { P::DriveHighTone, 0.0f },
@@ -31,6 +39,16 @@ const std::array<Effects::Fallback, 19> Effects::fallbacks { {
     { P::ReverbMix, 50.0f },
     { P::ReverbColor, 3000.0f },
 } };
+
+// Where a parameter's buffer sits among the settings.
+constexpr std::size_t slotOf (int index) noexcept
+{
+    for (std::size_t i = 0; i < fallbacks.size(); ++i)
+        if (fallbacks[i].index == index)
+            return i;
+    return fallbacks.size();
+}
+} // namespace
 
 Effects::Effects (ParameterBufferList* list)
     : delay (std::make_unique<SimpleDelay>()),
@@ -62,45 +80,68 @@ void Effects::reset()
     reverb->reset();
 }
 
-const float* Effects::fetch (int index) noexcept
+void Effects::takeSettings() noexcept
 {
-    if (bufferList != nullptr)
-        if (const float* buffer = bufferList->getBuffer (0, index))
-            return buffer;
-    for (std::size_t i = 0; i < fallbacks.size(); ++i)
-        if (fallbacks[i].index == index)
-            return fallbackBuffers[i];
-    return fallbackBuffers[0];   // not reached: every index asked for has a fallback
+    static_assert (fallbacks.size() == settingCount);
+    for (std::size_t i = 0; i < settingCount; ++i)
+    {
+        bool held = false;
+        const float* buffer = bufferList != nullptr ? bufferList->readBuffer (0, fallbacks[i].index, held) : nullptr;
+        settings[i] = buffer != nullptr ? buffer : fallbackBuffers[i].data();
+        settingHeld[i] = buffer != nullptr ? held : true;   // a default holds
+    }
+}
+
+template <int Index>
+const float* Effects::fetch() const noexcept
+{
+    constexpr auto slot = slotOf (Index);
+    static_assert (slot < settingCount, "every setting asked for has a default");
+    return settings[slot];
+}
+
+template <int Index>
+bool Effects::knownHeld() const noexcept
+{
+    constexpr auto slot = slotOf (Index);
+    static_assert (slot < settingCount, "every setting asked for has a default");
+    return settingHeld[slot];
 }
 
 void Effects::process (float* data, std::size_t frames, std::size_t channel)
 {
-    drive->process (data, frames, channel, fetch (P::DriveGain), fetch (P::DriveMix), fetch (P::DriveHighTone),
-                    fetch (P::DriveLowTone));
-    crusher->process (data, frames, channel, fetch (P::BitCrusherBitDepth), fetch (P::BitCrusherRate));
-    tremolo->process (data, frames, channel, fetch (P::TremoloRate), fetch (P::TremoloAmount));
-    delay->process (data, frames, channel, fetch (P::DelayFeedback), fetch (P::DelayMix), fetch (P::DelayFreeTime),
-                    fetch (P::DelayLowPass), fetch (P::DelayHighPass), fetch (P::DelayStereo));
+    takeSettings();
+    drive->process (data, frames, channel, fetch<P::DriveGain>(), fetch<P::DriveMix>(), fetch<P::DriveHighTone>(),
+                    fetch<P::DriveLowTone>());
+    crusher->process (data, frames, channel, fetch<P::BitCrusherBitDepth>(), fetch<P::BitCrusherRate>());
+    tremolo->process (data, frames, channel, fetch<P::TremoloRate>(), fetch<P::TremoloAmount>());
+    delay->process (data, frames, channel, fetch<P::DelayFeedback>(), fetch<P::DelayMix>(), fetch<P::DelayFreeTime>(),
+                    fetch<P::DelayLowPass>(), fetch<P::DelayHighPass>(), fetch<P::DelayStereo>());
 }
 
 void Effects::processStereo (float* left, float* right, std::size_t frames)
 {
+    takeSettings();
     processBeforeDelay (left, right, frames);
-    delay->processStereo (left, right, frames, fetch (P::DelayFeedback), fetch (P::DelayMix), fetch (P::DelayFreeTime),
-                          fetch (P::DelayLowPass), fetch (P::DelayHighPass), fetch (P::DelayStereo));
+    delay->processStereo (left, right, frames, fetch<P::DelayFeedback>(), fetch<P::DelayMix>(), fetch<P::DelayFreeTime>(),
+                          fetch<P::DelayLowPass>(), fetch<P::DelayHighPass>(), fetch<P::DelayStereo>());
 }
 
 void Effects::processChain (float* left, float* right, std::size_t frames)
 {
+    takeSettings();
     processBeforeDelay (left, right, frames);
     // Each filter loop waits out its recursions' latency; the delay's four sections fill the
     // reverb loop's idle lanes instead of running a loop of their own.
-    const bool waits = delay->beginStereo (left, right, frames, fetch (P::DelayFeedback), fetch (P::DelayMix),
-                                           fetch (P::DelayFreeTime), fetch (P::DelayLowPass), fetch (P::DelayHighPass),
-                                           fetch (P::DelayStereo));
-    const bool filtered = reverb->process (left, right, frames, fetch (P::ReverbPreDelay), fetch (P::ReverbLowCut),
-                                           fetch (P::ReverbLength), fetch (P::ReverbMix), fetch (P::ReverbColor),
-                                           waits ? delay->waitingFilters() : EffectsFilter::SeriesPairs {});
+    const bool waits = delay->beginStereo (left, right, frames, fetch<P::DelayFeedback>(), fetch<P::DelayMix>(),
+                                           fetch<P::DelayFreeTime>(), fetch<P::DelayLowPass>(), fetch<P::DelayHighPass>(),
+                                           fetch<P::DelayStereo>(),
+                                           { knownHeld<P::DelayMix>(), knownHeld<P::DelayFreeTime>(),
+                                             knownHeld<P::DelayStereo>() });
+    const bool filtered = reverb->process (left, right, frames, fetch<P::ReverbPreDelay>(), fetch<P::ReverbLowCut>(),
+                                           fetch<P::ReverbLength>(), fetch<P::ReverbMix>(), fetch<P::ReverbColor>(),
+                                           waits ? delay->waitingFilters() : EffectsFilter::SeriesPairs {},
+                                           { knownHeld<P::ReverbMix>(), knownHeld<P::ReverbPreDelay>() });
     if (waits)
         delay->finishStereo (filtered);
 }
@@ -110,21 +151,22 @@ void Effects::processBeforeDelay (float* left, float* right, std::size_t frames)
     // The delay's and the reverb's lines lie in memory that the voices' work has pushed out of
     // the cache since the last block: ask for this block's samples first, so that they arrive
     // while the drive runs.
-    delay->prefetch (std::min (frames, Vec::workBufferSize), fetch (P::DelayFreeTime));
-    reverb->prefetch (std::min (frames, Vec::workBufferSize), fetch (P::ReverbPreDelay));
-    drive->processStereo (left, right, frames, fetch (P::DriveGain), fetch (P::DriveMix), fetch (P::DriveHighTone),
-                          fetch (P::DriveLowTone));
+    delay->prefetch (std::min (frames, Vec::workBufferSize), fetch<P::DelayFreeTime>());
+    reverb->prefetch (std::min (frames, Vec::workBufferSize), fetch<P::ReverbPreDelay>());
+    drive->processStereo (left, right, frames, fetch<P::DriveGain>(), fetch<P::DriveMix>(), fetch<P::DriveHighTone>(),
+                          fetch<P::DriveLowTone>());
     float* channels[2] { left, right };
     for (std::size_t c = 0; c < 2; ++c)
         if (channels[c] != nullptr)
-            crusher->process (channels[c], frames, c, fetch (P::BitCrusherBitDepth), fetch (P::BitCrusherRate));
-    tremolo->processStereo (left, right, frames, fetch (P::TremoloRate), fetch (P::TremoloAmount));
+            crusher->process (channels[c], frames, c, fetch<P::BitCrusherBitDepth>(), fetch<P::BitCrusherRate>());
+    tremolo->processStereo (left, right, frames, fetch<P::TremoloRate>(), fetch<P::TremoloAmount>());
 }
 
 void Effects::processReverb (float* left, float* right, std::size_t frames)
 {
-    reverb->process (left, right, frames, fetch (P::ReverbPreDelay), fetch (P::ReverbLowCut), fetch (P::ReverbLength),
-                     fetch (P::ReverbMix), fetch (P::ReverbColor));
+    takeSettings();
+    reverb->process (left, right, frames, fetch<P::ReverbPreDelay>(), fetch<P::ReverbLowCut>(), fetch<P::ReverbLength>(),
+                     fetch<P::ReverbMix>(), fetch<P::ReverbColor>());
 }
 
 bool Effects::setImmediateParameter (int index, float value) noexcept

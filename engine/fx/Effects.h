@@ -56,7 +56,14 @@ public:
     SimpleTremolo& getTremolo() noexcept { return *tremolo; }
 
 private:
-    const float* fetch (int index) noexcept;
+    static constexpr std::size_t settingCount = 19;
+    // This call's setting buffers (or the defaults), each looked up once, and whether each is
+    // known to hold one value through the call without a look at it.
+    void takeSettings() noexcept;
+    template <int Index>
+    const float* fetch() const noexcept;
+    template <int Index>
+    bool knownHeld() const noexcept;
     // processStereo up to the delay.
     void processBeforeDelay (float* left, float* right, std::size_t frames);
 
@@ -67,11 +74,7 @@ private:
     std::unique_ptr<SimpleTremolo> tremolo;
     ParameterBufferList* bufferList;
 
-    struct Fallback
-    {
-        int index;
-        float value;   // engine value: plain × scale
-    };
-    static const std::array<Fallback, 19> fallbacks;
-    std::array<VornakDSP::Vec::AlignedBuffer, 19> fallbackBuffers;
+    std::array<VornakDSP::Vec::AlignedBuffer, settingCount> fallbackBuffers;
+    std::array<const float*, settingCount> settings {};
+    std::array<bool, settingCount> settingHeld {};
 };

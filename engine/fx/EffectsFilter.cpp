@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 // Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
 #undef HWY_TARGET_INCLUDE
@@ -72,6 +74,11 @@ struct SectionLanes
     {
         scatter (x1, l, &BiquadLane::x1);
         scatter (x2, l, &BiquadLane::x2);
+        storeOutputs (l);
+    }
+
+    void storeOutputs (BiquadLane* l) const
+    {
         scatter (y1, l, &BiquadLane::y1);
         scatter (y2, l, &BiquadLane::y2);
     }
@@ -310,42 +317,163 @@ void scatterFrames (const float (*y)[8], std::size_t start, std::size_t m, float
             out[s][start + j] = y[j][s];
 }
 
+// The output held at the ceiling, as BiquadLane::step holds it (a NaN passes).
+template <class D>
+HWY_INLINE hn::Vec<D> heldAtCeiling (D d, hn::Vec<D> y)
+{
+    const auto ceiling = hn::Set (d, BiquadLimits::runawayLevel);
+    return hn::IfThenElse (hn::Gt (y, ceiling), ceiling, hn::IfThenElse (hn::Lt (y, hn::Neg (ceiling)), hn::Neg (ceiling), y));
+}
+
+// One row step of L first sections whose inputs lie in rows of floats (row, and the two rows
+// before it: their input memory, exact in double), without the ceiling when Limit is false.
+// BiquadLane::step's operations, in its order, in each lane. The new output goes over the
+// older one: the caller swaps the two memories' roles from one frame to the next.
+template <bool Limit, std::size_t L>
+HWY_INLINE hn::Vec<typename SectionLanes<L>::Tag> stepFromRows (const SectionLanes<L>& s, hn::Vec<typename SectionLanes<L>::Tag>& older,
+                                                                hn::Vec<typename SectionLanes<L>::Tag> newer,
+                                                                const float (*x)[8], std::size_t r, std::size_t offset)
+{
+    using Tag = typename SectionLanes<L>::Tag;
+    const Tag d;
+    const hn::Rebind<float, Tag> f;
+    const auto in = [&] (std::size_t row) { return hn::PromoteTo (d, hn::Load (f, x[row] + offset)); };
+    auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (s.b0, in (r)), hn::Mul (s.b1, in (r - 1))), hn::Mul (s.b2, in (r - 2))),
+                               hn::Mul (s.a1, newer)),
+                      hn::Mul (s.a2, older));
+    if constexpr (Limit)
+        y = heldAtCeiling (d, y);
+    older = y;
+    return y;
+}
+
+// The same for the pair of second sections, whose input comes as a vector and whose input
+// memory is their own.
+template <bool Limit>
+HWY_INLINE hn::Vec<SectionPair::Tag> stepPair (const SectionPair& s, hn::Vec<SectionPair::Tag> x,
+                                               hn::Vec<SectionPair::Tag>& olderX, hn::Vec<SectionPair::Tag> newerX,
+                                               hn::Vec<SectionPair::Tag>& olderY, hn::Vec<SectionPair::Tag> newerY)
+{
+    auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (s.b0, x), hn::Mul (s.b1, newerX)), hn::Mul (s.b2, olderX)),
+                               hn::Mul (s.a1, newerY)),
+                      hn::Mul (s.a2, olderY));
+    if constexpr (Limit)
+        y = heldAtCeiling (SectionPair::Tag(), y);
+    olderX = x;
+    olderY = y;
+    return y;
+}
+
+// Rows 2 to m + 1 of x through the eight first sections and the pair's second sections into rows
+// 0 to m − 1 of y (rows 0 and 1 of x are the two frames before). Without Limit no output is held
+// at the ceiling: the return says whether every output stayed within it (a NaN counts as within,
+// as the ceiling leaves it as it is); where not, the sections are left as they came and the owner
+// runs the rows again with Limit.
+template <bool Limit, std::size_t L>
+bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, const float (*x)[8], float (*y)[8],
+               std::size_t m)
+{
+    using Group = SectionLanes<L>;
+    using Tag = typename Group::Tag;
+    constexpr std::size_t groups = 8 / L;
+    // Copies of their own, which the compiler can keep in registers: the rows' stores could
+    // otherwise reach the owner's sections, as far as it can tell.
+    Group first[groups];
+    for (std::size_t k = 0; k < groups; ++k)
+        first[k] = firstSections[k];
+    SectionPair last = secondSections;
+    const Tag d;
+    const hn::Rebind<float, Tag> f;
+    const SectionPair::Tag d2;
+    const hn::Rebind<float, SectionPair::Tag> f2;
+    const auto ceiling = hn::Set (d, BiquadLimits::runawayLevel);
+    const auto ceiling2 = hn::Set (d2, BiquadLimits::runawayLevel);
+    auto beyond = hn::FirstN (d, 0);
+    auto beyond2 = hn::FirstN (d2, 0);
+    // Frame j; Swapped: the memories' roles swapped (y2 holds the newest output, y1 the older),
+    // as every second frame finds them, so no memory moves from one to the other.
+    const auto frame = [&] (std::size_t j, auto swapped) {
+        constexpr bool Swapped = decltype (swapped)::value;
+        for (std::size_t k = 0; k < groups; ++k)
+        {
+            auto& g = first[k];
+            const auto out = stepFromRows<Limit> (g, Swapped ? g.y1 : g.y2, Swapped ? g.y2 : g.y1, x, j + 2, k * L);
+            beyond = hn::Or (beyond, hn::Gt (hn::Abs (out), ceiling));
+            hn::Store (hn::DemoteTo (f, out), f, y[j] + k * L);
+        }
+        // The pairs' first outputs, rounded to float, are what the second sections hear; the
+        // second outputs take their place in the row.
+        const auto heard = hn::PromoteTo (d2, hn::Load (f2, y[j] + 6));
+        const auto out = stepPair<Limit> (last, heard, Swapped ? last.x1 : last.x2, Swapped ? last.x2 : last.x1,
+                                          Swapped ? last.y1 : last.y2, Swapped ? last.y2 : last.y1);
+        beyond2 = hn::Or (beyond2, hn::Gt (hn::Abs (out), ceiling2));
+        hn::Store (hn::DemoteTo (f2, out), f2, y[j] + 6);
+    };
+    std::size_t j = 0;
+    for (; j + 2 <= m; j += 2)
+    {
+        frame (j, std::false_type {});
+        frame (j + 1, std::true_type {});
+    }
+    if (j < m)
+    {
+        frame (j, std::false_type {});
+        for (auto& g : first)
+            std::swap (g.y1, g.y2);
+        std::swap (last.x1, last.x2);
+        std::swap (last.y1, last.y2);
+    }
+    const bool within = Limit || (hn::AllFalse (d, beyond) && hn::AllFalse (d2, beyond2));
+    if (! within)
+        return false;   // the owner's sections keep the memories the rows started from
+    for (std::size_t k = 0; k < groups; ++k)
+        firstSections[k] = first[k];
+    secondSections = last;
+    return true;
+}
+
 // runEight with the frames moved through rows of eight, a chunk at a time: one load and one
 // store a frame for each vector of sections, where lane-by-lane moves would cost one per lane.
+// The first sections' input memory is the rows themselves. The ceiling almost never bites: a
+// chunk runs without it and runs again from its starting memories if any output passed it.
 template <std::size_t L>
 void runEightInRows (BiquadLane* lanes, BiquadLane* second, const float* const* in, float* const* out, std::size_t n)
 {
     using Group = SectionLanes<L>;
-    using Tag = typename Group::Tag;
-    const hn::Rebind<float, Tag> f;
-    const SectionPair::Tag d2;
-    const hn::Rebind<float, SectionPair::Tag> f2;
     constexpr std::size_t groups = 8 / L;
     Group first[groups];
     for (std::size_t k = 0; k < groups; ++k)
         first[k] = Group (lanes + k * L);
     SectionPair last (second);
     constexpr std::size_t chunk = 64;
-    alignas (64) float x[chunk][8];
+    // Rows 0 and 1: the two frames before the chunk. A section's inputs are floats (promoted),
+    // so its memory of them is exact as floats.
+    alignas (64) float x[chunk + 2][8];
     alignas (64) float y[chunk][8];
+    for (std::size_t s = 0; s < 8; ++s)
+    {
+        x[0][s] = static_cast<float> (lanes[s].x2);
+        x[1][s] = static_cast<float> (lanes[s].x1);
+    }
     for (std::size_t start = 0; start < n; start += chunk)
     {
         const auto m = std::min (chunk, n - start);
-        gatherFrames (in, start, m, x);
-        for (std::size_t j = 0; j < m; ++j)
-        {
-            for (std::size_t k = 0; k < groups; ++k)
-                hn::Store (hn::DemoteTo (f, first[k].stepWide (hn::PromoteTo (Tag(), hn::Load (f, x[j] + k * L)))), f,
-                           y[j] + k * L);
-            // The pairs' first outputs, rounded to float, are what the second sections hear;
-            // the second outputs take their place in the row.
-            const auto heard = hn::PromoteTo (d2, hn::Load (f2, y[j] + 6));
-            hn::Store (hn::DemoteTo (f2, last.stepWide (heard)), f2, y[j] + 6);
-        }
+        gatherFrames (in, start, m, x + 2);
+        if (! stepRows<false> (first, last, x, y, m))
+            stepRows<true> (first, last, x, y, m);
         scatterFrames (y, start, m, out);
+        std::memcpy (x[0], x[m], sizeof x[0]);
+        std::memcpy (x[1], x[m + 1], sizeof x[1]);
     }
     for (std::size_t k = 0; k < groups; ++k)
-        first[k].store (lanes + k * L);
+    {
+        for (std::size_t s = 0; s < L; ++s)
+        {
+            lanes[k * L + s].x2 = x[0][k * L + s];
+            lanes[k * L + s].x1 = x[1][k * L + s];
+        }
+        first[k].storeOutputs (lanes + k * L);
+    }
     last.store (second);
 }
 #endif
@@ -402,6 +530,20 @@ HWY_EXPORT (runBesidePairs);
 
 namespace
 {
+// BiquadLane's constructor, in place: a temporary copied over costs a block-copy per lane.
+void setLane (BiquadLane& l, const BiquadCoefficients& c, const BiquadSectionState& s) noexcept
+{
+    l.b0 = c.b0;
+    l.b1 = c.b1;
+    l.b2 = c.b2;
+    l.a1 = c.a1;
+    l.a2 = c.a2;
+    l.x1 = s.x1;
+    l.x2 = s.x2;
+    l.y1 = s.y1;
+    l.y2 = s.y2;
+}
+
 // Two sections in series on one buffer, stepped in one loop.
 void runInSeries (BiquadLane& first, BiquadLane& second, float* data, std::size_t n) noexcept
 {
@@ -528,7 +670,7 @@ bool EffectsFilter::runBesidePairs (const Run* runs, std::size_t count, std::siz
     {
         auto& f = *all[r]->filter;
         f.update (all[r]->cutoff, all[r]->resonance, all[r]->gain);
-        lanes[r] = BiquadLane (f.coefficients, f.states[all[r]->channel]);
+        setLane (lanes[r], f.coefficients, f.states[all[r]->channel]);
     }
     for (std::size_t r = 0; r < firsts; ++r)
     {

@@ -17,6 +17,20 @@ inline float finiteOrZero (float x) noexcept
     return (bits & 0x7f800000u) != 0x7f800000u ? x : 0.0f;
 }
 } // namespace
+
+namespace ReverbKernels
+{
+// The lines' blocks as read (raw) and low-passed (low), to be damped by a blend of amount and
+// scaled by gain on their way into the mix: (x + (s − x) × a) × g, each step rounded as the
+// damping's and the gain's separate passes round it.
+struct DampedLines
+{
+    const float* raw[4];
+    const float* low[4];
+    const float* amount;
+    const float* gain;
+};
+} // namespace ReverbKernels
 #endif
 
 // Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
@@ -38,9 +52,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 // scaled and mixed over the owner's dry buffers (out0 and out1) in the same pass, with the
 // operations of a scaling pass and a held dry/wet mix.
 template <bool Blended>
-void mixLines (const float* d0, const float* d1, const float* d2, const float* d3, const float* inL,
-               const float* inR, float* const* f, float* out0, float* out1, float scale,
-               const VornakDSP::Reverb::OutputBlend& blend, std::size_t n)
+void mixLines (const DampedLines& lines, const float* inL, const float* inR, float* const* f, float* out0, float* out1,
+               float scale, const VornakDSP::Reverb::OutputBlend& blend, std::size_t n)
 {
     const hn::ScalableTag<float> d;
     const std::size_t lanes = hn::Lanes (d);
@@ -51,12 +64,17 @@ void mixLines (const float* d0, const float* d1, const float* d2, const float* d
     };
     // A NaN or infinity fed in once would circulate for ever; it never enters a line.
     const auto finite = [] (auto v) { return hn::IfThenElseZero (hn::IsFinite (v), v); };
+    const auto damped = [&lines, d] (std::size_t j, std::size_t i, auto a, auto g) {
+        const auto x = hn::LoadU (d, lines.raw[j] + i);
+        return hn::Mul (hn::Add (x, hn::Mul (hn::Sub (hn::LoadU (d, lines.low[j] + i), x), a)), g);
+    };
     std::size_t i = 0;
     for (; i + lanes <= n; i += lanes)
     {
-        const auto a2 = hn::LoadU (d, d2 + i), a3 = hn::LoadU (d, d3 + i);
-        const auto x0 = hn::Add (hn::LoadU (d, d0 + i), hn::LoadU (d, inL + i));
-        const auto x1 = hn::Add (hn::LoadU (d, d1 + i), hn::LoadU (d, inR + i));
+        const auto a = hn::LoadU (d, lines.amount + i), g = hn::LoadU (d, lines.gain + i);
+        const auto a2 = damped (2, i, a, g), a3 = damped (3, i, a, g);
+        const auto x0 = hn::Add (damped (0, i, a, g), hn::LoadU (d, inL + i));
+        const auto x1 = hn::Add (damped (1, i, a, g), hn::LoadU (d, inR + i));
         const auto e0 = hn::Add (x0, x1), e1 = hn::Sub (x0, x1);
         const auto e2 = hn::Add (a2, a3), e3 = hn::Sub (a2, a3);
         hn::StoreU (blendInto (hn::Add (hn::Mul (x0, s), hn::Mul (a2, s)), out0 + i), d, out0 + i);
@@ -74,13 +92,17 @@ void mixLines (const float* d0, const float* d1, const float* d2, const float* d
         const float wetPart = wet * blend.wetGain;
         return dryPart + wetPart;
     };
+    const auto dampedOne = [&lines] (std::size_t j, std::size_t i) {
+        const float x = lines.raw[j][i];
+        return (x + (lines.low[j][i] - x) * lines.amount[i]) * lines.gain[i];
+    };
     for (; i < n; ++i)
     {
-        const float x0 = d0[i] + inL[i];
-        const float x1 = d1[i] + inR[i];
+        const float x0 = dampedOne (0, i) + inL[i];
+        const float x1 = dampedOne (1, i) + inR[i];
         const float e0 = x0 + x1;
         const float e1 = x0 - x1;
-        const float a2 = d2[i], a3 = d3[i];
+        const float a2 = dampedOne (2, i), a3 = dampedOne (3, i);
         const float e2 = a2 + a3;
         const float e3 = a2 - a3;
         out0[i] = blendOne (x0 * scale + a2 * scale, out0[i]);
@@ -92,18 +114,16 @@ void mixLines (const float* d0, const float* d1, const float* d2, const float* d
     }
 }
 
-void mix (const float* d0, const float* d1, const float* d2, const float* d3, const float* inL, const float* inR,
-          float* const* f, float* out0, float* out1, float scale, const VornakDSP::Reverb::OutputBlend& blend,
-          std::size_t n)
+void mix (const DampedLines& lines, const float* inL, const float* inR, float* const* f, float* out0, float* out1,
+          float scale, const VornakDSP::Reverb::OutputBlend& blend, std::size_t n)
 {
-    mixLines<false> (d0, d1, d2, d3, inL, inR, f, out0, out1, scale, blend, n);
+    mixLines<false> (lines, inL, inR, f, out0, out1, scale, blend, n);
 }
 
-void mixBlended (const float* d0, const float* d1, const float* d2, const float* d3, const float* inL,
-                 const float* inR, float* const* f, float* out0, float* out1, float scale,
-                 const VornakDSP::Reverb::OutputBlend& blend, std::size_t n)
+void mixBlended (const DampedLines& lines, const float* inL, const float* inR, float* const* f, float* out0,
+                 float* out1, float scale, const VornakDSP::Reverb::OutputBlend& blend, std::size_t n)
 {
-    mixLines<true> (d0, d1, d2, d3, inL, inR, f, out0, out1, scale, blend, n);
+    mixLines<true> (lines, inL, inR, f, out0, out1, scale, blend, n);
 }
 } // namespace ReverbKernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -230,8 +250,8 @@ void Reverb::readAndDamp (std::size_t n, const float* cutoffHz, const float* dam
         damped[j] = record.line.get();
         delayed[j] = d[j];
     }
-    DelayLineDamped::dampSideBySide (damped, delayed, 4, n, cutoffHz[0], amount, gainRamp, alongside, alongsideCount,
-                                     pairs);
+    // The blend with the low-passed blocks and the gain wait for the mix's pass (mixAndWrite).
+    DelayLineDamped::filterSideBySide (damped, delayed, 4, n, cutoffHz[0], alongside, alongsideCount, pairs);
 }
 
 void Reverb::mixAndWrite (float* left, float* right, std::size_t n, const OutputBlend* blend)
@@ -264,7 +284,10 @@ void Reverb::mixAndWrite (float* left, float* right, std::size_t n, const Output
     float* feedback[4] { f[0], f[1], f[2], f[3] };
     const auto mix = blended ? HWY_DYNAMIC_DISPATCH (ReverbKernels::mixBlended)
                              : HWY_DYNAMIC_DISPATCH (ReverbKernels::mix);
-    mix (d[0], d[1], d[2], d[3], inL, inR, feedback, out0, out1, outputScale, blended ? *blend : OutputBlend {}, n);
+    ReverbKernels::DampedLines damped { { d[0], d[1], d[2], d[3] }, {}, amount, gainRamp };
+    for (std::size_t j = 0; j < 4; ++j)
+        damped.low[j] = lines[j].line->lowPassed();
+    mix (damped, inL, inR, feedback, out0, out1, outputScale, blended ? *blend : OutputBlend {}, n);
     for (int j = 0; j < 4; ++j)
         writeLine (j, f[static_cast<std::size_t> (j)], n);
 }

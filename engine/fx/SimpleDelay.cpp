@@ -5,6 +5,19 @@
 #include <algorithm>
 #include <cmath>
 
+#ifndef PEXIS_DELAY_HELD_MIX
+#define PEXIS_DELAY_HELD_MIX
+namespace DelayStepKernels
+{
+// The mix of a held dry/wet setting, where it hears both: dry × dryGain + wet × wetGain, the
+// two products rounded before the sum, as DryWet::mixHeld rounds them.
+struct HeldMix
+{
+    float dryGain, wetGain;
+};
+} // namespace DelayStepKernels
+#endif
+
 // Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/fx/SimpleDelay.cpp"
@@ -18,50 +31,94 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // One channel's step of the two lines in one pass: the echoes heard (own and other panned by g),
 // the line input (line 2's echo × feedback + input) and line 1's echo × feedback, over d1.
-// The separate passes' operations, in their order, on every sample.
-void panAndFeed (float* d1, const float* d2, const float* own, const float* other, const float* g, const float* fb,
-                 const float* x, float* in, float* w, std::size_t n)
+// The separate passes' operations, in their order, on every sample. Mixed: the echoes heard are
+// mixed over the input x (which w then is) instead of being stored apart.
+template <bool Mixed>
+void panAndFeedStep (float* d1, const float* d2, const float* own, const float* other, const float* g, const float* fb,
+                     float* x, float* in, float* w, HeldMix mix, std::size_t n)
 {
     const hn::ScalableTag<float> d;
     const std::size_t lanes = hn::Lanes (d);
     const auto one = hn::Set (d, 1.0f);
+    const auto dg = hn::Set (d, mix.dryGain), wg = hn::Set (d, mix.wetGain);
     std::size_t i = 0;
     for (; i + lanes <= n; i += lanes)
     {
-        const auto gi = hn::LoadU (d, g + i), f = hn::LoadU (d, fb + i);
+        const auto gi = hn::LoadU (d, g + i), f = hn::LoadU (d, fb + i), xi = hn::LoadU (d, x + i);
         const auto heard = hn::Add (hn::Mul (hn::LoadU (d, own + i), gi),
                                     hn::Mul (hn::LoadU (d, other + i), hn::Sub (one, gi)));
-        const auto lineIn = hn::Add (hn::Mul (hn::LoadU (d, d2 + i), f), hn::LoadU (d, x + i));
+        const auto lineIn = hn::Add (hn::Mul (hn::LoadU (d, d2 + i), f), xi);
         const auto fed = hn::Mul (hn::LoadU (d, d1 + i), f);
-        hn::StoreU (heard, d, w + i);
+        hn::StoreU (Mixed ? hn::Add (hn::Mul (xi, dg), hn::Mul (heard, wg)) : heard, d, w + i);
         hn::StoreU (lineIn, d, in + i);
         hn::StoreU (fed, d, d1 + i);
     }
     for (; i < n; ++i)
     {
-        w[i] = own[i] * g[i] + other[i] * (1.0f - g[i]);
-        in[i] = d2[i] * fb[i] + x[i];
+        const float heard = own[i] * g[i] + other[i] * (1.0f - g[i]);
+        const float xi = x[i];
+        in[i] = d2[i] * fb[i] + xi;
         d1[i] = d1[i] * fb[i];
+        if (Mixed)
+        {
+            const float dryPart = xi * mix.dryGain;
+            const float wetPart = heard * mix.wetGain;
+            w[i] = dryPart + wetPart;
+        }
+        else
+            w[i] = heard;
     }
 }
 
+void panAndFeed (float* d1, const float* d2, const float* own, const float* other, const float* g, const float* fb,
+                 float* x, float* in, float* w, std::size_t n)
+{
+    panAndFeedStep<false> (d1, d2, own, other, g, fb, x, in, w, {}, n);
+}
+
+void panAndFeedMixed (float* d1, const float* d2, const float* own, const float* other, const float* g,
+                      const float* fb, float* x, float* in, HeldMix mix, std::size_t n)
+{
+    panAndFeedStep<true> (d1, d2, own, other, g, fb, x, in, x, mix, n);
+}
+
 // The same for one line: line 1's echoes heard as they are, echo × feedback + input into in.
-void feed (const float* d1, const float* fb, const float* x, float* in, float* w, std::size_t n)
+template <bool Mixed>
+void feedStep (const float* d1, const float* fb, float* x, float* in, float* w, HeldMix mix, std::size_t n)
 {
     const hn::ScalableTag<float> d;
     const std::size_t lanes = hn::Lanes (d);
+    const auto dg = hn::Set (d, mix.dryGain), wg = hn::Set (d, mix.wetGain);
     std::size_t i = 0;
     for (; i + lanes <= n; i += lanes)
     {
-        const auto e = hn::LoadU (d, d1 + i);
-        hn::StoreU (e, d, w + i);
-        hn::StoreU (hn::Add (hn::Mul (e, hn::LoadU (d, fb + i)), hn::LoadU (d, x + i)), d, in + i);
+        const auto e = hn::LoadU (d, d1 + i), xi = hn::LoadU (d, x + i);
+        hn::StoreU (hn::Add (hn::Mul (e, hn::LoadU (d, fb + i)), xi), d, in + i);
+        hn::StoreU (Mixed ? hn::Add (hn::Mul (xi, dg), hn::Mul (e, wg)) : e, d, w + i);
     }
     for (; i < n; ++i)
     {
-        w[i] = d1[i];
-        in[i] = d1[i] * fb[i] + x[i];
+        const float xi = x[i];
+        in[i] = d1[i] * fb[i] + xi;
+        if (Mixed)
+        {
+            const float dryPart = xi * mix.dryGain;
+            const float wetPart = d1[i] * mix.wetGain;
+            w[i] = dryPart + wetPart;
+        }
+        else
+            w[i] = d1[i];
     }
+}
+
+void feed (const float* d1, const float* fb, float* x, float* in, float* w, std::size_t n)
+{
+    feedStep<false> (d1, fb, x, in, w, {}, n);
+}
+
+void feedMixed (const float* d1, const float* fb, float* x, float* in, HeldMix mix, std::size_t n)
+{
+    feedStep<true> (d1, fb, x, in, x, mix, n);
 }
 
 // True when every sample lies within ±limit (a NaN does not): the loop's ceiling then leaves the
@@ -87,7 +144,9 @@ HWY_AFTER_NAMESPACE();
 namespace DelayStepKernels
 {
 HWY_EXPORT (panAndFeed);
+HWY_EXPORT (panAndFeedMixed);
 HWY_EXPORT (feed);
+HWY_EXPORT (feedMixed);
 HWY_EXPORT (allWithin);
 } // namespace DelayStepKernels
 
@@ -220,12 +279,12 @@ void SimpleDelay::processStereo (float* left, float* right, std::size_t frames, 
 
 bool SimpleDelay::beginStereo (float* left, float* right, std::size_t frames, const float* feedback,
                                const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
-                               const float* highPassHz, const float* stereo)
+                               const float* highPassHz, const float* stereo, HeldSettings held)
 {
     ChannelBlock blocks[2];
     const auto count = stereoBlocks (left, right, blocks);
     return processChannels (blocks, count, frames, feedback, mixPercent, freeTimeMs, lowPassHz, highPassHz, stereo,
-                            true);
+                            true, held);
 }
 
 EffectsFilter::SeriesPairs SimpleDelay::waitingFilters() const noexcept
@@ -258,7 +317,8 @@ void SimpleDelay::writeStep() noexcept
 
 bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames,
                                    const float* feedback, const float* mixPercent, const float* freeTimeMs,
-                                   const float* lowPassHz, const float* highPassHz, const float* stereo, bool mayWait)
+                                   const float* lowPassHz, const float* highPassHz, const float* stereo, bool mayWait,
+                                   HeldSettings held)
 {
     const auto onState = onSwitch.poll();
     if (onState.changed)
@@ -269,14 +329,14 @@ bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
     frames = std::min (frames, Vec::workBufferSize);
 
     const bool synced = sync.load (std::memory_order_relaxed);
-    if (synced)
-        Vec::fill (syncedDelayMs(), times, frames);
-    else
-        Vec::copy (freeTimeMs, times, frames);
-    Vec::mulC (times, 0.001f, times, frames);   // seconds
     // A time that holds through the block (always, when synced) is read as one, without each
-    // read searching the times again.
-    const bool timeHeld = synced || DelayLineReader::holdsOneTime (times, frames);
+    // read searching the times again: only its first is needed, in seconds.
+    const bool timeKnown = synced || held.freeTime;
+    if (timeKnown)
+        times[0] = (synced ? syncedDelayMs() : freeTimeMs[0]) * 0.001f;
+    else
+        Vec::mulC (freeTimeMs, 0.001f, times, frames);
+    const bool timeHeld = timeKnown || DelayLineReader::holdsOneTime (times, frames);
     const auto readLine = [&] (const DelayLine& line, std::size_t channel, std::size_t start, float* out,
                                std::size_t n) {
         if (timeHeld)
@@ -323,7 +383,7 @@ bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
             return g >= 0.0f ? std::min (g, 1.0f) : (g < 0.0f ? 0.0f : 1.0f);   // NaN: full stereo
         };
         // A setting that holds (as it does between moves of its control) has one gain.
-        if (DelayLineReader::holdsOneTime (stereo, frames))
+        if (held.stereo || DelayLineReader::holdsOneTime (stereo, frames))
             Vec::fill (gainOf (stereo[0]), stereoGain, frames);
         else
             for (std::size_t i = 0; i < frames; ++i)
@@ -335,7 +395,9 @@ bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
     const float lowPassCutoff = lowPassHz[0];
 
     float heldDry = 0.0f, heldWet = 0.0f;
-    const bool mixHeld = dryWet.holds (mixPercent, frames, heldDry, heldWet);
+    // A mix known to hold needs no search (a NaN, which holds nothing, is searched as before).
+    const bool mixKnown = held.mix && mixPercent[0] == mixPercent[0];
+    const bool mixHeld = dryWet.holds (mixPercent, mixKnown ? std::min<std::size_t> (frames, 1) : frames, heldDry, heldWet);
 
     // Fewer, longer steps give the same samples where no frame can reach what its own step
     // writes; each step costs a fixed amount (reads, filters, writes) beside its frames.
@@ -360,26 +422,36 @@ bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
             float* d2 = work.delayed2;
             float* in = work.lineInput;
             float* w = wet[k].data() + start;
-            const float* x = running[k].data + start;
+            float* x = running[k].data + start;
 
             readLine (line1, channel, start, d1, n);
             // The echoes heard, the echoes fed back and the line input in one pass over the
             // step (where separate passes would each walk it), each product and sum rounded as
-            // they would round it.
+            // they would round it. A held mix that hears both gives the step's output over its
+            // input in the same pass; one that passes one signal through, after it.
+            const bool mixedInPass = mixHeld && ! DryWet::passesOneThrough (heldDry, heldWet);
+            const DelayStepKernels::HeldMix mix { heldDry, heldWet };
             if (! twoLines)
-                HWY_DYNAMIC_DISPATCH (DelayStepKernels::feed) (d1, fb, x, in, w, n);
+            {
+                if (mixedInPass)
+                    HWY_DYNAMIC_DISPATCH (DelayStepKernels::feedMixed) (d1, fb, x, in, mix, n);
+                else
+                    HWY_DYNAMIC_DISPATCH (DelayStepKernels::feed) (d1, fb, x, in, w, n);
+            }
             else
             {
                 readLine (line2, channel, start, d2, n);
                 // Channel 0 hears mostly line 1 and channel 1 mostly line 2 as g rises to 1.
                 const float* own = channel == 0 ? d1 : d2;
                 const float* other = channel == 0 ? d2 : d1;
-                const auto panAndFeed = HWY_DYNAMIC_DISPATCH (DelayStepKernels::panAndFeed);
-                panAndFeed (d1, d2, own, other, stereoGain.data() + start, fb, x, in, w, n);
+                const float* g = stereoGain.data() + start;
+                if (mixedInPass)
+                    HWY_DYNAMIC_DISPATCH (DelayStepKernels::panAndFeedMixed) (d1, d2, own, other, g, fb, x, in, mix, n);
+                else
+                    HWY_DYNAMIC_DISPATCH (DelayStepKernels::panAndFeed) (d1, d2, own, other, g, fb, x, in, w, n);
             }
-            // A held mix gives the step's output at once, while its input is still at hand.
-            if (mixHeld)
-                DryWet::mixHeld (x, w, running[k].data + start, n, heldDry, heldWet);
+            if (mixHeld && ! mixedInPass)
+                DryWet::mixHeld (x, w, x, n, heldDry, heldWet);
             stepFilters[0][k] = { &highPass, channel, in, highPassCutoff, filterResonance, 0.0f };
             stepFilters[1][k] = { &lowPass, channel, in, lowPassCutoff, filterResonance, 0.0f };
         }

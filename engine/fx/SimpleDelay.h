@@ -56,8 +56,15 @@ public:
     // lines' writes waiting: the output is final on return; the owner may run waitingFilters
     // (as EffectsFilter::processPairsInSeries would, beside filters of its own) and then calls
     // finishStereo. Returns true when the block waits.
+    // Settings the owner knows to hold one value through the block without looking: the block
+    // then skips its own look at them. (No member initialisers: `{}` below is none known.)
+    struct HeldSettings
+    {
+        bool mix, freeTime, stereo;
+    };
     bool beginStereo (float* left, float* right, std::size_t frames, const float* feedback, const float* mixPercent,
-                      const float* freeTimeMs, const float* lowPassHz, const float* highPassHz, const float* stereo);
+                      const float* freeTimeMs, const float* lowPassHz, const float* highPassHz, const float* stereo,
+                      HeldSettings held = {});
     // The waiting block's loop filters: high-pass then low-pass on each running channel's line input.
     EffectsFilter::SeriesPairs waitingFilters() const noexcept;
     // Runs the waiting block's filters unless the owner ran them (filtersRan), then limits and
@@ -93,7 +100,7 @@ private:
     // one step leaves its filters and writes waiting (beginStereo); returns whether it does.
     bool processChannels (const ChannelBlock* blocks, std::size_t count, std::size_t frames, const float* feedback,
                           const float* mixPercent, const float* freeTimeMs, const float* lowPassHz,
-                          const float* highPassHz, const float* stereo, bool mayWait);
+                          const float* highPassHz, const float* stereo, bool mayWait, HeldSettings held = {});
     // The current step's filtered line inputs (and line 1's echoes fed back) limited and written.
     void writeStep() noexcept;
     bool isSilent (std::size_t channel, bool twoLines) const noexcept;

@@ -65,7 +65,7 @@ bool SimpleReverb::isBelowFloor() const noexcept
 
 bool SimpleReverb::process (float* left, float* right, std::size_t frames, const float* preDelayMs,
                             const float* lowCutHz, const float* lengthSeconds, const float* mixPercent,
-                            const float* colourHz, const EffectsFilter::SeriesPairs& alongside)
+                            const float* colourHz, const EffectsFilter::SeriesPairs& alongside, HeldSettings held)
 {
     const auto onState = onSwitch.poll();
     if (onState.changed)
@@ -101,7 +101,11 @@ bool SimpleReverb::process (float* left, float* right, std::size_t frames, const
 
     constexpr float cutResonance = -3.0f;   // dB, Q ≈ 0.708
     const float cutoff = lowCutHz[0];
-    Vec::mulC (preDelayMs, 0.001f, preDelaySeconds, frames);
+    // A pre-delay known to hold needs only its first time in seconds, unless it is read in steps.
+    if (held.preDelay)
+        preDelaySeconds[0] = preDelayMs[0] * 0.001f;
+    else
+        Vec::mulC (preDelayMs, 0.001f, preDelaySeconds, frames);
 
     EffectsFilter::Run cuts[2] {};
     // The low cut reads the dry signal where it lies and writes the pre-delay's input.
@@ -119,7 +123,8 @@ bool SimpleReverb::process (float* left, float* right, std::size_t frames, const
 
     // A pre-delay that holds through the block and reaches back past its start reads the block
     // whole, as 64-frame steps would read it.
-    const bool preDelayHeld = DelayLineReader::holdsOneTime (preDelaySeconds, frames);
+    const bool preDelayHeld = held.preDelay || DelayLineReader::holdsOneTime (preDelaySeconds, frames);
+    bool timesFilled = ! held.preDelay;
     for (int c = 0; c < channels; ++c)
     {
         const auto ch = static_cast<std::size_t> (c);
@@ -128,6 +133,11 @@ bool SimpleReverb::process (float* left, float* right, std::size_t frames, const
             preDelay.readHeld (ch, preDelaySeconds[0], wet[c], frames);
             preDelay.writeBlock (work[c], frames, ch);
             continue;
+        }
+        if (! timesFilled)
+        {
+            Vec::fill (preDelaySeconds[0], preDelaySeconds, frames);
+            timesFilled = true;
         }
         // 64-frame steps: each step is read before it is written, so even the shortest
         // pre-delay (64 samples plus the reader's offset) never reaches unwritten samples.
@@ -147,7 +157,8 @@ bool SimpleReverb::process (float* left, float* right, std::size_t frames, const
     Reverb::OutputBlend blend;
     blend.wetScale = wetLevel;
     const bool blended = oneChunk && channels == 2 && channelCount == 2
-                         && dryWet.holds (mixPercent, frames, blend.dryGain, blend.wetGain)
+                         && dryWet.holds (mixPercent, held.mix && mixPercent[0] == mixPercent[0] ? 1 : frames,
+                                          blend.dryGain, blend.wetGain)
                          && ! DryWet::passesOneThrough (blend.dryGain, blend.wetGain);
     if (blended)
     {

@@ -35,9 +35,15 @@ public:
     // ignored when prepared with one channel, and may be null: left is then processed alone.
     // Another effect's filters (pairs in series on buffers of their own) may share the loop of
     // the reverb's: returns true when it ran them, false when they are still to run.
+    // Settings the owner knows to hold one value through the block without looking: the block
+    // then skips its own look at them. (No member initialisers: `{}` below is none known.)
+    struct HeldSettings
+    {
+        bool mix, preDelay;
+    };
     bool process (float* left, float* right, std::size_t frames, const float* preDelayMs, const float* lowCutHz,
                   const float* lengthSeconds, const float* mixPercent, const float* colourHz,
-                  const EffectsFilter::SeriesPairs& alongside = {});
+                  const EffectsFilter::SeriesPairs& alongside = {}, HeldSettings held = {});
 
     // Asks the cache for the samples the coming block's pre-delay and core will read (the
     // pre-delay at its first value); changes nothing.

@@ -10,6 +10,7 @@
 #include "engine/fx/SimpleDrive.h"
 #include "engine/fx/SimpleReverb.h"
 #include "foundation/VectorOps.h"
+#include "ForcedVectorBuild.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -264,46 +265,80 @@ TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
 
     // Six runs and two channels' pairs in series in one call (one loop, as the effects share
     // it), and the same with one run too few (one call after the other): each buffer gets
-    // what its own calls give it, the ceiling included.
-    for (const std::size_t count : { most, most - 1 })
+    // what its own calls give it, the ceiling included, in every vector build the processor
+    // has, and in calls of a frame or two as well as whole blocks (the sections' memory of
+    // their inputs carries from one call to the next).
+    ForcedBuildsOnly restoreBuild;
+    for (const int64_t build : hwy::SupportedAndGeneratedTargets())
     {
-        auto runFilters = makeFilters(), pairFilters = makeFilters();
-        auto runAlone = makeFilters(), pairAlone = makeFilters();
-        for (unsigned block = 0; block < 8; ++block)
-        {
-            std::vector<float> a[most + 2], b[most + 2], sources[most];
-            EffectsFilter::Run runs[most], firsts[2], seconds[2];
-            for (std::size_t k = 0; k < count; ++k)
+        forceBuild (build);
+        for (const std::size_t piece : { std::size_t { 137 }, std::size_t { 2 }, std::size_t { 1 } })
+            for (const std::size_t count : { most, most - 1 })
             {
-                a[k] = b[k] = inputOf (block, k);
-                const auto f = k % 4, channel = (k % 2) ^ (k / 4);
-                const auto [cutoff, resonance] = settingsOf (f, block + static_cast<unsigned> (k / 4));
-                runs[k] = { &runFilters[f], channel, a[k].data(), cutoff, resonance, 4.0f };
-                if (k % 2 == 1)
+                SCOPED_TRACE (std::string (hwy::TargetName (build)) + ", calls of " + std::to_string (piece)
+                              + " frames, runs " + std::to_string (count));
+                auto runFilters = makeFilters(), pairFilters = makeFilters();
+                auto runAlone = makeFilters(), pairAlone = makeFilters();
+                for (unsigned block = 0; block < 8; ++block)
                 {
-                    sources[k] = a[k];
-                    std::fill (a[k].begin(), a[k].end(), 0.75f);
-                    runs[k].source = sources[k].data();
+                    std::vector<float> a[most + 2], b[most + 2], sources[most];
+                    EffectsFilter::Run runs[most], firsts[2], seconds[2];
+                    for (std::size_t k = 0; k < count; ++k)
+                    {
+                        a[k] = b[k] = inputOf (block, k);
+                        const auto f = k % 4, channel = (k % 2) ^ (k / 4);
+                        const auto [cutoff, resonance] = settingsOf (f, block + static_cast<unsigned> (k / 4));
+                        runs[k] = { &runFilters[f], channel, a[k].data(), cutoff, resonance, 4.0f };
+                        if (k % 2 == 1)
+                        {
+                            sources[k] = a[k];
+                            std::fill (a[k].begin(), a[k].end(), 0.75f);
+                            runs[k].source = sources[k].data();
+                        }
+                        for (std::size_t start = 0; start < b[k].size(); start += piece)
+                            runAlone[f].process (b[k].data() + start, std::min (piece, b[k].size() - start), channel,
+                                                 cutoff, resonance, 4.0f);
+                    }
+                    for (std::size_t ch = 0; ch < 2; ++ch)
+                    {
+                        auto& x = a[most + ch];
+                        auto& y = b[most + ch];
+                        x = y = inputOf (block + 1, most + ch);
+                        const auto [cutoff1, resonance1] = settingsOf (1, block + static_cast<unsigned> (ch));
+                        const auto [cutoff3, resonance3] = settingsOf (3, block + static_cast<unsigned> (ch));
+                        firsts[ch] = { &pairFilters[1], ch, x.data(), cutoff1, resonance1, 4.0f };
+                        seconds[ch] = { &pairFilters[3], ch, nullptr, cutoff3, resonance3, 4.0f };
+                        for (std::size_t start = 0; start < y.size(); start += piece)
+                        {
+                            const auto n = std::min (piece, y.size() - start);
+                            pairAlone[1].process (y.data() + start, n, ch, cutoff1, resonance1, 4.0f);
+                            pairAlone[3].process (y.data() + start, n, ch, cutoff3, resonance3, 4.0f);
+                        }
+                    }
+                    const auto frames = a[0].size();
+                    for (std::size_t start = 0; start < frames; start += piece)
+                    {
+                        EffectsFilter::Run runsNow[most], firstsNow[2];
+                        for (std::size_t k = 0; k < count; ++k)
+                        {
+                            runsNow[k] = runs[k];
+                            runsNow[k].data += start;
+                            if (runsNow[k].source != nullptr)
+                                runsNow[k].source += start;
+                        }
+                        for (std::size_t ch = 0; ch < 2; ++ch)
+                        {
+                            firstsNow[ch] = firsts[ch];
+                            firstsNow[ch].data += start;
+                        }
+                        EffectsFilter::processSideBySide (runsNow, count, std::min (piece, frames - start),
+                                                          { firstsNow, seconds, 2 });
+                    }
+                    for (std::size_t k = 0; k < most + 2; ++k)
+                        if (k < count || k >= most)
+                            expectSameSamples (a[k], b[k], k < most ? "a run beside pairs" : "a pair beside runs");
                 }
-                runAlone[f].process (b[k].data(), b[k].size(), channel, cutoff, resonance, 4.0f);
             }
-            for (std::size_t ch = 0; ch < 2; ++ch)
-            {
-                auto& x = a[most + ch];
-                auto& y = b[most + ch];
-                x = y = inputOf (block + 1, most + ch);
-                const auto [cutoff1, resonance1] = settingsOf (1, block + static_cast<unsigned> (ch));
-                const auto [cutoff3, resonance3] = settingsOf (3, block + static_cast<unsigned> (ch));
-                firsts[ch] = { &pairFilters[1], ch, x.data(), cutoff1, resonance1, 4.0f };
-                seconds[ch] = { &pairFilters[3], ch, nullptr, cutoff3, resonance3, 4.0f };
-                pairAlone[1].process (y.data(), y.size(), ch, cutoff1, resonance1, 4.0f);
-                pairAlone[3].process (y.data(), y.size(), ch, cutoff3, resonance3, 4.0f);
-            }
-            EffectsFilter::processSideBySide (runs, count, a[0].size(), { firsts, seconds, 2 });
-            for (std::size_t k = 0; k < most + 2; ++k)
-                if (k < count || k >= most)
-                    expectSameSamples (a[k], b[k], k < most ? "a run beside pairs" : "a pair beside runs");
-        }
     }
 }
 
