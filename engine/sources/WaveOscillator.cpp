@@ -256,6 +256,36 @@ HWY_INLINE hn::Vec<DI> wholeEntries (DI di, V c)
 #endif
 }
 
+#if HWY_TARGET == HWY_AVX2
+// AVX2's eight lanes: each lane's four entries from k = floor (x) on in one 16-byte load, the
+// loads turned into a vector for each entry (an 8 × 4 transpose): 25 steps a read at any step
+// (a window of four vectors takes 30 in shuffles and selects, of eight 60), and no window to
+// test. False, reading nothing, unless every position lies inside the row (0 ≤ x < limit).
+template <class D, class V>
+HWY_INLINE bool rowEntriesByLane (D d, const float* row, V x, V limit, V (&e)[4])
+{
+    // x < limit, and no sign: NaN and −0 are left to the gathered reads.
+    const auto inside = _mm256_andnot_ps (x.raw, _mm256_cmp_ps (x.raw, limit.raw, _CMP_LT_OQ));
+    if (_mm256_movemask_ps (inside) != 0xff)
+        return false;
+    alignas (32) uint32_t k[8]; // 0 ≤ k < size − 3: unsigned, so no step widens it to an address
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (k), wholeEntries (hn::RebindToSigned<D> {}, x).raw);
+    const auto lanesAndFourOn = [&] (int lane) { // lane's entries in the low half, lane + 4's in the high
+        return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (row + k[lane])),
+                                     _mm_loadu_ps (row + k[lane + 4]), 1);
+    };
+    const __m256 r0 = lanesAndFourOn (0), r1 = lanesAndFourOn (1), r2 = lanesAndFourOn (2), r3 = lanesAndFourOn (3);
+    const __m256d low01 = _mm256_castps_pd (_mm256_unpacklo_ps (r0, r1)), high01 = _mm256_castps_pd (_mm256_unpackhi_ps (r0, r1));
+    const __m256d low23 = _mm256_castps_pd (_mm256_unpacklo_ps (r2, r3)), high23 = _mm256_castps_pd (_mm256_unpackhi_ps (r2, r3));
+    e[0] = V { _mm256_castpd_ps (_mm256_unpacklo_pd (low01, low23)) };
+    e[1] = V { _mm256_castpd_ps (_mm256_unpackhi_pd (low01, low23)) };
+    e[2] = V { _mm256_castpd_ps (_mm256_unpacklo_pd (high01, high23)) };
+    e[3] = V { _mm256_castpd_ps (_mm256_unpackhi_pd (high01, high23)) };
+    (void) d;
+    return true;
+}
+#endif
+
 // The cubic B-spline of each lane's entries e at t (0 ≤ t < 1), each product and sum rounded
 // as splineOne rounds it.
 template <class D, class V>
@@ -274,11 +304,19 @@ HWY_INLINE V splineOfEntries (D d, const V (&e)[4], V t)
 // 2, 4 or 8 entries a frame: all but the top notes) read their entries from a window of `window`
 // vectors (splineWindowFor) by lane shuffles; others (and all where window is 0) gather them, each
 // pair of entries in one 8-byte read. Where the window takes every lane, every position lies
-// inside the row: none needs clearing before the read nor silencing after it.
+// inside the row: none needs clearing before the read nor silencing after it. AVX2 loads each
+// lane's entries instead of any window (rowEntriesByLane).
 template <int window, class D, class V, class VI>
 HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, VI cycle, V x, V limit)
 {
     const hn::RebindToSigned<D> di;
+#if HWY_TARGET == HWY_AVX2
+    (void) size;
+    (void) cycle;
+    V lanes[4];
+    if (rowEntriesByLane (d, row, x, limit, lanes))
+        return splineOfEntries (d, lanes, hn::Sub (x, hn::ConvertTo (d, wholeEntries (di, x)))); // t exact
+#else
     if constexpr (window > 0)
     {
         const auto k = wholeEntries (di, x); // floor where the window takes them: x ≥ 0 there
@@ -286,6 +324,7 @@ HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, VI cycle, V x
         if (splineWindow<window> (d, row, size, cycle, k, x, limit, e))
             return splineOfEntries (d, e, hn::Sub (x, hn::ConvertTo (d, k))); // t exact
     }
+#endif
     const hn::Half<decltype (di)> dih;
     const hn::Repartition<uint64_t, D> du64;
     const hn::RebindToSigned<decltype (du64)> di64;
