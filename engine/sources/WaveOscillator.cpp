@@ -124,15 +124,41 @@ int splineWindowFor (D d, float step)
     return 0;
 }
 
+// Each lane of `yes` where bit `bit` of `at` is set, else of `no`. AVX2's select reads a lane's
+// sign alone: a shift puts the bit there, one step instead of a mask and a comparison.
+template <int bit, class D, class VI>
+HWY_INLINE hn::Vec<D> selectByBit (D d, VI at, hn::Vec<D> yes, hn::Vec<D> no)
+{
+#if HWY_TARGET == HWY_AVX2
+    (void) d;
+    const auto sign = _mm256_castsi256_ps (_mm256_slli_epi32 (at.raw, 31 - bit));
+ #if defined(__GNUC__) && ! defined(__clang__)
+    // GCC takes the intrinsic for a select on a comparison with 0 and makes that comparison first:
+    // two steps more a mask for nothing, each read having two masks.
+    __m256 picked;
+    asm ("vblendvps %3, %2, %1, %0" : "=x"(picked) : "x"(no.raw), "x"(yes.raw), "x"(sign));
+    return hn::Vec<D> { picked };
+ #else
+    return hn::Vec<D> { _mm256_blendv_ps (no.raw, yes.raw, sign) };
+ #endif
+#else
+    const hn::RebindToSigned<D> di;
+    return hn::IfThenElse (hn::RebindMask (d, hn::TestBit (at, hn::Set (di, 1 << bit))), yes, no);
+#endif
+}
+
 // Each lane's entry `at` mod 2 × lanes of two vectors of entries: one two-table permute where
 // the processor has it (a whole AVX-512 vector: the only tag used here), else a shuffle of each
-// and a select.
+// and a select. AVX2's shuffle reads the index's low three bits alone: no mask before it.
 template <class D, class VI>
 HWY_INLINE hn::Vec<D> pickFromTwo (D d, hn::Vec<D> low, hn::Vec<D> high, VI at)
 {
 #if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
     (void) d;
     return hn::Vec<D> { _mm512_permutex2var_ps (low.raw, at.raw, high.raw) };
+#elif HWY_TARGET == HWY_AVX2
+    return selectByBit<3> (d, at, hn::Vec<D> { _mm256_permutevar8x32_ps (high.raw, at.raw) },
+                           hn::Vec<D> { _mm256_permutevar8x32_ps (low.raw, at.raw) });
 #else
     const hn::RebindToSigned<D> di;
     const auto lanes = (int32_t) hn::Lanes (d);
@@ -148,36 +174,62 @@ HWY_INLINE hn::Vec<D> pickFromTwo (D d, hn::Vec<D> low, hn::Vec<D> high, VI at)
 template <int vectors, class D, class VI>
 HWY_INLINE hn::Vec<D> pickFromSplineWindow (D d, const float* window, VI at)
 {
-    const auto lanes = (int32_t) hn::Lanes (d);
+    constexpr int lanes = (int) hn::MaxLanes (d);
     if constexpr (vectors == 2)
         return pickFromTwo (d, hn::LoadU (d, window), hn::LoadU (d, window + lanes), at);
     else
     {
-        const hn::RebindToSigned<D> di;
-        const auto half = (vectors / 2) * lanes;
-        const auto upper = hn::RebindMask (d, hn::TestBit (at, hn::Set (di, half)));
-        return hn::IfThenElse (upper, pickFromSplineWindow<vectors / 2> (d, window + half, at),
-                               pickFromSplineWindow<vectors / 2> (d, window, at));
+        constexpr int half = (vectors / 2) * lanes;
+        constexpr int bit = half == 8 ? 3 : half == 16 ? 4 : half == 32 ? 5 : half == 64 ? 6 : 7;
+        static_assert (half == 1 << bit, "a power-of-two window");
+        return selectByBit<bit> (d, at, pickFromSplineWindow<vectors / 2> (d, window + half, at),
+                                 pickFromSplineWindow<vectors / 2> (d, window, at));
     }
+}
+
+// Whether a window of `count` entries (a power of two) holds every lane's offset and every
+// position x lies inside the row (0 ≤ x < limit; the caller has checked the row's end for the
+// window's). On x86 the positions' whole entries come from the processor's truncation, which
+// turns NaN and positions past 2^31 into −2^31, an offset no window holds, so a look at the
+// signs is enough there (−0 is left to the gathered reads too: it never occurs, and reads alike).
+template <int count, class D, class VI>
+HWY_INLINE bool windowTakes (D d, VI offset, hn::Vec<D> x, hn::Vec<D> limit)
+{
+#if HWY_TARGET == HWY_AVX2
+    (void) d;
+    (void) limit;
+    return _mm256_testz_si256 (offset.raw, _mm256_set1_epi32 (~(count - 1))) && _mm256_testz_ps (x.raw, x.raw);
+#elif HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+    (void) d;
+    (void) limit;
+    return (_mm512_test_epi32_mask (offset.raw, _mm512_set1_epi32 (~(count - 1)))
+            | _mm512_movepi32_mask (_mm512_castps_si512 (x.raw)))
+           == 0;
+#else
+    const hn::RebindToSigned<D> di;
+    const auto inside = hn::And (hn::Ge (x, hn::Zero (d)), hn::Lt (x, limit));
+    const auto within = hn::Eq (hn::And (offset, hn::Set (di, ~(count - 1))), hn::Zero (di));
+    return hn::AllTrue (di, hn::And (hn::RebindMask (di, inside), within));
+#endif
 }
 
 // The four entries of each lane's read from windows of `vectors` vectors: the one from the first
 // lane's k, and the same shifted by 1, 2 and 3 entries, all picked at the same lanes. A lane whose
 // phase has wrapped since the first lane's reads its entries a cycle on, in the guard, which
-// holds the same values. False, leaving them, where some read starts outside the window or the
-// windows leave the row's guard.
-template <int vectors, class D, class VI, class M, class V>
-HWY_INLINE bool splineWindow (D d, const float* row, std::size_t size, VI cycle, VI k, M inside, V (&c)[4])
+// holds the same values. False, leaving them, where some position lies outside the row, some
+// read starts outside the window or the windows leave the row's guard.
+template <int vectors, class D, class VI, class V>
+HWY_INLINE bool splineWindow (D d, const float* row, std::size_t size, VI cycle, VI k, V x, V limit, V (&c)[4])
 {
     const hn::RebindToSigned<D> di;
-    const auto lanes = (int32_t) hn::Lanes (d);
+    const hn::RebindToUnsigned<D> du;
+    constexpr int count = vectors * (int) hn::MaxLanes (d);
     const int32_t k0 = hn::GetLane (k);
+    // k − k0, or a cycle on where that is negative: as unsigned numbers the smaller of the two
+    // (a negative one is a large one, and neither wraps for k, k0 in 0..2^24).
     const auto back = hn::Sub (k, hn::Set (di, k0));
-    const auto offset = hn::IfThenElse (hn::Lt (back, hn::Zero (di)), hn::Add (back, cycle), back);
-    const hn::RebindToUnsigned<D> du; // a negative offset is a large one: one comparison for both ends
-    const auto within = hn::Lt (hn::BitCast (du, offset), hn::Set (du, (uint32_t) (vectors * lanes)));
-    if (! (hn::AllTrue (du, hn::And (hn::RebindMask (du, inside), within))
-           && (int64_t) k0 + 3 + vectors * (int64_t) lanes <= (int64_t) size))
+    const auto offset = hn::BitCast (di, hn::Min (hn::BitCast (du, back), hn::BitCast (du, hn::Add (back, cycle))));
+    if (! ((uint64_t) (uint32_t) k0 + 3 + count <= (uint64_t) size && windowTakes<count> (d, offset, x, limit)))
         return false;
     for (int32_t i = 0; i < 4; ++i)
         c[i] = pickFromSplineWindow<vectors> (d, row + k0 + i, offset);
@@ -204,46 +256,93 @@ HWY_INLINE hn::Vec<DI> wholeEntries (DI di, V c)
 #endif
 }
 
-// splineOne a vector at a time. Positions close together (the phase moving by less than about
-// 2, 4 or 8 entries a frame: all but the top notes) read their entries from a window of `window`
-// vectors (splineWindowFor) by lane shuffles; others (and all where window is 0) gather them, each
-// pair of entries in one 8-byte read.
-template <int window, class D, class V, class VI>
-HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, VI cycle, V x, V limit)
+#if HWY_TARGET == HWY_AVX2
+// AVX2's eight lanes: each lane's four entries from k = floor (x) on in one 16-byte load, the
+// loads turned into a vector for each entry (an 8 × 4 transpose): 25 steps a read at any step
+// (a window of four vectors takes 30 in shuffles and selects, of eight 60), and no window to
+// test. False, reading nothing, unless every position lies inside the row (0 ≤ x < limit).
+template <class D, class V>
+HWY_INLINE bool rowEntriesByLane (D d, const float* row, V x, V limit, V (&e)[4])
 {
-    const hn::RebindToSigned<D> di;
-    const hn::Half<decltype (di)> dih;
-    const hn::Repartition<uint64_t, D> du64;
-    const hn::RebindToSigned<decltype (du64)> di64;
-    const auto inside = hn::And (hn::Ge (x, hn::Zero (d)), hn::Lt (x, limit));
-    const auto c = hn::IfThenElseZero (inside, x);
-    const auto k = wholeEntries (di, c); // c ≥ 0: truncation is floor
-    V e[4];
-    bool windowed = false;
-    if constexpr (window > 0)
-        windowed = splineWindow<window> (d, row, size, cycle, k, inside, e);
-    if (! windowed)
-    {
-        const auto* pairs = reinterpret_cast<const uint64_t*> (row);
-        const auto gatherPairs = [&] (auto at) {
-            const auto low = hn::BitCast (
-                d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::LowerHalf (dih, at)))));
-            const auto high = hn::BitCast (
-                d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::UpperHalf (dih, at)))));
-            return std::make_pair (hn::ConcatEven (d, high, low), hn::ConcatOdd (d, high, low));
-        };
-        std::tie (e[0], e[1]) = gatherPairs (k);
-        std::tie (e[2], e[3]) = gatherPairs (hn::Add (k, hn::Set (di, 2)));
-    }
-    const auto t = hn::Sub (c, hn::ConvertTo (d, k)); // exact
+    // x < limit, and no sign: NaN and −0 are left to the gathered reads.
+    const auto inside = _mm256_andnot_ps (x.raw, _mm256_cmp_ps (x.raw, limit.raw, _CMP_LT_OQ));
+    if (_mm256_movemask_ps (inside) != 0xff)
+        return false;
+    alignas (32) uint32_t k[8]; // 0 ≤ k < size − 3: unsigned, so no step widens it to an address
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (k), wholeEntries (hn::RebindToSigned<D> {}, x).raw);
+    const auto lanesAndFourOn = [&] (int lane) { // lane's entries in the low half, lane + 4's in the high
+        return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (row + k[lane])),
+                                     _mm_loadu_ps (row + k[lane + 4]), 1);
+    };
+    const __m256 r0 = lanesAndFourOn (0), r1 = lanesAndFourOn (1), r2 = lanesAndFourOn (2), r3 = lanesAndFourOn (3);
+    const __m256d low01 = _mm256_castps_pd (_mm256_unpacklo_ps (r0, r1)), high01 = _mm256_castps_pd (_mm256_unpackhi_ps (r0, r1));
+    const __m256d low23 = _mm256_castps_pd (_mm256_unpacklo_ps (r2, r3)), high23 = _mm256_castps_pd (_mm256_unpackhi_ps (r2, r3));
+    e[0] = V { _mm256_castpd_ps (_mm256_unpacklo_pd (low01, low23)) };
+    e[1] = V { _mm256_castpd_ps (_mm256_unpackhi_pd (low01, low23)) };
+    e[2] = V { _mm256_castpd_ps (_mm256_unpacklo_pd (high01, high23)) };
+    e[3] = V { _mm256_castpd_ps (_mm256_unpackhi_pd (high01, high23)) };
+    (void) d;
+    return true;
+}
+#endif
+
+// The cubic B-spline of each lane's entries e at t (0 ≤ t < 1), each product and sum rounded
+// as splineOne rounds it.
+template <class D, class V>
+HWY_INLINE V splineOfEntries (D d, const V (&e)[4], V t)
+{
     const auto u = hn::Sub (hn::Set (d, 1.0f), t);
     const auto t2 = hn::Mul (t, t), u2 = hn::Mul (u, u);
     const auto three = hn::Set (d, 3.0f), six = hn::Set (d, 6.0f), four = hn::Set (d, 4.0f);
     const auto w0 = hn::Mul (u2, u), w3 = hn::Mul (t2, t);
     const auto w1 = hn::Add (hn::Mul (hn::Sub (hn::Mul (three, t), six), t2), four);
     const auto w2 = hn::Add (hn::Mul (hn::Sub (hn::Mul (three, u), six), u2), four);
-    const auto v = hn::Add (hn::Add (hn::Mul (e[0], w0), hn::Mul (e[1], w1)), hn::Add (hn::Mul (e[2], w2), hn::Mul (e[3], w3)));
-    return hn::IfThenElseZero (inside, v);
+    return hn::Add (hn::Add (hn::Mul (e[0], w0), hn::Mul (e[1], w1)), hn::Add (hn::Mul (e[2], w2), hn::Mul (e[3], w3)));
+}
+
+// splineOne a vector at a time. Positions close together (the phase moving by less than about
+// 2, 4 or 8 entries a frame: all but the top notes) read their entries from a window of `window`
+// vectors (splineWindowFor) by lane shuffles; others (and all where window is 0) gather them, each
+// pair of entries in one 8-byte read. Where the window takes every lane, every position lies
+// inside the row: none needs clearing before the read nor silencing after it. AVX2 loads each
+// lane's entries instead of any window (rowEntriesByLane).
+template <int window, class D, class V, class VI>
+HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, VI cycle, V x, V limit)
+{
+    const hn::RebindToSigned<D> di;
+#if HWY_TARGET == HWY_AVX2
+    (void) size;
+    (void) cycle;
+    V lanes[4];
+    if (rowEntriesByLane (d, row, x, limit, lanes))
+        return splineOfEntries (d, lanes, hn::Sub (x, hn::ConvertTo (d, wholeEntries (di, x)))); // t exact
+#else
+    if constexpr (window > 0)
+    {
+        const auto k = wholeEntries (di, x); // floor where the window takes them: x ≥ 0 there
+        V e[4];
+        if (splineWindow<window> (d, row, size, cycle, k, x, limit, e))
+            return splineOfEntries (d, e, hn::Sub (x, hn::ConvertTo (d, k))); // t exact
+    }
+#endif
+    const hn::Half<decltype (di)> dih;
+    const hn::Repartition<uint64_t, D> du64;
+    const hn::RebindToSigned<decltype (du64)> di64;
+    const auto inside = hn::And (hn::Ge (x, hn::Zero (d)), hn::Lt (x, limit));
+    const auto c = hn::IfThenElseZero (inside, x);
+    const auto k = wholeEntries (di, c); // c ≥ 0: truncation is floor
+    const auto* pairs = reinterpret_cast<const uint64_t*> (row);
+    const auto gatherPairs = [&] (auto at) {
+        const auto low = hn::BitCast (
+            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::LowerHalf (dih, at)))));
+        const auto high = hn::BitCast (
+            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::UpperHalf (dih, at)))));
+        return std::make_pair (hn::ConcatEven (d, high, low), hn::ConcatOdd (d, high, low));
+    };
+    V e[4];
+    std::tie (e[0], e[1]) = gatherPairs (k);
+    std::tie (e[2], e[3]) = gatherPairs (hn::Add (k, hn::Set (di, 2)));
+    return hn::IfThenElseZero (inside, splineOfEntries (d, e, hn::Sub (c, hn::ConvertTo (d, k)))); // t exact
 }
 #endif
 
@@ -315,7 +414,13 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
             if (duty != nullptr)
             {
                 const auto x = hn::LoadU (d, duty + i);
+#if HWY_ARCH_X86
+                // x86's max and min give their second operand where the first is not past it, NaN
+                // included: the lanes of the selects below, in two steps instead of four.
+                dc = hn::Min (hn::Max (x, low), high);
+#else
                 dc = hn::IfThenElse (hn::Gt (x, low), hn::IfThenElse (hn::Lt (x, high), x, high), low);
+#endif
             }
             const auto q = hn::Add (p, dc);
             const auto wrapped = hn::Sub (q, hn::Floor (q));

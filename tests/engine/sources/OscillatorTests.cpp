@@ -4,9 +4,15 @@
 #include "engine/sources/WaveOscillator.h"
 #include "engine/sources/Wavetables.h"
 #include "engine/dsp/DspTestHelpers.h"
+#include "foundation/VectorOps.h"
+#include "ForcedVectorBuild.h"
+
+#include <hwy/highway.h>
 
 #include <complex>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <thread>
 
 namespace
@@ -280,6 +286,68 @@ TEST (WaveOscillator, BlockReadsGiveTheBitsOfSingleFrameReadsAcrossTheCycleEnd)
                     ASSERT_EQ (std::memcmp (&held[i], &single[0], sizeof (float)), 0) << type << " " << hz << " Hz, frame " << i;
                 }
             }
+    }
+}
+
+// A vector's reads take their entries from a window only where every lane's position lies inside
+// the row; a lane outside it (a phase a hair below 0, whose position lies within an entry below
+// the row's start, −0, NaN, infinite, huge, past the guard) must read as that frame alone reads
+// it, with its neighbours inside, in every vector build, onto a buffer and not, with and without
+// a duty.
+TEST (WaveOscillator, BlockReadsOfPhasesOutsideTheCycleGiveTheBitsOfSingleFrameReadsInEveryBuild)
+{
+    const ForcedBuildsOnly restore;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    constexpr std::size_t n = 37; // a vector's tail in every build
+    struct Odd
+    {
+        std::size_t frame; // where it lies in the block, 0: the first lane's
+        float phase;
+    };
+    // Each case: phases rising from `start` (a hair below 0 puts the first positions within one
+    // entry below the row's start), with one odd phase laid over it.
+    struct Case
+    {
+        float start;
+        Odd odd;
+    };
+    std::vector<Case> cases;
+    for (int eighths = 0; eighths <= 24; ++eighths) // 0 to 3 drawn samples below the cycle's start
+        cases.push_back ({ -(float) eighths / 8192.0f, { 40, 0.0f } }); // frame 40: none
+    for (const std::size_t frame : { 0, 3, 9, 17 })
+        for (const float phase : { -0.0f, nan, inf, -inf, 1.0e10f, -1.0e10f, 2.0f, 1.02f, -0.0011f })
+            cases.push_back ({ 0.1f, { frame, phase } });
+    cases.push_back ({ 0.97f, { 40, 0.0f } }); // on past 1 into the guard, unwrapped
+
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets())
+    {
+        forceBuild (target);
+        const std::string build = VornakDSP::Vec::activeBuild();
+        for (const auto type : { WaveOscillator::sawTable, WaveOscillator::pulse })
+            for (const float hz : { 27.5f, 130.0f, 440.0f, 1760.0f })
+                for (const auto& c : cases)
+                    for (const bool withDuty : { false, true })
+                        for (const bool onto : { false, true })
+                        {
+                            WaveOscillator osc (type);
+                            osc.prepare (1, 48000.0);
+                            std::vector<float> phase (n), duty (n, 0.42f), held (n, 0.25f), single (1);
+                            for (std::size_t i = 0; i < n; ++i)
+                                phase[i] = c.start + hz / 48000.0f * (float) i;
+                            if (c.odd.frame < n)
+                                phase[c.odd.frame] = c.odd.phase;
+                            const float* dutyOrNone = withDuty ? duty.data() : nullptr;
+                            ASSERT_TRUE (osc.renderHeldWeighted (phase.data(), held.data(), n, hz, dutyOrNone, 1.0f, onto));
+                            for (std::size_t i = 0; i < n; ++i)
+                            {
+                                osc.render (&phase[i], single.data(), 1, &hz, dutyOrNone == nullptr ? nullptr : &duty[i], true);
+                                const float expected = single[0] + (onto ? 0.25f : 0.0f);
+                                ASSERT_EQ (std::memcmp (&held[i], &expected, sizeof (float)), 0)
+                                    << build << ", type " << type << ", " << hz << " Hz, start " << c.start << ", phase "
+                                    << c.odd.phase << " at " << c.odd.frame << ", frame " << i << ": " << held[i]
+                                    << " against " << expected;
+                            }
+                        }
     }
 }
 
