@@ -224,8 +224,20 @@ void MonoSynth::prefetchLines (const void* from, const void* to) noexcept
 {
     constexpr std::uintptr_t line = 64;
     const auto end = reinterpret_cast<std::uintptr_t> (to);
-    for (auto p = reinterpret_cast<std::uintptr_t> (from) & ~(line - 1); p < end; p += line)
-        hwy::Prefetch (reinterpret_cast<const char*> (p));
+    const auto ask = [] (std::uintptr_t p) { hwy::Prefetch (reinterpret_cast<const char*> (p)); };
+    auto p = reinterpret_cast<std::uintptr_t> (from) & ~(line - 1);
+    // Four lines a turn: a voice starting from rest asks for some 150 (its state), and a chord's
+    // block for every voice of the chord, where one line a turn spent more on the count than on
+    // the asking.
+    for (; p + 3 * line < end; p += 4 * line)
+    {
+        ask (p);
+        ask (p + line);
+        ask (p + 2 * line);
+        ask (p + 3 * line);
+    }
+    for (; p < end; p += line)
+        ask (p);
 }
 
 void MonoSynth::prefetchNoteWork (std::size_t n) const noexcept
