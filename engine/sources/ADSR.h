@@ -107,7 +107,16 @@ public:
     // retrigger) and that sustain and decay time hold. Walks it as `process` would and returns
     // true when those inputs are the ones the slope was found for and the decay cannot arrive
     // in the block; false (nothing moved) for `process` to take the block.
-    bool continuesHeldDecay (float* out, std::size_t n, const SlopeInputs& inputs, bool write) noexcept;
+    // Inline, so that the voice's question costs no call of its own. A retrigger on would have
+    // the block's trigger frames looked at.
+    bool continuesHeldDecay (float* out, std::size_t n, const SlopeInputs& inputs, bool write) noexcept
+    {
+        if (! (heldDecayRuns && ! retrigger && n > 0 && n <= Vec::workBufferSize && anchorFrames + n <= clearUntil
+               && inputs.sameAs (heldSlope)))
+            return false;
+        stepHeldDecay (out, n, write);
+        return true;
+    }
 
     void setRetrigger (bool shouldRetrigger) noexcept { retrigger = shouldRetrigger; }
     // Envelopes of one setting in a voice set (the amp envelopes of every voice, say) mostly ask

@@ -379,16 +379,6 @@ bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, co
     return true;
 }
 
-bool ADSR::continuesHeldDecay (float* out, std::size_t n, const SlopeInputs& inputs, bool write) noexcept
-{
-    // A retrigger on would have this block's trigger frames looked at.
-    if (! (heldDecayRuns && ! retrigger && n > 0 && n <= Vec::workBufferSize && anchorFrames + n <= clearUntil
-           && inputs.sameAs (heldSlope)))
-        return false;
-    stepHeldDecay (out, n, write);
-    return true;
-}
-
 void ADSR::stepHeldDecay (float* out, std::size_t n, bool write) noexcept
 {
     const double target = anchorTarget;
