@@ -19,7 +19,7 @@ void ADSR::prepare (int channels, double newSampleRate)
     ProcessBlock::prepare (channels, newSampleRate);
     level = 0.0f;
     // The rates depend on the sample rate.
-    decayRates.heldRateKept = releaseRates.heldRateKept = heldSlopeKnown = false;
+    decayRates.heldRateKept = releaseRates.heldRateKept = heldSlopeKnown = heldDecayRuns = false;
 }
 
 void ADSR::reset()
@@ -28,6 +28,7 @@ void ADSR::reset()
     state = release;
     previousGate = false;
     anchorState = -1;
+    heldDecayRuns = false;
 }
 
 float ADSR::constantRate (float ms) const noexcept

@@ -82,11 +82,41 @@ public:
         uint64_t frames = 0;
     };
 
+    // A held decay's inputs as the block's first frame gives them: equal ones give the same slope
+    // (the same rounded sustain, velocity and rate; a buffered time and a constant one round
+    // apart).
+    struct SlopeInputs
+    {
+        float sustain = 0.0f, velocity = 0.0f, decayMs = 0.0f;
+        bool decayBuffered = false;
+        bool sameAs (const SlopeInputs& o) const noexcept
+        {
+            return sustain == o.sustain && velocity == o.velocity && decayMs == o.decayMs
+                   && decayBuffered == o.decayBuffered;
+        }
+    };
+
     void prepare (int channels, double newSampleRate) override;
     void reset() override;
 
     void process (float* out, std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
                   const ADSRParameters& parameters);
+    // The block of a held note whose last block took the held decay's steps alone (a held
+    // chord's envelopes, block after block), asked with no more than its slope's inputs: the
+    // caller knows the note holds through the block (the gate held up, the velocity held, no
+    // retrigger) and that sustain and decay time hold. Walks it as `process` would and returns
+    // true when those inputs are the ones the slope was found for and the decay cannot arrive
+    // in the block; false (nothing moved) for `process` to take the block.
+    // Inline, so that the voice's question costs no call of its own. A retrigger on would have
+    // the block's trigger frames looked at.
+    bool continuesHeldDecay (float* out, std::size_t n, const SlopeInputs& inputs, bool write) noexcept
+    {
+        if (! (heldDecayRuns && ! retrigger && n > 0 && n <= Vec::workBufferSize && anchorFrames + n <= clearUntil
+               && inputs.sameAs (heldSlope)))
+            return false;
+        stepHeldDecay (out, n, write);
+        return true;
+    }
 
     void setRetrigger (bool shouldRetrigger) noexcept { retrigger = shouldRetrigger; }
     // Envelopes of one setting in a voice set (the amp envelopes of every voice, say) mostly ask
@@ -101,6 +131,7 @@ public:
         state = killed;
         killStartLevel = level;
         anchorState = -1;
+        heldDecayRuns = false;
     }
 
     State getState() const noexcept { return (State) state; }
@@ -144,6 +175,9 @@ private:
     // then walk (only the decay's rate is worked out here, as they would).
     bool walksUnarrivedDecay (float* out, std::size_t n, const float* gate, const float* velocityFactor,
                               const float* trigger, const ADSRParameters& p) noexcept;
+    // Its steps, once the block is known to be such a one: the frames from the anchor's slope,
+    // written when `write`.
+    void stepHeldDecay (float* out, std::size_t n, bool write) noexcept;
     // The transitions at frame i (a gate rise or fall, a retrigger), before its level is walked.
     void enterFrame (std::size_t i, float g, const float* trigger, const ADSRParameters& p) noexcept;
     // Frames [from, to) of one gate value with no transition after the first; restFrame follows.
@@ -227,21 +261,14 @@ private:
     ClearAnswer clearAnswer;
     ClearAnswer* sharedClear = nullptr;
     // A held decay's first-frame inputs its slope (target and factor) was last found to match:
-    // equal ones give the same slope (the same rounded sustain, velocity and rate; a buffered
-    // time and a constant one round apart), so a held note's blocks need not work it out again.
+    // equal ones give the same slope, so a held note's blocks need not work it out again.
     // Forgotten where the slope is anchored anew or the sample rate changes.
-    struct SlopeInputs
-    {
-        float sustain = 0.0f, velocity = 0.0f, decayMs = 0.0f;
-        bool decayBuffered = false;
-        bool sameAs (const SlopeInputs& o) const noexcept
-        {
-            return sustain == o.sustain && velocity == o.velocity && decayMs == o.decayMs
-                   && decayBuffered == o.decayBuffered;
-        }
-    };
     SlopeInputs heldSlope;
     bool heldSlopeKnown = false;
+    // The last block took the held decay's steps alone (walksUnarrivedDecay), and nothing has
+    // moved the envelope since but those steps: its state, anchor, gate and slope are as that
+    // block left them, so the next one asks only its slope's inputs and its frame count.
+    bool heldDecayRuns = false;
     float attackRate = 1.0f; // per sample, taken where the running attack started
     Rates decayRates, releaseRates;
     double releaseStartLevel = 1.0;

@@ -71,7 +71,9 @@ void ADSR::process (float* out, std::size_t frames, const float* gate, const flo
     const auto n = std::min (frames, Vec::workBufferSize);
 
     // A held note's decay on its way, known not to arrive in this block (a held chord's
-    // envelopes, block after block): its steps alone.
+    // envelopes, block after block): its steps alone. Any other block leaves the next one to ask
+    // all its inputs again.
+    heldDecayRuns = false;
     if (walksUnarrivedDecay (out, n, gate, velocityFactor, trigger, p))
     {
         if (frames > n && ! p.outputUnread)

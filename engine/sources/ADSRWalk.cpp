@@ -374,6 +374,13 @@ bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, co
         heldSlopeKnown = true;
     }
 
+    stepHeldDecay (out, n, ! p.outputUnread);
+    heldDecayRuns = true;
+    return true;
+}
+
+void ADSR::stepHeldDecay (float* out, std::size_t n, bool write) noexcept
+{
     const double target = anchorTarget;
     const double distance = anchorLevel - target;
     double x = level;
@@ -383,12 +390,12 @@ bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, co
     if (n % decayLanes == 0)
     {
         x = HWY_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (x, target, distance, lanePowers.data(), laneStep, out,
-                                                                 n / decayLanes, ! p.outputUnread);
+                                                                 n / decayLanes, write);
         k = n;
     }
     else
         k = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (x, target, distance, lanePowers.data(), laneStep, out, n, 0,
-                                                            clearUntil - m, ! p.outputUnread);
+                                                            clearUntil - m, write);
     m += k;
     // The plain build takes whole steps from lane 0 only: the rest frame by frame, as the walk
     // would (no check: none of them arrives).
@@ -400,7 +407,6 @@ bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, co
     level = x;
     anchorFrames = m;
     restFrame = n; // a held note
-    return true;
 }
 
 void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, const float* velocityFactor,

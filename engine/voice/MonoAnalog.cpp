@@ -319,3 +319,23 @@ VornakDSP::ADSRParameters MonoAnalog::envelopeRunParameters (Envelope envelope, 
              gateHeld ? signals.gate.heldValue : -1.0f, // a held gate's value is known without its frames
              outputUnread };
 }
+
+void MonoAnalog::runEnvelope (VornakDSP::ADSR& adsr, Envelope envelope, float* out, std::size_t n,
+                              const float* velocity, bool outputUnread) noexcept
+{
+    // A held chord's envelopes decay block after block with nothing new: a note held through the
+    // block whose decay time and sustain hold asks the envelope with its slope's inputs alone,
+    // without the full set of run parameters (four settings copied, the gate asked again).
+    const auto& gate = signals.gate;
+    if (sharedEnvelopeSettings != nullptr && gate.holdsThrough (n) && gate.heldValue == 1.0f
+        && signals.velocity.holdsThrough (n))
+    {
+        const auto& settings = (*sharedEnvelopeSettings)[(std::size_t) envelope];
+        const auto &decay = settings[1], &sustain = settings[2];
+        if (! decay.moves() && ! sustain.moves()
+            && adsr.continuesHeldDecay (out, n, { sustain.at (0), velocity[0], decay.at (0), decay.isBuffered() },
+                                        ! outputUnread))
+            return;
+    }
+    adsr.process (out, n, signals.gate.values, velocity, signals.trigger, envelopeRunParameters (envelope, n, outputUnread));
+}

@@ -323,6 +323,9 @@ private:
     // Every field written once, in place: a default-built set cleared first and then overwritten
     // costs a clearing pass per envelope and voice, every block.
     VornakDSP::ADSRParameters envelopeRunParameters (Envelope envelope, std::size_t n, bool outputUnread) noexcept;
+    // One of the voice's envelopes over the block into out, its velocity factor from `velocity`.
+    void runEnvelope (VornakDSP::ADSR& adsr, Envelope envelope, float* out, std::size_t n, const float* velocity,
+                      bool outputUnread) noexcept;
     ParameterSignal envelopeSetting (int index) noexcept;
     const EnvelopeSettings* sharedEnvelopeSettings = nullptr;
     // `sourceSilent`: the source is known to hold zeros through the block.

@@ -359,8 +359,7 @@ void MonoAnalog::applyModulation (std::size_t n)
     heardFrames = 0;
     if (sounding)
     {
-        const auto amp = envelopeRunParameters (ampEnvelopeSettings, n, false);
-        ampEnvelope.process (ampEnvelopeOut, n, signals.gate.values, velocityInputs[0], signals.trigger, amp);
+        runEnvelope (ampEnvelope, ampEnvelopeSettings, ampEnvelopeOut, n, velocityInputs[0], false);
         heardFrames = std::min (ampEnvelope.getRestFrame(), n);
     }
 
@@ -411,8 +410,7 @@ void MonoAnalog::applyModulation (std::size_t n)
         takeAmount (envSlot2, P::EnvAmount2);
     const bool unread = (! reaches1 || ModulationSlot::leavesSourceUnread (slots[envSlot1], n))
                         && (! reaches2 || ModulationSlot::leavesSourceUnread (slots[envSlot2], n));
-    const auto envelope = envelopeRunParameters (modEnvelopeSettings, n, unread);
-    modEnvelope.process (modEnvelopeOut, n, signals.gate.values, velocityInputs[2], signals.trigger, envelope);
+    runEnvelope (modEnvelope, modEnvelopeSettings, modEnvelopeOut, n, velocityInputs[2], unread);
 
     if (reaches1)
         addEnvelopeRouting (envSlot1, n, modEnvelopeOut);

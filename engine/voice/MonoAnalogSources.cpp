@@ -117,9 +117,8 @@ void MonoAnalog::processSources (std::size_t n)
     // envelope and the cutoffs: no routing reaches either amount).
     const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope),
                                                      parameterIsPositiveZero (filterParameters[1].envelope) };
-    const auto envelope = envelopeRunParameters (filterEnvelopeSettings, n, envelopeAmountAtRest[0] && envelopeAmountAtRest[1]);
-    filterEnvelope.process (filterEnvelopeOut, n, signals.gate.values, velocityInputs[1], signals.trigger,
-                            envelope);
+    runEnvelope (filterEnvelope, filterEnvelopeSettings, filterEnvelopeOut, n, velocityInputs[1],
+                 envelopeAmountAtRest[0] && envelopeAmountAtRest[1]);
 
     for (std::size_t k = 0; k < 2; ++k)
     {

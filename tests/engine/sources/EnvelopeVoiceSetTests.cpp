@@ -92,6 +92,8 @@ TEST (ADSR, AVoiceSetsEnvelopesGiveTheirFrameWalkAtEveryBlockSizeInEveryBuild)
 
     // Calls of one length, or of lengths that change from call to call as some hosts' do.
     using Calls = std::vector<std::size_t>;
+    // Blocks the engine's envelopes took up again from their held decay's inputs alone.
+    std::size_t heldDecaysTakenUp = 0;
     const auto render = [&] (double sampleRate, const Calls& calls, bool asTheEngine) {
         std::array<ADSR, voices> envelopes;
         ADSR::ClearAnswer answer;
@@ -126,8 +128,17 @@ TEST (ADSR, AVoiceSetsEnvelopesGiveTheirFrameWalkAtEveryBlockSizeInEveryBuild)
                     p.outputUnread = start >= s.unreadFrom && start + n <= s.unreadTo;
                 }
                 envelopes[v].setRetrigger (s.retrigger);
-                envelopes[v].process (out[v].data() + start, n, s.gate.data() + start, s.velocity.data() + start,
-                                      s.trigger.data() + start, p);
+                // The engine asks a note held through the block with its slope's inputs first.
+                const bool heldNote = p.gateHeld && p.knownGate == 1.0f && p.velocityHeld && ! p.decay.moves()
+                                      && ! p.sustain.moves();
+                if (asTheEngine && heldNote
+                    && envelopes[v].continuesHeldDecay (out[v].data() + start, n,
+                                                        { s.sustain[start], s.velocity[start], s.decayMs[start], true },
+                                                        ! p.outputUnread))
+                    ++heldDecaysTakenUp;
+                else
+                    envelopes[v].process (out[v].data() + start, n, s.gate.data() + start, s.velocity.data() + start,
+                                          s.trigger.data() + start, p);
                 if (p.outputUnread)
                     std::fill_n (out[v].begin() + (std::ptrdiff_t) start, n, -1.0f);
                 levels[v][start + n - 1] = envelopes[v].getLevel();
@@ -156,7 +167,12 @@ TEST (ADSR, AVoiceSetsEnvelopesGiveTheirFrameWalkAtEveryBlockSizeInEveryBuild)
             for (const Calls& calls : { Calls { 8 }, Calls { 13 }, Calls { 64 }, Calls { 333 }, Calls { 512 },
                                         Calls { 64, 61, 64, 3, 128, 200 } })
             {
+                heldDecaysTakenUp = 0;
                 const auto [cut, cutLevels] = render (sampleRate, calls, true);
+                if (calls[0] >= 64) // the slow decays' held blocks, on their way for hundreds of frames
+                {
+                    ASSERT_GT (heldDecaysTakenUp, 10u) << "block " << calls[0];
+                }
                 std::vector<bool> callEnds (length, false);
                 for (std::size_t start = 0, call = 0; start < length; start += calls[call++ % calls.size()])
                     callEnds[std::min (start + calls[call % calls.size()], length) - 1] = true;
@@ -179,5 +195,73 @@ TEST (ADSR, AVoiceSetsEnvelopesGiveTheirFrameWalkAtEveryBlockSizeInEveryBuild)
                     }
             }
         }
+    }
+}
+
+TEST (ADSR, AHeldDecayTakenUpFromItsInputsAloneGivesWhatProcessGives)
+{
+    // A held note's envelope the engine asks block after block with its slope's inputs alone
+    // (continuesHeldDecay, then process where that declines) against a twin that always takes
+    // process: whatever happens between two blocks, the twins must give the same floats and
+    // levels, and the one asked alone must not go on decaying past what changed.
+    struct Change
+    {
+        const char* what;
+        void (*apply) (ADSR&, float& sustain, float& velocity, float& decayMs, float* trigger);
+    };
+    const Change changes[] = {
+        { "a kill", [] (ADSR& e, float&, float&, float&, float*) { e.kill(); } },
+        { "a reset", [] (ADSR& e, float&, float&, float&, float*) { e.reset(); } },
+        { "another sample rate", [] (ADSR& e, float&, float&, float&, float*) { e.prepare (1, 96000.0); } },
+        { "a retrigger switched on", [] (ADSR& e, float&, float&, float&, float* trigger) {
+             e.setRetrigger (true);
+             trigger[5] = 1.0f;
+         } },
+        { "a sustain step", [] (ADSR&, float& sustain, float&, float&, float*) { sustain = 0.25f; } },
+        { "a velocity step", [] (ADSR&, float&, float& velocity, float&, float*) { velocity = 0.5f; } },
+        { "a decay time step", [] (ADSR&, float&, float&, float& decayMs, float*) { decayMs = 90.0f; } },
+    };
+    constexpr std::size_t n = 64, blocks = 40, changeAt = 12;
+    for (const auto& change : changes)
+    {
+        std::array<ADSR, 2> twins; // [0] always processed, [1] asked as the engine asks
+        for (auto& e : twins)
+            e.prepare (1, 48000.0);
+        float sustain = 0.4f, velocity = 0.8f, decayMs = 300.0f;
+        std::size_t takenUp = 0;
+        for (std::size_t b = 0; b < blocks; ++b)
+        {
+            std::array<float, n> gate {}, trigger {}, velocityFrames {};
+            gate.fill (1.0f);
+            for (auto& e : twins)
+                if (b == changeAt)
+                {
+                    float s = 0.4f, v = 0.8f, d = 300.0f;
+                    change.apply (e, s, v, d, trigger.data());
+                    sustain = s;
+                    velocity = v;
+                    decayMs = d;
+                }
+            velocityFrames.fill (velocity);
+            ADSRParameters p;
+            p.attack.constant = 2.0f;
+            p.decay.constant = decayMs;
+            p.sustain.constant = sustain;
+            p.release.constant = 50.0f;
+            p.gateHeld = p.velocityHeld = true;
+            p.knownGate = 1.0f;
+            std::array<std::array<float, n>, 2> out {};
+            twins[0].process (out[0].data(), n, gate.data(), velocityFrames.data(), trigger.data(), p);
+            if (twins[1].continuesHeldDecay (out[1].data(), n, { sustain, velocity, decayMs, false }, true))
+                takenUp += b < changeAt ? 1 : 0;
+            else
+                twins[1].process (out[1].data(), n, gate.data(), velocityFrames.data(), trigger.data(), p);
+            ASSERT_EQ (std::memcmp (out[0].data(), out[1].data(), sizeof (out[0])), 0)
+                << change.what << ", block " << b;
+            ASSERT_EQ (twins[0].getLevel(), twins[1].getLevel()) << change.what << ", block " << b;
+            ASSERT_EQ (twins[0].getState(), twins[1].getState()) << change.what << ", block " << b;
+        }
+        // Every block after the attack's first few went the short way until the change.
+        EXPECT_GE (takenUp, changeAt - 3) << change.what;
     }
 }
