@@ -60,6 +60,12 @@ void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std
         out[i] = a[i] * k + c[i];
 }
 
+void multiplyTwiceAdd (const float* a, const float* b, float k, const float* c, float* out, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = (a[i] * b[i]) * k + c[i];
+}
+
 #if HWY_TARGET != HWY_SCALAR
 // K vectors of the sum from frame i, held in registers while every term adds to them in turn.
 template <std::size_t K, class D>
@@ -144,6 +150,7 @@ namespace VectorRoutines
 HWY_EXPORT (interpolateLanes);
 HWY_EXPORT (multiplyAdd);
 HWY_EXPORT (multiplyScalarAdd);
+HWY_EXPORT (multiplyTwiceAdd);
 HWY_EXPORT (scaleTermsIntoSum);
 HWY_EXPORT (binariseAroundLevel);
 } // namespace VectorRoutines
@@ -189,6 +196,11 @@ void multiplyAdd (const float* a, const float* b, const float* c, float* out, st
 void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std::size_t n) noexcept
 {
     HWY_DYNAMIC_DISPATCH (VectorRoutines::multiplyScalarAdd) (a, k, c, out, n);
+}
+
+void multiplyTwiceAdd (const float* a, const float* b, float k, const float* c, float* out, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (VectorRoutines::multiplyTwiceAdd) (a, b, k, c, out, n);
 }
 
 void scaleIntoSum (const ScaledTerm* terms, std::size_t count, float* sum, std::size_t n) noexcept

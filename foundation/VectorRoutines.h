@@ -22,6 +22,10 @@ void multiplyAdd (const float* a, const float* b, const float* c, float* out, st
 // out[i] = a[i] × k + c[i]; out may be a or c.
 void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std::size_t n) noexcept;
 
+// out[i] = (a[i] × b[i]) × k + c[i], each product and the sum rounded as written (the bits of a
+// multiply pass and multiplyScalarAdd), in one pass; out may be any of the inputs.
+void multiplyTwiceAdd (const float* a, const float* b, float k, const float* c, float* out, std::size_t n) noexcept;
+
 // One term of a sum: (x[i] × j) × k, where x[i] = data[i] × factors[i], also stored into
 // products[i] (which may be data), or x[i] = data[i] without factors (products then unused).
 struct ScaledTerm

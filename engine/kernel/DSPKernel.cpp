@@ -366,7 +366,13 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::v
     bool moved = modulatedFlagsStale.exchange (false, std::memory_order_acquire);
     for (std::size_t k = 0; k < destinationChoices.size(); ++k)
     {
-        const auto row = (size_t) std::max (0.0f, getParameter (destinationChoices[k]->index));
+        // A choice of rows is discrete, and a discrete entry's value is what was posted: read
+        // where it lies, without the general look-up through the parameter (every call asks).
+        const auto* choice = destinationChoices[k];
+        const bool posted = ! choice->discreteValues.empty() && choice->index >= 0 && choice->index < entryCount;
+        const float value = posted ? postedValues[(size_t) choice->index].load (std::memory_order_relaxed)
+                                   : getParameter (choice->index);
+        const auto row = (size_t) std::max (0.0f, value);
         moved = moved || row != routedRows[k];
         routedRows[k] = row;
     }

@@ -64,27 +64,6 @@ float* ParameterBufferList::getBuffer (int voice, int index) noexcept
     return copy;
 }
 
-float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::size_t frames, const float*& values) noexcept
-{
-    values = nullptr;
-    if (! holds (index))
-        return nullptr;
-    auto& e = entries[(size_t) index];
-    if (e.perVoice && e.blockBuffer != nullptr && (int64_t) frames >= blockLength)
-    {
-        if (! isCopied (e, voice))
-        {
-            // The writer reads the block buffer and writes every frame the copy would hold.
-            markCopied (e, voice);
-            values = e.blockBuffer;
-            return voiceCopy (e, voice);
-        }
-    }
-    float* b = getBuffer (voice, index);
-    values = b;
-    return b;
-}
-
 void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool changedThisCall, bool held) noexcept
 {
     if (! holds (index))

@@ -146,6 +146,25 @@ inline const float* ParameterBufferList::readBuffer (int voice, int index) const
     return e.blockBuffer != nullptr && isCopied (e, voice) ? voiceCopy (e, voice) : e.blockBuffer;
 }
 
+// The usual overwrite (a voice's first write of a parameter in a call) inline; the rest through getBuffer.
+inline float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::size_t frames, const float*& values) noexcept
+{
+    values = nullptr;
+    if (! holds (index))
+        return nullptr;
+    auto& e = entries[(size_t) index];
+    if (e.perVoice && e.blockBuffer != nullptr && (int64_t) frames >= blockLength && ! isCopied (e, voice))
+    {
+        // The writer reads the block buffer and writes every frame the copy would hold.
+        markCopied (e, voice);
+        values = e.blockBuffer;
+        return voiceCopy (e, voice);
+    }
+    float* b = getBuffer (voice, index);
+    values = b;
+    return b;
+}
+
 inline bool ParameterBufferList::isKnownHeld (int voice, int index) const noexcept
 {
     bool knownHeld = false;

@@ -96,7 +96,7 @@ uint64_t MpeChannelBank::rampFrames (Kind kind) const noexcept
     return timbreRampFrames();
 }
 
-const float* MpeChannelBank::block (Kind kind, int channel, std::size_t n) noexcept
+const float* MpeChannelBank::fillBlock (Kind kind, int channel, std::size_t n) noexcept
 {
     if (channel < 0 || channel >= channelCount)
         channel = 0;

@@ -80,7 +80,16 @@ private:
     };
     bool filledInThisCall (const Channel& c) const noexcept { return c.filledInCall == call; }
 
-    const float* block (Kind kind, int channel, std::size_t n) noexcept;
+    // Every voice asks for its channel's three blocks in every block, mostly of a channel some
+    // voice already filled in this call: that answer inline, the fill in a call of its own.
+    const float* block (Kind kind, int channel, std::size_t n) noexcept
+    {
+        if (channel >= 0 && channel < channelCount)
+            if (const auto& c = channels[(size_t) kind][(size_t) channel]; filledInThisCall (c))
+                return c.smoother->getBuffer();
+        return fillBlock (kind, channel, n);
+    }
+    const float* fillBlock (Kind kind, int channel, std::size_t n) noexcept;
     void post (Kind kind, const float* values) noexcept;
     uint64_t rampFrames (Kind kind) const noexcept;
 

@@ -139,25 +139,6 @@ void ModulationSlot::keep (ModulationSlot& slot, ModulationDestinationTable& tab
     slot.kept = k;
 }
 
-bool ModulationSlot::restingValue (const ModulationSlot& slot, float& value) noexcept
-{
-    const auto& k = slot.kept;
-    if (k.restIndex < 0)
-        return false;
-    bool held = false;
-    const float* values = k.list->readBuffer (k.voice, k.restIndex, held);
-    if (! held)
-        return false;
-    value = values[0];
-    return true;
-}
-
-bool ModulationSlot::restsWithinRange (const ModulationSlot& slot) noexcept
-{
-    float v = 0.0f;
-    return restingValue (slot, v) && v >= slot.kept.minimum && v <= slot.kept.maximum && ! (v == 0.0f && std::signbit (v));
-}
-
 bool ModulationSlot::leavesSourceUnread (const ModulationSlot& slot, std::size_t n) noexcept
 {
     return slot.kept.reachesNothing || slot.amount == nullptr || (restsWithinRange (slot) && amountIsZero (slot, n));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/kernel/ParameterBufferList.h"
+
+#include <cmath>
 #include <cstddef>
 
 class ModulationDestinationTable;
-class ParameterBufferList;
 struct ModulationDestination;
 class ParameterList;
 
@@ -85,6 +87,26 @@ struct ModulationSlot
     static bool amountIsZero (const ModulationSlot& slot, std::size_t n) noexcept;
 };
 static_assert (sizeof (ModulationSlot) <= 64, "a slot should fit one cache line");
+
+// The two questions nearly every routing of every voice asks in every block, inline.
+inline bool ModulationSlot::restingValue (const ModulationSlot& slot, float& value) noexcept
+{
+    const auto& k = slot.kept;
+    if (k.restIndex < 0)
+        return false;
+    bool held = false;
+    const float* values = k.list->readBuffer (k.voice, k.restIndex, held);
+    if (! held)
+        return false;
+    value = values[0];
+    return true;
+}
+
+inline bool ModulationSlot::restsWithinRange (const ModulationSlot& slot) noexcept
+{
+    float v = 0.0f;
+    return restingValue (slot, v) && v >= slot.kept.minimum && v <= slot.kept.maximum && ! (v == 0.0f && std::signbit (v));
+}
 
 namespace ModulationMath
 {

@@ -223,7 +223,12 @@ public:
     // No note event in the block moves the velocity: the control work then leaves no velocity
     // factors in the shared call work for processSources to read.
     bool velocityHoldsThrough (std::size_t n) const noexcept { return signals.velocity.holdsThrough (n); }
-    void useSharedLfo (int lfo, const float* shared) noexcept;
+    void useSharedLfo (int lfo, const float* shared) noexcept
+    {
+        // Read where it lies: a copy per voice and block would only repeat it.
+        if (shared != nullptr)
+            lfoSignals[(std::size_t) (lfo & 1)] = shared;
+    }
     const float* getLfoOutput (int lfo) const noexcept { return lfoSignals[(std::size_t) (lfo & 1)]; }
     // Refreshes the amounts of LFO j's two routings and applies them.
     void applyLfoModulation (int lfo, std::size_t n);
@@ -621,4 +626,18 @@ inline bool MonoAnalog::parameterIsPositiveZero (int index) noexcept
     bool held = false;
     const float v = readParameter (index, held)[0];
     return held && v == 0.0f && ! std::signbit (v);
+}
+
+inline void MonoAnalog::takeAmount (Slot s, int index) noexcept
+{
+    auto& slot = slots[(std::size_t) s];
+    slot.amount = readParameter (index, slot.amountHeld);
+}
+
+inline bool MonoAnalog::unheard (int levelParameter, std::size_t n) noexcept
+{
+    // At a level held at 0 % the centred mix passes the signal before it alone.
+    bool held = false;
+    const float* level = readParameter (levelParameter, n, held);
+    return held && level[0] == 0.0f;
 }

@@ -302,12 +302,6 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
     Vec::clamp (dest, row->minimum, row->maximum, dest, n);
 }
 
-void MonoAnalog::takeAmount (Slot s, int index) noexcept
-{
-    auto& slot = slots[(std::size_t) s];
-    slot.amount = readParameter (index, slot.amountHeld);
-}
-
 void MonoAnalog::applyModulation (std::size_t n)
 {
     n = std::min (n, blockCapacity);
@@ -489,19 +483,14 @@ void MonoAnalog::finishOwnLfo (int lfo, std::size_t n, std::size_t rendered) noe
     lfoSignals[(std::size_t) (lfo & 1)] = out;
 }
 
-void MonoAnalog::useSharedLfo (int lfo, const float* shared) noexcept
-{
-    // Read where it lies: a copy per voice and block would only repeat it.
-    if (shared != nullptr)
-        lfoSignals[(std::size_t) (lfo & 1)] = shared;
-}
-
 void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
 {
     const int j = lfo & 1;
     const Slot first = j == 0 ? lfo1Slot1 : lfo2Slot1;
     const Slot second = j == 0 ? lfo1Slot2 : lfo2Slot2;
     keepDestinations();
+    if (! reaches (first) && ! reaches (second))
+        return; // the usual LFO: routed to nothing, it moves nothing
     auto& table = *tables[(std::size_t) tableVariantOf (first)];
     const float* source = lfoSignals[(std::size_t) j];
     // Whether an LFO routing moved level or balance is not asked: one that reaches them counts.

@@ -41,14 +41,6 @@ const MonoAnalog::SourceAnswers& MonoAnalog::sourceQuestions (std::size_t n) noe
     return a;
 }
 
-bool MonoAnalog::unheard (int levelParameter, std::size_t n) noexcept
-{
-    // At a level held at 0 % the centred mix passes the signal before it alone.
-    bool held = false;
-    const float* level = readParameter (levelParameter, n, held);
-    return held && level[0] == 0.0f;
-}
-
 bool MonoAnalog::channelsInLockstep (bool stereoPhaseOff) const noexcept
 {
     if (channelCount < 2 || ! stereoPhaseOff)

@@ -144,10 +144,9 @@ void MonoAnalog::processSources (std::size_t n)
                 Vec::zero (copy, n);
                 values = copy;
             }
-            // The envelope's share goes through a work buffer the render writes before it reads.
-            float* share = crossModWork;
-            Vec::mul (filterEnvelopeOut, readParameter (fp.envelope), share, n);
-            multiplyScalarAdd (share, envelopeCutoffRange, values, copy, n);
+            // The envelope's share and its sum with the cutoff in one pass, without a buffer for
+            // the share between them (the same roundings).
+            multiplyTwiceAdd (filterEnvelopeOut, readParameter (fp.envelope), envelopeCutoffRange, values, copy, n);
             voiceCutoff = copy;
         }
         if (! filterEnabled[k])
