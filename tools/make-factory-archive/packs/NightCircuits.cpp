@@ -95,11 +95,12 @@ FactoryPack makeNightCircuitsPack()
             S ("DriveMix", 35) } },
 
         // The random steps on oscillator 2's pitch move the ring product's peaks from one play to
-        // the next; a flat filter keeps even the hottest of them clear of the ceiling.
+        // the next, by 4 dB on its phrase; a flat filter at 3 kHz trims the hottest of them more
+        // than it trims the sound's loudness, which as a sparse one-shot has little to spare.
         { "Metal Rain",
           { "fxs", "experimental" },
           { S ("PolyMode", 1),
-            S ("Volume", -8),
+            S ("Volume", -8.4),
             S ("Osc1Waveform", 0.333333),
             S ("Osc2Waveform", 0),
             S ("Osc2Octave", 1),
@@ -111,7 +112,7 @@ FactoryPack makeNightCircuitsPack()
             S ("Lfo1FreeRate", 6),
             S ("Lfo1Destination1", "Osc2Pitch"),
             S ("Lfo1Amount1", 40),
-            S ("Filter1Cutoff", 4000),
+            S ("Filter1Cutoff", 3000),
             S ("Filter1Resonance", 0),
             S ("AmpAttack", 5),
             S ("AmpDecay", 1500),

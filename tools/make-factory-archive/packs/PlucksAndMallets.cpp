@@ -519,7 +519,7 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ arp (3, 1, "1/12", 55), oscs (0, 0, 12), octaves (0, 2), filter (5000, -3, 0), ampEnv (1, 1800, 0, 1500),
                       strike ("OscMix", 30, 120), reverb (20, 2.0) })),
 
-        poly ("Resonant Pluck Arp", { "arpeggiator" }, 3,
+        poly ("Resonant Pluck Arp", { "arpeggiator" }, 2,
               join ({ arp (4, 2, "1/16", 45), oscs (0.666667, 1, 30), filter (350, 15, 60), filterEnv (140),
                       ampEnv (1, 300, 0, 200) })),
 

@@ -730,8 +730,10 @@ FactoryPack makeTextureLabPack()
                         ampEnv (1500, 500, 1, 3500), S ("TremoloState", 1), S ("TremoloRate", 7), S ("TremoloAmount", 30),
                         reverb (55, 7) })),
 
-        // Low triangles in unison with a tiny pitch wander: the dark between galaxies.
-        sound ("Deep Space", { "pads", "experimental" }, -9,
+        // Low triangles in unison with a tiny pitch wander: the dark between galaxies. The wander
+        // now and then lands a low note on one of the long reverb's modes, which swells it by up
+        // to 4 dB over a typical play, so the level leaves room for that.
+        sound ("Deep Space", { "pads", "experimental" }, -11,
                parts ({ oscs (tri, tri, 50), osc2At (-1, 0, 0), unison (5, 30), filter1 (lowPass, 450, 3),
                         ampEnv (2500, 500, 1, 4500), lfo1 ("Pitch", 4, 0.2, lfoRandom), reverb (50, 8) })),
 
