@@ -2,42 +2,6 @@
 
 #include <algorithm>
 
-// Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).
-#undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "engine/fx/DelayLineDamped.cpp"
-#include <hwy/foreach_target.h>
-#include <hwy/highway.h>
-
-HWY_BEFORE_NAMESPACE();
-namespace DampKernels::HWY_NAMESPACE
-{
-namespace hn = hwy::HWY_NAMESPACE;
-
-// x ← (x + (s − x) × a) × g over n samples: damp's blend and the gain, each step rounded as
-// their separate passes round it.
-void blend (float* x, const float* s, const float* a, const float* g, std::size_t n)
-{
-    const hn::ScalableTag<float> d;
-    const std::size_t lanes = hn::Lanes (d);
-    std::size_t i = 0;
-    for (; i + lanes <= n; i += lanes)
-    {
-        const auto v = hn::LoadU (d, x + i);
-        const auto moved = hn::Mul (hn::Sub (hn::LoadU (d, s + i), v), hn::LoadU (d, a + i));
-        hn::StoreU (hn::Mul (hn::Add (v, moved), hn::LoadU (d, g + i)), d, x + i);
-    }
-    for (; i < n; ++i)
-        x[i] = (x[i] + (s[i] - x[i]) * a[i]) * g[i];
-}
-} // namespace DampKernels::HWY_NAMESPACE
-HWY_AFTER_NAMESPACE();
-
-#if HWY_ONCE
-namespace DampKernels
-{
-HWY_EXPORT (blend);
-} // namespace DampKernels
-
 using namespace VornakDSP;
 
 DelayLineDamped::DelayLineDamped (float maximumDelayMs) : DelayLine (maximumDelayMs)
@@ -58,19 +22,6 @@ void DelayLineDamped::reset()
 {
     DelayLine::reset();
     dampingFilter.reset();
-}
-
-void DelayLineDamped::dampSideBySide (DelayLineDamped* const* lines, float* const* data, std::size_t count,
-                                      std::size_t frames, float cutoffHz, const float* amount, const float* gain,
-                                      const EffectsFilter::Run* alongside, std::size_t alongsideCount,
-                                      const EffectsFilter::SeriesPairs& pairs) noexcept
-{
-    count = std::min<std::size_t> (count, 4);
-    frames = std::min<std::size_t> (frames, Vec::workBufferSize);
-    filterSideBySide (lines, data, count, frames, cutoffHz, alongside, alongsideCount, pairs);
-    // (x + a·(s − x))·g, rounded step by step as damp and the gain multiplication round it.
-    for (std::size_t k = 0; k < count; ++k)
-        HWY_DYNAMIC_DISPATCH (DampKernels::blend) (data[k], lines[k]->dampScratch, amount, gain, frames);
 }
 
 void DelayLineDamped::filterSideBySide (DelayLineDamped* const* lines, const float* const* data, std::size_t count,
@@ -115,4 +66,3 @@ void DelayLineDamped::damp (float* data, std::size_t frames, std::size_t channel
     Vec::mul (dampScratch, amount, dampScratch, frames);
     Vec::add (data, dampScratch, data, frames);
 }
-#endif // HWY_ONCE

@@ -16,19 +16,11 @@ public:
     void prepare (int channels, double rate) override;
     void reset() override;
     void damp (float* data, std::size_t frames, std::size_t channel) override;
-    // Damps up to four lines' blocks at once (line k's data[k], channel 0), all at one cutoff
-    // (Hz) and per-sample amount (0..1), then scales each by the per-sample gain: for each line
-    // the samples of setting its buffers, damp and a multiplication by gain, with the four
-    // filters' recursions stepped side by side. Up to two runs of the owner's own filters
-    // (`alongside`, on buffers of their own) and pairs in series of another effect's step with
-    // them, as processSideBySide runs them.
-    static void dampSideBySide (DelayLineDamped* const* lines, float* const* data, std::size_t count, std::size_t frames,
-                                float cutoffHz, const float* amount, const float* gain,
-                                const EffectsFilter::Run* alongside = nullptr, std::size_t alongsideCount = 0,
-                                const EffectsFilter::SeriesPairs& pairs = {}) noexcept;
-
-    // dampSideBySide's filters alone: each line's low-pass of data[k] into its lowPassed()
-    // buffer, for an owner that blends (x + (s − x) × amount) × gain in a pass of its own.
+    // Up to four lines' damping low-passes at once (line k's data[k], channel 0, into its
+    // lowPassed() buffer), all at one cutoff (Hz), the four filters' recursions stepped side by
+    // side, for an owner that blends (x + (s − x) × amount) × gain in a pass of its own. Up to two
+    // runs of the owner's own filters (`alongside`, on buffers of their own) and pairs in series
+    // of another effect's step with them, as processSideBySide runs them.
     static void filterSideBySide (DelayLineDamped* const* lines, const float* const* data, std::size_t count,
                                   std::size_t frames, float cutoffHz, const EffectsFilter::Run* alongside = nullptr,
                                   std::size_t alongsideCount = 0, const EffectsFilter::SeriesPairs& pairs = {}) noexcept;

@@ -249,7 +249,14 @@ TEST (DelayLineDamped, SideBySideMatchesDampThenGainOnEachLine)
             lines[k] = &together[k];
             data[k] = actual[k].data();
         }
-        DelayLineDamped::dampSideBySide (lines, data, 4, n, cutoffHz, amount.data(), gain.data());
+        DelayLineDamped::filterSideBySide (lines, data, 4, n, cutoffHz);
+        // The reverb's mix pass blends each line with its low-pass; the same steps here.
+        for (std::size_t k = 0; k < 4; ++k)
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                const float x = actual[k][i], s = lines[k]->lowPassed()[i];
+                actual[k][i] = (x + (s - x) * amount[i]) * gain[i];
+            }
         for (std::size_t k = 0; k < 4; ++k)
             ASSERT_EQ (std::memcmp (expected[k].data(), actual[k].data(), n * sizeof (float)), 0)
                 << n << " frames, line " << k;
