@@ -121,11 +121,14 @@ public:
     static constexpr std::size_t fewestAhead = 4;
     static void sumHeldAhead (const HeldSum* sums, std::size_t count, std::size_t frames) noexcept;
 
-    // Table reads of held blocks, listed by listHeldReads and made all at once (make).
+    // Table reads of held blocks, listed by listHeldReads and made all at once (make). Each is
+    // the one its oscillator keeps for the slot (ListedReads), pointed to rather than copied: a
+    // slot's kept reads change only in its own next listHeldReads, which no voice asks before it
+    // has made the list.
     struct HeldReads
     {
         static constexpr std::size_t most = 8;
-        std::array<WaveOscillator::HeldRead, most> reads;
+        std::array<const WaveOscillator::HeldRead*, most> reads;
         std::size_t count = 0;
         std::size_t frames = 0; // of every read listed
         void make() noexcept

@@ -67,7 +67,7 @@ bool MultiWaveOscillator::listHeldReads (float* out, std::size_t frames, std::si
         && listed.frequency == frequencyBits && listed.position == positionBits)
     {
         for (std::size_t k = 0; k < listed.count; ++k)
-            reads.reads[reads.count++] = listed.reads[k];
+            reads.reads[reads.count++] = &listed.reads[k];
         return true;
     }
     // The units' reads as shapeRun makes them: each weighted onto the one before, the saw and the
@@ -81,7 +81,7 @@ bool MultiWaveOscillator::listHeldReads (float* out, std::size_t frames, std::si
         auto& unit = subUnits[sawAndPulse ? pulseUnit : i];
         unit.heldRead (phase, out, inputs.frequency[0], inputs.duty, weights[i], sawAndPulse ? weights[pulseUnit] : 0.0f,
                        listed.count > 0, listed.reads[listed.count]);
-        reads.reads[reads.count++] = listed.reads[listed.count++];
+        reads.reads[reads.count++] = &listed.reads[listed.count++];
         if (sawAndPulse)
             break;
     }

@@ -480,11 +480,11 @@ void weightedRow (const float* phase, const RowRead& row, float weight, bool ont
 }
 
 // Each read's pass, one after another.
-void readHeld (const WaveOscillator::HeldRead* reads, std::size_t count, std::size_t n)
+void readHeld (const WaveOscillator::HeldRead* const* reads, std::size_t count, std::size_t n)
 {
     for (std::size_t k = 0; k < count; ++k)
     {
-        const auto& r = reads[k];
+        const auto& r = *reads[k];
         switch (r.form)
         {
             case Form::row:
@@ -642,7 +642,7 @@ void WaveOscillator::holdRowFor (float frequency) noexcept
     }
 }
 
-void WaveOscillator::readHeld (const HeldRead* reads, std::size_t count, std::size_t n) noexcept
+void WaveOscillator::readHeld (const HeldRead* const* reads, std::size_t count, std::size_t n) noexcept
 {
     if (count > 0)
         HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::readHeld) (reads, count, std::min (n, Vec::workBufferSize));
@@ -654,7 +654,8 @@ bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::si
     HeldRead read;
     if (! heldRead (phase, out, frequency, duty, weight, 0.0f, onto, read))
         return false;
-    readHeld (&read, 1, n);
+    const HeldRead* const one = &read;
+    readHeld (&one, 1, n);
     return true;
 }
 
@@ -668,7 +669,8 @@ bool WaveOscillator::renderHeldSawAndPulse (const float* phase, float* out, std:
     // Both passes whatever the weights say (heldRead takes a pulse weight of 0 for the pulse alone).
     read.form = WaveOscillatorKernels::Form::rowAndPulse;
     read.weight = { sawWeight, pulseWeight };
-    readHeld (&read, 1, n);
+    const HeldRead* const one = &read;
+    readHeld (&one, 1, n);
     return true;
 }
 #endif // HWY_ONCE

@@ -132,7 +132,8 @@ public:
         return true;
     }
     // Makes the reads, n frames each, one after another: the same bits as their calls one by one.
-    static void readHeld (const HeldRead* reads, std::size_t count, std::size_t n) noexcept;
+    // Taken where they lie (kept by their oscillators from block to block), not copied into a list.
+    static void readHeld (const HeldRead* const* reads, std::size_t count, std::size_t n) noexcept;
 
     // Where a read's harmonics end (Hz), and whether a fundamental past that still sounds.
     struct Band

@@ -358,6 +358,11 @@ private:
     // (copyFrequencyHeld says which).
     void workOutCopyFrequencies (float* frequency, int oscillator, int u, std::size_t n, bool crossMod,
                                  const float* osc1Output, bool pitchHeld);
+    // Whether copy u's frequencies of oscillator 1 (and 2, `withOsc2`, both without cross-mod)
+    // stay as the last held block left them, which a held pitch and inputs known to rest at the
+    // very same values show; then they are marked held as workOutCopyFrequencies would mark them.
+    // False, changing nothing, otherwise.
+    bool copyFrequenciesRepeat (int u, bool withOsc2) noexcept;
     // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
     void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
     // Oscillator 3's frequencies for the block into frequencyWork; true when they hold, and then

@@ -279,6 +279,36 @@ void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillat
     in.twinSlot = kept ? (std::size_t) (u * channelCount) : MultiWaveOscillatorInputs::noTwin;
 }
 
+bool MonoAnalog::copyFrequenciesRepeat (int u, bool withOsc2) noexcept
+{
+    // workOutCopyFrequencies' inputs of a held block, each known to rest without a look at its
+    // frames (a smoother at rest): equal bit for bit to the last held block's, that block's
+    // frequency stands, as workOutCopyFrequencies would find. Asked here for both oscillators at
+    // once with no call in the way; anything else (a moving or modulated input, a new note or
+    // value) is left to workOutCopyFrequencies, which asks it all again.
+    const float s = unisonDetuneFactor (u, unisonSpread);
+    bool detuneKnown = true;
+    const float detune = s != 0.0f ? readParameter (P::UnisonDetune, detuneKnown)[0] : 0.0f;
+    const auto repeats = [this, u, s, detune] (std::size_t k) {
+        const auto& op = oscillatorParameters[k];
+        bool octaveKnown = false, fineKnown = true, tuneKnown = false;
+        std::array<float, 6> inputs { signals.pitch[0], detune, 0.0f, 0.0f, 0.0f, s };
+        inputs[2] = readParameter (op.octave, octaveKnown)[0];
+        if (op.fine >= 0)
+            inputs[3] = readParameter (op.fine, fineKnown)[0];
+        inputs[4] = readParameter (op.tune, tuneKnown)[0];
+        const auto& last = heldPitches[k][(std::size_t) u];
+        return octaveKnown && fineKnown && tuneKnown && last.known
+               && std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) == 0;
+    };
+    if (! detuneKnown || ! repeats (0) || (withOsc2 && ! repeats (1)))
+        return false;
+    copyFrequencyHeld[0][(std::size_t) u] = true;
+    if (withOsc2)
+        copyFrequencyHeld[1][(std::size_t) u] = true;
+    return true;
+}
+
 void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u, std::size_t n, bool crossMod,
                                          const float* osc1Output, bool pitchHeld)
 {

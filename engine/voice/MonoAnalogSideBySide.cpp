@@ -45,14 +45,19 @@ void MonoAnalog::listHeldPhaseSums (std::size_t frames, int channel, MultiWaveOs
     {
         const auto slot = (std::size_t) (u * channelCount + channel);
         const auto copy = (std::size_t) u;
-        workOutCopyFrequencies (sharedWork.oscillatorFrequency (0, u), 0, u, n, false, nullptr, pitchHeld);
+        // A copy held as in the last block (the usual one) keeps both oscillators' frequencies,
+        // asked in one call.
+        const bool kept = pitchHeld && copyFrequenciesRepeat (u, crossModOff);
+        if (! kept)
+            workOutCopyFrequencies (sharedWork.oscillatorFrequency (0, u), 0, u, n, false, nullptr, pitchHeld);
         const bool osc1Held = copyFrequencyHeld[0][copy];
         if (osc1Held)
             sums[count++] = { &osc1, slot, heldPitches[0][copy].frequency };
         // Through cross-mod oscillator 2's frequencies wait for osc 1's output.
         if (! crossModOff)
             continue;
-        workOutCopyFrequencies (sharedWork.oscillatorFrequency (1, u), 1, u, n, false, nullptr, pitchHeld);
+        if (! kept)
+            workOutCopyFrequencies (sharedWork.oscillatorFrequency (1, u), 1, u, n, false, nullptr, pitchHeld);
         // Synced, oscillator 2 scales osc 1's phases; at osc 1's very frequency it takes them as
         // its twin's.
         if (copyFrequencyHeld[1][copy] && ! hardSync

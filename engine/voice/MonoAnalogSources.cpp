@@ -189,7 +189,17 @@ bool MonoAnalog::osc3Frequencies (std::size_t n) noexcept
         // That one lies in the voice beside the step that takes it, not in the work buffer, whose
         // first line a held block would otherwise touch for one number. The offset as
         // addPitchOffset forms it (no fine: + 0), added here rather than by a call for one frame.
-        osc3HeldFrequency = signals.pitch[0] + (12.0f * roundHalfAway (octave[0]) + 0.0f);
+        const float note = signals.pitch[0] + (12.0f * roundHalfAway (octave[0]) + 0.0f);
+        // The note the last held block converted (a held key, block after block) is taken from
+        // the kept conversion here, as the conversion itself would take it, without the calls it
+        // makes to find that out for one number. A kept note is never a NaN (no NaN holds), so a
+        // match is a held note.
+        if (osc3Conversion.valid && std::memcmp (&osc3Conversion.note, &note, sizeof (float)) == 0)
+        {
+            osc3HeldFrequency = osc3Conversion.hz;
+            return true;
+        }
+        osc3HeldFrequency = note;
         ModulationMath::notesToFrequencies (&osc3HeldFrequency, 1, osc3Conversion);
         return true;
     }

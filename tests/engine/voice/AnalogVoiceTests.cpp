@@ -82,6 +82,38 @@ TEST (AnalogVoice, PitchFollowsOctaveTuneAndFineAt48k)
     }
 }
 
+// A held note keeps its copies' frequencies from block to block while their inputs rest; a
+// tuning moved under it and resting again at a new value must reach the oscillator it tunes.
+TEST (AnalogVoice, HeldNoteFollowsATuningThatMovesAndRestsAgain)
+{
+    struct Case
+    {
+        const char* name;
+        int parameter;
+        float value;
+        float oscMix; // 0: oscillator 1 alone, 100: oscillator 2 alone
+        double expectedHz;
+    };
+    for (const Case c : { Case { "osc 1 tune", P::Osc1Tune, 7, 0, 659.26 },
+                          Case { "osc 1 fine", P::Osc1Fine, 50, 0, 452.89 },
+                          Case { "osc 1 octave", P::Osc1Octave, 1, 0, 880.0 },
+                          Case { "osc 2 tune", P::Osc2Tune, -5, 100, 329.63 },
+                          Case { "osc 2 octave", P::Osc2Octave, -1, 100, 220.0 } })
+    {
+        VoiceRig rig (48000.0);
+        rig.buffersSayHeld = true; // the engine's smoothers at rest, which the held shortcuts trust
+        rig.set (P::OscMix, c.oscMix);
+        rig.set (P::Filter1State, 0);
+        rig.noteOn (69);
+        const auto before = rig.render (9600, 64);
+        EXPECT_NEAR (zeroCrossingFrequency (before, 4800, 9600, 48000.0), 440.0, 440.0 * 5e-4) << c.name;
+        rig.set (c.parameter, c.value);
+        const auto after = rig.render (24000, 64);
+        EXPECT_NEAR (zeroCrossingFrequency (after, 4800, 24000, 48000.0), c.expectedHz, c.expectedHz * 5e-4)
+            << c.name;
+    }
+}
+
 TEST (AnalogVoice, UnisonCopiesAreEachScaledByTheirCountGain)
 {
     // Filter and drive off, oscillator 1 only: the voice output is the plain sum of the copies.
