@@ -314,9 +314,20 @@ void MonoSynth::processNoteEvents (std::size_t n) noexcept
     }
 
     fillGlide (n - previous, previous);
-    // The steps are read from the entries taken before those make way for the waiting ones.
-    fillSignal (signals.gate, entries.data(), &PendingEntry::gate, consumed, n, plainSignals);
-    fillSignal (signals.velocity, entries.data(), &PendingEntry::velocity, consumed, n, plainSignals);
+    // The steps are read from the entries taken before those make way for the waiting ones. A
+    // block without events after one left unwritten at the signal's value (a held note, block
+    // after block) stays unwritten at it: only its length is new.
+    const auto holdsOn = [this, consumed, n] (const StepSignal& s) {
+        return consumed == 0 && n > 0 && ! plainSignals && s.values != s.buffer.data() && sameBits (s.heldValue, s.current);
+    };
+    if (holdsOn (signals.gate))
+        signals.gate.heldFrames = n;
+    else
+        fillSignal (signals.gate, entries.data(), &PendingEntry::gate, consumed, n, plainSignals);
+    if (holdsOn (signals.velocity))
+        signals.velocity.heldFrames = n;
+    else
+        fillSignal (signals.velocity, entries.data(), &PendingEntry::velocity, consumed, n, plainSignals);
 
     // Events beyond this block wait, their offsets now counted from the next block.
     for (int i = consumed; i < pendingCount; ++i)
