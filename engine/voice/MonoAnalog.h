@@ -264,7 +264,20 @@ public:
         filterEnvelopeSettings,
         modEnvelopeSettings
     };
-    using EnvelopeSettings = std::array<std::array<ParameterSignal, 4>, 3>;
+    struct EnvelopeSettings
+    {
+        std::array<std::array<ParameterSignal, 4>, 3> signals;
+        // What a held note's decay asks of each envelope's settings (its sustain and decay time
+        // as ADSR::SlopeInputs takes them, and whether both hold), worked out once for every
+        // voice's envelope of the block.
+        struct HeldDecay
+        {
+            bool holds = false;
+            float sustain = 0.0f, decayMs = 0.0f;
+            bool decayBuffered = false;
+        };
+        std::array<HeldDecay, 3> heldDecay;
+    };
     static const std::array<std::array<int, 4>, 3> envelopeParameters;
     void readEnvelopeSettings (EnvelopeSettings& settings) noexcept;
     void setSharedEnvelopeSettings (const EnvelopeSettings* settings) noexcept { sharedEnvelopeSettings = settings; }
