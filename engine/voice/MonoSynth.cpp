@@ -146,14 +146,18 @@ void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept
         return;
     count = std::min (count, blockCapacity - offset);
 
-    uint64_t rampFrames = 0;
-    if (glideTime != nullptr)
+    // The glide time is asked only for a new note to glide to (a held note's blocks have none).
+    if (glide.hasPendingTarget())
     {
-        const double frames = (double) glideTime[0] * sampleRate * 0.001;
-        if (frames > 0.0) // NaN and negative times jump
-            rampFrames = (uint64_t) std::min (frames, 1.0e12);
+        uint64_t rampFrames = 0;
+        if (glideTime != nullptr)
+        {
+            const double frames = (double) glideTime[0] * sampleRate * 0.001;
+            if (frames > 0.0) // NaN and negative times jump
+                rampFrames = (uint64_t) std::min (frames, 1.0e12);
+        }
+        glide.startPendingRamp (rampFrames);
     }
-    glide.startPendingRamp (rampFrames);
 
     // No ramp running (a held note, a jump, a glide that has arrived): the glide holds its end
     // note through the span, which is added as it lies, the same sums as through the smoother's
