@@ -278,6 +278,7 @@ void MonoAnalog::setVelocityLevel (int which, float percent) noexcept
 {
     if (which >= 0 && which < 3)
         velocityLevels[(std::size_t) which] = std::isfinite (percent) ? std::clamp (percent, 0.0f, 100.0f) : 0.0f;
+    heldFactorsKnown = false;
 }
 
 //==============================================================================

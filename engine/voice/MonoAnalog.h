@@ -455,6 +455,10 @@ private:
     std::array<float, 3> velocityLevels { 100.0f, 100.0f, 0.0f };
     std::array<float*, 3> velocityFactors {}; // the call's work buffers (shareCallWork)
     std::array<float, 3> heldVelocityFactors {};
+    // The held velocity heldVelocityFactors were formed from, while they stand for it (cleared
+    // when a velocity level changes).
+    float heldFactorsVelocity = 0.0f;
+    bool heldFactorsKnown = false;
     std::array<const float*, 3> velocityInputs {}; // this block's factors: a buffer, or one held number
 
     int unisonCount = 1;

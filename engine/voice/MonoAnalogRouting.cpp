@@ -335,9 +335,16 @@ void MonoAnalog::applyModulation (std::size_t n)
     // A velocity that holds through the block (no note event in it) gives one factor each, which
     // the envelopes, told the velocity holds, read at the first frame alone: kept in the voice
     // itself, beside what the control work touches anyway, rather than in a buffer of its own.
+    // A held note's blocks hold the velocity its factors were last formed from: they stand.
     const bool velocityHeld = signals.velocity.holdsThrough (n);
     const float heldVelocity = signals.velocity.heldValue;
-    for (std::size_t k = 0; k < 3; ++k)
+    const bool factorsStand = velocityHeld && heldFactorsKnown
+                              && std::memcmp (&heldVelocity, &heldFactorsVelocity, sizeof (float)) == 0;
+    heldFactorsKnown = velocityHeld;
+    heldFactorsVelocity = heldVelocity;
+    for (std::size_t k = 0; k < 3 && factorsStand; ++k)
+        velocityInputs[k] = &heldVelocityFactors[k];
+    for (std::size_t k = 0; k < 3 && ! factorsStand; ++k)
     {
         const float c = 127.0f - 1.27f * velocityLevels[k];
         if (velocityHeld) // the same three roundings without three block calls for one number
