@@ -72,7 +72,8 @@ void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool c
     e.blockBuffer = buffer;
     e.setInCall = call;
     e.changed = changedThisCall;
-    e.held = held && buffer != nullptr && buffer[0] == buffer[0]; // a NaN is no value to hold
+    const bool holdsValue = held && buffer != nullptr && buffer[0] == buffer[0]; // a NaN is no value to hold
+    e.heldInCall = holdsValue ? call : 0;
 }
 
 void ParameterBufferList::beginCall (int64_t frames, bool keepsBlockBuffers) noexcept

@@ -28,9 +28,11 @@ struct ParameterBufferEntry
 {
     const float* blockBuffer = nullptr; // the smoother's buffer, not owned
     uint64_t setInCall = 0;             // the call the block buffer was last handed over in
+    // setInCall when the block buffer holds one value throughout that call (and the calls after
+    // it that kept it, see beginCall), else 0 (no call): whether a read is known to hold is then
+    // one comparison, asked by nearly every parameter read of every voice and block.
+    uint64_t heldInCall = 0;
     bool changed = false;               // the block buffer got new data in that call
-    bool held = false;                  // the block buffer holds one value throughout that call (and
-                                        // the calls after it that kept it, see beginCall)
     bool perVoice = false;
     int copyMark = -1;                  // a per-voice entry's place in each voice's copy marks
     uint32_t copyWord = 0;              // that place as a word of a voice's marks and a bit in it;
@@ -125,7 +127,7 @@ private:
     bool holds (int index) const noexcept { return (unsigned) index < (unsigned) entryCount; } // a negative index too
 
     uint64_t call = 1; // counts beginCall; 0 marks a flag of no call
-    uint64_t keptSince = 1; // entries handed over in this call or later ones hold what they held then
+    uint64_t keptSince = 1; // entries handed over in this call or later ones hold what they held then (never 0)
     // The voices' copy marks: a row of copiedWords words per voice, a bit per per-voice entry.
     std::vector<uint64_t> copied;
     std::size_t copiedWords = 0;
@@ -182,6 +184,6 @@ inline const float* ParameterBufferList::readBuffer (int voice, int index, bool&
         return nullptr;
     if (isCopied (e, voice))
         return voiceCopy (e, voice); // a copy may have been modulated: not known to hold
-    knownHeld = e.held && e.setInCall >= keptSince;
+    knownHeld = e.heldInCall >= keptSince;
     return e.blockBuffer;
 }

@@ -278,6 +278,7 @@ void MonoAnalog::setVelocityLevel (int which, float percent) noexcept
 {
     if (which >= 0 && which < 3)
         velocityLevels[(std::size_t) which] = std::isfinite (percent) ? std::clamp (percent, 0.0f, 100.0f) : 0.0f;
+    heldFactorsKnown = false;
 }
 
 //==============================================================================
@@ -297,16 +298,21 @@ ParameterSignal MonoAnalog::envelopeSetting (int index) noexcept
 
 void MonoAnalog::readEnvelopeSettings (EnvelopeSettings& settings) noexcept
 {
-    for (std::size_t e = 0; e < settings.size(); ++e)
+    for (std::size_t e = 0; e < settings.signals.size(); ++e)
+    {
+        auto& signals = settings.signals[e];
         for (std::size_t k = 0; k < 4; ++k)
-            settings[e][k] = envelopeSetting (envelopeParameters[e][k]);
+            signals[k] = envelopeSetting (envelopeParameters[e][k]);
+        const auto &decay = signals[1], &sustain = signals[2];
+        settings.heldDecay[e] = { ! decay.moves() && ! sustain.moves(), sustain.at (0), decay.at (0), decay.isBuffered() };
+    }
 }
 
 VornakDSP::ADSRParameters MonoAnalog::envelopeRunParameters (Envelope envelope, std::size_t n, bool outputUnread) noexcept
 {
     const auto e = (std::size_t) envelope;
     const auto setting = [this, e] (std::size_t k) {
-        return sharedEnvelopeSettings != nullptr ? (*sharedEnvelopeSettings)[e][k] : envelopeSetting (envelopeParameters[e][k]);
+        return sharedEnvelopeSettings != nullptr ? sharedEnvelopeSettings->signals[e][k] : envelopeSetting (envelopeParameters[e][k]);
     };
     // The velocity factors follow the velocity frame by frame, so they hold while it does.
     const bool gateHeld = signals.gate.holdsThrough (n);
@@ -330,11 +336,9 @@ void MonoAnalog::runEnvelope (VornakDSP::ADSR& adsr, Envelope envelope, float* o
     if (sharedEnvelopeSettings != nullptr && gate.holdsThrough (n) && gate.heldValue == 1.0f
         && signals.velocity.holdsThrough (n))
     {
-        const auto& settings = (*sharedEnvelopeSettings)[(std::size_t) envelope];
-        const auto &decay = settings[1], &sustain = settings[2];
-        if (! decay.moves() && ! sustain.moves()
-            && adsr.continuesHeldDecay (out, n, { sustain.at (0), velocity[0], decay.at (0), decay.isBuffered() },
-                                        ! outputUnread))
+        const auto& held = sharedEnvelopeSettings->heldDecay[(std::size_t) envelope];
+        if (held.holds
+            && adsr.continuesHeldDecay (out, n, { held.sustain, velocity[0], held.decayMs, held.decayBuffered }, ! outputUnread))
             return;
     }
     adsr.process (out, n, signals.gate.values, velocity, signals.trigger, envelopeRunParameters (envelope, n, outputUnread));

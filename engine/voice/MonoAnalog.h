@@ -230,8 +230,16 @@ public:
             lfoSignals[(std::size_t) (lfo & 1)] = shared;
     }
     const float* getLfoOutput (int lfo) const noexcept { return lfoSignals[(std::size_t) (lfo & 1)]; }
-    // Refreshes the amounts of LFO j's two routings and applies them.
-    void applyLfoModulation (int lfo, std::size_t n);
+    // Refreshes the amounts of LFO j's two routings and applies them. Most LFOs are routed to
+    // nothing: that is one word of the voice, asked here rather than in a call for each voice's
+    // two LFOs in every block.
+    void applyLfoModulation (int lfo, std::size_t n)
+    {
+        const unsigned lfoSlots = (lfo & 1) == 0 ? (1u << lfo1Slot1) | (1u << lfo1Slot2)
+                                                 : (1u << lfo2Slot1) | (1u << lfo2Slot2);
+        if (staleSlots != 0 || (reachingSlots & lfoSlots) != 0)
+            applyLfoRoutings (lfo, n);
+    }
 
     // Shared buffers of the voice set for this block (each may be null); `modWheelFlat`: the
     // mod wheel holds its first value through the block; `sequencerSilent`: the sequencer's
@@ -256,7 +264,20 @@ public:
         filterEnvelopeSettings,
         modEnvelopeSettings
     };
-    using EnvelopeSettings = std::array<std::array<ParameterSignal, 4>, 3>;
+    struct EnvelopeSettings
+    {
+        std::array<std::array<ParameterSignal, 4>, 3> signals;
+        // What a held note's decay asks of each envelope's settings (its sustain and decay time
+        // as ADSR::SlopeInputs takes them, and whether both hold), worked out once for every
+        // voice's envelope of the block.
+        struct HeldDecay
+        {
+            bool holds = false;
+            float sustain = 0.0f, decayMs = 0.0f;
+            bool decayBuffered = false;
+        };
+        std::array<HeldDecay, 3> heldDecay;
+    };
     static const std::array<std::array<int, 4>, 3> envelopeParameters;
     void readEnvelopeSettings (EnvelopeSettings& settings) noexcept;
     void setSharedEnvelopeSettings (const EnvelopeSettings* settings) noexcept { sharedEnvelopeSettings = settings; }
@@ -333,8 +354,13 @@ private:
                       bool outputUnread) noexcept;
     ParameterSignal envelopeSetting (int index) noexcept;
     const EnvelopeSettings* sharedEnvelopeSettings = nullptr;
-    // `sourceSilent`: the source is known to hold zeros through the block.
-    void addEnvelopeRouting (Slot slot, std::size_t n, const float* source, bool sourceSilent = false);
+    void applyLfoRoutings (int lfo, std::size_t n);
+    // Whether an envelope or sequencer routing leaves its destination as it is in this block
+    // (`sourceSilent`: the source is known to hold zeros through the block), and the routing's
+    // add for one that may not.
+    bool envelopeRoutingAddsNothing (const ModulationSlot& slot, std::size_t n, const float* source,
+                                     bool sourceSilent) const noexcept;
+    void addEnvelopeRouting (Slot slot, std::size_t n, const float* source);
     // Whether a row modulates the voice's level or balance, and whether that row's buffer still
     // holds its rest value (1 or 0) inside the row's range, as this block's control work filled it.
     // Both ask the slot's kept facts, not the row itself (which lies apart, in its table).
@@ -434,6 +460,10 @@ private:
     std::array<float, 3> velocityLevels { 100.0f, 100.0f, 0.0f };
     std::array<float*, 3> velocityFactors {}; // the call's work buffers (shareCallWork)
     std::array<float, 3> heldVelocityFactors {};
+    // The held velocity heldVelocityFactors were formed from, while they stand for it (cleared
+    // when a velocity level changes).
+    float heldFactorsVelocity = 0.0f;
+    bool heldFactorsKnown = false;
     std::array<const float*, 3> velocityInputs {}; // this block's factors: a buffer, or one held number
 
     int unisonCount = 1;

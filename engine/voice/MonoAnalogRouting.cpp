@@ -272,12 +272,13 @@ bool MonoAnalog::restsAtVoiceRest (const ModulationSlot::Kept& kept) const noexc
     return rest >= kept.minimum && rest <= kept.maximum;
 }
 
-void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source, bool sourceSilent)
+// Asked inline by the control work: most routings end here, block after block (a held chord
+// with the sequencer switched off), and a call for each cost more than the answer.
+inline bool MonoAnalog::envelopeRoutingAddsNothing (const ModulationSlot& slot, std::size_t n, const float* source,
+                                                    bool sourceSilent) const noexcept
 {
-    auto& slot = slots[(std::size_t) s];
-    auto* row = slot.kept.row;
-    if (row == nullptr || slot.kept.reachesNothing)
-        return;
+    if (slot.kept.row == nullptr || slot.kept.reachesNothing)
+        return true;
     const bool adds = source != nullptr && slot.amount != nullptr;
     // A silent source (the sequencer switched off) times a finite amount at rest adds zeros, as
     // a zero amount does: a target at rest inside its range, a parameter or the voice's level or
@@ -285,8 +286,14 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source,
     // (every block of a switched-off sequencer) the amount's value need not be scanned.
     const bool addsZeros = ! adds || (sourceSilent && slot.amountHeld && std::isfinite (slot.amount[0]))
                            || ModulationSlot::amountIsZero (slot, n);
-    if (addsZeros && (ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (slot.kept)))
-        return;
+    return addsZeros && (ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (slot.kept));
+}
+
+void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source)
+{
+    auto& slot = slots[(std::size_t) s];
+    auto* row = slot.kept.row;
+    const bool adds = source != nullptr && slot.amount != nullptr;
     levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (slot.kept);
     // The add reads the parameter's values where they lie and writes the voice's copy in the
     // same pass, rather than filling the copy first and adding to it in place.
@@ -328,9 +335,16 @@ void MonoAnalog::applyModulation (std::size_t n)
     // A velocity that holds through the block (no note event in it) gives one factor each, which
     // the envelopes, told the velocity holds, read at the first frame alone: kept in the voice
     // itself, beside what the control work touches anyway, rather than in a buffer of its own.
+    // A held note's blocks hold the velocity its factors were last formed from: they stand.
     const bool velocityHeld = signals.velocity.holdsThrough (n);
     const float heldVelocity = signals.velocity.heldValue;
-    for (std::size_t k = 0; k < 3; ++k)
+    const bool factorsStand = velocityHeld && heldFactorsKnown
+                              && std::memcmp (&heldVelocity, &heldFactorsVelocity, sizeof (float)) == 0;
+    heldFactorsKnown = velocityHeld;
+    heldFactorsVelocity = heldVelocity;
+    for (std::size_t k = 0; k < 3 && factorsStand; ++k)
+        velocityInputs[k] = &heldVelocityFactors[k];
+    for (std::size_t k = 0; k < 3 && ! factorsStand; ++k)
     {
         const float c = 127.0f - 1.27f * velocityLevels[k];
         if (velocityHeld) // the same three roundings without three block calls for one number
@@ -382,17 +396,21 @@ void MonoAnalog::applyModulation (std::size_t n)
         sequencer = perNoteSequencerBuffer;
         sequencerSilent = perNoteSequencerValue == 0.0f;
     }
+    const auto addRouting = [this, n] (Slot s, const float* source, bool sourceSilent) {
+        if (! envelopeRoutingAddsNothing (slots[(std::size_t) s], n, source, sourceSilent))
+            addEnvelopeRouting (s, n, source);
+    };
     // Amounts are read where they lie (no voice copy just to read them), each as its routing
     // runs: the first routing of a pair may modulate the second's amount.
     if (reaches (sequencerSlot1))
     {
         takeAmount (sequencerSlot1, P::MotionSeqAmount1);
-        addEnvelopeRouting (sequencerSlot1, n, sequencer, sequencerSilent);
+        addRouting (sequencerSlot1, sequencer, sequencerSilent);
     }
     if (reaches (sequencerSlot2))
     {
         takeAmount (sequencerSlot2, P::MotionSeqAmount2);
-        addEnvelopeRouting (sequencerSlot2, n, sequencer, sequencerSilent);
+        addRouting (sequencerSlot2, sequencer, sequencerSilent);
     }
 
     // The envelope's amounts cannot be reached by its own routings: they are taken up front, to
@@ -407,9 +425,9 @@ void MonoAnalog::applyModulation (std::size_t n)
     runEnvelope (modEnvelope, modEnvelopeSettings, modEnvelopeOut, n, velocityInputs[2], unread);
 
     if (reaches1)
-        addEnvelopeRouting (envSlot1, n, modEnvelopeOut);
+        addRouting (envSlot1, modEnvelopeOut, false);
     if (reaches2)
-        addEnvelopeRouting (envSlot2, n, modEnvelopeOut);
+        addRouting (envSlot2, modEnvelopeOut, false);
 }
 
 //==============================================================================
@@ -483,7 +501,7 @@ void MonoAnalog::finishOwnLfo (int lfo, std::size_t n, std::size_t rendered) noe
     lfoSignals[(std::size_t) (lfo & 1)] = out;
 }
 
-void MonoAnalog::applyLfoModulation (int lfo, std::size_t n)
+void MonoAnalog::applyLfoRoutings (int lfo, std::size_t n)
 {
     const int j = lfo & 1;
     const Slot first = j == 0 ? lfo1Slot1 : lfo2Slot1;

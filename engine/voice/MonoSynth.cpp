@@ -146,14 +146,18 @@ void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept
         return;
     count = std::min (count, blockCapacity - offset);
 
-    uint64_t rampFrames = 0;
-    if (glideTime != nullptr)
+    // The glide time is asked only for a new note to glide to (a held note's blocks have none).
+    if (glide.hasPendingTarget())
     {
-        const double frames = (double) glideTime[0] * sampleRate * 0.001;
-        if (frames > 0.0) // NaN and negative times jump
-            rampFrames = (uint64_t) std::min (frames, 1.0e12);
+        uint64_t rampFrames = 0;
+        if (glideTime != nullptr)
+        {
+            const double frames = (double) glideTime[0] * sampleRate * 0.001;
+            if (frames > 0.0) // NaN and negative times jump
+                rampFrames = (uint64_t) std::min (frames, 1.0e12);
+        }
+        glide.startPendingRamp (rampFrames);
     }
-    glide.startPendingRamp (rampFrames);
 
     // No ramp running (a held note, a jump, a glide that has arrived): the glide holds its end
     // note through the span, which is added as it lies, the same sums as through the smoother's
@@ -314,9 +318,20 @@ void MonoSynth::processNoteEvents (std::size_t n) noexcept
     }
 
     fillGlide (n - previous, previous);
-    // The steps are read from the entries taken before those make way for the waiting ones.
-    fillSignal (signals.gate, entries.data(), &PendingEntry::gate, consumed, n, plainSignals);
-    fillSignal (signals.velocity, entries.data(), &PendingEntry::velocity, consumed, n, plainSignals);
+    // The steps are read from the entries taken before those make way for the waiting ones. A
+    // block without events after one left unwritten at the signal's value (a held note, block
+    // after block) stays unwritten at it: only its length is new.
+    const auto holdsOn = [this, consumed, n] (const StepSignal& s) {
+        return consumed == 0 && n > 0 && ! plainSignals && s.values != s.buffer.data() && sameBits (s.heldValue, s.current);
+    };
+    if (holdsOn (signals.gate))
+        signals.gate.heldFrames = n;
+    else
+        fillSignal (signals.gate, entries.data(), &PendingEntry::gate, consumed, n, plainSignals);
+    if (holdsOn (signals.velocity))
+        signals.velocity.heldFrames = n;
+    else
+        fillSignal (signals.velocity, entries.data(), &PendingEntry::velocity, consumed, n, plainSignals);
 
     // Events beyond this block wait, their offsets now counted from the next block.
     for (int i = consumed; i < pendingCount; ++i)

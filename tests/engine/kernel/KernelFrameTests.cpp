@@ -548,6 +548,45 @@ TEST (ParameterBufferList, ReadsWithoutCopyingAndKnowsWhatHoldsStill)
     EXPECT_FALSE (list.isKnownHeld (1, 1));
 }
 
+TEST (ParameterBufferList, AHeldBufferStaysKnownOnlyWhileTheCallsKeepIt)
+{
+    // Call after call: a buffer handed over holding one value stays known to hold through the
+    // calls that vouch for the buffers they do not hand over again, until one hands over a ramp
+    // or a call vouches for none; a flag dropped stays dropped until a held buffer comes again.
+    enum HandOver
+    {
+        none,
+        held,
+        ramp
+    };
+    struct Step
+    {
+        bool keeps;
+        HandOver handOver;
+        bool known;
+    };
+    const Step steps[] = {
+        { false, held, true }, { true, none, true },   { true, ramp, false }, { true, none, false },
+        { true, held, true },  { true, none, true },   { false, none, false }, { true, none, false },
+        { true, held, true },  { false, held, true },  { false, ramp, false },
+    };
+    ParameterBufferList list;
+    list.ensureEntry (0);
+    const std::vector<float> values (32, 0.5f);
+    int call = 0;
+    for (const auto& step : steps)
+    {
+        list.beginCall (32, step.keeps);
+        if (step.handOver != none)
+            list.setBlockBuffer (0, values.data(), true, step.handOver == held);
+        EXPECT_EQ (list.isKnownHeld (0, 0), step.known) << "call " << call;
+        bool known = ! step.known;
+        EXPECT_EQ (list.readBuffer (0, 0, known), values.data());
+        EXPECT_EQ (known, step.known) << "call " << call;
+        ++call;
+    }
+}
+
 TEST_F (KernelFixture, RandomSoundsKeepTheirRules)
 {
     kernel.seedRandom();

@@ -789,6 +789,49 @@ TEST (ModulationRouting, ARoutingChosenMidNoteRunsFromTheNextBlock)
         }
 }
 
+TEST (ModulationRouting, AVelocityLevelChangedMidNoteMovesItsEnvelope)
+{
+    // A held note's velocity factors stand from block to block while its velocity holds; a
+    // velocity level turned while the note plays must still reach its envelope, away and back.
+    // Each envelope sits at its sustain of 1 times the factor: 1 at level 0, 64/127 at level 100.
+    struct Case
+    {
+        int level;
+        std::vector<std::pair<int, float>> settings;
+        std::function<float (VoiceRig&)> read;
+    };
+    const Case cases[] = {
+        { P::VelocityAmpLevel,
+          { { P::AmpAttack, 0 }, { P::AmpDecay, 1 }, { P::AmpSustain, 1 } },
+          [] (VoiceRig& r) { return r.voice().getAmpEnvelope()[63]; } },
+        { P::VelocityFiltersLevel,
+          { { P::FilterAttack, 0 }, { P::FilterDecay, 1 }, { P::FilterSustain, 1 }, { P::Filter1Envelope, 50 } },
+          [] (VoiceRig& r) { return r.voice().getCutoff (0, 0); } },
+        { P::VelocityModEnvLevel,
+          { { P::EnvAttack, 0 }, { P::EnvDecay, 1 }, { P::EnvSustain, 1 }, { P::EnvDestination1, (float) row (2, "Pitch") },
+            { P::EnvAmount1, 50 } },
+          [] (VoiceRig& r) { return r.voice().getPitch()[63] - 60.0f; } },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        rig.buffersSayHeld = true;
+        for (const auto& [index, value] : c.settings)
+            rig.set (index, value);
+        rig.set (c.level, 0);
+        rig.noteOn (60, 64);
+        rig.render (4096, 64);
+        const float ignored = c.read (rig);
+        rig.set (c.level, 100);
+        rig.render (4096, 64);
+        const float followed = c.read (rig);
+        rig.set (c.level, 0);
+        rig.render (4096, 64);
+        EXPECT_LT (followed, 0.9f * ignored) << c.level;
+        EXPECT_NEAR (c.read (rig), ignored, 1e-3f * std::abs (ignored)) << c.level;
+    }
+}
+
 TEST (ModulationRouting, DestinationIndicesAreClampedToTheTable)
 {
     VoiceRig rig;
