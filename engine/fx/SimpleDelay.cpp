@@ -121,18 +121,27 @@ void feedMixed (const float* d1, const float* fb, float* x, float* in, HeldMix m
     feedStep<true> (d1, fb, x, in, x, mix, n);
 }
 
-// True when every sample lies within ±limit (a NaN does not): the loop's ceiling then leaves the
-// block as it is. Vectors of comparisons joined in one mask, one test at the end.
+// True when every sample lies within ±limit (limit ≥ 0; a NaN does not lie within): the loop's
+// ceiling then leaves the block as it is. A float's magnitude bits, read as an integer, order as
+// its magnitude does (a NaN's above every number's), so the largest of them settles it: two
+// steps a vector, one test at the end.
 bool allWithin (const float* x, float limit, std::size_t n)
 {
     const hn::ScalableTag<float> d;
+    const hn::RebindToSigned<decltype (d)> di;
     const std::size_t lanes = hn::Lanes (d);
-    const auto l = hn::Set (d, limit);
-    auto outside = hn::Zero (d);
+    const auto magnitude = hn::Set (di, 0x7fffffff);
+    const auto bitsOf = [&] (std::size_t i) { return hn::And (hn::BitCast (di, hn::LoadU (d, x + i)), magnitude); };
+    auto most = hn::Zero (di), most2 = hn::Zero (di);
     std::size_t i = 0;
+    for (; i + 2 * lanes <= n; i += 2 * lanes)
+    {
+        most = hn::Max (most, bitsOf (i));
+        most2 = hn::Max (most2, bitsOf (i + lanes));
+    }
     for (; i + lanes <= n; i += lanes)
-        outside = hn::Or (outside, hn::VecFromMask (d, hn::Not (hn::Le (hn::Abs (hn::LoadU (d, x + i)), l))));
-    bool within = hn::AllTrue (d, hn::Eq (outside, hn::Zero (d)));
+        most = hn::Max (most, bitsOf (i));
+    bool within = hn::AllFalse (di, hn::Gt (hn::Max (most, most2), hn::BitCast (di, hn::Set (d, limit))));
     for (; i < n; ++i)
         within = within && std::abs (x[i]) <= limit;
     return within;
