@@ -197,16 +197,26 @@ void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
 {
     constexpr float range = loopCeiling - loopKnee;
     // Nearly every block lies within the knee (and holds no NaN): one vector pass settles it.
-    if (HWY_DYNAMIC_DISPATCH (DelayStepKernels::allWithin) (data, loopKnee, frames))
+    const auto allWithin = HWY_DYNAMIC_DISPATCH (DelayStepKernels::allWithin);
+    if (allWithin (data, loopKnee, frames))
         return;
-    for (std::size_t i = 0; i < frames; ++i)
+    // A block that reaches the knee mostly does so in a few places: pieces wholly within it are
+    // passed over at the vector pass's cost, not a sample at a time.
+    constexpr std::size_t piece = 32;
+    for (std::size_t start = 0; start < frames; start += piece)
     {
-        const float x = data[i];
-        const float magnitude = std::abs (x);
-        if (magnitude > loopKnee)   // tanh keeps the slope continuous at the knee
-            data[i] = std::copysign (loopKnee + range * std::tanh ((magnitude - loopKnee) / range), x);
-        else if (! (magnitude <= loopKnee))
-            data[i] = 0.0f;   // NaN never enters the ring
+        const auto end = std::min (frames, start + piece);
+        if (frames > piece && allWithin (data + start, loopKnee, end - start))
+            continue;
+        for (std::size_t i = start; i < end; ++i)
+        {
+            const float x = data[i];
+            const float magnitude = std::abs (x);
+            if (magnitude > loopKnee)   // tanh keeps the slope continuous at the knee
+                data[i] = std::copysign (loopKnee + range * std::tanh ((magnitude - loopKnee) / range), x);
+            else if (! (magnitude <= loopKnee))
+                data[i] = 0.0f;   // NaN never enters the ring
+        }
     }
 }
 
