@@ -578,20 +578,6 @@ HWY_EXPORT (runBesidePairs);
 
 namespace
 {
-// BiquadLane's constructor, in place: a temporary copied over costs a block-copy per lane.
-void setLane (BiquadLane& l, const BiquadCoefficients& c, const BiquadSectionState& s) noexcept
-{
-    l.b0 = c.b0;
-    l.b1 = c.b1;
-    l.b2 = c.b2;
-    l.a1 = c.a1;
-    l.a2 = c.a2;
-    l.x1 = s.x1;
-    l.x2 = s.x2;
-    l.y1 = s.y1;
-    l.y2 = s.y2;
-}
-
 // Two sections in series on one buffer, stepped in one loop.
 void runInSeries (BiquadLane& first, BiquadLane& second, float* data, std::size_t n) noexcept
 {
@@ -711,15 +697,17 @@ bool EffectsFilter::runBesidePairs (const Run* runs, std::size_t count, std::siz
         if (! hasChannel (*r))
             return false;
 
-    BiquadLane lanes[firsts + 2];
-    const float* in[firsts];
-    float* out[firsts];
-    for (std::size_t r = 0; r < firsts + 2; ++r)
-    {
+    // Each lane built in its place: an array declared first would be zeroed, then written over.
+    const auto laneOf = [&all] (std::size_t r) {
         auto& f = *all[r]->filter;
         f.update (all[r]->cutoff, all[r]->resonance, all[r]->gain);
-        setLane (lanes[r], f.coefficients, f.states[all[r]->channel]);
-    }
+        return BiquadLane (f.coefficients, f.states[all[r]->channel]);
+    };
+    static_assert (firsts + 2 == 10, "one lane for each of the ten sections");
+    BiquadLane lanes[firsts + 2] { laneOf (0), laneOf (1), laneOf (2), laneOf (3), laneOf (4),
+                                   laneOf (5), laneOf (6), laneOf (7), laneOf (8), laneOf (9) };
+    const float* in[firsts];
+    float* out[firsts];
     for (std::size_t r = 0; r < firsts; ++r)
     {
         // A pair works on its first run's buffer, in place.
