@@ -326,40 +326,18 @@ HWY_INLINE hn::Vec<D> heldAtCeiling (D d, hn::Vec<D> y)
     return hn::IfThenElse (hn::Gt (y, ceiling), ceiling, hn::IfThenElse (hn::Lt (y, hn::Neg (ceiling)), hn::Neg (ceiling), y));
 }
 
-// One row step of L first sections whose inputs lie in rows of floats (row, and the two rows
-// before it: their input memory, exact in double), without the ceiling when Limit is false.
-// BiquadLane::step's operations, in its order, in each lane. The new output goes over the
-// older one: the caller swaps the two memories' roles from one frame to the next.
-template <bool Limit, std::size_t L>
-HWY_INLINE hn::Vec<typename SectionLanes<L>::Tag> stepFromRows (const SectionLanes<L>& s, hn::Vec<typename SectionLanes<L>::Tag>& older,
-                                                                hn::Vec<typename SectionLanes<L>::Tag> newer,
-                                                                const float (*x)[8], std::size_t r, std::size_t offset)
-{
-    using Tag = typename SectionLanes<L>::Tag;
-    const Tag d;
-    const hn::Rebind<float, Tag> f;
-    const auto in = [&] (std::size_t row) { return hn::PromoteTo (d, hn::Load (f, x[row] + offset)); };
-    auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (s.b0, in (r)), hn::Mul (s.b1, in (r - 1))), hn::Mul (s.b2, in (r - 2))),
-                               hn::Mul (s.a1, newer)),
-                      hn::Mul (s.a2, older));
-    if constexpr (Limit)
-        y = heldAtCeiling (d, y);
-    older = y;
-    return y;
-}
-
-// The same for the pair of second sections, whose input comes as a vector and whose input
-// memory is their own.
-template <bool Limit>
-HWY_INLINE hn::Vec<SectionPair::Tag> stepPair (const SectionPair& s, hn::Vec<SectionPair::Tag> x,
-                                               hn::Vec<SectionPair::Tag>& olderX, hn::Vec<SectionPair::Tag> newerX,
-                                               hn::Vec<SectionPair::Tag>& olderY, hn::Vec<SectionPair::Tag> newerY)
+// One step of L sections side by side (first sections on a row's floats, exact in double; second
+// sections on the first ones' rounded outputs), without the ceiling when Limit is false.
+// BiquadLane::step's operations, in its order, in each lane. The new input and output go over the
+// older ones: the caller swaps the memories' roles from one frame to the next.
+template <bool Limit, class V, std::size_t L>
+HWY_INLINE V stepSections (const SectionLanes<L>& s, V x, V& olderX, V newerX, V& olderY, V newerY)
 {
     auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (s.b0, x), hn::Mul (s.b1, newerX)), hn::Mul (s.b2, olderX)),
                                hn::Mul (s.a1, newerY)),
                       hn::Mul (s.a2, olderY));
     if constexpr (Limit)
-        y = heldAtCeiling (SectionPair::Tag(), y);
+        y = heldAtCeiling (typename SectionLanes<L>::Tag(), y);
     olderX = x;
     olderY = y;
     return y;
@@ -402,14 +380,23 @@ bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, cons
     const Tag2Floats f2;
     // The memories in variables of their own, which the compiler keeps in registers: as members
     // of sections that the rows' stores could reach, as far as it can tell, each new output would
-    // also go to memory. The coefficients are only read, straight from the sections.
-    V y1[groups], y2[groups];
+    // also go to memory. The coefficients are only read, straight from the sections. Each row's
+    // inputs are widened once and kept as the next two frames' input memory (rows 0 and 1 hold
+    // the two frames before).
+    V y1[groups], y2[groups], x1[groups], x2[groups];
+    const typename Group::Tag d;
+    const hn::Rebind<float, typename Group::Tag> f;
+    const auto in = [&] (std::size_t row, std::size_t k) {
+        return hn::PromoteTo (d, hn::Load (f, x[row] + k * L));
+    };
     forEachGroup<groups> ([&] (auto k) {
         y1[k] = firstSections[k].y1;
         y2[k] = firstSections[k].y2;
+        x1[k] = in (1, k);
+        x2[k] = in (0, k);
     });
     const SectionPair& last = secondSections;
-    V2 x1 = last.x1, x2 = last.x2, lastY1 = last.y1, lastY2 = last.y2;
+    V2 lastX1 = last.x1, lastX2 = last.x2, lastY1 = last.y1, lastY2 = last.y2;
     // The pairs' first outputs leave no trace in the rows: their magnitudes are gathered here.
     auto heardMost = hn::Zero (hn::RebindToSigned<Tag2Floats>());
     // Frame j; Swapped: the memories' roles swapped (y2 holds the newest output, y1 the older),
@@ -417,9 +404,9 @@ bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, cons
     const auto frame = [&] (std::size_t j, auto swapped) {
         constexpr bool Swapped = decltype (swapped)::value;
         forEachGroup<groups> ([&] (auto k) {
-            const auto out = stepFromRows<Limit> (firstSections[k], Swapped ? y1[k] : y2[k], Swapped ? y2[k] : y1[k], x,
-                                                  j + 2, k * L);
-            const hn::Rebind<float, typename Group::Tag> f;
+            const auto out = stepSections<Limit> (firstSections[k], in (j + 2, k), Swapped ? x1[k] : x2[k],
+                                                  Swapped ? x2[k] : x1[k], Swapped ? y1[k] : y2[k],
+                                                  Swapped ? y2[k] : y1[k]);
             hn::Store (hn::DemoteTo (f, out), f, y[j] + k * L);
         });
         // The pairs' first outputs, rounded to float, are what the second sections hear; the
@@ -427,8 +414,9 @@ bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, cons
         const auto heardFloats = hn::Load (f2, y[j] + 6);
         if constexpr (! Limit)
             heardMost = hn::Max (heardMost, magnitudeBits (f2, heardFloats));
-        const auto out = stepPair<Limit> (last, hn::PromoteTo (SectionPair::Tag(), heardFloats), Swapped ? x1 : x2,
-                                          Swapped ? x2 : x1, Swapped ? lastY1 : lastY2, Swapped ? lastY2 : lastY1);
+        const auto out = stepSections<Limit> (last, hn::PromoteTo (SectionPair::Tag(), heardFloats),
+                                              Swapped ? lastX1 : lastX2, Swapped ? lastX2 : lastX1,
+                                              Swapped ? lastY1 : lastY2, Swapped ? lastY2 : lastY1);
         hn::Store (hn::DemoteTo (f2, out), f2, y[j] + 6);
     };
     std::size_t j = 0;
@@ -449,7 +437,9 @@ bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, cons
         const EightFloats f;
         const hn::RebindToSigned<EightFloats> di;
         auto most = hn::Zero (di);
-        const auto take = [&] (std::size_t r) { most = hn::Max (most, magnitudeBits (f, hn::Load (f, y[r]))); };
+        const auto take = [&] (std::size_t r) {
+            most = hn::Max (most, magnitudeBits (f, hn::Load (f, y[r])));
+        };
         std::size_t r = 0;
         for (; r + 4 <= m; r += 4)
         {
@@ -466,15 +456,16 @@ bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, cons
         std::memcpy (&below, &ceiling, sizeof below);
         --below;
         const hn::RebindToSigned<Tag2Floats> di2;
-        if (! hn::AllFalse (di, hn::Gt (most, hn::Set (di, below))) || ! hn::AllFalse (di2, hn::Gt (heardMost, hn::Set (di2, below))))
+        if (! hn::AllFalse (di, hn::Gt (most, hn::Set (di, below)))
+            || ! hn::AllFalse (di2, hn::Gt (heardMost, hn::Set (di2, below))))
             return false;   // the owner's sections keep the memories the rows started from
     }
     forEachGroup<groups> ([&] (auto k) {
         firstSections[k].y1 = swapped ? y2[k] : y1[k];
         firstSections[k].y2 = swapped ? y1[k] : y2[k];
     });
-    secondSections.x1 = swapped ? x2 : x1;
-    secondSections.x2 = swapped ? x1 : x2;
+    secondSections.x1 = swapped ? lastX2 : lastX1;
+    secondSections.x2 = swapped ? lastX1 : lastX2;
     secondSections.y1 = swapped ? lastY2 : lastY1;
     secondSections.y2 = swapped ? lastY1 : lastY2;
     return true;

@@ -131,7 +131,9 @@ bool allWithin (const float* x, float limit, std::size_t n)
     const hn::RebindToSigned<decltype (d)> di;
     const std::size_t lanes = hn::Lanes (d);
     const auto magnitude = hn::Set (di, 0x7fffffff);
-    const auto bitsOf = [&] (std::size_t i) { return hn::And (hn::BitCast (di, hn::LoadU (d, x + i)), magnitude); };
+    const auto bitsOf = [&] (std::size_t i) {
+        return hn::And (hn::BitCast (di, hn::LoadU (d, x + i)), magnitude);
+    };
     auto most = hn::Zero (di), most2 = hn::Zero (di);
     std::size_t i = 0;
     for (; i + 2 * lanes <= n; i += 2 * lanes)
