@@ -128,9 +128,20 @@ void DelayLineReader::prefetch (float seconds, const DelayLineRing& ring, std::s
     const std::size_t taps = frames + 3;
     const auto beforeEnd = static_cast<std::size_t> (last - p) + 1;
     const auto length = static_cast<std::size_t> (ring.length);
+    // Four requests a turn up to the ring's end, as the loop's own count and test would cost more
+    // than the requests; the taps past the wrap, in the few blocks that have any, one at a time.
+    const float* const from = buffer + p;
+    const auto beforeWrap = std::min (taps, beforeEnd);
     std::size_t k = 0;
-    for (; k < std::min (taps, beforeEnd); k += 16)
-        hwy::Prefetch (buffer + p + k);
+    for (; k + 48 < beforeWrap; k += 64)
+    {
+        hwy::Prefetch (from + k);
+        hwy::Prefetch (from + k + 16);
+        hwy::Prefetch (from + k + 32);
+        hwy::Prefetch (from + k + 48);
+    }
+    for (; k < beforeWrap; k += 16)
+        hwy::Prefetch (from + k);
     for (; k < std::min (taps, beforeEnd + length); k += 16)
         hwy::Prefetch (buffer + (static_cast<std::size_t> (p) + k - length));
 }

@@ -249,6 +249,7 @@ void runEight (BiquadLane* lanes, BiquadLane* second, const float* const* in, fl
 
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128 && HWY_MAX_BYTES >= 32
 using EightFloats = hn::FixedTag<float, 8>;
+using Tag2Floats = hn::Rebind<float, SectionPair::Tag>;
 
 // Eight rows of eight floats become their columns: lane j of r[k] moves to lane k of r[j].
 HWY_INLINE void transposeEight (hn::Vec<EightFloats>* r)
@@ -325,88 +326,97 @@ HWY_INLINE hn::Vec<D> heldAtCeiling (D d, hn::Vec<D> y)
     return hn::IfThenElse (hn::Gt (y, ceiling), ceiling, hn::IfThenElse (hn::Lt (y, hn::Neg (ceiling)), hn::Neg (ceiling), y));
 }
 
-// One row step of L first sections whose inputs lie in rows of floats (row, and the two rows
-// before it: their input memory, exact in double), without the ceiling when Limit is false.
-// BiquadLane::step's operations, in its order, in each lane. The new output goes over the
-// older one: the caller swaps the two memories' roles from one frame to the next.
-template <bool Limit, std::size_t L>
-HWY_INLINE hn::Vec<typename SectionLanes<L>::Tag> stepFromRows (const SectionLanes<L>& s, hn::Vec<typename SectionLanes<L>::Tag>& older,
-                                                                hn::Vec<typename SectionLanes<L>::Tag> newer,
-                                                                const float (*x)[8], std::size_t r, std::size_t offset)
-{
-    using Tag = typename SectionLanes<L>::Tag;
-    const Tag d;
-    const hn::Rebind<float, Tag> f;
-    const auto in = [&] (std::size_t row) { return hn::PromoteTo (d, hn::Load (f, x[row] + offset)); };
-    auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (s.b0, in (r)), hn::Mul (s.b1, in (r - 1))), hn::Mul (s.b2, in (r - 2))),
-                               hn::Mul (s.a1, newer)),
-                      hn::Mul (s.a2, older));
-    if constexpr (Limit)
-        y = heldAtCeiling (d, y);
-    older = y;
-    return y;
-}
-
-// The same for the pair of second sections, whose input comes as a vector and whose input
-// memory is their own.
-template <bool Limit>
-HWY_INLINE hn::Vec<SectionPair::Tag> stepPair (const SectionPair& s, hn::Vec<SectionPair::Tag> x,
-                                               hn::Vec<SectionPair::Tag>& olderX, hn::Vec<SectionPair::Tag> newerX,
-                                               hn::Vec<SectionPair::Tag>& olderY, hn::Vec<SectionPair::Tag> newerY)
+// One step of L sections side by side (first sections on a row's floats, exact in double; second
+// sections on the first ones' rounded outputs), without the ceiling when Limit is false.
+// BiquadLane::step's operations, in its order, in each lane. The new input and output go over the
+// older ones: the caller swaps the memories' roles from one frame to the next.
+template <bool Limit, class V, std::size_t L>
+HWY_INLINE V stepSections (const SectionLanes<L>& s, V x, V& olderX, V newerX, V& olderY, V newerY)
 {
     auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (s.b0, x), hn::Mul (s.b1, newerX)), hn::Mul (s.b2, olderX)),
                                hn::Mul (s.a1, newerY)),
                       hn::Mul (s.a2, olderY));
     if constexpr (Limit)
-        y = heldAtCeiling (SectionPair::Tag(), y);
+        y = heldAtCeiling (typename SectionLanes<L>::Tag(), y);
     olderX = x;
     olderY = y;
     return y;
 }
 
+// f (k) for every k below N, k a constant: arrays indexed only by constants stay in registers.
+template <class F, std::size_t... K>
+HWY_INLINE void forEachIndex (F& f, std::index_sequence<K...>)
+{
+    (f (std::integral_constant<std::size_t, K>()), ...);
+}
+
+template <std::size_t N, class F>
+HWY_INLINE void forEachGroup (F&& f)
+{
+    forEachIndex (f, std::make_index_sequence<N>());
+}
+
+// The magnitudes of floats as integers, which order as the magnitudes do (a NaN above them all).
+template <class D>
+HWY_INLINE hn::Vec<hn::RebindToSigned<D>> magnitudeBits (D, hn::Vec<D> v)
+{
+    const hn::RebindToSigned<D> di;
+    return hn::And (hn::BitCast (di, v), hn::Set (di, 0x7fffffff));
+}
+
 // Rows 2 to m + 1 of x through the eight first sections and the pair's second sections into rows
 // 0 to m − 1 of y (rows 0 and 1 of x are the two frames before). Without Limit no output is held
-// at the ceiling: the return says whether every output stayed within it (a NaN counts as within,
-// as the ceiling leaves it as it is); where not, the sections are left as they came and the owner
-// runs the rows again with Limit.
+// at the ceiling: the return says whether every output stayed within it; where not (or where an
+// output is a NaN, which the ceiling would have passed), the sections are left as they came and
+// the owner runs the rows again with Limit.
 template <bool Limit, std::size_t L>
 bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, const float (*x)[8], float (*y)[8],
                std::size_t m)
 {
     using Group = SectionLanes<L>;
-    using Tag = typename Group::Tag;
+    using V = typename Group::V;
+    using V2 = SectionPair::V;
     constexpr std::size_t groups = 8 / L;
-    // Copies of their own, which the compiler can keep in registers: the rows' stores could
-    // otherwise reach the owner's sections, as far as it can tell.
-    Group first[groups];
-    for (std::size_t k = 0; k < groups; ++k)
-        first[k] = firstSections[k];
-    SectionPair last = secondSections;
-    const Tag d;
-    const hn::Rebind<float, Tag> f;
-    const SectionPair::Tag d2;
-    const hn::Rebind<float, SectionPair::Tag> f2;
-    const auto ceiling = hn::Set (d, BiquadLimits::runawayLevel);
-    const auto ceiling2 = hn::Set (d2, BiquadLimits::runawayLevel);
-    auto beyond = hn::FirstN (d, 0);
-    auto beyond2 = hn::FirstN (d2, 0);
+    const Tag2Floats f2;
+    // The memories in variables of their own, which the compiler keeps in registers: as members
+    // of sections that the rows' stores could reach, as far as it can tell, each new output would
+    // also go to memory. The coefficients are only read, straight from the sections. Each row's
+    // inputs are widened once and kept as the next two frames' input memory (rows 0 and 1 hold
+    // the two frames before).
+    V y1[groups], y2[groups], x1[groups], x2[groups];
+    const typename Group::Tag d;
+    const hn::Rebind<float, typename Group::Tag> f;
+    const auto in = [&] (std::size_t row, std::size_t k) {
+        return hn::PromoteTo (d, hn::Load (f, x[row] + k * L));
+    };
+    forEachGroup<groups> ([&] (auto k) {
+        y1[k] = firstSections[k].y1;
+        y2[k] = firstSections[k].y2;
+        x1[k] = in (1, k);
+        x2[k] = in (0, k);
+    });
+    const SectionPair& last = secondSections;
+    V2 lastX1 = last.x1, lastX2 = last.x2, lastY1 = last.y1, lastY2 = last.y2;
+    // The pairs' first outputs leave no trace in the rows: their magnitudes are gathered here.
+    auto heardMost = hn::Zero (hn::RebindToSigned<Tag2Floats>());
     // Frame j; Swapped: the memories' roles swapped (y2 holds the newest output, y1 the older),
     // as every second frame finds them, so no memory moves from one to the other.
     const auto frame = [&] (std::size_t j, auto swapped) {
         constexpr bool Swapped = decltype (swapped)::value;
-        for (std::size_t k = 0; k < groups; ++k)
-        {
-            auto& g = first[k];
-            const auto out = stepFromRows<Limit> (g, Swapped ? g.y1 : g.y2, Swapped ? g.y2 : g.y1, x, j + 2, k * L);
-            beyond = hn::Or (beyond, hn::Gt (hn::Abs (out), ceiling));
+        forEachGroup<groups> ([&] (auto k) {
+            const auto out = stepSections<Limit> (firstSections[k], in (j + 2, k), Swapped ? x1[k] : x2[k],
+                                                  Swapped ? x2[k] : x1[k], Swapped ? y1[k] : y2[k],
+                                                  Swapped ? y2[k] : y1[k]);
             hn::Store (hn::DemoteTo (f, out), f, y[j] + k * L);
-        }
+        });
         // The pairs' first outputs, rounded to float, are what the second sections hear; the
         // second outputs take their place in the row.
-        const auto heard = hn::PromoteTo (d2, hn::Load (f2, y[j] + 6));
-        const auto out = stepPair<Limit> (last, heard, Swapped ? last.x1 : last.x2, Swapped ? last.x2 : last.x1,
-                                          Swapped ? last.y1 : last.y2, Swapped ? last.y2 : last.y1);
-        beyond2 = hn::Or (beyond2, hn::Gt (hn::Abs (out), ceiling2));
+        const auto heardFloats = hn::Load (f2, y[j] + 6);
+        if constexpr (! Limit)
+            heardMost = hn::Max (heardMost, magnitudeBits (f2, heardFloats));
+        const auto out = stepSections<Limit> (last, hn::PromoteTo (SectionPair::Tag(), heardFloats),
+                                              Swapped ? lastX1 : lastX2, Swapped ? lastX2 : lastX1,
+                                              Swapped ? lastY1 : lastY2, Swapped ? lastY2 : lastY1);
         hn::Store (hn::DemoteTo (f2, out), f2, y[j] + 6);
     };
     std::size_t j = 0;
@@ -415,20 +425,49 @@ bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, cons
         frame (j, std::false_type {});
         frame (j + 1, std::true_type {});
     }
-    if (j < m)
-    {
+    // After an odd count the memories' roles stay swapped; they go back in place as they are stored.
+    const bool swapped = j < m;
+    if (swapped)
         frame (j, std::false_type {});
-        for (auto& g : first)
-            std::swap (g.y1, g.y2);
-        std::swap (last.x1, last.x2);
-        std::swap (last.y1, last.y2);
+    if constexpr (! Limit)
+    {
+        // An output beyond the ceiling in double lies at or beyond it once rounded to float (the
+        // ceiling is a float), so the rows' magnitudes tell: one pass over them costs less than
+        // a comparison of every output as it comes.
+        const EightFloats f;
+        const hn::RebindToSigned<EightFloats> di;
+        auto most = hn::Zero (di);
+        const auto take = [&] (std::size_t r) {
+            most = hn::Max (most, magnitudeBits (f, hn::Load (f, y[r])));
+        };
+        std::size_t r = 0;
+        for (; r + 4 <= m; r += 4)
+        {
+            take (r);
+            take (r + 1);
+            take (r + 2);
+            take (r + 3);
+        }
+        for (; r < m; ++r)
+            take (r);
+        // The ceiling's own bits, less one: a magnitude above that reached the ceiling.
+        const float ceiling = static_cast<float> (BiquadLimits::runawayLevel);
+        std::int32_t below;
+        std::memcpy (&below, &ceiling, sizeof below);
+        --below;
+        const hn::RebindToSigned<Tag2Floats> di2;
+        if (! hn::AllFalse (di, hn::Gt (most, hn::Set (di, below)))
+            || ! hn::AllFalse (di2, hn::Gt (heardMost, hn::Set (di2, below))))
+            return false;   // the owner's sections keep the memories the rows started from
     }
-    const bool within = Limit || (hn::AllFalse (d, beyond) && hn::AllFalse (d2, beyond2));
-    if (! within)
-        return false;   // the owner's sections keep the memories the rows started from
-    for (std::size_t k = 0; k < groups; ++k)
-        firstSections[k] = first[k];
-    secondSections = last;
+    forEachGroup<groups> ([&] (auto k) {
+        firstSections[k].y1 = swapped ? y2[k] : y1[k];
+        firstSections[k].y2 = swapped ? y1[k] : y2[k];
+    });
+    secondSections.x1 = swapped ? lastX2 : lastX1;
+    secondSections.x2 = swapped ? lastX1 : lastX2;
+    secondSections.y1 = swapped ? lastY2 : lastY1;
+    secondSections.y2 = swapped ? lastY1 : lastY2;
     return true;
 }
 
@@ -530,20 +569,6 @@ HWY_EXPORT (runBesidePairs);
 
 namespace
 {
-// BiquadLane's constructor, in place: a temporary copied over costs a block-copy per lane.
-void setLane (BiquadLane& l, const BiquadCoefficients& c, const BiquadSectionState& s) noexcept
-{
-    l.b0 = c.b0;
-    l.b1 = c.b1;
-    l.b2 = c.b2;
-    l.a1 = c.a1;
-    l.a2 = c.a2;
-    l.x1 = s.x1;
-    l.x2 = s.x2;
-    l.y1 = s.y1;
-    l.y2 = s.y2;
-}
-
 // Two sections in series on one buffer, stepped in one loop.
 void runInSeries (BiquadLane& first, BiquadLane& second, float* data, std::size_t n) noexcept
 {
@@ -663,15 +688,17 @@ bool EffectsFilter::runBesidePairs (const Run* runs, std::size_t count, std::siz
         if (! hasChannel (*r))
             return false;
 
-    BiquadLane lanes[firsts + 2];
-    const float* in[firsts];
-    float* out[firsts];
-    for (std::size_t r = 0; r < firsts + 2; ++r)
-    {
+    // Each lane built in its place: an array declared first would be zeroed, then written over.
+    const auto laneOf = [&all] (std::size_t r) {
         auto& f = *all[r]->filter;
         f.update (all[r]->cutoff, all[r]->resonance, all[r]->gain);
-        setLane (lanes[r], f.coefficients, f.states[all[r]->channel]);
-    }
+        return BiquadLane (f.coefficients, f.states[all[r]->channel]);
+    };
+    static_assert (firsts + 2 == 10, "one lane for each of the ten sections");
+    BiquadLane lanes[firsts + 2] { laneOf (0), laneOf (1), laneOf (2), laneOf (3), laneOf (4),
+                                   laneOf (5), laneOf (6), laneOf (7), laneOf (8), laneOf (9) };
+    const float* in[firsts];
+    float* out[firsts];
     for (std::size_t r = 0; r < firsts; ++r)
     {
         // A pair works on its first run's buffer, in place.

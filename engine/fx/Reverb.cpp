@@ -62,16 +62,29 @@ void mixLines (const DampedLines& lines, const float* inL, const float* inR, flo
     const auto blendInto = [&] (auto v, const float* dry) {
         return Blended ? hn::Add (hn::Mul (hn::LoadU (d, dry), dg), hn::Mul (hn::Mul (v, ws), wg)) : v;
     };
-    // A NaN or infinity fed in once would circulate for ever; it never enters a line.
-    const auto finite = [] (auto v) { return hn::IfThenElseZero (hn::IsFinite (v), v); };
-    const auto damped = [&lines, d] (std::size_t j, std::size_t i, auto a, auto g) {
-        const auto x = hn::LoadU (d, lines.raw[j] + i);
-        return hn::Mul (hn::Add (x, hn::Mul (hn::Sub (hn::LoadU (d, lines.low[j] + i), x), a)), g);
+    // A NaN or infinity fed in once would circulate for ever; it never enters a line. v − v is
+    // zero exactly where v is finite: one subtraction and a comparison, where a test of the
+    // exponent's bits takes four steps.
+    const auto zero = hn::Zero (d);
+    const auto finite = [zero] (auto v) { return hn::IfThenElseZero (hn::Eq (hn::Sub (v, v), zero), v); };
+    // The buffers' addresses held in variables: read through lines, every store below could
+    // have changed them, as far as the compiler can tell, and each would be fetched again.
+    const float* const raw[4] { lines.raw[0], lines.raw[1], lines.raw[2], lines.raw[3] };
+    const float* const low[4] { lines.low[0], lines.low[1], lines.low[2], lines.low[3] };
+    const float* const amount = lines.amount;
+    const float* const gain = lines.gain;
+    float* const f0 = f[0];
+    float* const f1 = f[1];
+    float* const f2 = f[2];
+    float* const f3 = f[3];
+    const auto damped = [&raw, &low, d] (std::size_t j, std::size_t i, auto a, auto g) {
+        const auto x = hn::LoadU (d, raw[j] + i);
+        return hn::Mul (hn::Add (x, hn::Mul (hn::Sub (hn::LoadU (d, low[j] + i), x), a)), g);
     };
     std::size_t i = 0;
     for (; i + lanes <= n; i += lanes)
     {
-        const auto a = hn::LoadU (d, lines.amount + i), g = hn::LoadU (d, lines.gain + i);
+        const auto a = hn::LoadU (d, amount + i), g = hn::LoadU (d, gain + i);
         const auto a2 = damped (2, i, a, g), a3 = damped (3, i, a, g);
         const auto x0 = hn::Add (damped (0, i, a, g), hn::LoadU (d, inL + i));
         const auto x1 = hn::Add (damped (1, i, a, g), hn::LoadU (d, inR + i));
@@ -79,10 +92,10 @@ void mixLines (const DampedLines& lines, const float* inL, const float* inR, flo
         const auto e2 = hn::Add (a2, a3), e3 = hn::Sub (a2, a3);
         hn::StoreU (blendInto (hn::Add (hn::Mul (x0, s), hn::Mul (a2, s)), out0 + i), d, out0 + i);
         hn::StoreU (blendInto (hn::Add (hn::Mul (x1, s), hn::Mul (a3, s)), out1 + i), d, out1 + i);
-        hn::StoreU (finite (hn::Add (e0, e2)), d, f[0] + i);
-        hn::StoreU (finite (hn::Add (e1, e3)), d, f[1] + i);
-        hn::StoreU (finite (hn::Sub (e0, e2)), d, f[2] + i);
-        hn::StoreU (finite (hn::Sub (e1, e3)), d, f[3] + i);
+        hn::StoreU (finite (hn::Add (e0, e2)), d, f0 + i);
+        hn::StoreU (finite (hn::Add (e1, e3)), d, f1 + i);
+        hn::StoreU (finite (hn::Sub (e0, e2)), d, f2 + i);
+        hn::StoreU (finite (hn::Sub (e1, e3)), d, f3 + i);
     }
     const auto blendOne = [&blend] (float v, float dry) {
         if (! Blended)

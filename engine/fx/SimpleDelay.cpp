@@ -121,18 +121,29 @@ void feedMixed (const float* d1, const float* fb, float* x, float* in, HeldMix m
     feedStep<true> (d1, fb, x, in, x, mix, n);
 }
 
-// True when every sample lies within ±limit (a NaN does not): the loop's ceiling then leaves the
-// block as it is. Vectors of comparisons joined in one mask, one test at the end.
+// True when every sample lies within ±limit (limit ≥ 0; a NaN does not lie within): the loop's
+// ceiling then leaves the block as it is. A float's magnitude bits, read as an integer, order as
+// its magnitude does (a NaN's above every number's), so the largest of them settles it: two
+// steps a vector, one test at the end.
 bool allWithin (const float* x, float limit, std::size_t n)
 {
     const hn::ScalableTag<float> d;
+    const hn::RebindToSigned<decltype (d)> di;
     const std::size_t lanes = hn::Lanes (d);
-    const auto l = hn::Set (d, limit);
-    auto outside = hn::Zero (d);
+    const auto magnitude = hn::Set (di, 0x7fffffff);
+    const auto bitsOf = [&] (std::size_t i) {
+        return hn::And (hn::BitCast (di, hn::LoadU (d, x + i)), magnitude);
+    };
+    auto most = hn::Zero (di), most2 = hn::Zero (di);
     std::size_t i = 0;
+    for (; i + 2 * lanes <= n; i += 2 * lanes)
+    {
+        most = hn::Max (most, bitsOf (i));
+        most2 = hn::Max (most2, bitsOf (i + lanes));
+    }
     for (; i + lanes <= n; i += lanes)
-        outside = hn::Or (outside, hn::VecFromMask (d, hn::Not (hn::Le (hn::Abs (hn::LoadU (d, x + i)), l))));
-    bool within = hn::AllTrue (d, hn::Eq (outside, hn::Zero (d)));
+        most = hn::Max (most, bitsOf (i));
+    bool within = hn::AllFalse (di, hn::Gt (hn::Max (most, most2), hn::BitCast (di, hn::Set (d, limit))));
     for (; i < n; ++i)
         within = within && std::abs (x[i]) <= limit;
     return within;
@@ -188,16 +199,26 @@ void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
 {
     constexpr float range = loopCeiling - loopKnee;
     // Nearly every block lies within the knee (and holds no NaN): one vector pass settles it.
-    if (HWY_DYNAMIC_DISPATCH (DelayStepKernels::allWithin) (data, loopKnee, frames))
+    const auto allWithin = HWY_DYNAMIC_DISPATCH (DelayStepKernels::allWithin);
+    if (allWithin (data, loopKnee, frames))
         return;
-    for (std::size_t i = 0; i < frames; ++i)
+    // A block that reaches the knee mostly does so in a few places: pieces wholly within it are
+    // passed over at the vector pass's cost, not a sample at a time.
+    constexpr std::size_t piece = 32;
+    for (std::size_t start = 0; start < frames; start += piece)
     {
-        const float x = data[i];
-        const float magnitude = std::abs (x);
-        if (magnitude > loopKnee)   // tanh keeps the slope continuous at the knee
-            data[i] = std::copysign (loopKnee + range * std::tanh ((magnitude - loopKnee) / range), x);
-        else if (! (magnitude <= loopKnee))
-            data[i] = 0.0f;   // NaN never enters the ring
+        const auto end = std::min (frames, start + piece);
+        if (frames > piece && allWithin (data + start, loopKnee, end - start))
+            continue;
+        for (std::size_t i = start; i < end; ++i)
+        {
+            const float x = data[i];
+            const float magnitude = std::abs (x);
+            if (magnitude > loopKnee)   // tanh keeps the slope continuous at the knee
+                data[i] = std::copysign (loopKnee + range * std::tanh ((magnitude - loopKnee) / range), x);
+            else if (! (magnitude <= loopKnee))
+                data[i] = 0.0f;   // NaN never enters the ring
+        }
     }
 }
 

@@ -303,16 +303,21 @@ TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
                     {
                         auto& x = a[most + ch];
                         auto& y = b[most + ch];
-                        x = y = inputOf (block + 1, most + ch);
+                        // Each channel runs into the ceiling in a block of its own, the runs in
+                        // another. The second channel's low-pass brings its high-pass's runaway
+                        // back within the ceiling, so only the first section's own outputs show
+                        // it; the first channel's shelf carries it on.
+                        x = y = inputOf (block + 1 + static_cast<unsigned> (ch), most + ch);
                         const auto [cutoff1, resonance1] = settingsOf (1, block + static_cast<unsigned> (ch));
-                        const auto [cutoff3, resonance3] = settingsOf (3, block + static_cast<unsigned> (ch));
+                        const std::size_t second = ch == 0 ? 3 : 0;
+                        const auto [cutoff2, resonance2] = settingsOf (second, block + static_cast<unsigned> (ch));
                         firsts[ch] = { &pairFilters[1], ch, x.data(), cutoff1, resonance1, 4.0f };
-                        seconds[ch] = { &pairFilters[3], ch, nullptr, cutoff3, resonance3, 4.0f };
+                        seconds[ch] = { &pairFilters[second], ch, nullptr, cutoff2, resonance2, 4.0f };
                         for (std::size_t start = 0; start < y.size(); start += piece)
                         {
                             const auto n = std::min (piece, y.size() - start);
                             pairAlone[1].process (y.data() + start, n, ch, cutoff1, resonance1, 4.0f);
-                            pairAlone[3].process (y.data() + start, n, ch, cutoff3, resonance3, 4.0f);
+                            pairAlone[second].process (y.data() + start, n, ch, cutoff2, resonance2, 4.0f);
                         }
                     }
                     const auto frames = a[0].size();
