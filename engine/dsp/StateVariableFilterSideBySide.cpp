@@ -588,8 +588,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         if (oneGain[k])
         {
             if (gains[k][0] != 1.0f) // a gain of 1 leaves the work as it is
-                VornakDSP::Vec::mulC (buffer, gains[k][0], buffer, m * width);
-            VornakDSP::Vec::tanh (buffer, buffer, m * width);
+                VornakDSP::Vec::tanhOfScaled (buffer, gains[k][0], buffer, m * width);
+            else
+                VornakDSP::Vec::tanh (buffer, buffer, m * width);
         }
         else if (model.stages[k].before.gain != nullptr)
         {
