@@ -480,8 +480,27 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // at once (takeCoefficients). Within the call only a lane's cutoff and damping can move (its
     // type, rate and retune are its filter's): once written, the rest stand while the damping does.
     std::array<std::array<bool, maximumSideBySide>, 2> written {};
-    const auto begin = [&lanes, &states, &sources, &controls, &stageTook, &written] (std::size_t k, std::size_t v,
-                                                                                   std::size_t t, bool atGridPoint) {
+    const auto taking = [&controls, &stageTook] (std::size_t k) {
+        if (! stageTook[k])
+        {
+            std::memset (controls[k].data(), 0, sizeof controls[k]);
+            stageTook[k] = true;
+        }
+    };
+    const auto writeStanding = [&lanes, &states, &controls, &written] (std::size_t k, std::size_t v) {
+        const StateVariableFilter& filter = *lanes[v]->stages[k].filter;
+        const Channel& c = *states[k][v];
+        double* control = controls[k].data();
+        written[k][v] = true;
+        const Mix m = mixOf (filter.type, c.k);
+        control[rate * stride + v] = (double) (float) filter.sampleRate;
+        control[damping * stride + v] = c.k;
+        control[mix0 * stride + v] = m.input;
+        control[mix1 * stride + v] = m.band;
+        control[mix2 * stride + v] = m.low;
+        control[keepsOutputs * stride + v] = filter.retune == Retune::keepsIntegratorOutputs ? 1.0 : 0.0;
+    };
+    const auto begin = [&] (std::size_t k, std::size_t v, std::size_t t, bool atGridPoint) {
         StateVariableFilter& filter = *lanes[v]->stages[k].filter;
         Channel& c = *states[k][v];
         double* control = controls[k].data();
@@ -494,25 +513,62 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             if (taken)
                 filter.takeControls (c, cutoffThere, resonanceThere, x);
         }
-        if (taken && ! stageTook[k])
-        {
-            std::memset (controls[k].data(), 0, sizeof controls[k]);
-            stageTook[k] = true;
-        }
+        if (taken)
+            taking (k);
         control[takes * stride + v] = taken ? 1.0 : 0.0;
         if (! taken)
             return;
         control[cutoff * stride + v] = x;
-        if (written[k][v] && std::memcmp (&control[damping * stride + v], &c.k, sizeof (double)) == 0)
-            return;
-        written[k][v] = true;
-        const Mix m = mixOf (filter.type, c.k);
-        control[rate * stride + v] = (double) (float) filter.sampleRate;
-        control[damping * stride + v] = c.k;
-        control[mix0 * stride + v] = m.input;
-        control[mix1 * stride + v] = m.band;
-        control[mix2 * stride + v] = m.low;
-        control[keepsOutputs * stride + v] = filter.retune == Retune::keepsIntegratorOutputs ? 1.0 : 0.0;
+        if (! written[k][v] || std::memcmp (&control[damping * stride + v], &c.k, sizeof (double)) != 0)
+            writeStanding (k, v);
+    };
+
+    // A stage whose lanes share one grid and whose channels have taken controls of their type
+    // (every voice of a chord) asks at a grid point only what can move there: the cutoff's and
+    // the resonance's bits. Where only the cutoff moved (an envelope or LFO on it, the usual
+    // moving filter), the lane takes coefficients as `holds` and `takeControls` would have it,
+    // without their other questions; at every grid point of every voice, those had been most of
+    // the lanes' set-up. A moved resonance takes the whole way (`begin`).
+    std::array<bool, 2> inStep {};
+    std::array<std::array<CutoffLimits, maximumSideBySide>, 2> limits;
+    {
+        const auto firstOffset = gridOffset (lanes[0]->gridPosition);
+        bool sharedGrid = true;
+        for (std::size_t v = 1; v < used; ++v)
+            sharedGrid = sharedGrid && gridOffset (lanes[v]->gridPosition) == firstOffset;
+        for (std::size_t k = 0; k < stageCount && sharedGrid; ++k)
+        {
+            inStep[k] = true;
+            for (std::size_t v = 0; v < used && inStep[k]; ++v)
+            {
+                const StateVariableFilter& filter = *lanes[v]->stages[k].filter;
+                const Channel& c = *states[k][v];
+                inStep[k] = c.valid && c.dampingTaken && filter.type == c.lastType;
+                limits[k][v] = filter.cutoffLimits();
+            }
+        }
+    }
+    const auto beginInStep = [&] (std::size_t k, std::size_t v, std::size_t t) {
+        Channel& c = *states[k][v];
+        double* control = controls[k].data();
+        const float cutoffThere = sources[k][v].cutoff.at (t), resonanceThere = sources[k][v].resonance.at (t);
+        if (std::memcmp (&resonanceThere, &c.lastResonance, sizeof (float)) != 0)
+        {
+            begin (k, v, t, true);
+            return control[takes * stride + v] != 0.0;
+        }
+        if (std::memcmp (&cutoffThere, &c.lastCutoff, sizeof (float)) == 0)
+        {
+            control[takes * stride + v] = 0.0;
+            return false;
+        }
+        c.lastCutoff = cutoffThere;
+        taking (k);
+        if (! written[k][v])
+            writeStanding (k, v);
+        control[takes * stride + v] = 1.0;
+        control[cutoff * stride + v] = limits[k][v].limit (cutoffThere);
+        return true;
     };
 
     // Where each lane's run ends: its next grid point, or the block's end. The controls there are
@@ -527,19 +583,25 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     };
     for (std::size_t k = 0; k < stageCount; ++k)
         recordsToRows (records[k].data(), used, rows[k].data());
+    std::array<bool, 2> tookAtStart {};
     for (std::size_t v = 0; v < used; ++v)
     {
         const auto toGrid = step - gridOffset (lanes[v]->gridPosition);
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            begin (k, v, 0, toGrid == step);
+            if (! inStep[k])
+                begin (k, v, 0, toGrid == step);
+            else if (toGrid == step) // else the channel is valid and takes nothing
+                tookAtStart[k] = beginInStep (k, v, 0) || tookAtStart[k];
+            else
+                controls[k][takes * stride + v] = 0.0;
             runEnd[k][v] = std::min (toGrid, frames);
             fetchControls (k, v, runEnd[k][v]);
         }
     }
     // Controls that hold (the usual block) leave every lane's coefficients as they are.
     for (std::size_t k = 0; k < stageCount; ++k)
-        if (stageTook[k])
+        if (inStep[k] ? tookAtStart[k] : stageTook[k])
             HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
 
     // The drive's gains laid out as the work is, frame by frame: a held lane's column is filled
@@ -615,26 +677,43 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         const std::size_t end = t + m;
         for (std::size_t u = t; u < end;)
         {
-            const std::size_t next = std::min (*std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used), end);
+            const std::size_t next
+                = std::min (inStep[k] ? ends[0] : *std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used), end);
             float* run = buffer + (u - t) * width;
             HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, run, run, next - u);
             u = next;
             bool anyTaken = false;
-            for (std::size_t v = 0; v < used; ++v)
+            if (inStep[k] && u == ends[0])
             {
-                controls[k][takes * stride + v] = 0.0;
-                if (ends[v] != u)
-                    continue;
-                double* r = rows[k].data() + v;
-                Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
-                if (u < frames)
+                const std::size_t nextEnd = std::min (u + step, frames);
+                for (std::size_t v = 0; v < used; ++v)
                 {
-                    begin (k, v, u, true);
-                    anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
-                    ends[v] = std::min (u + step, frames);
-                    fetchControls (k, v, ends[v]);
+                    double* r = rows[k].data() + v;
+                    Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
+                    if (u < frames)
+                    {
+                        anyTaken = beginInStep (k, v, u) || anyTaken;
+                        ends[v] = nextEnd;
+                        fetchControls (k, v, nextEnd);
+                    }
                 }
             }
+            else if (! inStep[k])
+                for (std::size_t v = 0; v < used; ++v)
+                {
+                    controls[k][takes * stride + v] = 0.0;
+                    if (ends[v] != u)
+                        continue;
+                    double* r = rows[k].data() + v;
+                    Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
+                    if (u < frames)
+                    {
+                        begin (k, v, u, true);
+                        anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
+                        ends[v] = std::min (u + step, frames);
+                        fetchControls (k, v, ends[v]);
+                    }
+                }
             if (anyTaken)
                 HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
         }
