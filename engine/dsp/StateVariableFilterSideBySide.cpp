@@ -276,6 +276,26 @@ void scatterLanes (const float* work, std::size_t used, std::size_t width, std::
             data[v][from + i] = work[i * width + v];
 }
 
+// Whether every lane's two states are finite (`width` lanes, a multiple of 4; those beyond the
+// jobs are zero): a memory that is not is cleared at its lane's grid point, and in the usual
+// block none is, so the lanes are asked at once rather than one by one.
+bool statesFinite (const double* rows, std::size_t width)
+{
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    const hn::CappedTag<double, 4> d;
+    auto finite = hn::IsFinite (hn::LoadU (d, rows + s1 * stride));
+    for (std::size_t o = 0; o < width; o += hn::Lanes (d))
+        finite = hn::And (finite, hn::And (hn::IsFinite (hn::LoadU (d, rows + s1 * stride + o)),
+                                           hn::IsFinite (hn::LoadU (d, rows + s2 * stride + o))));
+    return hn::AllTrue (d, finite);
+#else
+    for (std::size_t v = 0; v < width; ++v)
+        if (! (std::isfinite (rows[s1 * stride + v]) && std::isfinite (rows[s2 * stride + v])))
+            return false;
+    return true;
+#endif
+}
+
 // The coefficients of every lane whose `takes` control is set (`width` lanes, a multiple of 4),
 // setCoefficients' steps on its controls; the other lanes keep theirs.
 void takeCoefficients (double* rows, const double* controls, std::size_t width)
@@ -366,6 +386,7 @@ namespace StateVariableLanes
 {
 HWY_EXPORT (runLanes);
 HWY_EXPORT (takeCoefficients);
+HWY_EXPORT (statesFinite);
 HWY_EXPORT (gatherLanes);
 HWY_EXPORT (scatterLanes);
 } // namespace StateVariableLanes
@@ -685,17 +706,18 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             bool anyTaken = false;
             if (inStep[k] && u == ends[0])
             {
-                const std::size_t nextEnd = std::min (u + step, frames);
-                for (std::size_t v = 0; v < used; ++v)
-                {
-                    double* r = rows[k].data() + v;
-                    Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
-                    if (u < frames)
+                if (! HWY_DYNAMIC_DISPATCH (statesFinite) (rows[k].data(), width))
+                    for (std::size_t v = 0; v < used; ++v)
                     {
-                        anyTaken = beginInStep (k, v, u) || anyTaken;
-                        ends[v] = nextEnd;
-                        fetchControls (k, v, nextEnd);
+                        double* r = rows[k].data() + v;
+                        Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
                     }
+                const std::size_t nextEnd = std::min (u + step, frames);
+                for (std::size_t v = 0; v < used && u < frames; ++v)
+                {
+                    anyTaken = beginInStep (k, v, u) || anyTaken;
+                    ends[v] = nextEnd;
+                    fetchControls (k, v, nextEnd);
                 }
             }
             else if (! inStep[k])
@@ -748,10 +770,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                 alignas (64) std::array<double, 2 * stride> startStates;
                 std::memcpy (startStates.data(), rows[k].data() + s1 * stride, sizeof startStates);
                 HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, live, other, m);
-                bool finite = true;
-                for (std::size_t v = 0; v < used; ++v)
-                    finite = finite && std::isfinite (rows[k][s1 * stride + v]) && std::isfinite (rows[k][s2 * stride + v]);
-                if (finite)
+                if (HWY_DYNAMIC_DISPATCH (statesFinite) (rows[k].data(), width))
                 {
                     live = other;
                     continue;
