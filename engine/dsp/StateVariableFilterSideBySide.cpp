@@ -551,24 +551,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // without their other questions; at every grid point of every voice, those had been most of
     // the lanes' set-up. A moved resonance takes the whole way (`begin`).
     std::array<bool, 2> inStep {};
-    std::array<std::array<CutoffLimits, maximumSideBySide>, 2> limits;
-    {
-        const auto firstOffset = gridOffset (lanes[0]->gridPosition);
-        bool sharedGrid = true;
-        for (std::size_t v = 1; v < used; ++v)
-            sharedGrid = sharedGrid && gridOffset (lanes[v]->gridPosition) == firstOffset;
-        for (std::size_t k = 0; k < stageCount && sharedGrid; ++k)
-        {
-            inStep[k] = true;
-            for (std::size_t v = 0; v < used && inStep[k]; ++v)
-            {
-                const StateVariableFilter& filter = *lanes[v]->stages[k].filter;
-                const Channel& c = *states[k][v];
-                inStep[k] = c.valid && c.dampingTaken && filter.type == c.lastType;
-                limits[k][v] = filter.cutoffLimits();
-            }
-        }
-    }
+    std::array<std::array<CutoffLimits, maximumSideBySide>, 2> limits; // each lane's, where in step
     const auto beginInStep = [&] (std::size_t k, std::size_t v, std::size_t t) {
         Channel& c = *states[k][v];
         double* control = controls[k].data();
@@ -604,25 +587,22 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     };
     for (std::size_t k = 0; k < stageCount; ++k)
         recordsToRows (records[k].data(), used, rows[k].data());
-    std::array<bool, 2> tookAtStart {};
+    const auto firstToGrid = step - gridOffset (lanes[0]->gridPosition);
+    bool sharedGrid = true; // every lane's grid points are the first's
     for (std::size_t v = 0; v < used; ++v)
     {
         const auto toGrid = step - gridOffset (lanes[v]->gridPosition);
+        sharedGrid = sharedGrid && toGrid == firstToGrid;
         for (std::size_t k = 0; k < stageCount; ++k)
         {
-            if (! inStep[k])
-                begin (k, v, 0, toGrid == step);
-            else if (toGrid == step) // else the channel is valid and takes nothing
-                tookAtStart[k] = beginInStep (k, v, 0) || tookAtStart[k];
-            else
-                controls[k][takes * stride + v] = 0.0;
+            begin (k, v, 0, toGrid == step);
             runEnd[k][v] = std::min (toGrid, frames);
             fetchControls (k, v, runEnd[k][v]);
         }
     }
     // Controls that hold (the usual block) leave every lane's coefficients as they are.
     for (std::size_t k = 0; k < stageCount; ++k)
-        if (inStep[k] ? tookAtStart[k] : stageTook[k])
+        if (stageTook[k])
             HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
 
     // The drive's gains laid out as the work is, frame by frame: a held lane's column is filled
@@ -755,6 +735,19 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         heldThrough[k] = true;
         for (std::size_t v = 0; v < used && heldThrough[k]; ++v)
             heldThrough[k] = lanes[v]->stages[k].filter->controlsHoldFrom (*states[k][v], runEnd[k][v], frames, step, sources[k][v]);
+    }
+    // A stage that goes run by run on one grid, its channels having taken controls of their type,
+    // takes its grid points in step (`beginInStep`).
+    for (std::size_t k = 0; k < stageCount; ++k)
+    {
+        inStep[k] = sharedGrid && ! heldThrough[k];
+        for (std::size_t v = 0; v < used && inStep[k]; ++v)
+        {
+            const StateVariableFilter& filter = *lanes[v]->stages[k].filter;
+            const Channel& c = *states[k][v];
+            inStep[k] = c.valid && c.dampingTaken && filter.type == c.lastType;
+            limits[k][v] = filter.cutoffLimits();
+        }
     }
     for (std::size_t t = 0; t < frames;)
     {
