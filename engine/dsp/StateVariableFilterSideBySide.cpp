@@ -283,10 +283,12 @@ bool statesFinite (const double* rows, std::size_t width)
 {
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
     const hn::CappedTag<double, 4> d;
-    auto finite = hn::IsFinite (hn::LoadU (d, rows + s1 * stride));
-    for (std::size_t o = 0; o < width; o += hn::Lanes (d))
-        finite = hn::And (finite, hn::And (hn::IsFinite (hn::LoadU (d, rows + s1 * stride + o)),
-                                           hn::IsFinite (hn::LoadU (d, rows + s2 * stride + o))));
+    const auto finiteAt = [&] (std::size_t o) HWY_ATTR {
+        return hn::And (hn::IsFinite (hn::LoadU (d, rows + s1 * stride + o)), hn::IsFinite (hn::LoadU (d, rows + s2 * stride + o)));
+    };
+    auto finite = finiteAt (0);
+    for (std::size_t o = hn::Lanes (d); o < width; o += hn::Lanes (d))
+        finite = hn::And (finite, finiteAt (o));
     return hn::AllTrue (d, finite);
 #else
     for (std::size_t v = 0; v < width; ++v)
