@@ -429,6 +429,19 @@ void tanhOfProduct (const float* a, const float* b, float* dst, std::size_t n)
         dst[i] = tanhKernel (a[i] * b[i]);
 }
 
+void tanhOfScaled (const float* src, float gain, float* dst, std::size_t n)
+{
+    std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const auto g = hn::Set (d, gain);
+    for (; i + hn::Lanes (d) <= n; i += hn::Lanes (d))
+        hn::StoreU (tanhVector (d, hn::Mul (hn::LoadU (d, src + i), g)), d, dst + i);
+#endif
+    for (; i < n; ++i)
+        dst[i] = tanhKernel (src[i] * gain);
+}
+
 // x − floor (x), and 0 where that rounds up to 1 or x is not finite (inf − inf and NaN fail the
 // comparison). Beyond 2^23 every float is whole, so the wrap gives 0 there too.
 HWY_INLINE float wrapOne (float x)
@@ -514,6 +527,7 @@ HWY_EXPORT (sinTurns);
 HWY_EXPORT (cosTurns);
 HWY_EXPORT (tanh);
 HWY_EXPORT (tanhOfProduct);
+HWY_EXPORT (tanhOfScaled);
 HWY_EXPORT (wrapPhase);
 HWY_EXPORT (activeBuild);
 
@@ -626,6 +640,10 @@ void tanh (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_D
 void tanhOfProduct (const float* a, const float* b, float* dst, std::size_t n) noexcept
 {
     HWY_DYNAMIC_DISPATCH (tanhOfProduct) (a, b, dst, n);
+}
+void tanhOfScaled (const float* src, float gain, float* dst, std::size_t n) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (tanhOfScaled) (src, gain, dst, n);
 }
 void wrapPhase (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (wrapPhase) (src, dst, n); }
 

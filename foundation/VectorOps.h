@@ -98,6 +98,8 @@ void pow (const float* base, const float* exponent, float* dst, std::size_t n) n
 void tanh (const float* src, float* dst, std::size_t n) noexcept;
 // tanh (a × b), the product rounded to float first: the same bits as mul then tanh, in one pass.
 void tanhOfProduct (const float* a, const float* b, float* dst, std::size_t n) noexcept;
+// tanh (src × gain), the product rounded to float first: the same bits as mulC then tanh, in one pass.
+void tanhOfScaled (const float* src, float gain, float* dst, std::size_t n) noexcept;
 
 // Fractional part keeping the sign of the input: frac(-1.25) = -0.25; infinities give NaN.
 void frac (const float* src, float* dst, std::size_t n) noexcept;

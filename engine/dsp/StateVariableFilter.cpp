@@ -191,6 +191,7 @@ void StateVariableFilter::saturate (float* data, std::size_t offset, std::size_t
         return;
     }
     if (saturation.gain[0] != 1.0f) // a held gain of 1 leaves the data as it is
-        Vec::mulC (data, saturation.gain[0], data, frames);
-    Vec::tanh (data, data, frames);
+        Vec::tanhOfScaled (data, saturation.gain[0], data, frames);
+    else
+        Vec::tanh (data, data, frames);
 }

@@ -263,20 +263,29 @@ private:
         if (! c.dampingTaken || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0)
             takeDamping (c, resonance);
 
-        // The biquad's limits, so that a held filter answers as it would (the prewarp's tan is our own).
-        const auto fs = (float) sampleRate;
-        const float lowest = BiquadLimits::minimumFrequencyFraction * fs;
-        const float highest = BiquadLimits::maximumFrequencyFraction * fs;
-        float f = cutoff;
-        if (! (f > lowest)) // NaN lands here
-            f = lowest;
-        f = std::min (f, highest);
-        limited = f;
+        limited = cutoffLimits().limit (cutoff);
 
         c.lastCutoff = cutoff;
         c.lastResonance = resonance;
         c.lastType = type;
         c.valid = true;
+    }
+    // The biquad's limits, so that a held filter answers as it would (the prewarp's tan is our own).
+    struct CutoffLimits
+    {
+        float lowest, highest;
+        float limit (float cutoff) const noexcept
+        {
+            float f = cutoff;
+            if (! (f > lowest)) // NaN lands here
+                f = lowest;
+            return std::min (f, highest);
+        }
+    };
+    CutoffLimits cutoffLimits() const noexcept
+    {
+        const auto fs = (float) sampleRate;
+        return { BiquadLimits::minimumFrequencyFraction * fs, BiquadLimits::maximumFrequencyFraction * fs };
     }
     // 1 / Q of a resonance in dB (within the limits), from the shared answer where it matches.
     void takeDamping (Channel& c, float resonance) noexcept;

@@ -276,6 +276,28 @@ void scatterLanes (const float* work, std::size_t used, std::size_t width, std::
             data[v][from + i] = work[i * width + v];
 }
 
+// Whether every lane's two states are finite (`width` lanes, a multiple of 4; those beyond the
+// jobs are zero): a memory that is not is cleared at its lane's grid point, and in the usual
+// block none is, so the lanes are asked at once rather than one by one.
+bool statesFinite (const double* rows, std::size_t width)
+{
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    const hn::CappedTag<double, 4> d;
+    const auto finiteAt = [&] (std::size_t o) HWY_ATTR {
+        return hn::And (hn::IsFinite (hn::LoadU (d, rows + s1 * stride + o)), hn::IsFinite (hn::LoadU (d, rows + s2 * stride + o)));
+    };
+    auto finite = finiteAt (0);
+    for (std::size_t o = hn::Lanes (d); o < width; o += hn::Lanes (d))
+        finite = hn::And (finite, finiteAt (o));
+    return hn::AllTrue (d, finite);
+#else
+    for (std::size_t v = 0; v < width; ++v)
+        if (! (std::isfinite (rows[s1 * stride + v]) && std::isfinite (rows[s2 * stride + v])))
+            return false;
+    return true;
+#endif
+}
+
 // The coefficients of every lane whose `takes` control is set (`width` lanes, a multiple of 4),
 // setCoefficients' steps on its controls; the other lanes keep theirs.
 void takeCoefficients (double* rows, const double* controls, std::size_t width)
@@ -366,6 +388,7 @@ namespace StateVariableLanes
 {
 HWY_EXPORT (runLanes);
 HWY_EXPORT (takeCoefficients);
+HWY_EXPORT (statesFinite);
 HWY_EXPORT (gatherLanes);
 HWY_EXPORT (scatterLanes);
 } // namespace StateVariableLanes
@@ -480,8 +503,27 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // at once (takeCoefficients). Within the call only a lane's cutoff and damping can move (its
     // type, rate and retune are its filter's): once written, the rest stand while the damping does.
     std::array<std::array<bool, maximumSideBySide>, 2> written {};
-    const auto begin = [&lanes, &states, &sources, &controls, &stageTook, &written] (std::size_t k, std::size_t v,
-                                                                                   std::size_t t, bool atGridPoint) {
+    const auto taking = [&controls, &stageTook] (std::size_t k) {
+        if (! stageTook[k])
+        {
+            std::memset (controls[k].data(), 0, sizeof controls[k]);
+            stageTook[k] = true;
+        }
+    };
+    const auto writeStanding = [&lanes, &states, &controls, &written] (std::size_t k, std::size_t v) {
+        const StateVariableFilter& filter = *lanes[v]->stages[k].filter;
+        const Channel& c = *states[k][v];
+        double* control = controls[k].data();
+        written[k][v] = true;
+        const Mix m = mixOf (filter.type, c.k);
+        control[rate * stride + v] = (double) (float) filter.sampleRate;
+        control[damping * stride + v] = c.k;
+        control[mix0 * stride + v] = m.input;
+        control[mix1 * stride + v] = m.band;
+        control[mix2 * stride + v] = m.low;
+        control[keepsOutputs * stride + v] = filter.retune == Retune::keepsIntegratorOutputs ? 1.0 : 0.0;
+    };
+    const auto begin = [&] (std::size_t k, std::size_t v, std::size_t t, bool atGridPoint) {
         StateVariableFilter& filter = *lanes[v]->stages[k].filter;
         Channel& c = *states[k][v];
         double* control = controls[k].data();
@@ -494,25 +536,45 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             if (taken)
                 filter.takeControls (c, cutoffThere, resonanceThere, x);
         }
-        if (taken && ! stageTook[k])
-        {
-            std::memset (controls[k].data(), 0, sizeof controls[k]);
-            stageTook[k] = true;
-        }
+        if (taken)
+            taking (k);
         control[takes * stride + v] = taken ? 1.0 : 0.0;
         if (! taken)
             return;
         control[cutoff * stride + v] = x;
-        if (written[k][v] && std::memcmp (&control[damping * stride + v], &c.k, sizeof (double)) == 0)
-            return;
-        written[k][v] = true;
-        const Mix m = mixOf (filter.type, c.k);
-        control[rate * stride + v] = (double) (float) filter.sampleRate;
-        control[damping * stride + v] = c.k;
-        control[mix0 * stride + v] = m.input;
-        control[mix1 * stride + v] = m.band;
-        control[mix2 * stride + v] = m.low;
-        control[keepsOutputs * stride + v] = filter.retune == Retune::keepsIntegratorOutputs ? 1.0 : 0.0;
+        if (! written[k][v] || std::memcmp (&control[damping * stride + v], &c.k, sizeof (double)) != 0)
+            writeStanding (k, v);
+    };
+
+    // A stage whose lanes share one grid and whose channels have taken controls of their type
+    // (every voice of a chord) asks at a grid point only what can move there: the cutoff's and
+    // the resonance's bits. Where only the cutoff moved (an envelope or LFO on it, the usual
+    // moving filter), the lane takes coefficients as `holds` and `takeControls` would have it,
+    // without their other questions; at every grid point of every voice, those had been most of
+    // the lanes' set-up. A moved resonance takes the whole way (`begin`).
+    std::array<bool, 2> inStep {};
+    std::array<std::array<CutoffLimits, maximumSideBySide>, 2> limits; // each lane's, where in step
+    const auto beginInStep = [&] (std::size_t k, std::size_t v, std::size_t t) {
+        Channel& c = *states[k][v];
+        double* control = controls[k].data();
+        const float cutoffThere = sources[k][v].cutoff.at (t), resonanceThere = sources[k][v].resonance.at (t);
+        if (std::memcmp (&resonanceThere, &c.lastResonance, sizeof (float)) != 0)
+        {
+            begin (k, v, t, true);
+            return control[takes * stride + v] != 0.0;
+        }
+        if (std::memcmp (&cutoffThere, &c.lastCutoff, sizeof (float)) == 0)
+        {
+            control[takes * stride + v] = 0.0;
+            return false;
+        }
+        c.lastCutoff = cutoffThere;
+        taking (k);
+        if (! written[k][v])
+            writeStanding (k, v);
+        control[takes * stride + v] = 1.0;
+        control[cutoff * stride + v] = limits[k][v].limit (cutoffThere);
+        return true;
     };
 
     // Where each lane's run ends: its next grid point, or the block's end. The controls there are
@@ -527,9 +589,12 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     };
     for (std::size_t k = 0; k < stageCount; ++k)
         recordsToRows (records[k].data(), used, rows[k].data());
+    const auto firstToGrid = step - gridOffset (lanes[0]->gridPosition);
+    bool sharedGrid = true; // every lane's grid points are the first's
     for (std::size_t v = 0; v < used; ++v)
     {
         const auto toGrid = step - gridOffset (lanes[v]->gridPosition);
+        sharedGrid = sharedGrid && toGrid == firstToGrid;
         for (std::size_t k = 0; k < stageCount; ++k)
         {
             begin (k, v, 0, toGrid == step);
@@ -588,8 +653,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         if (oneGain[k])
         {
             if (gains[k][0] != 1.0f) // a gain of 1 leaves the work as it is
-                VornakDSP::Vec::mulC (buffer, gains[k][0], buffer, m * width);
-            VornakDSP::Vec::tanh (buffer, buffer, m * width);
+                VornakDSP::Vec::tanhOfScaled (buffer, gains[k][0], buffer, m * width);
+            else
+                VornakDSP::Vec::tanh (buffer, buffer, m * width);
         }
         else if (model.stages[k].before.gain != nullptr)
         {
@@ -614,26 +680,44 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         const std::size_t end = t + m;
         for (std::size_t u = t; u < end;)
         {
-            const std::size_t next = std::min (*std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used), end);
+            const std::size_t next
+                = std::min (inStep[k] ? ends[0] : *std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used), end);
             float* run = buffer + (u - t) * width;
             HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, run, run, next - u);
             u = next;
             bool anyTaken = false;
-            for (std::size_t v = 0; v < used; ++v)
+            if (inStep[k] && u == ends[0])
             {
-                controls[k][takes * stride + v] = 0.0;
-                if (ends[v] != u)
-                    continue;
-                double* r = rows[k].data() + v;
-                Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
-                if (u < frames)
+                if (! HWY_DYNAMIC_DISPATCH (statesFinite) (rows[k].data(), width))
+                    for (std::size_t v = 0; v < used; ++v)
+                    {
+                        double* r = rows[k].data() + v;
+                        Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
+                    }
+                const std::size_t nextEnd = std::min (u + step, frames);
+                for (std::size_t v = 0; v < used && u < frames; ++v)
                 {
-                    begin (k, v, u, true);
-                    anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
-                    ends[v] = std::min (u + step, frames);
-                    fetchControls (k, v, ends[v]);
+                    anyTaken = beginInStep (k, v, u) || anyTaken;
+                    ends[v] = nextEnd;
+                    fetchControls (k, v, nextEnd);
                 }
             }
+            else if (! inStep[k])
+                for (std::size_t v = 0; v < used; ++v)
+                {
+                    controls[k][takes * stride + v] = 0.0;
+                    if (ends[v] != u)
+                        continue;
+                    double* r = rows[k].data() + v;
+                    Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
+                    if (u < frames)
+                    {
+                        begin (k, v, u, true);
+                        anyTaken = anyTaken || controls[k][takes * stride + v] != 0.0;
+                        ends[v] = std::min (u + step, frames);
+                        fetchControls (k, v, ends[v]);
+                    }
+                }
             if (anyTaken)
                 HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows[k].data(), controls[k].data(), width);
         }
@@ -654,6 +738,19 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         for (std::size_t v = 0; v < used && heldThrough[k]; ++v)
             heldThrough[k] = lanes[v]->stages[k].filter->controlsHoldFrom (*states[k][v], runEnd[k][v], frames, step, sources[k][v]);
     }
+    // A stage that goes run by run on one grid, its channels having taken controls of their type,
+    // takes its grid points in step (`beginInStep`).
+    for (std::size_t k = 0; k < stageCount; ++k)
+    {
+        inStep[k] = sharedGrid && ! heldThrough[k];
+        for (std::size_t v = 0; v < used && inStep[k]; ++v)
+        {
+            const StateVariableFilter& filter = *lanes[v]->stages[k].filter;
+            const Channel& c = *states[k][v];
+            inStep[k] = c.valid && c.dampingTaken && filter.type == c.lastType;
+            limits[k][v] = filter.cutoffLimits();
+        }
+    }
     for (std::size_t t = 0; t < frames;)
     {
         const std::size_t m = std::min (chunk, frames - t);
@@ -668,10 +765,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                 alignas (64) std::array<double, 2 * stride> startStates;
                 std::memcpy (startStates.data(), rows[k].data() + s1 * stride, sizeof startStates);
                 HWY_DYNAMIC_DISPATCH (runLanes) (rows[k].data(), width, live, other, m);
-                bool finite = true;
-                for (std::size_t v = 0; v < used; ++v)
-                    finite = finite && std::isfinite (rows[k][s1 * stride + v]) && std::isfinite (rows[k][s2 * stride + v]);
-                if (finite)
+                if (HWY_DYNAMIC_DISPATCH (statesFinite) (rows[k].data(), width))
                 {
                     live = other;
                     continue;

@@ -235,3 +235,30 @@ TEST (FastVectorForms, TanhOfAProductIsTheTwoPassesInOne)
                 << x[start + i];
     }
 }
+
+// The same for one held gain over the whole run (the lanes' drive at a held gain).
+TEST (FastVectorForms, TanhOfAScaledRunIsTheTwoPassesInOne)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> x { 0.0f, -0.0f, 1.0f, 3.0f, -7.9f, 1.0e-40f, 1.0e30f, inf, -inf, nan };
+    for (int i = 0; i < 1001; ++i) // an odd count, so that every build has a tail
+        x.push_back (0.013f * (float) (i - 500));
+    const std::size_t n = x.size();
+    std::vector<float> twoPasses (n), onePass (n), tail (7);
+    for (const float gain : { 1.0e-30f, 0.5f, 2.6351f, -1.0f, 1.0e30f, 0.0f })
+    {
+        Vec::mulC (x.data(), gain, twoPasses.data(), n);
+        Vec::tanh (twoPasses.data(), twoPasses.data(), n);
+        Vec::tanhOfScaled (x.data(), gain, onePass.data(), n);
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_TRUE (sameBits (onePass[i], twoPasses[i]) || (std::isnan (onePass[i]) && std::isnan (twoPasses[i])))
+                << x[i] << " × " << gain;
+        for (const std::size_t start : { (std::size_t) 0, (std::size_t) 503, n - 7 })
+        {
+            Vec::tanhOfScaled (x.data() + start, gain, tail.data(), tail.size());
+            for (std::size_t i = 0; i < tail.size(); ++i)
+                EXPECT_TRUE (sameBits (tail[i], onePass[start + i]) || (std::isnan (tail[i]) && std::isnan (onePass[start + i])))
+                    << x[start + i] << " × " << gain;
+        }
+    }
+}

@@ -64,6 +64,11 @@ std::vector<float> routines()
         f (x.data(), y.data(), out.data(), n);
         keep();
     }
+    for (const float gain : { 0.3f, -2.6351f })
+    {
+        Vec::tanhOfScaled (x.data(), gain, out.data(), n);
+        keep();
+    }
     Vec::clamp (x.data(), -0.5f, 0.7f, out.data(), n);
     keep();
     Vec::replaceBelow (x.data(), 0.1f, 9.0f, out.data(), n);

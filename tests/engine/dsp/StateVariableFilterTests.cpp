@@ -381,9 +381,11 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
     // every lane's drive held at one gain per stage (1 before the first filter). And one stage
     // held while the other moves (a filter envelope on the first cutoff only), the NaN reaching
     // the held one. Most second filters keep their integrators' outputs across a change, the
-    // others their memories.
-    enum Variant { moving, held, heldOneGain, secondHeld, firstHeld };
-    for (const Variant variant : { moving, held, heldOneGain, secondHeld, firstHeld })
+    // others their memories. And every lane on one grid (a chord's voices), where a lane at a
+    // grid point asks only whether its cutoff or resonance moved: some cutoffs held among moving
+    // ones, some resonances moving.
+    enum Variant { moving, held, heldOneGain, secondHeld, firstHeld, movingOnOneGrid };
+    for (const Variant variant : { moving, held, heldOneGain, secondHeld, firstHeld, movingOnOneGrid })
         for (const std::size_t count : { 1, 2, 5, 12, 16, 19 })
             for (const std::size_t frames : { 512, 100, 31 })
             {
@@ -406,9 +408,10 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
                             set->back()->setRetune (StateVariableFilter::Retune::keepsIntegratorOutputs);
                     }
                     const bool heldControls = heldStage (f);
+                    const bool heldCutoff = heldControls || (variant == movingOnOneGrid && f % 5 == 2);
                     for (std::size_t i = 0; i < frames; ++i)
                     {
-                        cutoff[f][i] = 200.0f * (float) (f + 1) + (heldControls ? 0.0f : 9.0f * (float) i);
+                        cutoff[f][i] = 200.0f * (float) (f + 1) + (heldCutoff ? 0.0f : 9.0f * (float) i);
                         res[f][i] = f % 3 == 0 || heldControls ? 6.0f + (float) (f % 4) : 18.0f * std::sin (0.01f * (float) (i + f));
                         gain[f][i] = oneGain ? (f % 2 == 0 ? 1.0f : 1.7f) : f % 4 == 1 ? 1.0f : 0.5f + 0.01f * (float) ((i + f) % 300);
                     }
@@ -436,7 +439,7 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
                         StateVariableFilter::SideBySideJob job;
                         job.data = actual[v].data();
                         job.channel = v == 4 ? 7 : v % 2; // channel 7 was never prepared
-                        job.gridPosition = (v % 4) * 11 + block * frames;
+                        job.gridPosition = (variant == movingOnOneGrid ? 5 : (v % 4) * 11) + block * frames;
                         const std::size_t stages = v == 6 ? 1 : 2;
                         for (std::size_t k = 0; k < stages; ++k)
                         {
