@@ -33,6 +33,9 @@ void ParameterBufferList::makePerVoice (int index, int voices)
             rows = std::max (rows, other.voiceCount);
     copiedWords = (size_t) (perVoiceEntries + 63) / 64;
     copied.assign ((size_t) rows * copiedWords, 0);
+    for (auto& other : entries)
+        if (other.perVoice)
+            other.marks = copied.data() + (std::ptrdiff_t) other.copyWord * rows;
 }
 
 float* ParameterBufferList::voiceCopyStorage (int voice, int index) const noexcept

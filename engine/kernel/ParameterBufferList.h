@@ -37,6 +37,9 @@ struct ParameterBufferEntry
     int copyMark = -1;                  // a per-voice entry's place in each voice's copy marks
     uint32_t copyWord = 0;              // that place as a word of a voice's marks and a bit in it;
     uint64_t copyBit = 0;               // no bit for an entry that is not per voice
+    // The entry's word in the copy marks for voice 0; voice v's lies v words on (see `copied`).
+    // Worked out whenever the marks are laid out, so that a read costs no multiply.
+    uint64_t* marks = nullptr;
     int64_t voiceCount = 1;
     std::unique_ptr<float[]> voiceStorage; // the voices' copies, voiceCount × kFrames floats
 };
@@ -118,17 +121,19 @@ private:
     // entry that is not per voice.
     bool isCopied (const ParameterBufferEntry& e, int voice) const noexcept
     {
-        return e.copyBit != 0 && (copied[voiceSlot (e, voice) * copiedWords + e.copyWord] & e.copyBit) != 0;
+        return e.copyBit != 0 && (e.marks[voiceSlot (e, voice)] & e.copyBit) != 0;
     }
     void markCopied (const ParameterBufferEntry& e, int voice) noexcept
     {
-        copied[voiceSlot (e, voice) * copiedWords + e.copyWord] |= e.copyBit;
+        e.marks[voiceSlot (e, voice)] |= e.copyBit;
     }
     bool holds (int index) const noexcept { return (unsigned) index < (unsigned) entryCount; } // a negative index too
 
     uint64_t call = 1; // counts beginCall; 0 marks a flag of no call
     uint64_t keptSince = 1; // entries handed over in this call or later ones hold what they held then (never 0)
-    // The voices' copy marks: a row of copiedWords words per voice, a bit per per-voice entry.
+    // The voices' copy marks, a bit per per-voice entry: copiedWords rows of a word per voice,
+    // the words of one row side by side by voice. An entry's word for voice v is then its row's
+    // start plus v, kept in the entry (marks), where a row per voice took a multiply per read.
     std::vector<uint64_t> copied;
     std::size_t copiedWords = 0;
     int perVoiceEntries = 0;

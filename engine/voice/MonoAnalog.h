@@ -622,7 +622,7 @@ inline const float* MonoAnalog::readParameter (int index, bool& held) noexcept
     // every per-voice parameter for every voice and block only to read it costs more than the
     // sound it makes. Every reader here uses its pointer before the voice writes to it again.
     held = false;
-    if (const float* b = bufferList != nullptr ? bufferList->readBuffer (voiceIndex, index, held) : nullptr)
+    if (const float* b = readList->readBuffer (voiceIndex, index, held))
         return b;
     return fallback.data(); // stays zero: only ever read through this path
 }

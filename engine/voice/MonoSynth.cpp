@@ -1,6 +1,7 @@
 #include "engine/voice/MonoSynth.h"
 
 #include "foundation/FloatBits.h"
+#include "engine/kernel/ParameterBufferList.h"
 #include "engine/midi/MpeChannelBank.h"
 
 #include <algorithm>
@@ -32,10 +33,13 @@ MonoSynth::MonoSynth() : eventStore (std::make_unique<EventStore>())
     timbreSource = timbre.data();
 }
 
+const ParameterBufferList MonoSynth::noBuffers;
+
 void MonoSynth::attach (int newVoiceIndex, ParameterBufferList* list)
 {
     voiceIndex = newVoiceIndex;
     bufferList = list;
+    readList = list != nullptr ? list : &noBuffers;
 }
 
 void MonoSynth::takeNoteEvents (const NoteEvent* events, int count) noexcept

@@ -170,6 +170,11 @@ protected:
     const float* timbreSource = nullptr;
     bool keepsExpression = false;
     ParameterBufferList* bufferList = nullptr;
+    // What the parameter reads ask: bufferList, or an empty list while there is none, which
+    // answers null to every read as the missing list would. The reads (dozens a block) then
+    // need not ask for the list first.
+    const ParameterBufferList* readList = &noBuffers;
+    static const ParameterBufferList noBuffers;
     float lastVelocity = 0.0f;
 
     int pendingCount = 0;

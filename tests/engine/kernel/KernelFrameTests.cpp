@@ -514,6 +514,33 @@ TEST (ParameterBufferList, EachVoiceKnowsWhichEntriesItCopiedInThisCallAlone)
     }
 }
 
+TEST (ParameterBufferList, CopyMarksFollowTheLayoutAsItGrows)
+{
+    // Entries keep where their marks lie: the set-up calls that add entries or make one per voice
+    // move the entries and the marks, after which every entry must still find its own.
+    ParameterBufferList list;
+    list.makePerVoice (1, 4);
+    list.ensureEntry (40); // moves the entries
+    list.makePerVoice (40, 6); // lays the marks out anew
+    list.makePerVoice (2, 2);
+    std::vector<float> shared (8, 0.5f);
+    for (int call = 0; call < 2; ++call)
+    {
+        list.beginCall (8);
+        for (const int e : { 1, 2, 40 })
+            list.setBlockBuffer (e, shared.data(), true, true);
+        list.getBuffer (3, 1)[0] = 1.0f;
+        list.getBuffer (5, 40)[0] = 40.0f;
+        list.getBuffer (1, 2)[0] = 2.0f;
+        for (const int e : { 1, 2, 40 })
+            for (int v = 0; v < 6; ++v)
+            {
+                const bool copied = (e == 1 && v == 3) || (e == 40 && v == 5) || (e == 2 && v == 1);
+                EXPECT_EQ (list.readBuffer (v, e) != shared.data(), copied) << "call " << call << ", entry " << e << ", voice " << v;
+            }
+    }
+}
+
 TEST (ParameterBufferList, ReadsWithoutCopyingAndKnowsWhatHoldsStill)
 {
     // A voice reads the shared block buffer until it copies the entry; a smoother at rest marks
