@@ -432,12 +432,14 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // The lanes' jobs and, per stage, their channels' records and where their cutoff and
     // resonance are read. Those at the call's start are asked for at once: the voices wrote them
     // before their oscillators ran, and read one lane after the other, each waited for memory.
-    std::array<const SideBySideJob*, maximumSideBySide> lanes {};
-    std::array<std::array<Channel*, maximumSideBySide>, 2> states {};
-    std::array<std::array<Lane*, maximumSideBySide>, 2> records {};
+    // Each is read only in its lanes' first `used` places (the jobs' first `count`, for `fitted`),
+    // all written here: nothing in them is cleared first.
+    std::array<const SideBySideJob*, maximumSideBySide> lanes;
+    std::array<std::array<Channel*, maximumSideBySide>, 2> states;
+    std::array<std::array<Lane*, maximumSideBySide>, 2> records;
     std::array<std::array<Controls, maximumSideBySide>, 2> sources;
-    std::array<float*, maximumSideBySide> data {};
-    std::array<bool, maximumSideBySide> fitted {};
+    std::array<float*, maximumSideBySide> data;
+    std::array<bool, maximumSideBySide> fitted;
     // Whether a job is shaped as the first; its channels go to lane `at` as they are found (each
     // channel looked up once), and stand only where it fits.
     const auto fits = [&] (const SideBySideJob& job, std::size_t at) {
