@@ -582,7 +582,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // Where each lane's run ends: its next grid point, or the block's end. The controls there are
     // asked for as the run starts: read only when it ends, they had left the cache, and the wait
     // for them was half the set-up's time.
-    std::array<std::array<std::size_t, maximumSideBySide>, 2> runEnd {}; // per stage
+    std::array<std::array<std::size_t, maximumSideBySide>, 2> runEnd; // per stage; each lane's set as it begins
     const auto fetchControls = [&sources, frames] (std::size_t k, std::size_t v, std::size_t at) {
         if (at >= frames)
             return;
