@@ -429,34 +429,50 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     const auto gridOffset = [step, gridMask] (std::uint64_t position) {
         return (std::size_t) (gridMask != 0 || step == 1 ? position & gridMask : position % step);
     };
-    const auto fits = [&] (const SideBySideJob& job) {
+    // The lanes' jobs and, per stage, their channels' records and where their cutoff and
+    // resonance are read. Those at the call's start are asked for at once: the voices wrote them
+    // before their oscillators ran, and read one lane after the other, each waited for memory.
+    // Each is read only in its lanes' first `used` places (the jobs' first `count`, for `fitted`),
+    // all written here: nothing in them is cleared first.
+    std::array<const SideBySideJob*, maximumSideBySide> lanes;
+    std::array<std::array<Channel*, maximumSideBySide>, 2> states;
+    std::array<std::array<Lane*, maximumSideBySide>, 2> records;
+    std::array<std::array<Controls, maximumSideBySide>, 2> sources;
+    std::array<float*, maximumSideBySide> data;
+    std::array<bool, maximumSideBySide> fitted;
+    // Whether a job is shaped as the first; its channels go to lane `at` as they are found (each
+    // channel looked up once), and stand only where it fits.
+    const auto fits = [&] (const SideBySideJob& job, std::size_t at) {
         if ((job.stages[1].filter != nullptr) != (stageCount == 2))
             return false;
         for (std::size_t k = 0; k < stageCount; ++k)
         {
             const auto& stage = job.stages[k];
-            if (stage.filter == nullptr || stage.filter->channelState (job.channel) == nullptr
-                || std::max<std::size_t> (stage.filter->subBlockLength, 1) != step
+            if (stage.filter == nullptr)
+                return false;
+            states[k][at] = stage.filter->channelState (job.channel);
+            if (states[k][at] == nullptr || std::max<std::size_t> (stage.filter->subBlockLength, 1) != step
                 || (stage.before.gain == nullptr) != (model.stages[k].before.gain == nullptr))
                 return false;
         }
         return true;
     };
-    // The lanes' jobs and, per stage, their channels' records.
-    std::array<const SideBySideJob*, maximumSideBySide> lanes {};
-    std::array<std::array<Channel*, maximumSideBySide>, 2> states {};
-    std::array<std::array<Lane*, maximumSideBySide>, 2> records {};
     std::size_t used = 0;
     for (std::size_t j = 0; j < count; ++j)
-        if (fits (jobs[j]))
+    {
+        fitted[j] = fits (jobs[j], used);
+        if (! fitted[j])
+            continue;
+        for (std::size_t k = 0; k < stageCount; ++k)
         {
-            for (std::size_t k = 0; k < stageCount; ++k)
-            {
-                states[k][used] = jobs[j].stages[k].filter->channelState (jobs[j].channel);
-                records[k][used] = &states[k][used]->lane;
-            }
-            lanes[used++] = &jobs[j];
+            records[k][used] = &states[k][used]->lane;
+            sources[k][used] = controlsOf (*jobs[j].stages[k].parameters);
+            hwy::Prefetch (sources[k][used].cutoff.values); // at (0)
+            hwy::Prefetch (sources[k][used].resonance.values);
         }
+        data[used] = jobs[j].data;
+        lanes[used++] = &jobs[j];
+    }
     if (used < 2 || frames == 0)
     {
         for (std::size_t j = 0; j < count; ++j)
@@ -465,7 +481,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     }
     if (used < count)
         for (std::size_t j = 0; j < count; ++j)
-            if (! fits (jobs[j]))
+            if (! fitted[j])
                 alone (jobs[j]);
 
     // Per stage, the lanes' coefficients and states, what new coefficients are formed from, and
@@ -484,20 +500,6 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             std::fill (rows[k].begin() + (std::ptrdiff_t) (r * stride + used),
                        rows[k].begin() + (std::ptrdiff_t) (r * stride + width), 0.0);
     }
-    std::array<float*, maximumSideBySide> data {};
-    for (std::size_t v = 0; v < used; ++v)
-        data[v] = lanes[v]->data;
-    // Where each lane's cutoff and resonance are read. Those at the call's start are asked for
-    // at once: the voices wrote them before their oscillators ran, and read one lane after the
-    // other, each waited for memory.
-    std::array<std::array<Controls, maximumSideBySide>, 2> sources;
-    for (std::size_t k = 0; k < stageCount; ++k)
-        for (std::size_t v = 0; v < used; ++v)
-        {
-            sources[k][v] = controlsOf (*lanes[v]->stages[k].parameters);
-            hwy::Prefetch (sources[k][v].cutoff.values); // at (0)
-            hwy::Prefetch (sources[k][v].resonance.values);
-        }
     // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
     // which): whether it takes coefficients there, and from what; they are formed for all lanes
     // at once (takeCoefficients). Within the call only a lane's cutoff and damping can move (its
@@ -580,7 +582,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // Where each lane's run ends: its next grid point, or the block's end. The controls there are
     // asked for as the run starts: read only when it ends, they had left the cache, and the wait
     // for them was half the set-up's time.
-    std::array<std::array<std::size_t, maximumSideBySide>, 2> runEnd {}; // per stage
+    std::array<std::array<std::size_t, maximumSideBySide>, 2> runEnd; // per stage; each lane's set as it begins
     const auto fetchControls = [&sources, frames] (std::size_t k, std::size_t v, std::size_t at) {
         if (at >= frames)
             return;

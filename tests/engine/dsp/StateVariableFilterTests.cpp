@@ -372,7 +372,8 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
     // A voice set's chains, one per lane: a saturated low-pass then a saturated high-pass (every
     // type among them), grids counted from different anchors (some shared, so that lanes take
     // coefficients together and apart), cutoffs, resonances and drive gains moving every sample
-    // or held (at 1 too), a chain on a channel that was never prepared, one with a single filter,
+    // or held (at 1 too), a chain on a channel that was never prepared, one on a channel only its
+    // first filter has (its lane found to fit up to its second), one with a single filter,
     // and a NaN spoiling one lane's run. Each chain must come out as its saturations and its
     // filters' own process calls one after the other, bit for bit, call after call; counts below
     // two, at the lane limit and beyond it, and lengths that end between grid points. Held
@@ -402,7 +403,7 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
                     for (auto* set : { &alone, &together })
                     {
                         set->push_back (std::make_unique<StateVariableFilter> ((std::int32_t) (f % 5)));
-                        set->back()->prepare (2, 48000.0);
+                        set->back()->prepare (f == 11 ? 1 : 2, 48000.0); // lane 5's second filter lacks its channel 1
                         set->back()->setSubBlockLength (32);
                         if (f % 2 == 1 && f % 3 != 0)
                             set->back()->setRetune (StateVariableFilter::Retune::keepsIntegratorOutputs);
