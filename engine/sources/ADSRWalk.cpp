@@ -422,6 +422,23 @@ bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, co
 
 void ADSR::stepHeldDecay (float* out, std::size_t n, bool write) noexcept
 {
+    // A held note's blocks of whole steps find the lanes turned to start there already (the
+    // usual case): the kernel's call alone, with nothing of the envelope kept across it but
+    // where its level goes.
+    restFrame = n; // a held note
+    const uint64_t m = anchorFrames;
+    if (n % decayLanes != 0 || laneOf (m) != 0)
+    {
+        stepHeldDecayInParts (out, n, write);
+        return;
+    }
+    anchorFrames = m + n;
+    level = HWY_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (level, anchorTarget, anchorLevel - anchorTarget,
+                                                                 lanePowers.data(), laneStep, out, n / decayLanes, write);
+}
+
+void ADSR::stepHeldDecayInParts (float* out, std::size_t n, bool write) noexcept
+{
     const double target = anchorTarget;
     const double distance = anchorLevel - target;
     double x = level;
@@ -447,7 +464,6 @@ void ADSR::stepHeldDecay (float* out, std::size_t n, bool write) noexcept
     }
     level = x;
     anchorFrames = m;
-    restFrame = n; // a held note
 }
 
 void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, const float* velocityFactor,
