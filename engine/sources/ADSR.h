@@ -178,6 +178,9 @@ private:
     // Its steps, once the block is known to be such a one: the frames from the anchor's slope,
     // written when `write`.
     void stepHeldDecay (float* out, std::size_t n, bool write) noexcept;
+    // Those of a block that starts off lane 0 or ends part way through a step (the lanes turned
+    // first); out of line, so that the usual block's call keeps nothing of its own across the kernel's.
+    void stepHeldDecayInParts (float* out, std::size_t n, bool write) noexcept;
     // The transitions at frame i (a gate rise or fall, a retrigger), before its level is walked.
     void enterFrame (std::size_t i, float g, const float* trigger, const ADSRParameters& p) noexcept;
     // Frames [from, to) of one gate value with no transition after the first; restFrame follows.

@@ -34,6 +34,18 @@ HWY_INLINE void storeStep (D d, const hn::Vec<D>* next, float* at, bool spare)
 {
     const hn::Rebind<float, D> df;
     const std::size_t n = hn::Lanes (d), count = 8 / n;
+    if (count == 2)
+    {
+        // Two vectors of doubles demote to halves of one vector of floats: squared and stored once.
+        const hn::Twice<decltype (df)> dw;
+        const auto f = hn::Combine (dw, hn::DemoteTo (df, next[1]), hn::DemoteTo (df, next[0]));
+        const auto squared = hn::Mul (f, f);
+        if (spare)
+            hn::StoreU (squared, dw, at);
+        else
+            hn::BlendedStore (squared, hn::FirstN (dw, 7), dw, at);
+        return;
+    }
     for (std::size_t j = 0; j < count; ++j)
     {
         const auto f = hn::DemoteTo (df, next[j]);
@@ -43,6 +55,17 @@ HWY_INLINE void storeStep (D d, const hn::Vec<D>* next, float* at, bool spare)
         else
             hn::BlendedStore (squared, hn::FirstN (df, n - 1), df, at + j * n);
     }
+}
+
+// One step of a held decay's eight levels from the lanes' powers, which then move on by `step`:
+// the walk's operations in its order.
+template <class V>
+HWY_INLINE void heldDecayStep (V* next, V* p, V target, V distance, V step, std::size_t count)
+{
+    for (std::size_t j = 0; j < count; ++j)
+        next[j] = hn::Add (target, hn::Mul (distance, p[j]));
+    for (std::size_t j = 0; j < count; ++j)
+        p[j] = hn::Mul (p[j], step);
 }
 #endif
 
@@ -222,17 +245,35 @@ double clearDecaySteps (double level, double target, double distance, double* po
     for (std::size_t j = 0; j < count; ++j)
         p[j] = hn::LoadU (d, powers + j * n);
     V last = hn::Set (d, level);
-    for (std::size_t s = 0; s < steps; ++s)
+    V next[lanes];
+    if (write && steps > 0)
     {
-        V next[lanes];
-        for (std::size_t j = 0; j < count; ++j)
-            next[j] = hn::Add (targetV, hn::Mul (distanceV, p[j]));
-        if (write)
-            storeStep (d, next, out + s * lanes + 1, s + 1 < steps);
-        for (std::size_t j = 0; j < count; ++j)
-            p[j] = hn::Mul (p[j], stepV);
+        // Every step but the last writes its eight levels whole, two steps a turn, with no
+        // question per step; the last leaves out the one past the call.
+        float* at = out + 1;
+        for (std::size_t pairs = (steps - 1) / 2; pairs > 0; --pairs, at += 2 * lanes)
+        {
+            heldDecayStep (next, p, targetV, distanceV, stepV, count);
+            storeStep (d, next, at, true);
+            heldDecayStep (next, p, targetV, distanceV, stepV, count);
+            storeStep (d, next, at + lanes, true);
+        }
+        if ((steps - 1) % 2 != 0)
+        {
+            heldDecayStep (next, p, targetV, distanceV, stepV, count);
+            storeStep (d, next, at, true);
+            at += lanes;
+        }
+        heldDecayStep (next, p, targetV, distanceV, stepV, count);
+        storeStep (d, next, at, false);
         last = next[count - 1];
     }
+    else
+        for (std::size_t s = 0; s < steps; ++s)
+        {
+            heldDecayStep (next, p, targetV, distanceV, stepV, count);
+            last = next[count - 1];
+        }
     for (std::size_t j = 0; j < count; ++j)
         hn::StoreU (p[j], d, powers + j * n);
     return hn::ExtractLane (last, n - 1);
@@ -381,6 +422,23 @@ bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, co
 
 void ADSR::stepHeldDecay (float* out, std::size_t n, bool write) noexcept
 {
+    // A held note's blocks of whole steps find the lanes turned to start there already (the
+    // usual case): the kernel's call alone, with nothing of the envelope kept across it but
+    // where its level goes.
+    restFrame = n; // a held note
+    const uint64_t m = anchorFrames;
+    if (n % decayLanes != 0 || laneOf (m) != 0)
+    {
+        stepHeldDecayInParts (out, n, write);
+        return;
+    }
+    anchorFrames = m + n;
+    level = HWY_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (level, anchorTarget, anchorLevel - anchorTarget,
+                                                                 lanePowers.data(), laneStep, out, n / decayLanes, write);
+}
+
+void ADSR::stepHeldDecayInParts (float* out, std::size_t n, bool write) noexcept
+{
     const double target = anchorTarget;
     const double distance = anchorLevel - target;
     double x = level;
@@ -406,7 +464,6 @@ void ADSR::stepHeldDecay (float* out, std::size_t n, bool write) noexcept
     }
     level = x;
     anchorFrames = m;
-    restFrame = n; // a held note
 }
 
 void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, const float* velocityFactor,

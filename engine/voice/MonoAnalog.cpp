@@ -326,20 +326,8 @@ VornakDSP::ADSRParameters MonoAnalog::envelopeRunParameters (Envelope envelope, 
              outputUnread };
 }
 
-void MonoAnalog::runEnvelope (VornakDSP::ADSR& adsr, Envelope envelope, float* out, std::size_t n,
-                              const float* velocity, bool outputUnread) noexcept
+void MonoAnalog::runEnvelopeBlock (VornakDSP::ADSR& adsr, Envelope envelope, float* out, std::size_t n,
+                                   const float* velocity, bool outputUnread) noexcept
 {
-    // A held chord's envelopes decay block after block with nothing new: a note held through the
-    // block whose decay time and sustain hold asks the envelope with its slope's inputs alone,
-    // without the full set of run parameters (four settings copied, the gate asked again).
-    const auto& gate = signals.gate;
-    if (sharedEnvelopeSettings != nullptr && gate.holdsThrough (n) && gate.heldValue == 1.0f
-        && signals.velocity.holdsThrough (n))
-    {
-        const auto& held = sharedEnvelopeSettings->heldDecay[(std::size_t) envelope];
-        if (held.holds
-            && adsr.continuesHeldDecay (out, n, { held.sustain, velocity[0], held.decayMs, held.decayBuffered }, ! outputUnread))
-            return;
-    }
     adsr.process (out, n, signals.gate.values, velocity, signals.trigger, envelopeRunParameters (envelope, n, outputUnread));
 }

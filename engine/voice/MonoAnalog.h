@@ -350,8 +350,14 @@ private:
     // costs a clearing pass per envelope and voice, every block.
     VornakDSP::ADSRParameters envelopeRunParameters (Envelope envelope, std::size_t n, bool outputUnread) noexcept;
     // One of the voice's envelopes over the block into out, its velocity factor from `velocity`.
+    // `noteHeld`: what noteHeldThrough (n) answers, asked once for the block's envelopes.
     void runEnvelope (VornakDSP::ADSR& adsr, Envelope envelope, float* out, std::size_t n, const float* velocity,
-                      bool outputUnread) noexcept;
+                      bool outputUnread, bool noteHeld) noexcept;
+    // Whether the note holds through the block (gate held up, velocity held) with the set's
+    // envelope settings at hand: then an envelope may continue its held decay on its slope's inputs.
+    bool noteHeldThrough (std::size_t n) const noexcept;
+    void runEnvelopeBlock (VornakDSP::ADSR& adsr, Envelope envelope, float* out, std::size_t n, const float* velocity,
+                           bool outputUnread) noexcept;
     ParameterSignal envelopeSetting (int index) noexcept;
     const EnvelopeSettings* sharedEnvelopeSettings = nullptr;
     void applyLfoRoutings (int lfo, std::size_t n);
@@ -661,6 +667,30 @@ inline bool MonoAnalog::parameterIsPositiveZero (int index) noexcept
     bool held = false;
     const float v = readParameter (index, held)[0];
     return held && v == 0.0f && ! std::signbit (v);
+}
+
+inline bool MonoAnalog::noteHeldThrough (std::size_t n) const noexcept
+{
+    const auto& gate = signals.gate;
+    return sharedEnvelopeSettings != nullptr && gate.holdsThrough (n) && gate.heldValue == 1.0f
+           && signals.velocity.holdsThrough (n);
+}
+
+// A held chord's envelopes decay block after block with nothing new: a note held through the
+// block whose decay time and sustain hold asks the envelope with its slope's inputs alone,
+// without the full set of run parameters (four settings copied, the gate asked again). Inline,
+// so that the question costs the voice's block no call of its own.
+inline void MonoAnalog::runEnvelope (VornakDSP::ADSR& adsr, Envelope envelope, float* out, std::size_t n,
+                                     const float* velocity, bool outputUnread, bool noteHeld) noexcept
+{
+    if (noteHeld)
+    {
+        const auto& held = sharedEnvelopeSettings->heldDecay[(std::size_t) envelope];
+        if (held.holds
+            && adsr.continuesHeldDecay (out, n, { held.sustain, velocity[0], held.decayMs, held.decayBuffered }, ! outputUnread))
+            return;
+    }
+    runEnvelopeBlock (adsr, envelope, out, n, velocity, outputUnread);
 }
 
 inline void MonoAnalog::takeAmount (Slot s, int index) noexcept

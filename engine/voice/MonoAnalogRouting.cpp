@@ -365,9 +365,10 @@ void MonoAnalog::applyModulation (std::size_t n)
     // The amp envelope (no routing reaches it) tells where in this block the voice comes to rest:
     // what the voice's own LFOs and its noise run through stops there (see `heardFrames`).
     heardFrames = 0;
+    const bool noteHeld = noteHeldThrough (n); // asked once for the amp and mod envelopes
     if (sounding)
     {
-        runEnvelope (ampEnvelope, ampEnvelopeSettings, ampEnvelopeOut, n, velocityInputs[0], false);
+        runEnvelope (ampEnvelope, ampEnvelopeSettings, ampEnvelopeOut, n, velocityInputs[0], false, noteHeld);
         heardFrames = std::min (ampEnvelope.getRestFrame(), n);
     }
 
@@ -422,7 +423,7 @@ void MonoAnalog::applyModulation (std::size_t n)
         takeAmount (envSlot2, P::EnvAmount2);
     const bool unread = (! reaches1 || ModulationSlot::leavesSourceUnread (slots[envSlot1], n))
                         && (! reaches2 || ModulationSlot::leavesSourceUnread (slots[envSlot2], n));
-    runEnvelope (modEnvelope, modEnvelopeSettings, modEnvelopeOut, n, velocityInputs[2], unread);
+    runEnvelope (modEnvelope, modEnvelopeSettings, modEnvelopeOut, n, velocityInputs[2], unread, noteHeld);
 
     if (reaches1)
         addRouting (envSlot1, modEnvelopeOut, false);

@@ -118,7 +118,7 @@ void MonoAnalog::processSources (std::size_t n)
     const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope),
                                                      parameterIsPositiveZero (filterParameters[1].envelope) };
     runEnvelope (filterEnvelope, filterEnvelopeSettings, filterEnvelopeOut, n, velocityInputs[1],
-                 envelopeAmountAtRest[0] && envelopeAmountAtRest[1]);
+                 envelopeAmountAtRest[0] && envelopeAmountAtRest[1], noteHeldThrough (n));
 
     for (std::size_t k = 0; k < 2; ++k)
     {
