@@ -33,15 +33,30 @@ template <class D>
 HWY_INLINE void storeStep (D d, const hn::Vec<D>* next, float* at, bool spare)
 {
     const hn::Rebind<float, D> df;
-    const std::size_t n = hn::Lanes (d), count = 8 / n;
-    for (std::size_t j = 0; j < count; ++j)
+    constexpr std::size_t n = hn::MaxLanes (D()), count = 8 / n;
+    if constexpr (count >= 2)
     {
-        const auto f = hn::DemoteTo (df, next[j]);
+        // Two vectors of doubles make one full vector of floats: one square and one store for
+        // both (each lane squared alone either way).
+        const hn::Twice<decltype (df)> dw;
+        for (std::size_t j = 0; j < count; j += 2)
+        {
+            const auto f = hn::Combine (dw, hn::DemoteTo (df, next[j + 1]), hn::DemoteTo (df, next[j]));
+            const auto squared = hn::Mul (f, f);
+            if (spare || j + 2 < count)
+                hn::StoreU (squared, dw, at + j * n);
+            else
+                hn::BlendedStore (squared, hn::FirstN (dw, 2 * n - 1), dw, at + j * n);
+        }
+    }
+    else
+    {
+        const auto f = hn::DemoteTo (df, next[0]);
         const auto squared = hn::Mul (f, f);
-        if (spare || j + 1 < count)
-            hn::StoreU (squared, df, at + j * n);
+        if (spare)
+            hn::StoreU (squared, df, at);
         else
-            hn::BlendedStore (squared, hn::FirstN (df, n - 1), df, at + j * n);
+            hn::BlendedStore (squared, hn::FirstN (df, n - 1), df, at);
     }
 }
 #endif
@@ -222,16 +237,32 @@ double clearDecaySteps (double level, double target, double distance, double* po
     for (std::size_t j = 0; j < count; ++j)
         p[j] = hn::LoadU (d, powers + j * n);
     V last = hn::Set (d, level);
-    for (std::size_t s = 0; s < steps; ++s)
-    {
+    // A step's levels, written from `at` on where `write` says (its eighth where `spare` says);
+    // the powers move on.
+    const auto take = [&] (float* at, bool spare) HWY_ATTR {
         V next[lanes];
         for (std::size_t j = 0; j < count; ++j)
             next[j] = hn::Add (targetV, hn::Mul (distanceV, p[j]));
         if (write)
-            storeStep (d, next, out + s * lanes + 1, s + 1 < steps);
+            storeStep (d, next, at, spare);
         for (std::size_t j = 0; j < count; ++j)
             p[j] = hn::Mul (p[j], stepV);
         last = next[count - 1];
+    };
+    if (steps > 0)
+    {
+        // Every step but the last has its eighth frame to spare; unwritten, only the last step's
+        // levels are wanted (the one the next call starts from), and the steps before it only
+        // move the powers on.
+        float* const lastStep = out + (steps - 1) * lanes + 1;
+        if (write)
+            for (float* at = out + 1; at != lastStep; at += lanes)
+                take (at, true);
+        else
+            for (std::size_t s = 0; s + 1 < steps; ++s)
+                for (std::size_t j = 0; j < count; ++j)
+                    p[j] = hn::Mul (p[j], stepV);
+        take (lastStep, false);
     }
     for (std::size_t j = 0; j < count; ++j)
         hn::StoreU (p[j], d, powers + j * n);
