@@ -106,6 +106,7 @@ HWY_INLINE void runTogether (double* rows, std::size_t width, const float* in, f
     if (n == 0)
         return;
     (groups.load (rows), ...);
+    HWY_UNROLL (2)
     for (std::size_t i = 0; i + 1 < n; ++i)
         (groups.step (in, out, width, i), ...);
     (groups.storeBeforeLast (rows, in, width, n - 1), ...);
