@@ -259,9 +259,12 @@ double clearDecaySteps (double level, double target, double distance, double* po
             for (float* at = out + 1; at != lastStep; at += lanes)
                 take (at, true);
         else
+        {
+            HWY_UNROLL (2)
             for (std::size_t s = 0; s + 1 < steps; ++s)
                 for (std::size_t j = 0; j < count; ++j)
                     p[j] = hn::Mul (p[j], stepV);
+        }
         take (lastStep, false);
     }
     for (std::size_t j = 0; j < count; ++j)
