@@ -405,13 +405,39 @@ HWY_INLINE hn::Vec<D> tanhVector (D d, hn::Vec<D> x)
 }
 #endif
 
+#if HWY_TARGET != HWY_SCALAR
+// Vectors `load` gives from i on into dst, two at a time where it can: one range test for both,
+// where a voice's drive keeps nearly every pair inside.
+template <class D, class Load>
+HWY_INLINE void tanhVectors (D d, Load load, float* dst, std::size_t n, std::size_t& i)
+{
+    const std::size_t lanes = hn::Lanes (d);
+    const auto limit = hn::Set (d, tanhLimit);
+    for (; i + 2 * lanes <= n; i += 2 * lanes)
+    {
+        const auto x0 = load (i), x1 = load (i + lanes);
+        if (hn::AllTrue (d, hn::And (hn::Lt (hn::Abs (x0), limit), hn::Lt (hn::Abs (x1), limit))))
+        {
+            hn::StoreU (tanhRational (d, x0), d, dst + i);
+            hn::StoreU (tanhRational (d, x1), d, dst + i + lanes);
+        }
+        else
+        {
+            hn::StoreU (tanhVector (d, x0), d, dst + i);
+            hn::StoreU (tanhVector (d, x1), d, dst + i + lanes);
+        }
+    }
+    for (; i + lanes <= n; i += lanes)
+        hn::StoreU (tanhVector (d, load (i)), d, dst + i);
+}
+#endif
+
 void tanh (const float* src, float* dst, std::size_t n)
 {
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
-    for (; i + hn::Lanes (d) <= n; i += hn::Lanes (d))
-        hn::StoreU (tanhVector (d, hn::LoadU (d, src + i)), d, dst + i);
+    tanhVectors (d, [&] (std::size_t at) HWY_ATTR { return hn::LoadU (d, src + at); }, dst, n, i);
 #endif
     for (; i < n; ++i)
         dst[i] = tanhKernel (src[i]);
@@ -422,8 +448,8 @@ void tanhOfProduct (const float* a, const float* b, float* dst, std::size_t n)
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
-    for (; i + hn::Lanes (d) <= n; i += hn::Lanes (d))
-        hn::StoreU (tanhVector (d, hn::Mul (hn::LoadU (d, a + i), hn::LoadU (d, b + i))), d, dst + i);
+    tanhVectors (d, [&] (std::size_t at) HWY_ATTR { return hn::Mul (hn::LoadU (d, a + at), hn::LoadU (d, b + at)); },
+                 dst, n, i);
 #endif
     for (; i < n; ++i)
         dst[i] = tanhKernel (a[i] * b[i]);
@@ -435,8 +461,7 @@ void tanhOfScaled (const float* src, float gain, float* dst, std::size_t n)
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
     const auto g = hn::Set (d, gain);
-    for (; i + hn::Lanes (d) <= n; i += hn::Lanes (d))
-        hn::StoreU (tanhVector (d, hn::Mul (hn::LoadU (d, src + i), g)), d, dst + i);
+    tanhVectors (d, [&] (std::size_t at) HWY_ATTR { return hn::Mul (hn::LoadU (d, src + at), g); }, dst, n, i);
 #endif
     for (; i < n; ++i)
         dst[i] = tanhKernel (src[i] * gain);

@@ -103,14 +103,17 @@ HWY_INLINE void scaleTermsIntoVectors (D d, const ScaledTerm* terms, std::size_t
 void scaleTermsIntoSum (const ScaledTerm* terms, std::size_t count, float* sum, std::size_t n)
 {
     // A stretch of the sum at a time stays in registers while every term adds to it: one pass
-    // over the sum in place of one per term, each term's fields read once per stretch.
+    // over the sum in place of one per term, each term's fields read once per stretch. Eight
+    // vectors (64 or 128 frames, three quarters of the registers at most) where the block has
+    // them: a term's fields cost as much as its work on two vectors.
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
     const std::size_t lanes = hn::Lanes (d);
-    constexpr std::size_t stretch = 4; // vectors: 32 or 64 frames, half the registers at most
-    for (; i + stretch * lanes <= n; i += stretch * lanes)
-        scaleTermsIntoVectors<stretch> (d, terms, count, sum, i);
+    for (; i + 8 * lanes <= n; i += 8 * lanes)
+        scaleTermsIntoVectors<8> (d, terms, count, sum, i);
+    for (; i + 4 * lanes <= n; i += 4 * lanes)
+        scaleTermsIntoVectors<4> (d, terms, count, sum, i);
     for (; i + lanes <= n; i += lanes)
         scaleTermsIntoVectors<1> (d, terms, count, sum, i);
 #endif

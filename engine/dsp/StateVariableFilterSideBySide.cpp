@@ -106,6 +106,7 @@ HWY_INLINE void runTogether (double* rows, std::size_t width, const float* in, f
     if (n == 0)
         return;
     (groups.load (rows), ...);
+    HWY_UNROLL (2)
     for (std::size_t i = 0; i + 1 < n; ++i)
         (groups.step (in, out, width, i), ...);
     (groups.storeBeforeLast (rows, in, width, n - 1), ...);
@@ -186,22 +187,31 @@ void runLanes (double* rows, std::size_t width, const float* in, float* out, std
 }
 
 #if HWY_TARGET != HWY_SCALAR
-// Four vectors of four: rows become columns.
+// Four vectors of four in each 128-bit block: rows become columns, block by block.
 template <class D>
 HWY_INLINE void transposeFour (D d, hn::Vec<D> (&x)[4])
 {
-    const auto t0 = hn::InterleaveLower (d, x[0], x[1]), t1 = hn::InterleaveLower (d, x[2], x[3]);
-    const auto t2 = hn::InterleaveUpper (d, x[0], x[1]), t3 = hn::InterleaveUpper (d, x[2], x[3]);
-    x[0] = hn::ConcatLowerLower (d, t1, t0);
-    x[1] = hn::ConcatUpperUpper (d, t1, t0);
-    x[2] = hn::ConcatLowerLower (d, t3, t2);
-    x[3] = hn::ConcatUpperUpper (d, t3, t2);
+    const hn::Repartition<uint64_t, D> d64;
+    const auto t0 = hn::BitCast (d64, hn::InterleaveLower (d, x[0], x[1]));
+    const auto t1 = hn::BitCast (d64, hn::InterleaveLower (d, x[2], x[3]));
+    const auto t2 = hn::BitCast (d64, hn::InterleaveUpper (d, x[0], x[1]));
+    const auto t3 = hn::BitCast (d64, hn::InterleaveUpper (d, x[2], x[3]));
+    x[0] = hn::BitCast (d, hn::InterleaveLower (d64, t0, t1));
+    x[1] = hn::BitCast (d, hn::InterleaveUpper (d64, t0, t1));
+    x[2] = hn::BitCast (d, hn::InterleaveLower (d64, t2, t3));
+    x[3] = hn::BitCast (d, hn::InterleaveUpper (d64, t2, t3));
 }
+
+// Vectors of eight where the build has them: a group's four voices by eight frames go through
+// one transpose, each vector holding frame f in its low block and frame f + 4 in its high one;
+// the moves per frame are half those of four by four.
+using EightFrames = hn::CappedTag<float, 8>;
+constexpr bool eightAtOnce = hn::MaxLanes (EightFrames()) == 8;
 #endif
 
 // Frames [from, from + m) of `used` voices' data into `work`, frame by frame with `width` lanes
-// to a frame (a multiple of 4; the lanes beyond `used` zero): four voices by four frames at a
-// time, where one by one cost more than the filters' set-up.
+// to a frame (a multiple of 4; the lanes beyond `used` zero): four voices by eight or four frames
+// at a time, where one by one cost more than the filters' set-up.
 void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::size_t from, std::size_t m, float* work)
 {
     std::size_t i = 0;
@@ -216,21 +226,39 @@ void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::
         for (std::size_t j = 0; j < 4; ++j)
             from4[j] = v + j < used ? data[v + j] + from : nullptr;
         const auto group = [&] (auto read) HWY_ATTR {
-            for (std::size_t f = 0; f < whole; f += 4)
+            std::size_t f = 0;
+            if constexpr (eightAtOnce)
+            {
+                const EightFrames d8;
+                const hn::Half<EightFrames> dh;
+                for (; f + 8 <= m; f += 8)
+                {
+                    hn::Vec<EightFrames> x[4];
+                    for (std::size_t j = 0; j < 4; ++j)
+                        x[j] = read (d8, j, f);
+                    transposeFour (d8, x);
+                    for (std::size_t j = 0; j < 4; ++j)
+                    {
+                        hn::StoreU (hn::LowerHalf (dh, x[j]), dh, work + (f + j) * width + v);
+                        hn::StoreU (hn::UpperHalf (dh, x[j]), dh, work + (f + 4 + j) * width + v);
+                    }
+                }
+            }
+            for (; f < whole; f += 4)
             {
                 hn::Vec<decltype (d)> x[4];
                 for (std::size_t j = 0; j < 4; ++j)
-                    x[j] = read (j, f);
+                    x[j] = read (d, j, f);
                 transposeFour (d, x);
                 for (std::size_t j = 0; j < 4; ++j)
                     hn::StoreU (x[j], d, work + (f + j) * width + v);
             }
         };
         if (v + 4 <= used)
-            group ([&] (std::size_t j, std::size_t f) HWY_ATTR { return hn::LoadU (d, from4[j] + f); });
+            group ([&] (auto dr, std::size_t j, std::size_t f) HWY_ATTR { return hn::LoadU (dr, from4[j] + f); });
         else
-            group ([&] (std::size_t j, std::size_t f) HWY_ATTR {
-                return from4[j] != nullptr ? hn::LoadU (d, from4[j] + f) : hn::Zero (d);
+            group ([&] (auto dr, std::size_t j, std::size_t f) HWY_ATTR {
+                return from4[j] != nullptr ? hn::LoadU (dr, from4[j] + f) : hn::Zero (dr);
             });
     }
     i = whole;
@@ -254,7 +282,23 @@ void scatterLanes (const float* work, std::size_t used, std::size_t width, std::
         for (std::size_t j = 0; j < voices; ++j)
             to[j] = data[v + j] + from;
         const auto group = [&] (auto voicesThere) HWY_ATTR {
-            for (std::size_t f = 0; f < whole; f += 4)
+            std::size_t f = 0;
+            if constexpr (eightAtOnce)
+            {
+                const EightFrames d8;
+                const hn::Half<EightFrames> dh;
+                for (; f + 8 <= m; f += 8)
+                {
+                    hn::Vec<EightFrames> x[4];
+                    for (std::size_t j = 0; j < 4; ++j)
+                        x[j] = hn::Combine (d8, hn::LoadU (dh, work + (f + 4 + j) * width + v),
+                                            hn::LoadU (dh, work + (f + j) * width + v));
+                    transposeFour (d8, x);
+                    for (std::size_t j = 0; j < voicesThere (); ++j)
+                        hn::StoreU (x[j], d8, to[j] + f);
+                }
+            }
+            for (; f < whole; f += 4)
             {
                 hn::Vec<decltype (d)> x[4];
                 for (std::size_t j = 0; j < 4; ++j)

@@ -33,27 +33,30 @@ template <class D>
 HWY_INLINE void storeStep (D d, const hn::Vec<D>* next, float* at, bool spare)
 {
     const hn::Rebind<float, D> df;
-    const std::size_t n = hn::Lanes (d), count = 8 / n;
-    if (count == 2)
+    constexpr std::size_t n = hn::MaxLanes (D()), count = 8 / n;
+    if constexpr (count >= 2)
     {
-        // Two vectors of doubles demote to halves of one vector of floats: squared and stored once.
+        // Two vectors of doubles make one full vector of floats: one square and one store for
+        // both (each lane squared alone either way).
         const hn::Twice<decltype (df)> dw;
-        const auto f = hn::Combine (dw, hn::DemoteTo (df, next[1]), hn::DemoteTo (df, next[0]));
+        for (std::size_t j = 0; j < count; j += 2)
+        {
+            const auto f = hn::Combine (dw, hn::DemoteTo (df, next[j + 1]), hn::DemoteTo (df, next[j]));
+            const auto squared = hn::Mul (f, f);
+            if (spare || j + 2 < count)
+                hn::StoreU (squared, dw, at + j * n);
+            else
+                hn::BlendedStore (squared, hn::FirstN (dw, 2 * n - 1), dw, at + j * n);
+        }
+    }
+    else
+    {
+        const auto f = hn::DemoteTo (df, next[0]);
         const auto squared = hn::Mul (f, f);
         if (spare)
-            hn::StoreU (squared, dw, at);
+            hn::StoreU (squared, df, at);
         else
-            hn::BlendedStore (squared, hn::FirstN (dw, 7), dw, at);
-        return;
-    }
-    for (std::size_t j = 0; j < count; ++j)
-    {
-        const auto f = hn::DemoteTo (df, next[j]);
-        const auto squared = hn::Mul (f, f);
-        if (spare || j + 1 < count)
-            hn::StoreU (squared, df, at + j * n);
-        else
-            hn::BlendedStore (squared, hn::FirstN (df, n - 1), df, at + j * n);
+            hn::BlendedStore (squared, hn::FirstN (df, n - 1), df, at);
     }
 }
 
@@ -268,12 +271,17 @@ double clearDecaySteps (double level, double target, double distance, double* po
         storeStep (d, next, at, false);
         last = next[count - 1];
     }
-    else
-        for (std::size_t s = 0; s < steps; ++s)
-        {
-            heldDecayStep (next, p, targetV, distanceV, stepV, count);
-            last = next[count - 1];
-        }
+    else if (steps > 0)
+    {
+        // Unwritten, only the last step's levels are wanted (the next call starts from them):
+        // the steps before it only move the powers on.
+        HWY_UNROLL (2)
+        for (std::size_t s = 0; s + 1 < steps; ++s)
+            for (std::size_t j = 0; j < count; ++j)
+                p[j] = hn::Mul (p[j], stepV);
+        heldDecayStep (next, p, targetV, distanceV, stepV, count);
+        last = next[count - 1];
+    }
     for (std::size_t j = 0; j < count; ++j)
         hn::StoreU (p[j], d, powers + j * n);
     return hn::ExtractLane (last, n - 1);

@@ -115,7 +115,14 @@ HWY_INLINE void sumChainGroup (D d, float* phase, const float* increment, float*
     const auto one = hn::Set (d, 1.0f);
     const auto step = [&one] (V p, V increments) {
         const auto x = hn::Add (p, increments);
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4
+        // Where a select reads the sign bit of its mask, x − 1 is its own mask: it is negative
+        // exactly where x < 1 (never −0, and a NaN keeps x's sign), which saves the compare.
+        const auto wrapped = hn::Sub (x, one);
+        return hn::IfNegativeThenElse (wrapped, x, wrapped);
+#else
         return hn::IfThenElse (hn::Ge (x, one), hn::Sub (x, one), x);
+#endif
     };
     V p[G], increments[G];
     std::size_t chains[G];

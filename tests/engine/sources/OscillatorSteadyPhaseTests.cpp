@@ -2,10 +2,14 @@
 
 #include "engine/sources/MultiWaveOscillator.h"
 #include "engine/sources/PhaseSum.h"
+#include "ForcedVectorBuild.h"
+
+#include <hwy/highway.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 // A block at one frequency sums its phases as runs of exact products instead of one add after
@@ -248,44 +252,58 @@ TEST (OscillatorSteadyPhase, PhasesSummedSideBySideAreEachChainsOwn)
     // Counts around the vectors' widths and past one batch, lengths with and without a tail of
     // frames, and the chains the lanes cannot take (NaN, negative, beyond half the rate, a start
     // outside [0, 1)) among them. Once with every fourth chain keeping no phases, once with every
-    // chain keeping them (whole vectors of chains are stored without a test per chain).
-    std::mt19937 random (11);
-    std::uniform_real_distribution<float> octaves (-4.0f, 14.5f), phases (0.0f, 1.0f);
-    const float awkward[] { 12000.0f, std::nanf (""), -220.0f, 30000.0f, 24000.0f, 0.0f, 0.05f, 23999.998f, 1125.0f,
+    // chain keeping them (whole vectors of chains are stored without a test per chain). Chain 6
+    // goes from 0.5 a quarter cycle a frame (12000 Hz) and lands on 1 exactly, which wraps to 0.
+    // In every vector build the processor runs: the builds' lanes wrap the phase each in its own way.
+    const float awkward[] { -220.0f, std::nanf (""), 12000.0f, 30000.0f, 24000.0f, 0.0f, 0.05f, 23999.998f, 1125.0f,
                             tieFrequency (1001, -25), 440.0f };
     const float awkwardStarts[] { 0.0f, 0.5f, 1.5f, -0.25f, 0.99999994f };
-    for (const bool everyChainKeeps : { false, true })
-        for (const std::size_t count : { 1, 3, 4, 5, 8, 9, 12, 16, 17, 24, 26, 33 })
-            for (const std::size_t n : { 1, 3, 4, 7, 8, 9, 64, 333, 512, 4096 })
-            {
-                std::vector<float> frequency (count), start (count);
-                for (std::size_t c = 0; c < count; ++c)
+    const ForcedBuildsOnly restore;
+    for (const int64_t build : hwy::SupportedAndGeneratedTargets())
+    {
+        forceBuild (build);
+        const std::string name = hwy::TargetName (build);
+        std::mt19937 random (11);
+        std::uniform_real_distribution<float> octaves (-4.0f, 14.5f), phases (0.0f, 1.0f);
+        for (const bool everyChainKeeps : { false, true })
+            for (const std::size_t count : { 1, 3, 4, 5, 8, 9, 12, 16, 17, 24, 26, 33 })
+                for (const std::size_t n : { 1, 3, 4, 7, 8, 9, 64, 333, 512, 4096 })
                 {
-                    frequency[c] = c % 3 == 0 ? awkward[(c / 3) % std::size (awkward)] : std::exp2 (octaves (random));
-                    start[c] = c % 5 == 1 ? awkwardStarts[(c / 5) % std::size (awkwardStarts)] : phases (random);
-                }
-                std::vector<std::vector<float>> together (count, std::vector<float> (n + 1, -7.0f));
-                std::vector<float*> out;
-                for (std::size_t c = 0; c < count; ++c)
-                    out.push_back (c % 4 == 2 && ! everyChainKeeps ? nullptr : together[c].data());
-                auto end = start;
-                PhaseSum::sumsOfHeldBlocks (end.data(), frequency.data(), sampleRate, out.data(), count, n);
-                for (std::size_t c = 0; c < count; ++c)
-                {
-                    std::vector<float> alone (n);
-                    const float p = PhaseSum::sumHeldBlock (start[c], frequency[c], sampleRate, alone.data(), n);
-                    ASSERT_EQ (std::memcmp (&p, &end[c], sizeof p), 0)
-                        << count << " chains, " << n << " frames, chain " << c << " at " << frequency[c] << " Hz";
-                    if (out[c] == nullptr)
+                    std::vector<float> frequency (count), start (count);
+                    for (std::size_t c = 0; c < count; ++c)
                     {
-                        ASSERT_EQ (together[c][0], -7.0f) << "chain " << c << " keeps no phases";
-                        continue;
+                        frequency[c]
+                            = c % 3 == 0 ? awkward[(c / 3) % std::size (awkward)] : std::exp2 (octaves (random));
+                        start[c]
+                            = c % 5 == 1 ? awkwardStarts[(c / 5) % std::size (awkwardStarts)] : phases (random);
                     }
-                    ASSERT_EQ (std::memcmp (alone.data(), together[c].data(), n * sizeof (float)), 0)
-                        << count << " chains, " << n << " frames, chain " << c << " at " << frequency[c] << " Hz";
-                    ASSERT_EQ (together[c][n], -7.0f) << "chain " << c << " written past its " << n << " frames";
+                    std::vector<std::vector<float>> together (count, std::vector<float> (n + 1, -7.0f));
+                    std::vector<float*> out;
+                    for (std::size_t c = 0; c < count; ++c)
+                        out.push_back (c % 4 == 2 && ! everyChainKeeps ? nullptr : together[c].data());
+                    auto end = start;
+                    PhaseSum::sumsOfHeldBlocks (end.data(), frequency.data(), sampleRate, out.data(), count, n);
+                    for (std::size_t c = 0; c < count; ++c)
+                    {
+                        std::vector<float> alone (n);
+                        const float p
+                            = PhaseSum::sumHeldBlock (start[c], frequency[c], sampleRate, alone.data(), n);
+                        ASSERT_EQ (std::memcmp (&p, &end[c], sizeof p), 0)
+                            << name << ": " << count << " chains, " << n << " frames, chain " << c << " at "
+                            << frequency[c] << " Hz";
+                        if (out[c] == nullptr)
+                        {
+                            ASSERT_EQ (together[c][0], -7.0f) << name << ": chain " << c << " keeps no phases";
+                            continue;
+                        }
+                        ASSERT_EQ (std::memcmp (alone.data(), together[c].data(), n * sizeof (float)), 0)
+                            << name << ": " << count << " chains, " << n << " frames, chain " << c << " at "
+                            << frequency[c] << " Hz";
+                        ASSERT_EQ (together[c][n], -7.0f)
+                            << name << ": chain " << c << " written past its " << n << " frames";
+                    }
                 }
-            }
+    }
 }
 
 TEST (OscillatorSteadyPhase, OscillatorsMovedOnlyBesideSumsAheadLandWhereEachAloneWould)
