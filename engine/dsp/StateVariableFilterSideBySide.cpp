@@ -620,21 +620,28 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     {
         if (model.stages[k].before.gain == nullptr)
             continue;
+        // The usual block asks each lane only whether it holds the first lane's gain, and stops
+        // at the first that does not.
+        const Saturation& first = lanes[0]->stages[k].before;
+        oneGain[k] = first.held;
+        for (std::size_t v = 1; v < used && oneGain[k]; ++v)
+        {
+            const Saturation& before = lanes[v]->stages[k].before;
+            oneGain[k] = before.held && std::memcmp (before.gain, first.gain, sizeof (float)) == 0;
+        }
+        if (oneGain[k])
+        {
+            gains[k][0] = first.gain[0];
+            continue;
+        }
         std::array<float, stride> held;
         held.fill (1.0f);
-        oneGain[k] = true;
         for (std::size_t v = 0; v < used; ++v)
         {
             const Saturation& before = lanes[v]->stages[k].before;
             anyMoving[k] = anyMoving[k] || ! before.held;
             if (before.held)
                 held[v] = before.gain[0];
-            oneGain[k] = oneGain[k] && before.held && std::memcmp (&held[v], &held[0], sizeof (float)) == 0;
-        }
-        if (oneGain[k])
-        {
-            gains[k][0] = held[0];
-            continue;
         }
         // A chunk is at most `chunk` frames long; the row is laid out in doubling copies.
         const std::size_t rowsUsed = std::min (chunk, frames);
