@@ -186,28 +186,39 @@ void runLanes (double* rows, std::size_t width, const float* in, float* out, std
 }
 
 #if HWY_TARGET != HWY_SCALAR
-// Four vectors of four: rows become columns.
+// Four vectors of four floats, rows into columns, within each 128-bit block of the vectors: a
+// vector of eight turns two squares at once.
 template <class D>
 HWY_INLINE void transposeFour (D d, hn::Vec<D> (&x)[4])
 {
-    const auto t0 = hn::InterleaveLower (d, x[0], x[1]), t1 = hn::InterleaveLower (d, x[2], x[3]);
-    const auto t2 = hn::InterleaveUpper (d, x[0], x[1]), t3 = hn::InterleaveUpper (d, x[2], x[3]);
-    x[0] = hn::ConcatLowerLower (d, t1, t0);
-    x[1] = hn::ConcatUpperUpper (d, t1, t0);
-    x[2] = hn::ConcatLowerLower (d, t3, t2);
-    x[3] = hn::ConcatUpperUpper (d, t3, t2);
+    const hn::Repartition<std::uint64_t, D> d64;
+    const auto t0 = hn::BitCast (d64, hn::InterleaveLower (d, x[0], x[1]));
+    const auto t1 = hn::BitCast (d64, hn::InterleaveLower (d, x[2], x[3]));
+    const auto t2 = hn::BitCast (d64, hn::InterleaveUpper (d, x[0], x[1]));
+    const auto t3 = hn::BitCast (d64, hn::InterleaveUpper (d, x[2], x[3]));
+    x[0] = hn::BitCast (d, hn::InterleaveLower (d64, t0, t1));
+    x[1] = hn::BitCast (d, hn::InterleaveUpper (d64, t0, t1));
+    x[2] = hn::BitCast (d, hn::InterleaveLower (d64, t2, t3));
+    x[3] = hn::BitCast (d, hn::InterleaveUpper (d64, t2, t3));
 }
+
+// Where vectors hold eight floats, a group's frames move eight at a time: four voices' eight
+// frames turn as two squares, each half a frame of four voices. The four at a time that remain
+// cost two thirds more a frame.
+constexpr bool eightAtATime = hn::MaxLanes (hn::CappedTag<float, 8>()) == 8;
 #endif
 
 // Frames [from, from + m) of `used` voices' data into `work`, frame by frame with `width` lanes
-// to a frame (a multiple of 4; the lanes beyond `used` zero): four voices by four frames at a
-// time, where one by one cost more than the filters' set-up.
+// to a frame (a multiple of 4; the lanes beyond `used` zero): four voices by four or eight frames
+// at a time, where one by one cost more than the filters' set-up.
 void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::size_t from, std::size_t m, float* work)
 {
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::Full128<float> d;
-    const std::size_t whole = m / 4 * 4;
+    const hn::CappedTag<float, 8> d8;
+    const hn::Half<decltype (d8)> dh; // four floats where eightAtATime
+    const std::size_t whole = m / 4 * 4, whole8 = eightAtATime ? m / 8 * 8 : 0;
     // Group by group, each of four voices' frames in turn: a group's voices stay in registers. A
     // group of four voices (all but the last, if any) reads each without asking whether it is there.
     for (std::size_t v = 0; v < width; v += 4)
@@ -216,21 +227,34 @@ void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::
         for (std::size_t j = 0; j < 4; ++j)
             from4[j] = v + j < used ? data[v + j] + from : nullptr;
         const auto group = [&] (auto read) HWY_ATTR {
-            for (std::size_t f = 0; f < whole; f += 4)
+            std::size_t f = 0;
+            for (; f < whole8; f += 8)
+            {
+                hn::Vec<decltype (d8)> x[4];
+                for (std::size_t j = 0; j < 4; ++j)
+                    x[j] = read (d8, j, f);
+                transposeFour (d8, x);
+                for (std::size_t j = 0; j < 4; ++j)
+                {
+                    hn::StoreU (hn::LowerHalf (dh, x[j]), dh, work + (f + j) * width + v);
+                    hn::StoreU (hn::UpperHalf (dh, x[j]), dh, work + (f + 4 + j) * width + v);
+                }
+            }
+            for (; f < whole; f += 4)
             {
                 hn::Vec<decltype (d)> x[4];
                 for (std::size_t j = 0; j < 4; ++j)
-                    x[j] = read (j, f);
+                    x[j] = read (d, j, f);
                 transposeFour (d, x);
                 for (std::size_t j = 0; j < 4; ++j)
                     hn::StoreU (x[j], d, work + (f + j) * width + v);
             }
         };
         if (v + 4 <= used)
-            group ([&] (std::size_t j, std::size_t f) HWY_ATTR { return hn::LoadU (d, from4[j] + f); });
+            group ([&] (auto tag, std::size_t j, std::size_t f) HWY_ATTR { return hn::LoadU (tag, from4[j] + f); });
         else
-            group ([&] (std::size_t j, std::size_t f) HWY_ATTR {
-                return from4[j] != nullptr ? hn::LoadU (d, from4[j] + f) : hn::Zero (d);
+            group ([&] (auto tag, std::size_t j, std::size_t f) HWY_ATTR {
+                return from4[j] != nullptr ? hn::LoadU (tag, from4[j] + f) : hn::Zero (tag);
             });
     }
     i = whole;
@@ -246,7 +270,9 @@ void scatterLanes (const float* work, std::size_t used, std::size_t width, std::
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::Full128<float> d;
-    const std::size_t whole = m / 4 * 4;
+    const hn::CappedTag<float, 8> d8;
+    const hn::Half<decltype (d8)> dh; // four floats where eightAtATime
+    const std::size_t whole = m / 4 * 4, whole8 = eightAtATime ? m / 8 * 8 : 0;
     for (std::size_t v = 0; v < used; v += 4)
     {
         const std::size_t voices = std::min<std::size_t> (used - v, 4);
@@ -254,7 +280,17 @@ void scatterLanes (const float* work, std::size_t used, std::size_t width, std::
         for (std::size_t j = 0; j < voices; ++j)
             to[j] = data[v + j] + from;
         const auto group = [&] (auto voicesThere) HWY_ATTR {
-            for (std::size_t f = 0; f < whole; f += 4)
+            std::size_t f = 0;
+            for (; f < whole8; f += 8)
+            {
+                hn::Vec<decltype (d8)> x[4];
+                for (std::size_t j = 0; j < 4; ++j)
+                    x[j] = hn::Combine (d8, hn::LoadU (dh, work + (f + 4 + j) * width + v), hn::LoadU (dh, work + (f + j) * width + v));
+                transposeFour (d8, x);
+                for (std::size_t j = 0; j < voicesThere (); ++j)
+                    hn::StoreU (x[j], d8, to[j] + f);
+            }
+            for (; f < whole; f += 4)
             {
                 hn::Vec<decltype (d)> x[4];
                 for (std::size_t j = 0; j < 4; ++j)
