@@ -529,7 +529,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // The vector set-up reads every lane's controls, also those of lanes that take none: a stage's
     // are zeroed when its first lane takes coefficients (in the usual block none does).
     alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls;
-    std::array<bool, 2> stageTook {}; // some lane of the stage took coefficients (its controls zeroed first)
+    std::array<bool, 2> stageTook {}; // some lane of the stage took coefficients in the call (its controls zeroed first)
     for (std::size_t k = 0; k < stageCount && used < width; ++k)
     {
         for (std::size_t r = 0; r < rowCount; ++r)
@@ -829,7 +829,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     }
 
     for (std::size_t k = 0; k < stageCount; ++k)
-        rowsToRecords (rows[k].data(), used, records[k].data());
+        rowsToRecords (rows[k].data(), used, records[k].data(), stageTook[k]);
 }
 
 #endif // HWY_ONCE
