@@ -569,7 +569,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         bool taken = false;
         if (atGridPoint || ! c.valid)
         {
-            const float cutoffThere = sources[k][v].cutoff.at (t), resonanceThere = sources[k][v].resonance.at (t);
+            const Controls& source = sources[k][v];
+            const float cutoffThere = t == 0 ? source.cutoff.atStart() : source.cutoff.at (t);
+            const float resonanceThere = t == 0 ? source.resonance.atStart() : source.resonance.at (t);
             taken = ! filter.holds (c, cutoffThere, resonanceThere);
             if (taken)
                 filter.takeControls (c, cutoffThere, resonanceThere, x);
