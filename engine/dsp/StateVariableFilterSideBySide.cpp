@@ -609,9 +609,6 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             return false;
         }
         c.lastCutoff = cutoffThere;
-        taking (k);
-        if (! written[k][v])
-            writeStanding (k, v);
         control[takes * stride + v] = 1.0;
         control[cutoff * stride + v] = limits[k][v].limit (cutoffThere);
         return true;
@@ -742,12 +739,13 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                         Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
                     }
                 const std::size_t nextEnd = std::min (u + step, frames);
-                for (std::size_t v = 0; v < used && u < frames; ++v)
-                {
-                    anyTaken = beginInStep (k, v, u) || anyTaken;
-                    ends[v] = nextEnd;
-                    fetchControls (k, v, nextEnd);
-                }
+                if (u < frames)
+                    for (std::size_t v = 0; v < used; ++v)
+                    {
+                        anyTaken = beginInStep (k, v, u) || anyTaken;
+                        ends[v] = nextEnd;
+                        fetchControls (k, v, nextEnd);
+                    }
             }
             else if (! inStep[k])
                 for (std::size_t v = 0; v < used; ++v)
@@ -786,7 +784,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             heldThrough[k] = lanes[v]->stages[k].filter->controlsHoldFrom (*states[k][v], runEnd[k][v], frames, step, sources[k][v]);
     }
     // A stage that goes run by run on one grid, its channels having taken controls of their type,
-    // takes its grid points in step (`beginInStep`).
+    // takes its grid points in step (`beginInStep`). Every lane's standing controls are written
+    // for it here, where they are not yet (the controls zeroed first if none were), rather than
+    // asked after at each grid point of each lane: there it then writes only a moved cutoff.
     for (std::size_t k = 0; k < stageCount; ++k)
     {
         inStep[k] = sharedGrid && ! heldThrough[k];
@@ -797,6 +797,12 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             inStep[k] = c.valid && c.dampingTaken && filter.type == c.lastType;
             limits[k][v] = filter.cutoffLimits();
         }
+        if (! inStep[k])
+            continue;
+        taking (k);
+        for (std::size_t v = 0; v < used; ++v)
+            if (! written[k][v])
+                writeStanding (k, v);
     }
     for (std::size_t t = 0; t < frames;)
     {
