@@ -203,8 +203,8 @@ HWY_INLINE void transposeFour (D d, hn::Vec<D> (&x)[4])
 }
 
 // Where vectors hold eight floats, a group's frames move eight at a time: four voices' eight
-// frames turn as two squares, each half a frame of four voices. The four at a time that remain
-// cost two thirds more a frame.
+// frames turn as two squares, each half a frame of four voices. Four at a time took two fifths
+// more instructions a frame.
 constexpr bool eightAtATime = hn::MaxLanes (hn::CappedTag<float, 8>()) == 8;
 #endif
 
@@ -529,7 +529,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // The vector set-up reads every lane's controls, also those of lanes that take none: a stage's
     // are zeroed when its first lane takes coefficients (in the usual block none does).
     alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls;
-    std::array<bool, 2> stageTook {}; // some lane of the stage took coefficients in the call (its controls zeroed first)
+    // Some lane of the stage took coefficients in the call, or it went in step and may have (its
+    // controls zeroed first).
+    std::array<bool, 2> stageTook {};
     for (std::size_t k = 0; k < stageCount && used < width; ++k)
     {
         for (std::size_t r = 0; r < rowCount; ++r)
