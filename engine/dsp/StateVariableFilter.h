@@ -224,6 +224,8 @@ private:
         std::size_t up;
         std::size_t shift;
         const float& at (std::size_t t) const noexcept { return values[(t + up) >> shift]; }
+        // Frame 0's, the first value whatever the source: asked of every lane as a call starts.
+        const float& atStart() const noexcept { return values[0]; }
     };
     struct Controls
     {

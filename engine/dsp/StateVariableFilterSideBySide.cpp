@@ -537,7 +537,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // The vector set-up reads every lane's controls, also those of lanes that take none: a stage's
     // are zeroed when its first lane takes coefficients (in the usual block none does).
     alignas (64) std::array<std::array<double, controlCount * stride>, 2> controls;
-    std::array<bool, 2> stageTook {}; // some lane of the stage took coefficients (its controls zeroed first)
+    // Some lane of the stage took coefficients in the call, or it went in step and may have (its
+    // controls zeroed first).
+    std::array<bool, 2> stageTook {};
     for (std::size_t k = 0; k < stageCount && used < width; ++k)
     {
         for (std::size_t r = 0; r < rowCount; ++r)
@@ -577,7 +579,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         bool taken = false;
         if (atGridPoint || ! c.valid)
         {
-            const float cutoffThere = sources[k][v].cutoff.at (t), resonanceThere = sources[k][v].resonance.at (t);
+            const Controls& source = sources[k][v];
+            const float cutoffThere = t == 0 ? source.cutoff.atStart() : source.cutoff.at (t);
+            const float resonanceThere = t == 0 ? source.resonance.atStart() : source.resonance.at (t);
             taken = ! filter.holds (c, cutoffThere, resonanceThere);
             if (taken)
                 filter.takeControls (c, cutoffThere, resonanceThere, x);
@@ -615,9 +619,6 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             return false;
         }
         c.lastCutoff = cutoffThere;
-        taking (k);
-        if (! written[k][v])
-            writeStanding (k, v);
         control[takes * stride + v] = 1.0;
         control[cutoff * stride + v] = limits[k][v].limit (cutoffThere);
         return true;
@@ -664,21 +665,28 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     {
         if (model.stages[k].before.gain == nullptr)
             continue;
+        // The usual block asks each lane only whether it holds the first lane's gain, and stops
+        // at the first that does not.
+        const Saturation& first = lanes[0]->stages[k].before;
+        oneGain[k] = first.held;
+        for (std::size_t v = 1; v < used && oneGain[k]; ++v)
+        {
+            const Saturation& before = lanes[v]->stages[k].before;
+            oneGain[k] = before.held && std::memcmp (before.gain, first.gain, sizeof (float)) == 0;
+        }
+        if (oneGain[k])
+        {
+            gains[k][0] = first.gain[0];
+            continue;
+        }
         std::array<float, stride> held;
         held.fill (1.0f);
-        oneGain[k] = true;
         for (std::size_t v = 0; v < used; ++v)
         {
             const Saturation& before = lanes[v]->stages[k].before;
             anyMoving[k] = anyMoving[k] || ! before.held;
             if (before.held)
                 held[v] = before.gain[0];
-            oneGain[k] = oneGain[k] && before.held && std::memcmp (&held[v], &held[0], sizeof (float)) == 0;
-        }
-        if (oneGain[k])
-        {
-            gains[k][0] = held[0];
-            continue;
         }
         // A chunk is at most `chunk` frames long; the row is laid out in doubling copies.
         const std::size_t rowsUsed = std::min (chunk, frames);
@@ -741,12 +749,13 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                         Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
                     }
                 const std::size_t nextEnd = std::min (u + step, frames);
-                for (std::size_t v = 0; v < used && u < frames; ++v)
-                {
-                    anyTaken = beginInStep (k, v, u) || anyTaken;
-                    ends[v] = nextEnd;
-                    fetchControls (k, v, nextEnd);
-                }
+                if (u < frames)
+                    for (std::size_t v = 0; v < used; ++v)
+                    {
+                        anyTaken = beginInStep (k, v, u) || anyTaken;
+                        ends[v] = nextEnd;
+                        fetchControls (k, v, nextEnd);
+                    }
             }
             else if (! inStep[k])
                 for (std::size_t v = 0; v < used; ++v)
@@ -785,7 +794,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             heldThrough[k] = lanes[v]->stages[k].filter->controlsHoldFrom (*states[k][v], runEnd[k][v], frames, step, sources[k][v]);
     }
     // A stage that goes run by run on one grid, its channels having taken controls of their type,
-    // takes its grid points in step (`beginInStep`).
+    // takes its grid points in step (`beginInStep`). Every lane's standing controls are written
+    // for it here, where they are not yet (the controls zeroed first if none were), rather than
+    // asked after at each grid point of each lane: there it then writes only a moved cutoff.
     for (std::size_t k = 0; k < stageCount; ++k)
     {
         inStep[k] = sharedGrid && ! heldThrough[k];
@@ -796,6 +807,12 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             inStep[k] = c.valid && c.dampingTaken && filter.type == c.lastType;
             limits[k][v] = filter.cutoffLimits();
         }
+        if (! inStep[k])
+            continue;
+        taking (k);
+        for (std::size_t v = 0; v < used; ++v)
+            if (! written[k][v])
+                writeStanding (k, v);
     }
     for (std::size_t t = 0; t < frames;)
     {
@@ -830,7 +847,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     }
 
     for (std::size_t k = 0; k < stageCount; ++k)
-        rowsToRecords (rows[k].data(), used, records[k].data());
+        rowsToRecords (rows[k].data(), used, records[k].data(), stageTook[k]);
 }
 
 #endif // HWY_ONCE

@@ -65,9 +65,11 @@ inline void fromRows (const double* rows, std::size_t v, StateVariableFilter::La
 }
 
 // Every lane's record in [0, count) into its column of the rows, and back: as toRows and fromRows
-// for each, four lanes at a time (StateVariableLanesRecords.cpp).
+// for each, four lanes at a time (StateVariableLanesRecords.cpp). A call in which no lane took
+// coefficients (a held filter's) moves back only the rows from c0 on, which hold the states.
 void recordsToRows (const StateVariableFilter::Lane* const* records, std::size_t count, double* rows) noexcept;
-void rowsToRecords (const double* rows, std::size_t count, StateVariableFilter::Lane* const* records) noexcept;
+void rowsToRecords (const double* rows, std::size_t count, StateVariableFilter::Lane* const* records,
+                    bool coefficientsMoved) noexcept;
 
 // tan of the prewarp's angle (0 up to just below a quarter turn) in double: the sine and cosine
 // of the angle or of its distance to the quarter turn, whichever is at most an eighth turn, as

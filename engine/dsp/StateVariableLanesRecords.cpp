@@ -16,7 +16,7 @@ namespace StateVariableLanes::HWY_NAMESPACE
 namespace hn = hwy::HWY_NAMESPACE;
 using Lane = StateVariableFilter::Lane;
 // Rows 0 to 11 move in three squares of four lanes by four rows; p2 and x1 in pairs.
-static_assert (p2 == 12 && x1 == 13 && rowCount == 14, "a record is three squares of four and a pair");
+static_assert (b1 == 4 && c0 == 8 && s1 == 9 && p2 == 12 && x1 == 13 && rowCount == 14, "a record is three squares of four and a pair");
 
 #if HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128 && HWY_HAVE_FLOAT64
 // Four vectors of four doubles, rows into columns (within 128-bit halves first, then across them).
@@ -66,8 +66,10 @@ void recordsToRows (const Lane* const* records, std::size_t count, double* rows)
         toRows (*records[v], rows, v);
 }
 
-// The other way: columns [0, count) of the rows into the lanes' records.
-void rowsToRecords (const double* rows, std::size_t count, Lane* const* records)
+// The other way: columns [0, count) of the rows into the lanes' records; without
+// `coefficientsMoved`, rows from c0 on (the states and what lies in their square), the lanes'
+// coefficients being those of their records.
+void rowsToRecords (const double* rows, std::size_t count, Lane* const* records, [[maybe_unused]] bool coefficientsMoved)
 {
     std::size_t v = 0;
 #if HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128 && HWY_HAVE_FLOAT64
@@ -79,15 +81,20 @@ void rowsToRecords (const double* rows, std::size_t count, Lane* const* records)
             double* to[4];
             for (std::size_t j = 0; j < 4; ++j)
                 to[j] = &records[v + j]->a11;
-            for (std::size_t r = 0; r < p2; r += 4)
-            {
+            const auto square = [&] (std::size_t r) HWY_ATTR {
                 hn::Vec<decltype (d)> x[4];
                 for (std::size_t j = 0; j < 4; ++j)
                     x[j] = hn::LoadU (d, rows + (r + j) * stride + v);
                 turnFour (d, x);
                 for (std::size_t j = 0; j < 4; ++j)
                     hn::StoreU (x[j], d, to[j] + r);
+            };
+            if (coefficientsMoved)
+            {
+                square (a11);
+                square (b1);
             }
+            square (c0);
             for (std::size_t j = 0; j < 4; j += 2)
             {
                 const auto a = hn::LoadU (d2, rows + p2 * stride + v + j), b = hn::LoadU (d2, rows + x1 * stride + v + j);
@@ -113,9 +120,10 @@ void recordsToRows (const StateVariableFilter::Lane* const* records, std::size_t
     HWY_DYNAMIC_DISPATCH (recordsToRows) (records, count, rows);
 }
 
-void rowsToRecords (const double* rows, std::size_t count, StateVariableFilter::Lane* const* records) noexcept
+void rowsToRecords (const double* rows, std::size_t count, StateVariableFilter::Lane* const* records,
+                    bool coefficientsMoved) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (rowsToRecords) (rows, count, records);
+    HWY_DYNAMIC_DISPATCH (rowsToRecords) (rows, count, records, coefficientsMoved);
 }
 } // namespace StateVariableLanes
 #endif

@@ -88,13 +88,30 @@ StateVariableFilter::SideBySideJob MonoAnalog::filterJob (float* data, int chann
     return job;
 }
 
+namespace
+{
+// A filter's few cutoff points (two to four at block 64) as two overlapping pairs: a loop of a
+// point per turn cost more than the points.
+void copyPoints (const float* from, float* to, std::size_t m) noexcept
+{
+    if (m >= 2 && m <= 4)
+    {
+        std::memcpy (to, from, 2 * sizeof (float));
+        std::memcpy (to + m - 2, from + m - 2, 2 * sizeof (float));
+        return;
+    }
+    for (std::size_t j = 0; j < m; ++j)
+        to[j] = from[j];
+}
+} // namespace
+
 void MonoAnalog::convertCutoffsTogether (MonoAnalog* const* voices, std::size_t count, float* work,
                                          std::size_t workSize) noexcept
 {
     // Every voice's points side by side in `work`, one pass of the conversion over all of them,
     // each run back where its filter reads it. Twelve voices with both filters running convert
     // 48 to 72 points at block 64 here, where each filter's own pass cost more than its points.
-    // The runs are a few points each: copied by plain loops, not a library call per run.
+    // The runs are a few points each: copied by copyPoints, not a library call per run.
     std::size_t total = 0;
     for (std::size_t i = 0; i < count; ++i)
         for (std::size_t k = 0; k < 2; ++k)
@@ -106,8 +123,7 @@ void MonoAnalog::convertCutoffsTogether (MonoAnalog* const* voices, std::size_t 
                 convertCutoffsAlone (voices, count); // more than `work` holds: a caller's short buffer
                 return;
             }
-            for (std::size_t j = 0; j < m; ++j)
-                work[total + j] = points[j];
+            copyPoints (points, work + total, m);
             total += m;
         }
     if (total == 0)
@@ -117,9 +133,9 @@ void MonoAnalog::convertCutoffsTogether (MonoAnalog* const* voices, std::size_t 
     for (std::size_t i = 0; i < count; ++i)
         for (std::size_t k = 0; k < 2; ++k)
         {
-            float* points = voices[i]->cutoffPoints[k].data();
-            for (std::size_t j = 0, m = voices[i]->cutoffsAsNotes[k]; j < m; ++j)
-                points[j] = *from++;
+            const std::size_t m = voices[i]->cutoffsAsNotes[k];
+            copyPoints (from, voices[i]->cutoffPoints[k].data(), m);
+            from += m;
             voices[i]->cutoffsAsNotes[k] = 0;
         }
 }
