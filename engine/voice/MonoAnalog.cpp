@@ -139,6 +139,7 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     // Fresh slots and filters (a new voice's) are the same on both channels: its first note
     // then starts out known to follow, as a note after a rest does, without comparing them.
     channelsFollow = channelStatesMatch();
+    keptControls.handOvers = 0; // the mixer's gains among them are formed anew
 }
 
 void MonoAnalog::reset()
