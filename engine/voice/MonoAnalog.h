@@ -610,6 +610,17 @@ private:
     // The frames and channel whose copy frequencies listHeldPhaseSums worked out (0 frames: none).
     std::size_t frequenciesAheadFrames = 0;
     int frequenciesAheadChannel = 0;
+    // What listHeldPhaseSums found last: every copy of both oscillators (osc 1 alone through
+    // cross-mod) held, its frequency kept in heldPitches, at this note and number of copies from
+    // the controls kept at this count (handOvers 0: none such). A block with the same ones
+    // finds the same frequencies, copy for copy, without asking each copy's inputs again. Any
+    // other work on the copies' frequencies (workOutCopyFrequencies) drops it.
+    struct
+    {
+        uint64_t handOvers = 0;
+        float note = 0.0f;
+        int copies = 0;
+    } allCopiesHeld;
     // The inputs of each copy's last held frequency and the frequency they made: a note held
     // block after block (the usual case) makes the same one again, so it is taken as it was.
     struct HeldPitch
@@ -650,6 +661,9 @@ private:
     std::array<std::unique_ptr<Buffer>, 3> morphWork;
     std::array<const float*, 2> oscillatorMorphs {}; // oscillators 1 and 2, this block
     std::array<bool, 2> oscillatorMorphHeld {};
+    // The kept controls' count (keptControls.handOvers) at which both held their positions
+    // through a block, each grid point taking the position it had (0: none such since).
+    uint64_t morphsHeldAt = 0;
 
     std::array<std::unique_ptr<ModulationDestinationTable>, 5> tables;
 

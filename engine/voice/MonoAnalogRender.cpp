@@ -343,6 +343,7 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
                                          const float* osc1Output, bool pitchHeld)
 {
     bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
+    allCopiesHeld.handOvers = 0;
     // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
     // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
     const auto& op = oscillatorParameters[(std::size_t) oscillator];

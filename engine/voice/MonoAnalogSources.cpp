@@ -43,9 +43,16 @@ void MonoAnalog::processSources (std::size_t n)
     n = std::min (n, blockCapacity);
     blockStartFrame = framesSinceRest;
     framesSinceRest += n;
-    for (int k = 0; k < 2; ++k)
-        oscillatorMorphs[(std::size_t) k] = morphOnGrid (k, oscillatorParameters[(std::size_t) k].waveform, n,
-                                                         oscillatorMorphHeld[(std::size_t) k]);
+    // Both positions held through the last block at the controls kept still (a held chord) hold
+    // through this one: the grid would take the very same position again.
+    if (! controlsKept || morphsHeldAt != keptControls.handOvers)
+    {
+        for (int k = 0; k < 2; ++k)
+            oscillatorMorphs[(std::size_t) k] = morphOnGrid (k, oscillatorParameters[(std::size_t) k].waveform, n,
+                                                             oscillatorMorphHeld[(std::size_t) k]);
+        const bool bothHeld = oscillatorMorphHeld[0] && oscillatorMorphHeld[1];
+        morphsHeldAt = controlsKept && bothHeld && n > 0 ? keptControls.handOvers : 0;
+    }
     float* pitch = signals.pitch.data();
 
     // Vibrato: the shared vibrato LFO (±1) times the voice's amount, in semitones.

@@ -58,6 +58,11 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
                   r.set (P::UnisonDetune, 45);
               if (call == 44)
                   r.set (P::Osc3Octave, -1);
+              // Set straight on the voices: no buffer is handed over.
+              if (call == 50)
+                  r.set (P::UnisonVoiceCount, 3);
+              if (call == 54)
+                  r.set (P::UnisonVoiceCount, 1);
           } },
         { "morph positions and duty moved", heldChordPatch,
           [chord] (VoiceRig& r, int call) {
@@ -88,7 +93,7 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
                   for (int index : { P::RingLevel, P::Osc3Level, P::NoiseLevel, P::OscXMod, P::Osc1StereoPhase })
                       r.set (index, 0);
           } },
-        { "a routing reaches a kept control from the start, another later, then none",
+        { "routings reach kept controls from the start, and from and to blocks that keep them",
           [] (VoiceRig& r) {
               heldChordPatch (r);
               r.set (P::Lfo1FreeRate, 5);
@@ -97,29 +102,29 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
           },
           [chord] (VoiceRig& r, int call) {
               chord (r, call);
-              // The destination is set straight on the voices: no buffer is handed over.
-              if (call == 12)
-                  r.set (P::Lfo1Destination1, (float) row (1, "Osc1Pitch"));
-              if (call == 24)
-                  r.set (P::Lfo1Destination1, (float) row (1, "Osc2Wave"));
-              if (call == 36)
-                  r.set (P::Lfo1Destination1, (float) row (1, "None"));
+              // Each reached from a block that kept the controls, and left for one that keeps them.
+              const char* destinations[] = { "None", "Osc2Wave", "None", "Osc1Pitch", "None" };
+              if (call % 10 == 0 && call >= 10 && call <= 50)
+                  r.set (P::Lfo1Destination1, (float) row (1, destinations[call / 10 - 1]));
           } },
-        { "one voice retriggered at another pitch, gliding",
+        { "one voice taking other notes at once, then gliding to them",
           [] (VoiceRig& r) {
               heldChordPatch (r);
               r.set (P::PolyMode, 0);
-              r.set (P::Glide, 150);
           },
           [] (VoiceRig& r, int call) {
               if (call == 0)
                   r.noteOn (50, 100);
-              if (call == 16)
-                  r.noteOn (57, 90, 5);
-              if (call == 30)
+              if (call == 12)
+                  r.noteOn (57, 90);
+              if (call == 20)
                   r.noteOff (57);
+              if (call == 28)
+                  r.set (P::Glide, 150);
+              if (call == 30)
+                  r.noteOn (45, 110, 5);
               if (call == 44)
-                  r.noteOn (45, 110);
+                  r.noteOn (52, 110);
           } },
     };
     for (const auto& story : stories)
