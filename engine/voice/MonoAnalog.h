@@ -425,6 +425,8 @@ private:
         bool stereoPhaseOff = false, crossModOff = false, ringOff = false;
     } sourceAnswers;
     const SourceAnswers& sourceQuestions (std::size_t n) noexcept;
+    // sourceQuestions where this block has not asked them yet.
+    const SourceAnswers& askSourceQuestions (std::size_t n) noexcept;
     // The oscillators' controls as a block that found every one of them held read them: what the
     // source questions, the morph grid, the copy frequencies, osc 3 and the render ask of the
     // parameter list. A held chord asks the very same of it block after block. While the list
@@ -724,6 +726,14 @@ inline void MonoAnalog::takeAmount (Slot s, int index) noexcept
 {
     auto& slot = slots[(std::size_t) s];
     slot.amount = readParameter (index, slot.amountHeld);
+}
+
+inline const MonoAnalog::SourceAnswers& MonoAnalog::sourceQuestions (std::size_t n) noexcept
+{
+    // Each of a voice's channels asked these of the same buffers again (and processSources the
+    // levels before them); the block's modulation is in by processSources, which forgets the
+    // last block's answers. Inline: most asks find them answered.
+    return sourceAnswers.frames == n ? sourceAnswers : askSourceQuestions (n);
 }
 
 inline void MonoAnalog::keepOscillatorControls() noexcept

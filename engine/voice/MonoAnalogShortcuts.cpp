@@ -23,13 +23,8 @@ RenderShortcuts MonoAnalog::chooseShortcuts (int channel, std::size_t n) noexcep
     return s;
 }
 
-const MonoAnalog::SourceAnswers& MonoAnalog::sourceQuestions (std::size_t n) noexcept
+const MonoAnalog::SourceAnswers& MonoAnalog::askSourceQuestions (std::size_t n) noexcept
 {
-    // Each of a voice's channels asked these of the same buffers again (and processSources the
-    // levels before them); the block's modulation is in by processSources, which forgets the
-    // last block's answers.
-    if (sourceAnswers.frames == n)
-        return sourceAnswers;
     auto& a = sourceAnswers;
     if (controlsKept)
     {
