@@ -51,12 +51,13 @@ void MonoAnalog::takeOscillatorControls (uint64_t handOvers, bool steady) noexce
     if (! steady)
         return; // most likely handed over again in the next block: read where they lie meanwhile
 
+    // Every control read below: a copy of any one leaves them all unkept.
     const auto& osc = oscillatorParameters;
-    const std::array<int, 20> indices { P::Osc3Level,    P::NoiseLevel,   P::Osc1StereoPhase, P::Osc2StereoPhase,
-                                        P::OscXMod,      P::RingLevel,    P::OscMix,          P::UnisonDetune,
-                                        P::Osc3Octave,   P::VibratoAmount, osc[0].waveform,   osc[1].waveform,
-                                        osc[0].octave,   osc[0].fine,     osc[0].tune,        osc[1].octave,
-                                        osc[1].fine,     osc[1].tune,     osc[0].duty,        osc[1].duty };
+    const std::array<int, 20> indices {
+        P::Osc3Level, P::NoiseLevel, P::Osc1StereoPhase, P::Osc2StereoPhase, P::OscXMod, P::RingLevel, P::OscMix,
+        P::UnisonDetune, P::Osc3Octave, P::VibratoAmount, osc[0].waveform, osc[1].waveform, osc[0].octave, osc[0].fine,
+        osc[0].tune, osc[1].octave, osc[1].fine, osc[1].tune, osc[0].duty, osc[1].duty,
+    };
     if (k.list != readList || k.marksLayout != readList->layoutVersion() || k.marksVoice != voiceIndex)
     {
         k.list = readList;
