@@ -8,6 +8,7 @@ const ParameterBufferEntry& ParameterBufferList::ensureEntry (int index)
     {
         entries.resize ((size_t) index + 1);
         ++layout;
+        ++handOvers;
     }
     entryCount = (int) entries.size();
     return entries[(size_t) index];
@@ -25,6 +26,7 @@ void ParameterBufferList::makePerVoice (int index, int voices)
     e.copyBit = uint64_t { 1 } << (e.copyMark % 64);
     e.perVoice = true;
     ++layout;
+    ++handOvers;
 
     // Room for every per-voice entry's mark in every voice's row; no copy is made yet.
     int64_t rows = 1;
@@ -33,6 +35,7 @@ void ParameterBufferList::makePerVoice (int index, int voices)
             rows = std::max (rows, other.voiceCount);
     copiedWords = (size_t) (perVoiceEntries + 63) / 64;
     copied.assign ((size_t) rows * copiedWords, 0);
+    copiedRows = rows;
     for (auto& other : entries)
         if (other.perVoice)
             other.marks = copied.data() + (std::ptrdiff_t) other.copyWord * rows;
@@ -72,6 +75,7 @@ void ParameterBufferList::setBlockBuffer (int index, const float* buffer, bool c
     if (! holds (index))
         return;
     auto& e = entries[(size_t) index];
+    ++handOvers;
     e.blockBuffer = buffer;
     e.setInCall = call;
     e.changed = changedThisCall;
@@ -85,5 +89,37 @@ void ParameterBufferList::beginCall (int64_t frames, bool keepsBlockBuffers) noe
     ++call;
     std::fill (copied.begin(), copied.end(), uint64_t { 0 }); // every copy of the last call is stale
     if (! keepsBlockBuffers)
+    {
         keptSince = call; // and so is every flag
+        ++handOvers;
+    }
+}
+
+ParameterBufferList::CopyMarks ParameterBufferList::copyMarksOf (int voice, const int* indices,
+                                                             std::size_t count) const noexcept
+{
+    CopyMarks marks;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (! holds (indices[i]))
+            continue;
+        const auto& e = entries[(size_t) indices[i]];
+        if (e.copyBit == 0)
+            continue;
+        const auto word = (std::size_t) ((int64_t) e.copyWord * copiedRows) + voiceSlot (e, voice);
+        std::size_t k = 0;
+        while (k < marks.count && marks.word[k] != word)
+            ++k;
+        if (k == marks.count)
+        {
+            if (k == CopyMarks::most)
+            {
+                marks.tooMany = true;
+                return marks;
+            }
+            marks.word[marks.count++] = word;
+        }
+        marks.bits[k] |= e.copyBit;
+    }
+    return marks;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -90,6 +91,38 @@ public:
         no longer known to hold. */
     void beginCall (int64_t frames, bool keepsBlockBuffers = false) noexcept;
 
+    /** Audio thread: changes whenever a read may show other than it showed in the last call,
+        a voice's own copies apart: a block buffer handed over, every `held` flag dropped (a call
+        that keeps no buffers), an entry added or made per voice. While it stays, every read of
+        an entry that the voice has not copied in this call shows the very buffer, values and
+        `held` answer it showed before, and an answer worked out from them stands. */
+    uint64_t handOverCount() const noexcept { return handOvers; }
+
+    /** Where a few per-voice entries leave their marks in one voice's copy marks, for
+        copiedAny: an answer kept from earlier calls asks in a word or two whether the voice
+        modulated any of them since. Made by copyMarksOf for one layout (layoutVersion). */
+    struct CopyMarks
+    {
+        static constexpr std::size_t most = 4;
+        std::array<std::size_t, most> word {}; // into the marks
+        std::array<uint64_t, most> bits {};
+        std::size_t count = 0;
+        bool tooMany = false; // then every voice counts as having copied one
+    };
+    /** Set-up or rarely: the marks of the entries in `indices` (those not per voice leave none)
+        for voice `voice`. */
+    CopyMarks copyMarksOf (int voice, const int* indices, std::size_t count) const noexcept;
+    /** Audio thread: whether the voice copied any entry of `marks` in this call. */
+    bool copiedAny (const CopyMarks& marks) const noexcept
+    {
+        if (marks.tooMany)
+            return true;
+        for (std::size_t k = 0; k < marks.count; ++k)
+            if ((copied[marks.word[k]] & marks.bits[k]) != 0)
+                return true;
+        return false;
+    }
+
     int size() const noexcept { return entryCount; }
     /** Changes whenever an entry is added or made per voice (set-up only): an answer worked out
         from which entries exist and which are per voice stays true while this holds. */
@@ -138,6 +171,8 @@ private:
     std::size_t copiedWords = 0;
     int perVoiceEntries = 0;
     uint64_t layout = 1; // layoutVersion(); 0 is left to callers for "not worked out yet"
+    uint64_t handOvers = 1; // handOverCount(); 0 is left to callers likewise
+    int64_t copiedRows = 1; // the marks' rows: the most voices any entry has
     // In one array rather than one allocation each: every voice's every block reads many entries,
     // and a read then waits for the entry alone, not first for the pointer to it.
     std::vector<ParameterBufferEntry> entries;

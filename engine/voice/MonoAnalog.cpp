@@ -139,6 +139,11 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     // Fresh slots and filters (a new voice's) are the same on both channels: its first note
     // then starts out known to follow, as a note after a rest does, without comparing them.
     channelsFollow = channelStatesMatch();
+    // The mixer's gains among the kept controls are formed anew, and what was found from them
+    // with them.
+    keptControls.handOvers = 0;
+    allCopiesHeld.handOvers = 0;
+    morphsHeldAt = 0;
 }
 
 void MonoAnalog::reset()

@@ -10,6 +10,7 @@
 #include "engine/sources/MultiWaveOscillator.h"
 #include "engine/sources/Noise.h"
 #include "engine/dsp/StateVariableFilter.h"
+#include "engine/voice/CopyMix.h"
 #include "engine/voice/VoiceShortcuts.h"
 #include "foundation/VectorRoutines.h"
 
@@ -430,6 +431,50 @@ private:
         bool stereoPhaseOff = false, crossModOff = false, ringOff = false;
     } sourceAnswers;
     const SourceAnswers& sourceQuestions (std::size_t n) noexcept;
+    // sourceQuestions where this block has not asked them yet.
+    const SourceAnswers& askSourceQuestions (std::size_t n) noexcept;
+    // The oscillators' controls as a block that found every one of them held read them: what the
+    // source questions, the morph grid, the copy frequencies, osc 3 and the render ask of the
+    // parameter list. A held chord asks the very same of it block after block. While the list
+    // hands nothing over anew (handOverCount) and the voice modulates none of them in its block,
+    // every read would show what it showed then: the block takes them from here. They are read
+    // in a block that follows one without a hand-over, so a knob moved block after block costs
+    // no reads besides the block's own.
+    struct OscillatorControls
+    {
+        const ParameterBufferList* list = nullptr; // read from, at its handOverCount below
+        uint64_t handOvers = 0;                    // 0: none kept
+        bool held = false;                         // every one held: kept (otherwise not)
+        SourceAnswers answers;
+        std::array<const float*, 2> waveform {}, duty {}, stereoPhase {};
+        std::array<std::array<float, 3>, 2> tuning {}; // octave, fine (0 without one), tune
+        float detune = 0.0f;
+        const float* osc3Octave = nullptr;
+        const float* vibratoAmount = nullptr;
+        const float* oscMix = nullptr;
+        const float* ringLevel = nullptr;
+        // The mixes' gains, formed where both hold a number (`mixesHeld`); the ring's while it
+        // is heard.
+        CopyMixGains mixGains;
+        bool mixesHeld = false;
+        // Where the voice marks its copies of them, for the list's layout and the voice's index.
+        ParameterBufferList::CopyMarks marks;
+        uint64_t marksLayout = 0;
+        int marksVoice = -1;
+    } keptControls;
+    uint64_t lastHandOvers = 0; // the list's handOverCount at the last block's control work
+    // This block's control work found keptControls standing: its reads of them take them there.
+    bool controlsKept = false;
+    // At the start of a sounding block's control work: sets controlsKept, reading the controls
+    // into keptControls where none stand and the list handed nothing over since the last block.
+    void keepOscillatorControls() noexcept;
+    // keepOscillatorControls where none stand at the list's count `handOvers`; `steady`: the
+    // last block saw the same count.
+    void takeOscillatorControls (uint64_t handOvers, bool steady) noexcept;
+    // The mixes' gains for held OscMix and RingLevel values (RingLevel read only with `ring`);
+    // false, leaving `gains` as it was, where either moves or is not a number.
+    bool heldMixGains (const float* oscMix, bool mixHolds, const float* ringLevel, bool ringHolds, bool ring,
+                       CopyMixGains& gains) const noexcept;
     // Whether channel 1 would repeat channel 0 sample for sample in the coming block: no stereo
     // phase and every oscillator slot and filter memory of the two channels bit-identical.
     bool channelsInLockstep (bool stereoPhaseOff) const noexcept;
@@ -573,6 +618,17 @@ private:
     // The frames and channel whose copy frequencies listHeldPhaseSums worked out (0 frames: none).
     std::size_t frequenciesAheadFrames = 0;
     int frequenciesAheadChannel = 0;
+    // What listHeldPhaseSums found last: every copy of both oscillators (osc 1 alone through
+    // cross-mod) held, its frequency kept in heldPitches, at this note and number of copies from
+    // the controls kept at this count (handOvers 0: none such). A block with the same ones
+    // finds the same frequencies, copy for copy, without asking each copy's inputs again. Any
+    // other work on the copies' frequencies (workOutCopyFrequencies) drops it.
+    struct
+    {
+        uint64_t handOvers = 0;
+        float note = 0.0f;
+        int copies = 0;
+    } allCopiesHeld;
     // The inputs of each copy's last held frequency and the frequency they made: a note held
     // block after block (the usual case) makes the same one again, so it is taken as it was.
     struct HeldPitch
@@ -613,6 +669,9 @@ private:
     std::array<std::unique_ptr<Buffer>, 3> morphWork;
     std::array<const float*, 2> oscillatorMorphs {}; // oscillators 1 and 2, this block
     std::array<bool, 2> oscillatorMorphHeld {};
+    // The kept controls' count (keptControls.handOvers) at which both held their positions
+    // through a block, each grid point taking the position it had (0: none such since).
+    uint64_t morphsHeldAt = 0;
 
     std::array<std::unique_ptr<ModulationDestinationTable>, 5> tables;
 
@@ -697,6 +756,26 @@ inline void MonoAnalog::takeAmount (Slot s, int index) noexcept
 {
     auto& slot = slots[(std::size_t) s];
     slot.amount = readParameter (index, slot.amountHeld);
+}
+
+inline const MonoAnalog::SourceAnswers& MonoAnalog::sourceQuestions (std::size_t n) noexcept
+{
+    // Each of a voice's channels asked these of the same buffers again (and processSources the
+    // levels before them); the block's modulation is in by processSources, which forgets the
+    // last block's answers. Inline: most asks find them answered.
+    return sourceAnswers.frames == n ? sourceAnswers : askSourceQuestions (n);
+}
+
+inline void MonoAnalog::keepOscillatorControls() noexcept
+{
+    // Inline: a held chord asks it of every voice in every block, and the answer is a few words.
+    const uint64_t handOvers = readList->handOverCount();
+    const bool steady = handOvers == lastHandOvers;
+    lastHandOvers = handOvers;
+    if (handOvers == keptControls.handOvers && readList == keptControls.list)
+        controlsKept = keptControls.held && ! readList->copiedAny (keptControls.marks);
+    else
+        takeOscillatorControls (handOvers, steady);
 }
 
 inline bool MonoAnalog::unheard (int levelParameter, std::size_t n) noexcept

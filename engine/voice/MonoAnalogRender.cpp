@@ -165,12 +165,14 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
     for (std::size_t k = 0; k < 2; ++k)
     {
         const auto& op = oscillatorParameters[k];
-        bool offsetHolds = false;
-        in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr : readParameter (op.stereoPhase, n, offsetHolds);
+        bool offsetHolds = controlsKept;
+        in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr
+                            : controlsKept           ? keptControls.stereoPhase[k]
+                                                     : readParameter (op.stereoPhase, n, offsetHolds);
         in[k].stereoPhaseHeld = in[k].stereoPhase != nullptr && offsetHolds;
         in[k].waveform = oscillatorMorphs[k];
         in[k].waveformHeld = oscillatorMorphHeld[k];
-        in[k].duty = readParameter (op.duty);
+        in[k].duty = controlsKept ? keptControls.duty[k] : readParameter (op.duty);
     }
     // A held note (the usual block) lets held detune and tuning make one frequency per copy.
     const bool pitchHeld = ! shortcuts.firstChannelWork && ! shortcuts.frequenciesAhead && notePitchHolds (n);
@@ -179,20 +181,36 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
     CopyMixGains gains;
     gains.unisonGain = g;
     gains.ring = ! shortcuts.ringOff;
-    bool mixHolds = false, ringHolds = false;
-    const float* oscMix = readParameter (P::OscMix, n, mixHolds);
-    const float* ringLevel = gains.ring ? readParameter (P::RingLevel, n, ringHolds) : nullptr; // read with the ring only
-    const bool mixesHeld = mixHolds && ! std::isnan (oscMix[0])
-                           && (! gains.ring || (ringHolds && ! std::isnan (ringLevel[0])));
-    if (mixesHeld)
+    const float* oscMix = nullptr;
+    const float* ringLevel = nullptr; // read with the ring only
+    bool mixesHeld = false;
+    if (controlsKept)
     {
-        mixer.heldGains (oscMix[0], gains.mixDry, gains.mixWet);
-        gains.mixForm = CopyMixGains::formOf (gains.mixDry, gains.mixWet);
-        if (gains.ring)
+        // Formed by heldMixGains from these very values, the ring heard or not as now, when they
+        // were kept.
+        const auto& k = keptControls;
+        oscMix = k.oscMix;
+        ringLevel = gains.ring ? k.ringLevel : nullptr;
+        mixesHeld = k.mixesHeld;
+        if (mixesHeld)
         {
-            mixer.heldGains (ringLevel[0], gains.ringDry, gains.ringWet);
-            gains.ringForm = CopyMixGains::formOf (gains.ringDry, gains.ringWet);
+            gains.mixForm = k.mixGains.mixForm;
+            gains.mixDry = k.mixGains.mixDry;
+            gains.mixWet = k.mixGains.mixWet;
+            if (gains.ring)
+            {
+                gains.ringForm = k.mixGains.ringForm;
+                gains.ringDry = k.mixGains.ringDry;
+                gains.ringWet = k.mixGains.ringWet;
+            }
         }
+    }
+    else
+    {
+        bool mixHolds = false, ringHolds = false;
+        oscMix = readParameter (P::OscMix, n, mixHolds);
+        ringLevel = gains.ring ? readParameter (P::RingLevel, n, ringHolds) : nullptr;
+        mixesHeld = heldMixGains (oscMix, mixHolds, ringLevel, ringHolds, gains.ring, gains);
     }
 
     // A copy's held blocks (the usual ones) list their table reads, made in one call for both
@@ -285,18 +303,30 @@ bool MonoAnalog::copyFrequenciesRepeat (int u, bool withOsc2) noexcept
     // frames (a smoother at rest): equal bit for bit to the last held block's, that block's
     // frequency stands, as workOutCopyFrequencies would find. Asked here for both oscillators at
     // once with no call in the way; anything else (a moving or modulated input, a new note or
-    // value) is left to workOutCopyFrequencies, which asks it all again.
+    // value) is left to workOutCopyFrequencies, which asks it all again. A block whose controls
+    // stand as kept (keepOscillatorControls) takes them there, each known to rest.
     const float s = unisonDetuneFactor (u, unisonSpread);
     bool detuneKnown = true;
-    const float detune = s != 0.0f ? readParameter (P::UnisonDetune, detuneKnown)[0] : 0.0f;
+    const float detune = s == 0.0f     ? 0.0f
+                         : controlsKept ? keptControls.detune
+                                        : readParameter (P::UnisonDetune, detuneKnown)[0];
     const auto repeats = [this, u, s, detune] (std::size_t k) {
         const auto& op = oscillatorParameters[k];
-        bool octaveKnown = false, fineKnown = true, tuneKnown = false;
+        bool octaveKnown = controlsKept, fineKnown = true, tuneKnown = controlsKept;
         std::array<float, 6> inputs { signals.pitch[0], detune, 0.0f, 0.0f, 0.0f, s };
-        inputs[2] = readParameter (op.octave, octaveKnown)[0];
-        if (op.fine >= 0)
-            inputs[3] = readParameter (op.fine, fineKnown)[0];
-        inputs[4] = readParameter (op.tune, tuneKnown)[0];
+        if (controlsKept)
+        {
+            inputs[2] = keptControls.tuning[k][0];
+            inputs[3] = keptControls.tuning[k][1];
+            inputs[4] = keptControls.tuning[k][2];
+        }
+        else
+        {
+            inputs[2] = readParameter (op.octave, octaveKnown)[0];
+            if (op.fine >= 0)
+                inputs[3] = readParameter (op.fine, fineKnown)[0];
+            inputs[4] = readParameter (op.tune, tuneKnown)[0];
+        }
         const auto& last = heldPitches[k][(std::size_t) u];
         return octaveKnown && fineKnown && tuneKnown && last.known
                && std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) == 0;
@@ -313,6 +343,7 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
                                          const float* osc1Output, bool pitchHeld)
 {
     bool& held = copyFrequencyHeld[(std::size_t) (oscillator & 1)][(std::size_t) u];
+    allCopiesHeld.handOvers = 0;
     // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
     // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
     const auto& op = oscillatorParameters[(std::size_t) oscillator];

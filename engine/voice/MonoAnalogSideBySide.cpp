@@ -41,16 +41,23 @@ void MonoAnalog::listHeldPhaseSums (std::size_t frames, int channel, MultiWaveOs
     const bool crossModOff = sourceQuestions (n).crossModOff;
     const bool pitchHeld = notePitchHolds (n);
     const int copies = std::clamp (unisonCount, 1, maximumUnison);
+    // The same note and copies from the same kept controls as the last block (a held chord):
+    // every copy keeps the frequencies it held then, marked held still.
+    const bool allKept = pitchHeld && controlsKept && allCopiesHeld.handOvers == keptControls.handOvers
+                         && allCopiesHeld.copies == copies
+                         && std::memcmp (&allCopiesHeld.note, signals.pitch.data(), sizeof (float)) == 0;
+    bool allHeld = true;
     for (int u = 0; u < copies; ++u)
     {
         const auto slot = (std::size_t) (u * channelCount + channel);
         const auto copy = (std::size_t) u;
         // A copy held as in the last block (the usual one) keeps both oscillators' frequencies,
         // asked in one call.
-        const bool kept = pitchHeld && copyFrequenciesRepeat (u, crossModOff);
+        const bool kept = allKept || (pitchHeld && copyFrequenciesRepeat (u, crossModOff));
         if (! kept)
             workOutCopyFrequencies (sharedWork.oscillatorFrequency (0, u), 0, u, n, false, nullptr, pitchHeld);
         const bool osc1Held = copyFrequencyHeld[0][copy];
+        allHeld = allHeld && osc1Held;
         if (osc1Held)
             sums[count++] = { &osc1, slot, heldPitches[0][copy].frequency };
         // Through cross-mod oscillator 2's frequencies wait for osc 1's output.
@@ -58,6 +65,7 @@ void MonoAnalog::listHeldPhaseSums (std::size_t frames, int channel, MultiWaveOs
             continue;
         if (! kept)
             workOutCopyFrequencies (sharedWork.oscillatorFrequency (1, u), 1, u, n, false, nullptr, pitchHeld);
+        allHeld = allHeld && copyFrequencyHeld[1][copy];
         // Synced, oscillator 2 scales osc 1's phases; at osc 1's very frequency it takes them as
         // its twin's.
         if (copyFrequencyHeld[1][copy] && ! hardSync
@@ -65,6 +73,8 @@ void MonoAnalog::listHeldPhaseSums (std::size_t frames, int channel, MultiWaveOs
                   && std::memcmp (&heldPitches[0][copy].frequency, &heldPitches[1][copy].frequency, sizeof (float)) == 0))
             sums[count++] = { &osc2, slot, heldPitches[1][copy].frequency };
     }
+    if (pitchHeld && controlsKept && allHeld)
+        allCopiesHeld = { keptControls.handOvers, signals.pitch[0], copies };
     frequenciesAheadFrames = n;
     frequenciesAheadChannel = channel;
 }

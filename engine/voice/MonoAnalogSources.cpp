@@ -36,21 +36,31 @@ void MonoAnalog::processSources (std::size_t n)
     // Taken for this block only: a block without note events leaves it clear.
     bool pitchFlat = pitchFormedFlat && pitchSlots == 0;
     pitchFormedFlat = false;
+    controlsKept = false;
     if (! sounding)
         return;
+    keepOscillatorControls();
     n = std::min (n, blockCapacity);
     blockStartFrame = framesSinceRest;
     framesSinceRest += n;
-    for (int k = 0; k < 2; ++k)
-        oscillatorMorphs[(std::size_t) k] = morphOnGrid (k, oscillatorParameters[(std::size_t) k].waveform, n,
-                                                         oscillatorMorphHeld[(std::size_t) k]);
+    // Both positions held through the last block at the controls kept still (a held chord) hold
+    // through this one: the grid would take the very same position again.
+    if (! controlsKept || morphsHeldAt != keptControls.handOvers)
+    {
+        for (int k = 0; k < 2; ++k)
+            oscillatorMorphs[(std::size_t) k] = morphOnGrid (k, oscillatorParameters[(std::size_t) k].waveform, n,
+                                                             oscillatorMorphHeld[(std::size_t) k]);
+        const bool bothHeld = oscillatorMorphHeld[0] && oscillatorMorphHeld[1];
+        morphsHeldAt = controlsKept && bothHeld && n > 0 ? keptControls.handOvers : 0;
+    }
     float* pitch = signals.pitch.data();
 
     // Vibrato: the shared vibrato LFO (±1) times the voice's amount, in semitones.
     if (vibratoBuffer != nullptr)
     {
-        bool amountHeld = false;
-        const float* restingAmount = readParameter (P::VibratoAmount, amountHeld);
+        bool amountHeld = controlsKept;
+        const float* restingAmount = controlsKept ? keptControls.vibratoAmount
+                                                  : readParameter (P::VibratoAmount, amountHeld);
         if (amountHeld)
         {
             // An amount at rest is one number: no voice copy to clamp it in. At 0 (no wheel, the
@@ -181,8 +191,8 @@ bool MonoAnalog::osc3Frequencies (std::size_t n) noexcept
 {
     // A held note at a held octave (the usual block) gives every frame the first frame's
     // frequency: that one is formed, by the same steps, and the rest of the buffer is not written.
-    bool octaveHolds = false;
-    const float* octave = readParameter (P::Osc3Octave, n, octaveHolds);
+    bool octaveHolds = controlsKept;
+    const float* octave = controlsKept ? keptControls.osc3Octave : readParameter (P::Osc3Octave, n, octaveHolds);
     const bool held = octaveHolds && notePitchHolds (n);
     if (held)
     {
@@ -233,8 +243,9 @@ const float* MonoAnalog::morphOnGrid (int oscillator, int index, std::size_t n, 
 {
     // Frame i takes the position at the last grid point at or before it, which for the frames
     // before this block's first point is the one kept from the block before.
-    bool holds = false;
-    const float* w = readParameter (index, n, holds);
+    const bool keptPosition = controlsKept && oscillator < 2;
+    bool holds = keptPosition;
+    const float* w = keptPosition ? keptControls.waveform[(std::size_t) oscillator] : readParameter (index, n, holds);
     float& kept = morphKept[(std::size_t) oscillator];
     const auto firstPoint = (std::size_t) ((morphGrid - blockStartFrame % morphGrid) % morphGrid);
     held = holds && (firstPoint == 0 || std::memcmp (&kept, w, sizeof (float)) == 0);

@@ -47,6 +47,12 @@
 
     What channel 0 kept holds for that block only: the voice forgets it whenever the block's
     control values change (its modulation and sources run again).
+
+    Kept controls. Across blocks, a voice keeps what its oscillators read of the parameter list
+    (MonoAnalog::keepOscillatorControls) while the list hands no buffer over anew and the voice
+    modulates none of them: every read would show the same. From them a held chord's voice also
+    keeps its copies' frequencies and morph positions as a whole, while the note and the number
+    of copies stay.
 */
 
 // The shortcuts one channel's render takes, chosen before it starts.

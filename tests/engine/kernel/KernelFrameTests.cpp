@@ -511,6 +511,16 @@ TEST (ParameterBufferList, EachVoiceKnowsWhichEntriesItCopiedInThisCallAlone)
                     EXPECT_TRUE (held);
                 }
             }
+        // The same asked of an entry alone and of a pair from both ends (both words of marks).
+        for (int v = 0; v < voices; ++v)
+            for (int e = 1; e <= entryCount; ++e)
+            {
+                const std::array<int, 2> pair { e, entryCount + 1 - e };
+                EXPECT_EQ (list.copiedAny (list.copyMarksOf (v, pair.data(), 1)), copies (e, v))
+                    << "call " << call << ", voice " << v << ", entry " << e;
+                EXPECT_EQ (list.copiedAny (list.copyMarksOf (v, pair.data(), 2)), copies (e, v) || copies (pair[1], v))
+                    << "call " << call << ", voice " << v << ", entries " << e << " and " << pair[1];
+            }
     }
 }
 
@@ -603,9 +613,12 @@ TEST (ParameterBufferList, AHeldBufferStaysKnownOnlyWhileTheCallsKeepIt)
     int call = 0;
     for (const auto& step : steps)
     {
+        // What was known of every buffer stands only through a call that vouches for all of them.
+        const auto handOvers = list.handOverCount();
         list.beginCall (32, step.keeps);
         if (step.handOver != none)
             list.setBlockBuffer (0, values.data(), true, step.handOver == held);
+        EXPECT_EQ (list.handOverCount() == handOvers, step.keeps && step.handOver == none) << "call " << call;
         EXPECT_EQ (list.isKnownHeld (0, 0), step.known) << "call " << call;
         bool known = ! step.known;
         EXPECT_EQ (list.readBuffer (0, 0, known), values.data());

@@ -71,6 +71,7 @@ public:
             return;
         }
         values[(std::size_t) index].assign (kFrames, engineValue (*p, plain));
+        setSinceCall.push_back (index);
     }
 
     // A plain value for every frame of a call but its last `lastFrames`, which take `last`: every
@@ -91,14 +92,22 @@ public:
     // Whether the buffers tell the voices they hold one value, as the engine's smoothers at rest do
     // (the shortcuts that trust it run only then).
     bool buffersSayHeld = false;
+    // Whether a call hands over only the buffers set since the last call, vouching that the others
+    // hold what they held, as the engine does while its smoothers rest (what the voices keep from
+    // call to call is kept only then). Every buffer the first call.
+    bool buffersKept = false;
 
     // One engine call of n frames: allocation, parameter buffers, voice work, per-channel sum.
     void block (std::size_t n, float* const* out)
     {
-        buffers.beginCall ((int64_t) n);
+        const bool keeps = buffersKept && handedOver;
+        buffers.beginCall ((int64_t) n, keeps);
         for (std::size_t i = 0; i < values.size(); ++i)
-            if (! values[i].empty())
+            if (! values[i].empty()
+                && (! keeps || std::find (setSinceCall.begin(), setSinceCall.end(), (int) i) != setSinceCall.end()))
                 buffers.setBlockBuffer ((int) i, values[i].data(), true, buffersSayHeld);
+        handedOver = true;
+        setSinceCall.clear();
         voices.allocateVoices (notes);
         voices.process (n);
         for (int c = 0; c < channels; ++c)
@@ -148,6 +157,8 @@ public:
 
 private:
     std::vector<std::vector<float>> values;
+    std::vector<int> setSinceCall; // indices whose values set wrote since the last call
+    bool handedOver = false;
 };
 
 // Both channels of a rig's renders, the parts joined in order.
