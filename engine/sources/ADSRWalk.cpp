@@ -409,6 +409,34 @@ void ADSR::stepHeldDecay (float* out, std::size_t n, bool write) noexcept
     restFrame = n; // a held note
 }
 
+std::size_t ADSR::unheardAttack (double stepPerFrame, double v, double& x, uint64_t& m, std::size_t frames) const noexcept
+{
+    // Each frame's level comes from its own count and rises with it (a rounded sum of rounded
+    // products keeps the order of its counts), so the frame that reaches the peak is found by
+    // halving the block rather than by walking up to it: one level for a block still rising.
+    const auto levelAt = [this, stepPerFrame, v] (uint64_t count) {
+        return std::max (std::min (anchorLevel + (double) count * stepPerFrame, v), 0.0);
+    };
+    uint64_t end = m + frames;
+    if (frames > 0 && levelAt (end) >= v)
+    {
+        // The level at m is below the peak (the walk would not have come here otherwise).
+        uint64_t below = m;
+        while (end - below > 1)
+        {
+            const uint64_t middle = below + (end - below) / 2;
+            if (levelAt (middle) < v)
+                below = middle;
+            else
+                end = middle;
+        }
+    }
+    x = frames > 0 ? levelAt (end) : x;
+    const auto walked = (std::size_t) (end - m);
+    m = end;
+    return walked;
+}
+
 void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, const float* velocityFactor,
                     const ADSRParameters& p) noexcept
 {
@@ -454,8 +482,11 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             // Each frame's level comes from its own frame count, not from the frame before: eight
             // frames at once while none of those written reaches the peak (the eighth, which
             // only carries on, may); the rest one by one.
-            k += HWY_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, v, true, linearStep - 1, x, m,
-                                                                  out + k, to - k, ! p.outputUnread);
+            if (p.outputUnread)
+                k += unheardAttack (s, v, x, m, to - k);
+            else
+                k += HWY_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, v, true, linearStep - 1, x, m,
+                                                                      out + k, to - k, true);
             for (; k < to && x < v; ++k)
             {
                 out[k] = heard (x);
