@@ -186,6 +186,12 @@ private:
     // Frames [from, to) of one gate value with no transition after the first; restFrame follows.
     void walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, const float* velocityFactor,
                   const ADSRParameters& p) noexcept;
+    // A linear segment whose output no one reads (the attack rising to `ceiling`, or the
+    // release falling to silence), from count m and level x (still on its way): the frames it
+    // goes through in the next `frames`, up to and including the one whose level ends it; x and
+    // m move with them, as the walk would move them.
+    template <bool rising>
+    std::size_t unheardLine (double stepPerFrame, double ceiling, double& x, uint64_t& m, std::size_t frames) const noexcept;
     // One frame of the walk: its output level (before squaring), and the level moved on.
     float walkFrame (std::size_t i, const float* velocityFactor, const ADSRParameters& p) noexcept;
     // The decay's next level: frame m after the anchor takes (1 − rate)^m from lane m mod 8,

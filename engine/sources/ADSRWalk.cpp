@@ -474,6 +474,41 @@ void ADSR::stepHeldDecayInParts (float* out, std::size_t n, bool write) noexcept
     anchorFrames = m;
 }
 
+template <bool rising>
+std::size_t ADSR::unheardLine (double stepPerFrame, double ceiling, double& x, uint64_t& m, std::size_t frames) const noexcept
+{
+    // Each frame's level comes from its own count and moves one way with it (a rounded sum of
+    // rounded products keeps the order of its counts), so the frame that ends the segment (the
+    // attack's peak, the release's fall below the silence level) is found by halving the block
+    // rather than by walking up to it: one level for a block that goes on throughout.
+    const auto levelAt = [this, stepPerFrame, ceiling] (uint64_t count) {
+        return std::max (std::min (anchorLevel + (double) count * stepPerFrame, ceiling), 0.0);
+    };
+    const auto ends = [ceiling] (double level) { return rising ? level >= ceiling : level < silenceLevel; };
+    if (frames == 0)
+        return 0;
+    uint64_t end = m + frames;
+    if (ends (levelAt (end)))
+    {
+        // The segment goes on at m (the walk would not have come here otherwise).
+        uint64_t before = m;
+        while (end - before > 1)
+        {
+            const uint64_t middle = before + (end - before) / 2;
+            if (ends (levelAt (middle)))
+                end = middle;
+            else
+                before = middle;
+        }
+    }
+    x = levelAt (end);
+    if (! rising && x < silenceLevel)
+        x = 0.0; // as the walk puts a fallen level
+    const auto walked = (std::size_t) (end - m);
+    m = end;
+    return walked;
+}
+
 void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, const float* velocityFactor,
                     const ADSRParameters& p) noexcept
 {
@@ -519,8 +554,11 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             // Each frame's level comes from its own frame count, not from the frame before: eight
             // frames at once while none of those written reaches the peak (the eighth, which
             // only carries on, may); the rest one by one.
-            k += HWY_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, v, true, linearStep - 1, x, m,
-                                                                  out + k, to - k, ! p.outputUnread);
+            if (p.outputUnread)
+                k += unheardLine<true> (s, v, x, m, to - k);
+            else
+                k += HWY_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, v, true, linearStep - 1, x, m,
+                                                                      out + k, to - k, true);
             for (; k < to && x < v; ++k)
             {
                 out[k] = heard (x);
@@ -585,8 +623,11 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             uint64_t m = anchorFrames;
             // Eight frames at once while none of them falls silent (the level here is 0 or at least
             // the silence level); the rest frame by frame.
-            k += HWY_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, 1.0, false, linearStep, x, m,
-                                                                  out + k, to - k, ! p.outputUnread);
+            if (p.outputUnread)
+                k += unheardLine<false> (s, 1.0, x, m, to - k);
+            else
+                k += HWY_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, 1.0, false, linearStep, x, m,
+                                                                      out + k, to - k, true);
             for (; k < to && x != 0.0; ++k)
             {
                 out[k] = heard (x);

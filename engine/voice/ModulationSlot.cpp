@@ -15,6 +15,9 @@ namespace ModulationMath
 {
 namespace
 {
+// Note numbers to Hz: hertzAtNoteZero × e^(perSemitone × note).
+constexpr float perSemitone = 0.0577622652f, hertzAtNoteZero = 8.175799f;
+
 // x := outer × f (inner × x) in place. A block holding one value (a held note, a knob at rest)
 // is converted once: the element-wise forms give each sample the same result wherever it sits
 // in the block, so this is exact. With `kept`, a held value converted last time is not converted
@@ -42,12 +45,20 @@ void convert (float* x, std::size_t n, float inner, void (*f) (const float*, flo
 
 void notesToFrequencies (float* x, std::size_t n) noexcept
 {
-    convert (x, n, 0.0577622652f, Vec::exp, 8.175799f);
+    convert (x, n, perSemitone, Vec::exp, hertzAtNoteZero);
+}
+
+float noteToFrequency (float note) noexcept
+{
+    // convert's steps for a block of one: the factors are plain products in every build.
+    float x = note * perSemitone;
+    Vec::exp (&x, &x, 1);
+    return x * hertzAtNoteZero;
 }
 
 void notesToFrequencies (float* x, std::size_t n, KeptConversion& kept) noexcept
 {
-    convert (x, n, 0.0577622652f, Vec::exp, 8.175799f, &kept);
+    convert (x, n, perSemitone, Vec::exp, hertzAtNoteZero, &kept);
 }
 
 void frequenciesToNotes (float* x, std::size_t n) noexcept

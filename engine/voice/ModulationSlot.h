@@ -112,6 +112,8 @@ namespace ModulationMath
 {
 // x := 8.175799 × e^(0.0577622652 × x): note numbers to Hz, in place.
 void notesToFrequencies (float* x, std::size_t n) noexcept;
+// One note's Hz, the very float notesToFrequencies gives it.
+float noteToFrequency (float note) noexcept;
 // The note a block holding one value last converted, and its Hz: a note that holds from block
 // to block (a held key, a cutoff at rest) then costs no conversion at all, and comes out as the
 // same float the conversion gives.

@@ -371,12 +371,14 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
             auto& last = heldPitches[(std::size_t) (oscillator & 1)][(std::size_t) u];
             if (last.known && std::memcmp (inputs.data(), last.inputs.data(), sizeof (inputs)) == 0)
                 return;
+            // One note of a chord's start: the offset from the values just read, and the
+            // conversion without the block's questions (each a call for a single float).
             float note = inputs[0];
             if (s != 0.0f)
                 note = inputs[1] * s + note;
-            addPitchOffset (&note, op.octave, op.fine, &note, 1);
+            note = note + pitchOffset (inputs[2], inputs[3]);
             note = note + inputs[4];
-            ModulationMath::notesToFrequencies (&note, 1);
+            note = ModulationMath::noteToFrequency (note);
             last = { inputs, note, true };
             return;
         }

@@ -232,7 +232,7 @@ void MonoAnalog::addPitchOffset (const float* pitch, int octave, int fine, float
     const float* f = fine >= 0 ? readParameter (fine, n, fineHolds) : nullptr;
     if (octaveHolds && fineHolds)
     {
-        Vec::addC (pitch, 12.0f * roundHalfAway (o[0]) + (f != nullptr ? f[0] / 100.0f : 0.0f), out, n);
+        Vec::addC (pitch, pitchOffset (o[0], f != nullptr ? f[0] : 0.0f), out, n);
         return;
     }
     for (std::size_t i = 0; i < n; ++i)

@@ -975,6 +975,35 @@ TEST (ModulationMath, AHeldBlockConvertsBitForBitAsAMovingOne)
     }
 }
 
+TEST (ModulationMath, OneNoteConvertsAsABlockConvertsIt)
+{
+    // A chord's new notes are converted one float at a time, without a block's questions: each
+    // must come out as the float a moving block's element-wise conversion gives it, at whatever
+    // lane it lies, in every vector build.
+    // Whole and detuned notes over the range a voice reaches, and both zeros.
+    std::vector<float> notes { -0.0f, 0.0f };
+    for (float note = -24.0f; note < 150.0f; note += 0.71f)
+        notes.push_back (note);
+    const ForcedBuildsOnly restore;
+    for (const int64_t build : hwy::SupportedAndGeneratedTargets())
+    {
+        forceBuild (build);
+        for (std::size_t shift = 0; shift < 8; ++shift)
+        {
+            std::vector<float> block (shift, 30.0f);
+            block.insert (block.end(), notes.begin(), notes.end());
+            ModulationMath::notesToFrequencies (block.data(), block.size());
+            for (std::size_t i = 0; i < notes.size(); ++i)
+            {
+                const float one = ModulationMath::noteToFrequency (notes[i]);
+                EXPECT_EQ (std::memcmp (&one, &block[shift + i], sizeof (float)), 0)
+                    << hwy::TargetName (build) << ", note " << notes[i] << " at " << shift + i << ": " << one
+                    << " against " << block[shift + i];
+            }
+        }
+    }
+}
+
 TEST (ModulationRouting, VoicesSharingOneCallBufferSoundAsEachWithItsOwn)
 {
     // The voice set hands every voice one set of buffers for what a voice's call writes and reads
