@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -144,7 +145,10 @@ public:
     // moving frequency or morph, a stereo offset, a sounding sine, no room left in `reads`):
     // render takes those.
     bool listHeldReads (float* out, std::size_t frames, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
-                        HeldReads& reads) noexcept;
+                        HeldReads& reads) noexcept
+    {
+        return listHeldAgain (out, frames, slot, inputs, reads) || listHeldReadsAnew (out, frames, slot, inputs, reads);
+    }
 
     // Makes slot `to` continue exactly as slot `from` will: its phase, the start of its last
     // block and that block's phases (read where `from` keeps them, as a twin's are), and its
@@ -250,6 +254,15 @@ private:
         float start = 0.0f, frequency = 0.0f, end = 0.0f;
         std::size_t frames = 0;
     };
+    // listHeldReads of a block that repeats the slot's last listed one, as its voice's held chord
+    // does block after block: the phases summed ahead for it, the same output, frequency, morph
+    // position and duty, and no twin, offset or sync. Takes the phases and lists the kept reads
+    // as the whole path would, from a few compares inline in the voice's loop, where the call and
+    // its general checks cost more than the reads' list; false, changing nothing, otherwise.
+    bool listHeldAgain (float* out, std::size_t frames, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
+                        HeldReads& reads) noexcept;
+    bool listHeldReadsAnew (float* out, std::size_t frames, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
+                            HeldReads& reads) noexcept;
     // Whether the slot's coming block of n frames at the held blockFrequency is what was summed
     // ahead; if so, moves the slot on to its end.
     bool takeSummedAhead (std::size_t slot, std::size_t n) noexcept;
@@ -300,3 +313,40 @@ private:
     // Every slot's phases in one block of memory, 4096 floats a slot: one pointer away, not three.
     std::unique_ptr<VornakDSP::Vec::AlignedBuffer> phaseStorage;
 };
+
+inline bool MultiWaveOscillator::listHeldAgain (float* out, std::size_t frames, std::size_t slot,
+                                                const MultiWaveOscillatorInputs& inputs, HeldReads& reads) noexcept
+{
+    if (slot >= slotCount || ! inputs.frequencyHeld || inputs.twinSlot != MultiWaveOscillatorInputs::noTwin
+        || (slot != 0 && inputs.stereoPhase != nullptr) || (inputs.waveform != nullptr && ! inputs.waveformHeld))
+        return false;
+    const auto& listed = listedReads[slot];
+    auto& s = state[slot];
+    // The position as handed over: its bits equal to the kept (clamped) ones only where the clamp
+    // leaves it as it is, so the weights, and the sine's absence, are the kept ones too.
+    uint32_t frequencyBits = 0, positionBits = 0, startBits = 0, masterBits = 0, aheadBits = 0;
+    const float position = inputs.waveform != nullptr ? inputs.waveform[0] : 0.0f;
+    std::memcpy (&frequencyBits, inputs.frequency, sizeof (float));
+    std::memcpy (&positionBits, &position, sizeof (float));
+    std::memcpy (&startBits, &s.ahead.start, sizeof (float));
+    std::memcpy (&masterBits, &s.master, sizeof (float));
+    std::memcpy (&aheadBits, &s.ahead.frequency, sizeof (float));
+    const std::size_t count = listed.count;
+    if (count == 0 || s.ahead.frames != frames || s.synced || startBits != masterBits || aheadBits != frequencyBits
+        || listed.frequency != frequencyBits || listed.position != positionBits || listed.out != out
+        || listed.duty != inputs.duty || listed.phase != phaseBuffer (slot) || reads.count + count > HeldReads::most
+        || (reads.count > 0 && reads.frames != frames))
+        return false;
+    blockFrequency = inputs.frequency;
+    blockFrequencyHeld = true;
+    s.block = listed.phase;
+    s.start = s.master;
+    s.rendered = frames;
+    s.master = s.ahead.end;
+    s.ahead.frames = 0;
+    reads.frames = frames;
+    reads.reads[reads.count++] = &listed.reads[0];
+    if (count > 1)
+        reads.reads[reads.count++] = &listed.reads[1];
+    return true;
+}

@@ -12,8 +12,8 @@
 
 namespace Vec = VornakDSP::Vec;
 
-bool MultiWaveOscillator::listHeldReads (float* out, std::size_t frames, std::size_t slot,
-                                         const MultiWaveOscillatorInputs& inputs, HeldReads& reads) noexcept
+bool MultiWaveOscillator::listHeldReadsAnew (float* out, std::size_t frames, std::size_t slot,
+                                             const MultiWaveOscillatorInputs& inputs, HeldReads& reads) noexcept
 {
     // Only the plain held block: one frequency and one morph position, no stereo offset, no sync
     // source, room for its reads (two at most) beside those listed, all of one length.

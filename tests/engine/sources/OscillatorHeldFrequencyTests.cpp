@@ -277,3 +277,114 @@ TEST (OscillatorHeldFrequency, HeldReadsListedTogetherSoundAsRenders)
     EXPECT_FALSE (osc.listHeldReads (out.data(), frames, 0, in, reads));
     EXPECT_EQ (osc.getMasterPhase (1), 0.0f);
 }
+
+// A held chord lists the very same reads block after block, and a slot whose block repeats the one
+// it listed last takes that list again without forming it. Only a true repeat may: the block after
+// a listed one, with its phases summed ahead for it, changes one thing at a time (and the first
+// case nothing), and every slot must sound and end its phase as render leaves it.
+TEST (OscillatorHeldFrequency, AHeldBlockTakesItsListedReadsAgainOnlyWhereItRepeats)
+{
+    constexpr std::size_t frames = 67;
+    // What the second block hands over; the first hands over the defaults.
+    struct Block
+    {
+        float hz = 220.0f;      // oscillator 1's, a fifth below oscillator 2's
+        float summedHz = 0.0f;  // the frequency summed ahead when not hz (0: hz)
+        bool summed = true;     // summed ahead at all
+        float position = 0.9f;  // saw and pulse: the duty is heard
+        bool otherDuty = false; // the duty in another buffer, of another value
+        bool otherOut = false;  // written into other buffers
+        bool twin = false;      // slot 1 names slot 0 as its twin
+        bool offset = false;    // a stereo offset, which slot 1 takes
+        bool reset = false;     // both oscillators reset before it
+    };
+    struct Case
+    {
+        const char* name;
+        Block second;
+    };
+    const auto with = [] (auto change) {
+        Block b;
+        change (b);
+        return b;
+    };
+    const Case cases[] {
+        { "the same block", {} },
+        { "a glide's step within the row", with ([] (Block& b) { b.hz = 220.5f; }) },
+        { "a bend across a row boundary", with ([] (Block& b) { b.hz = 466.0f; }) },
+        { "summed ahead at another frequency", with ([] (Block& b) { b.summedHz = 233.0f; }) },
+        { "not summed ahead", with ([] (Block& b) { b.summed = false; }) },
+        { "another morph position", with ([] (Block& b) { b.position = 0.75f; }) },
+        { "a position past the end that clamps to another", with ([] (Block& b) { b.position = 1.5f; }) },
+        { "the duty in another buffer", with ([] (Block& b) { b.otherDuty = true; }) },
+        { "other output buffers", with ([] (Block& b) { b.otherOut = true; }) },
+        { "a twin named", with ([] (Block& b) { b.twin = true; }) },
+        { "a stereo offset", with ([] (Block& b) { b.offset = true; }) },
+        { "a reset between", with ([] (Block& b) { b.reset = true; }) },
+    };
+    for (const auto& c : cases)
+    {
+        // Two oscillators of two slots each: enough held sums for them to be summed ahead.
+        std::array<MultiWaveOscillator, 2> listed, rendered;
+        for (auto* set : { &listed, &rendered })
+            for (auto& osc : *set)
+                osc.prepare (2, 48000.0);
+        std::vector<float> duty (frames, 0.3f), otherDuty (frames, 0.6f), offset (frames, 0.25f);
+        std::array<std::array<std::vector<float>, 4>, 2> a, b; // [other output][oscillator × 2 + slot]
+        for (auto* outs : { &a, &b })
+            for (auto& set : *outs)
+                for (auto& v : set)
+                    v.assign (frames, 7.0f);
+        for (int block = 0; block < 3; ++block)
+        {
+            // The third block is the same as the second: listed anew, then taken again.
+            const Block k = block == 0 ? Block {} : c.second;
+            if (block == 1 && k.reset)
+                for (auto* set : { &listed, &rendered })
+                    for (auto& osc : *set)
+                        osc.reset();
+            const std::array<float, 2> hz { k.hz, k.hz * 1.5f };
+            const float summedHz = k.summedHz > 0.0f ? k.summedHz : k.hz;
+            if (k.summed)
+            {
+                const std::array<MultiWaveOscillator::HeldSum, 4> sums { {
+                    { &listed[0], 0, summedHz },
+                    { &listed[0], 1, summedHz },
+                    { &listed[1], 0, summedHz * 1.5f },
+                    { &listed[1], 1, summedHz * 1.5f },
+                } };
+                MultiWaveOscillator::sumHeldAhead (sums.data(), sums.size(), frames);
+            }
+            const std::vector<float> waveform (frames, k.position);
+            auto& outA = a[k.otherOut ? 1 : 0];
+            auto& outB = b[k.otherOut ? 1 : 0];
+            MultiWaveOscillator::HeldReads reads;
+            for (std::size_t j = 0; j < 4; ++j)
+            {
+                const std::size_t slot = j % 2;
+                MultiWaveOscillatorInputs in;
+                in.frequency = &hz[j / 2];
+                in.frequencyHeld = true;
+                in.waveform = waveform.data();
+                in.waveformHeld = true;
+                in.duty = k.otherDuty ? otherDuty.data() : duty.data();
+                in.stereoPhase = k.offset ? offset.data() : nullptr;
+                in.stereoPhaseHeld = k.offset;
+                if (k.twin && slot == 1)
+                    in.twinSlot = 0;
+                auto& osc = listed[j / 2];
+                if (! osc.listHeldReads (outA[j].data(), frames, slot, in, reads))
+                    osc.render (outA[j].data(), frames, slot, in, nullptr);
+                rendered[j / 2].render (outB[j].data(), frames, slot, in, nullptr);
+            }
+            reads.make();
+            for (std::size_t j = 0; j < 4; ++j)
+            {
+                ASSERT_EQ (std::memcmp (outA[j].data(), outB[j].data(), frames * sizeof (float)), 0)
+                    << c.name << ", block " << block << ", oscillator " << j / 2 + 1 << " slot " << j % 2;
+                const float pa = listed[j / 2].getMasterPhase (j % 2), pb = rendered[j / 2].getMasterPhase (j % 2);
+                ASSERT_EQ (std::memcmp (&pa, &pb, sizeof pa), 0) << c.name << ", block " << block << ", " << j;
+            }
+        }
+    }
+}
