@@ -646,3 +646,97 @@ TEST (StateVariableFilter, FiltersSharingTheirDampingSoundAsEachAlone)
                 << "filter " << i << " at " << note[i] << " dB";
         }
 }
+
+TEST (StateVariableFilter, AChordsFiltersOnGridPointsWithHeldResonancesSoundAsEachAlone)
+{
+    // A chord's voices as the voice set hands them over: every lane on one grid (off the calls'
+    // starts), cutoffs kept only at the grid points, a resonance known to hold given as the
+    // constant, the first filter's cutoff moving (an envelope on it) and the second's held.
+    // Side by side, the held stage must still notice a cutoff that moves at a single grid point
+    // (the first of a call, one between, the last), and the moving stage a resonance that moved
+    // between calls, a call that starts on a grid point too. Each lane must sound as its filters
+    // alone, bit for bit, call after call.
+    constexpr std::size_t lanes = 12, calls = 3;
+    constexpr int shift = 5; // a grid of 32 frames
+    constexpr std::size_t grid = (std::size_t) 1 << shift;
+    struct Case
+    {
+        const char* what;
+        std::size_t frames;
+        std::uint64_t anchor;
+        int heldMovesAt; // which grid point of the last call moves the held cutoff, or −1
+        bool resonanceMoves; // the moving stage's resonance steps between the calls
+    };
+    const Case cases[] = {
+        { "all held but the moving cutoff", 512, 5, -1, false },
+        { "held cutoff moves at the first point", 512, 5, 0, false },
+        { "held cutoff moves between", 512, 5, 7, false },
+        { "held cutoff moves at the last point", 512, 5, 15, false },
+        { "held cutoff moves at the last point, short calls", 64, 5, 1, false },
+        { "resonance steps between calls", 512, 5, -1, true },
+        { "resonance steps, calls start on a point", 64, 0, -1, true },
+        { "resonance steps, calls shorter than the grid", 31, 5, -1, true },
+    };
+    for (const auto& test : cases)
+    {
+        std::vector<std::unique_ptr<StateVariableFilter>> alone, together;
+        for (std::size_t f = 0; f < 2 * lanes; ++f)
+            for (auto* set : { &alone, &together })
+            {
+                set->push_back (std::make_unique<StateVariableFilter> (f % 2 == 0 ? BiquadType::lowPass : BiquadType::bandPass));
+                set->back()->prepare (1, 48000.0);
+                set->back()->setSubBlockLength (grid);
+                if (f % 4 == 3)
+                    set->back()->setRetune (StateVariableFilter::Retune::keepsIntegratorOutputs);
+            }
+        for (std::size_t call = 0; call < calls; ++call)
+        {
+            const std::size_t n = test.frames;
+            const std::uint64_t position = test.anchor + call * n;
+            std::vector<std::vector<float>> points (2 * lanes, std::vector<float> ((n >> shift) + 2));
+            std::vector<BiquadFilterParameters> parameters (2 * lanes);
+            std::vector<std::vector<float>> expected, actual;
+            std::vector<StateVariableFilter::SideBySideJob> jobs (lanes);
+            for (std::size_t v = 0; v < lanes; ++v)
+            {
+                std::vector<float> input (n);
+                for (std::size_t i = 0; i < n; ++i)
+                    input[i] = 0.9f * std::sin (0.02f * (float) ((v + 1) * (i + position)));
+                expected.push_back (input);
+                actual.push_back (input);
+            }
+            for (std::size_t v = 0; v < lanes; ++v)
+            {
+                auto& job = jobs[v];
+                job.data = actual[v].data();
+                job.gridPosition = position;
+                int point = -1;
+                for (std::size_t i = 0; i < n; ++i)
+                {
+                    if (i != 0 && (position + i) % grid != 0)
+                        continue;
+                    point += i != 0 || position % grid == 0 ? 1 : 0;
+                    const auto at = (i + grid - 1) >> shift;
+                    points[2 * v][at] = 300.0f + 40.0f * (float) v + 3.0f * (float) (position + i);
+                    const bool moved = call == calls - 1 && point >= test.heldMovesAt && test.heldMovesAt >= 0;
+                    points[2 * v + 1][at] = 1200.0f + 50.0f * (float) v + (moved ? 700.0f : 0.0f);
+                }
+                for (std::size_t k = 0; k < 2; ++k)
+                {
+                    const std::size_t f = 2 * v + k;
+                    auto& p = parameters[f];
+                    p.cutoffBuffer = points[f].data();
+                    p.hasCutoffBuffer = true;
+                    p.cutoffGridShift = shift;
+                    p.resonance = k == 0 && test.resonanceMoves ? 2.0f + 5.0f * (float) call : 6.0f;
+                    alone[f]->process (expected[v].data(), n, 0, p, position);
+                    job.stages[k] = { together[f].get(), &p, {} };
+                }
+            }
+            StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), n);
+            for (std::size_t v = 0; v < lanes; ++v)
+                ASSERT_EQ (std::memcmp (expected[v].data(), actual[v].data(), n * sizeof (float)), 0)
+                    << test.what << ": lane " << v << ", call " << call;
+        }
+    }
+}
