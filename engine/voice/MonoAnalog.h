@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -181,8 +182,10 @@ public:
     // Velocity factors and the envelope, sequencer, mod-wheel, timbre and pressure routings (these,
     // the LFO routings and the binding are in MonoAnalogRouting.cpp).
     void applyModulation (std::size_t n);
-    // `sourceHeld`: the source is known to hold source[0] through the block.
-    void applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
+    // `sourceHeld`: the source is known to hold source[0] through the block. True when the
+    // routing, held through the block, worked out the parameter's own resting value and so left
+    // it as it was.
+    bool applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
                           bool allowCentring, bool doubleScale);
     void processSources (std::size_t n);
     // An unheard oscillator 3 at a held frequency is moved along after processSources together with
@@ -465,6 +468,25 @@ private:
         int marksVoice = -1;
     } keptControls;
     uint64_t lastHandOvers = 0; // the list's handOverCount at the last block's control work
+
+    // A mod wheel routing that left its parameter as it was (wheel, amount and parameter at rest,
+    // the sum clamped back to the parameter's own value) leaves it so again while the wheel holds
+    // the very same value, the list hands nothing over and the voice copies neither the amount
+    // nor the parameter: every read would show the same. A held chord asked it of every voice in
+    // every block. Forgotten whenever a slot takes its row afresh.
+    struct StandingModWheel
+    {
+        const ParameterBufferList* list = nullptr; // read from, at its handOverCount below
+        uint64_t handOvers = 0;                    // 0: none stands
+        float wheel = 0.0f;
+        // Where the voice marks its copies of the amount and the parameter.
+        ParameterBufferList::CopyMarks marks;
+        uint64_t marksLayout = 0;
+        int marksVoice = -1, marksParameter = -1;
+    } standingModWheel;
+    bool modWheelStands() const noexcept;
+    // After the routing ran: keeps what it found when it left its parameter `untouched`.
+    void keepModWheelStanding (bool untouched) noexcept;
     // This block's control work found keptControls standing: its reads of them take them there.
     bool controlsKept = false;
     // At the start of a sounding block's control work: sets controlsKept, reading the controls
@@ -778,6 +800,14 @@ inline void MonoAnalog::keepOscillatorControls() noexcept
         controlsKept = keptControls.held && ! readList->copiedAny (keptControls.marks);
     else
         takeOscillatorControls (handOvers, steady);
+}
+
+inline bool MonoAnalog::modWheelStands() const noexcept
+{
+    // Inline: the answer is a few words of the voice, asked in every block of a held chord.
+    const auto& s = standingModWheel;
+    return s.handOvers != 0 && modWheelHeld && s.list == readList && s.handOvers == readList->handOverCount()
+           && std::memcmp (modWheelBuffer, &s.wheel, sizeof (float)) == 0 && ! readList->copiedAny (s.marks);
 }
 
 inline bool MonoAnalog::unheard (int levelParameter, std::size_t n) noexcept

@@ -55,6 +55,7 @@ void MonoAnalog::keepDestinations() noexcept
 {
     if (staleSlots == 0)
         return;
+    standingModWheel.handOvers = 0;
     for (int s = 0; s < slotCount; ++s)
     {
         const auto bit = (uint16_t) (1u << s);
@@ -185,12 +186,12 @@ void MonoAnalog::bindModulationDestinations()
 }
 
 //==============================================================================
-void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
+bool MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
                                   bool allowCentring, bool doubleScale)
 {
     const auto& kept = slot.kept;
     if (kept.row == nullptr || kept.reachesNothing)
-        return;
+        return false;
     const bool adds = source != nullptr && slot.amount != nullptr;
     const bool centred = allowCentring && kept.centred;
     const bool noteScaled = doubleScale && kept.noteScale;
@@ -213,7 +214,7 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
         result = result < kept.minimum ? kept.minimum : result;
         result = result > kept.maximum ? kept.maximum : result;
         if (std::memcmp (&result, &rest, sizeof (float)) == 0)
-            return;
+            return true;
     }
     else
     {
@@ -224,7 +225,7 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
                    && (ModulationSlot::amountIsZero (slot, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
         };
         if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (kept)) && (! adds || addsZeros())) // the cheap question first
-            return;
+            return false;
     }
     auto* row = kept.row;
     // One number overwrites the whole block: the voice's copy need not be filled first.
@@ -232,12 +233,12 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     float* dest = oneValue ? ModulationSlot::destinationToOverwrite (*row, n, before)
                            : ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
-        return;
+        return false;
     levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (kept);
     if (oneValue)
     {
         Vec::fill (result, dest, n);
-        return;
+        return false;
     }
 
     if (adds)
@@ -257,6 +258,30 @@ void MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     }
 
     Vec::clamp (dest, row->minimum, row->maximum, dest, n);
+    return false;
+}
+
+void MonoAnalog::keepModWheelStanding (bool untouched) noexcept
+{
+    auto& s = standingModWheel;
+    s.handOvers = 0;
+    const auto& kept = slots[modWheelSlot].kept;
+    if (! untouched || ! modWheelHeld || kept.list != readList || kept.voice != voiceIndex)
+        return;
+    if (s.list != readList || s.marksLayout != readList->layoutVersion() || s.marksVoice != voiceIndex
+        || s.marksParameter != kept.restIndex)
+    {
+        const std::array<int, 2> indices { P::ModWheelAmount, kept.restIndex };
+        s.list = readList;
+        s.marksLayout = readList->layoutVersion();
+        s.marksVoice = voiceIndex;
+        s.marksParameter = kept.restIndex;
+        s.marks = readList->copyMarksOf (voiceIndex, indices.data(), indices.size());
+    }
+    if (readList->copiedAny (s.marks))
+        return; // read from the voice's copies, which the next block need not make
+    s.wheel = modWheelBuffer[0];
+    s.handOvers = readList->handOverCount();
 }
 
 bool MonoAnalog::reachesLevelOrBalance (const ModulationSlot::Kept& kept) const noexcept
@@ -373,10 +398,10 @@ void MonoAnalog::applyModulation (std::size_t n)
     }
 
     // A slot that reaches nothing is not asked at all (`reachingSlots`): its amount goes unread.
-    if (reaches (modWheelSlot))
+    if (reaches (modWheelSlot) && ! modWheelStands())
     {
         takeAmount (modWheelSlot, P::ModWheelAmount);
-        applyExpression (n, slots[modWheelSlot], modWheelBuffer, modWheelHeld, true, false);
+        keepModWheelStanding (applyExpression (n, slots[modWheelSlot], modWheelBuffer, modWheelHeld, true, false));
     }
     if (reaches (timbreSlot))
     {
