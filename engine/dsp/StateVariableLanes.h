@@ -71,6 +71,22 @@ void recordsToRows (const StateVariableFilter::Lane* const* records, std::size_t
 void rowsToRecords (const double* rows, std::size_t count, StateVariableFilter::Lane* const* records,
                     bool coefficientsMoved) noexcept;
 
+// The lanes' kernels (StateVariableLanes.cpp), `width` lanes a multiple of 4 throughout:
+// - runLanes: n frames of every lane from `in` into `out` (the same buffer, or one that does not
+//   overlap it), the states moving on in `rows`;
+// - takeCoefficients: the coefficients of every lane whose `takes` control is set, setCoefficients'
+//   steps on its controls; the other lanes keep theirs;
+// - statesFinite: whether every lane's two states are finite;
+// - gatherLanes / scatterLanes: frames [from, from + m) of `used` voices' data into `work`, frame by
+//   frame with `width` lanes to a frame (the lanes beyond `used` zero), and back.
+void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n) noexcept;
+void takeCoefficients (double* rows, const double* controls, std::size_t width) noexcept;
+bool statesFinite (const double* rows, std::size_t width) noexcept;
+void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::size_t from, std::size_t m,
+                  float* work) noexcept;
+void scatterLanes (const float* work, std::size_t used, std::size_t width, std::size_t from, std::size_t m,
+                   float* const* data) noexcept;
+
 // tan of the prewarp's angle (0 up to just below a quarter turn) in double: the sine and cosine
 // of the angle or of its distance to the quarter turn, whichever is at most an eighth turn, as
 // Taylor polynomials (their next terms are below 5e-17 there), then one division. Within 5e-16
