@@ -2,7 +2,9 @@
 
 #include "presets/SafeXml.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace SettingsFile
@@ -49,6 +51,29 @@ std::unique_ptr<juce::PropertiesFile> createSettingsFile()
     return file;
 }
 
+namespace
+{
+    // The binary forms' content: a count, then keys and values as zero-ended strings, which the
+    // framework's reader takes as UTF-8 unchecked and walks past the end of a broken sequence.
+    bool stringsAreUtf8 (const void* content, size_t size)
+    {
+        const auto* data = static_cast<const char*> (content);
+
+        for (size_t start = std::min<size_t> (4, size); start < size;)
+        {
+            const auto* zero = static_cast<const char*> (std::memchr (data + start, 0, size - start));
+            const auto length = (zero != nullptr ? (size_t) (zero - data) : size) - start;
+
+            if (! juce::CharPointer_UTF8::isValidString (data + start, (int) length))
+                return false;
+
+            start += length + 1;
+        }
+
+        return true;
+    }
+}
+
 bool isSafeToLoad (const juce::File& file)
 {
     if (! file.existsAsFile())
@@ -69,18 +94,20 @@ bool isSafeToLoad (const juce::File& file)
     // The framework's magic numbers: "PROP" for the binary form, "CPRP" for the compressed one.
     const auto magic = bytes.getSize() >= 4 ? juce::ByteOrder::littleEndianInt (bytes.getData()) : 0u;
     if (magic == juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'))
-        return true;
+        return stringsAreUtf8 (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4);
 
     if (magic == juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'))
     {
         juce::MemoryInputStream compressed (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4, false);
         juce::GZIPDecompressorInputStream content (compressed);
+        juce::MemoryOutputStream inflated;
         char buffer[16384];
-        int64_t total = 0;
+
         for (int got; (got = content.read (buffer, (int) sizeof (buffer))) > 0;)
-            if ((total += got) > maxFileBytes)
+            if (! inflated.write (buffer, (size_t) got) || (int64_t) inflated.getDataSize() > maxFileBytes)
                 return false;
-        return true;
+
+        return stringsAreUtf8 (inflated.getData(), inflated.getDataSize());
     }
 
     // The framework parses the XML form's bytes in place as UTF-8 (unless they start with a UTF-16

@@ -34,9 +34,10 @@ namespace SettingsFile
 
     /** Whether the framework's reader may load `file`: missing, or at most `maxFileBytes`
         holding the binary form, the compressed form inflating to at most `maxFileBytes`, or a
-        plain XML document (SafeXml). The framework's reader inflates without limit and parses
-        XML by recursion, so a damaged or hostile file would otherwise exhaust the host's
-        memory, overflow its stack or never return. */
+        plain XML document (SafeXml), its text or strings all UTF-8. The framework's reader
+        inflates without limit, parses XML by recursion and takes any bytes for UTF-8, so a
+        damaged or hostile file would otherwise exhaust the host's memory, overflow its stack,
+        never return or have the text read past its end. */
     bool isSafeToLoad (const juce::File& file);
 
     /** When `file` is not safe to load, moves it to "<name>.unreadable" beside it (replacing

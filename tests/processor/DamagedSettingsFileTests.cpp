@@ -73,6 +73,22 @@ namespace
                    "\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x2f\xff\x1f\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff";
                   return juce::MemoryBlock (bytes, sizeof (bytes) - 1);
               } },
+            // Found by the fuzzer: the framework takes the binary forms' strings as UTF-8 unchecked,
+            // and the favourites' reader walked past the end of this value's broken sequence.
+            { "compressed strings that are not UTF-8", [] {
+                  juce::MemoryOutputStream bytes;
+                  juce::Base64::convertFromBase64 (bytes, "Q1BSUHjaY2JgYCgoyk8pTa7xS8xNZQjzD/Jz9FYISK3ILGZISyzLLy3KLEktZnBy9PNWcNR3"
+                                                          "cgwOVgh2Df//YVAABKm4AEoTEh8=");
+                  return bytes.getMemoryBlock();
+              } },
+            { "binary strings that are not UTF-8", [] {
+                  juce::MemoryOutputStream bytes;
+                  bytes.writeInt (juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'));
+                  bytes.writeInt (1);
+                  static const char strings[] = "favourites\0BANK A/\xc3";
+                  bytes.write (strings, sizeof (strings));
+                  return bytes.getMemoryBlock();
+              } },
             { "compressed content of 512 MB", [] { return compressedBomb (512LL * 1024 * 1024); } },
             { "file over 4 MB", [] { return repeated ("PROP", "\x01", 5 * 1024 * 1024, ""); } },
         };
@@ -141,6 +157,7 @@ TEST (DamagedSettingsFile, EveryFormTheFrameworkWritesIsStillRead)
 {
     TemporaryHome home;
     const auto file = settingsFileIn (home);
+    const auto favourites = juce::String::fromUTF8 ("BANK A/BASS SEQUENCE\nUSER/\xc3\x9cN\xc3\x8f\xf0\x9f\x8e\xb9\n");
 
     for (auto format : { juce::PropertiesFile::storeAsXML, juce::PropertiesFile::storeAsBinary,
                          juce::PropertiesFile::storeAsCompressedBinary })
@@ -149,11 +166,11 @@ TEST (DamagedSettingsFile, EveryFormTheFrameworkWritesIsStillRead)
         options.storageFormat = format;
         {
             juce::PropertiesFile written (file, options);
-            written.setValue (SettingsFile::favouritesKey(), "BANK A/BASS SEQUENCE\n");
+            written.setValue (SettingsFile::favouritesKey(), favourites);
             ASSERT_TRUE (written.save());
         }
         EXPECT_TRUE (SettingsFile::isSafeToLoad (file));
-        EXPECT_EQ (SettingsFile::createSettingsFile()->getValue (SettingsFile::favouritesKey()), "BANK A/BASS SEQUENCE\n");
+        EXPECT_EQ (SettingsFile::createSettingsFile()->getValue (SettingsFile::favouritesKey()), favourites);
         EXPECT_FALSE (file.getSiblingFile ("VORNAK Pexis.settings.unreadable").exists());
     }
 }
