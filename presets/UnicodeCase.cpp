@@ -63,6 +63,26 @@ namespace
         return true;
     }
 
+    // The character at `p`, moving `p` past it. Text is not always UTF-8 (a file name in another
+    // encoding, a damaged file's text): a broken sequence reads as U+FFFD a byte at a time, and
+    // nothing at or past `end` is read, where stepping by the lead byte alone would go.
+    juce::juce_wchar nextCharacter (const char*& p, const char* end) noexcept
+    {
+        const auto lead = (unsigned char) *p;
+        const int extraBytes = lead < 0x80 ? 0 : lead < 0xc2 ? -1 : lead < 0xe0 ? 1 : lead < 0xf0 ? 2 : lead < 0xf5 ? 3 : -1;
+        const auto isContinuation = [] (char c) { return ((unsigned char) c & 0xc0) == 0x80; };
+
+        if (extraBytes < 0 || extraBytes >= end - p || ! std::all_of (p + 1, p + 1 + extraBytes, isContinuation))
+        {
+            ++p;
+            return 0xfffd;
+        }
+
+        const auto character = *juce::CharPointer_UTF8 (p);
+        p += extraBytes + 1;
+        return character;
+    }
+
     juce::String mapText (const juce::String& text, CharacterMap mapCharacter, const std::array<char, 128>& table)
     {
         const auto* bytes = text.toRawUTF8();
@@ -72,10 +92,10 @@ namespace
             return mapped.compare (bytes) == 0 ? text : juce::String (mapped.c_str(), mapped.size());
 
         std::vector<juce::CharPointer_UTF32::CharType> characters;
-        characters.reserve ((size_t) text.length() + 1);
+        characters.reserve (length + 1);
 
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            characters.push_back ((juce::CharPointer_UTF32::CharType) mapCharacter (*p));
+        for (const auto *p = bytes, *end = bytes + length; p < end;)
+            characters.push_back ((juce::CharPointer_UTF32::CharType) mapCharacter (nextCharacter (p, end)));
 
         characters.push_back (0);
         return juce::String (juce::CharPointer_UTF32 (characters.data()));

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace
@@ -65,4 +66,29 @@ TEST (UnicodeCase, UpperAndLowerCaseOfWholeTextInAnyLocale)
     EXPECT_EQ (upperCaseOfBytes (longAscii.toRawUTF8(), longAscii.getNumBytesAsUTF8()), longAscii.toUpperCase());
     EXPECT_EQ (upperCaseOfBytes (longOther.toRawUTF8(), longOther.getNumBytesAsUTF8()),
                juce::String::repeatedString (utf8 ("Ü"), 200));
+}
+
+// Text that is not UTF-8 (a file name in another encoding, a damaged file's text) maps with
+// each broken byte read as U+FFFD, and nothing past its end is read.
+TEST (UnicodeCase, BrokenSequencesReadAsReplacementCharacters)
+{
+    const std::pair<const char*, const char*> upper[] = {
+        { "caf\xe9", "CAF\xef\xbf\xbd" },                           // Latin-1
+        { "a\xc3", "A\xef\xbf\xbd" },                               // cut short at the end
+        { "\xc3\xbc\xf0\x9f\x8e", "\xc3\x9c\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "\xff\xfe b", "\xef\xbf\xbd\xef\xbf\xbd B" },
+        { "\x80x\xc3x", "\xef\xbf\xbdX\xef\xbf\xbdX" },           // no lead, or no continuation
+    };
+
+    for (const auto& [text, expected] : upper)
+    {
+        // The text's own bytes, ending where the text does, so a read past them is a read past
+        // the block.
+        const auto length = std::strlen (text);
+        const auto copy = std::make_unique<char[]> (length);
+        std::memcpy (copy.get(), text, length);
+
+        EXPECT_EQ (UnicodeCase::toUpperCase (juce::String::fromUTF8 (text)), utf8 (expected)) << text;
+        EXPECT_EQ (upperCaseOfBytes (copy.get(), length), utf8 (expected)) << text;
+    }
 }

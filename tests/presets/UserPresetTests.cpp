@@ -699,10 +699,11 @@ TEST_F (UserPresetTest, NamesInAnyScriptAreUpperCasedTheSameEverywhere)
 
 //==============================================================================
 // The folder's listing decides what is a preset file: one ending ".pexset" in any case,
-// hidden or not, plain or a link to a plain file, directly in the folder. Folders, links to
-// nothing or to a folder, temporary files of saves and other names are not, and the product
-// folder adds the names the preset folder does not have. A rescan, which also reads each
-// file's status, lists the same.
+// hidden or not, plain or a link to a plain file, directly in the folder, its name UTF-8 or
+// not (a byte no UTF-8 reads as U+FFFD in the list). Folders, links to nothing or to a
+// folder, temporary files of saves and other names are not, and the product folder adds the
+// names the preset folder does not have. A rescan, which also reads each file's status, lists
+// the same.
 TEST_F (UserPresetTest, TheFolderListingTakesPlainPresetFilesOnly)
 {
     const auto outside = writePresetFile (home.folder.getChildFile ("Elsewhere/Target.pexset"), { "pads" });
@@ -714,7 +715,7 @@ TEST_F (UserPresetTest, TheFolderListingTakesPlainPresetFilesOnly)
     };
 
     for (const auto* name : { "Plain.pexset", "Shouting.PEXSET", ".Hidden.pexset", ".pexset", "Two.Dots.pexset",
-                              "Ünïcødé 音色 🎹.pexset", "Sub/Inner.pexset", "Plain.pexset.bak", "notes.txt", "pexset",
+                              "Ünïcødé 音色 🎹.pexset", "Caf\xe9.pexset", "Sub/Inner.pexset", "Plain.pexset.bak", "notes.txt", "pexset",
                               ".Plain.pexset.0123456789abcdef0123456789abcdef.tmp" })
         preset (name);
 
@@ -725,8 +726,8 @@ TEST_F (UserPresetTest, TheFolderListingTakesPlainPresetFilesOnly)
     writePresetFile (productFolder().getChildFile ("Old.pexset"), {});
     writePresetFile (productFolder().getChildFile ("plain.pexset"), {}); // the preset folder has PLAIN
 
-    const juce::StringArray expected { ".HIDDEN", ".PEXSET", "LINKED", "OLD", "PLAIN", "SHOUTING", "TWO.DOTS",
-                                       juce::String::fromUTF8 ("ÜNÏCØDÉ 音色 🎹") };
+    const juce::StringArray expected { ".HIDDEN", ".PEXSET", juce::String::fromUTF8 ("CAF\xef\xbf\xbd"), "LINKED", "OLD",
+                                       "PLAIN", "SHOUTING", "TWO.DOTS", juce::String::fromUTF8 ("ÜNÏCØDÉ 音色 🎹") };
 
     Instance instance (archive);
     auto& manager = *instance.manager;
