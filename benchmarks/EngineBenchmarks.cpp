@@ -495,5 +495,3 @@ BENCHMARK (scenarioSpikes3Chord)->Arg (512)->Arg (64)->UseManualTime()->Iteratio
 BENCHMARK (scenarioSpikes3ChordDefaultPreset)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

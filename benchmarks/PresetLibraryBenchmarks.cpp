@@ -91,12 +91,6 @@ private:
                           .getChildFile ("pexis-bench-home-" + juce::Uuid().toString()) };
 };
 
-void initialiseFramework()
-{
-    // Timers, the tree state and the preset manager expect the framework's message manager.
-    static juce::ScopedJuceInitialiser_GUI framework;
-}
-
 double millisecondsSince (std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
@@ -111,7 +105,6 @@ double threadMilliseconds()
 
 void presetLibraryConstructor (benchmark::State& state)
 {
-    initialiseFramework();
     UserLibrary::withPresets ((int) state.range (0));
 
     // Once untimed: what only the first instance of a process pays (tables built once, the
@@ -154,7 +147,6 @@ void presetLibraryConstructor (benchmark::State& state)
 
 void presetLibrarySave (benchmark::State& state)
 {
-    initialiseFramework();
     auto& library = UserLibrary::withPresets ((int) state.range (0));
     PexisProcessor processor;
     auto& manager = *processor.getPresetManager();
@@ -315,7 +307,6 @@ public:
 
 void factoryLibrary (benchmark::State& state)
 {
-    initialiseFramework();
     UserLibrary::withPresets (0);
     // 0 presets stands for the shipped archive itself, as the module embeds it.
     const auto presetCount = (int) state.range (0);
