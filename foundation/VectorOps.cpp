@@ -23,6 +23,8 @@
 #include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace VornakDSP::Vec::HWY_NAMESPACE
 {
@@ -556,9 +558,9 @@ HWY_EXPORT (tanhOfScaled);
 HWY_EXPORT (wrapPhase);
 HWY_EXPORT (activeBuild);
 
-const char* activeBuild() noexcept { return HWY_DYNAMIC_DISPATCH (activeBuild)(); }
+const char* activeBuild() noexcept { return PEXIS_DYNAMIC_DISPATCH (activeBuild)(); }
 
-void fill (float value, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (fill) (value, dst, n); }
+void fill (float value, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (fill) (value, dst, n); }
 
 void zero (float* dst, std::size_t n) noexcept
 {
@@ -578,22 +580,22 @@ void move (const float* src, float* dst, std::size_t n) noexcept
         std::memmove (dst, src, n * sizeof (float));
 }
 
-void addC (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (addC) (src, c, dst, n); }
-void subC (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (subC) (src, c, dst, n); }
-void subCRev (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (subCRev) (src, c, dst, n); }
-void mulC (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (mulC) (src, c, dst, n); }
-void divC (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (divC) (src, c, dst, n); }
-void divCRev (const float* src, float c, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (divCRev) (src, c, dst, n); }
+void addC (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (addC) (src, c, dst, n); }
+void subC (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (subC) (src, c, dst, n); }
+void subCRev (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (subCRev) (src, c, dst, n); }
+void mulC (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (mulC) (src, c, dst, n); }
+void divC (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (divC) (src, c, dst, n); }
+void divCRev (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (divCRev) (src, c, dst, n); }
 
-void add (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (add) (a, b, dst, n); }
-void sub (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (sub) (a, b, dst, n); }
-void mul (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (mul) (a, b, dst, n); }
-void div (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (div) (a, b, dst, n); }
-void minEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (minEvery) (a, b, dst, n); }
-void maxEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (maxEvery) (a, b, dst, n); }
+void add (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (add) (a, b, dst, n); }
+void sub (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (sub) (a, b, dst, n); }
+void mul (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (mul) (a, b, dst, n); }
+void div (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (div) (a, b, dst, n); }
+void minEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (minEvery) (a, b, dst, n); }
+void maxEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (maxEvery) (a, b, dst, n); }
 
-void abs (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (abs) (src, dst, n); }
-void sqr (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (sqr) (src, dst, n); }
+void abs (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (abs) (src, dst, n); }
+void sqr (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (sqr) (src, dst, n); }
 
 void sqrt (const float* src, float* dst, std::size_t n) noexcept
 {
@@ -604,34 +606,34 @@ void sqrt (const float* src, float* dst, std::size_t n) noexcept
 //==============================================================================
 void clampBelow (const float* src, float level, float* dst, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (clampBelow) (src, level, dst, n);
+    PEXIS_DYNAMIC_DISPATCH (clampBelow) (src, level, dst, n);
 }
 
 void clampAbove (const float* src, float level, float* dst, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (clampAbove) (src, level, dst, n);
+    PEXIS_DYNAMIC_DISPATCH (clampAbove) (src, level, dst, n);
 }
 
 void clamp (const float* src, float low, float high, float* dst, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (clamp) (src, low, high, dst, n);
+    PEXIS_DYNAMIC_DISPATCH (clamp) (src, low, high, dst, n);
 }
 
 void replaceBelow (const float* src, float level, float value, float* dst, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (replaceBelow) (src, level, value, dst, n);
+    PEXIS_DYNAMIC_DISPATCH (replaceBelow) (src, level, value, dst, n);
 }
 
 void replaceAbove (const float* src, float level, float value, float* dst, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (replaceAbove) (src, level, value, dst, n);
+    PEXIS_DYNAMIC_DISPATCH (replaceAbove) (src, level, value, dst, n);
 }
 
-void ramp (float offset, float slope, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (ramp) (offset, slope, dst, n); }
+void ramp (float offset, float slope, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (ramp) (offset, slope, dst, n); }
 
 //==============================================================================
-float minimum (const float* src, std::size_t n) noexcept { return HWY_DYNAMIC_DISPATCH (minimum) (src, n); }
-float maximum (const float* src, std::size_t n) noexcept { return HWY_DYNAMIC_DISPATCH (maximum) (src, n); }
+float minimum (const float* src, std::size_t n) noexcept { return PEXIS_DYNAMIC_DISPATCH (minimum) (src, n); }
+float maximum (const float* src, std::size_t n) noexcept { return PEXIS_DYNAMIC_DISPATCH (maximum) (src, n); }
 
 void minMax (const float* src, std::size_t n, float& minOut, float& maxOut) noexcept
 {
@@ -639,10 +641,10 @@ void minMax (const float* src, std::size_t n, float& minOut, float& maxOut) noex
     maxOut = maximum (src, n);
 }
 
-float maxAbs (const float* src, std::size_t n) noexcept { return HWY_DYNAMIC_DISPATCH (maxAbs) (src, n); }
+float maxAbs (const float* src, std::size_t n) noexcept { return PEXIS_DYNAMIC_DISPATCH (maxAbs) (src, n); }
 
 //==============================================================================
-void exp (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (exp) (src, dst, n); }
+void exp (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (exp) (src, dst, n); }
 
 void ln (const float* src, float* dst, std::size_t n) noexcept
 {
@@ -650,10 +652,10 @@ void ln (const float* src, float* dst, std::size_t n) noexcept
         dst[i] = std::log (src[i]);
 }
 
-void sin (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (sin) (src, dst, n); }
-void cos (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (cos) (src, dst, n); }
-void sinTurns (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (sinTurns) (src, dst, n); }
-void cosTurns (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (cosTurns) (src, dst, n); }
+void sin (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (sin) (src, dst, n); }
+void cos (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (cos) (src, dst, n); }
+void sinTurns (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (sinTurns) (src, dst, n); }
+void cosTurns (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (cosTurns) (src, dst, n); }
 
 void pow (const float* base, const float* exponent, float* dst, std::size_t n) noexcept
 {
@@ -661,16 +663,16 @@ void pow (const float* base, const float* exponent, float* dst, std::size_t n) n
         dst[i] = std::pow (base[i], exponent[i]);
 }
 
-void tanh (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (tanh) (src, dst, n); }
+void tanh (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (tanh) (src, dst, n); }
 void tanhOfProduct (const float* a, const float* b, float* dst, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (tanhOfProduct) (a, b, dst, n);
+    PEXIS_DYNAMIC_DISPATCH (tanhOfProduct) (a, b, dst, n);
 }
 void tanhOfScaled (const float* src, float gain, float* dst, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (tanhOfScaled) (src, gain, dst, n);
+    PEXIS_DYNAMIC_DISPATCH (tanhOfScaled) (src, gain, dst, n);
 }
-void wrapPhase (const float* src, float* dst, std::size_t n) noexcept { HWY_DYNAMIC_DISPATCH (wrapPhase) (src, dst, n); }
+void wrapPhase (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (wrapPhase) (src, dst, n); }
 
 void frac (const float* src, float* dst, std::size_t n) noexcept
 {
@@ -703,7 +705,7 @@ float* allocateAligned (std::size_t n)
     // block works in (a chord's first block on voices that never sounded would find them gone).
     const std::size_t cached = std::min (total, cachedHeadBytes);
     std::memset (p, 0, cached);
-    HWY_DYNAMIC_DISPATCH (zeroUncached) (static_cast<float*> (p) + cached / sizeof (float), (total - cached) / sizeof (float));
+    PEXIS_DYNAMIC_DISPATCH (zeroUncached) (static_cast<float*> (p) + cached / sizeof (float), (total - cached) / sizeof (float));
     return static_cast<float*> (p);
 }
 

@@ -24,10 +24,11 @@
     plain arithmetic loops are written so that the compiler vectorises them. The block routines
     are built once per processor family through Highway (AVX-512, AVX2, SSE4 on x86, NEON on
     Arm, and a plain build) and the widest the processor has is chosen at the first call
-    (HWY_DYNAMIC_DISPATCH); each build does the same operations in the same order, with
-    multiply and add rounded apart (no contraction), so no result depends on the processor it
-    runs on. Engine units with block loops of their own build them the same way: their source
-    file is compiled once per target (HWY_TARGET_INCLUDE), the loops inside HWY_NAMESPACE.
+    (PEXIS_DYNAMIC_DISPATCH, VectorDispatch.h); each build does the same operations in the
+    same order, with multiply and add rounded apart (no contraction), so no result depends on
+    the processor it runs on. Engine units with block loops of their own build them the same
+    way: their source file is compiled once per target (HWY_TARGET_INCLUDE), the loops inside
+    HWY_NAMESPACE.
 
     `AlignedBuffer` owns a 64-byte aligned, zero-filled float array that is never reallocated;
     engine units use it for their 4096-float work buffers.

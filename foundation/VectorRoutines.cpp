@@ -15,6 +15,8 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 #include "foundation/TableLanes.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -188,32 +190,32 @@ void interpolateTableAt (const float* source, float scale, float offset, const f
                                                                          final);
         return;
     }
-    HWY_DYNAMIC_DISPATCH (VectorRoutines::interpolateLanes) (source, scale, offset, table, n, out, count);
+    PEXIS_DYNAMIC_DISPATCH (VectorRoutines::interpolateLanes) (source, scale, offset, table, n, out, count);
 }
 
 void multiplyAdd (const float* a, const float* b, const float* c, float* out, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (VectorRoutines::multiplyAdd) (a, b, c, out, n);
+    PEXIS_DYNAMIC_DISPATCH (VectorRoutines::multiplyAdd) (a, b, c, out, n);
 }
 
 void multiplyScalarAdd (const float* a, float k, const float* c, float* out, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (VectorRoutines::multiplyScalarAdd) (a, k, c, out, n);
+    PEXIS_DYNAMIC_DISPATCH (VectorRoutines::multiplyScalarAdd) (a, k, c, out, n);
 }
 
 void multiplyTwiceAdd (const float* a, const float* b, float k, const float* c, float* out, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (VectorRoutines::multiplyTwiceAdd) (a, b, k, c, out, n);
+    PEXIS_DYNAMIC_DISPATCH (VectorRoutines::multiplyTwiceAdd) (a, b, k, c, out, n);
 }
 
 void scaleIntoSum (const ScaledTerm* terms, std::size_t count, float* sum, std::size_t n) noexcept
 {
     if (count > 0)
-        HWY_DYNAMIC_DISPATCH (VectorRoutines::scaleTermsIntoSum) (terms, count, sum, n);
+        PEXIS_DYNAMIC_DISPATCH (VectorRoutines::scaleTermsIntoSum) (terms, count, sum, n);
 }
 
 void binariseAroundLevel (const float* source, float level, float value, float* out, std::size_t count) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (VectorRoutines::binariseAroundLevel) (source, level, value, out, count);
+    PEXIS_DYNAMIC_DISPATCH (VectorRoutines::binariseAroundLevel) (source, level, value, out, count);
 }
 #endif // HWY_ONCE

@@ -14,6 +14,8 @@
 #include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace StateVariableLanes::HWY_NAMESPACE
 {
@@ -430,29 +432,29 @@ HWY_EXPORT (scatterLanes);
 
 void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (runLanes) (rows, width, in, out, n);
+    PEXIS_DYNAMIC_DISPATCH (runLanes) (rows, width, in, out, n);
 }
 
 void takeCoefficients (double* rows, const double* controls, std::size_t width) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (takeCoefficients) (rows, controls, width);
+    PEXIS_DYNAMIC_DISPATCH (takeCoefficients) (rows, controls, width);
 }
 
 bool statesFinite (const double* rows, std::size_t width) noexcept
 {
-    return HWY_DYNAMIC_DISPATCH (statesFinite) (rows, width);
+    return PEXIS_DYNAMIC_DISPATCH (statesFinite) (rows, width);
 }
 
 void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::size_t from, std::size_t m,
                   float* work) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (gatherLanes) (data, used, width, from, m, work);
+    PEXIS_DYNAMIC_DISPATCH (gatherLanes) (data, used, width, from, m, work);
 }
 
 void scatterLanes (const float* work, std::size_t used, std::size_t width, std::size_t from, std::size_t m,
                    float* const* data) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (scatterLanes) (work, used, width, from, m, data);
+    PEXIS_DYNAMIC_DISPATCH (scatterLanes) (work, used, width, from, m, data);
 }
 } // namespace StateVariableLanes
 #endif

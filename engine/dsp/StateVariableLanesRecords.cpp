@@ -10,6 +10,8 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace StateVariableLanes::HWY_NAMESPACE
 {
@@ -117,13 +119,13 @@ HWY_EXPORT (rowsToRecords);
 
 void recordsToRows (const StateVariableFilter::Lane* const* records, std::size_t count, double* rows) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (recordsToRows) (records, count, rows);
+    PEXIS_DYNAMIC_DISPATCH (recordsToRows) (records, count, rows);
 }
 
 void rowsToRecords (const double* rows, std::size_t count, StateVariableFilter::Lane* const* records,
                     bool coefficientsMoved) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (rowsToRecords) (rows, count, records, coefficientsMoved);
+    PEXIS_DYNAMIC_DISPATCH (rowsToRecords) (rows, count, records, coefficientsMoved);
 }
 } // namespace StateVariableLanes
 #endif

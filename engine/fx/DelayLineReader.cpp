@@ -24,6 +24,8 @@ inline float interpolate (float y0, float y1, float y2, float y3, float t) noexc
 #define HWY_TARGET_INCLUDE "engine/fx/DelayLineReader.cpp"
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
+
+#include "foundation/VectorDispatch.h"
 #include <hwy/cache_control.h>
 
 HWY_BEFORE_NAMESPACE();
@@ -164,7 +166,7 @@ void DelayLineReader::readHeld (float seconds, float* out, const DelayLineRing& 
     int32_t p0 = ring.writePosition - 64 - static_cast<int32_t> (whole);
     if (p0 < 4)
         p0 += ring.length;
-    const auto interpolateRun = HWY_DYNAMIC_DISPATCH (DelayLineKernels::interpolateRun);
+    const auto interpolateRun = PEXIS_DYNAMIC_DISPATCH (DelayLineKernels::interpolateRun);
     std::size_t i = 0;
     while (i < frames)
     {

@@ -14,6 +14,8 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace EffectsFilterKernels::HWY_NAMESPACE
 {
@@ -657,7 +659,7 @@ void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::
     }
     if (used == 0)
         return;
-    HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runCount) (used, lanes, in, out, frames);
+    PEXIS_DYNAMIC_DISPATCH (EffectsFilterKernels::runCount) (used, lanes, in, out, frames);
     used = 0;
     for (std::size_t r = 0; r < count; ++r)
     {
@@ -705,7 +707,7 @@ bool EffectsFilter::runBesidePairs (const Run* runs, std::size_t count, std::siz
         in[r] = r < count && all[r]->source != nullptr ? all[r]->source : all[r]->data;
         out[r] = all[r]->data;
     }
-    HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runBesidePairs) (lanes, lanes + firsts, in, out, frames);
+    PEXIS_DYNAMIC_DISPATCH (EffectsFilterKernels::runBesidePairs) (lanes, lanes + firsts, in, out, frames);
     for (std::size_t r = 0; r < firsts + 2; ++r)
     {
         auto& state = all[r]->filter->states[all[r]->channel];
@@ -762,7 +764,7 @@ void EffectsFilter::processPairsInSeries (const Run* first, const Run* second, s
         a[k] = BiquadLane (first[k].filter->coefficients, first[k].filter->states[first[k].channel]);
         b[k] = BiquadLane (second[k].filter->coefficients, second[k].filter->states[second[k].channel]);
     }
-    HWY_DYNAMIC_DISPATCH (EffectsFilterKernels::runPairsInSeries) (a, b, data, frames);
+    PEXIS_DYNAMIC_DISPATCH (EffectsFilterKernels::runPairsInSeries) (a, b, data, frames);
     for (std::size_t k = 0; k < 2; ++k)
     {
         auto& firstState = first[k].filter->states[first[k].channel];

@@ -39,6 +39,8 @@ struct DampedLines
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace ReverbKernels::HWY_NAMESPACE
 {
@@ -295,8 +297,8 @@ void Reverb::mixAndWrite (float* left, float* right, std::size_t n, const Output
     }
 
     float* feedback[4] { f[0], f[1], f[2], f[3] };
-    const auto mix = blended ? HWY_DYNAMIC_DISPATCH (ReverbKernels::mixBlended)
-                             : HWY_DYNAMIC_DISPATCH (ReverbKernels::mix);
+    const auto mix = blended ? PEXIS_DYNAMIC_DISPATCH (ReverbKernels::mixBlended)
+                             : PEXIS_DYNAMIC_DISPATCH (ReverbKernels::mix);
     ReverbKernels::DampedLines damped { { d[0], d[1], d[2], d[3] }, {}, amount, gainRamp };
     for (std::size_t j = 0; j < 4; ++j)
         damped.low[j] = lines[j].line->lowPassed();

@@ -24,6 +24,8 @@ struct HeldMix
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace DelayStepKernels::HWY_NAMESPACE
 {
@@ -199,7 +201,7 @@ void SimpleDelay::limitLoop (float* data, std::size_t frames) noexcept
 {
     constexpr float range = loopCeiling - loopKnee;
     // Nearly every block lies within the knee (and holds no NaN): one vector pass settles it.
-    const auto allWithin = HWY_DYNAMIC_DISPATCH (DelayStepKernels::allWithin);
+    const auto allWithin = PEXIS_DYNAMIC_DISPATCH (DelayStepKernels::allWithin);
     if (allWithin (data, loopKnee, frames))
         return;
     // A block that reaches the knee mostly does so in a few places: pieces wholly within it are
@@ -455,9 +457,9 @@ bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
             if (! twoLines)
             {
                 if (mixedInPass)
-                    HWY_DYNAMIC_DISPATCH (DelayStepKernels::feedMixed) (d1, fb, x, in, mix, n);
+                    PEXIS_DYNAMIC_DISPATCH (DelayStepKernels::feedMixed) (d1, fb, x, in, mix, n);
                 else
-                    HWY_DYNAMIC_DISPATCH (DelayStepKernels::feed) (d1, fb, x, in, w, n);
+                    PEXIS_DYNAMIC_DISPATCH (DelayStepKernels::feed) (d1, fb, x, in, w, n);
             }
             else
             {
@@ -467,9 +469,9 @@ bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
                 const float* other = channel == 0 ? d2 : d1;
                 const float* g = stereoGain.data() + start;
                 if (mixedInPass)
-                    HWY_DYNAMIC_DISPATCH (DelayStepKernels::panAndFeedMixed) (d1, d2, own, other, g, fb, x, in, mix, n);
+                    PEXIS_DYNAMIC_DISPATCH (DelayStepKernels::panAndFeedMixed) (d1, d2, own, other, g, fb, x, in, mix, n);
                 else
-                    HWY_DYNAMIC_DISPATCH (DelayStepKernels::panAndFeed) (d1, d2, own, other, g, fb, x, in, w, n);
+                    PEXIS_DYNAMIC_DISPATCH (DelayStepKernels::panAndFeed) (d1, d2, own, other, g, fb, x, in, w, n);
             }
             if (mixHeld && ! mixedInPass)
                 DryWet::mixHeld (x, w, x, n, heldDry, heldWet);

@@ -10,6 +10,8 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace DriveKernels::HWY_NAMESPACE
 {
@@ -72,7 +74,7 @@ void SimpleDrive::shapeAtHeldGain (const float* data, float* w, std::size_t fram
 {
     // The boost, the gain, the clip and the cut in one pass where the gain holds (the soft shape
     // takes its own pass), each product rounded as the separate passes round it.
-    HWY_DYNAMIC_DISPATCH (DriveKernels::boostAndClip) (data, boost, factor, hard, cut, w, frames);
+    PEXIS_DYNAMIC_DISPATCH (DriveKernels::boostAndClip) (data, boost, factor, hard, cut, w, frames);
     if (! hard)
     {
         Vec::tanh (w, w, frames);

@@ -17,6 +17,8 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace ADSRKernels::HWY_NAMESPACE
 {
@@ -441,7 +443,7 @@ void ADSR::stepHeldDecay (float* out, std::size_t n, bool write) noexcept
         return;
     }
     anchorFrames = m + n;
-    level = HWY_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (level, anchorTarget, anchorLevel - anchorTarget,
+    level = PEXIS_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (level, anchorTarget, anchorLevel - anchorTarget,
                                                                  lanePowers.data(), laneStep, out, n / decayLanes, write);
 }
 
@@ -455,12 +457,12 @@ void ADSR::stepHeldDecayInParts (float* out, std::size_t n, bool write) noexcept
     std::size_t k = 0;
     if (n % decayLanes == 0)
     {
-        x = HWY_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (x, target, distance, lanePowers.data(), laneStep, out,
+        x = PEXIS_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (x, target, distance, lanePowers.data(), laneStep, out,
                                                                  n / decayLanes, write);
         k = n;
     }
     else
-        k = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (x, target, distance, lanePowers.data(), laneStep, out, n, 0,
+        k = PEXIS_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (x, target, distance, lanePowers.data(), laneStep, out, n, 0,
                                                             clearUntil - m, write);
     m += k;
     // The plain build takes whole steps from lane 0 only: the rest frame by frame, as the walk
@@ -557,7 +559,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             if (p.outputUnread)
                 k += unheardLine<true> (s, v, x, m, to - k);
             else
-                k += HWY_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, v, true, linearStep - 1, x, m,
+                k += PEXIS_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, v, true, linearStep - 1, x, m,
                                                                       out + k, to - k, true);
             for (; k < to && x < v; ++k)
             {
@@ -585,7 +587,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         uint64_t m = anchorFrames;
         while (k < to && ! (m >= clear && arrivedAt (x, target)))
         {
-            const std::size_t walked = HWY_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
+            const std::size_t walked = PEXIS_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
                 x, target, distance, lanePowers.data(), laneStep, out + k, to - k, laneOf (m),
                 clear > m ? clear - m : 0, ! p.outputUnread);
             m += walked;
@@ -626,7 +628,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
             if (p.outputUnread)
                 k += unheardLine<false> (s, 1.0, x, m, to - k);
             else
-                k += HWY_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, 1.0, false, linearStep, x, m,
+                k += PEXIS_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, 1.0, false, linearStep, x, m,
                                                                       out + k, to - k, true);
             for (; k < to && x != 0.0; ++k)
             {

@@ -10,6 +10,8 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace LfoAlongTimeKernels::HWY_NAMESPACE
 {
@@ -229,23 +231,23 @@ HWY_EXPORT (smooth);
 
 void LfoAlongTime::steadyRamp (double x, double high, double rest, float* ramp, std::size_t count) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (LfoAlongTimeKernels::steadyRamp) (x, high, rest, ramp, count);
+    PEXIS_DYNAMIC_DISPATCH (LfoAlongTimeKernels::steadyRamp) (x, high, rest, ramp, count);
 }
 
 bool LfoAlongTime::holdsOneValue (const float* x, std::size_t n) noexcept
 {
-    return n == 0 || HWY_DYNAMIC_DISPATCH (LfoAlongTimeKernels::holdsOneValue) (x, n);
+    return n == 0 || PEXIS_DYNAMIC_DISPATCH (LfoAlongTimeKernels::holdsOneValue) (x, n);
 }
 
 void LfoAlongTime::sineArguments (const float* ramp, float* out, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (LfoAlongTimeKernels::sineArguments) (ramp, out, n);
+    PEXIS_DYNAMIC_DISPATCH (LfoAlongTimeKernels::sineArguments) (ramp, out, n);
 }
 
 void LfoAlongTime::smooth (BiquadLane* lanes, float* const* data, std::size_t count, std::size_t n) noexcept
 {
     if (count == 0 || n == 0)
         return;
-    HWY_DYNAMIC_DISPATCH (LfoAlongTimeKernels::smooth) (lanes, data, std::min (count, maximumSections), n);
+    PEXIS_DYNAMIC_DISPATCH (LfoAlongTimeKernels::smooth) (lanes, data, std::min (count, maximumSections), n);
 }
 #endif

@@ -8,6 +8,8 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace LfoSmoothingKernels::HWY_NAMESPACE
 {
@@ -154,6 +156,6 @@ void LfoSmoothingLanes::run (BiquadLane* lanes, float* const* data, std::size_t 
 {
     if (count == 0 || n == 0)
         return;
-    HWY_DYNAMIC_DISPATCH (LfoSmoothingKernels::run) (lanes, data, std::min (count, maximumSections), n);
+    PEXIS_DYNAMIC_DISPATCH (LfoSmoothingKernels::run) (lanes, data, std::min (count, maximumSections), n);
 }
 #endif

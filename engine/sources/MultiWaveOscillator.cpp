@@ -24,6 +24,8 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 #include "foundation/SineLanes.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -637,13 +639,13 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
     // The pure sine (the table's default) shapes and weighs its phases in one pass (in the full
     // band: a ring band may have to silence it).
     if (sounding == 1 && weights[0] > 0.0f && ! shapingRingBand
-        && HWY_DYNAMIC_DISPATCH (MultiWaveKernels::weightedSine) (phase, offset, offsetHeld, weights[0], out, n))
+        && PEXIS_DYNAMIC_DISPATCH (MultiWaveKernels::weightedSine) (phase, offset, offsetHeld, weights[0], out, n))
         return;
 
     if (offset != nullptr)
     {
         float* s = shiftedPhase.data();
-        if (! HWY_DYNAMIC_DISPATCH (MultiWaveKernels::shiftPhases) (phase, offset, s, n))
+        if (! PEXIS_DYNAMIC_DISPATCH (MultiWaveKernels::shiftPhases) (phase, offset, s, n))
             for (std::size_t i = 0; i < n; ++i)
             {
                 const float x = phase[i] + offset[i] + 1.0f;
@@ -672,7 +674,7 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
         }
         subUnits[i].render (phase, subOutput.data(), n, frequency, duty, blockFrequencyHeld);
         if (silent)
-            HWY_DYNAMIC_DISPATCH (MultiWaveKernels::scaleOntoSilence) (subOutput.data(), w, out, n);
+            PEXIS_DYNAMIC_DISPATCH (MultiWaveKernels::scaleOntoSilence) (subOutput.data(), w, out, n);
         else
             multiplyScalarAdd (subOutput.data(), w, out, out, n);
         silent = false;

@@ -36,6 +36,8 @@ inline float sampleOf (std::uint32_t s) noexcept
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace NoiseKernels::HWY_NAMESPACE
 {
@@ -83,7 +85,7 @@ void Noise::generate (float* out, std::size_t n) noexcept
     if (n >= 2 * lanes)
     {
         constexpr Step leap = stepsOf (one, lanes);
-        state = HWY_DYNAMIC_DISPATCH (NoiseKernels::generateLeaping) (state, out, n, one, leap);
+        state = PEXIS_DYNAMIC_DISPATCH (NoiseKernels::generateLeaping) (state, out, n, one, leap);
         return;
     }
     std::uint32_t s = state;

@@ -17,6 +17,8 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace PhaseSum::HWY_NAMESPACE
 {
@@ -394,7 +396,7 @@ void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::s
     // Chunks of two vectors of the widest lanes stepChains takes.
     inLanes<32> (phase, frequency, rate, count, alone,
                  [n] (float* p, const float* d, const std::size_t*, std::size_t lanes) {
-                     HWY_DYNAMIC_DISPATCH (PhaseSum::stepChains) (p, d, lanes, n);
+                     PEXIS_DYNAMIC_DISPATCH (PhaseSum::stepChains) (p, d, lanes, n);
                  });
 }
 
@@ -412,13 +414,13 @@ void sumsOfHeldBlocks (float* phase, const float* frequency, double rate, float*
                         float* to[chunk];
                         for (std::size_t k = 0; k < lanes; ++k)
                             to[k] = out[where[k]];
-                        HWY_DYNAMIC_DISPATCH (PhaseSum::sumChains) (p, d, to, lanes, n);
+                        PEXIS_DYNAMIC_DISPATCH (PhaseSum::sumChains) (p, d, to, lanes, n);
                     });
 }
 
 bool holdsOneFrequency (const float* frequency, std::size_t n) noexcept
 {
-    return n > 0 && HWY_DYNAMIC_DISPATCH (PhaseSum::holdsFirstValue) (frequency, n);
+    return n > 0 && PEXIS_DYNAMIC_DISPATCH (PhaseSum::holdsFirstValue) (frequency, n);
 }
 
 float sumBlock (float start, const float* frequency, double rate, float* phase, float* work, std::size_t n) noexcept
@@ -431,7 +433,7 @@ float sumBlock (float start, const float* frequency, double rate, float* phase, 
     // takes the short path for the usual case of a phase that stays below 2 (exactly what
     // wrap gives there: x − 1 is exact for x in [1, 2)).
     float p = start;
-    HWY_DYNAMIC_DISPATCH (PhaseSum::phaseIncrements) (frequency, rate, work, n);
+    PEXIS_DYNAMIC_DISPATCH (PhaseSum::phaseIncrements) (frequency, rate, work, n);
     for (std::size_t i = 0; i < n; ++i)
     {
         const float increment = work[i];

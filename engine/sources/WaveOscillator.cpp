@@ -68,6 +68,8 @@ struct RowAt
 #define HWY_TARGET_INCLUDE "engine/sources/WaveOscillator.cpp"
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
+
+#include "foundation/VectorDispatch.h"
 #include <hwy/cache_control.h>
 
 #include "foundation/SineLanes.h"
@@ -552,7 +554,7 @@ void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_
             ++end;
         const WaveOscillatorKernels::RowRead read { row.samples, row.size(), row.length, row.start,
                                                     row.length * (float) (frequency[t] / sampleRate) };
-        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedRow) (phase + t, read, 1.0f, false, out + t, end - t);
+        PEXIS_DYNAMIC_DISPATCH (WaveOscillatorKernels::weightedRow) (phase + t, read, 1.0f, false, out + t, end - t);
         t = end;
     }
 }
@@ -566,7 +568,7 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
         case sine:
         case cosine:
             if (type == sine)
-                HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::sineOfPhases) (phase, out, n);
+                PEXIS_DYNAMIC_DISPATCH (WaveOscillatorKernels::sineOfPhases) (phase, out, n);
             else
                 Vec::cosTurns (phase, out, n);
             // A ring band holds nothing past its limit, the sine's one harmonic neither.
@@ -645,7 +647,7 @@ void WaveOscillator::holdRowFor (float frequency) noexcept
 void WaveOscillator::readHeld (const HeldRead* const* reads, std::size_t count, std::size_t n) noexcept
 {
     if (count > 0)
-        HWY_DYNAMIC_DISPATCH (WaveOscillatorKernels::readHeld) (reads, count, std::min (n, Vec::workBufferSize));
+        PEXIS_DYNAMIC_DISPATCH (WaveOscillatorKernels::readHeld) (reads, count, std::min (n, Vec::workBufferSize));
 }
 
 bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,

@@ -13,6 +13,8 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace CopyMixKernels::HWY_NAMESPACE
 {
@@ -61,6 +63,6 @@ HWY_EXPORT (mixUnisonCopy);
 void mixUnisonCopy (const float* osc1, const float* osc2, const float* ring, const CopyMixGains& gains, bool first,
                     float* sum, std::size_t n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (CopyMixKernels::mixUnisonCopy) (osc1, osc2, ring, gains, first, sum, n);
+    PEXIS_DYNAMIC_DISPATCH (CopyMixKernels::mixUnisonCopy) (osc1, osc2, ring, gains, first, sum, n);
 }
 #endif // HWY_ONCE

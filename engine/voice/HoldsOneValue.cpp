@@ -9,6 +9,8 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "foundation/VectorDispatch.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace HoldsOneValueKernels::HWY_NAMESPACE
 {
@@ -50,6 +52,6 @@ HWY_EXPORT (holdsOneValue);
 
 bool ModulationMath::holdsOneValue (const float* x, std::size_t n) noexcept
 {
-    return HWY_DYNAMIC_DISPATCH (HoldsOneValueKernels::holdsOneValue) (x, n);
+    return PEXIS_DYNAMIC_DISPATCH (HoldsOneValueKernels::holdsOneValue) (x, n);
 }
 #endif // HWY_ONCE

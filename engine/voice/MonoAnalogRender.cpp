@@ -161,19 +161,26 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
     const int copies = std::clamp (unisonCount, 1, maximumUnison);
     const float g = unisonGains[(std::size_t) copies - 1];
 
-    std::array<MultiWaveOscillatorInputs, 2> in;
-    for (std::size_t k = 0; k < 2; ++k)
-    {
+    // Each field written once, in place: a default-built pair cleared first and then overwritten
+    // costs a clearing pass per voice, every block. The frequencies are set per copy below.
+    const auto inputsOf = [&] (std::size_t k) {
         const auto& op = oscillatorParameters[k];
         bool offsetHolds = controlsKept;
-        in[k].stereoPhase = shortcuts.stereoPhaseOff ? nullptr
-                            : controlsKept           ? keptControls.stereoPhase[k]
-                                                     : readParameter (op.stereoPhase, n, offsetHolds);
-        in[k].stereoPhaseHeld = in[k].stereoPhase != nullptr && offsetHolds;
-        in[k].waveform = oscillatorMorphs[k];
-        in[k].waveformHeld = oscillatorMorphHeld[k];
-        in[k].duty = controlsKept ? keptControls.duty[k] : readParameter (op.duty);
-    }
+        const float* stereoPhase = shortcuts.stereoPhaseOff ? nullptr
+                                   : controlsKept           ? keptControls.stereoPhase[k]
+                                                            : readParameter (op.stereoPhase, n, offsetHolds);
+        const float* duty = controlsKept ? keptControls.duty[k] : readParameter (op.duty);
+        return MultiWaveOscillatorInputs { nullptr,
+                                           false,
+                                           stereoPhase,
+                                           stereoPhase != nullptr && offsetHolds,
+                                           oscillatorMorphs[k],
+                                           oscillatorMorphHeld[k],
+                                           duty,
+                                           MultiWaveOscillatorInputs::noTwin,
+                                           nullptr };
+    };
+    std::array<MultiWaveOscillatorInputs, 2> in { inputsOf (0), inputsOf (1) };
     // A held note (the usual block) lets held detune and tuning make one frequency per copy.
     const bool pitchHeld = ! shortcuts.firstChannelWork && ! shortcuts.frequenciesAhead && notePitchHolds (n);
 
