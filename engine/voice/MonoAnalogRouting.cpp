@@ -53,8 +53,14 @@ void MonoAnalog::setDestination (Slot slot, float value) noexcept
 
 void MonoAnalog::keepDestinations() noexcept
 {
+    // Every routing pass asks for its destinations first: one that may reach the pitch may write
+    // its frames, which the glide then forms again rather than keeping them.
     if (staleSlots == 0)
+    {
+        if (pitchSlots != 0)
+            pitchOverwritten();
         return;
+    }
     standingModWheel.handOvers = 0;
     for (int s = 0; s < slotCount; ++s)
     {
@@ -73,6 +79,8 @@ void MonoAnalog::keepDestinations() noexcept
             pitchSlots = (uint16_t) (pitchSlots & ~bit);
     }
     staleSlots = 0;
+    if (pitchSlots != 0)
+        pitchOverwritten();
 }
 
 //==============================================================================

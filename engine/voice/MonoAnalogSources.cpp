@@ -73,6 +73,7 @@ void MonoAnalog::processSources (std::size_t n)
             if (amount != 0.0f)
             {
                 multiplyScalarAdd (vibratoBuffer, amount, pitch, pitch, n);
+                pitchOverwritten();
                 pitchFlat = false;
             }
         }
@@ -81,6 +82,7 @@ void MonoAnalog::processSources (std::size_t n)
             pitchFlat = false;
             Vec::clamp (amount, 0.0f, 10.0f, amount, n);
             multiplyAdd (vibratoBuffer, amount, pitch, pitch, n);
+            pitchOverwritten();
         }
     }
 

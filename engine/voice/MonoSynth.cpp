@@ -91,6 +91,7 @@ void MonoSynth::clearNoteState() noexcept
     }
     signalFrames = 0;
     triggerFrames = 0;
+    pitchKept.frames = 0;
     signals.gate.current = 0.0f;
     signals.velocity.current = 0.0f;
     signals.gate.heldFrames = 0;
@@ -176,9 +177,25 @@ void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept
             flatPitchNote = glide.getEndValue();
             flatPitchNoteSeen = true;
         }
-        Vec::addC (pitchBendSource + offset, glide.getEndValue(), signals.pitch + offset, count);
+        if (count == 0)
+            return;
+        // Formed flat so far, the bend holds one value over the block's every frame: a span
+        // from the block's start then holds one sum, which the last block may have left.
+        const float note = glide.getEndValue();
+        if (offset == 0 && pitchFormedFlat)
+        {
+            const float bend = pitchBendSource[0];
+            if (pitchKept.frames == count && sameBits (pitchKept.note, note) && sameBits (pitchKept.bend, bend))
+                return;
+            Vec::addC (pitchBendSource, note, signals.pitch, count);
+            pitchKept = { count, note, bend };
+            return;
+        }
+        pitchKept.frames = 0;
+        Vec::addC (pitchBendSource + offset, note, signals.pitch + offset, count);
         return;
     }
+    pitchKept.frames = 0;
     pitchFormedFlat = false;
     bool changed = false;
     const float* g = glide.fillBlock (count, changed);

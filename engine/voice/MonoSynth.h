@@ -149,6 +149,10 @@ public:
     bool active = true;
     // Something added to the note pitch after the note events may move it within the block.
     void pitchMayMove() noexcept { pitchFormedFlat = false; }
+    // Every writer of the pitch frames other than the glide (master pitch, vibrato, routings into
+    // "Pitch", a clear) calls this: the frames no longer hold the glide's own sum, so the next
+    // block forms it again rather than keeping them.
+    void pitchOverwritten() noexcept { pitchKept.frames = 0; }
 
 protected:
     // Every writer of the note signals (events, routings into "Pitch") marks the frames it
@@ -199,6 +203,17 @@ protected:
     // takes it once and clears it.
     bool pitchFormedFlat = false;
     float flatPitchNote = 0.0f; // the glide note the block's held spans added
+    // What the pitch frames [0, frames) hold since the glide last wrote them: one held note plus
+    // one bend over the whole block. A held note's next block of the same length at the same
+    // note and bend would write them again bit for bit, so it leaves them as they lie. Any other
+    // writer drops them (pitchOverwritten); 0 frames keeps nothing.
+    struct KeptPitch
+    {
+        std::size_t frames = 0;
+        float note = 0.0f;
+        float bend = 0.0f;
+    };
+    KeptPitch pitchKept;
     bool flatPitchNoteSeen = false;
 
 private:

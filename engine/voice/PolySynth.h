@@ -184,6 +184,7 @@ protected:
                 if (! masterPitchZero)
                 {
                     Vec::add (v->getPitch(), masterPitch, v->getPitch(), n);
+                    v->pitchOverwritten();
                     if (! masterPitchHeld)
                         v->pitchMayMove();
                 }
