@@ -56,18 +56,21 @@ struct SectionLanes
     {
     }
 
+    // The lanes pass through small arrays on the stack by unaligned loads and stores: eight
+    // doubles fill a 64-byte vector, and a stack array's alignment past 16 bytes is not kept
+    // everywhere (Windows' stack, a sanitizer's frames).
     static V gather (const BiquadLane* l, double BiquadLane::*field)
     {
-        alignas (32) double v[L];
+        double v[L];
         for (std::size_t k = 0; k < L; ++k)
             v[k] = l[k].*field;
-        return hn::Load (Tag(), v);
+        return hn::LoadU (Tag(), v);
     }
 
     static void scatter (V v, BiquadLane* l, double BiquadLane::*field)
     {
-        alignas (32) double w[L];
-        hn::Store (v, Tag(), w);
+        double w[L];
+        hn::StoreU (v, Tag(), w);
         for (std::size_t k = 0; k < L; ++k)
             l[k].*field = w[k];
     }
@@ -109,17 +112,17 @@ struct SectionLanes
     // Sample i of in[0] to in[L − 1], one per lane.
     static V load (const float* const* in, std::size_t i)
     {
-        alignas (32) double v[L];
+        double v[L];
         for (std::size_t k = 0; k < L; ++k)
             v[k] = in[k][i];
-        return hn::Load (Tag(), v);
+        return hn::LoadU (Tag(), v);
     }
 
     // Lane k rounded to float into out[k][i].
     static void storeRounded (V y, float* const* out, std::size_t i)
     {
-        alignas (32) double w[L];
-        hn::Store (y, Tag(), w);
+        double w[L];
+        hn::StoreU (y, Tag(), w);
         for (std::size_t k = 0; k < L; ++k)
             out[k][i] = (float) w[k];
     }
