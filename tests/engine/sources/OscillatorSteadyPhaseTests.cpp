@@ -69,6 +69,7 @@ TEST (OscillatorSteadyPhase, HeldFrequenciesGiveTheSerialSumBitForBit)
             MultiWaveOscillatorInputs in;
             std::vector<float> held (4096, frequency), out (4096), waveform (1, 0.0f);
             in.waveform = waveform.data();
+            in.waveformHeld = true; // one position for the block: its only frame
 
             // Reach the start phase: one sample at the frequency that moves 0 there.
             std::vector<float> lead (1, (float) ((double) start * sampleRate));
@@ -111,6 +112,7 @@ TEST (OscillatorSteadyPhase, ThePhaseMovesByOneStepThroughTheWholeCycle)
                 MultiWaveOscillatorInputs in;
                 std::vector<float> hz (4096, frequency), out (4096), waveform (1, 0.0f);
                 in.waveform = waveform.data();
+                in.waveformHeld = true;
                 in.frequency = hz.data();
                 in.frequencyHeld = held;
                 // Unheld: a vibrato of a few cents across every block.
