@@ -63,6 +63,13 @@ BENCHMARK (oscillatorWaveformBlock)->DenseRange (0, 3);
 static void oscillatorLowWaveformBlock (benchmark::State& state) { renderWaveformBlocks (state, 55.0f); }
 BENCHMARK (oscillatorLowWaveformBlock)->DenseRange (2, 3);
 
+// At 1760 Hz a vector's reads spread over about 100 entries (the widest window of vectors), at
+// 3520 Hz over more than any window holds.
+static void oscillatorHighWaveformBlock (benchmark::State& state) { renderWaveformBlocks (state, 1760.0f); }
+BENCHMARK (oscillatorHighWaveformBlock)->DenseRange (2, 3);
+static void oscillatorTopWaveformBlock (benchmark::State& state) { renderWaveformBlocks (state, 3520.0f); }
+BENCHMARK (oscillatorTopWaveformBlock)->DenseRange (2, 3);
+
 static void biquadModulatedBlock (benchmark::State& state)
 {
     BiquadFilter filter (BiquadType::lowPass);
