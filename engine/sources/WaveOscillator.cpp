@@ -231,6 +231,21 @@ HWY_INLINE bool splineWindow (D d, const float* row, std::size_t size, VI cycle,
     // (a negative one is a large one, and neither wraps for k, k0 in 0..2^24).
     const auto back = hn::Sub (k, hn::Set (di, k0));
     const auto offset = hn::BitCast (di, hn::Min (hn::BitCast (du, back), hn::BitCast (du, hn::Add (back, cycle))));
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+    // AVX-512's picks wait on their loads (a window's vectors for each entry, 64 bytes each):
+    // where every lane's last entry too lies inside the window from k0, its vectors serve all four.
+    {
+        const auto last = hn::Add (offset, hn::Set (di, 3));
+        if ((uint64_t) (uint32_t) k0 + count <= (uint64_t) size && windowTakes<count> (d, last, x, limit))
+        {
+            c[0] = pickFromSplineWindow<vectors> (d, row + k0, offset);
+            c[1] = pickFromSplineWindow<vectors> (d, row + k0, hn::Add (offset, hn::Set (di, 1)));
+            c[2] = pickFromSplineWindow<vectors> (d, row + k0, hn::Add (offset, hn::Set (di, 2)));
+            c[3] = pickFromSplineWindow<vectors> (d, row + k0, last);
+            return true;
+        }
+    }
+#endif
     if (! ((uint64_t) (uint32_t) k0 + 3 + count <= (uint64_t) size && windowTakes<count> (d, offset, x, limit)))
         return false;
     for (int32_t i = 0; i < 4; ++i)
