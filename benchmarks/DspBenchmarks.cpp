@@ -7,6 +7,7 @@
 #include "parameters/VornakAnalogParameterList.h"
 #include "engine/sources/Lfo.h"
 #include "engine/sources/MultiWaveOscillator.h"
+#include "engine/sources/PhaseSum.h"
 
 #include <cmath>
 #include <vector>
@@ -62,6 +63,36 @@ BENCHMARK (oscillatorWaveformBlock)->DenseRange (0, 3);
 // The same at 55 Hz, where the table reads of a vector lie close together.
 static void oscillatorLowWaveformBlock (benchmark::State& state) { renderWaveformBlocks (state, 55.0f); }
 BENCHMARK (oscillatorLowWaveformBlock)->DenseRange (2, 3);
+
+// At 1760 Hz a vector's reads spread over about 100 entries (the widest window of vectors), at
+// 3520 Hz over more than any window holds.
+static void oscillatorHighWaveformBlock (benchmark::State& state) { renderWaveformBlocks (state, 1760.0f); }
+BENCHMARK (oscillatorHighWaveformBlock)->DenseRange (2, 3);
+static void oscillatorTopWaveformBlock (benchmark::State& state) { renderWaveformBlocks (state, 3520.0f); }
+BENCHMARK (oscillatorTopWaveformBlock)->DenseRange (2, 3);
+
+// A chord's held phases side by side (12 or 24 chains, one a lane, every phase kept): the serial
+// sums wait on each frame's step, so what a step costs in waiting shows here.
+static void phaseSumsOfHeldChains (benchmark::State& state)
+{
+    const auto count = (std::size_t) state.range (0);
+    std::vector<float> phase (count), frequency (count);
+    std::vector<std::vector<float>> phases (count, std::vector<float> (frames));
+    std::vector<float*> out (count);
+    for (std::size_t c = 0; c < count; ++c)
+    {
+        phase[c] = 0.1f * (float) c;
+        frequency[c] = 65.0f * std::pow (1.06f, (float) c);
+        out[c] = phases[c].data();
+    }
+    for (auto _ : state)
+    {
+        PhaseSum::sumsOfHeldBlocks (phase.data(), frequency.data(), 48000.0, out.data(), count, frames);
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) (frames * count));
+}
+BENCHMARK (phaseSumsOfHeldChains)->Arg (12)->Arg (24);
 
 static void biquadModulatedBlock (benchmark::State& state)
 {

@@ -122,6 +122,11 @@ HWY_INLINE void sumChainGroup (D d, float* phase, const float* increment, float*
         // exactly where x < 1 (never −0, and a NaN keeps x's sign), which saves the compare.
         const auto wrapped = hn::Sub (x, one);
         return hn::IfNegativeThenElse (wrapped, x, wrapped);
+#elif HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+        // The same on AVX-512's eight-lane vectors, by AVX2's blend on the sign: the library's
+        // select goes through a mask register, a longer wait in a chain that waits every frame.
+        const auto wrapped = hn::Sub (x, one);
+        return V { _mm256_blendv_ps (wrapped.raw, x.raw, wrapped.raw) };
 #else
         return hn::IfThenElse (hn::Ge (x, one), hn::Sub (x, one), x);
 #endif

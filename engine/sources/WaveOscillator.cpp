@@ -231,6 +231,21 @@ HWY_INLINE bool splineWindow (D d, const float* row, std::size_t size, VI cycle,
     // (a negative one is a large one, and neither wraps for k, k0 in 0..2^24).
     const auto back = hn::Sub (k, hn::Set (di, k0));
     const auto offset = hn::BitCast (di, hn::Min (hn::BitCast (du, back), hn::BitCast (du, hn::Add (back, cycle))));
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+    // AVX-512's picks wait on their loads (a window's vectors for each entry, 64 bytes each):
+    // where every lane's last entry too lies inside the window from k0, its vectors serve all four.
+    {
+        const auto last = hn::Add (offset, hn::Set (di, 3));
+        if ((uint64_t) (uint32_t) k0 + count <= (uint64_t) size && windowTakes<count> (d, last, x, limit))
+        {
+            c[0] = pickFromSplineWindow<vectors> (d, row + k0, offset);
+            c[1] = pickFromSplineWindow<vectors> (d, row + k0, hn::Add (offset, hn::Set (di, 1)));
+            c[2] = pickFromSplineWindow<vectors> (d, row + k0, hn::Add (offset, hn::Set (di, 2)));
+            c[3] = pickFromSplineWindow<vectors> (d, row + k0, last);
+            return true;
+        }
+    }
+#endif
     if (! ((uint64_t) (uint32_t) k0 + 3 + count <= (uint64_t) size && windowTakes<count> (d, offset, x, limit)))
         return false;
     for (int32_t i = 0; i < 4; ++i)
@@ -286,6 +301,37 @@ HWY_INLINE bool rowEntriesByLane (D d, const float* row, V x, V limit, V (&e)[4]
     (void) d;
     return true;
 }
+#elif HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+// The same for AVX-512's sixteen lanes, four lanes' loads to a vector (lane j, j + 4, j + 8 and
+// j + 12 in its four quarters): 16 loads and 20 shuffles a read. A window of eight vectors costs
+// 28 permutes and selects and 32 loads, so the widest spreads (and those no window holds, which
+// would otherwise gather) read this way; a window of two or four vectors stays cheaper.
+template <class D, class V>
+HWY_INLINE bool rowEntriesByLane (D d, const float* row, V x, V limit, V (&e)[4])
+{
+    // x < limit, and no sign: NaN and −0 are left to the gathered reads.
+    const auto inside = _mm512_cmp_ps_mask (x.raw, limit.raw, _CMP_LT_OQ)
+                        & (__mmask16) ~_mm512_movepi32_mask (_mm512_castps_si512 (x.raw));
+    if (inside != 0xffff)
+        return false;
+    alignas (64) uint32_t k[16]; // 0 ≤ k < size − 3: unsigned, so no step widens it to an address
+    _mm512_store_si512 (reinterpret_cast<__m512i*> (k), wholeEntries (hn::RebindToSigned<D> {}, x).raw);
+    const auto quarters = [&] (int lane) { // lane's entries in the first quarter, lane + 4's in the next, …
+        __m512 r = _mm512_castps128_ps512 (_mm_loadu_ps (row + k[lane]));
+        r = _mm512_insertf32x4 (r, _mm_loadu_ps (row + k[lane + 4]), 1);
+        r = _mm512_insertf32x4 (r, _mm_loadu_ps (row + k[lane + 8]), 2);
+        return _mm512_insertf32x4 (r, _mm_loadu_ps (row + k[lane + 12]), 3);
+    };
+    const __m512 r0 = quarters (0), r1 = quarters (1), r2 = quarters (2), r3 = quarters (3);
+    const __m512d low01 = _mm512_castps_pd (_mm512_unpacklo_ps (r0, r1)), high01 = _mm512_castps_pd (_mm512_unpackhi_ps (r0, r1));
+    const __m512d low23 = _mm512_castps_pd (_mm512_unpacklo_ps (r2, r3)), high23 = _mm512_castps_pd (_mm512_unpackhi_ps (r2, r3));
+    e[0] = V { _mm512_castpd_ps (_mm512_unpacklo_pd (low01, low23)) };
+    e[1] = V { _mm512_castpd_ps (_mm512_unpackhi_pd (low01, low23)) };
+    e[2] = V { _mm512_castpd_ps (_mm512_unpacklo_pd (high01, high23)) };
+    e[3] = V { _mm512_castpd_ps (_mm512_unpackhi_pd (high01, high23)) };
+    (void) d;
+    return true;
+}
 #endif
 
 // The cubic B-spline of each lane's entries e at t (0 ≤ t < 1), each product and sum rounded
@@ -307,7 +353,8 @@ HWY_INLINE V splineOfEntries (D d, const V (&e)[4], V t)
 // vectors (splineWindowFor) by lane shuffles; others (and all where window is 0) gather them, each
 // pair of entries in one 8-byte read. Where the window takes every lane, every position lies
 // inside the row: none needs clearing before the read nor silencing after it. AVX2 loads each
-// lane's entries instead of any window (rowEntriesByLane).
+// lane's entries instead of any window (rowEntriesByLane), AVX-512 instead of a window of eight
+// vectors or a gather.
 template <int window, class D, class V, class VI>
 HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, VI cycle, V x, V limit)
 {
@@ -319,6 +366,15 @@ HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, VI cycle, V x
     if (rowEntriesByLane (d, row, x, limit, lanes))
         return splineOfEntries (d, lanes, hn::Sub (x, hn::ConvertTo (d, wholeEntries (di, x)))); // t exact
 #else
+ #if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+    if constexpr (window == 0 || window == 8)
+    {
+        V lanes[4];
+        if (rowEntriesByLane (d, row, x, limit, lanes))
+            return splineOfEntries (d, lanes, hn::Sub (x, hn::ConvertTo (d, wholeEntries (di, x)))); // t exact
+    }
+    else
+ #endif
     if constexpr (window > 0)
     {
         const auto k = wholeEntries (di, x); // floor where the window takes them: x ≥ 0 there

@@ -293,7 +293,8 @@ TEST (WaveOscillator, BlockReadsGiveTheBitsOfSingleFrameReadsAcrossTheCycleEnd)
 // the row; a lane outside it (a phase a hair below 0, whose position lies within an entry below
 // the row's start, −0, NaN, infinite, huge, past the guard) must read as that frame alone reads
 // it, with its neighbours inside, in every vector build, onto a buffer and not, with and without
-// a duty.
+// a duty, up to a note whose vector of reads no window holds (3520 Hz). At 220 Hz a vector's
+// reads come within a few entries of its window's end: some of its entries lie past it.
 TEST (WaveOscillator, BlockReadsOfPhasesOutsideTheCycleGiveTheBitsOfSingleFrameReadsInEveryBuild)
 {
     const ForcedBuildsOnly restore;
@@ -324,7 +325,7 @@ TEST (WaveOscillator, BlockReadsOfPhasesOutsideTheCycleGiveTheBitsOfSingleFrameR
         forceBuild (target);
         const std::string build = VornakDSP::Vec::activeBuild();
         for (const auto type : { WaveOscillator::sawTable, WaveOscillator::pulse })
-            for (const float hz : { 27.5f, 130.0f, 440.0f, 1760.0f })
+            for (const float hz : { 27.5f, 130.0f, 220.0f, 440.0f, 1760.0f, 3520.0f })
                 for (const auto& c : cases)
                     for (const bool withDuty : { false, true })
                         for (const bool onto : { false, true })
