@@ -224,13 +224,32 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         toGrid[v] = step - gridOffset (lanes[v]->gridPosition);
         sharedGrid = sharedGrid && toGrid[v] == toGrid[0];
     }
+    // A stage none of whose lanes takes coefficients anywhere in the call (see heldThrough below)
+    // is known as such before its start is taken, which it then skips: a lane's start takes them
+    // at a grid point where its controls moved, or where its channel has taken none.
+    std::array<bool, 2> heldThrough {};
+    const auto holdsThrough = [&] (std::size_t k, std::size_t v) {
+        const StateVariableFilter& filter = *lanes[v]->stages[k].filter;
+        const Channel& c = *states[k][v];
+        const Controls& source = sources[k][v];
+        const bool startHolds = toGrid[v] == step ? filter.holds (c, source.cutoff.atStart(), source.resonance.atStart()) : c.valid;
+        return startHolds && filter.controlsHoldFrom (c, std::min (toGrid[v], frames), frames, step, source);
+    };
     for (std::size_t k = 0; k < stageCount; ++k)
+    {
+        bool held = true;
+        for (std::size_t v = 0; v < used && held; ++v)
+            held = holdsThrough (k, v);
+        heldThrough[k] = held;
+        if (held)
+            continue;
         for (std::size_t v = 0; v < used; ++v)
         {
             begin (k, v, 0, toGrid[v] == step);
             runEnd[k][v] = std::min (toGrid[v], frames);
             fetchControls (k, v, runEnd[k][v]);
         }
+    }
     // Controls that hold (the usual block) leave every lane's coefficients as they are.
     for (std::size_t k = 0; k < stageCount; ++k)
         if (stageTook[k])
@@ -334,12 +353,15 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                     }
                 const std::size_t nextEnd = std::min (u + step, frames);
                 if (u < frames)
+                {
+                    // In step, every lane's run ends where the first's does: only that is kept.
+                    ends[0] = nextEnd;
                     for (std::size_t v = 0; v < used; ++v)
                     {
                         anyTaken = beginInStep (k, v, u) || anyTaken;
-                        ends[v] = nextEnd;
                         fetchControls (k, v, nextEnd);
                     }
+                }
             }
             else if (! inStep[k])
                 for (std::size_t v = 0; v < used; ++v)
@@ -369,10 +391,12 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // needed while every memory is finite at a chunk's end (a memory that is no longer finite
     // never comes back): a held stage writes the chunk into the other buffer, so that when it ends
     // with one that is not, it goes again from its states and input at the chunk's start, run by
-    // run, and from then on.
-    std::array<bool, 2> heldThrough {};
+    // run, and from then on. A stage whose lanes took coefficients at the call's start may hold
+    // from then on (a chord's first block).
     for (std::size_t k = 0; k < stageCount; ++k)
     {
+        if (heldThrough[k])
+            continue;
         bool held = true; // in a local, as the one gain's answer
         for (std::size_t v = 0; v < used && held; ++v)
             held = lanes[v]->stages[k].filter->controlsHoldFrom (*states[k][v], runEnd[k][v], frames, step, sources[k][v]);
