@@ -215,16 +215,38 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     };
     for (std::size_t k = 0; k < stageCount; ++k)
         recordsToRows (records[k].data(), used, rows[k].data());
-    const auto firstToGrid = step - gridOffset (lanes[0]->gridPosition);
+    // Stage by stage, then lane by lane: a stage's rows and controls are found once, not again for
+    // each lane.
+    std::array<std::size_t, maximumSideBySide> toGrid;
     bool sharedGrid = true; // every lane's grid points are the first's
     for (std::size_t v = 0; v < used; ++v)
     {
-        const auto toGrid = step - gridOffset (lanes[v]->gridPosition);
-        sharedGrid = sharedGrid && toGrid == firstToGrid;
-        for (std::size_t k = 0; k < stageCount; ++k)
+        toGrid[v] = step - gridOffset (lanes[v]->gridPosition);
+        sharedGrid = sharedGrid && toGrid[v] == toGrid[0];
+    }
+    // A stage none of whose lanes takes coefficients anywhere in the call (see heldThrough below)
+    // is known as such before its start is taken, which it then skips: a lane's start takes them
+    // at a grid point where its controls moved, or where its channel has taken none.
+    std::array<bool, 2> heldThrough {};
+    const auto holdsThrough = [&] (std::size_t k, std::size_t v) {
+        const StateVariableFilter& filter = *lanes[v]->stages[k].filter;
+        const Channel& c = *states[k][v];
+        const Controls& source = sources[k][v];
+        const bool startHolds = toGrid[v] == step ? filter.holds (c, source.cutoff.atStart(), source.resonance.atStart()) : c.valid;
+        return startHolds && filter.controlsHoldFrom (c, std::min (toGrid[v], frames), frames, step, source);
+    };
+    for (std::size_t k = 0; k < stageCount; ++k)
+    {
+        bool held = true;
+        for (std::size_t v = 0; v < used && held; ++v)
+            held = holdsThrough (k, v);
+        heldThrough[k] = held;
+        if (held)
+            continue;
+        for (std::size_t v = 0; v < used; ++v)
         {
-            begin (k, v, 0, toGrid == step);
-            runEnd[k][v] = std::min (toGrid, frames);
+            begin (k, v, 0, toGrid[v] == step);
+            runEnd[k][v] = std::min (toGrid[v], frames);
             fetchControls (k, v, runEnd[k][v]);
         }
     }
@@ -245,15 +267,17 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         if (model.stages[k].before.gain == nullptr)
             continue;
         // The usual block asks each lane only whether it holds the first lane's gain, and stops
-        // at the first that does not.
+        // at the first that does not. The answer stays in a local until then: a flag stored in
+        // the loop might alias what the loop reads, which was then read again for each lane.
         const Saturation& first = lanes[0]->stages[k].before;
-        oneGain[k] = first.held;
-        for (std::size_t v = 1; v < used && oneGain[k]; ++v)
+        bool one = first.held;
+        for (std::size_t v = 1; v < used && one; ++v)
         {
             const Saturation& before = lanes[v]->stages[k].before;
-            oneGain[k] = before.held && std::memcmp (before.gain, first.gain, sizeof (float)) == 0;
+            one = before.held && std::memcmp (before.gain, first.gain, sizeof (float)) == 0;
         }
-        if (oneGain[k])
+        oneGain[k] = one;
+        if (one)
         {
             gains[k][0] = first.gain[0];
             continue;
@@ -329,12 +353,15 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
                     }
                 const std::size_t nextEnd = std::min (u + step, frames);
                 if (u < frames)
+                {
+                    // In step, every lane's run ends where the first's does: only that is kept.
+                    ends[0] = nextEnd;
                     for (std::size_t v = 0; v < used; ++v)
                     {
                         anyTaken = beginInStep (k, v, u) || anyTaken;
-                        ends[v] = nextEnd;
                         fetchControls (k, v, nextEnd);
                     }
+                }
             }
             else if (! inStep[k])
                 for (std::size_t v = 0; v < used; ++v)
@@ -364,13 +391,16 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // needed while every memory is finite at a chunk's end (a memory that is no longer finite
     // never comes back): a held stage writes the chunk into the other buffer, so that when it ends
     // with one that is not, it goes again from its states and input at the chunk's start, run by
-    // run, and from then on.
-    std::array<bool, 2> heldThrough {};
+    // run, and from then on. A stage whose lanes took coefficients at the call's start may hold
+    // from then on (a chord's first block).
     for (std::size_t k = 0; k < stageCount; ++k)
     {
-        heldThrough[k] = true;
-        for (std::size_t v = 0; v < used && heldThrough[k]; ++v)
-            heldThrough[k] = lanes[v]->stages[k].filter->controlsHoldFrom (*states[k][v], runEnd[k][v], frames, step, sources[k][v]);
+        if (heldThrough[k])
+            continue;
+        bool held = true; // in a local, as the one gain's answer
+        for (std::size_t v = 0; v < used && held; ++v)
+            held = lanes[v]->stages[k].filter->controlsHoldFrom (*states[k][v], runEnd[k][v], frames, step, sources[k][v]);
+        heldThrough[k] = held;
     }
     // A stage that goes run by run on one grid, its channels having taken controls of their type,
     // takes its grid points in step (`beginInStep`). Every lane's standing controls are written
@@ -378,15 +408,16 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // asked after at each grid point of each lane: there it then writes only a moved cutoff.
     for (std::size_t k = 0; k < stageCount; ++k)
     {
-        inStep[k] = sharedGrid && ! heldThrough[k];
-        for (std::size_t v = 0; v < used && inStep[k]; ++v)
+        bool together = sharedGrid && ! heldThrough[k];
+        for (std::size_t v = 0; v < used && together; ++v)
         {
             const StateVariableFilter& filter = *lanes[v]->stages[k].filter;
             const Channel& c = *states[k][v];
-            inStep[k] = c.valid && c.dampingTaken && filter.type == c.lastType;
+            together = c.valid && c.dampingTaken && filter.type == c.lastType;
             limits[k][v] = filter.cutoffLimits();
         }
-        if (! inStep[k])
+        inStep[k] = together;
+        if (! together)
             continue;
         taking (k);
         for (std::size_t v = 0; v < used; ++v)

@@ -121,33 +121,44 @@ void MonoAnalog::convertCutoffsTogether (MonoAnalog* const* voices, std::size_t 
     // Every voice's points side by side in `work`, one pass of the conversion over all of them,
     // each run back where its filter reads it. Twelve voices with both filters running convert
     // 48 to 72 points at block 64 here, where each filter's own pass cost more than its points.
-    // The runs are a few points each: copied by copyPoints, not a library call per run.
+    // The runs are a few points each: copied by copyPoints, not a library call per run, a voice's
+    // two written out one after the other rather than looped over. Into `work` a run of at most
+    // four goes as four points: what follows it there is written over by the next run, or lies
+    // past the last and is not converted.
+    static_assert (std::tuple_size_v<decltype (cutoffPoints)::value_type> >= 4, "a filter holds four points");
     std::size_t total = 0;
+    const auto gather = [work, workSize, &total] (const MonoAnalog& v, std::size_t k) {
+        const std::size_t m = v.cutoffsAsNotes[k];
+        if (m > workSize - total)
+            return false;
+        if (m <= 4 && workSize - total >= 4)
+            std::memcpy (work + total, v.cutoffPoints[k].data(), 4 * sizeof (float));
+        else
+            copyPoints (v.cutoffPoints[k].data(), work + total, m);
+        total += m;
+        return true;
+    };
     for (std::size_t i = 0; i < count; ++i)
-        for (std::size_t k = 0; k < 2; ++k)
+        if (! (gather (*voices[i], 0) && gather (*voices[i], 1)))
         {
-            const float* points = voices[i]->cutoffPoints[k].data();
-            const std::size_t m = voices[i]->cutoffsAsNotes[k];
-            if (m > workSize - total)
-            {
-                convertCutoffsAlone (voices, count); // more than `work` holds: a caller's short buffer
-                return;
-            }
-            copyPoints (points, work + total, m);
-            total += m;
+            convertCutoffsAlone (voices, count); // more than `work` holds: a caller's short buffer
+            return;
         }
     if (total == 0)
         return;
     ModulationMath::notesToFrequencies (work, total);
     const float* from = work;
+    const auto scatter = [&from] (MonoAnalog& v, std::size_t k) {
+        const std::size_t m = v.cutoffsAsNotes[k];
+        copyPoints (from, v.cutoffPoints[k].data(), m);
+        from += m;
+        v.cutoffsAsNotes[k] = 0;
+    };
     for (std::size_t i = 0; i < count; ++i)
-        for (std::size_t k = 0; k < 2; ++k)
-        {
-            const std::size_t m = voices[i]->cutoffsAsNotes[k];
-            copyPoints (from, voices[i]->cutoffPoints[k].data(), m);
-            from += m;
-            voices[i]->cutoffsAsNotes[k] = 0;
-        }
+    {
+        scatter (*voices[i], 0);
+        scatter (*voices[i], 1);
+    }
 }
 
 void MonoAnalog::convertCutoffsAlone (MonoAnalog* const* voices, std::size_t count) noexcept

@@ -653,9 +653,10 @@ TEST (StateVariableFilter, AChordsFiltersOnGridPointsWithHeldResonancesSoundAsEa
     // starts), cutoffs kept only at the grid points, a resonance known to hold given as the
     // constant, the first filter's cutoff moving (an envelope on it) and the second's held.
     // Side by side, the held stage must still notice a cutoff that moves at a single grid point
-    // (the first of a call, one between, the last), and the moving stage a resonance that moved
-    // between calls, a call that starts on a grid point too. Each lane must sound as its filters
-    // alone, bit for bit, call after call.
+    // (the first of a call, one between, the last; the one a call starts on, in calls too short
+    // to hold another), and the moving stage a resonance that moved between calls, a call that
+    // starts on a grid point too. Each lane must sound as its filters alone, bit for bit, call
+    // after call.
     constexpr std::size_t lanes = 12, calls = 3;
     constexpr int shift = 5; // a grid of 32 frames
     constexpr std::size_t grid = (std::size_t) 1 << shift;
@@ -673,6 +674,8 @@ TEST (StateVariableFilter, AChordsFiltersOnGridPointsWithHeldResonancesSoundAsEa
         { "held cutoff moves between", 512, 5, 7, false },
         { "held cutoff moves at the last point", 512, 5, 15, false },
         { "held cutoff moves at the last point, short calls", 64, 5, 1, false },
+        { "held cutoff moves at a call's start, calls a grid step long", 32, 0, 0, false },
+        { "held cutoff moves at a call's start, calls half a grid step long", 16, 0, 0, false },
         { "resonance steps between calls", 512, 5, -1, true },
         { "resonance steps, calls start on a point", 64, 0, -1, true },
         { "resonance steps, calls shorter than the grid", 31, 5, -1, true },
