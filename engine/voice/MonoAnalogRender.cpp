@@ -411,36 +411,38 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
 
 void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts)
 {
+    // Channel 0 of this block left the drive factors and every input below as channel 1 would
+    // take them: nothing writes a parameter between the channels' renders, so the resonance
+    // read gives the same buffer again.
+    if (shortcuts.firstChannelWork)
+        return;
     // Each running filter takes its drive (dB → factor) and a tanh before it.
     for (std::size_t k = 0; k < 2; ++k)
     {
         if (! filterEnabled[k])
             continue;
         const auto& fp = filterParameters[k];
-        if (! shortcuts.firstChannelWork)
+        // The gain unit applied to ones leaves exactly the factors it would multiply by; a drive
+        // at rest needs one, the factor it multiplies a held block by.
+        auto& factors = sharedWork.drive (k);
+        GainParameters gain;
+        gain.gainBuffer = readParameter (fp.drive, n, factors.held);
+        gain.hasBuffer = true;
+        // A drive held at the last held block's value (the usual case) makes the same factor.
+        auto& last = heldDrives[k];
+        if (factors.held && last.known && std::memcmp (&last.db, gain.gainBuffer, sizeof (float)) == 0)
+            factors.heldFactor = last.factor;
+        else if (factors.held)
         {
-            // The gain unit applied to ones leaves exactly the factors it would multiply by; a
-            // drive at rest needs one, the factor it multiplies a held block by.
-            auto& factors = sharedWork.drive (k);
-            GainParameters gain;
-            gain.gainBuffer = readParameter (fp.drive, n, factors.held);
-            gain.hasBuffer = true;
-            // A drive held at the last held block's value (the usual case) makes the same factor.
-            auto& last = heldDrives[k];
-            if (factors.held && last.known && std::memcmp (&last.db, gain.gainBuffer, sizeof (float)) == 0)
-                factors.heldFactor = last.factor;
-            else if (factors.held)
-            {
-                // Formed without the buffer of factors, whose lines a voice's first note would
-                // find cold.
-                factors.heldFactor = drive.heldFactor (gain.gainBuffer[0]);
-                last = { gain.gainBuffer[0], factors.heldFactor, true };
-            }
-            else
-            {
-                Vec::fill (1.0f, factors.factors, n);
-                drive.process (factors.factors, n, gain);
-            }
+            // Formed without the buffer of factors, whose lines a voice's first note would find
+            // cold.
+            factors.heldFactor = drive.heldFactor (gain.gainBuffer[0]);
+            last = { gain.gainBuffer[0], factors.heldFactor, true };
+        }
+        else
+        {
+            Vec::fill (1.0f, factors.factors, n);
+            drive.process (factors.factors, n, gain);
         }
         auto& f = filterInputs[k];
         f.cutoffBuffer = cutoffPoints[k].data();
