@@ -12,6 +12,7 @@
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/voice/CopyMix.h"
 #include "engine/voice/VoiceShortcuts.h"
+#include "foundation/FloatBits.h"
 #include "foundation/VectorRoutines.h"
 
 #include <algorithm>
@@ -348,8 +349,9 @@ private:
     // hold one number over the n frames.
     const float* readParameter (int index, std::size_t n, bool& holds) noexcept;
     bool parameterIsZero (int index, std::size_t n) noexcept;
-    // Whether the parameter is known to rest at +0 through the block, without looking at it.
-    bool parameterIsPositiveZero (int index) noexcept;
+    // Whether the parameter is known to rest at +0 through the block, without looking at it;
+    // `values` where it lies, for a caller that reads it after all.
+    bool parameterIsPositiveZero (int index, const float*& values) noexcept;
     // Every field written once, in place: a default-built set cleared first and then overwritten
     // costs a clearing pass per envelope and voice, every block.
     VornakDSP::ADSRParameters envelopeRunParameters (Envelope envelope, std::size_t n, bool outputUnread) noexcept;
@@ -745,11 +747,11 @@ inline bool MonoAnalog::parameterIsZero (int index, std::size_t n) noexcept
     return held ? values[0] == 0.0f : ModulationMath::isZeroBuffer (values, n);
 }
 
-inline bool MonoAnalog::parameterIsPositiveZero (int index) noexcept
+inline bool MonoAnalog::parameterIsPositiveZero (int index, const float*& values) noexcept
 {
     bool held = false;
-    const float v = readParameter (index, held)[0];
-    return held && v == 0.0f && ! std::signbit (v);
+    values = readParameter (index, held);
+    return held && sameBits (values[0], 0.0f); // +0 alone has no bit set
 }
 
 inline bool MonoAnalog::noteHeldThrough (std::size_t n) const noexcept
