@@ -159,6 +159,14 @@ public:
     // that takes channel 0's frequencies. `sums` has room for 2 × maximumUnison more.
     void listHeldPhaseSums (std::size_t frames, int channel, MultiWaveOscillator::HeldSum* sums,
                             std::size_t& count) noexcept;
+    // Whether the channel's render takes channel 0's frequencies of the block (listHeldPhaseSums
+    // then lists nothing; what it worked out for channel 0 went with channel 0's render). Inline:
+    // channel 1 mostly does, and the answer costs less than the call.
+    bool takesFirstChannelFrequencies (std::size_t frames, int channel) const noexcept
+    {
+        const std::size_t n = std::min (frames, blockCapacity);
+        return n == 0 || sharedWork.hasFirstChannelWork (clampChannel (channel), n);
+    }
     // No stages when no filter runs.
     StateVariableFilter::SideBySideJob filterJob (float* data, int channel) noexcept;
     // Set by a voice set that turns its voices' cutoff points (note numbers) into Hz together once
