@@ -432,8 +432,9 @@ private:
     // The amp envelope, balance and level applied to the channel in its buffer.
     void finishAlone (float* out, std::size_t n, bool factorsHeld, float levelFactor, float balanceFactor) noexcept;
 
-    // The shortcuts the coming render of the channel takes (VoiceShortcuts.h).
-    RenderShortcuts chooseShortcuts (int channel, std::size_t n) noexcept;
+    // The shortcuts the coming render of the channel takes (VoiceShortcuts.h), into
+    // renderShortcuts.
+    void chooseShortcuts (int channel, std::size_t n) noexcept;
     // Whether a source mixed in by `levelParameter` is silent through the block: held at 0 %.
     bool unheard (int levelParameter, std::size_t n) noexcept;
     // The answers every channel's render (and processSources) would otherwise ask of the same
@@ -798,6 +799,19 @@ inline const MonoAnalog::SourceAnswers& MonoAnalog::sourceQuestions (std::size_t
     // levels before them); the block's modulation is in by processSources, which forgets the
     // last block's answers. Inline: most asks find them answered.
     return sourceAnswers.frames == n ? sourceAnswers : askSourceQuestions (n);
+}
+
+// Inline: asked of every voice's every channel, it gathers answers mostly kept already.
+inline void MonoAnalog::chooseShortcuts (int channel, std::size_t n) noexcept
+{
+    auto& s = renderShortcuts;
+    const auto& answers = sourceQuestions (n);
+    s.stereoPhaseOff = answers.stereoPhaseOff;
+    s.firstChannelWork = sharedWork.hasFirstChannelWork (channel, n);
+    s.frequenciesAhead = frequenciesAheadFrames == n && frequenciesAheadChannel == channel;
+    s.crossModOff = answers.crossModOff;
+    s.ringOff = answers.ringOff;
+    s.secondChannelRepeats = channel == 0 && channelsInLockstep (s.stereoPhaseOff);
 }
 
 inline void MonoAnalog::keepOscillatorControls() noexcept

@@ -71,7 +71,7 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
         followFirstChannel();
         return false;
     }
-    renderShortcuts = chooseShortcuts (channel, n);
+    chooseShortcuts (channel, n);
     // Channel 1 left unwritten while it followed: before channel 0 moves on, unless channel 1
     // repeats it again. (Channel 1 rendering on its own after channel 0 chose the repeat, a
     // block of another length, comes only from a caller that renders channels unevenly; it then
