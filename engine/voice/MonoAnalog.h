@@ -429,6 +429,8 @@ private:
     // The block's level (clamped) and the channel's balance factor (into modulationWork); true
     // when both hold, and then only the one factor of each is formed, into the two numbers.
     bool balanceAndLevelFactors (std::size_t n, int channel, float& levelFactor, float& balanceFactor) noexcept;
+    // ampTerm once a routing may have moved level or balance: their buffers looked at.
+    ScaledTerm ampTermOfFactors (float* out, std::size_t frames, int channel);
     // The amp envelope, balance and level applied to the channel in its buffer.
     void finishAlone (float* out, std::size_t n, bool factorsHeld, float levelFactor, float balanceFactor) noexcept;
 
@@ -812,6 +814,30 @@ inline void MonoAnalog::chooseShortcuts (int channel, std::size_t n) noexcept
     s.crossModOff = answers.crossModOff;
     s.ringOff = answers.ringOff;
     s.secondChannelRepeats = channel == 0 && channelsInLockstep (s.stereoPhaseOff);
+}
+
+// Inline, as termAdded: neither level nor balance moves in the usual block (only a routing to
+// "Pan" or "Volume" moves them), and the term then takes both factors at 1 (balanceAndLevelFactors).
+inline ScaledTerm MonoAnalog::ampTerm (float* out, std::size_t frames, int channel)
+{
+    if (levelOrBalanceMoved)
+        return ampTermOfFactors (out, frames, channel);
+    // The envelope and the add into the sum in its pass; a repeated channel reads channel 0's
+    // output where it is kept.
+    if (renderedAnew)
+        return { out, ampEnvelopeOut.data(), out, 1.0f, 1.0f };
+    return { sharedWork.firstChannelOutputData(), nullptr, nullptr, 1.0f, 1.0f };
+}
+
+// Inline: every voice's every channel ends here, mostly with a word or two to set.
+inline void MonoAnalog::termAdded (const ScaledTerm& term, std::size_t frames, int channel) noexcept
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    // Only a held channel rendered anew has its envelope applied in the sum's pass (the factors):
+    // what channel 1 is to repeat is in its buffer only now.
+    if (term.factors != nullptr)
+        sharedWork.keepFirstChannelOutput (term.products, n, renderShortcuts, outputStays);
+    sharedWork.channelRendered (clampChannel (channel), n);
 }
 
 inline void MonoAnalog::keepOscillatorControls() noexcept

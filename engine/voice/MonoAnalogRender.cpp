@@ -112,7 +112,7 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
     sharedWork.channelRendered (channel, n);
 }
 
-ScaledTerm MonoAnalog::ampTerm (float* out, std::size_t frames, int channel)
+ScaledTerm MonoAnalog::ampTermOfFactors (float* out, std::size_t frames, int channel)
 {
     const std::size_t n = std::min (frames, blockCapacity);
     channel = clampChannel (channel);
@@ -130,16 +130,6 @@ ScaledTerm MonoAnalog::ampTerm (float* out, std::size_t frames, int channel)
     if (renderedAnew)
         return { out, ampEnvelopeOut.data(), out, balanceFactor, levelFactor };
     return { sharedWork.firstChannelOutputData(), nullptr, nullptr, balanceFactor, levelFactor };
-}
-
-void MonoAnalog::termAdded (const ScaledTerm& term, std::size_t frames, int channel) noexcept
-{
-    const std::size_t n = std::min (frames, blockCapacity);
-    // Only a held channel rendered anew has its envelope applied in the sum's pass (the factors):
-    // what channel 1 is to repeat is in its buffer only now.
-    if (term.factors != nullptr)
-        sharedWork.keepFirstChannelOutput (term.products, n, renderShortcuts, outputStays);
-    sharedWork.channelRendered (clampChannel (channel), n);
 }
 
 void MonoAnalog::finishAlone (float* out, std::size_t n, bool factorsHeld, float levelFactor, float balanceFactor) noexcept
