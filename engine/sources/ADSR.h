@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ParameterSignal.h"
 #include "engine/dsp/ProcessBlock.h"
+#include "foundation/FloatBits.h"
 #include "foundation/VectorOps.h"
 
 #include <array>
@@ -84,14 +85,15 @@ public:
 
     // A held decay's inputs as the block's first frame gives them: equal ones give the same slope
     // (the same rounded sustain, velocity and rate; a buffered time and a constant one round
-    // apart).
+    // apart). Told apart bit for bit: equal bits give the very slope they gave, and the three
+    // questions then take no float compares with their NaN branches, in every envelope's block.
     struct SlopeInputs
     {
         float sustain = 0.0f, velocity = 0.0f, decayMs = 0.0f;
         bool decayBuffered = false;
         bool sameAs (const SlopeInputs& o) const noexcept
         {
-            return sustain == o.sustain && velocity == o.velocity && decayMs == o.decayMs
+            return sameBits (sustain, o.sustain) && sameBits (velocity, o.velocity) && sameBits (decayMs, o.decayMs)
                    && decayBuffered == o.decayBuffered;
         }
     };

@@ -12,6 +12,7 @@
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/voice/CopyMix.h"
 #include "engine/voice/VoiceShortcuts.h"
+#include "foundation/FloatBits.h"
 #include "foundation/VectorRoutines.h"
 
 #include <algorithm>
@@ -158,6 +159,14 @@ public:
     // that takes channel 0's frequencies. `sums` has room for 2 × maximumUnison more.
     void listHeldPhaseSums (std::size_t frames, int channel, MultiWaveOscillator::HeldSum* sums,
                             std::size_t& count) noexcept;
+    // Whether the channel's render takes channel 0's frequencies of the block (listHeldPhaseSums
+    // then lists nothing; what it worked out for channel 0 went with channel 0's render). Inline:
+    // channel 1 mostly does, and the answer costs less than the call.
+    bool takesFirstChannelFrequencies (std::size_t frames, int channel) const noexcept
+    {
+        const std::size_t n = std::min (frames, blockCapacity);
+        return n == 0 || sharedWork.hasFirstChannelWork (clampChannel (channel), n);
+    }
     // No stages when no filter runs.
     StateVariableFilter::SideBySideJob filterJob (float* data, int channel) noexcept;
     // Set by a voice set that turns its voices' cutoff points (note numbers) into Hz together once
@@ -348,8 +357,9 @@ private:
     // hold one number over the n frames.
     const float* readParameter (int index, std::size_t n, bool& holds) noexcept;
     bool parameterIsZero (int index, std::size_t n) noexcept;
-    // Whether the parameter is known to rest at +0 through the block, without looking at it.
-    bool parameterIsPositiveZero (int index) noexcept;
+    // Whether the parameter is known to rest at +0 through the block, without looking at it;
+    // `values` where it lies, for a caller that reads it after all.
+    bool parameterIsPositiveZero (int index, const float*& values) noexcept;
     // Every field written once, in place: a default-built set cleared first and then overwritten
     // costs a clearing pass per envelope and voice, every block.
     VornakDSP::ADSRParameters envelopeRunParameters (Envelope envelope, std::size_t n, bool outputUnread) noexcept;
@@ -419,11 +429,14 @@ private:
     // The block's level (clamped) and the channel's balance factor (into modulationWork); true
     // when both hold, and then only the one factor of each is formed, into the two numbers.
     bool balanceAndLevelFactors (std::size_t n, int channel, float& levelFactor, float& balanceFactor) noexcept;
+    // ampTerm once a routing may have moved level or balance: their buffers looked at.
+    ScaledTerm ampTermOfFactors (float* out, std::size_t frames, int channel);
     // The amp envelope, balance and level applied to the channel in its buffer.
     void finishAlone (float* out, std::size_t n, bool factorsHeld, float levelFactor, float balanceFactor) noexcept;
 
-    // The shortcuts the coming render of the channel takes (VoiceShortcuts.h).
-    RenderShortcuts chooseShortcuts (int channel, std::size_t n) noexcept;
+    // The shortcuts the coming render of the channel takes (VoiceShortcuts.h), into
+    // renderShortcuts.
+    void chooseShortcuts (int channel, std::size_t n) noexcept;
     // Whether a source mixed in by `levelParameter` is silent through the block: held at 0 %.
     bool unheard (int levelParameter, std::size_t n) noexcept;
     // The answers every channel's render (and processSources) would otherwise ask of the same
@@ -745,11 +758,11 @@ inline bool MonoAnalog::parameterIsZero (int index, std::size_t n) noexcept
     return held ? values[0] == 0.0f : ModulationMath::isZeroBuffer (values, n);
 }
 
-inline bool MonoAnalog::parameterIsPositiveZero (int index) noexcept
+inline bool MonoAnalog::parameterIsPositiveZero (int index, const float*& values) noexcept
 {
     bool held = false;
-    const float v = readParameter (index, held)[0];
-    return held && v == 0.0f && ! std::signbit (v);
+    values = readParameter (index, held);
+    return held && sameBits (values[0], 0.0f); // +0 alone has no bit set
 }
 
 inline bool MonoAnalog::noteHeldThrough (std::size_t n) const noexcept
@@ -788,6 +801,43 @@ inline const MonoAnalog::SourceAnswers& MonoAnalog::sourceQuestions (std::size_t
     // levels before them); the block's modulation is in by processSources, which forgets the
     // last block's answers. Inline: most asks find them answered.
     return sourceAnswers.frames == n ? sourceAnswers : askSourceQuestions (n);
+}
+
+// Inline: asked of every voice's every channel, it gathers answers mostly kept already.
+inline void MonoAnalog::chooseShortcuts (int channel, std::size_t n) noexcept
+{
+    auto& s = renderShortcuts;
+    const auto& answers = sourceQuestions (n);
+    s.stereoPhaseOff = answers.stereoPhaseOff;
+    s.firstChannelWork = sharedWork.hasFirstChannelWork (channel, n);
+    s.frequenciesAhead = frequenciesAheadFrames == n && frequenciesAheadChannel == channel;
+    s.crossModOff = answers.crossModOff;
+    s.ringOff = answers.ringOff;
+    s.secondChannelRepeats = channel == 0 && channelsInLockstep (s.stereoPhaseOff);
+}
+
+// Inline, as termAdded: neither level nor balance moves in the usual block (only a routing to
+// "Pan" or "Volume" moves them), and the term then takes both factors at 1 (balanceAndLevelFactors).
+inline ScaledTerm MonoAnalog::ampTerm (float* out, std::size_t frames, int channel)
+{
+    if (levelOrBalanceMoved)
+        return ampTermOfFactors (out, frames, channel);
+    // The envelope and the add into the sum in its pass; a repeated channel reads channel 0's
+    // output where it is kept.
+    if (renderedAnew)
+        return { out, ampEnvelopeOut.data(), out, 1.0f, 1.0f };
+    return { sharedWork.firstChannelOutputData(), nullptr, nullptr, 1.0f, 1.0f };
+}
+
+// Inline: every voice's every channel ends here, mostly with a word or two to set.
+inline void MonoAnalog::termAdded (const ScaledTerm& term, std::size_t frames, int channel) noexcept
+{
+    const std::size_t n = std::min (frames, blockCapacity);
+    // Only a held channel rendered anew has its envelope applied in the sum's pass (the factors):
+    // what channel 1 is to repeat is in its buffer only now.
+    if (term.factors != nullptr)
+        sharedWork.keepFirstChannelOutput (term.products, n, renderShortcuts, outputStays);
+    sharedWork.channelRendered (clampChannel (channel), n);
 }
 
 inline void MonoAnalog::keepOscillatorControls() noexcept

@@ -71,7 +71,7 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
         followFirstChannel();
         return false;
     }
-    renderShortcuts = chooseShortcuts (channel, n);
+    chooseShortcuts (channel, n);
     // Channel 1 left unwritten while it followed: before channel 0 moves on, unless channel 1
     // repeats it again. (Channel 1 rendering on its own after channel 0 chose the repeat, a
     // block of another length, comes only from a caller that renders channels unevenly; it then
@@ -112,7 +112,7 @@ void MonoAnalog::finishRender (float* out, std::size_t frames, int channel, floa
     sharedWork.channelRendered (channel, n);
 }
 
-ScaledTerm MonoAnalog::ampTerm (float* out, std::size_t frames, int channel)
+ScaledTerm MonoAnalog::ampTermOfFactors (float* out, std::size_t frames, int channel)
 {
     const std::size_t n = std::min (frames, blockCapacity);
     channel = clampChannel (channel);
@@ -130,16 +130,6 @@ ScaledTerm MonoAnalog::ampTerm (float* out, std::size_t frames, int channel)
     if (renderedAnew)
         return { out, ampEnvelopeOut.data(), out, balanceFactor, levelFactor };
     return { sharedWork.firstChannelOutputData(), nullptr, nullptr, balanceFactor, levelFactor };
-}
-
-void MonoAnalog::termAdded (const ScaledTerm& term, std::size_t frames, int channel) noexcept
-{
-    const std::size_t n = std::min (frames, blockCapacity);
-    // Only a held channel rendered anew has its envelope applied in the sum's pass (the factors):
-    // what channel 1 is to repeat is in its buffer only now.
-    if (term.factors != nullptr)
-        sharedWork.keepFirstChannelOutput (term.products, n, renderShortcuts, outputStays);
-    sharedWork.channelRendered (clampChannel (channel), n);
 }
 
 void MonoAnalog::finishAlone (float* out, std::size_t n, bool factorsHeld, float levelFactor, float balanceFactor) noexcept
@@ -411,36 +401,38 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
 
 void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts)
 {
+    // Channel 0 of this block left the drive factors and every input below as channel 1 would
+    // take them: nothing writes a parameter between the channels' renders, so the resonance
+    // read gives the same buffer again.
+    if (shortcuts.firstChannelWork)
+        return;
     // Each running filter takes its drive (dB → factor) and a tanh before it.
     for (std::size_t k = 0; k < 2; ++k)
     {
         if (! filterEnabled[k])
             continue;
         const auto& fp = filterParameters[k];
-        if (! shortcuts.firstChannelWork)
+        // The gain unit applied to ones leaves exactly the factors it would multiply by; a drive
+        // at rest needs one, the factor it multiplies a held block by.
+        auto& factors = sharedWork.drive (k);
+        GainParameters gain;
+        gain.gainBuffer = readParameter (fp.drive, n, factors.held);
+        gain.hasBuffer = true;
+        // A drive held at the last held block's value (the usual case) makes the same factor.
+        auto& last = heldDrives[k];
+        if (factors.held && last.known && std::memcmp (&last.db, gain.gainBuffer, sizeof (float)) == 0)
+            factors.heldFactor = last.factor;
+        else if (factors.held)
         {
-            // The gain unit applied to ones leaves exactly the factors it would multiply by; a
-            // drive at rest needs one, the factor it multiplies a held block by.
-            auto& factors = sharedWork.drive (k);
-            GainParameters gain;
-            gain.gainBuffer = readParameter (fp.drive, n, factors.held);
-            gain.hasBuffer = true;
-            // A drive held at the last held block's value (the usual case) makes the same factor.
-            auto& last = heldDrives[k];
-            if (factors.held && last.known && std::memcmp (&last.db, gain.gainBuffer, sizeof (float)) == 0)
-                factors.heldFactor = last.factor;
-            else if (factors.held)
-            {
-                // Formed without the buffer of factors, whose lines a voice's first note would
-                // find cold.
-                factors.heldFactor = drive.heldFactor (gain.gainBuffer[0]);
-                last = { gain.gainBuffer[0], factors.heldFactor, true };
-            }
-            else
-            {
-                Vec::fill (1.0f, factors.factors, n);
-                drive.process (factors.factors, n, gain);
-            }
+            // Formed without the buffer of factors, whose lines a voice's first note would find
+            // cold.
+            factors.heldFactor = drive.heldFactor (gain.gainBuffer[0]);
+            last = { gain.gainBuffer[0], factors.heldFactor, true };
+        }
+        else
+        {
+            Vec::fill (1.0f, factors.factors, n);
+            drive.process (factors.factors, n, gain);
         }
         auto& f = filterInputs[k];
         f.cutoffBuffer = cutoffPoints[k].data();

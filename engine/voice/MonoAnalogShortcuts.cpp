@@ -1,5 +1,6 @@
-// The checks behind the voice's shortcuts (VoiceShortcuts.h): what a block's sources ask, which
-// shortcuts a channel's render takes, and whether channel 1 may repeat channel 0 outright.
+// The checks behind the voice's shortcuts (VoiceShortcuts.h): what a block's sources ask and
+// whether channel 1 may repeat channel 0 outright. Which of them a channel's render takes is
+// chosen inline (MonoAnalog::chooseShortcuts).
 
 #include "engine/voice/MonoAnalog.h"
 
@@ -9,19 +10,6 @@
 #include <cstring>
 
 namespace P = ParameterIndex;
-
-RenderShortcuts MonoAnalog::chooseShortcuts (int channel, std::size_t n) noexcept
-{
-    RenderShortcuts s;
-    const auto& answers = sourceQuestions (n);
-    s.stereoPhaseOff = answers.stereoPhaseOff;
-    s.firstChannelWork = sharedWork.hasFirstChannelWork (channel, n);
-    s.frequenciesAhead = frequenciesAheadFrames == n && frequenciesAheadChannel == channel;
-    s.crossModOff = answers.crossModOff;
-    s.ringOff = answers.ringOff;
-    s.secondChannelRepeats = channel == 0 && channelsInLockstep (s.stereoPhaseOff);
-    return s;
-}
 
 const MonoAnalog::SourceAnswers& MonoAnalog::askSourceQuestions (std::size_t n) noexcept
 {

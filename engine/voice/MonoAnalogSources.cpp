@@ -126,9 +126,10 @@ void MonoAnalog::processSources (std::size_t n)
     }
 
     // Read below only by a filter whose envelope amount is not at rest at +0 (asked once for the
-    // envelope and the cutoffs: no routing reaches either amount).
-    const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope),
-                                                     parameterIsPositiveZero (filterParameters[1].envelope) };
+    // envelope and the cutoffs, and each read once: no routing reaches either amount).
+    std::array<const float*, 2> envelopeAmount {};
+    const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope, envelopeAmount[0]),
+                                                     parameterIsPositiveZero (filterParameters[1].envelope, envelopeAmount[1]) };
     runEnvelope (filterEnvelope, filterEnvelopeSettings, filterEnvelopeOut, n, velocityInputs[1],
                  envelopeAmountAtRest[0] && envelopeAmountAtRest[1], noteHeldThrough (n));
 
@@ -158,7 +159,7 @@ void MonoAnalog::processSources (std::size_t n)
             }
             // The envelope's share and its sum with the cutoff in one pass, without a buffer for
             // the share between them (the same roundings).
-            multiplyTwiceAdd (filterEnvelopeOut, readParameter (fp.envelope), envelopeCutoffRange, values, copy, n);
+            multiplyTwiceAdd (filterEnvelopeOut, envelopeAmount[k], envelopeCutoffRange, values, copy, n);
             voiceCutoff = copy;
         }
         if (! filterEnabled[k])

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,10 @@ TEST (ADSR, AHeldDecayTakenUpFromItsInputsAloneGivesWhatProcessGives)
          } },
         { "a sustain step", [] (ADSR&, float& sustain, float&, float&, float*) { sustain = 0.25f; } },
         { "a velocity step", [] (ADSR&, float&, float& velocity, float&, float*) { velocity = 0.5f; } },
+        // A NaN matches its own bits: held on, the blocks after it go the short way with it.
+        { "a velocity gone NaN", [] (ADSR&, float&, float& velocity, float&, float*) {
+             velocity = std::numeric_limits<float>::quiet_NaN();
+         } },
         { "a decay time step", [] (ADSR&, float&, float&, float& decayMs, float*) { decayMs = 90.0f; } },
     };
     constexpr std::size_t n = 64, blocks = 40, changeAt = 12;
