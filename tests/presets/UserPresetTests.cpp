@@ -16,6 +16,7 @@
 #include <random>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -112,6 +113,14 @@ struct UserPresetTest : ::testing::Test
     PexisPresetParser parser;
     juce::MemoryBlock archive;
 };
+
+/** The temporary files that saves cut short left under a HOME: the preset folder's, the
+    settings folder's. */
+std::pair<juce::Array<juce::File>, juce::Array<juce::File>> savesCutShort (const juce::File& home)
+{
+    return { home.getChildFile ("Documents/VORNAK/VORNAK Pexis/Presets").findChildFiles (juce::File::findFiles, false, ".*.pexset.*.tmp"),
+             home.getChildFile (".config/VORNAK/VORNAK Pexis").findChildFiles (juce::File::findFiles, false, "VORNAK Pexis_temp*.settings") };
+}
 
 juce::String favouritesOnDisk()
 {
@@ -545,21 +554,23 @@ TEST_F (UserPresetTest, ASaveReplacesTheProductFoldersPresetOfThatNameInTheList)
 }
 
 //==============================================================================
-// Saves killed mid-write (a crashed or killed host) leave temporary files behind; the next
-// start removes those of this product's own patterns once they are a minute old, and nothing
-// else.
-TEST_F (UserPresetTest, AStartAfterSavesKilledMidWriteLeavesOnlyWholeFiles)
+// The killing side of the test below, in a process that test starts afresh: instances saving
+// presets and favourites under the test's HOME, each a fork of this process killed at a random
+// moment, until saves of both kinds were cut short. A fork copies only the thread that calls it:
+// a lock another thread held at that moment (the framework's timer thread takes one on each
+// tick) stays locked in the child for good, and the child hangs at its first timer. So this
+// process forks while its main thread is its only one.
+TEST (UserPresetSavesKilled, DISABLED_SavingInstancesKilledAtRandom)
 {
-    const auto settingsFolder = home.folder.getChildFile (".config/VORNAK/VORNAK Pexis");
-    auto leftovers = [] (const juce::File& folder, const juce::String& pattern)
-    {
-        return folder.findChildFiles (juce::File::findFiles, false, pattern);
-    };
-    auto presetLeftovers = [&] { return leftovers (presetFolder(), ".*.pexset.*.tmp"); };
-    auto settingsLeftovers = [&] { return leftovers (settingsFolder, "VORNAK Pexis_temp*.settings"); };
+    VornakAnalogParameterList parameters;
+    PexisPresetParser parser;
+    const auto archive = oneBassPresetArchive (parser, parameters);
+    const juce::File home (juce::String (std::getenv ("HOME")));
+    ASSERT_EQ (juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories), 1)
+        << "a thread runs beside the one that forks";
 
     std::mt19937 random (47);
-    for (int round = 0; round < 400 && (presetLeftovers().isEmpty() || settingsLeftovers().isEmpty()); ++round)
+    for (int round = 0; round < 400 && (savesCutShort (home).first.isEmpty() || savesCutShort (home).second.isEmpty()); ++round)
     {
         int started[2];
         ASSERT_EQ (pipe (started), 0);
@@ -591,6 +602,31 @@ TEST_F (UserPresetTest, AStartAfterSavesKilledMidWriteLeavesOnlyWholeFiles)
         kill (child, SIGKILL);
         int status = 0;
         waitpid (child, &status, 0);
+    }
+}
+
+//==============================================================================
+// Saves killed mid-write (a crashed or killed host) leave temporary files behind; the next
+// start removes those of this product's own patterns once they are a minute old, and nothing
+// else.
+TEST_F (UserPresetTest, AStartAfterSavesKilledMidWriteLeavesOnlyWholeFiles)
+{
+    const auto settingsFolder = home.folder.getChildFile (".config/VORNAK/VORNAK Pexis");
+    auto presetLeftovers = [&] { return savesCutShort (home.folder).first; };
+    auto settingsLeftovers = [&] { return savesCutShort (home.folder).second; };
+
+    // The saves are killed in a process of their own, started afresh (see the test above).
+    {
+        const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+        TemporaryHome::setVariable ("PEXIS_TEST_SHARED_HOME", home.folder.getFullPathName().toRawUTF8());
+        juce::ChildProcess killer;
+        const bool started = killer.start (juce::StringArray { self, "--gtest_also_run_disabled_tests",
+                                                               "--gtest_filter=UserPresetSavesKilled.*" });
+        TemporaryHome::unsetVariable ("PEXIS_TEST_SHARED_HOME");
+        ASSERT_TRUE (started);
+        const auto log = killer.readAllProcessOutput();
+        ASSERT_TRUE (killer.waitForProcessToFinish (300000)) << log;
+        ASSERT_EQ (killer.getExitCode(), 0u) << log;
     }
 
     const auto presetTemporaries = presetLeftovers();
