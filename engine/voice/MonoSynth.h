@@ -256,9 +256,9 @@ protected:
     // A block of `frames` that took no note event, whose channel's expression blocks rested (see
     // MpeChannelBank::channelRests), which held its gate and velocity unwritten and left its pitch
     // kept. While no event waits, no target is posted to the bank (its count stands at
-    // `postings`), the pitch stays kept and nothing else drops this, the next block of the same
-    // length takes every one of those again bit for bit: it leaves them as they lie (a held
-    // chord's every block). 0 frames keeps nothing.
+    // `postings`) and the pitch stays kept, the next block of the same length takes every one of
+    // those again bit for bit: it leaves them as they lie (a held chord's every block). A clear,
+    // another bank and the plain paths drop it; 0 frames keeps nothing.
     struct KeptNoteBlock
     {
         std::size_t frames = 0;
