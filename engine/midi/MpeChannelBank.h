@@ -59,6 +59,20 @@ public:
             .smoother->isFlat();
     }
 
+    // Counts every target posted to any channel (a reset's too). While it stands, a channel whose
+    // three blocks rest (channelRests) gives every later call the same blocks bit for bit.
+    uint32_t postingCount() const noexcept { return postings.load (std::memory_order_acquire); }
+    // Whether the channel's pitch-bend, pressure and timbre blocks of this call, once asked for,
+    // each hold one value over n frames that no ramp moves on.
+    bool channelRests (int channel, std::size_t n) const noexcept
+    {
+        const auto ch = (size_t) (channel < 0 || channel >= channelCount ? 0 : channel);
+        for (const auto& kind : channels)
+            if (! kind[ch].smoother->restsOver (n))
+                return false;
+        return true;
+    }
+
     // Ramp lengths in frames at the current sample rate.
     uint64_t pitchBendRampFrames() const noexcept { return (uint64_t) (sampleRate * 0.0125); }
     uint64_t pressureRampFrames() const noexcept { return (uint64_t) (sampleRate * 0.08); }

@@ -157,15 +157,19 @@ public:
     // it moves on) each oscillator slot that render would sum at a held frequency, for the set to
     // sum them beside the other voices' (MultiWaveOscillator::sumHeldAhead). Nothing for a channel
     // that takes channel 0's frequencies. `sums` has room for 2 × maximumUnison more.
+    // Inline: channel 1 mostly takes channel 0's frequencies of the block (what channel 0 worked
+    // out went with its render), an answer that costs less than the call into the work.
     void listHeldPhaseSums (std::size_t frames, int channel, MultiWaveOscillator::HeldSum* sums,
-                            std::size_t& count) noexcept;
-    // Whether the channel's render takes channel 0's frequencies of the block (listHeldPhaseSums
-    // then lists nothing; what it worked out for channel 0 went with channel 0's render). Inline:
-    // channel 1 mostly does, and the answer costs less than the call.
-    bool takesFirstChannelFrequencies (std::size_t frames, int channel) const noexcept
+                            std::size_t& count) noexcept
     {
         const std::size_t n = std::min (frames, blockCapacity);
-        return n == 0 || sharedWork.hasFirstChannelWork (clampChannel (channel), n);
+        channel = clampChannel (channel);
+        if (n == 0 || sharedWork.hasFirstChannelWork (channel, n))
+        {
+            frequenciesAheadFrames = 0;
+            return;
+        }
+        listHeldPhaseSumsWorked (n, channel, sums, count);
     }
     // No stages when no filter runs.
     StateVariableFilter::SideBySideJob filterJob (float* data, int channel) noexcept;
@@ -391,6 +395,10 @@ private:
     void takeAmount (Slot slot, int index) noexcept;
 
     int clampChannel (int channel) const noexcept { return std::clamp (channel, 0, channelCount - 1); }
+    // listHeldPhaseSums for a channel that works out its own frequencies: n frames (1 to
+    // blockCapacity), the channel clamped.
+    void listHeldPhaseSumsWorked (std::size_t n, int channel, MultiWaveOscillator::HeldSum* sums,
+                                  std::size_t& count) noexcept;
     // Oscillators 1 and 2, every unison copy mixed and summed into `sum`; `work` holds each copy
     // on its way.
     void renderOscillators (float* work, float* sum, std::size_t n, int channel, const RenderShortcuts& shortcuts);

@@ -28,14 +28,9 @@ void MonoAnalog::settleOsc3() noexcept
     osc3Step.pending = false;
 }
 
-void MonoAnalog::listHeldPhaseSums (std::size_t frames, int channel, MultiWaveOscillator::HeldSum* sums,
-                                    std::size_t& count) noexcept
+void MonoAnalog::listHeldPhaseSumsWorked (std::size_t n, int channel, MultiWaveOscillator::HeldSum* sums,
+                                          std::size_t& count) noexcept
 {
-    frequenciesAheadFrames = 0;
-    const std::size_t n = std::min (frames, blockCapacity);
-    channel = clampChannel (channel);
-    if (n == 0 || sharedWork.hasFirstChannelWork (channel, n))
-        return; // channel 1's copies mostly take channel 0's phases as their twins'
     // What renderOscillators would ask, before the copy frequencies (it then asks no more): the
     // frequencies worked out straight, as its setCopyFrequencies would on channel 0.
     const bool crossModOff = sourceQuestions (n).crossModOff;

@@ -100,6 +100,7 @@ void MonoSynth::clearNoteState() noexcept
     signals.velocity.values = signals.velocity.buffer.data();
     currentNote.velocity = 0;
     glideFromRest = true;
+    noteBlockKept.frames = 0;
 }
 
 void MonoSynth::clearTriggers() noexcept
@@ -273,9 +274,9 @@ void MonoSynth::prefetchNoteWork (std::size_t n) const noexcept
     hwy::Prefetch (signals.trigger.data());
 }
 
-void MonoSynth::processNoteEvents (std::size_t n) noexcept
+void MonoSynth::takeNoteBlock (std::size_t n, uint32_t postings) noexcept
 {
-    n = std::min (n, blockCapacity);
+    noteBlockKept.frames = 0;
     markSignalFrames (n);
 
     // The expression from the voice's channel, then from each event's channel on from its frame.
@@ -345,14 +346,19 @@ void MonoSynth::processNoteEvents (std::size_t n) noexcept
     const auto holdsOn = [this, consumed, n] (const StepSignal& s) {
         return consumed == 0 && n > 0 && ! plainSignals && s.values != s.buffer.data() && sameBits (s.heldValue, s.current);
     };
-    if (holdsOn (signals.gate))
+    const bool gateHolds = holdsOn (signals.gate);
+    if (gateHolds)
         signals.gate.heldFrames = n;
     else
         fillSignal (signals.gate, entries.data(), &PendingEntry::gate, consumed, n, plainSignals);
-    if (holdsOn (signals.velocity))
+    const bool velocityHolds = holdsOn (signals.velocity);
+    if (velocityHolds)
         signals.velocity.heldFrames = n;
     else
         fillSignal (signals.velocity, entries.data(), &PendingEntry::velocity, consumed, n, plainSignals);
+    if (gateHolds && velocityHolds && pitchFormedFlat && pitchKept.frames == n && ! plainNoteBlocks
+        && (mpeBank == nullptr || mpeBank->channelRests (midiChannel, n)))
+        noteBlockKept = { n, postings };
 
     // Events beyond this block wait, their offsets now counted from the next block.
     for (int i = consumed; i < pendingCount; ++i)

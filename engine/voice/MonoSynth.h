@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/LinearSmoother.h"
+#include "engine/midi/MpeChannelBank.h"
 #include "engine/midi/NoteEvent.h"
 #include "engine/dsp/ProcessBlock.h"
 #include "foundation/VectorOps.h"
@@ -12,7 +13,6 @@
 #include <memory>
 
 class ParameterBufferList;
-class MpeChannelBank;
 struct TempoInfo;
 struct PlayState;
 
@@ -92,7 +92,20 @@ public:
     void takeNoteEvent (const NoteEvent& e) noexcept { takeNoteEvents (&e, 1); }
 
     // Turns the events due in this block of n frames into gate, velocity, trigger and pitch.
-    void processNoteEvents (std::size_t n) noexcept;
+    // Inline: a held chord's every voice asks it every block, and mostly finds nothing moved.
+    void processNoteEvents (std::size_t n) noexcept
+    {
+        n = std::min (n, blockCapacity);
+        const uint32_t postings = mpeBank != nullptr ? mpeBank->postingCount() : 0;
+        if (pendingCount == 0 && noteBlockKept.frames == n && noteBlockKept.postings == postings
+            && pitchKept.frames == n)
+        {
+            // What the block would form again: the pitch from one held note and bend, flat.
+            pitchFormedFlat = true;
+            return;
+        }
+        takeNoteBlock (n, postings);
+    }
     // Asks the cache for what taking the waiting events into a block of n frames works through:
     // the events themselves, the block's pitch frames and the trigger's first frames. A hint only.
     void prefetchNoteWork (std::size_t n) const noexcept;
@@ -102,19 +115,42 @@ public:
     // Glide plus pitch bend over `count` frames from `offset`.
     void fillGlide (std::size_t count, std::size_t offset) noexcept;
 
-    void setMpeChannelBank (MpeChannelBank* bank) noexcept { mpeBank = bank; }
+    void setMpeChannelBank (MpeChannelBank* bank) noexcept
+    {
+        mpeBank = bank;
+        noteBlockKept.frames = 0;
+    }
     // For a voice whose control work also runs in blocks without its note events (the voice set's
     // first, which carries the shared LFOs): it keeps its own copy of the pressure and timbre it
     // last took, which the channel's blocks of a later call no longer hold.
-    void setKeepsExpression (bool on) noexcept { keepsExpression = on; }
+    void setKeepsExpression (bool on) noexcept
+    {
+        keepsExpression = on;
+        noteBlockKept.frames = 0;
+    }
     void setGlideTimeBuffer (const float* milliseconds) noexcept { glideTime = milliseconds; }
 
     // With `on`, the glide goes through its smoother's buffer even when it holds one note: the
     // plain path that tests compare the held glide's shortcut with.
-    void setPlainGlide (bool on) noexcept { plainGlide = on; }
+    void setPlainGlide (bool on) noexcept
+    {
+        plainGlide = on;
+        noteBlockKept.frames = 0;
+    }
     // With `on`, the gate and velocity write every block's frames: the plain path that tests
     // compare the unwritten held blocks with.
-    void setPlainSignals (bool on) noexcept { plainSignals = on; }
+    void setPlainSignals (bool on) noexcept
+    {
+        plainSignals = on;
+        noteBlockKept.frames = 0;
+    }
+    // With `on`, every block takes its expression and note events afresh: the plain path that
+    // tests compare the kept note blocks with (see noteBlockKept).
+    void setPlainNoteBlocks (bool on) noexcept
+    {
+        plainNoteBlocks = on;
+        noteBlockKept.frames = 0;
+    }
 
     // Drops pending events and clears the signals; the next note starts at its own pitch.
     void clearNoteState() noexcept;
@@ -160,6 +196,9 @@ protected:
     void markSignalFrames (std::size_t n) noexcept { signalFrames = std::max (signalFrames, std::min (n, blockCapacity)); }
 
     void removeFirstPending (int count) noexcept;
+    // processNoteEvents past the kept block's answer: n frames (at most blockCapacity), the bank's
+    // count of postings read before.
+    void takeNoteBlock (std::size_t n, uint32_t postings) noexcept;
     // The expression of `channel` from frame `from` on: pitch bend, pressure and timbre where
     // their sources say.
     void copyExpression (int channel, std::size_t from, std::size_t n) noexcept;
@@ -214,6 +253,19 @@ protected:
         float bend = 0.0f;
     };
     KeptPitch pitchKept;
+    // A block of `frames` that took no note event, whose channel's expression blocks rested (see
+    // MpeChannelBank::channelRests), which held its gate and velocity unwritten and left its pitch
+    // kept. While no event waits, no target is posted to the bank (its count stands at
+    // `postings`) and the pitch stays kept, the next block of the same length takes every one of
+    // those again bit for bit: it leaves them as they lie (a held chord's every block). A clear,
+    // another bank and the plain paths drop it; 0 frames keeps nothing.
+    struct KeptNoteBlock
+    {
+        std::size_t frames = 0;
+        uint32_t postings = 0;
+    };
+    KeptNoteBlock noteBlockKept;
+    bool plainNoteBlocks = false; // see setPlainNoteBlocks
     bool flatPitchNoteSeen = false;
 
 private:

@@ -314,7 +314,7 @@ void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
     if (sumsPhasesAhead)
     {
         for (auto& v : voices)
-            if (v->active && ! v->takesFirstChannelFrequencies (n, channel))
+            if (v->active)
                 v->listHeldPhaseSums (n, channel, sums.data(), sumCount);
         // The unheard oscillators 3 still to move through the block (the first channel's call)
         // go in the same lanes: their steps overlap the sums'.
