@@ -273,6 +273,25 @@ HWY_INLINE hn::Vec<DI> wholeEntries (DI di, V c)
 #endif
 }
 
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+// Four vectors whose 16-byte blocks each hold one lane's four entries (r0 the first lane of every
+// block, r1 the second, …) turned into a vector for each entry: a 4 × 4 transpose in every block,
+// by the processor's in-block interleaves.
+template <class D, class V>
+HWY_INLINE void entriesOfBlocks (D d, V r0, V r1, V r2, V r3, V (&e)[4])
+{
+    const hn::Repartition<double, D> dd;
+    const auto low01 = hn::BitCast (dd, hn::InterleaveLower (d, r0, r1));
+    const auto high01 = hn::BitCast (dd, hn::InterleaveUpper (d, r0, r1));
+    const auto low23 = hn::BitCast (dd, hn::InterleaveLower (d, r2, r3));
+    const auto high23 = hn::BitCast (dd, hn::InterleaveUpper (d, r2, r3));
+    e[0] = hn::BitCast (d, hn::InterleaveLower (dd, low01, low23));
+    e[1] = hn::BitCast (d, hn::InterleaveUpper (dd, low01, low23));
+    e[2] = hn::BitCast (d, hn::InterleaveLower (dd, high01, high23));
+    e[3] = hn::BitCast (d, hn::InterleaveUpper (dd, high01, high23));
+}
+#endif
+
 #if HWY_TARGET == HWY_AVX2
 // AVX2's eight lanes: each lane's four entries from k = floor (x) on in one 16-byte load, the
 // loads turned into a vector for each entry (an 8 × 4 transpose): 25 steps a read at any step
@@ -291,14 +310,8 @@ HWY_INLINE bool rowEntriesByLane (D d, const float* row, V x, V limit, V (&e)[4]
         return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (row + k[lane])),
                                      _mm_loadu_ps (row + k[lane + 4]), 1);
     };
-    const __m256 r0 = lanesAndFourOn (0), r1 = lanesAndFourOn (1), r2 = lanesAndFourOn (2), r3 = lanesAndFourOn (3);
-    const __m256d low01 = _mm256_castps_pd (_mm256_unpacklo_ps (r0, r1)), high01 = _mm256_castps_pd (_mm256_unpackhi_ps (r0, r1));
-    const __m256d low23 = _mm256_castps_pd (_mm256_unpacklo_ps (r2, r3)), high23 = _mm256_castps_pd (_mm256_unpackhi_ps (r2, r3));
-    e[0] = V { _mm256_castpd_ps (_mm256_unpacklo_pd (low01, low23)) };
-    e[1] = V { _mm256_castpd_ps (_mm256_unpackhi_pd (low01, low23)) };
-    e[2] = V { _mm256_castpd_ps (_mm256_unpacklo_pd (high01, high23)) };
-    e[3] = V { _mm256_castpd_ps (_mm256_unpackhi_pd (high01, high23)) };
-    (void) d;
+    entriesOfBlocks (d, V { lanesAndFourOn (0) }, V { lanesAndFourOn (1) }, V { lanesAndFourOn (2) },
+                     V { lanesAndFourOn (3) }, e);
     return true;
 }
 #elif HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
@@ -322,14 +335,7 @@ HWY_INLINE bool rowEntriesByLane (D d, const float* row, V x, V limit, V (&e)[4]
         r = _mm512_insertf32x4 (r, _mm_loadu_ps (row + k[lane + 8]), 2);
         return _mm512_insertf32x4 (r, _mm_loadu_ps (row + k[lane + 12]), 3);
     };
-    const __m512 r0 = quarters (0), r1 = quarters (1), r2 = quarters (2), r3 = quarters (3);
-    const __m512d low01 = _mm512_castps_pd (_mm512_unpacklo_ps (r0, r1)), high01 = _mm512_castps_pd (_mm512_unpackhi_ps (r0, r1));
-    const __m512d low23 = _mm512_castps_pd (_mm512_unpacklo_ps (r2, r3)), high23 = _mm512_castps_pd (_mm512_unpackhi_ps (r2, r3));
-    e[0] = V { _mm512_castpd_ps (_mm512_unpacklo_pd (low01, low23)) };
-    e[1] = V { _mm512_castpd_ps (_mm512_unpackhi_pd (low01, low23)) };
-    e[2] = V { _mm512_castpd_ps (_mm512_unpacklo_pd (high01, high23)) };
-    e[3] = V { _mm512_castpd_ps (_mm512_unpackhi_pd (high01, high23)) };
-    (void) d;
+    entriesOfBlocks (d, V { quarters (0) }, V { quarters (1) }, V { quarters (2) }, V { quarters (3) }, e);
     return true;
 }
 #endif
