@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using namespace VoiceTest;
-namespace P = ParameterIndex;
 
 namespace
 {
@@ -73,13 +73,7 @@ TEST (KeptNoteBlock, EveryChangeIsHeardAsByVoicesTakingEveryBlockAfresh)
             return std::size_t { 64 };
         };
     };
-    struct Story
-    {
-        const char* name;
-        bool poly;
-        Events events; // plays the call's events; answers the call's length
-    };
-    const Story stories[] {
+    const RigStory stories[] {
         { "a held chord", true,
           [] (VoiceRig& r, int call) {
               if (call == 0)
@@ -132,33 +126,22 @@ TEST (KeptNoteBlock, EveryChangeIsHeardAsByVoicesTakingEveryBlockAfresh)
           } },
     };
     for (const auto& story : stories)
-    {
-        VoiceRig kept, afresh;
-        for (auto* r : { &kept, &afresh })
-        {
-            r->buffersSayHeld = true;
-            r->set (P::PolyMode, story.poly ? 1.0f : 0.0f);
-        }
-        for (int v = 0; v < PolyAnalog::kVoices; ++v)
-            afresh.voice (v).setPlainNoteBlocks (true);
-        for (int call = 0; call < 48; ++call)
-        {
-            story.events (kept, call);
-            const std::size_t n = story.events (afresh, call);
-            ASSERT_EQ (kept.render (n, n), afresh.render (n, n)) << story.name << ", call " << call;
-            for (int v = 0; v < PolyAnalog::kVoices; ++v)
-            {
-                const auto& a = kept.voice (v);
-                const auto& b = afresh.voice (v);
-                if (! b.active)
-                    continue; // a resting voice's blocks are its last ones, on either rig
-                ASSERT_TRUE (sameFrames (a.getPitch(), b.getPitch(), n, "pitch")) << story.name << ", call " << call << ", voice " << v;
-                ASSERT_TRUE (sameFrames (a.getPressure(), b.getPressure(), n, "pressure")) << story.name << ", call " << call << ", voice " << v;
-                ASSERT_TRUE (sameFrames (a.getTimbre(), b.getTimbre(), n, "timbre")) << story.name << ", call " << call << ", voice " << v;
-                ASSERT_TRUE (sameFrames (a.getGate(), b.getGate(), n, "gate")) << story.name << ", call " << call << ", voice " << v;
-                for (std::size_t i = 0; i < n; ++i)
-                    ASSERT_TRUE (sameBits (a.getVelocity (i), b.getVelocity (i))) << story.name << ", call " << call << ", voice " << v << ", frame " << i;
-            }
-        }
-    }
+        playOnBothRigs (
+            story, [] (MonoAnalog& v) { v.setPlainNoteBlocks (true); },
+            [&story] (VoiceRig& kept, VoiceRig& afresh, std::size_t n, int call) {
+                for (int v = 0; v < PolyAnalog::kVoices; ++v)
+                {
+                    const auto& a = kept.voice (v);
+                    const auto& b = afresh.voice (v);
+                    if (! b.active)
+                        continue; // a resting voice's blocks are its last ones, on either rig
+                    const auto where = [&] { return std::string (story.name) + ", call " + std::to_string (call) + ", voice " + std::to_string (v); };
+                    ASSERT_TRUE (sameFrames (a.getPitch(), b.getPitch(), n, "pitch")) << where();
+                    ASSERT_TRUE (sameFrames (a.getPressure(), b.getPressure(), n, "pressure")) << where();
+                    ASSERT_TRUE (sameFrames (a.getTimbre(), b.getTimbre(), n, "timbre")) << where();
+                    ASSERT_TRUE (sameFrames (a.getGate(), b.getGate(), n, "gate")) << where();
+                    for (std::size_t i = 0; i < n; ++i)
+                        ASSERT_TRUE (sameBits (a.getVelocity (i), b.getVelocity (i))) << where() << ", frame " << i;
+                }
+            });
 }

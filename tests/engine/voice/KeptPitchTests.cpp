@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace VoiceTest;
 namespace P = ParameterIndex;
 
@@ -34,14 +32,7 @@ void bend (VoiceRig& r, float semitones)
 
 TEST (KeptPitch, EveryChangeIsHeardAsByVoicesFormingTheirPitchAfresh)
 {
-    struct Story
-    {
-        const char* name;
-        bool poly;
-        // Plays the call's events; answers the call's length.
-        std::function<std::size_t (VoiceRig&, int call)> events;
-    };
-    const Story stories[] {
+    const RigStory stories[] {
         { "a held chord", true,
           [] (VoiceRig& r, int call) {
               if (call == 0)
@@ -123,26 +114,12 @@ TEST (KeptPitch, EveryChangeIsHeardAsByVoicesFormingTheirPitchAfresh)
           } },
     };
     for (const auto& story : stories)
-    {
-        VoiceRig kept, afresh;
-        for (auto* r : { &kept, &afresh })
-        {
-            // Told its controls hold, as the engine's resting smoothers tell it, a voice adds no
-            // vibrato at a zero amount and keeps its pitch.
-            r->buffersSayHeld = true;
-            r->set (P::PolyMode, story.poly ? 1.0f : 0.0f);
-        }
-        for (int v = 0; v < PolyAnalog::kVoices; ++v)
-            afresh.voice (v).setPlainGlide (true);
-        for (int call = 0; call < 48; ++call)
-        {
-            story.events (kept, call);
-            const std::size_t n = story.events (afresh, call);
-            ASSERT_EQ (kept.render (n, n), afresh.render (n, n)) << story.name << ", call " << call;
-            for (int v = 0; v < PolyAnalog::kVoices; ++v)
-                for (std::size_t i = 0; i < n; ++i)
-                    ASSERT_EQ (kept.voice (v).getPitch()[i], afresh.voice (v).getPitch()[i])
-                        << story.name << ", call " << call << ", voice " << v << ", frame " << i;
-        }
-    }
+        playOnBothRigs (
+            story, [] (MonoAnalog& v) { v.setPlainGlide (true); },
+            [&story] (VoiceRig& kept, VoiceRig& afresh, std::size_t n, int call) {
+                for (int v = 0; v < PolyAnalog::kVoices; ++v)
+                    for (std::size_t i = 0; i < n; ++i)
+                        ASSERT_EQ (kept.voice (v).getPitch()[i], afresh.voice (v).getPitch()[i])
+                            << story.name << ", call " << call << ", voice " << v << ", frame " << i;
+            });
 }

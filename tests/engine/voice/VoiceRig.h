@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,4 +231,37 @@ inline double zeroCrossingFrequency (const std::vector<float>& x, std::size_t fr
     }
     return crossings > 0 ? rate * crossings / (last - first) : 0.0;
 }
+// A story of calls told to two rigs alike: `events` plays a call's events on a rig and answers
+// the call's length.
+struct RigStory
+{
+    const char* name;
+    bool poly;
+    std::function<std::size_t (VoiceRig&, int call)> events;
+};
+
+// Plays `story` for `calls` calls on a rig whose voices take their shortcuts and on one whose
+// voices `plain` sets on the plain path, both told their buffers hold (as the engine's resting
+// smoothers tell them), in the story's poly mode: the same output every call, and `check`
+// (kept, afresh, the call's length, the call) asked after each.
+template <class Plain, class Check>
+void playOnBothRigs (const RigStory& story, Plain&& plain, Check&& check, int calls = 48)
+{
+    VoiceRig kept, afresh;
+    for (auto* r : { &kept, &afresh })
+    {
+        r->buffersSayHeld = true;
+        r->set (ParameterIndex::PolyMode, story.poly ? 1.0f : 0.0f);
+    }
+    for (int v = 0; v < PolyAnalog::kVoices; ++v)
+        plain (afresh.voice (v));
+    for (int call = 0; call < calls && ! ::testing::Test::HasFatalFailure(); ++call)
+    {
+        story.events (kept, call);
+        const std::size_t n = story.events (afresh, call);
+        ASSERT_EQ (kept.render (n, n), afresh.render (n, n)) << story.name << ", call " << call;
+        check (kept, afresh, n, call);
+    }
+}
+
 } // namespace VoiceTest
