@@ -366,29 +366,25 @@ HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, VI cycle, V x
 {
     const hn::RebindToSigned<D> di;
 #if HWY_TARGET == HWY_AVX2
-    (void) size;
-    (void) cycle;
-    V lanes[4];
-    if (rowEntriesByLane (d, row, x, limit, lanes))
-        return splineOfEntries (d, lanes, hn::Sub (x, hn::ConvertTo (d, wholeEntries (di, x)))); // t exact
+    constexpr bool byLane = true;
+#elif HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+    constexpr bool byLane = window == 0 || window == 8;
 #else
- #if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
-    if constexpr (window == 0 || window == 8)
+    constexpr bool byLane = false;
+#endif
+    if constexpr (byLane)
     {
         V lanes[4];
         if (rowEntriesByLane (d, row, x, limit, lanes))
             return splineOfEntries (d, lanes, hn::Sub (x, hn::ConvertTo (d, wholeEntries (di, x)))); // t exact
     }
-    else
- #endif
-    if constexpr (window > 0)
+    else if constexpr (window > 0)
     {
         const auto k = wholeEntries (di, x); // floor where the window takes them: x ≥ 0 there
         V e[4];
         if (splineWindow<window> (d, row, size, cycle, k, x, limit, e))
             return splineOfEntries (d, e, hn::Sub (x, hn::ConvertTo (d, k))); // t exact
     }
-#endif
     const hn::Half<decltype (di)> dih;
     const hn::Repartition<uint64_t, D> du64;
     const hn::RebindToSigned<decltype (du64)> di64;
