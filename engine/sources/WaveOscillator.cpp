@@ -513,12 +513,14 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
     }
 }
 
-// weightedRowRun with the window its positions' spread allows, chosen once for the run.
+// weightedRowRun with the window its positions' spread allows, chosen once for the run. AVX2
+// reads every lane's entries on its own at any spread (splineLanes): one run serves every step,
+// and its reads of a held chord skip the choice, some ten steps a read.
 template <Form form>
 void weightedRowRunWithWindow (const float* phase, const float* duty, const RowRead& row, Weights weight, bool onto,
                                float* out, std::size_t n)
 {
-#if HWY_TARGET != HWY_SCALAR
+#if HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_AVX2
     switch (splineWindowFor (hn::ScalableTag<float> {}, row.step))
     {
         case 2:

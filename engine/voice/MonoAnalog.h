@@ -205,7 +205,18 @@ public:
     // the other voices' (MultiWaveOscillator::advanceHeldTogether): the engine takes that step here
     // (the oscillator, its frequency and the frames), or the voice takes it alone before it next
     // needs the oscillator.
-    bool takeHeldOsc3Advance (MultiWaveOscillator*& oscillator, float& frequency, std::size_t& frames) noexcept;
+    // Inline: the engine asks every voice on every channel's call, and the later channel's find
+    // nothing waiting, an answer that costs less than the call.
+    bool takeHeldOsc3Advance (MultiWaveOscillator*& oscillator, float& frequency, std::size_t& frames) noexcept
+    {
+        if (! osc3Step.pending)
+            return false;
+        oscillator = &osc3;
+        frequency = osc3Step.frequency;
+        frames = osc3Step.frames;
+        osc3Step.pending = false;
+        return true;
+    }
     // Binds every row of the voice's five tables to the buffer it modulates; first call only.
     void bindModulationDestinations();
     // After a destination changed: every slot keeps its row's facts again, and the voice finds

@@ -10,17 +10,6 @@
 #include <algorithm>
 #include <cstring>
 
-bool MonoAnalog::takeHeldOsc3Advance (MultiWaveOscillator*& oscillator, float& frequency, std::size_t& frames) noexcept
-{
-    if (! osc3Step.pending)
-        return false;
-    oscillator = &osc3;
-    frequency = osc3Step.frequency;
-    frames = osc3Step.frames;
-    osc3Step.pending = false;
-    return true;
-}
-
 void MonoAnalog::settleOsc3() noexcept
 {
     if (osc3Step.pending)

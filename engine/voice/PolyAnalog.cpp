@@ -245,8 +245,9 @@ void PolyAnalog::setConvertsCutoffsTogether (bool on) noexcept
 
 void PolyAnalog::moveUnheardOscillators (std::size_t n, MultiWaveOscillator::HeldSum* sums, std::size_t* count)
 {
-    std::array<MultiWaveOscillator*, kVoices> unheard {};
-    std::array<float, kVoices> frequencies {};
+    // Only the first `together` of each are written and read: no clearing pass on every call.
+    std::array<MultiWaveOscillator*, kVoices> unheard;
+    std::array<float, kVoices> frequencies;
     std::size_t together = 0, frames = 0;
     for (auto& voice : voices)
     {
@@ -269,7 +270,8 @@ void PolyAnalog::moveUnheardOscillators (std::size_t n, MultiWaveOscillator::Hel
         unheard[together] = osc;
         frequencies[together++] = frequency;
     }
-    MultiWaveOscillator::advanceHeldTogether (unheard.data(), frequencies.data(), together, frames);
+    if (together > 0)
+        MultiWaveOscillator::advanceHeldTogether (unheard.data(), frequencies.data(), together, frames);
 }
 
 bool PolyAnalog::ownLfosSideBySide (std::size_t n) const noexcept
