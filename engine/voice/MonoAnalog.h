@@ -690,6 +690,20 @@ private:
         bool known = false;
     };
     std::array<HeldDrive, 2> heldDrives {};
+    // What prepareFilters read for the running filters, standing while the list hands nothing
+    // over anew and the voice modulates neither drive nor resonance (a held chord, block after
+    // block): the drive factors and the filters' inputs are then as it left them. Kept only
+    // where every running filter's drive was known to hold, its one factor being the block's.
+    struct FilterControls
+    {
+        const ParameterBufferList* list = nullptr; // read from, at its handOverCount below
+        uint64_t handOvers = 0;                    // 0: none kept
+        int voice = -1;
+        std::array<bool, 2> enabled {}; // the filters running when they were read
+        // Where the voice marks its copies of the drives and resonances, for the list's layout.
+        ParameterBufferList::CopyMarks marks;
+        uint64_t marksLayout = 0;
+    } keptFilterControls;
 
     bool bound = false;
     bool sounding = false;
