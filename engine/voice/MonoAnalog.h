@@ -432,6 +432,9 @@ private:
     const float* morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept;
     // The running filters' drive factors and coefficient inputs for the channel's render.
     void prepareFilters (std::size_t n, const RenderShortcuts& shortcuts);
+    // Whether every read prepareFilters makes would show what it showed the last block
+    // (keptFilterControls): a held chord asks it of every voice in every block.
+    bool filterControlsStand() const noexcept;
     // How the second filter takes a change of coefficients, by whether the first runs before it.
     void followFirstFilter() noexcept;
     // The block's level (clamped) and the channel's balance factor (into modulationWork); true
@@ -872,6 +875,13 @@ inline void MonoAnalog::keepOscillatorControls() noexcept
         controlsKept = keptControls.held && ! readList->copiedAny (keptControls.marks);
     else
         takeOscillatorControls (handOvers, steady);
+}
+
+inline bool MonoAnalog::filterControlsStand() const noexcept
+{
+    const auto& kept = keptFilterControls;
+    return readList->handOverCount() == kept.handOvers && readList == kept.list && voiceIndex == kept.voice
+           && filterEnabled == kept.enabled && ! readList->copiedAny (kept.marks);
 }
 
 inline bool MonoAnalog::modWheelStands() const noexcept

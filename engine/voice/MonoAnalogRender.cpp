@@ -91,7 +91,8 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
         mixer.process (unisonWork, osc3Out, out, n, readParameter (P::Osc3Level));
         mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
     }
-    prepareFilters (n, renderShortcuts);
+    if (! renderShortcuts.firstChannelWork && ! filterControlsStand())
+        prepareFilters (n, renderShortcuts);
     return true;
 }
 
@@ -406,12 +407,10 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
     // read gives the same buffer again.
     if (shortcuts.firstChannelWork)
         return;
-    // Every read below would show what it showed the last block (keptFilterControls).
+    // Its caller asks first whether every read below would show what it showed the last block
+    // (filterControlsStand).
     auto& kept = keptFilterControls;
     const uint64_t handOvers = readList->handOverCount();
-    if (handOvers == kept.handOvers && readList == kept.list && voiceIndex == kept.voice && filterEnabled == kept.enabled
-        && ! readList->copiedAny (kept.marks))
-        return;
     bool drivesKnown = true;
     // Each running filter takes its drive (dB → factor) and a tanh before it.
     for (std::size_t k = 0; k < 2; ++k)
