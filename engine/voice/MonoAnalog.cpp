@@ -142,6 +142,7 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
     // The mixer's gains among the kept controls are formed anew, and what was found from them
     // with them.
     keptControls.handOvers = 0;
+    keptFilterControls.handOvers = 0;
     allCopiesHeld.handOvers = 0;
     morphsHeldAt = 0;
 }

@@ -443,6 +443,9 @@ private:
     const float* morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept;
     // The running filters' drive factors and coefficient inputs for the channel's render.
     void prepareFilters (std::size_t n, const RenderShortcuts& shortcuts);
+    // Whether every read prepareFilters makes would show what it showed the last block
+    // (keptFilterControls): a held chord asks it of every voice in every block.
+    bool filterControlsStand() const noexcept;
     // How the second filter takes a change of coefficients, by whether the first runs before it.
     void followFirstFilter() noexcept;
     // The block's level (clamped) and the channel's balance factor (into modulationWork); true
@@ -701,6 +704,20 @@ private:
         bool known = false;
     };
     std::array<HeldDrive, 2> heldDrives {};
+    // What prepareFilters read for the running filters, standing while the list hands nothing
+    // over anew and the voice modulates neither drive nor resonance (a held chord, block after
+    // block): the drive factors and the filters' inputs are then as it left them. Kept only
+    // where every running filter's drive was known to hold, its one factor being the block's.
+    struct FilterControls
+    {
+        const ParameterBufferList* list = nullptr; // read from, at its handOverCount below
+        uint64_t handOvers = 0;                    // 0: none kept
+        int voice = -1;
+        std::array<bool, 2> enabled {}; // the filters running when they were read
+        // Where the voice marks its copies of the drives and resonances, for the list's layout.
+        ParameterBufferList::CopyMarks marks;
+        uint64_t marksLayout = 0;
+    } keptFilterControls;
 
     bool bound = false;
     bool sounding = false;
@@ -869,6 +886,13 @@ inline void MonoAnalog::keepOscillatorControls() noexcept
         controlsKept = keptControls.held && ! readList->copiedAny (keptControls.marks);
     else
         takeOscillatorControls (handOvers, steady);
+}
+
+inline bool MonoAnalog::filterControlsStand() const noexcept
+{
+    const auto& kept = keptFilterControls;
+    return readList->handOverCount() == kept.handOvers && readList == kept.list && voiceIndex == kept.voice
+           && filterEnabled == kept.enabled && ! readList->copiedAny (kept.marks);
 }
 
 inline bool MonoAnalog::modWheelStands() const noexcept

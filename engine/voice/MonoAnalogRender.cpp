@@ -91,7 +91,8 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
         mixer.process (unisonWork, osc3Out, out, n, readParameter (P::Osc3Level));
         mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
     }
-    prepareFilters (n, renderShortcuts);
+    if (! renderShortcuts.firstChannelWork && ! filterControlsStand())
+        prepareFilters (n, renderShortcuts);
     return true;
 }
 
@@ -406,6 +407,11 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
     // read gives the same buffer again.
     if (shortcuts.firstChannelWork)
         return;
+    // Its caller asks first whether every read below would show what it showed the last block
+    // (filterControlsStand).
+    auto& kept = keptFilterControls;
+    const uint64_t handOvers = readList->handOverCount();
+    bool drivesKnown = true;
     // Each running filter takes its drive (dB → factor) and a tanh before it.
     for (std::size_t k = 0; k < 2; ++k)
     {
@@ -416,7 +422,10 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
         // at rest needs one, the factor it multiplies a held block by.
         auto& factors = sharedWork.drive (k);
         GainParameters gain;
-        gain.gainBuffer = readParameter (fp.drive, n, factors.held);
+        bool known = false;
+        gain.gainBuffer = readParameter (fp.drive, known);
+        factors.held = known || ModulationMath::holdsOneValue (gain.gainBuffer, n);
+        drivesKnown = drivesKnown && known;
         gain.hasBuffer = true;
         // A drive held at the last held block's value (the usual case) makes the same factor.
         auto& last = heldDrives[k];
@@ -441,6 +450,22 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
         f.resonanceBuffer = readParameter (fp.resonance);
         f.hasResonanceBuffer = true;
     }
+    kept.handOvers = 0;
+    if (! drivesKnown)
+        return;
+    if (kept.list != readList || kept.marksLayout != readList->layoutVersion() || kept.voice != voiceIndex)
+    {
+        const std::array<int, 4> indices { filterParameters[0].drive, filterParameters[0].resonance,
+                                           filterParameters[1].drive, filterParameters[1].resonance };
+        kept.list = readList;
+        kept.marksLayout = readList->layoutVersion();
+        kept.voice = voiceIndex;
+        kept.marks = readList->copyMarksOf (voiceIndex, indices.data(), indices.size());
+    }
+    if (readList->copiedAny (kept.marks))
+        return; // modulated in this block: read again in the next
+    kept.enabled = filterEnabled;
+    kept.handOvers = handOvers;
 }
 
 void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)

@@ -1,0 +1,125 @@
+// A voice keeps its filters' drives and resonances from block to block while the engine hands no
+// parameter buffer over anew and the voice modulates none of them. Whatever moves them (a knob, a
+// filter switched on or off, a routing that starts or stops reaching a resonance) must be heard at
+// once, exactly as by a voice that reads them afresh in every block, and a voice whose controls
+// stand must not sound as one that took the first change.
+
+#include "VoiceRig.h"
+
+#include "parameters/ModulationDestinationTable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace VoiceTest;
+namespace P = ParameterIndex;
+
+namespace
+{
+int row (int variant, const char* name) { return getModulationDestinationTable (variant).indexOf (name); }
+
+// A held chord through both filters, driven and resonant enough that a step in either is heard.
+void heldChordPatch (VoiceRig& r)
+{
+    r.set (P::PolyMode, 1);
+    r.set (P::Osc1Waveform, 0.667f);
+    r.set (P::Filter1Cutoff, 1200.0f);
+    r.set (P::Filter1Resonance, 6.0f);
+    r.set (P::PreFilter1Drive, 9.0f);
+    r.set (P::Filter2Cutoff, 3000.0f);
+    r.set (P::Filter2Resonance, 3.0f);
+    r.set (P::PreFilter2Drive, 4.0f);
+}
+} // namespace
+
+TEST (KeptFilterControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
+{
+    struct Story
+    {
+        const char* name;
+        std::function<void (VoiceRig&)> setUp;
+        std::function<void (VoiceRig&, int call)> events; // call 0 strikes the chord
+        int firstChange;                                  // the call of the first event after the chord
+    };
+    const auto chord = [] (VoiceRig& r, int call) {
+        if (call == 0)
+            for (int note : { 48, 55, 60, 64 })
+                r.noteOn (note, 100);
+    };
+    const Story stories[] {
+        { "resonances and drives moved while the chord holds", heldChordPatch,
+          [chord] (VoiceRig& r, int call) {
+              chord (r, call);
+              if (call == 12)
+                  r.set (P::PreFilter1Drive, 2.0f);
+              if (call == 18)
+                  r.set (P::Filter1Resonance, 15.0f);
+              if (call == 24)
+                  r.set (P::Filter2State, 1);
+              if (call == 30)
+                  r.set (P::Filter2Resonance, 12.0f);
+              if (call == 36)
+                  r.set (P::PreFilter2Drive, 12.0f);
+          },
+          12 },
+        // Switched straight on the voices: no buffer is handed over.
+        { "filters switched on and off while the chord holds", heldChordPatch,
+          [chord] (VoiceRig& r, int call) {
+              chord (r, call);
+              if (call == 12)
+                  r.set (P::Filter2State, 1);
+              if (call == 20)
+                  r.set (P::Filter1State, 0);
+              if (call == 28)
+                  r.set (P::Filter1State, 1);
+              if (call == 36)
+                  r.set (P::Filter2State, 0);
+          },
+          12 },
+        { "a routing reaches the resonances from blocks that keep them, and leaves them",
+          [] (VoiceRig& r) {
+              heldChordPatch (r);
+              r.set (P::Filter2State, 1);
+              r.set (P::Lfo1FreeRate, 5);
+              r.set (P::Lfo1Amount1, 60);
+          },
+          [chord] (VoiceRig& r, int call) {
+              chord (r, call);
+              const char* destinations[] = { "Filter1Res", "None", "Filter2Res", "None" };
+              if (call % 10 == 0 && call >= 10 && call <= 40)
+                  r.set (P::Lfo1Destination1, (float) row (1, destinations[call / 10 - 1]));
+          },
+          10 },
+    };
+    for (const auto& story : stories)
+        for (const std::size_t block : { 64, 37 })
+        {
+            // `still` plays the chord alone.
+            VoiceRig kept (48000.0, 2), afresh (48000.0, 2), still (48000.0, 2);
+            kept.buffersKept = still.buffersKept = true;
+            for (auto* r : { &kept, &afresh, &still })
+            {
+                r->buffersSayHeld = true;
+                story.setUp (*r);
+            }
+            for (int call = 0; call < 48; ++call)
+            {
+                story.events (kept, call);
+                story.events (afresh, call);
+                if (call == 0)
+                    story.events (still, call);
+                const auto a = kept.renderChannels (block, block);
+                const auto b = afresh.renderChannels (block, block);
+                const auto c = still.renderChannels (block, block);
+                const auto same = sameChannels (a, b);
+                EXPECT_TRUE (same) << story.name << ", block " << block << ", call " << call;
+                if (call == story.firstChange)
+                {
+                    EXPECT_FALSE (sameChannels (a, c)) << story.name << ", block " << block << ": the first change unheard";
+                }
+                if (! same)
+                    break; // the story's first difference says it all
+            }
+        }
+}
