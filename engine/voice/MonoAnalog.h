@@ -715,6 +715,8 @@ private:
     bool bound = false;
     bool sounding = false;
     bool rested = false; // at rest, and reset for the next note, since the last updateActive
+    // Resets what the next note starts afresh, once the voice comes to rest (updateActive).
+    void restFromNote() noexcept;
     // Frames of this block before the voice comes to rest (all of them while it sounds on; none
     // while it rests): its noise and its own LFOs run up to there only, so where they stand when
     // the next note comes does not depend on how long the call it fell silent in ran on.
@@ -856,6 +858,22 @@ inline ScaledTerm MonoAnalog::ampTerm (float* out, std::size_t frames, int chann
     if (renderedAnew)
         return { out, ampEnvelopeOut.data(), out, 1.0f, 1.0f };
     return { sharedWork.firstChannelOutputData(), nullptr, nullptr, 1.0f, 1.0f };
+}
+
+// Inline: every voice set asks it of every voice in every block, and a sounding voice's answer is
+// a few words of its own.
+inline bool MonoAnalog::updateActive()
+{
+    // At rest: the last note's gate is down and its amp envelope has run out. A note just handed
+    // to the voice and still waiting among its events does not count: a voice at rest starts it
+    // as a fresh voice would (phase 0, empty filters, envelopes from 0, its own pitch), however
+    // long ago the last note ended and wherever the engine's calls began.
+    const bool atRest = ampEnvelope.getLevel() == 0.0f && signals.gate.current == 0.0f;
+    if (atRest && ! rested)
+        restFromNote();
+    rested = atRest;
+    sounding = ! atRest || pendingCount > 0;
+    return sounding;
 }
 
 // Inline: every voice's every channel ends here, mostly with a word or two to set.
