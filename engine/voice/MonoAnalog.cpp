@@ -208,30 +208,19 @@ void MonoAnalog::setTransport (const TempoInfo& tempo, const PlayState& position
     setLfoTransport (lfoTransport (tempo, position, offset, sampleRate));
 }
 
-bool MonoAnalog::updateActive()
+void MonoAnalog::restFromNote() noexcept
 {
-    // At rest: the last note's gate is down and its amp envelope has run out. A note just handed
-    // to the voice and still waiting among its events does not count: a voice at rest starts it
-    // as a fresh voice would (phase 0, empty filters, envelopes from 0, its own pitch), however
-    // long ago the last note ended and wherever the engine's calls began.
-    const bool atRest = ampEnvelope.getLevel() == 0.0f && signals.gate.current == 0.0f;
-    if (atRest && ! rested)
-    {
-        filterEnvelope.reset();
-        ampEnvelope.reset();
-        modEnvelope.reset();
-        osc1.reset();
-        osc2.reset();
-        osc3.reset();
-        osc3Step.pending = false; // a step left pending would move it off its fresh start
-        for (auto& f : filters)
-            f.reset();
-        framesSinceRest = 0;
-        glideFromRest = true;
-    }
-    rested = atRest;
-    sounding = ! atRest || pendingCount > 0;
-    return sounding;
+    filterEnvelope.reset();
+    ampEnvelope.reset();
+    modEnvelope.reset();
+    osc1.reset();
+    osc2.reset();
+    osc3.reset();
+    osc3Step.pending = false; // a step left pending would move it off its fresh start
+    for (auto& f : filters)
+        f.reset();
+    framesSinceRest = 0;
+    glideFromRest = true;
 }
 
 //==============================================================================

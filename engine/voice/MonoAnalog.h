@@ -522,6 +522,27 @@ private:
     bool modWheelStands() const noexcept;
     // After the routing ran: keeps what it found when it left its parameter `untouched`.
     void keepModWheelStanding (bool untouched) noexcept;
+    // The sequencer's routings, found adding nothing (a switched-off sequencer's, block after
+    // block), add nothing again in a block as long, from a source as silent and as present as it
+    // was, while the list hands nothing over, the voice copies neither amount nor either
+    // parameter at rest and nothing moved level or balance before them: every read would show the
+    // same. A held chord asked both of every voice in every block. Forgotten whenever a slot takes
+    // its row afresh.
+    struct StandingSequencerRoutings
+    {
+        const ParameterBufferList* list = nullptr; // read from, at its handOverCount below
+        uint64_t handOvers = 0;                    // 0: none stands
+        std::size_t frames = 0;
+        bool present = false, silent = false;
+        // Where the voice marks its copies of the amounts and the parameters at rest.
+        ParameterBufferList::CopyMarks marks;
+        uint64_t marksLayout = 0;
+        int marksVoice = -1;
+        std::array<int, 2> marksParameters { -2, -2 };
+    } standingSequencerRoutings;
+    bool sequencerRoutingsStand (std::size_t n, const float* source, bool sourceSilent) const noexcept;
+    // After the routings ran: keeps what they found when both left their parameters `untouched`.
+    void keepSequencerRoutingsStanding (bool untouched, std::size_t n, const float* source, bool sourceSilent) noexcept;
     // This block's control work found keptControls standing: its reads of them take them there.
     bool controlsKept = false;
     // At the start of a sounding block's control work: sets controlsKept, reading the controls
@@ -722,6 +743,8 @@ private:
     bool bound = false;
     bool sounding = false;
     bool rested = false; // at rest, and reset for the next note, since the last updateActive
+    // Resets what the next note starts afresh, once the voice comes to rest (updateActive).
+    void restFromNote() noexcept;
     // Frames of this block before the voice comes to rest (all of them while it sounds on; none
     // while it rests): its noise and its own LFOs run up to there only, so where they stand when
     // the next note comes does not depend on how long the call it fell silent in ran on.
@@ -865,6 +888,22 @@ inline ScaledTerm MonoAnalog::ampTerm (float* out, std::size_t frames, int chann
     return { sharedWork.firstChannelOutputData(), nullptr, nullptr, 1.0f, 1.0f };
 }
 
+// Inline: every voice set asks it of every voice in every block, and a sounding voice's answer is
+// a few words of its own.
+inline bool MonoAnalog::updateActive()
+{
+    // At rest: the last note's gate is down and its amp envelope has run out. A note just handed
+    // to the voice and still waiting among its events does not count: a voice at rest starts it
+    // as a fresh voice would (phase 0, empty filters, envelopes from 0, its own pitch), however
+    // long ago the last note ended and wherever the engine's calls began.
+    const bool atRest = ampEnvelope.getLevel() == 0.0f && signals.gate.current == 0.0f;
+    if (atRest && ! rested)
+        restFromNote();
+    rested = atRest;
+    sounding = ! atRest || pendingCount > 0;
+    return sounding;
+}
+
 // Inline: every voice's every channel ends here, mostly with a word or two to set.
 inline void MonoAnalog::termAdded (const ScaledTerm& term, std::size_t frames, int channel) noexcept
 {
@@ -901,6 +940,15 @@ inline bool MonoAnalog::modWheelStands() const noexcept
     const auto& s = standingModWheel;
     return s.handOvers != 0 && modWheelHeld && s.list == readList && s.handOvers == readList->handOverCount()
            && std::memcmp (modWheelBuffer, &s.wheel, sizeof (float)) == 0 && ! readList->copiedAny (s.marks);
+}
+
+inline bool MonoAnalog::sequencerRoutingsStand (std::size_t n, const float* source, bool sourceSilent) const noexcept
+{
+    // Inline: the answer is a few words of the voice, asked in every block of a held chord.
+    const auto& s = standingSequencerRoutings;
+    return s.handOvers != 0 && s.list == readList && s.handOvers == readList->handOverCount() && s.frames == n
+           && s.present == (source != nullptr) && s.silent == sourceSilent && ! levelOrBalanceMoved
+           && ! readList->copiedAny (s.marks);
 }
 
 inline bool MonoAnalog::unheard (int levelParameter, std::size_t n) noexcept

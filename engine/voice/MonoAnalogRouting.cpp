@@ -62,6 +62,7 @@ void MonoAnalog::keepDestinations() noexcept
         return;
     }
     standingModWheel.handOvers = 0;
+    standingSequencerRoutings.handOvers = 0;
     for (int s = 0; s < slotCount; ++s)
     {
         const auto bit = (uint16_t) (1u << s);
@@ -292,6 +293,47 @@ void MonoAnalog::keepModWheelStanding (bool untouched) noexcept
     s.handOvers = readList->handOverCount();
 }
 
+void MonoAnalog::keepSequencerRoutingsStanding (bool untouched, std::size_t n, const float* source,
+                                                bool sourceSilent) noexcept
+{
+    auto& s = standingSequencerRoutings;
+    s.handOvers = 0;
+    if (! untouched || levelOrBalanceMoved)
+        return;
+    // Each reaching routing read its amount and, at rest, its parameter: the marks cover both.
+    std::array<int, 4> indices {};
+    std::size_t count = 0;
+    std::array<int, 2> parameters { -1, -1 };
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        const auto slot = k == 0 ? sequencerSlot1 : sequencerSlot2;
+        if (! reaches (slot))
+            continue;
+        const auto& kept = slots[(std::size_t) slot].kept;
+        if (kept.restIndex >= 0 && (kept.list != readList || kept.voice != voiceIndex))
+            return;
+        indices[count++] = k == 0 ? P::MotionSeqAmount1 : P::MotionSeqAmount2;
+        parameters[k] = kept.restIndex;
+        if (kept.restIndex >= 0)
+            indices[count++] = kept.restIndex;
+    }
+    if (s.list != readList || s.marksLayout != readList->layoutVersion() || s.marksVoice != voiceIndex
+        || s.marksParameters != parameters)
+    {
+        s.list = readList;
+        s.marksLayout = readList->layoutVersion();
+        s.marksVoice = voiceIndex;
+        s.marksParameters = parameters;
+        s.marks = readList->copyMarksOf (voiceIndex, indices.data(), count);
+    }
+    if (readList->copiedAny (s.marks))
+        return; // read from the voice's copies, which the next block need not make
+    s.frames = n;
+    s.present = source != nullptr;
+    s.silent = sourceSilent;
+    s.handOvers = readList->handOverCount();
+}
+
 bool MonoAnalog::reachesLevelOrBalance (const ModulationSlot::Kept& kept) const noexcept
 {
     return kept.row != nullptr && kept.buffer != nullptr && (kept.buffer == level.data() || kept.buffer == balance.data());
@@ -431,20 +473,28 @@ void MonoAnalog::applyModulation (std::size_t n)
         sequencerSilent = perNoteSequencerValue == 0.0f;
     }
     const auto addRouting = [this, n] (Slot s, const float* source, bool sourceSilent) {
-        if (! envelopeRoutingAddsNothing (slots[(std::size_t) s], n, source, sourceSilent))
-            addEnvelopeRouting (s, n, source);
+        if (envelopeRoutingAddsNothing (slots[(std::size_t) s], n, source, sourceSilent))
+            return false;
+        addEnvelopeRouting (s, n, source);
+        return true;
     };
     // Amounts are read where they lie (no voice copy just to read them), each as its routing
     // runs: the first routing of a pair may modulate the second's amount.
-    if (reaches (sequencerSlot1))
+    constexpr unsigned sequencerSlots = (1u << sequencerSlot1) | (1u << sequencerSlot2);
+    if ((reachingSlots & sequencerSlots) != 0 && ! sequencerRoutingsStand (n, sequencer, sequencerSilent))
     {
-        takeAmount (sequencerSlot1, P::MotionSeqAmount1);
-        addRouting (sequencerSlot1, sequencer, sequencerSilent);
-    }
-    if (reaches (sequencerSlot2))
-    {
-        takeAmount (sequencerSlot2, P::MotionSeqAmount2);
-        addRouting (sequencerSlot2, sequencer, sequencerSilent);
+        bool added = false;
+        if (reaches (sequencerSlot1))
+        {
+            takeAmount (sequencerSlot1, P::MotionSeqAmount1);
+            added = addRouting (sequencerSlot1, sequencer, sequencerSilent);
+        }
+        if (reaches (sequencerSlot2))
+        {
+            takeAmount (sequencerSlot2, P::MotionSeqAmount2);
+            added = addRouting (sequencerSlot2, sequencer, sequencerSilent) || added;
+        }
+        keepSequencerRoutingsStanding (! added, n, sequencer, sequencerSilent);
     }
 
     // The envelope's amounts cannot be reached by its own routings: they are taken up front, to

@@ -103,7 +103,7 @@ void MonoSynth::clearNoteState() noexcept
     noteBlockKept.frames = 0;
 }
 
-void MonoSynth::clearTriggers() noexcept
+void MonoSynth::clearTriggerFrames() noexcept
 {
     Vec::zero (signals.trigger, triggerFrames);
     triggerFrames = 0;

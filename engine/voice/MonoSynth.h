@@ -171,8 +171,13 @@ public:
     }
     const float* getTrigger() const noexcept { return signals.trigger.data(); }
     // Zeroes the trigger for a block that runs: only where a note start put a 1 since the last
-    // clear, as every other frame is zero still.
-    void clearTriggers() noexcept;
+    // clear, as every other frame is zero still. Inline: every running voice asks it in every
+    // block, and a held note's has nothing to clear.
+    void clearTriggers() noexcept
+    {
+        if (triggerFrames > 0)
+            clearTriggerFrames();
+    }
     // This block's pressure and timbre, for reading before the next block's note events.
     const float* getPressure() const noexcept { return pressureSource; }
     const float* getTimbre() const noexcept { return timbreSource; }
@@ -196,6 +201,7 @@ protected:
     void markSignalFrames (std::size_t n) noexcept { signalFrames = std::max (signalFrames, std::min (n, blockCapacity)); }
 
     void removeFirstPending (int count) noexcept;
+    void clearTriggerFrames() noexcept; // clearTriggers past its check
     // processNoteEvents past the kept block's answer: n frames (at most blockCapacity), the bank's
     // count of postings read before.
     void takeNoteBlock (std::size_t n, uint32_t postings) noexcept;
