@@ -41,9 +41,11 @@ void Gain::process (float* data, std::size_t frames, const GainParameters& param
         float* f = factors.data();
 
         // A level at rest (the usual case) needs one factor, formed as every sample's would be.
+        // One known to rest is not searched for a move.
         int moves = 0;
-        for (std::size_t i = 1; i < n; ++i)
-            moves |= (int) (db[i] != db[0]);
+        if (! parameters.knownHeld)
+            for (std::size_t i = 1; i < n; ++i)
+                moves |= (int) (db[i] != db[0]);
         if (moves == 0)
         {
             Vec::mulC (data + start, heldFactor (db[0]), data + start, n);

@@ -8,6 +8,7 @@ struct GainParameters
     float gainDb = 0.0f;              // used when there is no buffer
     const float* gainBuffer = nullptr; // per-sample gains in dB
     bool hasBuffer = false;
+    bool knownHeld = false;            // the buffer is known to hold its first gain throughout
 };
 
 /*

@@ -83,6 +83,23 @@ void Effects::reset()
 void Effects::takeSettings() noexcept
 {
     static_assert (fallbacks.size() == settingCount);
+    // Nearly every call hands none of these buffers over anew: the nineteen look-ups would then
+    // answer as they did in the last call.
+    if (bufferList != nullptr)
+    {
+        const auto handOvers = bufferList->handOverCount();
+        if (handOvers == settingsTakenAt && keepsSettings && ! bufferList->copiedAny (settingMarks))
+            return;
+        if (bufferList->layoutVersion() != settingsLayout)
+        {
+            std::array<int, settingCount> indices {};
+            for (std::size_t i = 0; i < settingCount; ++i)
+                indices[i] = fallbacks[i].index;
+            settingMarks = bufferList->copyMarksOf (0, indices.data(), settingCount);
+            settingsLayout = bufferList->layoutVersion();
+        }
+        settingsTakenAt = handOvers;
+    }
     for (std::size_t i = 0; i < settingCount; ++i)
     {
         bool held = false;

@@ -6,12 +6,11 @@
 #include "engine/fx/SimpleDrive.h"
 #include "engine/fx/SimpleReverb.h"
 #include "engine/fx/SimpleTremolo.h"
+#include "engine/kernel/ParameterBufferList.h"
 #include "foundation/VectorOps.h"
 
 #include <array>
 #include <memory>
-
-class ParameterBufferList;
 
 /*
     The effect chain after the voice sum: per channel drive → bit crusher → tremolo → delay,
@@ -48,6 +47,9 @@ public:
     bool setImmediateParameter (int index, float plainValue) noexcept;
     // Host tempo in beats per minute; unusable values keep the last usable tempo.
     void setTempo (float bpm) noexcept { delay->setTempo (bpm); }
+    // Off, every call looks its settings up afresh, even while the list hands none over anew:
+    // the plain path that tests compare with.
+    void setKeepsSettings (bool on) noexcept { keepsSettings = on; }
 
     SimpleDelay& getDelay() noexcept { return *delay; }
     SimpleReverb& getReverb() noexcept { return *reverb; }
@@ -77,4 +79,12 @@ private:
     std::array<VornakDSP::Vec::AlignedBuffer, settingCount> fallbackBuffers;
     std::array<const float*, settingCount> settings {};
     std::array<bool, settingCount> settingHeld {};
+    // The list's handOverCount when the settings above were taken (0: never), and where voice 0
+    // would mark a copy of any of them (none while no setting is per voice), as laid out at
+    // settingsLayout: while the count stands and no such copy is made, every look-up answers
+    // as it did.
+    uint64_t settingsTakenAt = 0;
+    bool keepsSettings = true;
+    uint64_t settingsLayout = 0;
+    ParameterBufferList::CopyMarks settingMarks;
 };

@@ -165,6 +165,7 @@ void DSPKernel::setParameter (int index, float x, uint64_t ramp)
         // arithmetic downstream must not see NaN or out-of-range choices.
         const float engineValue = clampToRange (x * p->scale, p->minimum * p->scale, p->maximum * p->scale);
         postedValues[(size_t) index].store (engineValue, std::memory_order_relaxed);
+        postings.fetch_add (1, std::memory_order_release);
         markImmediatePending (index);
         return;
     }
@@ -192,6 +193,7 @@ void DSPKernel::setParameter (int index, float x, uint64_t ramp)
         smoother->setTarget (value, frames, p->smoothedValue.roundToInteger);
     else
         postedValues[(size_t) index].store (value, std::memory_order_relaxed);
+    postings.fetch_add (1, std::memory_order_release);
 
     // Only discrete entries qualify (alsoApplyAtOnce), so the posted value is the plain choice.
     if (appliedAtOnce[(size_t) index])
@@ -363,7 +365,14 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::v
     // destination is it (or always, for the entries that say so), and no longer once none is.
     // They are worked out again only when a routing moved (or a flag was set from outside): the
     // routings hold in nearly every call, and the walk over every entry cost a pass per call.
+    // A choice changes only through a posting: while none came since the last walk, every
+    // choice reads as it did then. The count is read before the choices, so a posting that
+    // lands during the walk is walked over again in the next call.
     bool moved = modulatedFlagsStale.exchange (false, std::memory_order_acquire);
+    const auto postedNow = postings.load (std::memory_order_acquire);
+    if (! moved && postedNow == routedPostings)
+        return;
+    routedPostings = postedNow;
     for (std::size_t k = 0; k < destinationChoices.size(); ++k)
     {
         // A choice of rows is discrete, and a discrete entry's value is what was posted: read

@@ -231,6 +231,11 @@ private:
     std::vector<const Parameter*> destinationChoices; // the host parameters that choose a destination
     std::vector<std::size_t> routedRows;              // publishDisplayValues: each choice's row when last published
     std::atomic<bool> modulatedFlagsStale { true };   // set by setModulated: the flags need working out again
+    // Every value setParameter posts advances this count (after the value is stored): while it
+    // stands where publishDisplayValues last walked the destination choices (routedPostings),
+    // every choice still reads as it did then.
+    std::atomic<uint32_t> postings { 0 };
+    uint32_t routedPostings = 0;
     std::atomic<bool> anyImmediatePending { false };
     // Every target posted to a smoother of the list advances this count: a call that finds it
     // where the last call left it has no target to take over, and asks no smoother.

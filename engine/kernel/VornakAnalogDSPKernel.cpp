@@ -424,7 +424,7 @@ void VornakAnalogDSPKernel::renderSound (float* const* channelData, int outputCh
         effects->processStereo (channelData[0], outputChannels > 1 ? channelData[1] : nullptr, (size_t) frames);
 
     GainParameters volume;
-    volume.gainBuffer = bufferList.getBuffer (0, ParameterIndex::Volume);
+    volume.gainBuffer = bufferList.readBuffer (0, ParameterIndex::Volume, volume.knownHeld);
     volume.hasBuffer = volume.gainBuffer != nullptr;
     for (int c = 0; c < outputChannels; ++c)
         if (channelData[c] != nullptr)

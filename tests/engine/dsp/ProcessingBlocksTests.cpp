@@ -87,6 +87,7 @@ TEST (Gain, ALevelAtRestScalesBitForBitAsAMovingOne)
         std::vector<float> a (70), b (70);
         for (std::size_t i = 0; i < a.size(); ++i)
             a[i] = b[i] = std::sin (0.3f * (float) i);
+        auto c = a;
         std::vector<float> held (70, db), moving (70, db);
         moving.back() = db - 1.0f;
         GainParameters p;
@@ -96,6 +97,11 @@ TEST (Gain, ALevelAtRestScalesBitForBitAsAMovingOne)
         p.gainBuffer = moving.data();
         gain.process (b.data(), b.size(), p);
         EXPECT_EQ (std::memcmp (a.data(), b.data(), 69 * sizeof (float)), 0) << db;
+        // A caller that knows the level rests gets the same, without the search for a move.
+        p.gainBuffer = held.data();
+        p.knownHeld = true;
+        gain.process (c.data(), c.size(), p);
+        EXPECT_EQ (std::memcmp (a.data(), c.data(), c.size() * sizeof (float)), 0) << db;
     }
 }
 

@@ -398,3 +398,100 @@ TEST (Effects, BothChannelsAtOnceMatchOneAtATime)
         }
     }
 }
+
+// The chain keeps the settings it looked up while the list hands nothing over anew. Each story
+// changes what a look-up would answer, after calls that kept them, in a way the list tells of:
+// a buffer handed over anew, a call that vouches for no buffer (a setting then moves in place),
+// voice 0's own copy of a setting made per voice (the engine's settings have none). The kept
+// chain must sound as one that looks its settings up in every call, over the same list story.
+TEST (Effects, KeptSettingsFollowEveryChangeTheListTellsOf)
+{
+    struct Chain
+    {
+        ParameterBufferList list;
+        std::map<int, std::vector<float>> storage;
+        std::vector<float> spare; // a buffer handed over before, left where it was
+        std::unique_ptr<Effects> effects;
+        std::vector<float> out[2];
+    };
+    struct Story
+    {
+        const char* name;
+        bool perVoiceMix;
+        bool keepsNoneAtChange; // the call of the change vouches for no buffer
+        // In the call of the change (first) and every call after it, once the call began.
+        std::function<void (Chain&, bool first)> change;
+    };
+    const Story stories[] = {
+        { "a buffer handed over anew", false, false,
+          [] (Chain& chain, bool first)
+          {
+              if (! first)
+                  return;
+              auto& mix = chain.storage[P::DelayMix];
+              chain.spare.assign (ParameterBufferList::kFrames, 100.0f);
+              mix.swap (chain.spare);
+              chain.list.setBlockBuffer (P::DelayMix, mix.data(), true, true);
+          } },
+        { "a time moving in place after a call keeping no buffer", false, true,
+          [] (Chain& chain, bool first)
+          {
+              auto& time = chain.storage[P::DelayFreeTime];
+              if (first)
+                  for (std::size_t i = 0; i < time.size(); ++i)
+                      time[i] = 5.0f + 0.05f * static_cast<float> (i);
+          } },
+        { "voice 0 modulating its own copy", true, false,
+          [] (Chain& chain, bool)
+          {
+              float* copy = chain.list.getBuffer (0, P::DelayMix);
+              std::fill (copy, copy + ParameterBufferList::kFrames, 100.0f);
+          } },
+    };
+
+    constexpr std::size_t frames = 64;
+    constexpr int changeAt = 10;
+    for (const auto& story : stories)
+    {
+        Chain kept, fresh;
+        for (auto* chain : { &kept, &fresh })
+        {
+            // Delay time and mix change what is heard at once, so a stale look-up shows.
+            for (const auto& [index, value] : std::map<int, float> { { P::DelayFreeTime, 5.0f }, { P::DelayMix, 50.0f },
+                                                                      { P::DelayFeedback, 0.5f }, { P::ReverbMix, 30.0f } })
+            {
+                chain->storage[index].assign (ParameterBufferList::kFrames, value);
+                chain->list.ensureEntry (index);
+                chain->list.setBlockBuffer (index, chain->storage[index].data(), true, true);
+            }
+            if (story.perVoiceMix)
+                chain->list.makePerVoice (P::DelayMix, 2);
+            chain->effects = std::make_unique<Effects> (&chain->list);
+            chain->effects->prepare (2, 48000.0);
+            for (int index : { P::DelayState, P::ReverbState })
+                chain->effects->setImmediateParameter (index, 1.0f);
+            chain->effects->setImmediateParameter (P::DelaySyncMode, 0.0f); // the free time is heard
+        }
+        fresh.effects->setKeepsSettings (false);
+
+        std::mt19937 random (5);
+        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+        std::vector<float> input (frames);
+        for (int b = 0; b < 3 * changeAt; ++b)
+        {
+            for (auto& x : input)
+                x = noise (random);
+            for (auto* chain : { &kept, &fresh })
+            {
+                chain->list.beginCall (frames, ! (b == changeAt && story.keepsNoneAtChange));
+                if (b >= changeAt)
+                    story.change (*chain, b == changeAt);
+                chain->out[0] = chain->out[1] = input;
+                chain->effects->processChain (chain->out[0].data(), chain->out[1].data(), frames);
+            }
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (std::memcmp (kept.out[ch].data(), fresh.out[ch].data(), frames * sizeof (float)), 0)
+                    << story.name << ", block " << b << ", channel " << ch;
+        }
+    }
+}
