@@ -96,30 +96,24 @@ TEST (KeptFilterControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
         for (const std::size_t block : { 64, 37 })
         {
             // `still` plays the chord alone.
-            VoiceRig kept (48000.0, 2), afresh (48000.0, 2), still (48000.0, 2);
-            kept.buffersKept = still.buffersKept = true;
-            for (auto* r : { &kept, &afresh, &still })
-            {
-                r->buffersSayHeld = true;
-                story.setUp (*r);
-            }
-            for (int call = 0; call < 48; ++call)
-            {
-                story.events (kept, call);
-                story.events (afresh, call);
-                if (call == 0)
-                    story.events (still, call);
-                const auto a = kept.renderChannels (block, block);
-                const auto b = afresh.renderChannels (block, block);
-                const auto c = still.renderChannels (block, block);
-                const auto same = sameChannels (a, b);
-                EXPECT_TRUE (same) << story.name << ", block " << block << ", call " << call;
-                if (call == story.firstChange)
-                {
-                    EXPECT_FALSE (sameChannels (a, c)) << story.name << ", block " << block << ": the first change unheard";
-                }
-                if (! same)
-                    break; // the story's first difference says it all
-            }
+            VoiceRig still (48000.0, 2);
+            still.buffersKept = still.buffersSayHeld = true;
+            story.setUp (still);
+            story.events (still, 0);
+            playKeptAndAfresh (
+                std::string (story.name) + ", block " + std::to_string (block), story.setUp,
+                [&] (VoiceRig& r, int call) {
+                    story.events (r, call);
+                    return block;
+                },
+                48,
+                [&] (const VoiceRig&, const ChannelParts& kept, std::size_t n, int call) {
+                    const auto chordAlone = still.renderChannels (n, n);
+                    if (call != story.firstChange)
+                        return true;
+                    const bool heard = ! sameChannels (kept, chordAlone);
+                    EXPECT_TRUE (heard) << story.name << ", block " << block << ": the first change unheard";
+                    return heard;
+                });
         }
 }

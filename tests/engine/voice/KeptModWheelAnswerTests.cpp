@@ -90,37 +90,32 @@ TEST (KeptModWheelAnswer, EveryChangeIsHeardAsByAVoiceAskingAfresh)
     for (const auto& story : stories)
         for (const std::size_t block : { 64, 37 })
         {
-            VoiceRig kept (48000.0, 2), afresh (48000.0, 2);
-            kept.buffersKept = true;
-            for (auto* r : { &kept, &afresh })
-            {
-                r->buffersSayHeld = true;
-                r->set (P::PolyMode, 1);
-                r->set (P::Osc2Waveform, 0.85f);
-                story.setUp (*r);
-            }
-            for (int call = 0; call < 68; ++call)
-            {
-                for (auto* r : { &kept, &afresh })
-                {
+            const auto name = std::string (story.name) + ", block " + std::to_string (block);
+            playKeptAndAfresh (
+                name,
+                [&] (VoiceRig& r) {
+                    r.set (P::PolyMode, 1);
+                    r.set (P::Osc2Waveform, 0.85f);
+                    story.setUp (r);
+                },
+                [&] (VoiceRig& r, int call) {
                     if (call == 0)
                         for (int note : { 48, 55, 60 })
-                            r->noteOn (note, 100);
-                    story.events (*r, call);
-                }
-                const auto a = kept.renderChannels (block, block);
-                const auto b = afresh.renderChannels (block, block);
-                bool same = sameChannels (a, b);
-                EXPECT_TRUE (same) << story.name << ", block " << block << ", call " << call;
-                for (int v = 0; v < 3 && call >= story.pulledDownFrom && call < story.pulledDownTo; ++v)
-                {
-                    const float* amount = kept.voiceBuffer (v, P::VibratoAmount);
-                    const bool atBottom = std::all_of (amount, amount + block, [] (float x) { return x == 0.0f; });
-                    EXPECT_TRUE (atBottom) << story.name << ", block " << block << ", call " << call << ", voice " << v;
-                    same = same && atBottom;
-                }
-                if (! same)
-                    break; // the story's first difference says it all
-            }
+                            r.noteOn (note, 100);
+                    story.events (r, call);
+                    return block;
+                },
+                68,
+                [&] (VoiceRig& kept, const ChannelParts&, std::size_t n, int call) {
+                    bool atBottom = true;
+                    for (int v = 0; v < 3 && call >= story.pulledDownFrom && call < story.pulledDownTo; ++v)
+                    {
+                        const float* amount = kept.voiceBuffer (v, P::VibratoAmount);
+                        const bool voiceAtBottom = std::all_of (amount, amount + n, [] (float x) { return x == 0.0f; });
+                        EXPECT_TRUE (voiceAtBottom) << name << ", call " << call << ", voice " << v;
+                        atBottom = atBottom && voiceAtBottom;
+                    }
+                    return atBottom;
+                });
         }
 }

@@ -129,24 +129,11 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
     };
     for (const auto& story : stories)
         for (const std::size_t block : { 64, 37 })
-        {
-            VoiceRig kept (48000.0, 2), afresh (48000.0, 2);
-            kept.buffersKept = true;
-            for (auto* r : { &kept, &afresh })
-            {
-                r->buffersSayHeld = true;
-                story.setUp (*r);
-            }
-            for (int call = 0; call < 60; ++call)
-            {
-                story.events (kept, call);
-                story.events (afresh, call);
-                const auto a = kept.renderChannels (block, block);
-                const auto b = afresh.renderChannels (block, block);
-                const auto same = sameChannels (a, b);
-                EXPECT_TRUE (same) << story.name << ", block " << block << ", call " << call;
-                if (! same)
-                    break; // the story's first difference says it all
-            }
-        }
+            playKeptAndAfresh (
+                std::string (story.name) + ", block " + std::to_string (block), story.setUp,
+                [&] (VoiceRig& r, int call) {
+                    story.events (r, call);
+                    return block;
+                },
+                60, outputSaysAll);
 }

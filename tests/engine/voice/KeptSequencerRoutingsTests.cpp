@@ -106,38 +106,29 @@ TEST (KeptSequencerRoutings, EveryChangeIsHeardAsByAVoiceAskingAfresh)
           false },
     };
     for (const auto& story : stories)
-    {
-        VoiceRig kept (48000.0, 2), afresh (48000.0, 2);
-        kept.buffersKept = true;
-        for (auto* r : { &kept, &afresh })
-        {
-            r->buffersSayHeld = story.buffersSayHeld;
-            r->set (P::PolyMode, 1);
-            story.setUp (*r);
-        }
-        for (int call = 0; call < 56; ++call)
-        {
-            std::size_t n = 0;
-            for (auto* r : { &kept, &afresh })
-            {
+        playKeptAndAfresh (
+            story.name,
+            [&] (VoiceRig& r) {
+                r.set (P::PolyMode, 1);
+                story.setUp (r);
+            },
+            [&] (VoiceRig& r, int call) {
                 if (call == 0)
                     for (int note : { 48, 55, 60 })
-                        r->noteOn (note, 100);
-                n = story.events (*r, call);
-            }
-            const auto a = kept.renderChannels (n, n);
-            const auto b = afresh.renderChannels (n, n);
-            bool same = sameChannels (a, b);
-            EXPECT_TRUE (same) << story.name << ", call " << call;
-            for (int v = 0; v < 3 && story.moved >= 0 && call >= story.movedFrom && call < story.movedTo; ++v)
-            {
-                const float value = kept.voiceBuffer (v, story.moved)[0];
-                const bool moved = std::abs (value - story.movedValue) < 1.0e-3f;
-                EXPECT_TRUE (moved) << story.name << ", call " << call << ", voice " << v << ": " << value;
-                same = same && moved;
-            }
-            if (! same)
-                break; // the story's first difference says it all
-        }
-    }
+                        r.noteOn (note, 100);
+                return story.events (r, call);
+            },
+            56,
+            [&] (VoiceRig& kept, const ChannelParts&, std::size_t, int call) {
+                bool moved = true;
+                for (int v = 0; v < 3 && story.moved >= 0 && call >= story.movedFrom && call < story.movedTo; ++v)
+                {
+                    const float value = kept.voiceBuffer (v, story.moved)[0];
+                    const bool voiceMoved = std::abs (value - story.movedValue) < 1.0e-3f;
+                    EXPECT_TRUE (voiceMoved) << story.name << ", call " << call << ", voice " << v << ": " << value;
+                    moved = moved && voiceMoved;
+                }
+                return moved;
+            },
+            story.buffersSayHeld);
 }

@@ -196,6 +196,38 @@ inline ::testing::AssertionResult sameChannels (const ChannelParts& a, const Cha
     return ::testing::AssertionSuccess();
 }
 
+// Plays calls on a rig whose voices keep what the buffer list lets them keep (buffersKept) and
+// on one that is handed every buffer anew, both rendering two channels: `setUp (rig)` once on
+// each, `events (rig, call)` before each call, answering the call's length, and
+// `check (kept, keptOutput, n, call)` after each, for what the output alone cannot show (it
+// answers whether that held). The story ends at its first difference, which says it all.
+template <class SetUp, class Events, class Check>
+void playKeptAndAfresh (const std::string& name, SetUp&& setUp, Events&& events, int calls, Check&& check,
+                        bool buffersSayHeld = true)
+{
+    VoiceRig kept (48000.0, 2), afresh (48000.0, 2);
+    kept.buffersKept = true;
+    for (auto* r : { &kept, &afresh })
+    {
+        r->buffersSayHeld = buffersSayHeld;
+        setUp (*r);
+    }
+    for (int call = 0; call < calls; ++call)
+    {
+        std::size_t n = 0;
+        for (auto* r : { &kept, &afresh })
+            n = events (*r, call);
+        const auto a = kept.renderChannels (n, n);
+        const auto same = sameChannels (a, afresh.renderChannels (n, n));
+        EXPECT_TRUE (same) << name << ", call " << call;
+        if (! (check (kept, a, n, call) && same))
+            break;
+    }
+}
+
+// For stories whose output says all.
+inline bool outputSaysAll (VoiceRig&, const ChannelParts&, std::size_t, int) { return true; }
+
 inline float rms (const std::vector<float>& x, std::size_t from, std::size_t to)
 {
     double sum = 0.0;
