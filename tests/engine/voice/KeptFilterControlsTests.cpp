@@ -17,8 +17,6 @@ namespace P = ParameterIndex;
 
 namespace
 {
-int row (int variant, const char* name) { return getModulationDestinationTable (variant).indexOf (name); }
-
 // A held chord through both filters, driven and resonant enough that a step in either is heard.
 void heldChordPatch (VoiceRig& r)
 {

@@ -18,8 +18,6 @@ namespace P = ParameterIndex;
 
 namespace
 {
-int row (int variant, const char* name) { return getModulationDestinationTable (variant).indexOf (name); }
-
 // The wheel full up, turning the vibrato amount down from where it rests at the bottom of its
 // range: the clamp gives back the parameter's own value, block after block.
 void wheelPullingDown (VoiceRig& r)

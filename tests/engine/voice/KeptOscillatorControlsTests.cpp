@@ -16,8 +16,6 @@ namespace P = ParameterIndex;
 
 namespace
 {
-int row (int variant, const char* name) { return getModulationDestinationTable (variant).indexOf (name); }
-
 // A chord of saws and pulses (the held reads' path), both channels apart by a stereo-free patch
 // with two detuned copies: the shortcuts the kept controls feed are all taken.
 void heldChordPatch (VoiceRig& r)

@@ -14,8 +14,6 @@ namespace P = ParameterIndex;
 
 namespace
 {
-int row (int variant, const char* name) { return getModulationDestinationTable (variant).indexOf (name); }
-
 void chord (VoiceRig& r)
 {
     for (int note : { 48, 55, 60, 64 })

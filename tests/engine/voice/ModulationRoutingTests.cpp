@@ -16,8 +16,6 @@ namespace P = ParameterIndex;
 
 namespace
 {
-int row (int variant, const char* name) { return getModulationDestinationTable (variant).indexOf (name); }
-
 float noteOfHz (float hz) { return 17.31234f * std::log (0.1223122f * hz); }
 
 // A rig whose modulation envelope sits at 1.0 (attack 0, sustain 1, velocity ignored), so an

@@ -13,11 +13,6 @@
 using namespace VoiceTest;
 namespace P = ParameterIndex;
 
-namespace
-{
-int row (int variant, const char* name) { return getModulationDestinationTable (variant).indexOf (name); }
-} // namespace
-
 TEST (SharedControlWork, CutoffsConvertedTogetherAreEachVoicesOwn)
 {
     struct Story

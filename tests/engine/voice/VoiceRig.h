@@ -5,6 +5,7 @@
 #include "engine/voice/PolyAnalog.h"
 #include "foundation/RandomGenerator.h"
 #include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "parameters/ModulationDestinationTable.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,9 @@ private:
     std::vector<int> setSinceCall; // indices whose values set wrote since the last call
     bool handedOver = false;
 };
+
+// The row `name` of a routing's destination table `variant` (the value its destination takes).
+inline int row (int variant, const char* name) { return getModulationDestinationTable (variant).indexOf (name); }
 
 // Both channels of a rig's renders, the parts joined in order.
 using ChannelParts = std::vector<std::vector<float>>;
