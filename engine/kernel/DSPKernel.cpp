@@ -146,7 +146,30 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
         }
     }
 
+    listPublishedEntries();
     parametersBound = true;
+}
+
+void DSPKernel::setDisplayedEntries (std::vector<std::pair<int, bool>> entries)
+{
+    displayedEntries = std::move (entries);
+    listPublishedEntries();
+}
+
+void DSPKernel::listPublishedEntries()
+{
+    // Known once the table is bound and the entries are given, in whichever order those come.
+    publishedEntries.clear();
+    if (parameterList == nullptr)
+        return;
+    for (const auto& [index, perVoice] : displayedEntries)
+    {
+        // A value to show needs a parameter (a display entry or an index outside the table has
+        // none) and somewhere to show it (an entry without an output slot has none).
+        const auto* p = parameterList->getParameter (index);
+        if (p != nullptr && outputSlots[(size_t) index].size > 0)
+            publishedEntries.push_back ({ p, outputSlots[(size_t) index].values.get(), index, perVoice });
+    }
 }
 
 //==================================================================================================
@@ -325,22 +348,19 @@ void DSPKernel::startPendingRamps()
 }
 
 //==================================================================================================
-void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::vector<std::pair<int, bool>>& perVoice)
+void DSPKernel::publishDisplayValues (const ParameterBufferList& buffers)
 {
     if (! publishDisplay.load (std::memory_order_relaxed) || parameterList == nullptr)
         return;
 
-    for (const auto& [index, isPerVoice] : perVoice)
+    for (const auto& e : publishedEntries)
     {
-        if (index < 0 || index >= entryCount || outputSlots[(size_t) index].size == 0)
-            continue;
-
-        const auto* p = parameterList->getParameter (index);
         // Read where the values lie: a copy made only to show its first value costs a pass.
-        const float* b = buffers.readBuffer (isPerVoice ? (int) buffers.displayVoice : 0, index);
-        if (p == nullptr || b == nullptr)
+        const float* b = buffers.readBuffer (e.perVoice ? (int) buffers.displayVoice : 0, e.index);
+        if (b == nullptr)
             continue;
 
+        const auto* p = e.parameter;
         const float v = b[0];
         float c;
         if (p->discreteValues.empty())
@@ -358,7 +378,7 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::v
         {
             c = Parameter::nearestValueIndex (p->discreteValues, v, 0.0f);
         }
-        writeOutput (index, 0, c);
+        e.slot->store (c, std::memory_order_relaxed);
     }
 
     // The flags follow the routings as they stand: a parameter is modulated while some routing's

@@ -110,8 +110,14 @@ public:
 
     ParameterList& getParameterList() const noexcept { return *parameterList; }
 
-    /** perVoice lists (index, per-voice flag) pairs; publishes only while publishDisplay is set. */
-    void publishDisplayValues (ParameterBufferList& buffers, const std::vector<std::pair<int, bool>>& perVoice);
+    /** Construction only: the entries whose values publishDisplayValues shows, as (index,
+        per-voice flag) pairs; a per-voice entry shows the display voice's value. An entry without
+        an output slot or a parameter of its own (or outside the table) shows nothing. */
+    void setDisplayedEntries (std::vector<std::pair<int, bool>> entries);
+
+    /** Shows the displayed entries' values and works out the modulated flags; only while
+        publishDisplay is set. */
+    void publishDisplayValues (const ParameterBufferList& buffers);
 
     static float noteToFrequency (float note) noexcept;
     static float frequencyToNote (float hz) noexcept;
@@ -197,6 +203,7 @@ protected:
 private:
     void markImmediatePending (int index) noexcept;
     void storeModulated (int index, bool modulated) noexcept;
+    void listPublishedEntries();
 
     struct OutputSlot
     {
@@ -206,6 +213,19 @@ private:
 
     std::vector<OutputSlot> outputSlots;
     std::unique_ptr<std::atomic<uint8_t>[]> modulatedFlags;
+
+    // The displayed entries as given, and those of them that can show a value, with what showing
+    // it takes, listed once both the entries and the table are known: every call's publish then
+    // only reads each buffer and writes each slot, instead of asking the table about every entry.
+    struct PublishedEntry
+    {
+        const Parameter* parameter;
+        std::atomic<float>* slot; // the first element of the entry's output slot
+        int index;
+        bool perVoice;
+    };
+    std::vector<std::pair<int, bool>> displayedEntries;
+    std::vector<PublishedEntry> publishedEntries;
 
     // Per index, written by any thread: an Immediate entry's engine value (plain × scale,
     // clamped) or a discrete entry's current plain value (clamped to 0..maximum). Sized once.

@@ -68,11 +68,13 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
 
     // Every entry exists before audio starts, so the audio thread never grows the list.
     bufferList.ensureEntry (parameterList->size() - 1);
+    std::vector<std::pair<int, bool>> displayed;
     for (int index : perVoiceParameters)
     {
         bufferList.makePerVoice (index, kVoices);
-        perVoicePublishList.emplace_back (index, true);
+        displayed.emplace_back (index, true);
     }
+    setDisplayedEntries (std::move (displayed));
 
     if (! defaultsApplied)
     {
@@ -268,7 +270,7 @@ void VornakAnalogDSPKernel::process (uint64_t frames, uint64_t startFrame, int m
         lastCallFrames = frames;
     newNoteStamps.clear();
     std::fill_n (noteTriggers.get(), frames, 0.0f);
-    publishDisplayValues (bufferList, perVoicePublishList);
+    publishDisplayValues (bufferList);
 }
 
 void VornakAnalogDSPKernel::fillParameterBuffers (uint64_t frames)

@@ -148,8 +148,6 @@ private:
     void seedRandomSequences();
     VornakDSP::RandomGenerator arpClockRandom, arpeggiatorRandom, sequencerClockRandom, sequencerRandom;
 
-    std::vector<std::pair<int, bool>> perVoicePublishList;
-
     // The smoothers (positions in smoothedParameters) not known to rest over the length of the
     // last full pass, that length, and whether the last call's buffers were handed over whole
     // (no part of the call started later than its first frame). Capacity reserved once.

@@ -1,6 +1,7 @@
 #include "engine/voice/ModulationSlot.h"
 
 #include "engine/kernel/ParameterBufferList.h"
+#include "foundation/FloatRounding.h"
 #include "foundation/VectorOps.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/Parameter.h"
@@ -230,7 +231,7 @@ void ModulationSlot::apply (ModulationSlot& slot, std::size_t n, const float* so
             const float last = (float) (p->discreteValues.size() - 1);
             for (std::size_t i = 0; i < n; ++i)
             {
-                const float k = std::round (std::fmin (std::fmax (dest[i], 0.0f), last));
+                const float k = roundHalfAway (std::fmin (std::fmax (dest[i], 0.0f), last));
                 dest[i] = p->discreteValues[(std::size_t) k];
             }
         }

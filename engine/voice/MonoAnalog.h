@@ -13,6 +13,7 @@
 #include "engine/voice/CopyMix.h"
 #include "engine/voice/VoiceShortcuts.h"
 #include "foundation/FloatBits.h"
+#include "foundation/FloatRounding.h"
 #include "foundation/VectorRoutines.h"
 
 #include <algorithm>
@@ -431,7 +432,7 @@ private:
     // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
     void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
     // The semitones addPitchOffset adds for one octave and fine value (0 for no fine).
-    static float pitchOffset (float octave, float fine) noexcept { return 12.0f * std::round (octave) + fine / 100.0f; }
+    static float pitchOffset (float octave, float fine) noexcept { return 12.0f * roundHalfAway (octave) + fine / 100.0f; }
     // Oscillator 3's frequencies for the block into frequencyWork; true when they hold, and then
     // only the one is formed, into osc3HeldFrequency.
     bool osc3Frequencies (std::size_t n) noexcept;

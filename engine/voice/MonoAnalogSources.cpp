@@ -5,6 +5,7 @@
 #include "engine/voice/MonoAnalog.h"
 
 #include "engine/kernel/ParameterBufferList.h"
+#include "foundation/FloatRounding.h"
 #include "foundation/VectorRoutines.h"
 #include "parameters/VornakAnalogParameterList.h"
 
@@ -21,8 +22,6 @@ constexpr float osc3Gain = 0.707f;
 constexpr float noiseGain = 0.501f;
 constexpr float envelopeCutoffRange = 0.97f; // semitones per percent of envelope amount
 constexpr float lowestCutoffNote = 22.0f;    // about 29.1 Hz
-
-float roundHalfAway (float x) noexcept { return std::round (x); }
 } // namespace
 
 void MonoAnalog::processSources (std::size_t n)
