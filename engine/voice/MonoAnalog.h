@@ -497,10 +497,8 @@ private:
         // is heard.
         CopyMixGains mixGains;
         bool mixesHeld = false;
-        // Where the voice marks its copies of them, for the list's layout and the voice's index.
-        ParameterBufferList::CopyMarks marks;
-        uint64_t marksLayout = 0;
-        int marksVoice = -1;
+        // Where the voice marks its copies of them.
+        ParameterBufferList::KeptCopyMarks marks;
     } keptControls;
     uint64_t lastHandOvers = 0; // the list's handOverCount at the last block's control work
 
@@ -515,9 +513,7 @@ private:
         uint64_t handOvers = 0;                    // 0: none stands
         float wheel = 0.0f;
         // Where the voice marks its copies of the amount and the parameter.
-        ParameterBufferList::CopyMarks marks;
-        uint64_t marksLayout = 0;
-        int marksVoice = -1, marksParameter = -1;
+        ParameterBufferList::KeptCopyMarks marks;
     } standingModWheel;
     bool modWheelStands() const noexcept;
     // After the routing ran: keeps what it found when it left its parameter `untouched`.
@@ -535,10 +531,7 @@ private:
         std::size_t frames = 0;
         bool present = false, silent = false;
         // Where the voice marks its copies of the amounts and the parameters at rest.
-        ParameterBufferList::CopyMarks marks;
-        uint64_t marksLayout = 0;
-        int marksVoice = -1;
-        std::array<int, 2> marksParameters { -2, -2 };
+        ParameterBufferList::KeptCopyMarks marks;
     } standingSequencerRoutings;
     bool sequencerRoutingsStand (std::size_t n, const float* source, bool sourceSilent) const noexcept;
     // After the routings ran: keeps what they found when both left their parameters `untouched`.
@@ -735,9 +728,8 @@ private:
         uint64_t handOvers = 0;                    // 0: none kept
         int voice = -1;
         std::array<bool, 2> enabled {}; // the filters running when they were read
-        // Where the voice marks its copies of the drives and resonances, for the list's layout.
-        ParameterBufferList::CopyMarks marks;
-        uint64_t marksLayout = 0;
+        // Where the voice marks its copies of the drives and resonances.
+        ParameterBufferList::KeptCopyMarks marks;
     } keptFilterControls;
 
     bool bound = false;

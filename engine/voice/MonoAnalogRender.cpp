@@ -453,16 +453,11 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
     kept.handOvers = 0;
     if (! drivesKnown)
         return;
-    if (kept.list != readList || kept.marksLayout != readList->layoutVersion() || kept.voice != voiceIndex)
-    {
-        const std::array<int, 4> indices { filterParameters[0].drive, filterParameters[0].resonance,
-                                           filterParameters[1].drive, filterParameters[1].resonance };
-        kept.list = readList;
-        kept.marksLayout = readList->layoutVersion();
-        kept.voice = voiceIndex;
-        kept.marks = readList->copyMarksOf (voiceIndex, indices.data(), indices.size());
-    }
-    if (readList->copiedAny (kept.marks))
+    const std::array<int, 4> indices { filterParameters[0].drive, filterParameters[0].resonance,
+                                       filterParameters[1].drive, filterParameters[1].resonance };
+    kept.list = readList;
+    kept.voice = voiceIndex;
+    if (readList->copiedAny (kept.marks.refresh (*readList, voiceIndex, indices.data(), indices.size())))
         return; // modulated in this block: read again in the next
     kept.enabled = filterEnabled;
     kept.handOvers = handOvers;
