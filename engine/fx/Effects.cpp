@@ -98,8 +98,11 @@ void Effects::takeSettings() noexcept
         const auto handOvers = bufferList->handOverCount();
         if (handOvers == settingsTakenAt && keepsSettings && ! bufferList->copiedAny (settingMarks))
             return;
-        settingMarks.refresh (*bufferList, 0, settingIndices.data(), settingCount);
-        settingsTakenAt = handOvers;
+        // Look-ups that found voice 0's copies are not kept: a later call that makes no copy
+        // would find the block buffers, where these would still show the copies.
+        const auto& marks = settingMarks.refresh (*bufferList, 0, settingIndices.data(), settingCount);
+        const bool copied = bufferList->copiedAny (marks);
+        settingsTakenAt = copied ? 0 : handOvers;
     }
     for (std::size_t i = 0; i < settingCount; ++i)
     {

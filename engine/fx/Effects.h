@@ -79,7 +79,7 @@ private:
     std::array<VornakDSP::Vec::AlignedBuffer, settingCount> fallbackBuffers;
     std::array<const float*, settingCount> settings {};
     std::array<bool, settingCount> settingHeld {};
-    // The list's handOverCount when the settings above were taken (0: never), and where voice 0
+    // The list's handOverCount when the settings above were taken (0: none kept), and where voice 0
     // would mark a copy of any of them (none while no setting is per voice): while the count
     // stands and no such copy is made, every look-up answers as it did.
     uint64_t settingsTakenAt = 0;

@@ -139,8 +139,8 @@ public:
             `list`, made by copyMarksOf where any of list, layout, voice or `choice` differs
             from what the kept ones were made for. `indices` must name the same entries while
             those stand. */
-        const CopyMarks& refresh (const ParameterBufferList& list, int voice, const int* indices, std::size_t count,
-                                  Choice choice = { -1, -1 }) noexcept
+        const CopyMarks& refresh (const ParameterBufferList& list, int voice, const int* indices,
+                                  std::size_t count, Choice choice = { -1, -1 }) noexcept
         {
             if (&list != madeFor || list.layoutVersion() != layout || voice != madeForVoice || choice != chosen)
             {

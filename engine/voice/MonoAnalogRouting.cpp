@@ -279,7 +279,9 @@ void MonoAnalog::keepModWheelStanding (bool untouched) noexcept
         return;
     const std::array<int, 2> indices { P::ModWheelAmount, kept.restIndex };
     s.list = readList;
-    if (readList->copiedAny (s.marks.refresh (*readList, voiceIndex, indices.data(), indices.size(), { kept.restIndex, -1 })))
+    const auto& marks = s.marks.refresh (*readList, voiceIndex, indices.data(), indices.size(),
+                                         { kept.restIndex, -1 });
+    if (readList->copiedAny (marks))
         return; // read from the voice's copies, which the next block need not make
     s.wheel = modWheelBuffer[0];
     s.handOvers = readList->handOverCount();
