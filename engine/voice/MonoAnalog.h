@@ -731,6 +731,19 @@ private:
         // Where the voice marks its copies of the drives and resonances.
         ParameterBufferList::KeptCopyMarks marks;
     } keptFilterControls;
+    // The filters' envelope amounts as parameterIsPositiveZero answered them, standing while the
+    // list hands nothing over anew and the voice modulates neither: a held chord asked both of
+    // every voice in every block.
+    struct EnvelopeAmounts
+    {
+        const ParameterBufferList* list = nullptr; // read from, at its handOverCount below
+        uint64_t handOvers = 0;                    // 0: none kept
+        int voice = -1;
+        std::array<bool, 2> atRest {};
+        std::array<const float*, 2> values {};
+        ParameterBufferList::KeptCopyMarks marks;
+    } keptEnvelopeAmounts;
+    const EnvelopeAmounts& filterEnvelopeAmounts() noexcept;
 
     bool bound = false;
     bool sounding = false;
@@ -917,6 +930,23 @@ inline void MonoAnalog::keepOscillatorControls() noexcept
         controlsKept = keptControls.held && ! readList->copiedAny (keptControls.marks);
     else
         takeOscillatorControls (handOvers, steady);
+}
+
+inline const MonoAnalog::EnvelopeAmounts& MonoAnalog::filterEnvelopeAmounts() noexcept
+{
+    auto& kept = keptEnvelopeAmounts;
+    const uint64_t handOvers = readList->handOverCount();
+    if (handOvers == kept.handOvers && readList == kept.list && voiceIndex == kept.voice
+        && ! readList->copiedAny (kept.marks))
+        return kept;
+    for (std::size_t k = 0; k < 2; ++k)
+        kept.atRest[k] = parameterIsPositiveZero (filterParameters[k].envelope, kept.values[k]);
+    const std::array<int, 2> indices { filterParameters[0].envelope, filterParameters[1].envelope };
+    kept.list = readList;
+    kept.voice = voiceIndex;
+    const bool copied = readList->copiedAny (kept.marks.refresh (*readList, voiceIndex, indices.data(), indices.size()));
+    kept.handOvers = copied ? 0 : handOvers;
+    return kept;
 }
 
 inline bool MonoAnalog::filterControlsStand() const noexcept
