@@ -196,6 +196,21 @@ TEST (KeptFilterControls, EnvelopeAmountsFollowEveryChangeAsReadAfresh)
                   r.beforeVoices = nullptr;
           },
           10 },
+        // Voice 1's copies alone are modulated; the first two voices then swap their places in
+        // the list, so that the voice that kept its amounts reads the copies of its new place.
+        { "voices attached anew under each other's index",
+          [chord] (VoiceRig& r, int call) {
+              chord (r, call);
+              if (call == 10)
+                  r.beforeVoices = [] (VoiceRig& rig) {
+                      for (int index : { P::Filter1Envelope, P::Filter2Envelope })
+                          std::fill_n (rig.buffers.getBuffer (1, index), ParameterBufferList::kFrames, 45.0f);
+                  };
+              if (call == 20)
+                  for (int v : { 0, 1 })
+                      r.voice (v).attach (1 - v, &r.buffers);
+          },
+          10 },
     };
     for (const auto& story : stories)
         for (const std::size_t block : { 64, 37 })
