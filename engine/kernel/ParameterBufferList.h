@@ -143,13 +143,7 @@ public:
                                   std::size_t count, Choice choice = { -1, -1 }) noexcept
         {
             if (&list != madeFor || list.layoutVersion() != layout || voice != madeForVoice || choice != chosen)
-            {
-                madeFor = &list;
-                layout = list.layoutVersion();
-                madeForVoice = voice;
-                chosen = choice;
-                kept = list.copyMarksOf (voice, indices, count);
-            }
+                remake (list, voice, indices, count, choice);
             return kept;
         }
 
@@ -157,6 +151,10 @@ public:
         const CopyMarks& marks() const noexcept { return kept; }
 
     private:
+        // Out of line: marks are made rarely, and the callers sit beside code asked in every block.
+        void remake (const ParameterBufferList& list, int voice, const int* indices, std::size_t count,
+                     Choice choice) noexcept;
+
         const ParameterBufferList* madeFor = nullptr; // none yet: the first refresh makes them
         uint64_t layout = 0;
         int madeForVoice = -1;

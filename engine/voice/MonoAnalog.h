@@ -442,7 +442,7 @@ private:
     // `held`: it holds one position through the block.
     const float* morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept;
     // The running filters' drive factors and coefficient inputs for the channel's render.
-    void prepareFilters (std::size_t n, const RenderShortcuts& shortcuts);
+    void prepareFilters (std::size_t n);
     // Whether every read prepareFilters makes would show what it showed the last block
     // (keptFilterControls): a held chord asks it of every voice in every block.
     bool filterControlsStand() const noexcept;

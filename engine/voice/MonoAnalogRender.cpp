@@ -92,7 +92,7 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
         mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
     }
     if (! renderShortcuts.firstChannelWork && ! filterControlsStand())
-        prepareFilters (n, renderShortcuts);
+        prepareFilters (n);
     return true;
 }
 
@@ -400,12 +400,12 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
     ModulationMath::notesToFrequencies (frequency, n);
 }
 
-void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts)
+void MonoAnalog::prepareFilters (std::size_t n)
 {
     // Channel 0 of this block left the drive factors and every input below as channel 1 would
     // take them: nothing writes a parameter between the channels' renders, so the resonance
     // read gives the same buffer again.
-    if (shortcuts.firstChannelWork)
+    if (renderShortcuts.firstChannelWork)
         return;
     // Its caller asks first whether every read below would show what it showed the last block
     // (filterControlsStand).
