@@ -934,6 +934,7 @@ inline void MonoAnalog::keepOscillatorControls() noexcept
 
 inline const MonoAnalog::EnvelopeAmounts& MonoAnalog::filterEnvelopeAmounts() noexcept
 {
+    // Inline: every sounding voice asks it in every block, and a standing answer is a few words.
     auto& kept = keptEnvelopeAmounts;
     const uint64_t handOvers = readList->handOverCount();
     if (handOvers == kept.handOvers && readList == kept.list && voiceIndex == kept.voice

@@ -126,7 +126,7 @@ void MonoAnalog::processSources (std::size_t n)
     }
 
     // Read below only by a filter whose envelope amount is not at rest at +0 (asked once for the
-    // envelope and the cutoffs, and each read once: no routing reaches either amount).
+    // envelope and the cutoffs, and kept from block to block while they stand).
     const auto& amounts = filterEnvelopeAmounts();
     const auto& envelopeAmount = amounts.values;
     const auto& envelopeAmountAtRest = amounts.atRest;
