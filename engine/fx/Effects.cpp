@@ -40,6 +40,14 @@ constexpr std::array<Fallback, 19> fallbacks { {
     { P::ReverbColor, 3000.0f },
 } };
 
+// The settings' parameters, in the order of their slots.
+constexpr std::array<int, fallbacks.size()> settingIndices = [] {
+    std::array<int, fallbacks.size()> indices {};
+    for (std::size_t i = 0; i < fallbacks.size(); ++i)
+        indices[i] = fallbacks[i].index;
+    return indices;
+}();
+
 // Where a parameter's buffer sits among the settings.
 constexpr std::size_t slotOf (int index) noexcept
 {
@@ -90,15 +98,11 @@ void Effects::takeSettings() noexcept
         const auto handOvers = bufferList->handOverCount();
         if (handOvers == settingsTakenAt && keepsSettings && ! bufferList->copiedAny (settingMarks))
             return;
-        if (bufferList->layoutVersion() != settingsLayout)
-        {
-            std::array<int, settingCount> indices {};
-            for (std::size_t i = 0; i < settingCount; ++i)
-                indices[i] = fallbacks[i].index;
-            settingMarks = bufferList->copyMarksOf (0, indices.data(), settingCount);
-            settingsLayout = bufferList->layoutVersion();
-        }
-        settingsTakenAt = handOvers;
+        // Look-ups that found voice 0's copies are not kept: a later call that makes no copy
+        // would find the block buffers, where these would still show the copies.
+        const auto& marks = settingMarks.refresh (*bufferList, 0, settingIndices.data(), settingCount);
+        const bool copied = bufferList->copiedAny (marks);
+        settingsTakenAt = copied ? 0 : handOvers;
     }
     for (std::size_t i = 0; i < settingCount; ++i)
     {

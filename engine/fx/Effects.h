@@ -79,12 +79,10 @@ private:
     std::array<VornakDSP::Vec::AlignedBuffer, settingCount> fallbackBuffers;
     std::array<const float*, settingCount> settings {};
     std::array<bool, settingCount> settingHeld {};
-    // The list's handOverCount when the settings above were taken (0: never), and where voice 0
-    // would mark a copy of any of them (none while no setting is per voice), as laid out at
-    // settingsLayout: while the count stands and no such copy is made, every look-up answers
-    // as it did.
+    // The list's handOverCount when the settings above were taken (0: none kept), and where voice 0
+    // would mark a copy of any of them (none while no setting is per voice): while the count
+    // stands and no such copy is made, every look-up answers as it did.
     uint64_t settingsTakenAt = 0;
     bool keepsSettings = true;
-    uint64_t settingsLayout = 0;
-    ParameterBufferList::CopyMarks settingMarks;
+    ParameterBufferList::KeptCopyMarks settingMarks;
 };

@@ -95,6 +95,16 @@ void ParameterBufferList::beginCall (int64_t frames, bool keepsBlockBuffers) noe
     }
 }
 
+void ParameterBufferList::KeptCopyMarks::remake (const ParameterBufferList& list, int voice, const int* indices,
+                                                std::size_t count, Choice choice) noexcept
+{
+    madeFor = &list;
+    layout = list.layoutVersion();
+    madeForVoice = voice;
+    chosen = choice;
+    kept = list.copyMarksOf (voice, indices, count);
+}
+
 ParameterBufferList::CopyMarks ParameterBufferList::copyMarksOf (int voice, const int* indices,
                                                              std::size_t count) const noexcept
 {

@@ -123,6 +123,47 @@ public:
         return false;
     }
 
+    /** The copy marks an answer kept from call to call asks copiedAny of, with what they were made
+        for: the list, its layout, the voice and which entries. Marks made for another list, an
+        older layout or another voice point at other words and bits, and would let a modulated
+        entry pass for untouched; refresh makes them anew only then, so that keeping an answer
+        costs a few comparisons where the marks stand (nearly always). */
+    class KeptCopyMarks
+    {
+    public:
+        /** What chooses the entries, besides the indices a caller always asks for (a routing's
+            parameter at rest): marks made for other entries are made anew as well. */
+        using Choice = std::array<int, 2>;
+
+        /** Audio thread: the marks of the `count` entries in `indices` for voice `voice` of
+            `list`, made by copyMarksOf where any of list, layout, voice or `choice` differs
+            from what the kept ones were made for. `indices` must name the same entries while
+            those stand. */
+        const CopyMarks& refresh (const ParameterBufferList& list, int voice, const int* indices,
+                                  std::size_t count, Choice choice = { -1, -1 }) noexcept
+        {
+            if (&list != madeFor || list.layoutVersion() != layout || voice != madeForVoice || choice != chosen)
+                remake (list, voice, indices, count, choice);
+            return kept;
+        }
+
+        /** The marks refresh made last (none before it ran). */
+        const CopyMarks& marks() const noexcept { return kept; }
+
+    private:
+        // Out of line: marks are made rarely, and the callers sit beside code asked in every block.
+        void remake (const ParameterBufferList& list, int voice, const int* indices, std::size_t count,
+                     Choice choice) noexcept;
+
+        const ParameterBufferList* madeFor = nullptr; // none yet: the first refresh makes them
+        uint64_t layout = 0;
+        int madeForVoice = -1;
+        Choice chosen { -1, -1 };
+        CopyMarks kept;
+    };
+    /** Audio thread: whether the voice copied any entry of the marks refresh made last. */
+    bool copiedAny (const KeptCopyMarks& marks) const noexcept { return copiedAny (marks.marks()); }
+
     int size() const noexcept { return entryCount; }
     /** Changes whenever an entry is added or made per voice (set-up only): an answer worked out
         from which entries exist and which are per voice stays true while this holds. */

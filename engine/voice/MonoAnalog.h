@@ -443,7 +443,7 @@ private:
     // `held`: it holds one position through the block.
     const float* morphOnGrid (int oscillator, int index, std::size_t n, bool& held) noexcept;
     // The running filters' drive factors and coefficient inputs for the channel's render.
-    void prepareFilters (std::size_t n, const RenderShortcuts& shortcuts);
+    void prepareFilters (std::size_t n);
     // Whether every read prepareFilters makes would show what it showed the last block
     // (keptFilterControls): a held chord asks it of every voice in every block.
     bool filterControlsStand() const noexcept;
@@ -498,10 +498,8 @@ private:
         // is heard.
         CopyMixGains mixGains;
         bool mixesHeld = false;
-        // Where the voice marks its copies of them, for the list's layout and the voice's index.
-        ParameterBufferList::CopyMarks marks;
-        uint64_t marksLayout = 0;
-        int marksVoice = -1;
+        // Where the voice marks its copies of them.
+        ParameterBufferList::KeptCopyMarks marks;
     } keptControls;
     uint64_t lastHandOvers = 0; // the list's handOverCount at the last block's control work
 
@@ -516,9 +514,7 @@ private:
         uint64_t handOvers = 0;                    // 0: none stands
         float wheel = 0.0f;
         // Where the voice marks its copies of the amount and the parameter.
-        ParameterBufferList::CopyMarks marks;
-        uint64_t marksLayout = 0;
-        int marksVoice = -1, marksParameter = -1;
+        ParameterBufferList::KeptCopyMarks marks;
     } standingModWheel;
     bool modWheelStands() const noexcept;
     // After the routing ran: keeps what it found when it left its parameter `untouched`.
@@ -536,10 +532,7 @@ private:
         std::size_t frames = 0;
         bool present = false, silent = false;
         // Where the voice marks its copies of the amounts and the parameters at rest.
-        ParameterBufferList::CopyMarks marks;
-        uint64_t marksLayout = 0;
-        int marksVoice = -1;
-        std::array<int, 2> marksParameters { -2, -2 };
+        ParameterBufferList::KeptCopyMarks marks;
     } standingSequencerRoutings;
     bool sequencerRoutingsStand (std::size_t n, const float* source, bool sourceSilent) const noexcept;
     // After the routings ran: keeps what they found when both left their parameters `untouched`.
@@ -736,10 +729,22 @@ private:
         uint64_t handOvers = 0;                    // 0: none kept
         int voice = -1;
         std::array<bool, 2> enabled {}; // the filters running when they were read
-        // Where the voice marks its copies of the drives and resonances, for the list's layout.
-        ParameterBufferList::CopyMarks marks;
-        uint64_t marksLayout = 0;
+        // Where the voice marks its copies of the drives and resonances.
+        ParameterBufferList::KeptCopyMarks marks;
     } keptFilterControls;
+    // The filters' envelope amounts as parameterIsPositiveZero answered them, standing while the
+    // list hands nothing over anew and the voice modulates neither: a held chord asked both of
+    // every voice in every block.
+    struct EnvelopeAmounts
+    {
+        const ParameterBufferList* list = nullptr; // read from, at its handOverCount below
+        uint64_t handOvers = 0;                    // 0: none kept
+        int voice = -1;
+        std::array<bool, 2> atRest {};
+        std::array<const float*, 2> values {};
+        ParameterBufferList::KeptCopyMarks marks;
+    } keptEnvelopeAmounts;
+    const EnvelopeAmounts& filterEnvelopeAmounts() noexcept;
 
     bool bound = false;
     bool sounding = false;
@@ -926,6 +931,24 @@ inline void MonoAnalog::keepOscillatorControls() noexcept
         controlsKept = keptControls.held && ! readList->copiedAny (keptControls.marks);
     else
         takeOscillatorControls (handOvers, steady);
+}
+
+inline const MonoAnalog::EnvelopeAmounts& MonoAnalog::filterEnvelopeAmounts() noexcept
+{
+    // Inline: every sounding voice asks it in every block, and a standing answer is a few words.
+    auto& kept = keptEnvelopeAmounts;
+    const uint64_t handOvers = readList->handOverCount();
+    if (handOvers == kept.handOvers && readList == kept.list && voiceIndex == kept.voice
+        && ! readList->copiedAny (kept.marks))
+        return kept;
+    for (std::size_t k = 0; k < 2; ++k)
+        kept.atRest[k] = parameterIsPositiveZero (filterParameters[k].envelope, kept.values[k]);
+    const std::array<int, 2> indices { filterParameters[0].envelope, filterParameters[1].envelope };
+    kept.list = readList;
+    kept.voice = voiceIndex;
+    const bool copied = readList->copiedAny (kept.marks.refresh (*readList, voiceIndex, indices.data(), indices.size()));
+    kept.handOvers = copied ? 0 : handOvers;
+    return kept;
 }
 
 inline bool MonoAnalog::filterControlsStand() const noexcept

@@ -92,7 +92,7 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
         mixer.process (out, noiseOut, out, n, readParameter (P::NoiseLevel));
     }
     if (! renderShortcuts.firstChannelWork && ! filterControlsStand())
-        prepareFilters (n, renderShortcuts);
+        prepareFilters (n);
     return true;
 }
 
@@ -400,12 +400,12 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
     ModulationMath::notesToFrequencies (frequency, n);
 }
 
-void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts)
+void MonoAnalog::prepareFilters (std::size_t n)
 {
     // Channel 0 of this block left the drive factors and every input below as channel 1 would
     // take them: nothing writes a parameter between the channels' renders, so the resonance
     // read gives the same buffer again.
-    if (shortcuts.firstChannelWork)
+    if (renderShortcuts.firstChannelWork)
         return;
     // Its caller asks first whether every read below would show what it showed the last block
     // (filterControlsStand).
@@ -453,16 +453,11 @@ void MonoAnalog::prepareFilters (std::size_t n, const RenderShortcuts& shortcuts
     kept.handOvers = 0;
     if (! drivesKnown)
         return;
-    if (kept.list != readList || kept.marksLayout != readList->layoutVersion() || kept.voice != voiceIndex)
-    {
-        const std::array<int, 4> indices { filterParameters[0].drive, filterParameters[0].resonance,
-                                           filterParameters[1].drive, filterParameters[1].resonance };
-        kept.list = readList;
-        kept.marksLayout = readList->layoutVersion();
-        kept.voice = voiceIndex;
-        kept.marks = readList->copyMarksOf (voiceIndex, indices.data(), indices.size());
-    }
-    if (readList->copiedAny (kept.marks))
+    const std::array<int, 4> indices { filterParameters[0].drive, filterParameters[0].resonance,
+                                       filterParameters[1].drive, filterParameters[1].resonance };
+    kept.list = readList;
+    kept.voice = voiceIndex;
+    if (readList->copiedAny (kept.marks.refresh (*readList, voiceIndex, indices.data(), indices.size())))
         return; // modulated in this block: read again in the next
     kept.enabled = filterEnabled;
     kept.handOvers = handOvers;

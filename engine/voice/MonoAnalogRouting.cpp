@@ -277,17 +277,11 @@ void MonoAnalog::keepModWheelStanding (bool untouched) noexcept
     const auto& kept = slots[modWheelSlot].kept;
     if (! untouched || ! modWheelHeld || kept.list != readList || kept.voice != voiceIndex)
         return;
-    if (s.list != readList || s.marksLayout != readList->layoutVersion() || s.marksVoice != voiceIndex
-        || s.marksParameter != kept.restIndex)
-    {
-        const std::array<int, 2> indices { P::ModWheelAmount, kept.restIndex };
-        s.list = readList;
-        s.marksLayout = readList->layoutVersion();
-        s.marksVoice = voiceIndex;
-        s.marksParameter = kept.restIndex;
-        s.marks = readList->copyMarksOf (voiceIndex, indices.data(), indices.size());
-    }
-    if (readList->copiedAny (s.marks))
+    const std::array<int, 2> indices { P::ModWheelAmount, kept.restIndex };
+    s.list = readList;
+    const auto& marks = s.marks.refresh (*readList, voiceIndex, indices.data(), indices.size(),
+                                         { kept.restIndex, -1 });
+    if (readList->copiedAny (marks))
         return; // read from the voice's copies, which the next block need not make
     s.wheel = modWheelBuffer[0];
     s.handOvers = readList->handOverCount();
@@ -317,16 +311,8 @@ void MonoAnalog::keepSequencerRoutingsStanding (bool untouched, std::size_t n, c
         if (kept.restIndex >= 0)
             indices[count++] = kept.restIndex;
     }
-    if (s.list != readList || s.marksLayout != readList->layoutVersion() || s.marksVoice != voiceIndex
-        || s.marksParameters != parameters)
-    {
-        s.list = readList;
-        s.marksLayout = readList->layoutVersion();
-        s.marksVoice = voiceIndex;
-        s.marksParameters = parameters;
-        s.marks = readList->copyMarksOf (voiceIndex, indices.data(), count);
-    }
-    if (readList->copiedAny (s.marks))
+    s.list = readList;
+    if (readList->copiedAny (s.marks.refresh (*readList, voiceIndex, indices.data(), count, parameters)))
         return; // read from the voice's copies, which the next block need not make
     s.frames = n;
     s.present = source != nullptr;

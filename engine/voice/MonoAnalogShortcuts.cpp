@@ -46,14 +46,8 @@ void MonoAnalog::takeOscillatorControls (uint64_t handOvers, bool steady) noexce
         P::UnisonDetune, P::Osc3Octave, P::VibratoAmount, osc[0].waveform, osc[1].waveform, osc[0].octave, osc[0].fine,
         osc[0].tune, osc[1].octave, osc[1].fine, osc[1].tune, osc[0].duty, osc[1].duty,
     };
-    if (k.list != readList || k.marksLayout != readList->layoutVersion() || k.marksVoice != voiceIndex)
-    {
-        k.list = readList;
-        k.marksLayout = readList->layoutVersion();
-        k.marksVoice = voiceIndex;
-        k.marks = readList->copyMarksOf (voiceIndex, indices.data(), indices.size());
-    }
-    if (readList->copiedAny (k.marks))
+    k.list = readList;
+    if (readList->copiedAny (k.marks.refresh (*readList, voiceIndex, indices.data(), indices.size())))
         return; // modulated in this block: asked again in the next
 
     bool held = true;

@@ -125,10 +125,10 @@ void MonoAnalog::processSources (std::size_t n)
     }
 
     // Read below only by a filter whose envelope amount is not at rest at +0 (asked once for the
-    // envelope and the cutoffs, and each read once: no routing reaches either amount).
-    std::array<const float*, 2> envelopeAmount {};
-    const std::array<bool, 2> envelopeAmountAtRest { parameterIsPositiveZero (filterParameters[0].envelope, envelopeAmount[0]),
-                                                     parameterIsPositiveZero (filterParameters[1].envelope, envelopeAmount[1]) };
+    // envelope and the cutoffs, and kept from block to block while they stand).
+    const auto& amounts = filterEnvelopeAmounts();
+    const auto& envelopeAmount = amounts.values;
+    const auto& envelopeAmountAtRest = amounts.atRest;
     runEnvelope (filterEnvelope, filterEnvelopeSettings, filterEnvelopeOut, n, velocityInputs[1],
                  envelopeAmountAtRest[0] && envelopeAmountAtRest[1], noteHeldThrough (n));
 

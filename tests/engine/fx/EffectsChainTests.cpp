@@ -402,8 +402,9 @@ TEST (Effects, BothChannelsAtOnceMatchOneAtATime)
 // The chain keeps the settings it looked up while the list hands nothing over anew. Each story
 // changes what a look-up would answer, after calls that kept them, in a way the list tells of:
 // a buffer handed over anew, a call that vouches for no buffer (a setting then moves in place),
-// voice 0's own copy of a setting made per voice (the engine's settings have none). The kept
-// chain must sound as one that looks its settings up in every call, over the same list story.
+// voice 0's own copy of a setting made per voice (the engine's settings have none), before the
+// story or between its calls. The kept chain must sound as one that looks its settings up in
+// every call, over the same list story.
 TEST (Effects, KeptSettingsFollowEveryChangeTheListTellsOf)
 {
     struct Chain
@@ -444,6 +445,17 @@ TEST (Effects, KeptSettingsFollowEveryChangeTheListTellsOf)
         { "voice 0 modulating its own copy", true, false,
           [] (Chain& chain, bool)
           {
+              float* copy = chain.list.getBuffer (0, P::DelayMix);
+              std::fill (copy, copy + ParameterBufferList::kFrames, 100.0f);
+          } },
+        // The marks made before know of no copy of the mix; after the call, the copy is left
+        // behind with the modulated values in it.
+        { "the mix made per voice and modulated in that call alone", false, false,
+          [] (Chain& chain, bool first)
+          {
+              if (! first)
+                  return;
+              chain.list.makePerVoice (P::DelayMix, 2);
               float* copy = chain.list.getBuffer (0, P::DelayMix);
               std::fill (copy, copy + ParameterBufferList::kFrames, 100.0f);
           } },

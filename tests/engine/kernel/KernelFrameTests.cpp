@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <thread>
@@ -548,6 +549,63 @@ TEST (ParameterBufferList, CopyMarksFollowTheLayoutAsItGrows)
                 const bool copied = (e == 1 && v == 3) || (e == 40 && v == 5) || (e == 2 && v == 1);
                 EXPECT_EQ (list.readBuffer (v, e) != shared.data(), copied) << "call " << call << ", entry " << e << ", voice " << v;
             }
+    }
+}
+
+TEST (ParameterBufferList, KeptCopyMarksAnswerAsMarksMadeAfresh)
+{
+    // One keeper asked call after call, each step changing one thing its marks were made for,
+    // then the voice copying the entry asked about: marks kept past the change would lie in
+    // another word or bit and miss the copy. The second list is laid out to the same version
+    // with the entries' marks in another order, so that its layout alone cannot tell it apart.
+    ParameterBufferList first, second;
+    for (int e : { 1, 2 })
+        first.makePerVoice (e, 4);
+    first.ensureEntry (3);
+    for (int e : { 3, 2, 1 })
+        second.makePerVoice (e, 4);
+    struct Step
+    {
+        const char* change;
+        ParameterBufferList* list;
+        int voice, entry;
+        std::function<void()> before = {};
+    };
+    const Step steps[] {
+        { "an entry not per voice", &first, 0, 3 },
+        { "the entry made per voice", &first, 0, 3, [&] { first.makePerVoice (3, 4); } },
+        { "another voice", &first, 2, 3 },
+        { "another list laid out to the same version",
+          &second,
+          2,
+          3,
+          [&] {
+              while (second.layoutVersion() < first.layoutVersion())
+                  second.ensureEntry (second.size());
+              ASSERT_EQ (second.layoutVersion(), first.layoutVersion());
+          } },
+        { "another entry chosen", &second, 2, 1 },
+    };
+    std::vector<float> shared (8, 0.5f);
+    ParameterBufferList::KeptCopyMarks kept;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.change);
+        if (step.before)
+            step.before();
+        auto& list = *step.list;
+        list.beginCall (8);
+        for (int e : { 1, 2, 3 })
+            list.setBlockBuffer (e, shared.data(), true, true);
+        const int indices[] { step.entry };
+        const auto ask = [&] {
+            const auto& marks = kept.refresh (list, step.voice, indices, 1, { step.entry, -1 });
+            return list.copiedAny (marks);
+        };
+        EXPECT_FALSE (ask()) << "before the copy";
+        list.getBuffer (step.voice, step.entry);
+        EXPECT_EQ (ask(), list.copiedAny (list.copyMarksOf (step.voice, indices, 1))) << "after the copy";
+        EXPECT_EQ (ask(), list.getEntry (step.entry)->perVoice);
     }
 }
 

@@ -115,3 +115,125 @@ TEST (KeptFilterControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
                 });
         }
 }
+
+// The filters' envelope amounts are kept likewise, with whether each rests at +0 (which leaves
+// the cutoffs unread and uncopied). No routing reaches them: a voice's own copy of one is written
+// here straight into the list (`beforeVoices`), as a routing would, with the amounts made per voice.
+TEST (KeptFilterControls, EnvelopeAmountsFollowEveryChangeAsReadAfresh)
+{
+    struct Story
+    {
+        const char* name;
+        std::function<void (VoiceRig&, int call)> events; // call 0 strikes the chord
+        int firstChange;
+    };
+    const auto setUp = [] (VoiceRig& r) {
+        heldChordPatch (r);
+        r.set (P::Filter2State, 1);
+        r.set (P::FilterDecay, 400);
+        r.set (P::FilterSustain, 60);
+        for (int index : { P::Filter1Envelope, P::Filter2Envelope })
+            r.buffers.makePerVoice (index, PolyAnalog::kVoices);
+    };
+    const auto chord = [] (VoiceRig& r, int call) {
+        if (call == 0)
+            for (int note : { 48, 55, 60, 64 })
+                r.noteOn (note, 100);
+    };
+    // Each voice's copies of the amounts hold `amount` for the call.
+    const auto modulated = [] (float amount) {
+        return [amount] (VoiceRig& r) {
+            for (int v = 0; v < PolyAnalog::kVoices; ++v)
+                for (int index : { P::Filter1Envelope, P::Filter2Envelope })
+                    std::fill_n (r.buffers.getBuffer (v, index), ParameterBufferList::kFrames, amount);
+        };
+    };
+    const Story stories[] {
+        { "amounts moved off +0, to -0 and back",
+          [chord] (VoiceRig& r, int call) {
+              chord (r, call);
+              if (call == 10)
+                  r.set (P::Filter1Envelope, 40);
+              if (call == 16)
+                  r.set (P::Filter1Envelope, -0.0f);
+              if (call == 22)
+                  r.set (P::Filter2Envelope, -50);
+              if (call == 28)
+                  r.set (P::Filter1Envelope, 0);
+              if (call == 34)
+                  r.set (P::Filter2Envelope, 0);
+          },
+          10 },
+        { "amounts moved among buffers handed over in every call, and standing after",
+          [chord] (VoiceRig& r, int call) {
+              chord (r, call);
+              if (call >= 8 && call < 30)
+                  r.set (P::Filter1Cutoff, 1200.0f + 10.0f * (float) call);
+              if (call == 12)
+                  r.set (P::Filter2Envelope, 30);
+              if (call == 20)
+                  r.set (P::Filter2Envelope, 0);
+              if (call == 26)
+                  r.set (P::Filter1Envelope, -20);
+              if (call == 36)
+                  r.set (P::Filter1Envelope, 0);
+          },
+          8 },
+        { "the voices' own copies modulated for a few calls, then left",
+          [chord, modulated] (VoiceRig& r, int call) {
+              chord (r, call);
+              if (call == 10)
+                  r.beforeVoices = modulated (35);
+              if (call == 14)
+                  r.beforeVoices = modulated (-0.0f);
+              if (call == 18)
+                  r.beforeVoices = nullptr;
+              if (call == 24)
+                  r.set (P::Filter1Envelope, 25);
+              if (call == 30)
+                  r.beforeVoices = modulated (0);
+              if (call == 36)
+                  r.beforeVoices = nullptr;
+          },
+          10 },
+        // Voice 1's copies alone are modulated; the first two voices then swap their places in
+        // the list, so that the voice that kept its amounts reads the copies of its new place.
+        { "voices attached anew under each other's index",
+          [chord] (VoiceRig& r, int call) {
+              chord (r, call);
+              if (call == 10)
+                  r.beforeVoices = [] (VoiceRig& rig) {
+                      for (int index : { P::Filter1Envelope, P::Filter2Envelope })
+                          std::fill_n (rig.buffers.getBuffer (1, index), ParameterBufferList::kFrames, 45.0f);
+                  };
+              if (call == 20)
+                  for (int v : { 0, 1 })
+                      r.voice (v).attach (1 - v, &r.buffers);
+          },
+          10 },
+    };
+    for (const auto& story : stories)
+        for (const std::size_t block : { 64, 37 })
+        {
+            // `still` plays the chord alone.
+            VoiceRig still (48000.0, 2);
+            still.buffersKept = still.buffersSayHeld = true;
+            setUp (still);
+            story.events (still, 0);
+            playKeptAndAfresh (
+                std::string (story.name) + ", block " + std::to_string (block), setUp,
+                [&] (VoiceRig& r, int call) {
+                    story.events (r, call);
+                    return block;
+                },
+                48,
+                [&] (const VoiceRig&, const ChannelParts& kept, std::size_t n, int call) {
+                    const auto chordAlone = still.renderChannels (n, n);
+                    if (call != story.firstChange)
+                        return true;
+                    const bool heard = ! sameChannels (kept, chordAlone);
+                    EXPECT_TRUE (heard) << story.name << ", block " << block << ": the first change unheard";
+                    return heard;
+                });
+        }
+}

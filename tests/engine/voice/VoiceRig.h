@@ -98,6 +98,9 @@ public:
     // hold what they held, as the engine does while its smoothers rest (what the voices keep from
     // call to call is kept only then). Every buffer the first call.
     bool buffersKept = false;
+    // Called in each call once the buffers are handed over, before the voices run: writes what a
+    // voice's own modulation would write into its copies, for a parameter no routing reaches.
+    std::function<void (VoiceRig&)> beforeVoices;
 
     // One engine call of n frames: allocation, parameter buffers, voice work, per-channel sum.
     void block (std::size_t n, float* const* out)
@@ -111,6 +114,8 @@ public:
         handedOver = true;
         setSinceCall.clear();
         voices.allocateVoices (notes);
+        if (beforeVoices)
+            beforeVoices (*this);
         voices.process (n);
         for (int c = 0; c < channels; ++c)
             voices.renderChannel (out[c], n, c);
