@@ -1,7 +1,7 @@
 // One vector of linear table reads, for block loops built per processor family: included after
 // <hwy/highway.h> in a file compiled once per target, it is compiled once per target too (hence
 // no #pragma once). The table routine (VectorRoutines.h) reads through it; the oscillators'
-// spline reads (WaveOscillator.cpp) pick from windows of entries as it does.
+// spline reads (WaveOscillatorLanes.cpp) pick from windows of entries as it does.
 #if defined(PEXIS_TABLE_LANES_H) == defined(HWY_TARGET_TOGGLE)
  #ifdef PEXIS_TABLE_LANES_H
   #undef PEXIS_TABLE_LANES_H

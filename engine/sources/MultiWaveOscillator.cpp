@@ -1,3 +1,7 @@
+// The voice oscillator: its slots' phases (summed, taken from a twin, or following a sync source)
+// and the morph that shapes them. The held note's path lies in MultiWaveOscillatorHeld.cpp, the
+// fades of hard sync's restarts in MultiWaveOscillatorSync.cpp.
+
 // Nothing here reads the floating-point exception flags: GCC may turn the phase shift's selects
 // into vector blends instead of per-sample branches. Same results. Set before any header, so that
 // the library's small templates (std::min …) get the same setting and still inline.
@@ -8,7 +12,6 @@
 #include "engine/sources/MultiWaveOscillator.h"
 
 #include "engine/sources/PhaseSum.h"
-#include "engine/sources/SyncStep.h"
 #include "foundation/SineKernel.h"
 #include "foundation/VectorRoutines.h"
 
@@ -145,12 +148,6 @@ HWY_EXPORT (scaleOntoSilence);
 
 namespace Vec = VornakDSP::Vec;
 
-namespace
-{
-// Frames from a restart to the end of its fade, at most: a run of frames within a fade is no longer.
-constexpr std::size_t longestFade = SyncStep::frames + 1;
-} // namespace
-
 MultiWaveOscillator::MultiWaveOscillator() = default;
 
 void MultiWaveOscillator::prepare (int slots, double newSampleRate)
@@ -215,24 +212,6 @@ void MultiWaveOscillator::copySlot (std::size_t from, std::size_t to) noexcept
     state[to].ahead.frames = 0; // what was summed ahead lies in `from`'s buffer, for `from`
     if (fading)
         syncFades[to] = syncFades[from];
-}
-
-bool MultiWaveOscillator::SyncFades::operator== (const SyncFades& other) const noexcept
-{
-    if (count != other.count || follows != other.follows
-        || std::memcmp (&lastSourcePhase, &other.lastSourcePhase, sizeof (float)) != 0)
-        return false;
-    for (std::size_t j = 0; j < count; ++j)
-        if (frame[j] != other.frame[j] || std::memcmp (&fraction[j], &other.fraction[j], sizeof (float)) != 0)
-            return false;
-    return true;
-}
-
-bool MultiWaveOscillator::syncFadesMatch (std::size_t a, std::size_t b) const noexcept
-{
-    if (a >= slotCount || b >= slotCount)
-        return false;
-    return state[a].synced == state[b].synced && (! state[a].synced || syncFades[a] == syncFades[b]);
 }
 
 void MultiWaveOscillator::forgetSyncFades (std::size_t slot) noexcept
@@ -438,93 +417,6 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     fadeSyncRestarts (out, n, slot, inputs, *syncSource, syncFades[slot]);
     for (auto& unit : subUnits)
         unit.readIn (WaveOscillator::Reads::full);
-}
-
-void MultiWaveOscillator::fadeSyncRestarts (float* out, std::size_t n, std::size_t slot,
-                                            const MultiWaveOscillatorInputs& inputs,
-                                            const MultiWaveOscillator& source, SyncFades& fades) noexcept
-{
-    const float* sourcePhase = source.getPhaseBuffer (slot);
-    const float* sourceFrequency = source.getBlockFrequency();
-    const bool sourceHeld = source.isBlockFrequencyHeld();
-    const auto wrapsInto = [&] (std::size_t i) {
-        return i > 0 ? sourcePhase[i] < sourcePhase[i - 1] : fades.follows && sourcePhase[0] < fades.lastSourcePhase;
-    };
-    const auto fadedOut = [&] (std::size_t i) {
-        return ! (fades.age (fades.count - 1, i) < (float) SyncStep::frames);
-    };
-    for (std::size_t i = 0; i < n;)
-    {
-        if (wrapsInto (i))
-        {
-            // The source wrapped phase / increment frames before this frame.
-            const float increment = (float) ((double) sourceFrequency[sourceHeld ? 0 : i] / source.sampleRate);
-            const float past = sourcePhase[i] / increment;
-            const auto newest = std::min (fades.count, SyncFades::most - 1);
-            for (std::size_t j = newest; j > 0; --j)
-            {
-                fades.frame[j] = fades.frame[j - 1];
-                fades.fraction[j] = fades.fraction[j - 1];
-            }
-            fades.frame[0] = (int32_t) i;
-            fades.fraction[0] = past >= 0.0f && past < 1.0f ? past : 0.0f; // NaN too
-            fades.count = newest + 1;
-        }
-        while (fades.count > 0 && fadedOut (i))
-            --fades.count;
-        if (fades.count == 0)
-        {
-            ++i;
-            continue;
-        }
-        // The frames up to the next restart or the oldest fade's end (within the step's length).
-        std::size_t end = i + 1;
-        while (end < n && end - i < longestFade && ! wrapsInto (end) && ! fadedOut (end))
-            ++end;
-        fadeFrames (out + i, i, end - i, slot, inputs, sourcePhase, fades);
-        i = end;
-    }
-    for (std::size_t j = 0; j < fades.count; ++j)
-        fades.frame[j] -= (int32_t) n;
-    if (n > 0)
-    {
-        fades.lastSourcePhase = sourcePhase[n - 1];
-        fades.follows = true;
-        state[slot].synced = true;
-    }
-}
-
-void MultiWaveOscillator::fadeFrames (float* out, std::size_t from, std::size_t n, std::size_t slot,
-                                      const MultiWaveOscillatorInputs& inputs, const float* sourcePhase,
-                                      const SyncFades& fades) noexcept
-{
-    // y = Σ_j (waveform at ratio × (source phase + j)) × (step (age_j) − step (age_{j−1})), with
-    // step (age_−1) = 0 and the step past the oldest fade 1; j = 0 is the restarted phase, whose
-    // waveform out holds.
-    n = std::min (n, longestFade);
-    alignas (64) std::array<float, longestFade> previous, step, phase, shaped;
-    for (std::size_t t = 0; t < n; ++t)
-    {
-        previous[t] = SyncStep::at (fades.age (0, from + t));
-        out[t] *= previous[t];
-    }
-    const float* r = ratio.data() + from;
-    for (std::size_t j = 1; j <= fades.count; ++j)
-    {
-        for (std::size_t t = 0; t < n; ++t)
-        {
-            step[t] = j < fades.count ? SyncStep::at (fades.age (j, from + t)) : 1.0f;
-            const float k = std::fabs (r[t]) <= std::numeric_limits<float>::max() ? r[t] : 0.0f;
-            phase[t] = sourcePhase[from + t] * k + (float) j * k + 1.0f;
-        }
-        Vec::wrapPhase (phase.data(), phase.data(), n);
-        shapeFrames (shaped.data(), phase.data(), from, n, slot, inputs);
-        for (std::size_t t = 0; t < n; ++t)
-        {
-            out[t] += shaped[t] * (step[t] - previous[t]);
-            previous[t] = step[t];
-        }
-    }
 }
 
 void MultiWaveOscillator::renderRingBand (float* out, std::size_t frames, std::size_t slot,

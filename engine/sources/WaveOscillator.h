@@ -26,7 +26,7 @@ struct Weights
     float row, pulse;
 };
 
-// What a held row's pass forms (WaveOscillator.cpp): the row, the pulse from it, or both.
+// What a held row's pass forms (WaveOscillatorLanes.cpp): the row, the pulse from it, or both.
 enum class Form
 {
     row,

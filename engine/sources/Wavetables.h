@@ -50,7 +50,7 @@ constexpr std::size_t drawnCycle = 1024; // samples of the cycle the rows' level
 constexpr std::size_t rowStep = 64;       // row lengths are whole multiples of this
 // Entries after each row: its first ones again (the row repeated where it is shorter), as many
 // as a read of the row's last position and the widest window of vectors a vector read loads from
-// there (8 vectors of 16 lanes: WaveOscillator.cpp) reach past the row's end.
+// there (8 vectors of 16 lanes: WaveOscillatorLanes.cpp) reach past the row's end.
 constexpr std::size_t guard = 144;
 } // namespace WavetableShape
 
