@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
-// Rounded to the nearest whole number, halves away from zero: the float std::round answers, bit
-// for bit, for every input (a negative that rounds to zero keeps its sign, ±inf stays, a NaN
-// comes back quiet with its sign and payload). On a target without a rounding instruction
-// std::round is a call into the maths library, and the voices round in every block: this takes a
-// few instructions in line instead of a call and a page of another library. Assumes the default
+// Rounded to the nearest whole number, halves away from zero, exactly: the float std::round
+// answers in the Linux build, bit for bit, for every input (a negative that rounds to zero keeps
+// its sign, ±inf stays, a NaN comes back quiet with its sign and payload). The Windows build's C
+// library rounds the largest float below one half up to 1 and returns a signalling NaN as it is;
+// this answers alike in both builds. On a target without a rounding instruction std::round is a
+// call into the maths library, and the voices round in every block: this takes a few
+// instructions in line instead of a call and a page of another library. Assumes the default
 // rounding mode (to nearest), which the engine never changes.
 inline float roundHalfAway (float x) noexcept
 {

@@ -8,8 +8,10 @@
 #include <limits>
 
 // roundHalfAway stands in for std::round where the voices round, and the sound depends on every
-// bit of what it answers: each case compares the two bit for bit (the sign of a zero, a NaN's
-// payload and quiet bit included).
+// bit of what it answers: each case compares it bit for bit (the sign of a zero, a NaN's payload
+// and quiet bit included) with the rounding worked out exactly, not with the platform's std::round:
+// the Windows build's C library rounds the largest float below one half up to 1, and leaves a
+// signalling NaN signalling, where the Linux one answers as this does.
 namespace
 {
     float fromBits (uint32_t bits)
@@ -26,6 +28,17 @@ namespace
         return bits;
     }
 
+    // Halves away from zero, in double: a float below 2^23 plus one half is exact there, so the
+    // truncation sees the true sum. A NaN comes back quiet, with its sign and payload.
+    float roundedExactly (float x)
+    {
+        if (std::isnan (x))
+            return fromBits (bitsOf (x) | 0x00400000u);
+        if (! (std::fabs (x) < 8388608.0f))
+            return x; // whole already, or infinite
+        return (float) std::copysign (std::trunc (std::fabs ((double) x) + 0.5), (double) x);
+    }
+
     // Counts the inputs (x and -x for each given) whose two answers differ, reporting the first few.
     struct Comparison
     {
@@ -33,9 +46,9 @@ namespace
         {
             for (const float v : { x, -x })
             {
-                const uint32_t ours = bitsOf (roundHalfAway (v)), library = bitsOf (std::round (v));
-                if (ours != library && ++mismatches <= 5)
-                    ADD_FAILURE() << std::hex << "input 0x" << bitsOf (v) << ": 0x" << ours << ", std::round 0x" << library;
+                const uint32_t ours = bitsOf (roundHalfAway (v)), exact = bitsOf (roundedExactly (v));
+                if (ours != exact && ++mismatches <= 5)
+                    ADD_FAILURE() << std::hex << "input 0x" << bitsOf (v) << ": 0x" << ours << ", exactly 0x" << exact;
             }
         }
 
@@ -43,8 +56,13 @@ namespace
     };
 }
 
-TEST (RoundHalfAway, AnswersStdRoundBitForBitAtTheEdges)
+TEST (RoundHalfAway, RoundsHalvesAwayFromZeroBitForBitAtTheEdges)
 {
+    EXPECT_EQ (bitsOf (roundHalfAway (0.49999997f)), bitsOf (0.0f));
+    EXPECT_EQ (bitsOf (roundHalfAway (-0.49999997f)), bitsOf (-0.0f));
+    EXPECT_EQ (roundHalfAway (0.5f), 1.0f);
+    EXPECT_EQ (roundHalfAway (-2.5f), -3.0f);
+
     using L = std::numeric_limits<float>;
     const float edges[] = {
         0.0f, 0.49999997f, 0.5f, 0.50000006f, 0.99999994f, 1.0f, 1.4999999f, 1.5f, 2.5f, 3.5f,
@@ -59,7 +77,7 @@ TEST (RoundHalfAway, AnswersStdRoundBitForBitAtTheEdges)
     EXPECT_EQ (comparison.mismatches, 0);
 }
 
-TEST (RoundHalfAway, AnswersStdRoundBitForBitOverADenseSweep)
+TEST (RoundHalfAway, RoundsHalvesAwayFromZeroBitForBitOverADenseSweep)
 {
     Comparison comparison;
     // Around every half and every whole number below 2^16, four floats either side.
