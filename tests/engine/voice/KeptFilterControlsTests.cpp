@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using namespace VoiceTest;
 namespace P = ParameterIndex;
@@ -28,6 +29,36 @@ void heldChordPatch (VoiceRig& r)
     r.set (P::Filter2Cutoff, 3000.0f);
     r.set (P::Filter2Resonance, 3.0f);
     r.set (P::PreFilter2Drive, 4.0f);
+}
+
+// Plays a story (call 0 strikes the chord) in blocks of 64 and 37 frames on a voice set that
+// keeps its answers and on one that asks afresh, which must sound alike throughout; its first
+// change, at call `firstChange`, must be heard against the chord played alone.
+void playFromFirstChange (const std::string& name, const std::function<void (VoiceRig&)>& setUp,
+                          const std::function<void (VoiceRig&, int call)>& events, int firstChange)
+{
+    for (const std::size_t block : { 64, 37 })
+    {
+        VoiceRig still (48000.0, 2);
+        still.buffersKept = still.buffersSayHeld = true;
+        setUp (still);
+        events (still, 0);
+        playKeptAndAfresh (
+            name + ", block " + std::to_string (block), setUp,
+            [&] (VoiceRig& r, int call) {
+                events (r, call);
+                return block;
+            },
+            48,
+            [&] (const VoiceRig&, const ChannelParts& kept, std::size_t n, int call) {
+                const auto chordAlone = still.renderChannels (n, n);
+                if (call != firstChange)
+                    return true;
+                const bool heard = ! sameChannels (kept, chordAlone);
+                EXPECT_TRUE (heard) << name << ", block " << block << ": the first change unheard";
+                return heard;
+            });
+    }
 }
 } // namespace
 
@@ -91,29 +122,7 @@ TEST (KeptFilterControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
           10 },
     };
     for (const auto& story : stories)
-        for (const std::size_t block : { 64, 37 })
-        {
-            // `still` plays the chord alone.
-            VoiceRig still (48000.0, 2);
-            still.buffersKept = still.buffersSayHeld = true;
-            story.setUp (still);
-            story.events (still, 0);
-            playKeptAndAfresh (
-                std::string (story.name) + ", block " + std::to_string (block), story.setUp,
-                [&] (VoiceRig& r, int call) {
-                    story.events (r, call);
-                    return block;
-                },
-                48,
-                [&] (const VoiceRig&, const ChannelParts& kept, std::size_t n, int call) {
-                    const auto chordAlone = still.renderChannels (n, n);
-                    if (call != story.firstChange)
-                        return true;
-                    const bool heard = ! sameChannels (kept, chordAlone);
-                    EXPECT_TRUE (heard) << story.name << ", block " << block << ": the first change unheard";
-                    return heard;
-                });
-        }
+        playFromFirstChange (story.name, story.setUp, story.events, story.firstChange);
 }
 
 // The filters' envelope amounts are kept likewise, with whether each rests at +0 (which leaves
@@ -213,27 +222,5 @@ TEST (KeptFilterControls, EnvelopeAmountsFollowEveryChangeAsReadAfresh)
           10 },
     };
     for (const auto& story : stories)
-        for (const std::size_t block : { 64, 37 })
-        {
-            // `still` plays the chord alone.
-            VoiceRig still (48000.0, 2);
-            still.buffersKept = still.buffersSayHeld = true;
-            setUp (still);
-            story.events (still, 0);
-            playKeptAndAfresh (
-                std::string (story.name) + ", block " + std::to_string (block), setUp,
-                [&] (VoiceRig& r, int call) {
-                    story.events (r, call);
-                    return block;
-                },
-                48,
-                [&] (const VoiceRig&, const ChannelParts& kept, std::size_t n, int call) {
-                    const auto chordAlone = still.renderChannels (n, n);
-                    if (call != story.firstChange)
-                        return true;
-                    const bool heard = ! sameChannels (kept, chordAlone);
-                    EXPECT_TRUE (heard) << story.name << ", block " << block << ": the first change unheard";
-                    return heard;
-                });
-        }
+        playFromFirstChange (story.name, setUp, story.events, story.firstChange);
 }
