@@ -27,10 +27,12 @@ bool HeldKeySet::contains (int32_t key) const noexcept
 
 void HeldKeySet::insert (int32_t key) noexcept
 {
-    int pos = 0;
-    while (pos < count && keys[(size_t) pos] < key)
-        ++pos;
-    if ((pos < count && keys[(size_t) pos] == key) || count == capacity)
+    // Looked for from the top: a chord comes up from its lowest key more often than not, and
+    // each key then goes on the end at once.
+    int pos = count;
+    while (pos > 0 && keys[(size_t) (pos - 1)] > key)
+        --pos;
+    if ((pos > 0 && keys[(size_t) (pos - 1)] == key) || count == capacity)
         return;
     for (int i = count; i > pos; --i)
         keys[(size_t) i] = keys[(size_t) (i - 1)];

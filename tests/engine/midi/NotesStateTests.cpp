@@ -75,14 +75,15 @@ TEST (NotesState, HeldKeysAscendAndEntriesKeepKeyDownOrder)
 {
     NotesState s;
     int velocity = 90;
-    for (int n : { 67, 60, 72, 64, 60 })
+    // Keys go in below, between and above the held ones, and again at the bottom and the top.
+    for (int n : { 67, 60, 72, 64, 60, 72 })
         s.addNote (n, velocity++, 0, 0);
 
-    EXPECT_EQ (notesOf (s), std::vector<int32_t> ({ 67, 60, 72, 64, 60 }));
+    EXPECT_EQ (notesOf (s), std::vector<int32_t> ({ 67, 60, 72, 64, 60, 72 }));
     EXPECT_EQ (keysOf (s), std::vector<int32_t> ({ 60, 64, 67, 72 }));
 
     s.releaseNote (64, false);
-    EXPECT_EQ (notesOf (s), std::vector<int32_t> ({ 67, 60, 72, 60 }));
+    EXPECT_EQ (notesOf (s), std::vector<int32_t> ({ 67, 60, 72, 60, 72 }));
     EXPECT_EQ (keysOf (s), std::vector<int32_t> ({ 60, 67, 72 }));
 }
 
