@@ -42,13 +42,15 @@ void HeldKeySet::insert (int32_t key) noexcept
 
 void HeldKeySet::erase (int32_t key) noexcept
 {
-    for (int i = 0; i < count; ++i)
+    // The count read once: the keys written below would otherwise make it read again each step.
+    const int n = count;
+    for (int i = 0; i < n; ++i)
     {
         if (keys[(size_t) i] == key)
         {
-            for (int j = i; j + 1 < count; ++j)
+            for (int j = i; j + 1 < n; ++j)
                 keys[(size_t) j] = keys[(size_t) (j + 1)];
-            --count;
+            count = n - 1;
             return;
         }
     }
@@ -97,21 +99,31 @@ void NotesState::addNote (int32_t note, int32_t velocity, int32_t channel, int32
 
 void NotesState::removeAllOf (int32_t note) noexcept
 {
-    for (int i = 0; i < entries.size();)
+    // One pass that moves each remaining entry down once, rather than an erase per entry of the
+    // note that moves the rest each time. The list ends empty only when the note's last entry
+    // (in list order) went last, which is the entry that leaves the last-released fields.
+    const int count = entries.size();
+    int kept = 0;
+    int32_t channel = 0;
+    bool removed = false;
+    for (int i = 0; i < count; ++i)
     {
-        if (entries[i].note != note)
+        const NoteEvent& e = entries[i];
+        if (e.note == note)
         {
-            ++i;
+            channel = e.channel;
+            removed = true;
             continue;
         }
-
-        const auto channel = entries[i].channel;
-        entries.erase (i);
-        if (entries.empty())
-        {
-            lastReleasedNote = note;
-            lastReleasedChannel = channel;
-        }
+        if (kept != i)
+            entries[kept] = e;
+        ++kept;
+    }
+    entries.truncate (kept);
+    if (removed && kept == 0)
+    {
+        lastReleasedNote = note;
+        lastReleasedChannel = channel;
     }
 
     heldKeys.erase (note);
