@@ -1,5 +1,7 @@
 #include "engine/midi/NotesState.h"
 
+#include <algorithm>
+
 bool NoteEntryList::pushBack (const NoteEvent& e) noexcept
 {
     if (full())
@@ -42,15 +44,12 @@ void HeldKeySet::insert (int32_t key) noexcept
 
 void HeldKeySet::erase (int32_t key) noexcept
 {
-    // The count read once: the keys written below would otherwise make it read again each step.
-    const int n = count;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < count; ++i)
     {
         if (keys[(size_t) i] == key)
         {
-            for (int j = i; j + 1 < n; ++j)
-                keys[(size_t) j] = keys[(size_t) (j + 1)];
-            count = n - 1;
+            std::copy (keys.begin() + i + 1, keys.begin() + count, keys.begin() + i);
+            --count;
             return;
         }
     }
@@ -102,25 +101,25 @@ void NotesState::removeAllOf (int32_t note) noexcept
     // One pass that moves each remaining entry down once, rather than an erase per entry of the
     // note that moves the rest each time. The list ends empty only when the note's last entry
     // (in list order) went last, which is the entry that leaves the last-released fields.
-    const int count = entries.size();
-    int kept = 0;
+    NoteEvent* const first = entries.begin();
+    const NoteEvent* const last = entries.end();
+    NoteEvent* kept = first;
     int32_t channel = 0;
     bool removed = false;
-    for (int i = 0; i < count; ++i)
+    for (const NoteEvent* e = first; e != last; ++e)
     {
-        const NoteEvent& e = entries[i];
-        if (e.note == note)
+        if (e->note == note)
         {
-            channel = e.channel;
+            channel = e->channel;
             removed = true;
             continue;
         }
-        if (kept != i)
-            entries[kept] = e;
+        if (kept != e)
+            *kept = *e;
         ++kept;
     }
-    entries.truncate (kept);
-    if (removed && kept == 0)
+    entries.truncate ((int) (kept - first));
+    if (removed && kept == first)
     {
         lastReleasedNote = note;
         lastReleasedChannel = channel;
