@@ -345,16 +345,23 @@ void VornakAnalogDSPKernel::takePerNoteSequencerValues (uint64_t partStart, uint
 {
     // A voice whose note starts here takes the sequencer's value at the note's frame: the played
     // notes of the call's first frame, then each part's arpeggio notes.
+    // Most calls start no note: then no voice need be looked at.
+    if (partStart == 0 ? newNoteStamps.empty() : arpeggioPart.entries.empty())
+        return;
     const auto lastFrame = (int32_t) std::max<uint64_t> (frames, 1) - 1;
     for (int i = 0; i < kVoices; ++i)
     {
         auto& v = voices->getVoice (i);
         if (partStart == 0)
         {
+            // Any later stamp that matched would set the same value again.
             for (const auto stamp : newNoteStamps)
                 if (v.currentNote.stamp == stamp)
+                {
                     v.setPerNoteSequencerValue (
                         sequencerOutput[(size_t) std::clamp<int32_t> (v.currentNote.offset, 0, lastFrame)]);
+                    break;
+                }
         }
         else
         {

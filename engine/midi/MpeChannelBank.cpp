@@ -17,7 +17,14 @@ void MpeChannelBank::post (Kind kind, const float* values) noexcept
     if (values == nullptr)
         return;
     auto& targets = postedTargets[(size_t) kind];
-    if (std::equal (targets.begin(), targets.end(), values))
+    // The differences counted without stopping at the first: the count compiles to a few
+    // compares of four channels at once where a loop that may leave early takes some hundred
+    // instructions, and nearly every posting (each kind at every note-on) finds none. Compared
+    // as floats, not as bits: a NaN counts as changed and -0 as 0, as the loop below treats them.
+    int differing = 0;
+    for (int ch = 0; ch < channelCount; ++ch)
+        differing += values[ch] != targets[(size_t) ch] ? 1 : 0;
+    if (differing == 0)
         return; // each value equals its target: the loop below would leave every channel alone
     if (kind != timbre)
         bentSinceClear = true;

@@ -1,5 +1,7 @@
 #include "engine/midi/NotesState.h"
 
+#include <algorithm>
+
 bool NoteEntryList::pushBack (const NoteEvent& e) noexcept
 {
     if (full())
@@ -27,10 +29,12 @@ bool HeldKeySet::contains (int32_t key) const noexcept
 
 void HeldKeySet::insert (int32_t key) noexcept
 {
-    int pos = 0;
-    while (pos < count && keys[(size_t) pos] < key)
-        ++pos;
-    if ((pos < count && keys[(size_t) pos] == key) || count == capacity)
+    // Looked for from the top: a chord comes up from its lowest key more often than not, and
+    // each key then goes on the end at once.
+    int pos = count;
+    while (pos > 0 && keys[(size_t) (pos - 1)] > key)
+        --pos;
+    if ((pos > 0 && keys[(size_t) (pos - 1)] == key) || count == capacity)
         return;
     for (int i = count; i > pos; --i)
         keys[(size_t) i] = keys[(size_t) (i - 1)];
@@ -44,8 +48,7 @@ void HeldKeySet::erase (int32_t key) noexcept
     {
         if (keys[(size_t) i] == key)
         {
-            for (int j = i; j + 1 < count; ++j)
-                keys[(size_t) j] = keys[(size_t) (j + 1)];
+            std::copy (keys.begin() + i + 1, keys.begin() + count, keys.begin() + i);
             --count;
             return;
         }
@@ -95,21 +98,31 @@ void NotesState::addNote (int32_t note, int32_t velocity, int32_t channel, int32
 
 void NotesState::removeAllOf (int32_t note) noexcept
 {
-    for (int i = 0; i < entries.size();)
+    // One pass that moves each remaining entry down once, rather than an erase per entry of the
+    // note that moves the rest each time. The list ends empty only when the note's last entry
+    // (in list order) went last, which is the entry that leaves the last-released fields.
+    NoteEvent* const first = entries.begin();
+    const NoteEvent* const last = entries.end();
+    NoteEvent* kept = first;
+    int32_t channel = 0;
+    bool removed = false;
+    for (const NoteEvent* e = first; e != last; ++e)
     {
-        if (entries[i].note != note)
+        if (e->note == note)
         {
-            ++i;
+            channel = e->channel;
+            removed = true;
             continue;
         }
-
-        const auto channel = entries[i].channel;
-        entries.erase (i);
-        if (entries.empty())
-        {
-            lastReleasedNote = note;
-            lastReleasedChannel = channel;
-        }
+        if (kept != e)
+            *kept = *e;
+        ++kept;
+    }
+    entries.truncate ((int) (kept - first));
+    if (removed && kept == first)
+    {
+        lastReleasedNote = note;
+        lastReleasedChannel = channel;
     }
 
     heldKeys.erase (note);

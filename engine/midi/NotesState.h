@@ -42,6 +42,12 @@ public:
     // False (and nothing stored) when full.
     bool pushBack (const NoteEvent& e) noexcept;
     void erase (int index) noexcept;
+    // Keeps the first `newCount` entries; a count outside 0..size() changes nothing.
+    void truncate (int newCount) noexcept
+    {
+        if (newCount >= 0 && newCount < count)
+            count = newCount;
+    }
     void clear() noexcept { count = 0; }
 
 private:

@@ -224,13 +224,14 @@ public:
     // whether a routing reaches "Volume" or "Pan". The voice's control work does it when it finds
     // a change; a voice set may do it sooner (nothing to do when nothing changed).
     void keepDestinations() noexcept;
-    // Asks the cache for the voice's own lines that a block of n frames works through: its units
-    // and fields, the slots whose routings reach something, the cutoff points and the amp
-    // envelope's output of n frames, not the tables and translator only binding reads (the note
+    // Asks the cache for the voice's own lines that its first block works through: its units
+    // and fields up to the cutoff points and the slots whose routings reach something (the note
     // work's lines are MonoSynth::prefetchNoteWork's). For the block in which a voice that
     // rested starts its note: its lines have gone cold meanwhile, and the block's work would
-    // fetch them one at a time as it reaches them. Changes nothing.
-    void prefetchState (std::size_t n) const noexcept;
+    // fetch them one at a time as it reaches them. The cutoff points, the fields after them and
+    // the amp envelope's output are left to the work: asked for as well, they made a chord's
+    // start no faster. Changes nothing.
+    void prefetchState() const noexcept;
     // Has the next keepDestinations take every slot's row afresh, changed or not.
     void markDestinationsStale() noexcept { staleSlots = allSlots; }
 

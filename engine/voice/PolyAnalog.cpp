@@ -90,7 +90,7 @@ void PolyAnalog::process (std::size_t n)
         }
     std::size_t prefetched = 0;
     if (startingCount > 0)
-        voices[starting[prefetched++]]->prefetchState (n);
+        voices[starting[prefetched++]]->prefetchState();
 
     bool changed = false;
     modWheel.startPendingRamp ((uint64_t) (sampleRate * 0.02));
@@ -129,7 +129,7 @@ void PolyAnalog::process (std::size_t n)
     const auto startControlWork = [&] (int i) {
         auto& v = *voices[(std::size_t) i];
         if (prefetched < startingCount && starting[prefetched - 1] <= (std::size_t) i)
-            voices[starting[prefetched++]]->prefetchState (n);
+            voices[starting[prefetched++]]->prefetchState();
         v.ranSinceReset = true;
 
         if (lfoTransportGiven && (i == 0 || ownLfos))

@@ -223,23 +223,52 @@ protected:
         std::array<bool, kVoices> taken {};
         bool newNoteStarts = false; // a key took a voice for a note it was not already playing
         // Asked once: nothing in this pass changes whether a voice sounds (a steal fades its
-        // victim out from where it stands).
+        // victim out from where it stands). Nor does the pass change a voice's note or release
+        // number before it takes the voice out of the search: each key then looks through these
+        // rather than through twelve voices' objects.
         std::array<bool, kVoices> silent {};
+        std::array<int32_t, kVoices> playing {};
+        std::array<uint32_t, kVoices> releasedAt {};
         for (int i = 0; i < kVoices; ++i)
-            silent[(std::size_t) i] = voices[(std::size_t) i]->isSilent();
+        {
+            const auto& v = *voices[(std::size_t) i];
+            silent[(std::size_t) i] = v.isSilent();
+            playing[(std::size_t) i] = v.currentNote.note;
+            releasedAt[(std::size_t) i] = v.releaseNumber;
+        }
 
+        // Each key's events in the order they came: the entries sorted by note, keeping their
+        // order within a note (a chord's dozen entries, often in order already), walked beside
+        // the ascending keys, rather than every entry looked at for every key.
+        const int entryCount = state.entries.size();
+        for (int j = 0; j < entryCount; ++j)
+        {
+            const int32_t note = state.entries[j].note;
+            int p = j;
+            for (; p > 0 && sortedNotes[(std::size_t) (p - 1)] > note; --p)
+            {
+                sortedNotes[(std::size_t) p] = sortedNotes[(std::size_t) (p - 1)];
+                sortedEntries[(std::size_t) p] = sortedEntries[(std::size_t) (p - 1)];
+            }
+            sortedNotes[(std::size_t) p] = note;
+            sortedEntries[(std::size_t) p] = j;
+        }
+
+        int next = 0;
         for (const int32_t key : state.heldKeys)
         {
-            int count = 0;
-            for (const auto& e : state.entries)
-                if (e.note == key)
-                    keyEvents[(std::size_t) count++] = e;
+            while (next < entryCount && sortedNotes[(std::size_t) next] < key)
+                ++next;
+            const int first = next;
+            while (next < entryCount && sortedNotes[(std::size_t) next] == key)
+                ++next;
+            const int count = next - first;
             if (count == 0)
                 continue;
 
             int chosen = -1;
             for (int i = 0; i < kVoices && chosen < 0; ++i)
-                if (! taken[(std::size_t) i] && voices[(std::size_t) i]->currentNote.note == key)
+                if (! taken[(std::size_t) i] && playing[(std::size_t) i] == key)
                     chosen = i;
             for (int i = 0; i < kVoices && chosen < 0; ++i)
                 if (! taken[(std::size_t) i] && silent[(std::size_t) i])
@@ -250,18 +279,26 @@ protected:
                 {
                     if (taken[(std::size_t) i])
                         continue;
-                    if (chosen < 0 || voices[(std::size_t) i]->releaseNumber < voices[(std::size_t) chosen]->releaseNumber)
+                    if (chosen < 0 || releasedAt[(std::size_t) i] < releasedAt[(std::size_t) chosen])
                         chosen = i;
                 }
             }
             if (chosen < 0)
                 continue; // more keys than voices: the rest wait for a voice
 
+            // A key's single entry (nearly every key) is handed over as it lies.
+            const NoteEvent* events = &state.entries[sortedEntries[(std::size_t) first]];
+            if (count > 1)
+            {
+                for (int k = 0; k < count; ++k)
+                    keyEvents[(std::size_t) k] = state.entries[sortedEntries[(std::size_t) (first + k)]];
+                events = keyEvents.data();
+            }
+
             auto& voice = *voices[(std::size_t) chosen];
             for (int k = 0; k < count; ++k)
-                newNoteStarts = newNoteStarts || (keyEvents[(std::size_t) k].velocity != 0
-                                                  && keyEvents[(std::size_t) k].stamp != voice.currentNote.stamp);
-            voice.takeNoteEvents (keyEvents.data(), count);
+                newNoteStarts = newNoteStarts || (events[k].velocity != 0 && events[k].stamp != voice.currentNote.stamp);
+            voice.takeNoteEvents (events, count);
             taken[(std::size_t) chosen] = true;
         }
 
@@ -365,4 +402,7 @@ protected:
 
 private:
     std::array<NoteEvent, NoteEntryList::capacity> keyEvents {};
+    // allocatePoly's entries by note: each one's note and its place in the state's list.
+    std::array<int32_t, NoteEntryList::capacity> sortedNotes {};
+    std::array<int, NoteEntryList::capacity> sortedEntries {};
 };

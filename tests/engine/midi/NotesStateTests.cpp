@@ -75,14 +75,15 @@ TEST (NotesState, HeldKeysAscendAndEntriesKeepKeyDownOrder)
 {
     NotesState s;
     int velocity = 90;
-    for (int n : { 67, 60, 72, 64, 60 })
+    // Keys go in below, between and above the held ones, and again at the bottom and the top.
+    for (int n : { 67, 60, 72, 64, 60, 72 })
         s.addNote (n, velocity++, 0, 0);
 
-    EXPECT_EQ (notesOf (s), std::vector<int32_t> ({ 67, 60, 72, 64, 60 }));
+    EXPECT_EQ (notesOf (s), std::vector<int32_t> ({ 67, 60, 72, 64, 60, 72 }));
     EXPECT_EQ (keysOf (s), std::vector<int32_t> ({ 60, 64, 67, 72 }));
 
     s.releaseNote (64, false);
-    EXPECT_EQ (notesOf (s), std::vector<int32_t> ({ 67, 60, 72, 60 }));
+    EXPECT_EQ (notesOf (s), std::vector<int32_t> ({ 67, 60, 72, 60, 72 }));
     EXPECT_EQ (keysOf (s), std::vector<int32_t> ({ 60, 67, 72 }));
 }
 
@@ -108,15 +109,19 @@ TEST (NotesState, OneReleaseRemovesEveryEntryOfTheNoteOnEveryChannel)
 {
     NotesState s;
     s.addNote (60, 100, 0, 0);
+    s.addNote (64, 100, 2, 0);
     s.addNote (60, 50, 0, 0);
     s.addNote (60, 100, 5, 0);
     s.addNote (62, 100, 5, 0);
-    ASSERT_EQ (s.entries.size(), 4);
+    ASSERT_EQ (s.entries.size(), 5);
 
     s.consumeChanges();
     s.releaseNote (60, false);
-    EXPECT_EQ (notesOf (s), std::vector<int32_t> ({ 62 }));
-    EXPECT_EQ (keysOf (s), std::vector<int32_t> ({ 62 }));
+    // The others keep their order, and each its own fields.
+    EXPECT_EQ (notesOf (s), std::vector<int32_t> ({ 64, 62 }));
+    EXPECT_EQ (s.entries[0].channel, 2);
+    EXPECT_EQ (s.entries[1].channel, 5);
+    EXPECT_EQ (keysOf (s), std::vector<int32_t> ({ 62, 64 }));
     EXPECT_TRUE (s.changed);
 }
 
@@ -155,6 +160,15 @@ TEST (NotesState, LastReleasedFieldsFollowTheEntryThatEmptiedTheList)
     EXPECT_TRUE (s.changed);
     EXPECT_EQ (s.lastReleasedNote, 70);
     EXPECT_EQ (s.lastReleasedChannel, 9);
+
+    // A note held on two channels and released last: the channel of its later entry.
+    s.addNote (55, 100, 0, 0);
+    s.addNote (66, 100, 7, 0);
+    s.addNote (66, 90, 3, 0);
+    s.releaseNote (55, false);
+    s.releaseNote (66, false);
+    EXPECT_EQ (s.lastReleasedNote, 66);
+    EXPECT_EQ (s.lastReleasedChannel, 3);
 }
 
 TEST (NotesState, PedalHoldsReleasedKeysUntilItLifts)
