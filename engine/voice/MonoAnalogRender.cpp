@@ -302,7 +302,10 @@ bool MonoAnalog::copyFrequenciesRepeat (int u, bool withOsc2) noexcept
     // frequency stands, as workOutCopyFrequencies would find. Asked here for both oscillators at
     // once with no call in the way; anything else (a moving or modulated input, a new note or
     // value) is left to workOutCopyFrequencies, which asks it all again. A block whose controls
-    // stand as kept (keepOscillatorControls) takes them there, each known to rest.
+    // stand as kept (keepOscillatorControls) takes them there, each known to rest. A new note
+    // (a pitch that osc 1's last held frequency was not made from) is told first.
+    if (std::memcmp (&heldPitches[0][(std::size_t) u].inputs[0], signals.pitch.data(), sizeof (float)) != 0)
+        return false;
     const float s = unisonDetuneFactor (u, unisonSpread);
     bool detuneKnown = true;
     const float detune = s == 0.0f     ? 0.0f
