@@ -237,8 +237,8 @@ private:
     // a held note lists the very same reads block after block (the same phase buffer, output,
     // frequency, morph position and duty), and takes them as they were instead of forming them
     // again. The units' rows depend only on the frequency while their band is the full one, which
-    // every listed block reads in; the rest of each read only on the others. So a new note of the
-    // same shape (the voice's next note, after a reset or not) takes the reads with their rows
+    // every listed block reads in; the rest of each read only on the other inputs. So a new note of
+    // the same shape (the voice's next note, after a reset or not) takes the reads with their rows
     // formed anew, each from the unit it came from. Nothing else goes into them: a reset keeps them.
     struct ListedReads
     {
