@@ -171,7 +171,8 @@ private:
         return heldRow.known && std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) == 0
                && heldRow.limit == band.limit && heldRow.keepsFundamental == band.keepsFundamental;
     }
-    // Takes the held row of the frequency in the reads' band into heldRow, where it is not already.
+    // Takes the held row of the frequency in the reads' band into heldRow, which its caller found
+    // not to hold it (holdsRowFor).
     void holdRowFor (float frequency) noexcept;
 
     // What renderHeldWeighted reads, beside the base's sample rate.
