@@ -192,8 +192,7 @@ void MultiWaveOscillator::reset()
     }
     for (auto& fades : syncFades)
         fades = SyncFades {};
-    for (auto& listed : listedReads)
-        listed.count = 0;
+    // The listed reads stay: they depend on nothing a reset changes (ListedReads).
     for (auto& unit : subUnits)
         unit.reset();
 }

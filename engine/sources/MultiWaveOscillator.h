@@ -237,11 +237,14 @@ private:
     // a held note lists the very same reads block after block (the same phase buffer, output,
     // frequency, morph position and duty), and takes them as they were instead of forming them
     // again. The units' rows depend only on the frequency while their band is the full one, which
-    // every listed block reads in.
+    // every listed block reads in; the rest of each read only on the other inputs. So a new note of
+    // the same shape (the voice's next note, after a reset or not) takes the reads with their rows
+    // formed anew, each from the unit it came from. Nothing else goes into them: a reset keeps them.
     struct ListedReads
     {
         std::array<WaveOscillator::HeldRead, 2> reads;
-        std::size_t count = 0; // 0: none kept
+        uint32_t count = 0;             // reads listed
+        std::array<uint8_t, 2> unit {}; // of each read, in subUnits: beside the count, taking no room of its own
         const float* phase = nullptr;
         const float* duty = nullptr;
         const float* out = nullptr;

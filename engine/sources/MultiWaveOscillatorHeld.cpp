@@ -62,25 +62,39 @@ bool MultiWaveOscillator::listHeldReadsAnew (float* out, std::size_t frames, std
     uint32_t frequencyBits = 0, positionBits = 0;
     std::memcpy (&frequencyBits, inputs.frequency, sizeof (float));
     std::memcpy (&positionBits, &position, sizeof (float));
+    // A slot that never listed any has no phase buffer kept, and one that did listed one read at least.
     auto& listed = listedReads[slot];
-    if (listed.count > 0 && listed.phase == phase && listed.out == out && listed.duty == inputs.duty
-        && listed.frequency == frequencyBits && listed.position == positionBits)
+    if (listed.phase == phase && listed.out == out && listed.duty == inputs.duty && listed.position == positionBits)
     {
+        // The same reads, at a new frequency (a new note) with their rows formed anew.
+        if (listed.frequency != frequencyBits)
+        {
+            for (std::size_t k = 0; k < listed.count; ++k)
+                subUnits[listed.unit[k]].heldRowRead (inputs.frequency[0], listed.reads[k].row);
+            listed.frequency = frequencyBits;
+        }
         for (std::size_t k = 0; k < listed.count; ++k)
             reads.reads[reads.count++] = &listed.reads[k];
         return true;
     }
     // The units' reads as shapeRun makes them: each weighted onto the one before, the saw and the
-    // pulse from one read of the saw's row.
-    listed = { {}, 0, phase, inputs.duty, out, frequencyBits, positionBits };
+    // pulse from one read of the saw's row. Each field set on its own: the reads are filled whole
+    // below, and clearing the rest first cost a pass over three lines.
+    listed.count = 0;
+    listed.phase = phase;
+    listed.duty = inputs.duty;
+    listed.out = out;
+    listed.frequency = frequencyBits;
+    listed.position = positionBits;
     for (std::size_t i = 1; i < subUnitCount && listed.count < listed.reads.size(); ++i)
     {
         if (weights[i] <= 0.0f)
             continue;
         const bool sawAndPulse = i == sawUnit && weights[pulseUnit] > 0.0f;
-        auto& unit = subUnits[sawAndPulse ? pulseUnit : i];
-        unit.heldRead (phase, out, inputs.frequency[0], inputs.duty, weights[i], sawAndPulse ? weights[pulseUnit] : 0.0f,
-                       listed.count > 0, listed.reads[listed.count]);
+        const std::size_t u = sawAndPulse ? pulseUnit : i;
+        subUnits[u].heldRead (phase, out, inputs.frequency[0], inputs.duty, weights[i],
+                              sawAndPulse ? weights[pulseUnit] : 0.0f, listed.count > 0, listed.reads[listed.count]);
+        listed.unit[listed.count] = (uint8_t) u;
         reads.reads[reads.count++] = &listed.reads[listed.count++];
         if (sawAndPulse)
             break;

@@ -183,13 +183,10 @@ void WaveOscillator::readIn (Reads reads) noexcept
 void WaveOscillator::holdRowFor (float frequency) noexcept
 {
     // Where the row lies and its step, each with a division, are kept from the last call at the
-    // very same frequency (holdsRowFor).
-    if (! holdsRowFor (frequency))
-    {
-        const auto at = WaveOscillatorKernels::RowAt::of (*rows, frequency, band);
-        heldRow = { frequency, band.limit, band.keepsFundamental, at.samples, at.length, at.size(), at.start,
-                    at.length * (float) (frequency / sampleRate), true };
-    }
+    // very same frequency: asked here only where heldRowRead found another (a new note).
+    const auto at = WaveOscillatorKernels::RowAt::of (*rows, frequency, band);
+    heldRow = { frequency, band.limit, band.keepsFundamental, at.samples, at.length, at.size(), at.start,
+                at.length * (float) (frequency / sampleRate), true };
 }
 
 bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,

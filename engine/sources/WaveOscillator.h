@@ -120,16 +120,22 @@ public:
         const bool both = pulseWeight > 0.0f;
         if (both ? type != pulse : (type != triangleTable && type != sawTable && type != pulse))
             return false;
-        if (! holdsRowFor (frequency))
-            holdRowFor (frequency); // the pulse's is the saw's row: both are read from it
+        heldRowRead (frequency, read.row); // the pulse's is the saw's row: both are read from it
         read.phase = phase;
         read.duty = duty;
         read.out = out;
-        read.row = { heldRow.samples, heldRow.size, heldRow.length, heldRow.start, heldRow.step };
         read.weight = { both || type != pulse ? weight : 0.0f, both ? pulseWeight : (type == pulse ? weight : 0.0f) };
         read.form = both ? Form::rowAndPulse : (type == pulse ? Form::pulse : Form::row);
         read.onto = onto;
         return true;
+    }
+    // The row heldRead takes for the frequency, in the reads' band: all of a held read that follows
+    // the frequency. A voice's next note at the same shape forms only this anew.
+    void heldRowRead (float frequency, WaveOscillatorKernels::RowRead& row) noexcept
+    {
+        if (! holdsRowFor (frequency))
+            holdRowFor (frequency);
+        row = { heldRow.samples, heldRow.size, heldRow.length, heldRow.start, heldRow.step };
     }
     // Makes the reads, n frames each, one after another: the same bits as their calls one by one.
     // Taken where they lie (kept by their oscillators from block to block), not copied into a list.
@@ -165,7 +171,8 @@ private:
         return heldRow.known && std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) == 0
                && heldRow.limit == band.limit && heldRow.keepsFundamental == band.keepsFundamental;
     }
-    // Takes the held row of the frequency in the reads' band into heldRow, where it is not already.
+    // Takes the held row of the frequency in the reads' band into heldRow, which its caller found
+    // not to hold it (holdsRowFor).
     void holdRowFor (float frequency) noexcept;
 
     // What renderHeldWeighted reads, beside the base's sample rate.

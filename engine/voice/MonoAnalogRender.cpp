@@ -302,7 +302,10 @@ bool MonoAnalog::copyFrequenciesRepeat (int u, bool withOsc2) noexcept
     // frequency stands, as workOutCopyFrequencies would find. Asked here for both oscillators at
     // once with no call in the way; anything else (a moving or modulated input, a new note or
     // value) is left to workOutCopyFrequencies, which asks it all again. A block whose controls
-    // stand as kept (keepOscillatorControls) takes them there, each known to rest.
+    // stand as kept (keepOscillatorControls) takes them there, each known to rest. A new note
+    // (a pitch that osc 1's last held frequency was not made from) is told first.
+    if (std::memcmp (&heldPitches[0][(std::size_t) u].inputs[0], signals.pitch.data(), sizeof (float)) != 0)
+        return false;
     const float s = unisonDetuneFactor (u, unisonSpread);
     bool detuneKnown = true;
     const float detune = s == 0.0f     ? 0.0f
@@ -351,16 +354,30 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
         // Each input's first value, while every input so far holds: one look-up per parameter
         // (this runs for every copy of every voice and block). Asked into a local flag, not into
         // `held`, which the compiler would otherwise write back after every look-up.
+        // Controls that stand as kept (keepOscillatorControls) are taken there, each known to
+        // rest: a new note finds them so, and would otherwise look every one up again.
         bool holds = true;
         std::array<float, 6> inputs { signals.pitch[0], 0.0f, 0.0f, 0.0f, 0.0f, s };
-        if (s != 0.0f)
-            inputs[1] = readParameter (P::UnisonDetune, n, holds)[0];
-        if (holds)
-            inputs[2] = readParameter (op.octave, n, holds)[0];
-        if (holds && op.fine >= 0)
-            inputs[3] = readParameter (op.fine, n, holds)[0];
-        if (holds)
-            inputs[4] = readParameter (op.tune, n, holds)[0];
+        if (controlsKept)
+        {
+            const auto& tuning = keptControls.tuning[(std::size_t) (oscillator & 1)];
+            if (s != 0.0f)
+                inputs[1] = keptControls.detune;
+            inputs[2] = tuning[0];
+            inputs[3] = tuning[1];
+            inputs[4] = tuning[2];
+        }
+        else
+        {
+            if (s != 0.0f)
+                inputs[1] = readParameter (P::UnisonDetune, n, holds)[0];
+            if (holds)
+                inputs[2] = readParameter (op.octave, n, holds)[0];
+            if (holds && op.fine >= 0)
+                inputs[3] = readParameter (op.fine, n, holds)[0];
+            if (holds)
+                inputs[4] = readParameter (op.tune, n, holds)[0];
+        }
         held = holds;
         if (holds)
         {

@@ -279,9 +279,11 @@ TEST (OscillatorHeldFrequency, HeldReadsListedTogetherSoundAsRenders)
 }
 
 // A held chord lists the very same reads block after block, and a slot whose block repeats the one
-// it listed last takes that list again without forming it. Only a true repeat may: the block after
-// a listed one, with its phases summed ahead for it, changes one thing at a time (and the first
-// case nothing), and every slot must sound and end its phase as render leaves it.
+// it listed last takes that list again without forming it; a new frequency of the same shape (a
+// note's next block after a bend, the voice's next note after a reset) takes it with the rows
+// formed anew. Only those may: the block after a listed one, with its phases summed ahead for it,
+// changes one thing at a time (and the first case nothing), and every slot must sound and end its
+// phase as render leaves it.
 TEST (OscillatorHeldFrequency, AHeldBlockTakesItsListedReadsAgainOnlyWhereItRepeats)
 {
     constexpr std::size_t frames = 67;
@@ -319,8 +321,21 @@ TEST (OscillatorHeldFrequency, AHeldBlockTakesItsListedReadsAgainOnlyWhereItRepe
         { "the duty in another buffer", with ([] (Block& b) { b.otherDuty = true; }) },
         { "other output buffers", with ([] (Block& b) { b.otherOut = true; }) },
         { "a twin named", with ([] (Block& b) { b.twin = true; }) },
+        // Slot 1 then reads slot 0's phases, its own buffer holding the first block's.
+        { "a twin named, nothing summed ahead", with ([] (Block& b) {
+              b.twin = true;
+              b.summed = false;
+          }) },
         { "a stereo offset", with ([] (Block& b) { b.offset = true; }) },
         { "a reset between", with ([] (Block& b) { b.reset = true; }) },
+        { "a reset and a new note in the same row", with ([] (Block& b) {
+              b.reset = true;
+              b.hz = 219.0f;
+          }) },
+        { "a reset and a new note in another row", with ([] (Block& b) {
+              b.reset = true;
+              b.hz = 330.0f;
+          }) },
     };
     for (const auto& c : cases)
     {

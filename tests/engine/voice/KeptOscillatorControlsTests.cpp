@@ -105,6 +105,22 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
               if (call % 10 == 0 && call >= 10 && call <= 50)
                   r.set (P::Lfo1Destination1, (float) row (1, destinations[call / 10 - 1]));
           } },
+        // Each new note after a rest starts its voice's oscillators afresh, the controls still kept:
+        // some notes again on the voices that played them, some new.
+        { "chords struck on voices at rest",
+          [] (VoiceRig& r) {
+              heldChordPatch (r);
+              r.set (P::AmpRelease, 2);
+          },
+          [chord] (VoiceRig& r, int call) {
+              chord (r, call);
+              if (call == 8)
+                  for (int note : { 48, 55, 60, 64 })
+                      r.noteOff (note);
+              if (call == 30)
+                  for (int note : { 48, 53, 60, 65 })
+                      r.noteOn (note, 90);
+          } },
         { "one voice taking other notes at once, then gliding to them",
           [] (VoiceRig& r) {
               heldChordPatch (r);
