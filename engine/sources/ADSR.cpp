@@ -153,7 +153,11 @@ uint64_t ADSR::unarrivedFrames (double target, double distance) noexcept
     if (least != answer.least || f != answer.factor)
     {
         if (sharedClear != nullptr && least == sharedClear->least && f == sharedClear->factor)
-            answer = *sharedClear;
+        {
+            answer.least = least;
+            answer.factor = f;
+            answer.frames = sharedClear->frames;
+        }
         else
         {
             answer.least = least;
@@ -161,7 +165,11 @@ uint64_t ADSR::unarrivedFrames (double target, double distance) noexcept
             const double frames = std::log (least) / std::log (f) * (1.0 - 1.0e-9) - 2.0;
             answer.frames = frames > 0.0 ? (uint64_t) std::min (frames, 0x1.0p30) : 0;
             if (sharedClear != nullptr)
-                *sharedClear = answer;
+            {
+                sharedClear->least = least;
+                sharedClear->factor = f;
+                sharedClear->frames = answer.frames;
+            }
         }
     }
     clearUntil = answer.frames;

@@ -75,14 +75,6 @@ public:
 
     static constexpr float silenceLevel = 1.0e-6f;
 
-    // How many frames after its anchor a decay is known not to arrive, for the last pair of
-    // inputs the count was worked out for (NaN: none yet). Each envelope keeps its own.
-    struct ClearAnswer
-    {
-        double least = std::numeric_limits<double>::quiet_NaN(), factor = std::numeric_limits<double>::quiet_NaN();
-        uint64_t frames = 0;
-    };
-
     // A held decay's inputs as the block's first frame gives them: equal ones give the same slope
     // (the same rounded sustain, velocity and rate; a buffered time and a constant one round
     // apart). Told apart bit for bit: equal bits give the very slope they gave, and the three
@@ -96,6 +88,64 @@ public:
             return sameBits (sustain, o.sustain) && sameBits (velocity, o.velocity) && sameBits (decayMs, o.decayMs)
                    && decayBuffered == o.decayBuffered;
         }
+    };
+
+    // What a block walks through and leaves behind: everything a block may move.
+    struct WalkState
+    {
+        bool previousGate = false;
+        int state = release;
+        double level = 0.0;
+        std::size_t restFrame = 0;
+        int anchorState = -1;
+        double anchorLevel = 0.0, anchorStep = 0.0, anchorTarget = 0.0, anchorFactor = 1.0;
+        uint64_t anchorFrames = 0;
+        std::array<double, 8> lanePowers {};
+        std::size_t laneOrigin = 0;
+        double laneStep = 1.0;
+        uint64_t clearUntil = 0;
+        bool clearKnown = false, heldSlopeKnown = false, heldDecayRuns = false;
+        SlopeInputs heldSlope;
+        float attackRate = 1.0f;
+        bool decayHeld = true, releaseHeld = true, decayRateKept = false, releaseRateKept = false;
+        float decayFirst = 0.0f, decayTime = 0.0f, decayRate = 0.0f;
+        float releaseFirst = 0.0f, releaseTime = 0.0f, releaseRate = 0.0f;
+    };
+
+    // A note's first block from rest (the gate up from the block's first frame to its last, no
+    // retrigger within it, the level at 0) walks the same whatever came before: its frames and
+    // the state it leaves follow from these inputs alone. A chord's notes mostly start alike
+    // (one velocity, one set of knobs, one block), so the first envelope to walk such a block
+    // keeps what it gave for the others. Blocks up to startFramesKept frames long.
+    static constexpr std::size_t startFramesKept = 128;
+    struct StartInputs
+    {
+        double sampleRate = 0.0; // 0: none kept yet
+        std::size_t frames = 0;
+        float attackMs = 0.0f, decayMs = 0.0f, sustain = 0.0f, velocity = 0.0f;
+        bool decayBuffered = false, outputUnread = false;
+        bool sameAs (const StartInputs& o) const noexcept
+        {
+            return sampleRate == o.sampleRate && frames == o.frames && sameBits (attackMs, o.attackMs)
+                   && sameBits (decayMs, o.decayMs) && sameBits (sustain, o.sustain) && sameBits (velocity, o.velocity)
+                   && decayBuffered == o.decayBuffered && outputUnread == o.outputUnread;
+        }
+    };
+    struct StartAnswer
+    {
+        StartInputs inputs;
+        WalkState after;
+        std::array<float, startFramesKept> out {};
+    };
+
+    // How many frames after its anchor a decay is known not to arrive, for the last pair of
+    // inputs the count was worked out for (NaN: none yet). Each envelope keeps its own. Shared
+    // by a voice set's envelopes of one setting, it carries their last start from rest too.
+    struct ClearAnswer
+    {
+        double least = std::numeric_limits<double>::quiet_NaN(), factor = std::numeric_limits<double>::quiet_NaN();
+        uint64_t frames = 0;
+        StartAnswer start;
     };
 
     void prepare (int channels, double newSampleRate) override;
@@ -159,6 +209,18 @@ private:
     };
     void timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept;
     float constantRate (float ms) const noexcept;
+    // An envelope at rest with its gate down, sharing answers: its block taken from the kept
+    // start when it is one (StartAnswer), else walked (and kept when it starts from rest).
+    void startFromRest (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
+                        const float* trigger, const ADSRParameters& p) noexcept;
+    // The block as process walks it, past the shortcut for a start from rest.
+    void walkBlock (float* out, std::size_t frames, const float* gate, const float* velocityFactor, const float* trigger,
+                    const ADSRParameters& p) noexcept;
+    // The inputs of a note's first block from rest (see StartAnswer), false for any other block.
+    bool startsFromRest (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
+                         const ADSRParameters& p, StartInputs& inputs) const noexcept;
+    WalkState walkState() const noexcept;
+    void takeWalkState (const WalkState& w) noexcept;
     // True when the envelope rests (released or killed, at 0) and nothing in the block starts it.
     bool restsThroughout (std::size_t n, const float* gate, const float* trigger, const ADSRParameters& p) const noexcept;
     // The gate's first frame: its known value when the gate holds one, else the buffer's.
