@@ -3,6 +3,7 @@
 #include "engine/sources/ADSR.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct Story
     bool decayBuffered = true;
     Before before = Before::rest;
     std::size_t gateFrom = 0;               // in the start block
+    std::size_t gateFallsAt = 0;            // in the start block, up again at the next; 0: none
     std::size_t velocityStepAt = 0;         // in the start block; 0: none
     std::size_t triggerAt = 0;              // a retrigger in the start block; 0: none
     bool attackMoves = false, decayMoves = false, sustainMoves = false; // step half way through it
@@ -80,6 +82,8 @@ Inputs inputsOf (const Story& s)
         in.killAt = 2 * s.frames;
     }
     std::fill (in.gate.begin() + from (in.start + s.gateFrom), in.gate.end() - from (releasedBlocks * s.frames), 1.0f);
+    if (s.gateFallsAt != 0)
+        std::fill_n (in.gate.begin() + from (in.start + s.gateFallsAt), s.frames - s.gateFallsAt, 0.0f);
     const std::size_t half = in.start + s.frames / 2;
     if (s.velocityStepAt != 0)
         std::fill (in.velocity.begin() + from (in.start + s.velocityStepAt), in.velocity.end(), s.velocity * 0.5f);
@@ -193,6 +197,7 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
         with ("a note still releasing", [] (Story& s) { s.before = Before::releasing; }),
         with ("a note killed under its gate", [] (Story& s) { s.before = Before::killedHeld; }),
         with ("the gate rising mid-block", [] (Story& s) { s.gateFrom = 20; }),
+        with ("the gate falling mid-block", [] (Story& s) { s.gateFallsAt = 40; }),
         with ("the velocity changing mid-block", [] (Story& s) { s.velocityStepAt = 40; }),
         with ("a retrigger mid-block", [] (Story& s) { s.triggerAt = 60; }),
         with ("the attack time moving after the start", [] (Story& s) { s.attackMoves = true; }),
@@ -223,9 +228,16 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
                 first.decayMs = second.decayMs = splitDecay;
                 first.decayBuffered = false;
             }
-            ADSR::ClearAnswer shared;
-            play (first, &shared, false);
-            const auto got = play (second, &shared, false);
+            // What lies after the shared answer: a start too long to keep must leave it alone.
+            struct
+            {
+                ADSR::ClearAnswer answer;
+                std::array<float, 4 * ADSR::startFramesKept> after;
+            } shared;
+            shared.after.fill (-2.0f);
+            play (first, &shared.answer, false);
+            const auto got = play (second, &shared.answer, false);
+            ASSERT_TRUE (holdsOneValue (shared.after.data(), shared.after.size()) && shared.after[0] == -2.0f) << s.name;
             expectSameAs (got, splitRates ? play (second, nullptr, true) : walked,
                           std::string (s.name) + (splitRates ? ", after a constant decay time" : ""));
         }
@@ -233,10 +245,13 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
 
     // The stories do what they are for: the base story's start reaches its sustain's decay
     // within the block, the long attack does not, and the killed note rests at 0 under its gate.
+    const auto named = [&stories] (const std::string& name) {
+        return *std::find_if (stories.begin(), stories.end(), [&name] (const Story& s) { return s.name == name; });
+    };
     const auto walkedBase = play (base, nullptr, true);
     EXPECT_EQ (walkedBase.states[startBlock], ADSR::decay);
-    EXPECT_EQ (play (stories[17], nullptr, true).states[startBlock], ADSR::attack);
-    const auto killed = play (stories[10], nullptr, true);
+    EXPECT_EQ (play (named ("a long attack"), nullptr, true).states[startBlock], ADSR::attack);
+    const auto killed = play (named ("a note killed under its gate"), nullptr, true);
     EXPECT_EQ (killed.levels[startBlock - 1], 0.0);
     EXPECT_EQ (killed.states[startBlock - 1], ADSR::killed);
 }
