@@ -131,20 +131,45 @@ public:
                    && decayBuffered == o.decayBuffered && outputUnread == o.outputUnread;
         }
     };
+    // The block after a kept start, for the envelopes that still hold the state the start left
+    // (the gate still up and nothing new, nothing else done to them in between): from that state
+    // it follows from these inputs alone. The attack time counts no more, the sample rate is the
+    // start's.
+    struct NextInputs
+    {
+        std::size_t frames = 0;
+        float decayMs = 0.0f, sustain = 0.0f, velocity = 0.0f;
+        bool decayBuffered = false, outputUnread = false;
+        bool sameAs (const NextInputs& o) const noexcept
+        {
+            return frames == o.frames && sameBits (decayMs, o.decayMs) && sameBits (sustain, o.sustain)
+                   && sameBits (velocity, o.velocity) && decayBuffered == o.decayBuffered && outputUnread == o.outputUnread;
+        }
+    };
     struct StartAnswer
     {
         StartInputs inputs;
         WalkState after;
         std::array<float, startFramesKept> out {};
+        // Counts the starts kept, so that an envelope knows whose state it holds.
+        uint64_t generation = 0;
+        bool nextKept = false; // for this generation
+        NextInputs nextInputs;
+        WalkState afterNext;
+        std::array<float, startFramesKept> nextOut {};
     };
 
     // How many frames after its anchor a decay is known not to arrive, for the last pair of
-    // inputs the count was worked out for (NaN: none yet). Each envelope keeps its own. Shared
-    // by a voice set's envelopes of one setting, it carries their last start from rest too.
-    struct ClearAnswer
+    // inputs the count was worked out for (NaN: none yet). Each envelope keeps its own.
+    struct ClearCount
     {
         double least = std::numeric_limits<double>::quiet_NaN(), factor = std::numeric_limits<double>::quiet_NaN();
         uint64_t frames = 0;
+    };
+    // The count shared by a voice set's envelopes of one setting, with their last start from
+    // rest (kept there rather than in each envelope, whose state the voice fetches every block).
+    struct ClearAnswer : ClearCount
+    {
         StartAnswer start;
     };
 
@@ -174,7 +199,11 @@ public:
     // Envelopes of one setting in a voice set (the amp envelopes of every voice, say) mostly ask
     // the same (a chord's notes decay alike): given an answer they share, the first to ask works
     // it out for the rest, so a chord's first notes need not each take the logarithms. Null: none.
-    void shareClearAnswer (ClearAnswer* shared) noexcept { sharedClear = shared; }
+    void shareClearAnswer (ClearAnswer* shared) noexcept
+    {
+        sharedClear = shared;
+        holdsKeptStart = false;
+    }
     // Fades out over 128 samples (from the velocity factor, or from the current level when that
     // is higher, so a zero velocity cannot leave a killed voice sounding); a new gate rise or a
     // retrigger restarts.
@@ -184,6 +213,7 @@ public:
         killStartLevel = level;
         anchorState = -1;
         heldDecayRuns = false;
+        holdsKeptStart = false;
     }
 
     State getState() const noexcept { return (State) state; }
@@ -213,7 +243,11 @@ private:
     // start when it is one (StartAnswer), else walked (and kept when it starts from rest).
     void startFromRest (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
                         const float* trigger, const ADSRParameters& p) noexcept;
-    // The block as process walks it, past the shortcut for a start from rest.
+    // An envelope holding a kept start's state: its block taken from the kept next block when
+    // its inputs are those, else walked (and kept when it follows the start alike).
+    void nextAfterStart (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
+                         const float* trigger, const ADSRParameters& p) noexcept;
+    // The block as process walks it, past the shortcuts for a start from rest and the block after.
     void walkBlock (float* out, std::size_t frames, const float* gate, const float* velocityFactor, const float* trigger,
                     const ADSRParameters& p) noexcept;
     // The inputs of a note's first block from rest (see StartAnswer), false for any other block.
@@ -331,7 +365,7 @@ private:
     uint64_t clearUntil = 0;
     bool clearKnown = false;
     // The last inputs of that count and its answer, and the answer shared with other envelopes.
-    ClearAnswer clearAnswer;
+    ClearCount clearAnswer;
     ClearAnswer* sharedClear = nullptr;
     // A held decay's first-frame inputs its slope (target and factor) was last found to match:
     // equal ones give the same slope, so a held note's blocks need not work it out again.
@@ -342,6 +376,11 @@ private:
     // moved the envelope since but those steps: its state, anchor, gate and slope are as that
     // block left them, so the next one asks only its slope's inputs and its frame count.
     bool heldDecayRuns = false;
+    // The state is the one the shared answer's start of generation startGeneration left, and
+    // nothing has moved it since (a held decay's steps alone cannot follow a start: heldDecayRuns
+    // is false after one).
+    bool holdsKeptStart = false;
+    uint64_t startGeneration = 0;
     float attackRate = 1.0f; // per sample, taken where the running attack started
     Rates decayRates, releaseRates;
     double releaseStartLevel = 1.0;

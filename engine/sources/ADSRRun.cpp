@@ -1,7 +1,8 @@
 // The envelope over a block: a voice at rest or a note settled on its sustain writes its level
 // at once, a held note's decay known not to arrive in the block takes its steps alone
 // (walksUnarrivedDecay), anything else is cut into runs of one gate value, each walked by
-// walkRun (both in ADSRWalk.cpp).
+// walkRun (both in ADSRWalk.cpp). A note's first block from rest, and the block after it, may be
+// taken from another envelope's (ADSRStart.cpp).
 
 #include "engine/sources/ADSR.h"
 
@@ -65,132 +66,24 @@ bool ADSR::restsThroughout (std::size_t n, const float* gate, const float* trigg
     return raised == 0;
 }
 
-bool ADSR::startsFromRest (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
-                           const ADSRParameters& p, StartInputs& inputs) const noexcept
-{
-    // The gate rises at frame 0 onto a level at 0 and holds up: frame 0 starts the attack from
-    // 0 whatever the state was, and nothing after it ends or restarts the note. The attack time
-    // counts at frame 0 alone, and the release time goes unused (the rates a block uses are
-    // worked out in it): neither is asked whether it moves.
-    if (! (n > 0 && n <= startFramesKept && ! previousGate && level == 0.0 && p.gateHeld && p.velocityHeld
-           && firstGate (gate, p) == 1.0f && ! (trigger != nullptr && retrigger) && ! p.decay.moves()
-           && ! p.sustain.moves()))
-        return false;
-    inputs = { sampleRate,          n,
-               p.attack.at (0),     p.decay.at (0),
-               p.sustain.at (0),    velocityFactor[0],
-               p.decay.isBuffered(), p.outputUnread };
-    return true;
-}
-
-ADSR::WalkState ADSR::walkState() const noexcept
-{
-    WalkState w;
-    w.previousGate = previousGate;
-    w.state = state;
-    w.level = level;
-    w.restFrame = restFrame;
-    w.anchorState = anchorState;
-    w.anchorLevel = anchorLevel;
-    w.anchorStep = anchorStep;
-    w.anchorTarget = anchorTarget;
-    w.anchorFactor = anchorFactor;
-    w.anchorFrames = anchorFrames;
-    w.lanePowers = lanePowers;
-    w.laneOrigin = laneOrigin;
-    w.laneStep = laneStep;
-    w.clearUntil = clearUntil;
-    w.clearKnown = clearKnown;
-    w.heldSlopeKnown = heldSlopeKnown;
-    w.heldDecayRuns = heldDecayRuns;
-    w.heldSlope = heldSlope;
-    w.attackRate = attackRate;
-    w.decayHeld = decayRates.held;
-    w.decayFirst = decayRates.first;
-    w.decayTime = decayRates.heldTime;
-    w.decayRate = decayRates.heldRate;
-    w.decayRateKept = decayRates.heldRateKept;
-    w.releaseHeld = releaseRates.held;
-    w.releaseFirst = releaseRates.first;
-    w.releaseTime = releaseRates.heldTime;
-    w.releaseRate = releaseRates.heldRate;
-    w.releaseRateKept = releaseRates.heldRateKept;
-    return w;
-}
-
-void ADSR::takeWalkState (const WalkState& w) noexcept
-{
-    previousGate = w.previousGate;
-    state = w.state;
-    level = w.level;
-    restFrame = w.restFrame;
-    anchorState = w.anchorState;
-    anchorLevel = w.anchorLevel;
-    anchorStep = w.anchorStep;
-    anchorTarget = w.anchorTarget;
-    anchorFactor = w.anchorFactor;
-    anchorFrames = w.anchorFrames;
-    lanePowers = w.lanePowers;
-    laneOrigin = w.laneOrigin;
-    laneStep = w.laneStep;
-    clearUntil = w.clearUntil;
-    clearKnown = w.clearKnown;
-    heldSlopeKnown = w.heldSlopeKnown;
-    heldDecayRuns = w.heldDecayRuns;
-    heldSlope = w.heldSlope;
-    attackRate = w.attackRate;
-    decayRates.held = w.decayHeld;
-    decayRates.first = w.decayFirst;
-    decayRates.heldTime = w.decayTime;
-    decayRates.heldRate = w.decayRate;
-    decayRates.heldRateKept = w.decayRateKept;
-    releaseRates.held = w.releaseHeld;
-    releaseRates.first = w.releaseFirst;
-    releaseRates.heldTime = w.releaseTime;
-    releaseRates.heldRate = w.releaseRate;
-    releaseRates.heldRateKept = w.releaseRateKept;
-}
-
 void ADSR::process (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
                     const float* trigger, const ADSRParameters& p)
 {
-    // Only an envelope at rest with its gate down may start a note's first block from rest: any
-    // other goes on to the walk with two questions asked.
+    // Only an envelope at rest with its gate down may start a note's first block from rest, and
+    // only one holding a kept start's state may take the block after it: any other goes on to
+    // the walk.
     if (sharedClear != nullptr && ! previousGate && level == 0.0)
         startFromRest (out, frames, gate, velocityFactor, trigger, p);
+    else if (holdsKeptStart)
+        nextAfterStart (out, frames, gate, velocityFactor, trigger, p);
     else
         walkBlock (out, frames, gate, velocityFactor, trigger, p);
-}
-
-void ADSR::startFromRest (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
-                          const float* trigger, const ADSRParameters& p) noexcept
-{
-    // A chord's notes starting alike: the first envelope walks the block and keeps what it gave,
-    // the others take it.
-    StartInputs inputs;
-    if (! startsFromRest (frames, gate, velocityFactor, trigger, p, inputs))
-    {
-        walkBlock (out, frames, gate, velocityFactor, trigger, p);
-        return;
-    }
-    auto& kept = sharedClear->start;
-    if (inputs.sameAs (kept.inputs))
-    {
-        takeWalkState (kept.after);
-        if (! p.outputUnread)
-            std::copy_n (kept.out.data(), frames, out);
-        return;
-    }
-    walkBlock (out, frames, gate, velocityFactor, trigger, p);
-    kept.inputs = inputs;
-    kept.after = walkState();
-    if (! p.outputUnread)
-        std::copy_n (out, frames, kept.out.data());
 }
 
 void ADSR::walkBlock (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
                       const float* trigger, const ADSRParameters& p) noexcept
 {
+    holdsKeptStart = false;
     const auto n = std::min (frames, Vec::workBufferSize);
 
     // A held note's decay on its way, known not to arrive in this block (a held chord's

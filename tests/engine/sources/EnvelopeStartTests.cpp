@@ -26,22 +26,31 @@ enum class Before
     killedHeld, // a note killed under its held gate, faded to 0 with the gate still up
 };
 
+constexpr float none = -1.0f;
+
 // One envelope's story: what came before, then a block of `frames` in which a note starts (the
-// gate up from `gateFrom`), then the note held and released, in blocks of `frames`.
+// gate up from `gateFrom`), then the note held in blocks of `nextFrames` and released. What
+// happens within a block (a gate falling, a velocity step, a retrigger, a knob moving, output
+// going unread) happens in block `changeBlock`: 0 is the start, 1 the block after it.
 struct Story
 {
     const char* name = "";
     double sampleRate = 48000.0;
-    std::size_t frames = 64;
+    std::size_t frames = 64, nextFrames = 64;
     float attackMs = 1.0f, decayMs = 2.0f, sustain = 0.4f, velocity = 0.8f, releaseMs = 20.0f;
     bool decayBuffered = true;
     Before before = Before::rest;
-    std::size_t gateFrom = 0;               // in the start block
-    std::size_t gateFallsAt = 0;            // in the start block, up again at the next; 0: none
-    std::size_t velocityStepAt = 0;         // in the start block; 0: none
-    std::size_t triggerAt = 0;              // a retrigger in the start block; 0: none
-    bool attackMoves = false, decayMoves = false, sustainMoves = false; // step half way through it
-    bool outputUnread = false;              // in the start block
+    std::size_t gateFrom = 0; // in the start block
+    std::size_t changeBlock = 0;
+    std::size_t gateFallsAt = 0;    // up again at the next block; 0: none
+    std::size_t velocityStepAt = 0; // 0: none
+    std::size_t triggerAt = 0;      // a retrigger; 0: none
+    bool attackMoves = false, decayMoves = false, sustainMoves = false; // each steps half way through
+    bool outputUnread = false;
+    // From the block after the start on: another held velocity, decay time or sustain (none:
+    // the same), the decay time given as a constant, a kill before it.
+    float nextVelocity = none, nextDecayMs = none, nextSustain = none;
+    bool nextDecayConstant = false, killedBeforeNext = false, preparedBeforeNext = false;
 };
 
 constexpr std::size_t startBlock = 8, heldBlocks = 24, releasedBlocks = 24;
@@ -53,18 +62,22 @@ struct Heard
     std::vector<int> states;
 };
 
-// The story's input buffers over its whole length.
+// The story's input buffers over its whole length, and its blocks' first frames.
 struct Inputs
 {
     std::vector<float> gate, velocity, trigger, attack, decay, sustain, release;
-    std::size_t start = 0, length = 0, killAt = 0;
+    std::size_t start = 0, next = 0, length = 0, killAt = 0, nextKillAt = 0;
+    std::vector<std::size_t> blocks;
 };
 
 Inputs inputsOf (const Story& s)
 {
     Inputs in;
     in.start = startBlock * s.frames;
-    in.length = in.start + (1 + heldBlocks + releasedBlocks) * s.frames;
+    in.next = in.start + s.frames;
+    in.length = in.next + (heldBlocks + releasedBlocks) * s.nextFrames;
+    for (std::size_t at = 0; at < in.length; at += at < in.next ? s.frames : s.nextFrames)
+        in.blocks.push_back (at);
     const auto all = [&in] (float v) { return std::vector<float> (in.length, v); };
     in.gate = all (0.0f);
     in.velocity = all (s.velocity);
@@ -73,7 +86,7 @@ Inputs inputsOf (const Story& s)
     in.decay = all (s.decayMs);
     in.sustain = all (s.sustain);
     in.release = all (s.releaseMs);
-    const auto from = [&in] (std::size_t frame) { return (std::ptrdiff_t) frame; };
+    const auto from = [] (std::size_t frame) { return (std::ptrdiff_t) frame; };
     if (s.before == Before::releasing)
         std::fill (in.gate.begin(), in.gate.begin() + from (in.start - 3 * s.frames), 1.0f);
     if (s.before == Before::killedHeld)
@@ -81,71 +94,135 @@ Inputs inputsOf (const Story& s)
         std::fill (in.gate.begin(), in.gate.begin() + from (in.start), 1.0f);
         in.killAt = 2 * s.frames;
     }
-    std::fill (in.gate.begin() + from (in.start + s.gateFrom), in.gate.end() - from (releasedBlocks * s.frames), 1.0f);
+    if (s.killedBeforeNext)
+        in.nextKillAt = in.next;
+    std::fill (in.gate.begin() + from (in.start + s.gateFrom), in.gate.end() - from (releasedBlocks * s.nextFrames), 1.0f);
+    if (s.nextVelocity != none)
+        std::fill (in.velocity.begin() + from (in.next), in.velocity.end(), s.nextVelocity);
+    if (s.nextDecayMs != none)
+        std::fill (in.decay.begin() + from (in.next), in.decay.end(), s.nextDecayMs);
+    if (s.nextSustain != none)
+        std::fill (in.sustain.begin() + from (in.next), in.sustain.end(), s.nextSustain);
+    const std::size_t block = s.changeBlock == 0 ? in.start : in.next;
+    const std::size_t frames = s.changeBlock == 0 ? s.frames : s.nextFrames, half = block + frames / 2;
     if (s.gateFallsAt != 0)
-        std::fill_n (in.gate.begin() + from (in.start + s.gateFallsAt), s.frames - s.gateFallsAt, 0.0f);
-    const std::size_t half = in.start + s.frames / 2;
+        std::fill_n (in.gate.begin() + from (block + s.gateFallsAt), frames - s.gateFallsAt, 0.0f);
     if (s.velocityStepAt != 0)
-        std::fill (in.velocity.begin() + from (in.start + s.velocityStepAt), in.velocity.end(), s.velocity * 0.5f);
+        std::fill (in.velocity.begin() + from (block + s.velocityStepAt), in.velocity.end(), s.velocity * 0.5f);
     if (s.triggerAt != 0)
-        in.trigger[in.start + s.triggerAt] = 1.0f;
+        in.trigger[block + s.triggerAt] = 1.0f;
     if (s.attackMoves)
         std::fill (in.attack.begin() + from (half), in.attack.end(), s.attackMs * 3.0f);
     if (s.decayMoves)
-        std::fill (in.decay.begin() + from (half), in.decay.end(), s.decayMs * 3.0f);
+        std::fill (in.decay.begin() + from (half), in.decay.end(), in.decay[half] * 3.0f);
     if (s.sustainMoves)
-        std::fill (in.sustain.begin() + from (half), in.sustain.end(), s.sustain * 0.5f);
+        std::fill (in.sustain.begin() + from (half), in.sustain.end(), in.sustain[half] * 0.5f);
     return in;
 }
 
-// The story in calls of `frames` as the engine makes them (each call told what holds in it),
-// its envelope sharing `shared`; or with `plain`, frame by frame through buffers, told nothing.
-Heard play (const Story& s, ADSR::ClearAnswer* shared, bool plain)
+// The stories' envelopes together in calls as the engine makes them (each call told what holds
+// in it), sharing `shared`, block by block in the order the blocks start (a story before the
+// next at the same frame); or one story's alone (`shared` null) frame by frame through buffers,
+// told nothing.
+std::vector<Heard> play (const std::vector<Story>& stories, ADSR::ClearAnswer* shared)
 {
-    const auto in = inputsOf (s);
-    ADSR e;
-    e.prepare (1, s.sampleRate);
-    e.setRetrigger (s.triggerAt != 0);
-    if (shared != nullptr)
-        e.shareClearAnswer (shared);
-    Heard h;
-    h.out.assign (in.length, 0.0f);
-    const std::size_t step = plain ? 1 : s.frames;
-    for (std::size_t at = 0; at < in.length; at += step)
+    const bool plain = shared == nullptr;
+    const std::size_t count = stories.size();
+    std::vector<Inputs> ins;
+    std::vector<ADSR> envelopes (count);
+    std::vector<Heard> heard (count);
+    std::vector<std::size_t> cursor (count, 0);
+    for (std::size_t k = 0; k < count; ++k)
     {
-        if (in.killAt != 0 && at == in.killAt)
-            e.kill();
-        const auto signal = [at, plain, step] (const std::vector<float>& v) {
-            ParameterSignal p;
-            p.buffer = v.data() + at;
-            p.useBuffer = true;
-            p.held = ! plain && holdsOneValue (p.buffer, step);
-            return p;
-        };
-        ADSRParameters p;
-        p.attack = signal (in.attack);
-        p.decay = signal (in.decay);
-        if (! s.decayBuffered)
-            p.decay = { s.decayMs, nullptr, false, false };
-        p.sustain = signal (in.sustain);
-        p.release = signal (in.release);
+        const auto& s = stories[k];
+        ins.push_back (inputsOf (s));
+        envelopes[k].prepare (1, s.sampleRate);
+        envelopes[k].setRetrigger (s.triggerAt != 0 && s.changeBlock == 0);
         if (! plain)
-        {
-            p.gateHeld = holdsOneValue (in.gate.data() + at, step);
-            p.knownGate = p.gateHeld ? in.gate[at] : -1.0f;
-            p.velocityHeld = holdsOneValue (in.velocity.data() + at, step);
-            p.outputUnread = s.outputUnread && at == in.start;
-        }
-        e.process (h.out.data() + at, step, in.gate.data() + at, in.velocity.data() + at, in.trigger.data() + at, p);
-        if ((at + step) % s.frames == 0)
-        {
-            h.levels.push_back (e.getLevel());
-            h.states.push_back (e.getState());
-        }
+            envelopes[k].shareClearAnswer (shared);
+        heard[k].out.assign (ins[k].length, 0.0f);
     }
-    if (s.outputUnread) // nobody reads the start block: neither run's frames there count
-        std::fill_n (h.out.begin() + (std::ptrdiff_t) in.start, s.frames, -1.0f);
-    return h;
+    for (;;)
+    {
+        std::size_t k = count;
+        for (std::size_t j = 0; j < count; ++j)
+            if (cursor[j] < ins[j].blocks.size() && (k == count || ins[j].blocks[cursor[j]] < ins[k].blocks[cursor[k]]))
+                k = j;
+        if (k == count)
+            break;
+        const auto& s = stories[k];
+        const auto& in = ins[k];
+        auto& e = envelopes[k];
+        const std::size_t block = in.blocks[cursor[k]];
+        const std::size_t end = ++cursor[k] < in.blocks.size() ? in.blocks[cursor[k]] : in.length;
+        for (std::size_t at = block; at < end; at += plain ? 1 : end - block)
+        {
+            const std::size_t n = plain ? 1 : end - block;
+            if ((in.killAt != 0 && at == in.killAt) || (in.nextKillAt != 0 && at == in.nextKillAt))
+                e.kill();
+            if (at == in.next && s.triggerAt != 0 && s.changeBlock == 1) // the setting turned on in between
+                e.setRetrigger (true);
+            if (at == in.next && s.preparedBeforeNext)
+                e.prepare (1, s.sampleRate);
+            const auto signal = [at, plain, n] (const std::vector<float>& v) {
+                ParameterSignal p;
+                p.buffer = v.data() + at;
+                p.useBuffer = true;
+                p.held = ! plain && holdsOneValue (p.buffer, n);
+                return p;
+            };
+            ADSRParameters p;
+            p.attack = signal (in.attack);
+            p.decay = signal (in.decay);
+            if (! s.decayBuffered || (s.nextDecayConstant && at >= in.next))
+                p.decay = { in.decay[at], nullptr, false, false };
+            p.sustain = signal (in.sustain);
+            p.release = signal (in.release);
+            if (! plain)
+            {
+                p.gateHeld = holdsOneValue (in.gate.data() + at, n);
+                p.knownGate = p.gateHeld ? in.gate[at] : -1.0f;
+                p.velocityHeld = holdsOneValue (in.velocity.data() + at, n);
+                p.outputUnread = s.outputUnread && at == (s.changeBlock == 0 ? in.start : in.next);
+            }
+            e.process (heard[k].out.data() + at, n, in.gate.data() + at, in.velocity.data() + at,
+                       in.trigger.data() + at, p);
+        }
+        heard[k].levels.push_back (e.getLevel());
+        heard[k].states.push_back (e.getState());
+    }
+    for (std::size_t k = 0; k < count; ++k)
+        if (stories[k].outputUnread) // nobody reads that block: neither run's frames there count
+        {
+            const auto& in = ins[k];
+            const auto from = stories[k].changeBlock == 0 ? in.start : in.next;
+            const auto frames = stories[k].changeBlock == 0 ? stories[k].frames : stories[k].nextFrames;
+            std::fill_n (heard[k].out.begin() + (std::ptrdiff_t) from, frames, -1.0f);
+        }
+    return heard;
+}
+
+Heard walked (const Story& s) { return play ({ s }, nullptr)[0]; }
+
+// Whether the story differs from its start's in the block after it, and the story with those
+// differences taken out.
+bool changesNext (const Story& s)
+{
+    return s.changeBlock == 1 || s.nextVelocity != none || s.nextDecayMs != none || s.nextSustain != none
+           || s.nextDecayConstant || s.killedBeforeNext || s.preparedBeforeNext || s.nextFrames != s.frames;
+}
+
+Story startOf (Story s)
+{
+    s.nextVelocity = s.nextDecayMs = s.nextSustain = none;
+    s.nextDecayConstant = s.killedBeforeNext = s.preparedBeforeNext = false;
+    s.nextFrames = s.frames;
+    if (s.changeBlock == 1)
+    {
+        s.changeBlock = s.gateFallsAt = s.velocityStepAt = s.triggerAt = 0;
+        s.decayMoves = s.sustainMoves = s.outputUnread = false;
+    }
+    return s;
 }
 
 void expectSameAs (const Heard& got, const Heard& walked, const std::string& what)
@@ -161,11 +238,12 @@ void expectSameAs (const Heard& got, const Heard& walked, const std::string& wha
 
 TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkTheSame)
 {
-    // A chord's first note walks its start block and keeps it; the others, from rest with the
-    // same inputs, take it. Each story below plays after a first note of the base story shared
-    // the same answer, and must give, frame by frame and through its held and released blocks,
-    // what it gives walked alone frame by frame: the base story itself (which takes the kept
-    // start), and one story for each thing that would make a start walk otherwise.
+    // A chord's first note walks its start block and the block after it and keeps both; the
+    // others, from rest with the same inputs, take them. Each story below plays beside a first
+    // note of the base story sharing the same answer (block by block, the first note's first),
+    // and must give, frame by frame and through its held and released blocks, what it gives
+    // walked alone frame by frame: the base story itself (which takes both kept blocks), and one
+    // story for each thing that would make either block walk otherwise.
     const Story base { "the same start" };
     // A decay time whose rate a buffer gives apart from the same time given as a constant (the
     // two work it out in float and in double).
@@ -184,16 +262,18 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
         change (s);
         return s;
     };
+    const std::string unreadStart = "output read after an unread start", unreadNext = "output read after an unread next block";
     const std::vector<Story> stories {
         base,
+        // The start block.
         with ("another velocity", [] (Story& s) { s.velocity = 0.6f; }),
         with ("another attack time", [] (Story& s) { s.attackMs = 0.5f; }),
         with ("the shortest attack", [] (Story& s) { s.attackMs = 0.01f; }),
         with ("another decay time", [] (Story& s) { s.decayMs = 3.0f; }),
         with ("another sustain", [] (Story& s) { s.sustain = 0.3f; }),
         with ("another sample rate", [] (Story& s) { s.sampleRate = 44100.0; }),
-        with ("shorter blocks", [] (Story& s) { s.frames = 32; }),
-        with ("output read after an unread start", [] (Story&) {}), // the first note's start goes unread
+        with ("shorter blocks", [] (Story& s) { s.frames = s.nextFrames = 32; }),
+        with (unreadStart.c_str(), [] (Story&) {}), // the first note's start goes unread
         with ("a note still releasing", [] (Story& s) { s.before = Before::releasing; }),
         with ("a note killed under its gate", [] (Story& s) { s.before = Before::killedHeld; }),
         with ("the gate rising mid-block", [] (Story& s) { s.gateFrom = 20; }),
@@ -209,36 +289,84 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
             s.decayMs = 0.05f;
         }),
         with ("a decay to silence", [] (Story& s) { s.sustain = 0.0f; }),
-        with ("blocks longer than a kept start", [] (Story& s) { s.frames = ADSR::startFramesKept * 2; }),
+        with ("blocks longer than a kept start", [] (Story& s) { s.frames = s.nextFrames = ADSR::startFramesKept * 2; }),
+        // The block after it.
+        with ("another velocity next", [] (Story& s) { s.nextVelocity = 0.6f; }),
+        with ("another decay time next", [] (Story& s) { s.nextDecayMs = 3.0f; }),
+        with ("another sustain next", [] (Story& s) { s.nextSustain = 0.3f; }),
+        with ("the decay time a constant next", [splitDecay] (Story& s) {
+            s.decayMs = splitDecay;
+            s.nextDecayConstant = true;
+        }),
+        with ("a shorter block next", [] (Story& s) { s.nextFrames = 32; }),
+        with ("a next block longer than kept", [] (Story& s) { s.nextFrames = ADSR::startFramesKept * 2; }),
+        with ("next blocks longer than kept after each", [] (Story& s) { s.nextFrames = ADSR::startFramesKept * 2; }),
+        with (unreadNext.c_str(), [] (Story&) {}), // the first note's next block goes unread
+        with ("a kill before the next block", [] (Story& s) { s.killedBeforeNext = true; }),
+        with ("prepared again before the next block", [] (Story& s) { s.preparedBeforeNext = true; }),
+        with ("an unread next block, then read", [] (Story& s) {
+            s.changeBlock = 1;
+            s.outputUnread = true;
+        }),
+        with ("the gate falling next", [] (Story& s) {
+            s.changeBlock = 1;
+            s.gateFallsAt = 40;
+        }),
+        with ("the velocity changing next", [] (Story& s) {
+            s.changeBlock = 1;
+            s.velocityStepAt = 40;
+        }),
+        with ("a retrigger next", [] (Story& s) {
+            s.changeBlock = 1;
+            s.triggerAt = 30;
+        }),
+        with ("the decay time moving next", [] (Story& s) {
+            s.changeBlock = 1;
+            s.decayMoves = true;
+        }),
+        with ("the sustain moving next", [] (Story& s) {
+            s.changeBlock = 1;
+            s.sustainMoves = true;
+        }),
+        with ("a long attack still rising next", [] (Story& s) {
+            s.attackMs = 500.0f;
+            s.nextVelocity = 0.6f;
+        }),
     };
-    const std::string unreadStart = "output read after an unread start";
     for (const auto& s : stories)
     {
-        const auto walked = play (s, nullptr, true);
-        // The first note: the base story, its start unread for one story, with a decay time
-        // given as a constant when the story gives it through a buffer (or the other way).
+        const auto alone = walked (s);
+        // The first note: the base story, its start or next block unread for two stories, with a
+        // decay time given as a constant when the story gives it through a buffer (or the other
+        // way round), and with the story's block lengths.
         for (const bool splitRates : { false, true })
         {
-            Story first = base;
-            first.outputUnread = s.name == unreadStart;
-            first.frames = s.frames > ADSR::startFramesKept ? s.frames : base.frames;
+            // A story that differs in the block after its start only follows a first note
+            // that starts as it does.
+            Story first = changesNext (s) ? startOf (s) : base;
+            first.name = "the first note";
+            first.outputUnread = s.name == unreadStart || s.name == unreadNext;
+            first.changeBlock = s.name == unreadNext ? 1 : 0;
+            if (s.frames > ADSR::startFramesKept)
+                first.frames = s.frames;
+            if (s.name == std::string ("next blocks longer than kept after each"))
+                first.nextFrames = s.nextFrames;
             Story second = s;
             if (splitRates)
             {
                 first.decayMs = second.decayMs = splitDecay;
                 first.decayBuffered = false;
             }
-            // What lies after the shared answer: a start too long to keep must leave it alone.
+            // What lies after the shared answer: a block too long to keep must leave it alone.
             struct
             {
                 ADSR::ClearAnswer answer;
                 std::array<float, 4 * ADSR::startFramesKept> after;
             } shared;
             shared.after.fill (-2.0f);
-            play (first, &shared.answer, false);
-            const auto got = play (second, &shared.answer, false);
+            const auto got = play ({ first, second }, &shared.answer)[1];
             ASSERT_TRUE (holdsOneValue (shared.after.data(), shared.after.size()) && shared.after[0] == -2.0f) << s.name;
-            expectSameAs (got, splitRates ? play (second, nullptr, true) : walked,
+            expectSameAs (got, splitRates ? walked (second) : alone,
                           std::string (s.name) + (splitRates ? ", after a constant decay time" : ""));
         }
     }
@@ -248,12 +376,60 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
     const auto named = [&stories] (const std::string& name) {
         return *std::find_if (stories.begin(), stories.end(), [&name] (const Story& s) { return s.name == name; });
     };
-    const auto walkedBase = play (base, nullptr, true);
-    EXPECT_EQ (walkedBase.states[startBlock], ADSR::decay);
-    EXPECT_EQ (play (named ("a long attack"), nullptr, true).states[startBlock], ADSR::attack);
-    const auto killed = play (named ("a note killed under its gate"), nullptr, true);
+    EXPECT_EQ (walked (base).states[startBlock], ADSR::decay);
+    EXPECT_EQ (walked (named ("a long attack")).states[startBlock + 1], ADSR::attack);
+    const auto killed = walked (named ("a note killed under its gate"));
     EXPECT_EQ (killed.levels[startBlock - 1], 0.0);
     EXPECT_EQ (killed.states[startBlock - 1], ADSR::killed);
+}
+
+TEST (ADSR, ANextBlockIsTakenOnlyByTheEnvelopesOfTheStartItFollows)
+{
+    // Two notes start alike and a third, softer, after them in the same block: the third's start
+    // is kept in place of theirs. In the block after, the first two walk (what is kept no longer
+    // follows their start), and the third must not take what the first of them gave.
+    Story loud, soft;
+    soft.velocity = 0.5f;
+    ADSR::ClearAnswer shared;
+    const auto got = play ({ loud, loud, soft }, &shared);
+    expectSameAs (got[1], walked (loud), "the second loud note");
+    expectSameAs (got[2], walked (soft), "the soft note");
+}
+
+TEST (ADSR, AnEnvelopeSharingAnotherAnswerTakesNoBlockAfterAStartKeptInTheFirst)
+{
+    // An envelope that took a start from one shared answer and is then given another must not
+    // take the next block kept there after another start (its count of starts may read the same).
+    const auto block = [] (ADSR& e, float attackMs, std::vector<float>& out, std::size_t at) {
+        const std::vector<float> gate (64, 1.0f), velocity (64, 0.8f), trigger (64, 0.0f);
+        ADSRParameters p;
+        p.attack.constant = attackMs;
+        p.decay.constant = 2.0f;
+        p.sustain.constant = 0.4f;
+        p.release.constant = 20.0f;
+        p.gateHeld = p.velocityHeld = true;
+        p.knownGate = 1.0f;
+        e.process (out.data() + at, 64, gate.data(), velocity.data(), trigger.data(), p);
+    };
+    const auto story = [&block] (ADSR::ClearAnswer* first, ADSR::ClearAnswer* then, float attackMs) {
+        ADSR e;
+        e.prepare (1, 48000.0);
+        std::vector<float> out (64 * 4);
+        if (first != nullptr)
+            e.shareClearAnswer (first);
+        block (e, attackMs, out, 0);
+        if (then != nullptr)
+            e.shareClearAnswer (then);
+        for (std::size_t b = 1; b < 4; ++b)
+            block (e, attackMs, out, 64 * b);
+        return out;
+    };
+    ADSR::ClearAnswer one, other;
+    story (&other, &other, 0.5f); // a start and its next block kept in the other answer
+    const auto got = story (&one, &other, 1.0f);
+    const auto alone = story (nullptr, nullptr, 1.0f);
+    for (std::size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ (std::memcmp (&got[i], &alone[i], sizeof (float)), 0) << "frame " << i;
 }
 
 TEST (ADSR, AnEmptyCallTakesNoKeptStart)
