@@ -42,7 +42,9 @@ struct Story
     Before before = Before::rest;
     std::size_t gateFrom = 0; // in the start block
     std::size_t changeBlock = 0;
+    std::size_t startAt = 8;        // the start block's index
     std::size_t gateFallsAt = 0;    // up again at the next block; 0: none
+    bool gateDown = false;          // through the block, up again at the next
     std::size_t velocityStepAt = 0; // 0: none
     std::size_t triggerAt = 0;      // a retrigger; 0: none
     bool attackMoves = false, decayMoves = false, sustainMoves = false; // each steps half way through
@@ -53,7 +55,7 @@ struct Story
     bool nextDecayConstant = false, killedBeforeNext = false, preparedBeforeNext = false;
 };
 
-constexpr std::size_t startBlock = 8, heldBlocks = 24, releasedBlocks = 24;
+constexpr std::size_t heldBlocks = 24, releasedBlocks = 24;
 
 struct Heard
 {
@@ -73,7 +75,7 @@ struct Inputs
 Inputs inputsOf (const Story& s)
 {
     Inputs in;
-    in.start = startBlock * s.frames;
+    in.start = s.startAt * s.frames;
     in.next = in.start + s.frames;
     in.length = in.next + (heldBlocks + releasedBlocks) * s.nextFrames;
     for (std::size_t at = 0; at < in.length; at += at < in.next ? s.frames : s.nextFrames)
@@ -105,6 +107,8 @@ Inputs inputsOf (const Story& s)
         std::fill (in.sustain.begin() + from (in.next), in.sustain.end(), s.nextSustain);
     const std::size_t block = s.changeBlock == 0 ? in.start : in.next;
     const std::size_t frames = s.changeBlock == 0 ? s.frames : s.nextFrames, half = block + frames / 2;
+    if (s.gateDown)
+        std::fill_n (in.gate.begin() + from (block), frames, 0.0f);
     if (s.gateFallsAt != 0)
         std::fill_n (in.gate.begin() + from (block + s.gateFallsAt), frames - s.gateFallsAt, 0.0f);
     if (s.velocityStepAt != 0)
@@ -220,7 +224,7 @@ Story startOf (Story s)
     if (s.changeBlock == 1)
     {
         s.changeBlock = s.gateFallsAt = s.velocityStepAt = s.triggerAt = 0;
-        s.decayMoves = s.sustainMoves = s.outputUnread = false;
+        s.decayMoves = s.sustainMoves = s.outputUnread = s.gateDown = false;
     }
     return s;
 }
@@ -312,6 +316,10 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
             s.changeBlock = 1;
             s.gateFallsAt = 40;
         }),
+        with ("the gate down through the next block", [] (Story& s) {
+            s.changeBlock = 1;
+            s.gateDown = true;
+        }),
         with ("the velocity changing next", [] (Story& s) {
             s.changeBlock = 1;
             s.velocityStepAt = 40;
@@ -364,10 +372,11 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
                 std::array<float, 4 * ADSR::startFramesKept> after;
             } shared;
             shared.after.fill (-2.0f);
-            const auto got = play ({ first, second }, &shared.answer)[1];
+            const auto got = play ({ first, second }, &shared.answer);
             ASSERT_TRUE (holdsOneValue (shared.after.data(), shared.after.size()) && shared.after[0] == -2.0f) << s.name;
-            expectSameAs (got, splitRates ? walked (second) : alone,
-                          std::string (s.name) + (splitRates ? ", after a constant decay time" : ""));
+            const std::string what = std::string (s.name) + (splitRates ? ", after a constant decay time" : "");
+            expectSameAs (got[0], walked (first), what + ": the first note");
+            expectSameAs (got[1], splitRates ? walked (second) : alone, what);
         }
     }
 
@@ -376,11 +385,11 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
     const auto named = [&stories] (const std::string& name) {
         return *std::find_if (stories.begin(), stories.end(), [&name] (const Story& s) { return s.name == name; });
     };
-    EXPECT_EQ (walked (base).states[startBlock], ADSR::decay);
-    EXPECT_EQ (walked (named ("a long attack")).states[startBlock + 1], ADSR::attack);
+    EXPECT_EQ (walked (base).states[base.startAt], ADSR::decay);
+    EXPECT_EQ (walked (named ("a long attack")).states[base.startAt + 1], ADSR::attack);
     const auto killed = walked (named ("a note killed under its gate"));
-    EXPECT_EQ (killed.levels[startBlock - 1], 0.0);
-    EXPECT_EQ (killed.states[startBlock - 1], ADSR::killed);
+    EXPECT_EQ (killed.levels[base.startAt - 1], 0.0);
+    EXPECT_EQ (killed.states[base.startAt - 1], ADSR::killed);
 }
 
 TEST (ADSR, ANextBlockIsTakenOnlyByTheEnvelopesOfTheStartItFollows)
@@ -394,6 +403,15 @@ TEST (ADSR, ANextBlockIsTakenOnlyByTheEnvelopesOfTheStartItFollows)
     const auto got = play ({ loud, loud, soft }, &shared);
     expectSameAs (got[1], walked (loud), "the second loud note");
     expectSameAs (got[2], walked (soft), "the soft note");
+
+    // A soft note starting a block later, its velocity then as loud as the first note's: the
+    // first's next block, kept before that start, is no block after it.
+    Story later = soft;
+    later.startAt = loud.startAt + 1;
+    later.nextVelocity = loud.velocity;
+    ADSR::ClearAnswer again;
+    const auto both = play ({ loud, later }, &again);
+    expectSameAs (both[1], walked (later), "the later soft note");
 }
 
 TEST (ADSR, AnEnvelopeSharingAnotherAnswerTakesNoBlockAfterAStartKeptInTheFirst)
@@ -454,5 +472,16 @@ TEST (ADSR, AnEmptyCallTakesNoKeptStart)
     first.process (&out, 0, &gate, &velocity, &trigger, p);
     second.process (&out, 0, &gate, &velocity, &trigger, p);
     EXPECT_EQ (second.getState(), ADSR::killed);
+    EXPECT_EQ (out, -1.0f);
+
+    // Nor does it read its buffers, not even an envelope that holds a kept start's state.
+    ADSR third;
+    third.prepare (1, 48000.0);
+    third.shareClearAnswer (&shared);
+    float block[64];
+    const std::vector<float> gates (64, 1.0f), velocities (64, 0.8f), triggers (64, 0.0f);
+    third.process (block, 64, gates.data(), velocities.data(), triggers.data(), p);
+    p.knownGate = -1.0f;
+    third.process (&out, 0, nullptr, nullptr, nullptr, p);
     EXPECT_EQ (out, -1.0f);
 }
