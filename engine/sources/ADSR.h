@@ -60,6 +60,11 @@ struct ADSRParameters
     still on its way, whose decay the closed form shows cannot arrive within the block, takes the
     decay's steps alone, without the questions the runs ask of every frame's inputs.
 
+    A note's first block from rest, and the block after it, follow from a handful of inputs (the
+    block's length, the velocity, the times and sustain). A chord's notes mostly start alike, so
+    the first envelope of a voice set to walk such a block keeps its frames and the state it left
+    in the answer the set shares, and the others with the same inputs take them.
+
     Times are limited below by 0.01 ms, sustain and velocity to 0..1 (NaN reads as 0).
 */
 class ADSR : public ProcessBlock
@@ -90,7 +95,9 @@ public:
         }
     };
 
-    // What a block walks through and leaves behind: everything a block may move.
+    // The state a block with its gate held up leaves: everything such a block may move (a gate
+    // fall's release level and a kill's fade level it leaves as they were), as a kept block
+    // hands it on.
     struct WalkState
     {
         bool previousGate = false;
@@ -167,7 +174,8 @@ public:
         uint64_t frames = 0;
     };
     // The count shared by a voice set's envelopes of one setting, with their last start from
-    // rest (kept there rather than in each envelope, whose state the voice fetches every block).
+    // rest and the block after it (kept there rather than in each envelope, whose state the
+    // voice fetches every block).
     struct ClearAnswer : ClearCount
     {
         StartAnswer start;
