@@ -19,7 +19,7 @@ void ADSR::prepare (int channels, double newSampleRate)
     ProcessBlock::prepare (channels, newSampleRate);
     level = 0.0f;
     // The rates depend on the sample rate.
-    decayRates.heldRateKept = releaseRates.heldRateKept = heldSlopeKnown = heldDecayRuns = false;
+    decayRates.heldRateKept = releaseRates.heldRateKept = heldSlopeKnown = heldDecayRuns = holdsKeptStart = false;
 }
 
 void ADSR::reset()
@@ -153,7 +153,7 @@ uint64_t ADSR::unarrivedFrames (double target, double distance) noexcept
     if (least != answer.least || f != answer.factor)
     {
         if (sharedClear != nullptr && least == sharedClear->least && f == sharedClear->factor)
-            answer = *sharedClear;
+            answer = *sharedClear; // its count alone
         else
         {
             answer.least = least;
@@ -161,7 +161,7 @@ uint64_t ADSR::unarrivedFrames (double target, double distance) noexcept
             const double frames = std::log (least) / std::log (f) * (1.0 - 1.0e-9) - 2.0;
             answer.frames = frames > 0.0 ? (uint64_t) std::min (frames, 0x1.0p30) : 0;
             if (sharedClear != nullptr)
-                *sharedClear = answer;
+                static_cast<ClearCount&> (*sharedClear) = answer;
         }
     }
     clearUntil = answer.frames;

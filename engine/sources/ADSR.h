@@ -60,6 +60,11 @@ struct ADSRParameters
     still on its way, whose decay the closed form shows cannot arrive within the block, takes the
     decay's steps alone, without the questions the runs ask of every frame's inputs.
 
+    A note's first block from rest, and the block after it, follow from a handful of inputs (the
+    block's length, the velocity, the times and sustain). A chord's notes mostly start alike, so
+    the first envelope of a voice set to walk such a block keeps its frames and the state it left
+    in the answer the set shares, and the others with the same inputs take them.
+
     Times are limited below by 0.01 ms, sustain and velocity to 0..1 (NaN reads as 0).
 */
 class ADSR : public ProcessBlock
@@ -75,14 +80,6 @@ public:
 
     static constexpr float silenceLevel = 1.0e-6f;
 
-    // How many frames after its anchor a decay is known not to arrive, for the last pair of
-    // inputs the count was worked out for (NaN: none yet). Each envelope keeps its own.
-    struct ClearAnswer
-    {
-        double least = std::numeric_limits<double>::quiet_NaN(), factor = std::numeric_limits<double>::quiet_NaN();
-        uint64_t frames = 0;
-    };
-
     // A held decay's inputs as the block's first frame gives them: equal ones give the same slope
     // (the same rounded sustain, velocity and rate; a buffered time and a constant one round
     // apart). Told apart bit for bit: equal bits give the very slope they gave, and the three
@@ -96,6 +93,92 @@ public:
             return sameBits (sustain, o.sustain) && sameBits (velocity, o.velocity) && sameBits (decayMs, o.decayMs)
                    && decayBuffered == o.decayBuffered;
         }
+    };
+
+    // The state a block with its gate held up leaves: everything such a block may move (a gate
+    // fall's release level and a kill's fade level it leaves as they were), as a kept block
+    // hands it on.
+    struct WalkState
+    {
+        bool previousGate = false;
+        int state = release;
+        double level = 0.0;
+        std::size_t restFrame = 0;
+        int anchorState = -1;
+        double anchorLevel = 0.0, anchorStep = 0.0, anchorTarget = 0.0, anchorFactor = 1.0;
+        uint64_t anchorFrames = 0;
+        std::array<double, 8> lanePowers {};
+        std::size_t laneOrigin = 0;
+        double laneStep = 1.0;
+        uint64_t clearUntil = 0;
+        bool clearKnown = false, heldSlopeKnown = false, heldDecayRuns = false;
+        SlopeInputs heldSlope;
+        float attackRate = 1.0f;
+        bool decayHeld = true, releaseHeld = true, decayRateKept = false, releaseRateKept = false;
+        float decayFirst = 0.0f, decayTime = 0.0f, decayRate = 0.0f;
+        float releaseFirst = 0.0f, releaseTime = 0.0f, releaseRate = 0.0f;
+    };
+
+    // A note's first block from rest (the gate up from the block's first frame to its last, no
+    // retrigger within it, the level at 0) walks the same whatever came before: its frames and
+    // the state it leaves follow from these inputs alone. A chord's notes mostly start alike
+    // (one velocity, one set of knobs, one block), so the first envelope to walk such a block
+    // keeps what it gave for the others. Blocks up to startFramesKept frames long.
+    static constexpr std::size_t startFramesKept = 128;
+    struct StartInputs
+    {
+        double sampleRate = 0.0; // 0: none kept yet
+        std::size_t frames = 0;
+        float attackMs = 0.0f, decayMs = 0.0f, sustain = 0.0f, velocity = 0.0f;
+        bool decayBuffered = false, outputUnread = false;
+        bool sameAs (const StartInputs& o) const noexcept
+        {
+            return sampleRate == o.sampleRate && frames == o.frames && sameBits (attackMs, o.attackMs)
+                   && sameBits (decayMs, o.decayMs) && sameBits (sustain, o.sustain) && sameBits (velocity, o.velocity)
+                   && decayBuffered == o.decayBuffered && outputUnread == o.outputUnread;
+        }
+    };
+    // The block after a kept start, for the envelopes that still hold the state the start left
+    // (the gate still up and nothing new, nothing else done to them in between): from that state
+    // it follows from these inputs alone. The attack time counts no more, the sample rate is the
+    // start's.
+    struct NextInputs
+    {
+        std::size_t frames = 0;
+        float decayMs = 0.0f, sustain = 0.0f, velocity = 0.0f;
+        bool decayBuffered = false, outputUnread = false;
+        bool sameAs (const NextInputs& o) const noexcept
+        {
+            return frames == o.frames && sameBits (decayMs, o.decayMs) && sameBits (sustain, o.sustain)
+                   && sameBits (velocity, o.velocity) && decayBuffered == o.decayBuffered && outputUnread == o.outputUnread;
+        }
+    };
+    struct StartAnswer
+    {
+        StartInputs inputs;
+        WalkState after;
+        std::array<float, startFramesKept> out {};
+        // Counts the starts kept, so that an envelope knows whose state it holds.
+        uint64_t generation = 0;
+        bool nextKept = false; // for this generation
+        NextInputs nextInputs;
+        WalkState afterNext;
+        std::array<float, startFramesKept> nextOut {};
+    };
+
+    // How many frames after its anchor a decay is known not to arrive, for the last pair of
+    // inputs the count was worked out for (NaN: none yet). Each envelope keeps its own.
+    struct ClearCount
+    {
+        double least = std::numeric_limits<double>::quiet_NaN(), factor = std::numeric_limits<double>::quiet_NaN();
+        uint64_t frames = 0;
+    };
+    // The count shared by a voice set's envelopes of one setting, with their last start from
+    // rest and the block after it (kept there rather than in each envelope, whose state the
+    // voice fetches every block).
+    struct ClearAnswer : ClearCount
+    {
+        StartAnswer start;
     };
 
     void prepare (int channels, double newSampleRate) override;
@@ -124,7 +207,11 @@ public:
     // Envelopes of one setting in a voice set (the amp envelopes of every voice, say) mostly ask
     // the same (a chord's notes decay alike): given an answer they share, the first to ask works
     // it out for the rest, so a chord's first notes need not each take the logarithms. Null: none.
-    void shareClearAnswer (ClearAnswer* shared) noexcept { sharedClear = shared; }
+    void shareClearAnswer (ClearAnswer* shared) noexcept
+    {
+        sharedClear = shared;
+        holdsKeptStart = false;
+    }
     // Fades out over 128 samples (from the velocity factor, or from the current level when that
     // is higher, so a zero velocity cannot leave a killed voice sounding); a new gate rise or a
     // retrigger restarts.
@@ -134,6 +221,7 @@ public:
         killStartLevel = level;
         anchorState = -1;
         heldDecayRuns = false;
+        holdsKeptStart = false;
     }
 
     State getState() const noexcept { return (State) state; }
@@ -159,6 +247,22 @@ private:
     };
     void timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept;
     float constantRate (float ms) const noexcept;
+    // An envelope at rest with its gate down, sharing answers: its block taken from the kept
+    // start when it is one (StartAnswer), else walked (and kept when it starts from rest).
+    void startFromRest (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
+                        const float* trigger, const ADSRParameters& p) noexcept;
+    // An envelope holding a kept start's state: its block taken from the kept next block when
+    // its inputs are those, else walked (and kept when it follows the start alike).
+    void nextAfterStart (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
+                         const float* trigger, const ADSRParameters& p) noexcept;
+    // The block as process walks it, past the shortcuts for a start from rest and the block after.
+    void walkBlock (float* out, std::size_t frames, const float* gate, const float* velocityFactor, const float* trigger,
+                    const ADSRParameters& p) noexcept;
+    // The inputs of a note's first block from rest (see StartAnswer), false for any other block.
+    bool startsFromRest (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
+                         const ADSRParameters& p, StartInputs& inputs) const noexcept;
+    WalkState walkState() const noexcept;
+    void takeWalkState (const WalkState& w) noexcept;
     // True when the envelope rests (released or killed, at 0) and nothing in the block starts it.
     bool restsThroughout (std::size_t n, const float* gate, const float* trigger, const ADSRParameters& p) const noexcept;
     // The gate's first frame: its known value when the gate holds one, else the buffer's.
@@ -269,7 +373,7 @@ private:
     uint64_t clearUntil = 0;
     bool clearKnown = false;
     // The last inputs of that count and its answer, and the answer shared with other envelopes.
-    ClearAnswer clearAnswer;
+    ClearCount clearAnswer;
     ClearAnswer* sharedClear = nullptr;
     // A held decay's first-frame inputs its slope (target and factor) was last found to match:
     // equal ones give the same slope, so a held note's blocks need not work it out again.
@@ -280,6 +384,11 @@ private:
     // moved the envelope since but those steps: its state, anchor, gate and slope are as that
     // block left them, so the next one asks only its slope's inputs and its frame count.
     bool heldDecayRuns = false;
+    // The state is the one the shared answer's start of generation startGeneration left, and
+    // nothing has moved it since (a held decay's steps alone cannot follow a start: heldDecayRuns
+    // is false after one).
+    bool holdsKeptStart = false;
+    uint64_t startGeneration = 0;
     float attackRate = 1.0f; // per sample, taken where the running attack started
     Rates decayRates, releaseRates;
     double releaseStartLevel = 1.0;

@@ -1,7 +1,8 @@
 // The envelope over a block: a voice at rest or a note settled on its sustain writes its level
 // at once, a held note's decay known not to arrive in the block takes its steps alone
 // (walksUnarrivedDecay), anything else is cut into runs of one gate value, each walked by
-// walkRun (both in ADSRWalk.cpp).
+// walkRun (both in ADSRWalk.cpp). A note's first block from rest, and the block after it, may be
+// taken from another envelope's (ADSRStart.cpp).
 
 #include "engine/sources/ADSR.h"
 
@@ -68,6 +69,21 @@ bool ADSR::restsThroughout (std::size_t n, const float* gate, const float* trigg
 void ADSR::process (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
                     const float* trigger, const ADSRParameters& p)
 {
+    // Only an envelope at rest with its gate down may start a note's first block from rest, and
+    // only one holding a kept start's state may take the block after it: any other goes on to
+    // the walk.
+    if (sharedClear != nullptr && ! previousGate && level == 0.0)
+        startFromRest (out, frames, gate, velocityFactor, trigger, p);
+    else if (holdsKeptStart)
+        nextAfterStart (out, frames, gate, velocityFactor, trigger, p);
+    else
+        walkBlock (out, frames, gate, velocityFactor, trigger, p);
+}
+
+void ADSR::walkBlock (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
+                      const float* trigger, const ADSRParameters& p) noexcept
+{
+    holdsKeptStart = false;
     const auto n = std::min (frames, Vec::workBufferSize);
 
     // A held note's decay on its way, known not to arrive in this block (a held chord's

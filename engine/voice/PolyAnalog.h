@@ -98,9 +98,6 @@ private:
     // starts: worked out again only when the layout changed (12 look-ups a block otherwise).
     uint64_t envelopeSharingLayout = 0;
     bool envelopeSharing = false;
-    // The envelopes' decay answers, one per envelope, shared by the voices (a chord's voices
-    // decay alike).
-    std::array<VornakDSP::ADSR::ClearAnswer, 3> envelopeAnswers;
     std::array<StateVariableFilter::DampingAnswer, 2> filterDamping; // filter 1's and filter 2's
     bool lfoTransportGiven = false;
     bool sumsPhasesAhead = true;
@@ -131,4 +128,8 @@ private:
         std::array<StateVariableFilter::SideBySideJob, kVoices> jobs;
         std::array<ScaledTerm, kVoices> terms;
     } renderLists;
+    // The envelopes' decay answers, one per envelope, shared by the voices (a chord's voices
+    // decay alike), with the chord's kept starts: last, as they are large and read rarely, so
+    // that the fields every block reads keep their lines and pages.
+    std::array<VornakDSP::ADSR::ClearAnswer, 3> envelopeAnswers;
 };
