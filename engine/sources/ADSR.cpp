@@ -31,12 +31,17 @@ void ADSR::reset()
     heldDecayRuns = false;
 }
 
+void ADSR::takeWalkState (const WalkState& w) noexcept
+{
+    static_cast<WalkState&> (*this) = w;
+}
+
 float ADSR::constantRate (float ms) const noexcept
 {
     return ms == 0.0f ? 1.0f : (float) (1000.0 / ((double) atLeastMinimumTime (ms) * sampleRate));
 }
 
-void ADSR::timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept
+void ADSR::timeToRate (const ParameterSignal& time, Rate& rates, std::size_t n) noexcept
 {
     if (! time.isBuffered())
     {
@@ -64,7 +69,7 @@ void ADSR::timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n)
         rates.heldRateKept = true;
         return;
     }
-    float* r = rates.buffer.data();
+    float* r = (&rates == &decayRates ? decayRateBuffer : releaseRateBuffer).data();
     for (std::size_t i = 0; i < n; ++i)
         r[i] = 1000.0f / (atLeastMinimumTime (time.buffer[i]) * fs);
 }
@@ -101,7 +106,7 @@ double ADSR::decayTarget (std::size_t i, double v, const ADSRParameters& p) noex
 {
     // A rate of 1 or more reaches the target in one frame.
     const double target = unitOrZero (p.sustain.at (i)) * v;
-    const double factor = 1.0 - std::min ((double) decayRates.at (i), 1.0);
+    const double factor = 1.0 - std::min ((double) decayRates.at (decayRateBuffer, i), 1.0);
     if (anchorState != decay || target != anchorTarget || factor != anchorFactor)
     {
         anchor (decay);
@@ -210,7 +215,7 @@ float ADSR::walkFrame (std::size_t i, const float* velocityFactor, const ADSRPar
             level = 0.0;
         if (level == 0.0)
             return 0.0f;
-        s = -releaseStartLevel * (double) releaseRates.at (i);
+        s = -releaseStartLevel * (double) releaseRates.at (releaseRateBuffer, i);
     }
     else
         s = -std::max (v, killStartLevel) / 128.0;

@@ -31,6 +31,94 @@ struct ADSRParameters
     bool outputUnread = false;
 };
 
+// The envelope's names its walk state (below) takes as well.
+struct ADSRTypes
+{
+    enum State
+    {
+        attack = 0,
+        decay = 1, // decay and sustain
+        release = 2,
+        killed = 4
+    };
+
+    // A held decay's inputs as the block's first frame gives them: equal ones give the same slope
+    // (the same rounded sustain, velocity and rate; a buffered time and a constant one round
+    // apart). Told apart bit for bit: equal bits give the very slope they gave, and the three
+    // questions then take no float compares with their NaN branches, in every envelope's block.
+    struct SlopeInputs
+    {
+        float sustain = 0.0f, velocity = 0.0f, decayMs = 0.0f;
+        bool decayBuffered = false;
+        bool sameAs (const SlopeInputs& o) const noexcept
+        {
+            return sameBits (sustain, o.sustain) && sameBits (velocity, o.velocity) && sameBits (decayMs, o.decayMs)
+                   && decayBuffered == o.decayBuffered;
+        }
+    };
+};
+
+// The envelope's settings: ahead of its walk state, so that the retrigger a held or resting block
+// asks shares the line that state starts on.
+struct ADSRSettings
+{
+    bool retrigger = false;
+};
+
+// The state a block with its gate held up leaves: everything such a block may move (a gate
+// fall's release level and a kill's fade level it leaves as they were). The envelope holds it
+// whole, so that a kept block hands it on in one assignment and a field added to it is handed on
+// with the rest.
+struct ADSRWalkState
+{
+    // Per-sample increments for a time in ms, one for the block while the time holds: the part a
+    // block leaves. The buffer of a time that moves is the envelope's own, outside the walk
+    // state, so a held time touches no buffer line.
+    struct Rate
+    {
+        float first = 0.0f; // the increment while held
+        // The last held time (ms) and its rate: a time at rest costs no division per block.
+        float heldTime = 0.0f, heldRate = 0.0f;
+        bool held = true;
+        bool heldRateKept = false;
+        float at (const Vec::AlignedBuffer& buffer, std::size_t i) const noexcept { return held ? first : buffer[i]; }
+    };
+
+    // What a held or resting block reads (the state, the level, the gate last seen) first, at
+    // the start: the rest is the walk's, which such a block never reaches.
+    bool previousGate = false;
+    int state = ADSRTypes::release;
+    // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step
+    // rather than a few samples early or late from accumulated rounding.
+    double level = 0.0;
+    std::size_t restFrame = 0;
+    // The running segment's anchor: the state it belongs to (−1: none), the level there, frames
+    // since, and the slope: the step of a linear segment, or the decay's target and factor.
+    int anchorState = -1;
+    double anchorLevel = 0.0, anchorStep = 0.0, anchorTarget = 0.0, anchorFactor = 1.0;
+    uint64_t anchorFrames = 0;
+    static constexpr std::size_t decayLanes = 8;
+    // Frame m after the anchor takes lanePowers[laneOf (m)]. The lanes are kept turned so that
+    // a held note's blocks start on lane 0: their steps are then whole, with no lanes left over
+    // at either end (turning them moves each lane's power, not its value).
+    std::array<double, decayLanes> lanePowers {};
+    std::size_t laneOrigin = 0;
+    double laneStep = 1.0;
+    uint64_t clearUntil = 0;
+    bool clearKnown = false;
+    // A held decay's first-frame inputs its slope (target and factor) was last found to match:
+    // equal ones give the same slope, so a held note's blocks need not work it out again.
+    // Forgotten where the slope is anchored anew or the sample rate changes.
+    ADSRTypes::SlopeInputs heldSlope;
+    bool heldSlopeKnown = false;
+    // The last block took the held decay's steps alone (walksUnarrivedDecay), and nothing has
+    // moved the envelope since but those steps: its state, anchor, gate and slope are as that
+    // block left them, so the next one asks only its slope's inputs and its frame count.
+    bool heldDecayRuns = false;
+    float attackRate = 1.0f; // per sample, taken where the running attack started
+    Rate decayRates, releaseRates;
+};
+
 /*
     The voice envelope: a linear attack to the velocity factor, an exponential decay towards
     sustain × velocity (each sample covers rate × the remaining distance), a linear release from
@@ -67,57 +155,12 @@ struct ADSRParameters
 
     Times are limited below by 0.01 ms, sustain and velocity to 0..1 (NaN reads as 0).
 */
-class ADSR : public ProcessBlock
+class ADSR : public ProcessBlock, public ADSRTypes, private ADSRSettings, private ADSRWalkState
 {
 public:
-    enum State
-    {
-        attack = 0,
-        decay = 1, // decay and sustain
-        release = 2,
-        killed = 4
-    };
+    using WalkState = ADSRWalkState;
 
     static constexpr float silenceLevel = 1.0e-6f;
-
-    // A held decay's inputs as the block's first frame gives them: equal ones give the same slope
-    // (the same rounded sustain, velocity and rate; a buffered time and a constant one round
-    // apart). Told apart bit for bit: equal bits give the very slope they gave, and the three
-    // questions then take no float compares with their NaN branches, in every envelope's block.
-    struct SlopeInputs
-    {
-        float sustain = 0.0f, velocity = 0.0f, decayMs = 0.0f;
-        bool decayBuffered = false;
-        bool sameAs (const SlopeInputs& o) const noexcept
-        {
-            return sameBits (sustain, o.sustain) && sameBits (velocity, o.velocity) && sameBits (decayMs, o.decayMs)
-                   && decayBuffered == o.decayBuffered;
-        }
-    };
-
-    // The state a block with its gate held up leaves: everything such a block may move (a gate
-    // fall's release level and a kill's fade level it leaves as they were), as a kept block
-    // hands it on.
-    struct WalkState
-    {
-        bool previousGate = false;
-        int state = release;
-        double level = 0.0;
-        std::size_t restFrame = 0;
-        int anchorState = -1;
-        double anchorLevel = 0.0, anchorStep = 0.0, anchorTarget = 0.0, anchorFactor = 1.0;
-        uint64_t anchorFrames = 0;
-        std::array<double, 8> lanePowers {};
-        std::size_t laneOrigin = 0;
-        double laneStep = 1.0;
-        uint64_t clearUntil = 0;
-        bool clearKnown = false, heldSlopeKnown = false, heldDecayRuns = false;
-        SlopeInputs heldSlope;
-        float attackRate = 1.0f;
-        bool decayHeld = true, releaseHeld = true, decayRateKept = false, releaseRateKept = false;
-        float decayFirst = 0.0f, decayTime = 0.0f, decayRate = 0.0f;
-        float releaseFirst = 0.0f, releaseTime = 0.0f, releaseRate = 0.0f;
-    };
 
     // A note's first block from rest (the gate up from the block's first frame to its last, no
     // retrigger within it, the level at 0) walks the same whatever came before: its frames and
@@ -233,19 +276,9 @@ public:
     std::size_t getRestFrame() const noexcept { return restFrame; }
 
 private:
-    // Per-sample increments for a time in ms, one for the block while the time holds. That one
-    // lives beside the flags rather than in the buffer: a held time then touches no buffer line.
-    struct Rates
-    {
-        Vec::AlignedBuffer buffer;
-        bool held = true;
-        float first = 0.0f; // the increment while held
-        // The last held time (ms) and its rate: a time at rest costs no division per block.
-        float heldTime = 0.0f, heldRate = 0.0f;
-        bool heldRateKept = false;
-        float at (std::size_t i) const noexcept { return held ? first : buffer[i]; }
-    };
-    void timeToRate (const ParameterSignal& time, Rates& rates, std::size_t n) const noexcept;
+    // The rates of the decay's or the release's time (decayRates or releaseRates: a moving time's go
+    // to its buffer).
+    void timeToRate (const ParameterSignal& time, Rate& rates, std::size_t n) noexcept;
     float constantRate (float ms) const noexcept;
     // An envelope at rest with its gate down, sharing answers: its block taken from the kept
     // start when it is one (StartAnswer), else walked (and kept when it starts from rest).
@@ -261,7 +294,9 @@ private:
     // The inputs of a note's first block from rest (see StartAnswer), false for any other block.
     bool startsFromRest (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
                          const ADSRParameters& p, StartInputs& inputs) const noexcept;
-    WalkState walkState() const noexcept;
+    const WalkState& walkState() const noexcept { return *this; }
+    // Out of line: inlined into the kept next block's branch, the copy is compiled as a string
+    // move, dearer than the vector moves it takes on its own.
     void takeWalkState (const WalkState& w) noexcept;
     // True when the envelope rests (released or killed, at 0) and nothing in the block starts it.
     bool restsThroughout (std::size_t n, const float* gate, const float* trigger, const ADSRParameters& p) const noexcept;
@@ -342,26 +377,6 @@ private:
         heldSlopeKnown = false;
     }
 
-    // What a held or resting block reads (the state, the level, the gate last seen) first, on
-    // one line: the rest is the walk's, which such a block never reaches.
-    bool retrigger = false;
-    bool previousGate = false;
-    int state = release;
-    // Kept in double so that a linear release of 22,050 steps lands on 0 on its last step
-    // rather than a few samples early or late from accumulated rounding.
-    double level = 0.0;
-    std::size_t restFrame = 0;
-    // The running segment's anchor: the state it belongs to (−1: none), the level there, frames
-    // since, and the slope: the step of a linear segment, or the decay's target and factor.
-    int anchorState = -1;
-    double anchorLevel = 0.0, anchorStep = 0.0, anchorTarget = 0.0, anchorFactor = 1.0;
-    uint64_t anchorFrames = 0;
-    static constexpr std::size_t decayLanes = 8;
-    // Frame m after the anchor takes lanePowers[laneOf (m)]. The lanes are kept turned so that
-    // a held note's blocks start on lane 0: their steps are then whole, with no lanes left over
-    // at either end (turning them moves each lane's power, not its value).
-    std::array<double, decayLanes> lanePowers {};
-    std::size_t laneOrigin = 0;
     std::size_t laneOf (uint64_t m) const noexcept { return (std::size_t) ((m - laneOrigin) % decayLanes); }
     void startLanesAt (uint64_t m) noexcept
     {
@@ -369,28 +384,18 @@ private:
             turnLanesToStartAt (m);
     }
     void turnLanesToStartAt (uint64_t m) noexcept;
-    double laneStep = 1.0;
-    uint64_t clearUntil = 0;
-    bool clearKnown = false;
-    // The last inputs of that count and its answer, and the answer shared with other envelopes.
+
+    // The last inputs of the clear count (clearUntil) and its answer, and the answer shared with
+    // other envelopes.
     ClearCount clearAnswer;
     ClearAnswer* sharedClear = nullptr;
-    // A held decay's first-frame inputs its slope (target and factor) was last found to match:
-    // equal ones give the same slope, so a held note's blocks need not work it out again.
-    // Forgotten where the slope is anchored anew or the sample rate changes.
-    SlopeInputs heldSlope;
-    bool heldSlopeKnown = false;
-    // The last block took the held decay's steps alone (walksUnarrivedDecay), and nothing has
-    // moved the envelope since but those steps: its state, anchor, gate and slope are as that
-    // block left them, so the next one asks only its slope's inputs and its frame count.
-    bool heldDecayRuns = false;
     // The state is the one the shared answer's start of generation startGeneration left, and
     // nothing has moved it since (a held decay's steps alone cannot follow a start: heldDecayRuns
     // is false after one).
     bool holdsKeptStart = false;
     uint64_t startGeneration = 0;
-    float attackRate = 1.0f; // per sample, taken where the running attack started
-    Rates decayRates, releaseRates;
+    // The rates of a time that moves through the block, frame by frame.
+    Vec::AlignedBuffer decayRateBuffer, releaseRateBuffer;
     double releaseStartLevel = 1.0;
     double killStartLevel = 0.0;
 };

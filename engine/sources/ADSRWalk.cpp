@@ -521,10 +521,13 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
     if (! p.velocityHeld)
         for (std::size_t k = from + 1; k < to; ++k)
             changes += velocityFactor[k] != velocity;
-    for (const auto* rates : { &decayRates, &releaseRates })
-        if (! rates->held)
+    const auto countMoves = [&changes, from, to] (const Rate& rates, const float* buffer) {
+        if (! rates.held)
             for (std::size_t k = from + 1; k < to; ++k)
-                changes += rates->buffer[k] != rates->buffer[from];
+                changes += buffer[k] != buffer[from];
+    };
+    countMoves (decayRates, decayRateBuffer);
+    countMoves (releaseRates, releaseRateBuffer);
     if (p.sustain.moves())
         for (std::size_t k = from + 1; k < to; ++k)
             changes += p.sustain.buffer[k] != p.sustain.buffer[from];
@@ -619,7 +622,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         }
         if (level != 0.0)
         {
-            const double s = -releaseStartLevel * (double) releaseRates.at (from);
+            const double s = -releaseStartLevel * (double) releaseRates.at (releaseRateBuffer, from);
             slope (release, s);
             double x = level;
             uint64_t m = anchorFrames;
