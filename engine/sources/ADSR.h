@@ -291,6 +291,13 @@ private:
     // The block as process walks it, past the shortcuts for a start from rest and the block after.
     void walkBlock (float* out, std::size_t frames, const float* gate, const float* velocityFactor, const float* trigger,
                     const ADSRParameters& p) noexcept;
+    // A block a kept answer may stand for: short enough to keep, the gate up from its first frame
+    // to its last with no retrigger, the velocity, decay time and sustain holding.
+    bool holdsUpAlike (std::size_t n, const float* gate, const float* trigger, const ADSRParameters& p) const noexcept
+    {
+        return n > 0 && n <= startFramesKept && p.gateHeld && p.velocityHeld && firstGate (gate, p) == 1.0f
+               && ! (trigger != nullptr && retrigger) && ! p.decay.moves() && ! p.sustain.moves();
+    }
     // The inputs of a note's first block from rest (see StartAnswer), false for any other block.
     bool startsFromRest (std::size_t n, const float* gate, const float* velocityFactor, const float* trigger,
                          const ADSRParameters& p, StartInputs& inputs) const noexcept;

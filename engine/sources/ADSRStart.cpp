@@ -15,9 +15,7 @@ bool ADSR::startsFromRest (std::size_t n, const float* gate, const float* veloci
     // 0 whatever the state was, and nothing after it ends or restarts the note. The attack time
     // counts at frame 0 alone, and the release time goes unused (the rates a block uses are
     // worked out in it): neither is asked whether it moves.
-    if (! (n > 0 && n <= startFramesKept && ! previousGate && level == 0.0 && p.gateHeld && p.velocityHeld
-           && firstGate (gate, p) == 1.0f && ! (trigger != nullptr && retrigger) && ! p.decay.moves()
-           && ! p.sustain.moves()))
+    if (! (! previousGate && level == 0.0 && holdsUpAlike (n, gate, trigger, p)))
         return false;
     inputs = { sampleRate,          n,
                p.attack.at (0),     p.decay.at (0),
@@ -64,9 +62,7 @@ void ADSR::nextAfterStart (float* out, std::size_t n, const float* gate, const f
     // The gate held up through the block with no retrigger, the decay time and sustain holding:
     // from the start's state the block follows from these inputs alone.
     auto& kept = sharedClear->start;
-    if (! (startGeneration == kept.generation && n > 0 && n <= startFramesKept && p.gateHeld && p.velocityHeld
-           && firstGate (gate, p) == 1.0f && ! (trigger != nullptr && retrigger) && ! p.decay.moves()
-           && ! p.sustain.moves()))
+    if (! (startGeneration == kept.generation && holdsUpAlike (n, gate, trigger, p)))
     {
         walkBlock (out, n, gate, velocityFactor, trigger, p);
         return;
