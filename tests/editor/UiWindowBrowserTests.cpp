@@ -4,6 +4,7 @@
 #include "presets/UserPresetFolder.h"
 #include "tools/snapshot/XScreen.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -35,13 +36,17 @@ namespace
         return names;
     }
 
-    /** Pixels of the area that are text (bright on the dark rows), as a mask of 0 and 1. */
+    /** Pixels of the area that are text (near white, on the grey rows or the blue selected one),
+        as a mask of 0 and 1. */
     std::vector<uint8_t> textMask (const juce::Image& image, juce::Rectangle<int> area)
     {
         std::vector<uint8_t> mask;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                mask.push_back (image.getPixelAt (x, y).getBrightness() > 0.55f ? 1 : 0);
+            {
+                const auto c = image.getPixelAt (x, y);
+                mask.push_back (std::min ({ c.getRed(), c.getGreen(), c.getBlue() }) > 150 ? 1 : 0);
+            }
         return mask;
     }
 
@@ -171,7 +176,7 @@ struct UiWindowBrowser : EditorFixture
 };
 
 //==================================================================================================
-TEST_F (UiWindowBrowser, ArrowKeysBrowseTheListAfterAClickOnARowAsRightAfterOpening)
+TEST_F (UiWindowBrowser, ArrowKeysBrowseTheListAfterAClickOnARowAndStrayKeysStillChangeNothing)
 {
     ASSERT_TRUE (Gui::screenIsLargeEnough());
     show();
@@ -219,15 +224,10 @@ TEST_F (UiWindowBrowser, ArrowKeysBrowseTheListAfterAClickOnARowAsRightAfterOpen
     EXPECT_TRUE (Gui::pumpUntil ([&] { return directories.getLastRowSelected() == 2; }));
     key ("Up");
     EXPECT_TRUE (Gui::pumpUntil ([&] { return directories.getLastRowSelected() == 1; }));
-}
 
-TEST_F (UiWindowBrowser, AfterAClickOnARowTheKeysOfAStrayHandChangeNothing)
-{
-    ASSERT_TRUE (Gui::screenIsLargeEnough());
-    show();
-    openBrowser();
-    auto& list = browser().presetListBox;
-
+    // The list keeps the keyboard only for browsing: after a click on a row the keys of a stray
+    // hand change nothing.
+    selectDirectory ("ALL");
     for (const int row : { 2, 5 })
     {
         clickRow (list, row);
@@ -293,7 +293,8 @@ TEST_F (UiWindowBrowser, SaveAsRefusesNamesWindowsCannotStoreAndSaysWhyWhileTypi
         ASSERT_TRUE (XScreen::typeText (c.typed));
         ASSERT_TRUE (Gui::pumpUntil ([&] { return dialog.nameField.getText() == c.typed; }))
             << dialog.nameField.getText();
-        EXPECT_EQ (dialog.titleLabel.getText(), c.said);
+        // The field reports its change from the message loop.
+        EXPECT_TRUE (Gui::pumpUntil ([&] { return dialog.titleLabel.getText() == c.said; })) << dialog.titleLabel.getText();
         EXPECT_FALSE (dialog.saveButton.isEnabled());
 
         key ("Return");
@@ -314,7 +315,7 @@ TEST_F (UiWindowBrowser, SaveAsRefusesNamesWindowsCannotStoreAndSaysWhyWhileTypi
         dialog.nameField.clear();
         ASSERT_TRUE (XScreen::typeText (fine));
         ASSERT_TRUE (Gui::pumpUntil ([&] { return dialog.nameField.getText() == fine; }));
-        EXPECT_TRUE (dialog.saveButton.isEnabled());
+        EXPECT_TRUE (Gui::pumpUntil ([&] { return dialog.saveButton.isEnabled(); }));
         key ("Return");
         EXPECT_TRUE (Gui::pumpUntil ([&] { return ! dialog.isVisible(); }));
         EXPECT_TRUE (userPresetFolder().getChildFile (juce::String (fine) + ".pexset").existsAsFile());
@@ -339,7 +340,9 @@ TEST_F (UiWindowBrowser, FilesNamedSoAreStillListedAndLoadAndSaveAsksForANewName
         ASSERT_GE (row, 0) << "not listed";
         clickRow (browser().presetListBox, row);
         ASSERT_TRUE (Gui::pumpUntil ([&] { return loaded() == presetInRow (row); })) << "not loaded";
-        EXPECT_EQ (editor->header->presetNameButton.getButtonText(), shown);
+        // The header takes the name on its next tick.
+        EXPECT_TRUE (Gui::pumpUntil ([&] { return editor->header->presetNameButton.getButtonText() == shown; }))
+            << editor->header->presetNameButton.getButtonText();
 
         // "SAVE" would overwrite the file under its name: it asks for another one instead.
         const auto file = userPresetFolder().getChildFile (name + ".pexset");
@@ -427,8 +430,8 @@ TEST_F (UiWindowBrowser, GreekCyrillicAndChineseNamesDrawAsLettersInTheListAndTh
     ASSERT_TRUE (Gui::pumpUntil ([&] { return loaded() == presetInRow (row); }));
     click (browser().doneButton);
     ASSERT_TRUE (Gui::pumpUntil ([&] { return ! browser().isVisible(); }));
+    EXPECT_TRUE (Gui::pumpUntil ([&] { return editor->header->presetNameButton.getButtonText() == names[1]; }));
     Gui::writePng (screenOf (*editor->header), "header-chinese-name");
-    EXPECT_EQ (editor->header->presetNameButton.getButtonText(), names[1]);
 }
 
 TEST_F (UiWindowBrowser, AUserPresetNamedLikeAFactoryPresetIsToldApartInTheList)
@@ -450,10 +453,16 @@ TEST_F (UiWindowBrowser, AUserPresetNamedLikeAFactoryPresetIsToldApartInTheList)
     auto& list = browser().presetListBox;
     list.scrollToEnsureRowIsOnscreen (std::max (factory, user));
     list.scrollToEnsureRowIsOnscreen (std::min (factory, user));
-    const auto picture = screenOf (list);
     Gui::writePng (screenOf (browser()), "browser-user-and-factory-preset-of-one-name");
 
-    const auto rowOf = [&] (int r) { return list.getRowPosition (r, true).reduced (0, 2); };
+    // Neither row selected, so both are drawn on grey; the text beside the star compared.
+    list.deselectAllRows();
+    const auto picture = screenOf (list);
+    const auto rowOf = [&] (int r)
+    {
+        const auto row = list.getRowPosition (r, true);
+        return row.withTrimmedLeft (row.getHeight() + 2).reduced (0, 2);
+    };
     EXPECT_GT (differences (textMask (picture, rowOf (factory)), textMask (picture, rowOf (user))), 30)
         << "the two rows read alike";
 
