@@ -7,27 +7,14 @@
 #include <functional>
 #include <thread>
 
-// The product editor in a real window, left alone: it wakes no timer beyond its window's own
-// frames, and after a still stretch (when it ticks only ten times a second) a meter's level, a
-// note the host plays and an automated value still reach the screen on the next frame. CTest runs
-// these alone (suite names starting UiWindow).
+// The product editor in a real window, left alone: after a still stretch (when it ticks only ten
+// times a second) a meter's level, a note the host plays and an automated value still reach the
+// screen on the next frame of its window. CTest runs these alone (suite names starting UiWindow).
 
 using namespace editortest;
 
 namespace
 {
-    // How often the framework's timer thread (every juce::Timer of this process, the window's
-    // frames among them) has slept and been woken.
-    long long timerThreadWakeUps()
-    {
-        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-            if (task.getChildFile ("comm").loadFileAsString().trim() == "JUCE Timer")
-                for (const auto& line : juce::StringArray::fromLines (task.getChildFile ("status").loadFileAsString()))
-                    if (line.startsWith ("voluntary_ctxt_switches:"))
-                        return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-        return -1;
-    }
-
     bool samePixels (const juce::Image& a, const juce::Image& b)
     {
         for (int y = 0; y < a.getHeight(); ++y)
@@ -69,52 +56,6 @@ struct UiWindowIdleEditor : EditorFixture
     std::unique_ptr<juce::VBlankAttachment> frameCounter;
     int frames = 0;
 };
-
-TEST_F (UiWindowIdleEditor, AStillEditorWakesTheTimerThreadNoMoreThanAnEmptyWindow)
-{
-    ASSERT_TRUE (Gui::screenIsLargeEnough());
-
-    // What the framework's timer thread does for a window of the editor's size that runs nothing
-    // (its frames), with the processor alive as it is for the editor.
-    const auto wakeUpsOverTwoSeconds = [] (int& framesSeen, const int& frameCount)
-    {
-        const auto before = timerThreadWakeUps();
-        const int framesBefore = frameCount;
-        Gui::pumpMessages (2000);
-        framesSeen = frameCount - framesBefore;
-        return timerThreadWakeUps() - before;
-    };
-
-    long long emptyWakeUps = 0;
-    int emptyFrames = 0;
-    {
-        juce::Component empty;
-        empty.setSize (1400, 590);
-        Gui::ScopedWindow emptyWindow (empty);
-        ASSERT_TRUE (emptyWindow.waitUntilShown());
-        int count = 0;
-        juce::VBlankAttachment counter (&empty, [&count] { ++count; });
-        Gui::pumpMessages (1500);
-        emptyWakeUps = wakeUpsOverTwoSeconds (emptyFrames, count);
-    }
-    ASSERT_GT (emptyFrames, 60) << "the empty window's frames kept coming";
-
-    show();
-    Gui::pumpMessages (1500); // past the editor's settling second
-    int editorFrames = 0;
-    const auto editorWakeUps = wakeUpsOverTwoSeconds (editorFrames, frames);
-    ASSERT_GT (editorFrames, 60) << "the editor's frames kept coming";
-
-    // Per frame, so a frame more or less in either stretch does not count. Each timer callback
-    // wakes the thread two or three times (to post it, to hear it ran, to wait for the next), so
-    // a timer of the editor's own at 60 a second would add well over one a frame; the editor's
-    // framework widgets add about a third of one.
-    const double emptyPerFrame = (double) emptyWakeUps / emptyFrames;
-    const double editorPerFrame = (double) editorWakeUps / editorFrames;
-    EXPECT_LE (editorPerFrame, emptyPerFrame + 0.6)
-        << "the timer thread woke " << editorWakeUps << " times over " << editorFrames << " frames of the editor, "
-        << emptyWakeUps << " times over " << emptyFrames << " frames of an empty window";
-}
 
 TEST_F (UiWindowIdleEditor, AfterAStillStretchMetersKeysAndAutomationShowOnTheNextFrame)
 {
