@@ -125,9 +125,12 @@ namespace
             thread.join();
         }
 
+        std::atomic<int> threadId { 0 };
+
     private:
         void run()
         {
+            threadId = (int) syscall (SYS_gettid);
             juce::AudioBuffer<float> buffer (2, 512);
             juce::MidiBuffer midi;
             auto next = juce::Time::getMillisecondCounterHiRes();
@@ -228,7 +231,8 @@ namespace
             const auto was = before.find (tid);
             const auto wakes = (double) (now.wakeUps - (was != before.end() ? was->second.wakeUps : 0)) / elapsed;
             const auto cpuShare = 100.0 * (now.cpuSeconds - (was != before.end() ? was->second.cpuSeconds : 0.0)) / elapsed;
-            const bool module = hostThreads.find (tid) == hostThreads.end();
+            // The host's audio thread came after the module, but is the host's.
+            const bool module = hostThreads.find (tid) == hostThreads.end() && (audio == nullptr || tid != audio->threadId.load());
             if (tid == samplerThread.load())
                 continue;
             if (tid == mainThread)
