@@ -11,8 +11,9 @@
 // Run bare, it measures every case in a process of its own for each of the two modules (the
 // product's and the empty baseline plug-in built beside this tool on the same framework) and
 // prints one table; --check runs the short form CI runs and fails when the product's module
-// wakes its timer thread more than the baseline's does (editor open) or keeps waking it beyond
-// what the framework's own tree-state timer costs (editor closed). With no editor, the module's
+// wakes its timer thread far more than the baseline's does (editor open: a timer of its own at
+// 60 a second adds some 200 wake-ups a second; the count swings by 100 with the machine's load)
+// or keeps waking it beyond what the framework's own tree-state timer costs (editor closed). With no editor, the module's
 // message thread of its own (the framework's, polling every millisecond while no host loop is
 // attached) wakes alike for both modules and is only reported.
 //
