@@ -1,6 +1,6 @@
 // The processor's making and its host parameters: the tree state built from the engine's table,
-// the texts a host types back into values, the changes the tree state reports, the timer's work
-// and the settings file behind the favourites. The rest of the processor lies beside it:
+// the texts a host types back into values, the changes the tree state reports, the message-thread
+// work posted for the host and the preset list, and the settings file behind the favourites. The rest of the processor lies beside it:
 //   PluginProcessorPrepare.cpp      bus layout, the usable rates and prepare
 //   PluginProcessorBlocks.cpp       the transport, and host blocks cut at the MIDI events the engine reads
 //   PluginProcessorUserActions.cpp  randomise, undo and redo, each one user action and one host gesture
@@ -92,7 +92,7 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
 
 PluginProcessor::~PluginProcessor()
 {
-    stopTimer();
+    cancelPendingUpdate();
 
     // The favourites go out while the settings file still exists; the manager then stops its
     // scan before the settings file and the engine it may refer to go away.
@@ -178,7 +178,23 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
     }
 }
 
-void PluginProcessor::timerCallback()
+void PluginProcessor::queueHostUpdate (int32_t index, float plainValue)
+{
+    pendingHostUpdates[index] = plainValue;
+    requestMessageThreadWork();
+}
+
+void PluginProcessor::requestMessageThreadWork()
+{
+    triggerAsyncUpdate();
+}
+
+void PluginProcessor::handleAsyncUpdate()
+{
+    runMessageThreadWork();
+}
+
+void PluginProcessor::runMessageThreadWork()
 {
     for (const auto& [index, value] : pendingHostUpdates)
     {

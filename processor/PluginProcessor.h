@@ -26,9 +26,13 @@ class ParameterList;
     at the first frame of the part it receives; a part longer than the engine's 4096-frame
     buffers is rendered in successive pieces, its MIDI going with the first piece.
 
-    Message thread. The 16 ms timer flushes queued host updates and runs the preset list's
-    housekeeping (sorting, re-reading the favourites from disk), which must never run inside a
-    block.
+    Message thread. What the host must hear from the processor (values queued for it) and the
+    preset list's housekeeping (sorting, re-reading the favourites from disk, which must never
+    run inside a block) are delivered by one message posted when there is something to do,
+    never by a running timer: a plug-in nobody looks at wakes nobody. Posting a message takes
+    the queue's lock and may allocate, so only message-thread code asks for it (a queued value,
+    the construction's first sort); the audio thread never does. Whatever the editor needs
+    besides, its own tick reads.
 
     Host threads. A host may save and restore the state from a thread of its own. A save reads
     only the parameters' atomic values; a restore replaces the tree state under `stateLock`,
@@ -40,7 +44,7 @@ class ParameterList;
 class PluginProcessor : public juce::AudioProcessor,
                         public PresetManagerDelegate,
                         public juce::AudioProcessorValueTreeState::Listener,
-                        public juce::Timer
+                        private juce::AsyncUpdater
 {
 public:
     PluginProcessor (std::unique_ptr<DSPKernel> kernel, const juce::String& productIdentifier,
@@ -110,7 +114,17 @@ public:
     juce::ValueTree copyState() override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void timerCallback() override;
+
+    /** Message thread: a value for the host, sent to it (one gesture) by the message this posts. */
+    void queueHostUpdate (int32_t index, float plainValue);
+
+    /** Message thread: asks for runMessageThreadWork() through one posted message; asking again
+        before it runs adds nothing. */
+    void requestMessageThreadWork();
+
+    /** Message thread: sends the queued values to the host and runs the preset list's
+        housekeeping when it is due. What the posted message runs. */
+    void runMessageThreadWork();
 
     /** The plain value the tree state holds for the table entry at `index` (0 for a display entry). */
     float getParameterValue (int index) const;
@@ -140,7 +154,7 @@ public:
     bool hasSavedEditorSize = false;
     float savedEditorWidth = -1.0f, savedEditorHeight = -1.0f;
     juce::String helpAddress, latestVersion;
-    std::map<int32_t, float> pendingHostUpdates; // message thread only
+    std::map<int32_t, float> pendingHostUpdates; // message thread only; see queueHostUpdate
     std::unique_ptr<juce::PropertiesFile> settings;
 
     /** Held while the tree state is replaced (a restored state, a loaded preset) and through a
@@ -152,6 +166,8 @@ protected:
     void updateTransport();
 
 private:
+    void handleAsyncUpdate() override;
+
     /*  A user action of the processor's own (undo, redo, randomise, a preset load) reaches the
         host as one gesture: while one lives, the first change of each host parameter on its
         thread begins the parameter's gesture, and its end ends them all. parameterChanged() runs

@@ -134,6 +134,12 @@ public:
     bool isModulated (int index) const noexcept;
     void setModulated (int index, bool modulated) noexcept;
 
+    /** Message thread: whether any output element or modulated flag differs, bit for bit, from
+        what `seen` holds (the first call, with `seen` empty, answers true); `seen` then holds
+        them as they are. Some hundred relaxed loads: the editor asks on every frame so that a
+        display nothing moves costs it no refresh. */
+    bool displayDiffersFrom (std::vector<float>& seen) const;
+
     //==============================================================================================
     TempoInfo tempoInfo;
     PlayState playState;

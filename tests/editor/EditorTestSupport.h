@@ -82,7 +82,7 @@ struct EditorFixture : ::testing::Test
     void tick (int ticks = 1)
     {
         for (int i = 0; i < ticks; ++i)
-            editor->timerCallback();
+            editor->tick();
     }
 
     Section* sectionTitled (const std::string& title) const

@@ -275,7 +275,7 @@ namespace
             if (editor == nullptr)
                 throw Failure ("this build makes no product editor to take positions from");
             editor->setSize (o.width, o.height);
-            editor->timerCallback(); // the rules that grey or swap controls, as the module applies them
+            editor->tick(); // the rules that grey or swap controls, as the module applies them
         }
 
         juce::Point<int> centreOf (const juce::Component& c) const
