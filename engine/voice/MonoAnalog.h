@@ -906,8 +906,12 @@ inline bool MonoAnalog::updateActive()
     const bool atRest = ampEnvelope.getLevel() == 0.0f && signals.gate.current == 0.0f;
     if (atRest && ! rested)
         restFromNote();
-    rested = atRest;
     sounding = ! atRest || pendingCount > 0;
+    // A voice at rest that still runs this block (an event waits: in mono, the release a lifted
+    // pedal or a last key sends to a voice already silent) moves its oscillators and filters on
+    // by the block's length, so it counts as rested only once it is reset again: otherwise its
+    // next note would start wherever the host's block lengths left it.
+    rested = atRest && ! sounding;
     return sounding;
 }
 
