@@ -354,3 +354,52 @@ TEST (HostedPlaying, ChannelBendMovesOnlyItsNoteWithA12Point5MillisecondRamp)
         EXPECT_NEAR (toneAmplitude (s.out, after, 8192, hzOfNote (79)) / low, 1.0, 0.005);
     }
 }
+
+// A host restores the module's state (a project reopened, an undo in the host, a preset load
+// through the host) while keys are down: the restore clears the sound, and the keys held through
+// it stay silent. The next note (played, then let go), the releases of the old keys and the
+// pedal coming up afterwards sound only what is played after the restore, in poly and in mono
+// (where the old keys would otherwise come back as the note to fall back to).
+TEST (HostedPlaying, KeysHeldAcrossAStateRestoreStaySilentWhenTheNextNotesCome)
+{
+    const int oldKeys[] { 48, 55, 62 };
+    for (const bool poly : { true, false })
+        for (const bool pedal : { false, true })
+        {
+            SCOPED_TRACE (std::string (poly ? "poly" : "mono") + (pedal ? ", pedal held" : ""));
+            HostedSession s (poly);
+            ASSERT_TRUE (s.ok());
+            const auto saved = HostedPexis::componentState (*s.plugin);
+            s.render (4096);
+
+            const int64_t start = s.position, restore = start + 16384, next = restore + 8192;
+            const int64_t nextOff = next + 16384, oldOff = nextOff + 4096, after = oldOff + 4096;
+            if (pedal)
+                s.at (start, juce::MidiMessage::controllerEvent (1, 64, 127));
+            for (const int key : oldKeys)
+                s.at (start + 3 * key, juce::MidiMessage::noteOn (1, key, (juce::uint8) 100));
+            s.render (restore - start);
+            for (const int key : oldKeys)
+                ASSERT_GT (toneAmplitude (s.out, restore - 8192, 8192, hzOfNote (key)), poly || key == 62 ? 0.05 : -1.0) << key;
+
+            HostedPexis::restoreComponentState (*s.plugin, saved);
+            s.at (next, juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100));
+            s.at (nextOff, juce::MidiMessage::noteOff (1, 67));
+            for (const int key : oldKeys)
+                s.at (oldOff, juce::MidiMessage::noteOff (1, key));
+            if (pedal)
+                s.at (after, juce::MidiMessage::controllerEvent (1, 64, 0));
+            s.render (after + 16384 - restore);
+
+            // Through the restore's fade the old keys leave; from then on only 67 may sound.
+            EXPECT_LT (peakOf (s.out, restore + 2048, next), 1e-6) << "silent until the next note";
+            const double played = toneAmplitude (s.out, next + 4096, 8192, hzOfNote (67));
+            EXPECT_GT (played, 0.05) << "the note played after the restore sounds";
+            for (const int key : oldKeys)
+            {
+                EXPECT_LT (toneAmplitude (s.out, next + 4096, 8192, hzOfNote (key)), 1e-4) << key << " beside the new note";
+                EXPECT_LT (toneAmplitude (s.out, nextOff + 1024, 2048, hzOfNote (key)), 1e-4) << key << " once it is let go";
+                EXPECT_LT (toneAmplitude (s.out, after, 8192, hzOfNote (key)), 1e-4) << key << " after its key and the pedal went up";
+            }
+        }
+}
