@@ -42,7 +42,8 @@ class VornakAnalogParameterList;
         → × balance → × level
 
     Unison runs 1..6 copies of oscillators 1 and 2, each with its own phase per channel, detuned
-    by ±0.5, ±0.25, ±0.1667 × "UnisonDetune" semitones and scaled by g = −3 dB − 1.5 dB per extra
+    by ±0.5, ±0.25, ±0.1667 × "UnisonDetune" semitones (an even count shifted by the offsets' mean,
+    so that every count centres on the note played) and scaled by g = −3 dB − 1.5 dB per extra
     copy (0.708 for one copy, 0.298 for six). The ring product stays unscaled.
 
     The mixes are the centred dry/wet form: 50 % passes both inputs at full level, 0 % only the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <utility>
 #include <vector>
 
@@ -402,4 +403,75 @@ TEST (HostedPlaying, KeysHeldAcrossAStateRestoreStaySilentWhenTheNextNotesCome)
                 EXPECT_LT (toneAmplitude (s.out, after, 8192, hzOfNote (key)), 1e-4) << key << " after its key and the pedal went up";
             }
         }
+}
+
+namespace
+{
+// The pitches (in cents from `note`) of the sines that sound in out[from, from + length): the
+// peaks of a Blackman-Harris-windowed spectrum scanned cent by cent over ±80 cents, each
+// refined by a parabola through its three scan points, where it stands within 12 dB of the
+// strongest.
+std::vector<double> sinePitchesInCents (const std::vector<float>& out, int64_t from, int length, double note)
+{
+    std::vector<double> windowed ((std::size_t) length);
+    for (int i = 0; i < length; ++i)
+    {
+        const double x = 2.0 * juce::MathConstants<double>::pi * i / (length - 1);
+        windowed[(std::size_t) i] = out[(std::size_t) (from + i)]
+                                    * (0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2 * x) - 0.01168 * std::cos (3 * x));
+    }
+    std::vector<double> level;
+    for (int c = -80; c <= 80; ++c)
+    {
+        // The DFT at one frequency by a turning phasor, renormalised now and then.
+        const double w = 2.0 * juce::MathConstants<double>::pi * hzOfNote (note + c * 0.01) / kRate;
+        const std::complex<double> step (std::cos (w), -std::sin (w));
+        std::complex<double> phasor (1.0, 0.0), sum (0.0, 0.0);
+        for (int i = 0; i < length; ++i)
+        {
+            sum += windowed[(std::size_t) i] * phasor;
+            phasor *= step;
+            if ((i & 1023) == 1023)
+                phasor /= std::abs (phasor);
+        }
+        level.push_back (20.0 * std::log10 (std::abs (sum) + 1e-12));
+    }
+    const double top = *std::max_element (level.begin(), level.end());
+    std::vector<double> cents;
+    for (std::size_t i = 1; i + 1 < level.size(); ++i)
+        if (level[i] > level[i - 1] && level[i] >= level[i + 1] && level[i] > top - 12.0)
+        {
+            const double a = level[i - 1], b = level[i], c = level[i + 1];
+            cents.push_back ((double) i + 0.5 * (a - c) / (a - 2.0 * b + c) - 80.0);
+        }
+    return cents;
+}
+} // namespace
+
+// Unison copies spread around the note played, whatever their count: at full detune each copy is
+// a sine of its own pitch, and the copies' pitches average to the note within a tenth of a cent,
+// spanning a semitone (two copies a half, as the first pair has always been apart) for every count
+// from 2 to 6.
+TEST (HostedPlaying, UnisonCopiesCentreOnThePlayedNoteForEveryCount)
+{
+    for (int copies = 2; copies <= 6; ++copies)
+    {
+        SCOPED_TRACE (std::to_string (copies) + " copies");
+        HostedSession s (true);
+        ASSERT_TRUE (s.ok());
+        s.set ("UnisonVoiceCount", (float) copies);
+        s.set ("UnisonDetune", 100.0f);
+        s.render (4096);
+        const int64_t start = s.position;
+        s.at (start, juce::MidiMessage::noteOn (1, 93, (juce::uint8) 100));
+        s.render (2 * 44100 + 22050);
+
+        const auto cents = sinePitchesInCents (s.out, start + 22050, 2 * 44100, 93.0);
+        ASSERT_EQ ((int) cents.size(), copies);
+        double sum = 0.0;
+        for (const double c : cents)
+            sum += c;
+        EXPECT_NEAR (sum / copies, 0.0, 0.1) << "centre in cents";
+        EXPECT_NEAR (cents.back() - cents.front(), copies == 2 ? 50.0 : 100.0, 0.2) << "span in cents";
+    }
 }
