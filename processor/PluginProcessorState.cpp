@@ -200,7 +200,10 @@ void PluginProcessor::replaceState (const juce::ValueTree& incoming, bool asUser
     }
 
     // Only now that every new value is posted: the engine clears its sound and takes the new
-    // values without a glide at the start of its next block.
+    // values without a glide at the start of its next block. A host's restore replaces the
+    // session's sound outright: the keys held through it end with it.
+    if (! asUserAction)
+        kernel->resetEndsHeldKeys = true;
     kernel->resetRequested = true;
 }
 

@@ -159,6 +159,10 @@ public:
 
     std::atomic<bool> publishDisplay { true };
     std::atomic<bool> resetRequested { false };
+    // Stored before resetRequested by a host's state restore: that reset also lets go of the keys
+    // held through it, where another (a preset load, randomise) has them sound on (the engine's
+    // reset says how).
+    std::atomic<bool> resetEndsHeldKeys { false };
     bool parametersBound = false;
     bool defaultsApplied = false;
 
