@@ -53,8 +53,11 @@ rss_limit=(-rss_limit_mb=320 -malloc_limit_mb=256)
 # memory went back to the system and each later allocation faulted its pages in again, a third
 # of a run's time. The limits above still stop a run that grows.
 purge=(-purge_allocator_interval=-1)
-# A smaller quarantine keeps the sanitizer's own memory out of the limit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}"
+# A smaller quarantine keeps the sanitizer's own memory out of the limit. Freed memory stays
+# with the allocator instead of going back to the system every few seconds: on a busy machine
+# one such return (the system's page-table work for all of it) took over a second inside
+# whichever input was running, and failed it as a hang.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1:allocator_release_to_os_interval_ms=-1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 root="$(pwd)"
