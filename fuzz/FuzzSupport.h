@@ -41,11 +41,19 @@ namespace FuzzSupport
         juce::MessageManager::getInstance();
     }
 
-    /** The product's processor, as a host makes it; one per process. */
+    /** The product's processor, as a host makes it; one per process. Its 16 ms tick is
+        stopped: in a host it runs between events, here it would run inside whichever input
+        happened to be current (the list's housekeeping reads the settings file), so what an
+        input costs and covers would depend on the clock. No target's parser waits for it. */
     inline PexisProcessor& processor()
     {
         startOnce();
-        static auto* instance = new PexisProcessor();
+        static auto* instance = []
+        {
+            auto* made = new PexisProcessor();
+            made->stopTimer();
+            return made;
+        }();
         return *instance;
     }
 
@@ -69,5 +77,17 @@ namespace FuzzSupport
     {
         std::fprintf (stderr, "==fuzz check failed== %s\n", what);
         std::abort();
+    }
+
+    /** Writes the bytes as the whole of `file`, in place: what the product reads is the file's
+        content. The product's own writes (a temporary file, renamed over the old one) and the
+        framework's file stream (which syncs the disk at every flush) would cost each input
+        more than its parse. */
+    inline void writeFile (const juce::File& file, const uint8_t* data, size_t size)
+    {
+        auto* out = std::fopen (file.getFullPathName().toRawUTF8(), "wb");
+        const bool written = out != nullptr && (size == 0 || std::fwrite (data, 1, size, out) == size);
+        if (out == nullptr || std::fclose (out) != 0 || ! written)
+            fail ("the input could not be written to its file");
     }
 }

@@ -72,11 +72,14 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
     settings = SettingsFile::createSettingsFile();
 
     const auto& hostParameters = kernel->getParameterList().getHostParameters();
-    idToIndex.reserve (hostParameters.size());
+    hostEntries.reserve (hostParameters.size());
     for (auto* p : hostParameters)
-        idToIndex.emplace_back (toJuce (p->id), p->index);
-    std::sort (idToIndex.begin(), idToIndex.end(),
-               [] (const auto& a, const auto& b) { return a.first < b.first; });
+    {
+        const auto id = toJuce (p->id);
+        hostEntries.push_back ({ id, p->index, parameters.getParameter (id), parameters.getRawParameterValue (id) });
+    }
+    std::sort (hostEntries.begin(), hostEntries.end(),
+               [] (const auto& a, const auto& b) { return a.id < b.id; });
 
     for (auto* p : hostParameters)
     {
@@ -99,8 +102,8 @@ PluginProcessor::~PluginProcessor()
     if (presetManager != nullptr)
         presetManager->saveFavourites();
 
-    for (const auto& entry : idToIndex)
-        parameters.removeParameterListener (entry.first, this);
+    for (const auto& entry : hostEntries)
+        parameters.removeParameterListener (entry.id, this);
 
     presetManager.reset();
     settings.reset();
@@ -152,11 +155,17 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
     return layout;
 }
 
+const PluginProcessor::HostEntry* PluginProcessor::findHostEntry (const juce::String& id) const noexcept
+{
+    const auto it = std::lower_bound (hostEntries.begin(), hostEntries.end(), id,
+                                      [] (const auto& entry, const juce::String& key) { return entry.id < key; });
+    return it != hostEntries.end() && it->id == id ? &*it : nullptr;
+}
+
 int PluginProcessor::indexOfHostId (const juce::String& id) const noexcept
 {
-    const auto it = std::lower_bound (idToIndex.begin(), idToIndex.end(), id,
-                                      [] (const auto& entry, const juce::String& key) { return entry.first < key; });
-    return it != idToIndex.end() && it->first == id ? it->second : -1;
+    const auto* entry = findHostEntry (id);
+    return entry != nullptr ? entry->index : -1;
 }
 
 //==================================================================================================

@@ -195,15 +195,27 @@ private:
     void handOverHeldControllers (uint64_t at);
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    // A host parameter as a save and a restore reach it: found once at construction, so that
+    // neither looks a parameter up by its ID in the tree state's table, 151 times per call.
+    struct HostEntry
+    {
+        juce::String id;
+        int index = -1;
+        juce::RangedAudioParameter* parameter = nullptr;
+        std::atomic<float>* value = nullptr;
+    };
+
+    const HostEntry* findHostEntry (const juce::String& id) const noexcept;
     int indexOfHostId (const juce::String& id) const noexcept;
     void sanitiseState (juce::ValueTree& state) const;
-    void replaceState (const juce::ValueTree& incoming, bool asUserAction);
+    // `known` holds only what keepKnownValues keeps.
+    void replaceState (juce::ValueTree known, bool asUserAction);
     void snapHostValues();
     juce::ValueTree buildStateFromValues() const;
     juce::ValueTree keepKnownValues (const juce::ValueTree& incoming) const;
     static std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes);
 
-    std::vector<std::pair<juce::String, int>> idToIndex; // sorted by ID, built once
+    std::vector<HostEntry> hostEntries; // sorted by ID, built once
     int reportedLatency = 0;
 
     // Controllers, pressure and bends that came sooner than the engine's controller spacing

@@ -88,14 +88,14 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     // value "nan" or empty, only other products' IDs, text and nothing else) would reset every
     // parameter to its default under the stored preset's name: like an unreadable preset
     // file, it is refused and the sound that plays is kept.
-    auto incoming = juce::ValueTree::fromXml (*xml);
-    if (! carriesUsableValue (keepKnownValues (incoming)))
+    auto known = keepKnownValues (juce::ValueTree::fromXml (*xml));
+    if (! carriesUsableValue (known))
     {
         juce::Logger::writeToLog ("The restored state holds no usable parameter value; the current sound is kept.");
         return;
     }
 
-    replaceState (incoming, false);
+    replaceState (known, false);
 
     if (presetManager != nullptr)
     {
@@ -116,12 +116,12 @@ juce::ValueTree PluginProcessor::buildStateFromValues() const
     // undoable actions, and a host may ask for its state from a thread of its own while the
     // message thread works with the tree and its undo history.
     juce::ValueTree state (stateType);
-    for (const auto& [id, index] : idToIndex)
+    for (const auto& entry : hostEntries)
     {
         juce::ValueTree child (paramType);
-        child.setProperty (idProperty, id, nullptr);
-        if (const auto* value = parameters.getRawParameterValue (id))
-            child.setProperty (valueProperty, (double) value->load(), nullptr);
+        child.setProperty (idProperty, entry.id, nullptr);
+        if (entry.value != nullptr)
+            child.setProperty (valueProperty, (double) entry.value->load(), nullptr);
         state.appendChild (child, nullptr);
     }
     return state;
@@ -157,9 +157,9 @@ void PluginProcessor::sanitiseState (juce::ValueTree& state) const
 {
     for (auto child : state)
     {
-        const auto id = child.getProperty (idProperty).toString();
-        const auto* p = kernel->getParameterList().getParameter (indexOfHostId (id));
-        const auto* hostParameter = parameters.getParameter (id);
+        const auto* entry = findHostEntry (child.getProperty (idProperty).toString());
+        const auto* p = entry != nullptr ? kernel->getParameterList().getParameter (entry->index) : nullptr;
+        const auto* hostParameter = entry != nullptr ? entry->parameter : nullptr;
         if (p == nullptr || hostParameter == nullptr)
             continue;
 
@@ -178,12 +178,11 @@ void PluginProcessor::sanitiseState (juce::ValueTree& state) const
 
 void PluginProcessor::applyState (juce::ValueTree incoming)
 {
-    replaceState (incoming, true);
+    replaceState (keepKnownValues (incoming), true);
 }
 
-void PluginProcessor::replaceState (const juce::ValueTree& incoming, bool asUserAction)
+void PluginProcessor::replaceState (juce::ValueTree state, bool asUserAction)
 {
-    auto state = keepKnownValues (incoming);
     sanitiseState (state);
 
     {
