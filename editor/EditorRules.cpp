@@ -4,6 +4,7 @@
 // the header.
 
 #include "editor/Editor.h"
+#include "editor/StalePress.h"
 
 #include "editor/design/Page.h"
 #include "editor/design/Section.h"
@@ -182,6 +183,8 @@ void Editor::applySwitchRule (SwitchRule& rule)
 
 void Editor::timerCallback()
 {
+    StalePress::release (*this);
+
     if (presetManager != nullptr && presetManager->presetListChanged.exchange (false))
         refreshPresetLists();
 

@@ -3,6 +3,7 @@
 #include "engine/kernel/DSPKernel.h"
 #include "presets/PresetManager.h"
 #include "processor/ChangeGesture.h"
+#include "processor/HostGestureGate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -32,7 +33,8 @@ class ParameterList;
 
     Host threads. A host may save and restore the state from a thread of its own. A save reads
     only the parameters' atomic values; a restore replaces the tree state under `stateLock`,
-    which randomisation, undo and redo hold as well.
+    which randomisation, undo and redo hold as well. While a restore runs, the gestures of the
+    user's actions are held back from the host (`gestureGate`), which would lose them.
 
     Preset manager: the processor works without one (tests, and builds that carry no presets);
     every preset operation is then skipped and the saved preset name is "Default".
@@ -40,6 +42,7 @@ class ParameterList;
 class PluginProcessor : public juce::AudioProcessor,
                         public PresetManagerDelegate,
                         public juce::AudioProcessorValueTreeState::Listener,
+                        private juce::AudioProcessorParameter::Listener,
                         public juce::Timer
 {
 public:
@@ -130,8 +133,9 @@ public:
 
     //==============================================================================================
     // Declared in this order so the tree state (whose ranges and texts read the engine's table)
-    // goes before the engine.
+    // goes before the engine, and before the gestures its parameters reach the host through.
     std::unique_ptr<DSPKernel> kernel;
+    HostGestureGate gestureGate;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
     std::unique_ptr<PresetManager> presetManager;
@@ -154,11 +158,12 @@ protected:
 private:
     /*  A user action of the processor's own (undo, redo, randomise, a preset load) reaches the
         host as one gesture: while one lives, the first change of each host parameter on its
-        thread begins the parameter's gesture, and its end ends them all. parameterChanged() runs
-        among the parameter's own listeners, which the framework calls before the processor's
-        listeners (the host's wrapper), so the begin reaches the host ahead of the value. Changes
-        on other threads (automation) pass untouched. Made under `stateLock`, so one runs at a
-        time; one made inside another adds nothing. */
+        thread begins the parameter's gesture, and its end ends them all. parameterValueChanged()
+        runs among the parameter's own listeners, which the framework calls before the
+        processor's listeners (the host's wrapper), so the begin reaches the host ahead of the
+        value, also for a change that leaves the plain value where it was (the tree state tells
+        its own listeners nothing then). Changes on other threads (automation) pass untouched.
+        Made under `stateLock`, so one runs at a time; one made inside another adds nothing. */
     class UserAction
     {
     public:
@@ -171,6 +176,9 @@ private:
 
         JUCE_DECLARE_NON_COPYABLE (UserAction)
     };
+
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
 
     // Renders frames [start, end) of the block (a call with no frames where end == start).
     void renderPart (juce::AudioBuffer<float>&, uint64_t start, uint64_t end);

@@ -80,6 +80,10 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock (const void* d
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Counted from the start, before the block is read or the state lock waited for: the host's
+    // wrapper loses whatever the message thread sends it from the moment the restore began.
+    const HostGestureGate::ScopedRestore restoring (gestureGate);
+
     const auto xml = readStateBlock (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
