@@ -4,6 +4,7 @@
 // carries the preset manager's and the undo state into the header.
 
 #include "editor/Editor.h"
+#include "editor/StalePress.h"
 
 #include "editor/design/Page.h"
 #include "editor/design/Section.h"
@@ -234,6 +235,8 @@ bool Editor::frameAt (double now)
 
 void Editor::tick()
 {
+    StalePress::release (*this);
+
     if (presetManager != nullptr && presetManager->presetListChanged.exchange (false))
         refreshPresetLists();
 

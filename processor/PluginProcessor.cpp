@@ -86,6 +86,8 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
         parameters.addParameterListener (toJuce (p->id), this);
         kernel->setParameter (p->index, p->defaultValue, kernel->rampSamples.load());
     }
+    for (auto* parameter : getParameters())
+        parameter->addListener (this);
 
     if (presetManager != nullptr)
         presetManager->initialise (this, kernel.get(), copyState());
@@ -104,6 +106,8 @@ PluginProcessor::~PluginProcessor()
 
     for (const auto& entry : hostEntries)
         parameters.removeParameterListener (entry.id, this);
+    for (auto* parameter : getParameters())
+        parameter->removeListener (this);
 
     presetManager.reset();
     settings.reset();
@@ -125,15 +129,16 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
             auto toText = p->textFunction != nullptr
                               ? std::function<juce::String (int, int)> ([p] (int v, int) { return toJuce (p->textFunction (v)); })
                               : std::function<juce::String (int, int)> ([p] (int v, int) { return toJuce (p->valueToText ((float) v)); });
-            layout.add (std::make_unique<juce::AudioParameterInt> (
-                id, name, (int) p->minimum, (int) p->maximum, (int) p->defaultValue,
+            layout.add (std::make_unique<HostGestureGate::RoutedParameter<juce::AudioParameterInt>> (
+                gestureGate, id, name, (int) p->minimum, (int) p->maximum, (int) p->defaultValue,
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction (std::move (toText))
                     .withValueFromStringFunction ([p] (const juce::String& t) { return (int) std::lround (valueFromHostText (*p, t)); })));
         }
         else if (p->type == ParameterType::Switch)
         {
-            layout.add (std::make_unique<juce::AudioParameterBool> (id, name, p->defaultValue != 0.0f));
+            layout.add (std::make_unique<HostGestureGate::RoutedParameter<juce::AudioParameterBool>> (
+                gestureGate, id, name, p->defaultValue != 0.0f));
         }
         else
         {
@@ -145,8 +150,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
                     [p] (float, float, float plain) { return p->plainToHostNormalised (plain); },
                     nullptr);
 
-            layout.add (std::make_unique<juce::AudioParameterFloat> (
-                id, name, range, p->defaultValue,
+            layout.add (std::make_unique<HostGestureGate::RoutedParameter<juce::AudioParameterFloat>> (
+                gestureGate, id, name, range, p->defaultValue,
                 juce::AudioParameterFloatAttributes()
                     .withStringFromValueFunction ([p] (float v, int) { return toJuce (p->valueToText (v)); })
                     .withValueFromStringFunction ([p] (const juce::String& t) { return valueFromHostText (*p, t); })));
@@ -175,16 +180,24 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
     if (index >= 0)
         kernel->setParameter (index, newValue, kernel->rampSamples.load (std::memory_order_relaxed));
 
-    if (const auto actionThread = userActionThread.load (std::memory_order_relaxed);
-        actionThread != nullptr && actionThread == juce::Thread::getCurrentThreadId())
-        if (auto* hostParameter = parameters.getParameter (parameterID))
-            userActionGesture.begin (*hostParameter);
-
     if (presetManager != nullptr)
     {
         presetManager->presetModified = true;
         presetManager->presetNameChanged = true;
     }
+}
+
+void PluginProcessor::parameterValueChanged (int parameterIndex, float)
+{
+    // Every change the host's wrapper hears, also one that leaves the plain value where it was
+    // (the tree state tells its listeners only of new plain values, and an undo step or a
+    // random value can move a parameter by less than one of its steps).
+    if (const auto actionThread = userActionThread.load (std::memory_order_relaxed);
+        actionThread == nullptr || actionThread != juce::Thread::getCurrentThreadId())
+        return;
+
+    if (auto* hostParameter = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[parameterIndex]))
+        userActionGesture.beforeChange (*hostParameter);
 }
 
 void PluginProcessor::queueHostUpdate (int32_t index, float plainValue)
@@ -205,6 +218,11 @@ void PluginProcessor::handleAsyncUpdate()
 
 void PluginProcessor::runMessageThreadWork()
 {
+    // What a restore on a host's thread held back reaches the host once it is over, even when
+    // no further change of the user's comes to carry it (the restore asks for this work when it
+    // ends).
+    gestureGate.catchUp();
+
     for (const auto& [index, value] : pendingHostUpdates)
     {
         const auto* p = kernel->getParameterList().getParameter (index);
@@ -212,9 +230,9 @@ void PluginProcessor::runMessageThreadWork()
         if (hostParameter == nullptr)
             continue;
 
-        hostParameter->beginChangeGesture();
+        ChangeGesture gesture;
+        gesture.beforeChange (*hostParameter);
         hostParameter->setValueNotifyingHost (hostParameter->convertTo0to1 (hostParameter->getNormalisableRange().snapToLegalValue (value)));
-        hostParameter->endChangeGesture();
     }
     pendingHostUpdates.clear();
 

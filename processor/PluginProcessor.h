@@ -3,6 +3,7 @@
 #include "engine/kernel/DSPKernel.h"
 #include "presets/PresetManager.h"
 #include "processor/ChangeGesture.h"
+#include "processor/HostGestureGate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -30,13 +31,15 @@ class ParameterList;
     preset list's housekeeping (sorting, re-reading the favourites from disk, which must never
     run inside a block) are delivered by one message posted when there is something to do,
     never by a running timer: a plug-in nobody looks at wakes nobody. Posting a message takes
-    the queue's lock and may allocate, so only message-thread code asks for it (a queued value,
-    the construction's first sort); the audio thread never does. Whatever the editor needs
+    the queue's lock and may allocate, so only message-thread code and a host's restore ask for
+    it (a queued value, the construction's first sort, the end of a restore); the audio thread
+    never does. Whatever the editor needs
     besides, its own tick reads.
 
     Host threads. A host may save and restore the state from a thread of its own. A save reads
     only the parameters' atomic values; a restore replaces the tree state under `stateLock`,
-    which randomisation, undo and redo hold as well.
+    which randomisation, undo and redo hold as well. While a restore runs, the gestures of the
+    user's actions are held back from the host (`gestureGate`), which would lose them.
 
     Preset manager: the processor works without one (tests, and builds that carry no presets);
     every preset operation is then skipped and the saved preset name is "Default".
@@ -44,6 +47,7 @@ class ParameterList;
 class PluginProcessor : public juce::AudioProcessor,
                         public PresetManagerDelegate,
                         public juce::AudioProcessorValueTreeState::Listener,
+                        private juce::AudioProcessorParameter::Listener,
                         private juce::AsyncUpdater
 {
 public:
@@ -118,8 +122,8 @@ public:
     /** Message thread: a value for the host, sent to it (one gesture) by the message this posts. */
     void queueHostUpdate (int32_t index, float plainValue);
 
-    /** Message thread: asks for runMessageThreadWork() through one posted message; asking again
-        before it runs adds nothing. */
+    /** Message thread or a host's restore: asks for runMessageThreadWork() through one posted
+        message; asking again before it runs adds nothing. */
     void requestMessageThreadWork();
 
     /** Message thread: sends the queued values to the host and runs the preset list's
@@ -144,8 +148,9 @@ public:
 
     //==============================================================================================
     // Declared in this order so the tree state (whose ranges and texts read the engine's table)
-    // goes before the engine.
+    // goes before the engine, and before the gestures its parameters reach the host through.
     std::unique_ptr<DSPKernel> kernel;
+    HostGestureGate gestureGate;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
     std::unique_ptr<PresetManager> presetManager;
@@ -170,11 +175,12 @@ private:
 
     /*  A user action of the processor's own (undo, redo, randomise, a preset load) reaches the
         host as one gesture: while one lives, the first change of each host parameter on its
-        thread begins the parameter's gesture, and its end ends them all. parameterChanged() runs
-        among the parameter's own listeners, which the framework calls before the processor's
-        listeners (the host's wrapper), so the begin reaches the host ahead of the value. Changes
-        on other threads (automation) pass untouched. Made under `stateLock`, so one runs at a
-        time; one made inside another adds nothing. */
+        thread begins the parameter's gesture, and its end ends them all. parameterValueChanged()
+        runs among the parameter's own listeners, which the framework calls before the
+        processor's listeners (the host's wrapper), so the begin reaches the host ahead of the
+        value, also for a change that leaves the plain value where it was (the tree state tells
+        its own listeners nothing then). Changes on other threads (automation) pass untouched.
+        Made under `stateLock`, so one runs at a time; one made inside another adds nothing. */
     class UserAction
     {
     public:
@@ -187,6 +193,12 @@ private:
 
         JUCE_DECLARE_NON_COPYABLE (UserAction)
     };
+
+    /** setStateInformation's work, while the gesture gate counts the restore as running. */
+    void restoreStateBlock (const void* data, int sizeInBytes);
+
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
 
     // Renders frames [start, end) of the block (a call with no frames where end == start).
     void renderPart (juce::AudioBuffer<float>&, uint64_t start, uint64_t end);
