@@ -41,19 +41,13 @@ namespace FuzzSupport
         juce::MessageManager::getInstance();
     }
 
-    /** The product's processor, as a host makes it; one per process. Its 16 ms tick is
-        stopped: in a host it runs between events, here it would run inside whichever input
-        happened to be current (the list's housekeeping reads the settings file), so what an
-        input costs and covers would depend on the clock. No target's parser waits for it. */
+    /** The product's processor, as a host makes it; one per process. It runs no timer: what it
+        posts for the message thread (the list's first sort, what a restore held back from the
+        host) runs where a target delivers the pending messages, never in the middle of an input. */
     inline PexisProcessor& processor()
     {
         startOnce();
-        static auto* instance = []
-        {
-            auto* made = new PexisProcessor();
-            made->stopTimer();
-            return made;
-        }();
+        static auto* instance = new PexisProcessor();
         return *instance;
     }
 
