@@ -212,6 +212,11 @@ bool Editor::takeMovement()
 
 bool Editor::frameAt (double now)
 {
+    // What a restore on a host's thread held back from the host reaches it once the restore is
+    // over, even when no further change of the user's comes to carry it. Every frame, whatever
+    // the tick's rate: nothing to tell costs one flag.
+    processor->gestureGate.catchUp();
+
     if (fullRateMilliseconds <= 0.0)
         return false;
 

@@ -15,7 +15,7 @@
     sent then is lost, and the host is left with a gesture that never ends, a second begin, or
     changes outside any gesture. So while a restore runs (`restoreRunning`), begins and ends
     are held back here; once none runs, the host is told what it missed, before the next change
-    and at the processor's next tick. A gesture that began and ended within one restore never
+    and at the editor's next frame. A gesture that began and ended within one restore never
     reaches the host at all. The restore itself is counted from the first thing it does, so that
     a restore that waits for the state lock while a randomisation or an undo finishes holds that
     action's ends back too.
@@ -67,7 +67,7 @@ public:
     void end (juce::AudioProcessorParameter&);
 
     /** Tells the host the begins and ends a restore held back, unless one still runs. Called
-        before each change an action sends, and on the processor's tick. */
+        before each change an action sends, and on every frame of the editor. */
     void catchUp();
 
     /** A restore (on any thread) runs between these two calls. */

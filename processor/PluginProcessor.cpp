@@ -218,9 +218,7 @@ void PluginProcessor::handleAsyncUpdate()
 
 void PluginProcessor::runMessageThreadWork()
 {
-    // What a restore on a host's thread held back reaches the host once it is over, even when
-    // no further change of the user's comes to carry it (the restore asks for this work when it
-    // ends).
+    // The values below go out after what a restore on a host's thread held back.
     gestureGate.catchUp();
 
     for (const auto& [index, value] : pendingHostUpdates)

@@ -31,9 +31,8 @@ class ParameterList;
     preset list's housekeeping (sorting, re-reading the favourites from disk, which must never
     run inside a block) are delivered by one message posted when there is something to do,
     never by a running timer: a plug-in nobody looks at wakes nobody. Posting a message takes
-    the queue's lock and may allocate, so only message-thread code and a host's restore ask for
-    it (a queued value, the construction's first sort, the end of a restore); the audio thread
-    never does. Whatever the editor needs
+    the queue's lock and may allocate, so only message-thread code asks for it (a queued value,
+    the construction's first sort); the audio thread never does. Whatever the editor needs
     besides, its own tick reads.
 
     Host threads. A host may save and restore the state from a thread of its own. A save reads
@@ -122,8 +121,8 @@ public:
     /** Message thread: a value for the host, sent to it (one gesture) by the message this posts. */
     void queueHostUpdate (int32_t index, float plainValue);
 
-    /** Message thread or a host's restore: asks for runMessageThreadWork() through one posted
-        message; asking again before it runs adds nothing. */
+    /** Message thread: asks for runMessageThreadWork() through one posted message; asking again
+        before it runs adds nothing. */
     void requestMessageThreadWork();
 
     /** Message thread: sends the queued values to the host and runs the preset list's
@@ -193,9 +192,6 @@ private:
 
         JUCE_DECLARE_NON_COPYABLE (UserAction)
     };
-
-    /** setStateInformation's work, while the gesture gate counts the restore as running. */
-    void restoreStateBlock (const void* data, int sizeInBytes);
 
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}

@@ -80,22 +80,12 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock (const void* d
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    {
-        // Counted from the start, before the block is read or the state lock waited for: the
-        // host's wrapper loses whatever the message thread sends it from the moment the restore
-        // began.
-        const HostGestureGate::ScopedRestore restoring (gestureGate);
-        restoreStateBlock (data, sizeInBytes);
-    }
+    // Counted from the start, before the block is read or the state lock waited for: the host's
+    // wrapper loses whatever the message thread sends it from the moment the restore began.
+    // What is held back goes out at the next change or the editor's next frame, not from here:
+    // the wrapper still counts its restore as running for a moment after this returns.
+    const HostGestureGate::ScopedRestore restoring (gestureGate);
 
-    // What the restore held back from the host goes out once it is over, even when no further
-    // change of the user's comes to carry it. A restore runs on a host's message or worker
-    // thread, never on the audio thread, so it may post.
-    requestMessageThreadWork();
-}
-
-void PluginProcessor::restoreStateBlock (const void* data, int sizeInBytes)
-{
     const auto xml = readStateBlock (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
