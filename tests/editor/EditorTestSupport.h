@@ -99,4 +99,14 @@ struct EditorFixture : ::testing::Test
     std::unique_ptr<PexisProcessor> processor = std::make_unique<PexisProcessor>();
     std::unique_ptr<Editor> editor;
 };
+
+/** Every host parameter's normalised value, in the host's order: what a key or click must leave
+    as it was. */
+inline std::vector<float> hostValues (PluginProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
 } // namespace editortest

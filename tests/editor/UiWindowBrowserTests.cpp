@@ -17,14 +17,6 @@ using namespace editortest;
 
 namespace
 {
-    std::vector<float> hostValues (PluginProcessor& processor)
-    {
-        std::vector<float> values;
-        for (auto* parameter : processor.getParameters())
-            values.push_back (parameter->getValue());
-        return values;
-    }
-
     juce::File userPresetFolder() { return UserPresetFolder::userDocumentFolder ("Presets"); }
 
     juce::StringArray filesIn (const juce::File& folder)
