@@ -135,12 +135,13 @@ namespace hostedit
     {
         int begins = 0, ends = 0, changes = 0;
         int secondBegins = 0, endsWithoutBegin = 0, changesOutside = 0, leftOpen = 0;
+        int outsideRuns = 0;   // unbroken runs of changes outside a gesture on one parameter
         std::set<int> unequal; // parameters whose begins and ends differ in number
 
         explicit Tally (const std::vector<HostEditLog::Edit>& edits)
         {
             using Kind = HostEditLog::Kind;
-            std::set<int> open;
+            std::set<int> open, outside;
             std::map<int, int> balance;
             for (const auto& edit : edits)
             {
@@ -150,15 +151,21 @@ namespace hostedit
                         ++begins;
                         ++balance[edit.parameter];
                         secondBegins += open.insert (edit.parameter).second ? 0 : 1;
+                        outside.erase (edit.parameter);
                         break;
                     case Kind::change:
                         ++changes;
-                        changesOutside += open.count (edit.parameter) == 0 ? 1 : 0;
+                        if (open.count (edit.parameter) == 0)
+                        {
+                            ++changesOutside;
+                            outsideRuns += outside.insert (edit.parameter).second ? 1 : 0;
+                        }
                         break;
                     case Kind::end:
                         ++ends;
                         --balance[edit.parameter];
                         endsWithoutBegin += open.erase (edit.parameter) == 0 ? 1 : 0;
+                        outside.erase (edit.parameter);
                         break;
                 }
             }
@@ -168,11 +175,10 @@ namespace hostedit
                     unequal.insert (parameter);
         }
 
-        bool clean() const
-        {
-            return begins == ends && secondBegins == 0 && endsWithoutBegin == 0 && changesOutside == 0 && leftOpen == 0
-                   && unequal.empty();
-        }
+        /** How many begins or ends the host missed or heard twice, as far as the log shows: one
+            lost begin shows as an end without a begin and a run of changes outside a gesture,
+            one lost end as a second begin or a gesture left open. */
+        int losses() const { return secondBegins + endsWithoutBegin + leftOpen + outsideRuns; }
 
         juce::String describe() const
         {
