@@ -2,13 +2,6 @@
 // and the morph that shapes them. The held note's path lies in MultiWaveOscillatorHeld.cpp, the
 // fades of hard sync's restarts in MultiWaveOscillatorSync.cpp.
 
-// Nothing here reads the floating-point exception flags: GCC may turn the phase shift's selects
-// into vector blends instead of per-sample branches. Same results. Set before any header, so that
-// the library's small templates (std::min …) get the same setting and still inline.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include "engine/sources/MultiWaveOscillator.h"
 
 #include "engine/sources/PhaseSum.h"

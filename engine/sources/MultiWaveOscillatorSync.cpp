@@ -2,12 +2,6 @@
 // (SyncStep.h) while the waveform before it fades out, and the record of those fades that a slot
 // keeps from one block to the next.
 
-// Built as the rest of the oscillator is (MultiWaveOscillator.cpp): nothing here reads the
-// floating-point exception flags either.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include "engine/sources/MultiWaveOscillator.h"
 
 #include "engine/sources/SyncStep.h"

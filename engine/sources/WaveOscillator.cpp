@@ -1,13 +1,6 @@
 // The wave oscillator's class: its bands, the row a frequency reads, and the waveforms it renders
 // through the kernels of WaveOscillatorLanes.cpp (the held rows' passes among them).
 
-// Nothing here reads the floating-point exception flags: GCC may turn the row choice and the
-// duty clamp into vector selects instead of per-sample branches. Same results. Set before any
-// header, so that inlined library templates agree.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include "engine/sources/WaveOscillator.h"
 
 #include "engine/sources/SyncStep.h"

@@ -2,13 +2,6 @@
 // call, VectorOps.h): the sine of the phases, and the spline reads of a table's rows a vector at a
 // time, with the pulse and the morph's weights in the same pass (WaveOscillator::readHeld).
 
-// Nothing here reads the floating-point exception flags: GCC may turn the duty clamp into vector
-// selects instead of per-sample branches. Same results. Set before any header, so that inlined
-// library templates agree.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include "engine/sources/WaveOscillatorLanes.h"
 
 #include "foundation/SineKernel.h"
