@@ -1,4 +1,5 @@
 #include "editor/ControlEditorOverlay.h"
+#include "ui/look/Palette.h"
 
 #include "parameters/Parameter.h"
 #include "presets/PresetParser.h"
@@ -9,8 +10,8 @@
 
 namespace
 {
-    constexpr juce::uint32 accent = 0xff00b8f8;
-    constexpr juce::uint32 background = 0xff1d1d1d;
+    constexpr juce::uint32 accent = Palette::accent;
+    constexpr juce::uint32 background = Palette::background;
     constexpr juce::uint32 fieldColour = 0xff252525; // the background brightened by 0.04
 }
 
