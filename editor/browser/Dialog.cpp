@@ -179,7 +179,8 @@ void SaveAsDialog::visibilityChanged()
     if (isVisible())
     {
         toFront (true);
-        nameField.toFront (true);
+        nameField.toFront (false);
+        nameField.grabKeyboardFocus();
     }
 }
 

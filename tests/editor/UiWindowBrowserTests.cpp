@@ -59,6 +59,14 @@ namespace
         return n;
     }
 
+    int textEditorsIn (juce::Component& c)
+    {
+        int n = dynamic_cast<juce::TextEditor*> (&c) != nullptr ? 1 : 0;
+        for (auto* child : c.getChildren())
+            n += textEditorsIn (*child);
+        return n;
+    }
+
     const juce::Component* caretOf (const juce::Component& c)
     {
         if (dynamic_cast<const juce::CaretComponent*> (&c) != nullptr)
@@ -533,15 +541,19 @@ TEST_F (UiWindowBrowser, ThePackPanelCountsInTheSingularAndFollowsEverySaveAndDe
     EXPECT_EQ (PresetPackInfoView::countText (21), "21 presets");
 }
 
-TEST_F (UiWindowBrowser, OnlyTheFocusedTextFieldKeepsACaretAndItBlinks)
+TEST_F (UiWindowBrowser, TextFieldsWakeNothingWhileHiddenAndOnlyTheFocusedOneBlinksACaret)
 {
-    // A caret blinks on a timer of its own, which would wake an editor nobody touches.
+    // The framework's text editor has the desktop poll the pointer for as long as one lives, and
+    // its caret blinks on a timer of its own: either would wake an editor nobody touches.
+    const auto pointerPolled = [] { return ((juce::Timer&) juce::Desktop::getInstance()).isTimerRunning(); };
     ASSERT_TRUE (Gui::screenIsLargeEnough());
     auto& e = show();
     Gui::pumpMessages (100);
-    EXPECT_EQ (caretsIn (e), 0) << "with no field focused";
+    EXPECT_EQ (textEditorsIn (e), 0) << "with no overlay open";
+    EXPECT_FALSE (pointerPolled());
 
     openBrowser();
+    EXPECT_EQ (textEditorsIn (e), 1) << "the browser open: its search field, its dialogs hidden";
     EXPECT_EQ (caretsIn (e), 0) << "the browser open, its search field not clicked";
 
     click (browser().searchField);
@@ -565,4 +577,13 @@ TEST_F (UiWindowBrowser, OnlyTheFocusedTextFieldKeepsACaretAndItBlinks)
     clickRow (browser().presetListBox, 0);
     EXPECT_FALSE (browser().searchField.hasKeyboardFocus (false));
     EXPECT_EQ (caretsIn (e), 0) << "after a click on the list";
+
+    // Closed, the browser keeps its search text but no editor for it.
+    browser().setVisible (false);
+    Gui::pumpMessages (50);
+    EXPECT_EQ (textEditorsIn (e), 0) << "the browser closed";
+    EXPECT_FALSE (pointerPolled());
+    EXPECT_EQ (browser().searchField.getText(), "ab");
+    openBrowser();
+    EXPECT_EQ (browser().searchField.getText(), "ab");
 }
