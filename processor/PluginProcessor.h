@@ -97,6 +97,11 @@ public:
     bool canUndo() const;
     bool canRedo() const;
 
+    /** Message thread: writes the values that changed since the last call into the tree state's
+        tree, and so into the undo history's open step. The tree state runs no timer of its own;
+        the open editor calls this on its ticks, and every step of the history writes first. */
+    void bringTreeUpToDate();
+
     /** Shows the block's messages [first, last) wherever the processor mirrors them (the engine
         takes them from processBlock, each at its frame). Nothing here. */
     virtual void mirrorMidiMessages (juce::MidiBufferIterator first, juce::MidiBufferIterator last);
@@ -246,6 +251,12 @@ private:
 
     std::atomic<juce::Thread::ThreadID> userActionThread { nullptr };
     ChangeGesture userActionGesture; // the user action's thread only
+
+    // The tree state's tree is written on demand (see bringTreeUpToDate): writes every value
+    // that moved since it was last written, under `stateLock`.
+    void writeTree();
+    std::atomic<bool> treeBehind { false }; // a plain value moved since the tree was written (any thread)
+    bool treeWriteAgain = false;            // message thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -180,7 +180,8 @@ void SaveAsDialog::visibilityChanged()
     if (isVisible())
     {
         toFront (true);
-        nameField.toFront (true);
+        nameField.toFront (false);
+        nameField.grabKeyboardFocus();
     }
 }
 
