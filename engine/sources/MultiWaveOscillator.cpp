@@ -12,6 +12,7 @@
 #include "engine/sources/MultiWaveOscillator.h"
 
 #include "engine/sources/PhaseSum.h"
+#include "engine/sources/SyncStep.h"
 #include "foundation/SineKernel.h"
 #include "foundation/VectorRoutines.h"
 
@@ -418,27 +419,31 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         unit.readIn (WaveOscillator::Reads::full);
 }
 
-void MultiWaveOscillator::renderRingBand (float* out, std::size_t frames, std::size_t slot,
-                                          const MultiWaveOscillatorInputs& inputs, bool syncedPair,
-                                          const MultiWaveOscillator* syncSource) noexcept
+void MultiWaveOscillator::renderRingRead (float* out, std::size_t frames, std::size_t slot,
+                                          const MultiWaveOscillatorInputs& inputs,
+                                          const MultiWaveOscillator* syncSource, float limit, bool quadrature) noexcept
 {
     std::size_t n = 0;
     if (! startBlock (out, frames, slot, inputs, n))
         return;
 
-    const auto reads = syncedPair ? WaveOscillator::Reads::syncedRing : WaveOscillator::Reads::ring;
+    const bool synced = syncSource != nullptr && state[slot].synced && fadesBeforeBlockSlot == slot
+                        && syncSource->getPhaseBuffer (slot) != nullptr;
+    if (synced && limit > 0.0f)
+        limit = std::min (limit, (float) sampleRate * SyncStep::signalBand);
+    const auto reads = limit > 0.0f ? WaveOscillator::Reads::ring
+                                    : (synced ? WaveOscillator::Reads::sync : WaveOscillator::Reads::full);
     for (auto& unit : subUnits)
-        unit.readIn (reads);
-    shapingRingBand = true;
+        unit.readIn (reads, quadrature, limit);
+    shapingRing = true;
     shapeSlot (out, n, slot, inputs);
-    if (syncSource != nullptr && state[slot].synced && fadesBeforeBlockSlot == slot
-        && syncSource->getPhaseBuffer (slot) != nullptr)
+    if (synced)
     {
         // A copy: the block's render has already moved the slot's fades on to its end.
         auto fades = fadesBeforeBlock;
         fadeSyncRestarts (out, n, slot, inputs, *syncSource, fades);
     }
-    shapingRingBand = false;
+    shapingRing = false;
     for (auto& unit : subUnits)
         unit.readIn (WaveOscillator::Reads::full);
 }
@@ -527,9 +532,18 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
     std::array<float, subUnitCount> weights {};
     const int sounding = weightsAt (position, weights);
 
-    // The pure sine (the table's default) shapes and weighs its phases in one pass (in the full
-    // band: a ring band may have to silence it).
-    if (sounding == 1 && weights[0] > 0.0f && ! shapingRingBand
+    // The pure sine (the table's default) shapes and weighs its phases in one pass, wherever it
+    // lies within its band (past it, it is silent).
+    const auto sineFits = [&] {
+        const float upTo = subUnits[0].currentBand().fundamentalUpTo;
+        if (blockFrequencyHeld)
+            return frequency[0] <= upTo;
+        for (std::size_t i = 0; i < n; ++i)
+            if (! (frequency[i] <= upTo))
+                return false;
+        return true;
+    };
+    if (sounding == 1 && weights[0] > 0.0f && ! subUnits[0].readsQuadrature() && sineFits()
         && PEXIS_DYNAMIC_DISPATCH (MultiWaveKernels::weightedSine) (phase, offset, offsetHeld, weights[0], out, n))
         return;
 

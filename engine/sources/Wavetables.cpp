@@ -39,7 +39,7 @@ double splineGain (std::size_t h, std::size_t length)
 } // namespace
 
 template <typename Weight, typename Length>
-Wavetable Wavetable::build (Weight weight, Length lengthOf)
+Wavetable Wavetable::build (Weight weight, Length lengthOf, bool quadrature)
 {
     Wavetable table;
     std::size_t total = rowStep + guard; // the silent row
@@ -55,16 +55,32 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf)
         for (std::size_t n = 0, at = 0; n < length; ++n, at = at + h < length ? at + h : at + h - length)
             sum[n] += w * sine[at];
     };
-    const auto sineOf = [] (std::size_t length) {
+    const auto sineOf = [] (std::size_t length, bool cosine = false) {
         std::vector<double> sine (length);
         for (std::size_t n = 0; n < length; ++n)
-            sine[n] = std::sin (2.0 * pi * (double) n / (double) length);
+            sine[n] = cosine ? std::cos (2.0 * pi * (double) n / (double) length)
+                             : std::sin (2.0 * pi * (double) n / (double) length);
         return sine;
     };
 
-    // The cycle at its 1024 drawn samples, for the level; the spline's coefficients, for the row.
+    // Every row sounds at the level (mean square) of the top row, whose cycle at its 1024 drawn
+    // samples peaks at 1.0: a row kept at its own peak put the saw's top notes 3 dB over the rest
+    // and stepped its level wherever the rows switched. The rows' energies in sums of squares.
     const auto drawnSine = sineOf (drawnCycle);
-    std::vector<double> drawn (drawnCycle, 0.0), sine, coefficients;
+    std::vector<double> drawn (drawnCycle, 0.0);
+    double topEnergy = 0.0;
+    for (std::size_t h = 1; h <= topRow; ++h)
+    {
+        const double w = weight (h);
+        if (w != 0.0)
+            addSine (drawn, drawnSine, h, w);
+        topEnergy += w * w;
+    }
+    double topPeak = 0.0;
+    for (const double x : drawn)
+        topPeak = std::max (topPeak, std::fabs (x));
+    std::vector<double> sine, coefficients;
+    double energy = 0.0, oddEnergy = 0.0;
     std::size_t length = 0, next = rowStep + guard, slot = 1;
     const auto addHarmonic = [&] (std::size_t h) {
         const double w = weight (h);
@@ -77,22 +93,23 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf)
         {
             // A longer row: the harmonics so far summed again at its length.
             length = lengthOf (k);
-            sine = sineOf (length);
+            sine = sineOf (length, quadrature);
             coefficients.assign (length, 0.0);
             for (std::size_t h = 1; h < k; ++h)
                 addHarmonic (h);
         }
         addHarmonic (k);
-        if (weight (k) != 0.0)
-            addSine (drawn, drawnSine, k, weight (k));
+        energy += weight (k) * weight (k);
+        if (k % 2 == 1)
+            oddEnergy += weight (k) * weight (k);
         if (k != 1 && k % 2 != 0)
             continue;
 
-        double peak = 0.0;
-        for (const double x : drawn)
-            peak = std::max (peak, std::fabs (x));
+        const double level = energy > 0.0 && topPeak > 0.0 ? std::sqrt (topEnergy / energy) / topPeak : 0.0;
+        table.levels[slot] = (float) level;
+        table.oddShares[slot] = energy > 0.0 ? (float) (oddEnergy / energy) : 0.0f;
         // A sixth of each coefficient, that of the knot one before the entry.
-        const double scale = peak > 0.0 ? 1.0 / (6.0 * peak) : 0.0;
+        const double scale = level / 6.0;
         float* row = table.samples.data() + next;
         for (std::size_t j = 0; j < length; ++j)
             row[j] = (float) (coefficients[j == 0 ? length - 1 : j - 1] * scale);
@@ -105,21 +122,39 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf)
     return table;
 }
 
+namespace
+{
+double sawWeight (std::size_t h) { return 1.0 / (double) h; }
+
+double triangleWeight (std::size_t h)
+{
+    if (h % 2 == 0)
+        return 0.0;
+    const double sign = ((h - 1) / 2) % 2 == 0 ? 1.0 : -1.0;
+    return sign / ((double) h * (double) h);
+}
+} // namespace
+
 const Wavetable& SawWavetable::table()
 {
-    static const Wavetable saw = Wavetable::build ([] (std::size_t h) { return 1.0 / (double) h; }, sawRowLength);
+    static const Wavetable saw = Wavetable::build (sawWeight, sawRowLength);
+    return saw;
+}
+
+const Wavetable& SawWavetable::quadratureTable()
+{
+    static const Wavetable saw = Wavetable::build (sawWeight, sawRowLength, true);
     return saw;
 }
 
 const Wavetable& TriangleWavetable::table()
 {
-    static const Wavetable triangle = Wavetable::build (
-        [] (std::size_t h) {
-            if (h % 2 == 0)
-                return 0.0;
-            const double sign = ((h - 1) / 2) % 2 == 0 ? 1.0 : -1.0;
-            return sign / ((double) h * (double) h);
-        },
-        triangleRowLength);
+    static const Wavetable triangle = Wavetable::build (triangleWeight, triangleRowLength);
+    return triangle;
+}
+
+const Wavetable& TriangleWavetable::quadratureTable()
+{
+    static const Wavetable triangle = Wavetable::build (triangleWeight, triangleRowLength, true);
     return triangle;
 }

@@ -7,8 +7,10 @@
 
 /*
     The oscillators' two band-limited wavetables. Row k (1..734) is one cycle holding the sum of
-    harmonics 1..k (the triangle's odd ones only), scaled so that the cycle at 1024 even steps
-    (the 1024-sample cycle it was first drawn as) peaks at exactly 1.0.
+    harmonics 1..k (the triangle's odd ones only), every row at the same mean square: that of the
+    top row scaled so that its cycle at 1024 even steps (the 1024-sample cycle it was first drawn
+    as) peaks at exactly 1.0. A note keeps its level as its rows switch; a row with few
+    harmonics peaks a little lower than 1.
 
     Saw:      S_k(x) = Σ_{h=1..k} sin(2π h x / L) / h            (falling: near +1 just after 0)
     Triangle: S_k(x) = Σ_{odd h ≤ k} (−1)^((h−1)/2) sin(2π h x / L) / h²   (+1 at x = L / 4)
@@ -63,11 +65,18 @@ public:
     std::size_t rowLength (std::size_t k) const noexcept { return lengths[slotOf (k)]; }
     // Every row with its guard, in entries.
     std::size_t size() const noexcept { return samples.size(); }
+    // The factor by which row k's harmonics are the table's weights: the row is
+    // level (k) × Σ weight (h) sin (2π h x / L). Every row sounds at the mean square of the top one.
+    float level (std::size_t k) const noexcept { return levels[slotOf (k)]; }
+    // The share of row k's mean square in its odd harmonics (a square from the saw's row keeps
+    // only those).
+    float oddShare (std::size_t k) const noexcept { return oddShares[slotOf (k)]; }
 
     // Builds the table whose harmonic h has amplitude weight (h) (0 for none), row k holding
     // lengthOf (k) entries (a multiple of rowStep, above k).
+    // `quadrature`: every harmonic's sine replaced by its cosine, at the same levels.
     template <typename Weight, typename Length>
-    static Wavetable build (Weight weight, Length lengthOf);
+    static Wavetable build (Weight weight, Length lengthOf, bool quadrature = false);
 
 private:
     // Kept rows: silent, 1, then 2, 4, … 734.
@@ -79,14 +88,19 @@ private:
 
     std::vector<float> samples;
     std::array<uint32_t, slots> offsets {}, lengths {};
+    std::array<float, slots> levels {}, oddShares {};
 };
 
+// Each with its quadrature: the same rows with every harmonic a quarter of its cycle on (the
+// ring product's reads, MultiWaveOscillator::renderRingRead).
 struct SawWavetable
 {
     static const Wavetable& table();
+    static const Wavetable& quadratureTable();
 };
 
 struct TriangleWavetable
 {
     static const Wavetable& table();
+    static const Wavetable& quadratureTable();
 };

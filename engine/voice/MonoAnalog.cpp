@@ -80,6 +80,7 @@ void MonoAnalog::shareCallWork (float* work) noexcept
     perNoteSequencerBuffer = at (8);
     for (std::size_t k = 0; k < velocityFactors.size(); ++k)
         velocityFactors[k] = at (9 + k);
+    ringWork = at (12);
     for (auto& l : lfos)
         l.setRampWork (work);
 }

@@ -6,6 +6,8 @@
 
 #include "engine/voice/CopyMix.h"
 
+#include "engine/sources/SyncStep.h"
+
 #include "engine/kernel/ParameterBufferList.h"
 #include "foundation/VectorRoutines.h"
 #include "parameters/VornakAnalogParameterList.h"
@@ -240,15 +242,7 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
         reads.make();
 
         if (gains.ring)
-        {
-            // The ring product of both oscillators each held to a quarter of the rate (less
-            // with hard sync, whose faded restarts widen oscillator 2's band): no sum of two of
-            // their harmonics passes half the rate and folds back.
-            osc1.renderRingBand (ringProduct, n, slot, in[0], hardSync, nullptr);
-            if (! repeatsOsc1)
-                osc2.renderRingBand (crossModWork, n, slot, in[1], hardSync, hardSync ? &osc1 : nullptr);
-            Vec::mul (ringProduct, repeatsOsc1 ? ringProduct : crossModWork, ringProduct, n);
-        }
+            formRingProduct (work, repeatsOsc1 ? work : osc2Out, n, slot, in, repeatsOsc1);
         if (mixesHeld)
         {
             mixUnisonCopy (work, repeatsOsc1 ? work : osc2Out, ringProduct, gains, u == 0, sum, n);
@@ -272,6 +266,65 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
             Vec::add (sum, work, sum, n);
         }
     }
+}
+
+void MonoAnalog::formRingProduct (const float* osc1Out, const float* osc2Out, std::size_t n, std::size_t slot,
+                                  const std::array<MultiWaveOscillatorInputs, 2>& in, bool repeatsOsc1) noexcept
+{
+    /*
+        x × y = ½ (Σ a b cos (difference) − Σ a b cos (sum)) over the harmonics a of x and b of
+        y. With x̂, ŷ the oscillators read in quadrature (each sine a cosine), the differences
+        are x y + x̂ ŷ, which lie no higher than either oscillator's band and are kept whole;
+        the sums are x̂ ŷ − x y, taken from both read again in bands that split half the rate
+        between them by their frequencies (x', y'), so that none passes it and folds back. So
+        the product keeps its level at every note where both oscillators sound, where reading
+        each up to a quarter of the rate silenced it once a fundamental passed that.
+    */
+    const MultiWaveOscillator* source = hardSync ? &osc1 : nullptr;
+    float* sum = ringProduct;
+    float* a = crossModWork;
+    float* b = ringWork;
+    const float half = (float) (sampleRate * 0.5);
+    // A synced oscillator 2's restarts spread it by the sync step's band: oscillator 1 is read
+    // that much lower in the differences, and both in the sums (so its own output, whose
+    // restarts' impulses reach further, is read again).
+    const float room = hardSync ? (float) sampleRate * SyncStep::spread : 0.0f;
+    if (hardSync)
+    {
+        osc1.renderRingRead (a, n, slot, in[0], nullptr, half - room, false);
+        osc2.renderRingRead (b, n, slot, in[1], source, 0.0f, false);
+        Vec::mul (a, b, sum, n);
+        osc1.renderRingRead (a, n, slot, in[0], nullptr, half - room, true);
+        osc2.renderRingRead (b, n, slot, in[1], source, 0.0f, true);
+        for (std::size_t i = 0; i < n; ++i)
+            sum[i] += a[i] * b[i];
+    }
+    else
+    {
+        osc1.renderRingRead (a, n, slot, in[0], nullptr, 0.0f, true);
+        if (! repeatsOsc1)
+            osc2.renderRingRead (b, n, slot, in[1], nullptr, 0.0f, true);
+        const float* bHat = repeatsOsc1 ? a : b;
+        for (std::size_t i = 0; i < n; ++i)
+            sum[i] = osc1Out[i] * osc2Out[i] + a[i] * bHat[i];
+    }
+
+    const float f1 = std::fabs (in[0].frequency[0]), f2 = std::fabs (in[1].frequency[0]);
+    const float share = f1 + f2 > 0.0f && std::isfinite (f1 + f2) ? f1 / (f1 + f2) : 0.5f;
+    // A limit of at least 1 Hz: 0 would read the render's own band.
+    const float sums = half - room;
+    const float limit1 = std::max (sums * share, 1.0f), limit2 = std::max (sums - sums * share, 1.0f);
+    for (const bool quadrature : { false, true })
+    {
+        osc1.renderRingRead (a, n, slot, in[0], nullptr, limit1, quadrature);
+        if (! repeatsOsc1)
+            osc2.renderRingRead (b, n, slot, in[1], source, limit2, quadrature);
+        const float* second = repeatsOsc1 ? a : b;
+        const float sign = quadrature ? -1.0f : 1.0f;
+        for (std::size_t i = 0; i < n; ++i)
+            sum[i] += sign * (a[i] * second[i]);
+    }
+    Vec::mulC (sum, 0.5f, sum, n);
 }
 
 void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,

@@ -155,13 +155,16 @@ TEST (OscillatorHeldFrequency, SawAndPulseMorphReadOnceGivesTheBitsOfTwoReadsInE
                                     << build << ", " << what << ": position " << position << ", " << hz << " Hz, "
                                     << frames << " frames, duty " << withDuty << ", block " << block;
                             };
-                            // [0]: alone, with its ring band; [1]: synced to a source.
+                            // [0]: alone, with its ring reads; [1]: synced to a source.
                             together[0].render (a.data(), frames, slot, togetherIn, nullptr);
                             apart[0].render (b.data(), frames, slot, apartIn, nullptr);
                             expectSame ("full band");
-                            together[0].renderRingBand (a.data(), frames, slot, togetherIn, false, nullptr);
-                            apart[0].renderRingBand (b.data(), frames, slot, apartIn, false, nullptr);
+                            together[0].renderRingRead (a.data(), frames, slot, togetherIn, nullptr, 9000.0f, false);
+                            apart[0].renderRingRead (b.data(), frames, slot, apartIn, nullptr, 9000.0f, false);
                             expectSame ("ring band");
+                            together[0].renderRingRead (a.data(), frames, slot, togetherIn, nullptr, 0.0f, true);
+                            apart[0].renderRingRead (b.data(), frames, slot, apartIn, nullptr, 0.0f, true);
+                            expectSame ("quadrature");
                             std::vector<float> sourceOut (frames);
                             sources[0].render (sourceOut.data(), frames, slot, sourceIn, nullptr);
                             sources[1].render (sourceOut.data(), frames, slot, sourceIn, nullptr);
