@@ -28,7 +28,7 @@ constexpr float signalBand = 0.34f; // of the sample rate: a synced oscillator's
 // Of the sample rate: how far the step spreads what it fades (it lets through −46 dB at 0.2 of
 // the rate, −70 dB at 0.22). A ring product with a synced oscillator leaves this much room below
 // half the rate for it.
-constexpr float spread = 0.2f;
+constexpr float spread = 0.15f;
 
 // The step `age` frames after the restart: 0 before it (and for NaN), rising to 1 at `frames`.
 float at (float age) noexcept;
