@@ -411,7 +411,7 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
     for (auto& unit : subUnits)
         unit.readIn (WaveOscillator::Reads::sync);
     shapeSlot (out, n, slot, inputs);
-    // The ring band of this block fades the same restarts, from the same fades in progress.
+    // The ring product's reads of this block fade the same restarts, from the same fades in progress.
     fadesBeforeBlock = syncFades[slot];
     fadesBeforeBlockSlot = slot;
     fadeSyncRestarts (out, n, slot, inputs, *syncSource, syncFades[slot]);

@@ -313,7 +313,7 @@ private:
     };
     std::vector<SyncFades> syncFades;
     // The fades in progress before the last synced render, of slot fadesBeforeBlockSlot: where
-    // the ring band of that block starts its own.
+    // the ring product's reads of that block start their own.
     SyncFades fadesBeforeBlock;
     std::size_t fadesBeforeBlockSlot = ~(std::size_t) 0;
     std::array<WaveOscillator, subUnitCount> subUnits { WaveOscillator { WaveOscillator::sine },

@@ -63,22 +63,25 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf, bool quadrature)
         return sine;
     };
 
-    // Every row sounds at the level (mean square) of the top row, whose cycle at its 1024 drawn
-    // samples peaks at 1.0: a row kept at its own peak put the saw's top notes 3 dB over the rest
-    // and stepped its level wherever the rows switched. The rows' energies in sums of squares.
+    // Every row sounds at the level (mean square) of row 256 scaled so that its cycle at its
+    // 1024 drawn samples peaks at 1.0 (as every row once was: a row kept at its own peak put the
+    // saw's top notes 3 dB over the rest and stepped its level wherever the rows switched). Row
+    // 256 is the longest whose harmonics those samples hold without folding. The rows' energies
+    // in sums of squares.
+    constexpr std::size_t levelRow = 256;
     const auto drawnSine = sineOf (drawnCycle);
     std::vector<double> drawn (drawnCycle, 0.0);
-    double topEnergy = 0.0;
-    for (std::size_t h = 1; h <= topRow; ++h)
+    double levelRowEnergy = 0.0;
+    for (std::size_t h = 1; h <= levelRow; ++h)
     {
         const double w = weight (h);
         if (w != 0.0)
             addSine (drawn, drawnSine, h, w);
-        topEnergy += w * w;
+        levelRowEnergy += w * w;
     }
-    double topPeak = 0.0;
+    double levelRowPeak = 0.0;
     for (const double x : drawn)
-        topPeak = std::max (topPeak, std::fabs (x));
+        levelRowPeak = std::max (levelRowPeak, std::fabs (x));
     std::vector<double> sine, coefficients;
     double energy = 0.0, oddEnergy = 0.0;
     std::size_t length = 0, next = rowStep + guard, slot = 1;
@@ -105,7 +108,7 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf, bool quadrature)
         if (k != 1 && k % 2 != 0)
             continue;
 
-        const double level = energy > 0.0 && topPeak > 0.0 ? std::sqrt (topEnergy / energy) / topPeak : 0.0;
+        const double level = energy > 0.0 && levelRowPeak > 0.0 ? std::sqrt (levelRowEnergy / energy) / levelRowPeak : 0.0;
         table.levels[slot] = (float) level;
         table.oddShares[slot] = energy > 0.0 ? (float) (oddEnergy / energy) : 0.0f;
         // A sixth of each coefficient, that of the knot one before the entry.

@@ -7,9 +7,9 @@
 
 /*
     The oscillators' two band-limited wavetables. Row k (1..734) is one cycle holding the sum of
-    harmonics 1..k (the triangle's odd ones only), every row at the same mean square: that of the
-    top row scaled so that its cycle at 1024 even steps (the 1024-sample cycle it was first drawn
-    as) peaks at exactly 1.0. A note keeps its level as its rows switch; a row with few
+    harmonics 1..k (the triangle's odd ones only), every row at the same mean square: that of row
+    256 scaled so that its cycle at 1024 even steps (the 1024-sample cycle the rows were first
+    drawn as) peaks at exactly 1.0. A note keeps its level as its rows switch; a row with few
     harmonics peaks a little lower than 1.
 
     Saw:      S_k(x) = Σ_{h=1..k} sin(2π h x / L) / h            (falling: near +1 just after 0)
@@ -66,7 +66,7 @@ public:
     // Every row with its guard, in entries.
     std::size_t size() const noexcept { return samples.size(); }
     // The factor by which row k's harmonics are the table's weights: the row is
-    // level (k) × Σ weight (h) sin (2π h x / L). Every row sounds at the mean square of the top one.
+    // level (k) × Σ weight (h) sin (2π h x / L). Every row sounds at the same mean square.
     float level (std::size_t k) const noexcept { return levels[slotOf (k)]; }
     // The share of row k's mean square in its odd harmonics (a square from the saw's row keeps
     // only those).

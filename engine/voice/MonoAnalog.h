@@ -416,7 +416,7 @@ private:
     // on its way.
     void renderOscillators (float* work, float* sum, std::size_t n, int channel, const RenderShortcuts& shortcuts);
     // The ring product of one unison copy's oscillators just rendered (osc1Out, osc2Out; the
-    // same buffer where oscillator 2 repeats oscillator 1) into ringProduct (ringProduct.h).
+    // same buffer where oscillator 2 repeats oscillator 1) into ringProduct.
     void formRingProduct (const float* osc1Out, const float* osc2Out, std::size_t n, std::size_t slot,
                           const std::array<MultiWaveOscillatorInputs, 2>& in, bool repeatsOsc1) noexcept;
     // Unison copy u's frequencies (Hz) for oscillator 1 or 2 (0 or 1), with osc 1's output of the

@@ -279,15 +279,17 @@ void MonoAnalog::formRingProduct (const float* osc1Out, const float* osc2Out, st
         between them by their frequencies (x', y'), so that none passes it and folds back. So
         the product keeps its level at every note where both oscillators sound, where reading
         each up to a quarter of the rate silenced it once a fundamental passed that.
+        A synced oscillator 2 is no sum of steady harmonics: its faded restarts spread it by the
+        sync step's band, and its quadrature read is only nearly that of its output. Its
+        differences take oscillator 1 read that much below half the rate, its sums leave that
+        much room, and its own output is read again with its restarts' impulses held to the
+        step's band (SyncStep.h).
     */
     const MultiWaveOscillator* source = hardSync ? &osc1 : nullptr;
     float* sum = ringProduct;
     float* a = crossModWork;
     float* b = ringWork;
     const float half = (float) (sampleRate * 0.5);
-    // A synced oscillator 2's restarts spread it by the sync step's band: oscillator 1 is read
-    // that much lower in the differences, and both in the sums (so its own output, whose
-    // restarts' impulses reach further, is read again).
     const float room = hardSync ? (float) sampleRate * SyncStep::spread : 0.0f;
     if (hardSync)
     {

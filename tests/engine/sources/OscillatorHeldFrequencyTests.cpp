@@ -105,7 +105,7 @@ TEST (OscillatorHeldFrequency, ANewHeldFrequencyOrSampleRateTakesItsOwnRowAtOnce
 // Between the saw and the pulse a held note reads the saw's row once a frame for both (the pulse
 // is the saw half a cycle or the duty on, less the saw). In every vector build, for blocks with
 // and without a vector's tail, frequencies either side of a row's boundary, a moving duty, in the
-// full band, the ring band and hard-synced, the morph must give the bits of reading the saw and
+// full band, a ring read, a quadrature read and hard-synced, the morph must give the bits of reading the saw and
 // the pulse apart and adding their weighted outputs, as a frequency that moves does.
 TEST (OscillatorHeldFrequency, SawAndPulseMorphReadOnceGivesTheBitsOfTwoReadsInEveryBuild)
 {
