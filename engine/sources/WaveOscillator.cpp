@@ -38,15 +38,9 @@ std::size_t rowFor (float frequency, WaveOscillator::Band band) noexcept
     return (std::size_t) std::clamp (even, 1, (int) WavetableShape::topRow);
 }
 
-// The square from the saw's row k keeps the row's odd harmonics only: scaled by this, it sounds
-// at the level of the square from the top row (with few harmonics it would be up to 1.25 dB
-// louder). The same gain serves every duty.
-float pulseGainOf (std::size_t k) noexcept
-{
-    const auto& saw = SawWavetable::table();
-    const float share = saw.oddShare (k);
-    return share > 0.0f ? std::sqrt (saw.oddShare (WavetableShape::topRow) / share) : 1.0f;
-}
+// The square from the saw's row k at the level of the square from the top row (Wavetables.h);
+// the same gain serves every duty.
+float pulseGainOf (std::size_t k) noexcept { return SawWavetable::table().pulseGain (k); }
 } // namespace
 
 namespace WaveOscillatorKernels

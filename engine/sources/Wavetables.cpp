@@ -84,6 +84,7 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf, bool quadrature)
         levelRowPeak = std::max (levelRowPeak, std::fabs (x));
     std::vector<double> sine, coefficients;
     double energy = 0.0, oddEnergy = 0.0;
+    std::array<double, slots> oddShares {};
     std::size_t length = 0, next = rowStep + guard, slot = 1;
     const auto addHarmonic = [&] (std::size_t h) {
         const double w = weight (h);
@@ -110,7 +111,7 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf, bool quadrature)
 
         const double level = energy > 0.0 && levelRowPeak > 0.0 ? std::sqrt (levelRowEnergy / energy) / levelRowPeak : 0.0;
         table.levels[slot] = (float) level;
-        table.oddShares[slot] = energy > 0.0 ? (float) (oddEnergy / energy) : 0.0f;
+        oddShares[slot] = energy > 0.0 ? oddEnergy / energy : 0.0;
         // A sixth of each coefficient, that of the knot one before the entry.
         const double scale = level / 6.0;
         float* row = table.samples.data() + next;
@@ -122,6 +123,8 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf, bool quadrature)
         table.lengths[slot++] = (uint32_t) length;
         next += length + guard;
     }
+    for (std::size_t k = 0; k < slots; ++k)
+        table.pulseGains[k] = oddShares[k] > 0.0 ? (float) std::sqrt (oddShares[slots - 1] / oddShares[k]) : 1.0f;
     return table;
 }
 

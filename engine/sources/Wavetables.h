@@ -68,9 +68,11 @@ public:
     // The factor by which row k's harmonics are the table's weights: the row is
     // level (k) × Σ weight (h) sin (2π h x / L). Every row sounds at the same mean square.
     float level (std::size_t k) const noexcept { return levels[slotOf (k)]; }
-    // The share of row k's mean square in its odd harmonics (a square from the saw's row keeps
-    // only those).
-    float oddShare (std::size_t k) const noexcept { return oddShares[slotOf (k)]; }
+    // The gain that puts a square formed from row k (the difference of two reads half a cycle
+    // apart, which keeps its odd harmonics only) at the level of the square from the top row: a
+    // row's share of odd harmonics grows as its harmonics fall (with the fundamental alone, the
+    // square stood 1.25 dB louder).
+    float pulseGain (std::size_t k) const noexcept { return pulseGains[slotOf (k)]; }
 
     // Builds the table whose harmonic h has amplitude weight (h) (0 for none), row k holding
     // lengthOf (k) entries (a multiple of rowStep, above k).
@@ -88,7 +90,7 @@ private:
 
     std::vector<float> samples;
     std::array<uint32_t, slots> offsets {}, lengths {};
-    std::array<float, slots> levels {}, oddShares {};
+    std::array<float, slots> levels {}, pulseGains {};
 };
 
 // Each with its quadrature: the same rows with every harmonic a quarter of its cycle on (the
