@@ -64,15 +64,7 @@ bool MultiWaveOscillator::listHeldReadsAnew (float* out, std::size_t frames, std
     std::memcpy (&positionBits, &position, sizeof (float));
     // A slot that never listed any has no phase buffer kept, and one that did listed one read at least.
     auto& listed = listedReads[slot];
-    // The pulse's weight carries its row's gain: a new note's pulse read is formed whole.
-    const auto pulseListed = [&listed] {
-        for (std::size_t k = 0; k < listed.count; ++k)
-            if (listed.unit[k] == pulseUnit)
-                return true;
-        return false;
-    };
-    if (listed.phase == phase && listed.out == out && listed.duty == inputs.duty && listed.position == positionBits
-        && (listed.frequency == frequencyBits || ! pulseListed()))
+    if (listed.phase == phase && listed.out == out && listed.duty == inputs.duty && listed.position == positionBits)
     {
         // The same reads, at a new frequency (a new note) with their rows formed anew.
         if (listed.frequency != frequencyBits)

@@ -231,7 +231,7 @@ bool WaveOscillator::renderHeldSawAndPulse (const float* phase, float* out, std:
     heldRead (phase, out, frequency, duty, sawWeight, pulseWeight, onto, read);
     // Both passes whatever the weights say (heldRead takes a pulse weight of 0 for the pulse alone).
     read.form = WaveOscillatorKernels::Form::rowAndPulse;
-    read.weight = { sawWeight, pulseWeight * heldRow.pulseGain };
+    read.weight = { sawWeight, pulseWeight };
     const HeldRead* const one = &read;
     readHeld (&one, 1, n);
     return true;

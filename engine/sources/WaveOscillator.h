@@ -18,6 +18,7 @@ struct RowRead
     float scale;      // the row's length: positions a cycle apart lie that many entries apart
     float rowStart;
     float step; // entries the positions move by a frame (scale × the phase's increment)
+    float pulseGain = 1.0f; // the square's level from this row (Wavetable::pulseGain), for the pulse's reads
 };
 
 // The weights of a held row's pass: the row's, the pulse's.
@@ -124,9 +125,7 @@ public:
         read.phase = phase;
         read.duty = duty;
         read.out = out;
-        const float pulseGain = heldRow.pulseGain;
-        read.weight = { both || type != pulse ? weight : 0.0f,
-                        (both ? pulseWeight : (type == pulse ? weight : 0.0f)) * pulseGain };
+        read.weight = { both || type != pulse ? weight : 0.0f, both ? pulseWeight : (type == pulse ? weight : 0.0f) };
         read.form = both ? Form::rowAndPulse : (type == pulse ? Form::pulse : Form::row);
         read.onto = onto;
         return true;
@@ -137,7 +136,7 @@ public:
     {
         if (! holdsRowFor (frequency))
             holdRowFor (frequency);
-        row = { heldRow.samples, heldRow.size, heldRow.length, heldRow.start, heldRow.step };
+        row = { heldRow.samples, heldRow.size, heldRow.length, heldRow.start, heldRow.step, heldRow.pulseGain };
     }
     // Makes the reads, n frames each, one after another: the same bits as their calls one by one.
     // Taken where they lie (kept by their oscillators from block to block), not copied into a list.

@@ -209,15 +209,15 @@ TEST (WaveOscillator, RowFollowsFrequencyAndBadFrequenciesStaySafe)
         }
         return reference;
     };
-    // 11025 Hz gives N = 2 and 7350 Hz N = 3: both read row 2. Past half the band limit (and
-    // past the limit itself, where it folds as the sine does) the fundamental alone: row 1.
+    // 11025 Hz gives N = 2 and 7350 Hz N = 3: both read row 2. Past half the band limit the
+    // fundamental alone: row 1; past half the rate nothing (row 0), never a tone folded back.
     struct Case
     {
         float hz;
         std::size_t row;
     };
     for (const Case c : { Case { 11025.0f, 2 }, Case { 7350.0f, 2 }, Case { 12000.0f, 1 }, Case { 21000.0f, 1 },
-                          Case { 30000.0f, 1 }, Case { 1000.0f, 22 }, Case { 0.0f, 734 }, Case { 10.0f, 734 } })
+                          Case { 30000.0f, 0 }, Case { 1000.0f, 22 }, Case { 0.0f, 734 }, Case { 10.0f, 734 } })
     {
         std::fill (f.begin(), f.end(), c.hz);
         for (const bool held : { false, true })
