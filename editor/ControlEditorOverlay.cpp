@@ -111,20 +111,29 @@ void ControlEditorParameter::setEntry (const ControlEditorEntry& entry)
     const auto ownText = parameter != nullptr && ! ownRange
                              ? juce::String (parameter->valueToText (readPlainValue (*hostParameter)))
                              : juce::String();
-    shownText = shownValueText (v, ownText, unit);
+    const auto shown = shownValue (v, ownText, unit);
+    shownText = shown.text;
+    perShownUnit = shown.perUnit;
     valueEditor.setText (shownText, true);
     nameLabel.setText (entry.item.displayName, juce::dontSendNotification);
-    unitLabel.setText (unit, juce::dontSendNotification);
+    unitLabel.setText (shown.unit, juce::dontSendNotification);
 
     valueEditor.toFront (true);
 }
 
-juce::String ControlEditorParameter::shownValueText (float value, const juce::String& ownText, const juce::String& unit)
+ControlEditorParameter::ShownValue ControlEditorParameter::shownValue (float value, const juce::String& ownText,
+                                                                       const juce::String& unit)
 {
     const auto number = ownText.dropLastCharacters (unit.length());
     if (ownText.endsWith (unit) && parseFiniteNumber (number).has_value())
-        return number;
-    return juce::String ((double) value);
+        return { number, unit, 1.0f };
+
+    // Times in milliseconds read in seconds from a second on ("1.0s"): the panel follows.
+    const auto seconds = ownText.dropLastCharacters (1);
+    if (unit == "ms" && ownText.endsWith ("s") && parseFiniteNumber (seconds).has_value())
+        return { seconds, "s", 1000.0f };
+
+    return { juce::String ((double) value), unit, 1.0f };
 }
 
 std::optional<double> ControlEditorParameter::parseFiniteNumber (const juce::String& text)
@@ -167,7 +176,7 @@ bool ControlEditorParameter::applyTypedValue()
     if (! typed.has_value())
         return false;
 
-    float v = (float) *typed;
+    float v = (float) (*typed * (double) perShownUnit);
     if (showsPeriod())
         v = 1000.0f / v;
 

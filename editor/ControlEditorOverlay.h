@@ -24,8 +24,10 @@ public:
 /*
     One parameter of the value editor: its name, its value as text, its unit, "OK" and
     "Set to default value". A rate shown as its period is edited in milliseconds. The value shows
-    as the parameter's own text shows it ("20" for "20ms") when that text is a number in the
-    panel's unit; since that may be rounded, applying the text as shown changes nothing.
+    as the parameter's own text shows it, the knob's readout split into number and unit: "20" ms
+    for "20ms", and "1.0" s for "1.0s" where a time reads in seconds from a second on, so the
+    panel never shows a number the knob does not; a value typed there is read in the unit shown.
+    Since the text may be rounded, applying it as shown changes nothing.
 
     A typed value is applied only when the whole text is a finite number: anything else
     ("abc", an empty field, "nan", "inf") would read as 0 or as no number at all and send the
@@ -53,9 +55,17 @@ public:
     /** The whole text as a finite number, or nothing. */
     static std::optional<double> parseFiniteNumber (const juce::String& text);
 
-    /** What the value field shows: the number of the parameter's own text when the rest of that
-        text is the unit, else the value with the framework's default formatting. */
-    static juce::String shownValueText (float value, const juce::String& ownText, const juce::String& unit);
+    /** What the value field shows, and in which unit: the number of the parameter's own text when
+        the rest of that text is the unit, or "s" where the unit is "ms" (`perUnit` 1000: one
+        shown unit is that many of the parameter's); else the value with the framework's default
+        formatting in the parameter's unit. */
+    struct ShownValue
+    {
+        juce::String text;
+        juce::String unit;
+        float perUnit = 1.0f;
+    };
+    static ShownValue shownValue (float value, const juce::String& ownText, const juce::String& unit);
 
     ControlEditorParameterDelegate* delegate = nullptr; // not owned
     juce::RangedAudioParameter* hostParameter = nullptr;
@@ -80,6 +90,7 @@ private:
 
     juce::AudioProcessorValueTreeState* treeState = nullptr;
     juce::String shownText; // the field's text as setEntry left it
+    float perShownUnit = 1.0f; // the panel's unit in the parameter's (1000 for s over ms)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlEditorParameter)
 };

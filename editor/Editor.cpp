@@ -81,9 +81,6 @@ Editor::Editor (PluginProcessor& processorIn, std::unique_ptr<PluginDesign> desi
     switchRules = design->getSwitchRules();
     resolveWatches();
 
-    if (const int rate = design->getRefreshRate(); rate > 0)
-        startTimer (1000 / rate);
-
     addAndMakeVisible (*header);
 
     std::vector<std::string> pageNames;
@@ -121,12 +118,21 @@ Editor::Editor (PluginProcessor& processorIn, std::unique_ptr<PluginDesign> desi
     sizeWindow();
     refreshPresetLists();
     sizeTrackingEnabled = true;
+
+    // Attached last: frames come once the window shows, from the message loop, never inside
+    // this constructor or a derived one.
+    if (const int rate = design->getRefreshRate(); rate > 0)
+    {
+        fullRateMilliseconds = 1000.0 / rate;
+        lastMovementAt = lastTickAt = juce::Time::getMillisecondCounterHiRes();
+        frames = std::make_unique<juce::VBlankAttachment> (this, [this] { frameAt (juce::Time::getMillisecondCounterHiRes()); });
+    }
 }
 
 Editor::~Editor()
 {
     stopListening();
-    stopTimer();
+    frames.reset();
     processor->getKernel().publishDisplay.store (false);
     stopControlsListening();
 

@@ -10,6 +10,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,10 +33,19 @@ class PresetManager;
     last page and size, so a reopened window looks as it was left.
 
     Threads. Parameter changes arrive on any thread (the audio thread under automation). The
-    listener only stores the watched values of the rules and marks them dirty, in relaxed atomics;
-    it neither allocates nor locks: the rule pointers are copied once at construction and every
-    watched ID is resolved then. Everything visible happens in the 16 ms tick on the message
+    listener only stores the watched values of the rules, marks them dirty and counts the change,
+    in atomics; it neither allocates nor locks: the rule pointers are copied once at construction
+    and every watched ID is resolved then. Everything visible happens in the tick on the message
     thread.
+
+    The tick rides on the window's vertical blank (no timer of its own). Every frame first asks,
+    cheaply, whether anything it shows moved since the last frame: a parameter change counted by
+    the listener, an engine output or modulated flag (compared with a copy), the preset
+    manager's flags, the undo state, and what a derived editor adds (the keyboard's mirrored
+    notes). A frame that finds a movement ticks at once. For a second after the last movement
+    the tick still runs at the design's refresh rate, so fades and pulses play out and a value a
+    control's own listener stores just after the count is still shown; after that second the
+    frames return at once and a tick runs ten times a second only, until the next movement.
 
     The listeners are not added by this constructor: a derived editor's own records must exist
     before any listener can read them, and must still exist while one can. The most-derived
@@ -51,8 +61,7 @@ class Editor : public juce::AudioProcessorEditor,
                public PluginHeaderDelegate,
                public UIContainerDelegate,
                public PageSelectorDelegate,
-               public LayoutMetrics::Owner,
-               public juce::Timer
+               public LayoutMetrics::Owner
 {
 public:
     /** Takes ownership of the design and the builder (which goes once the controls are built). */
@@ -71,9 +80,13 @@ public:
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     const LayoutMetrics& getLayoutMetrics() const noexcept override { return layoutMetrics; }
 
-    // Rules
+    // Rules and the tick
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void timerCallback() override;
+    /** Everything the editor shows of what moved elsewhere: preset lists, header, controls, rules. */
+    virtual void tick();
+    /** One frame at `nowMilliseconds` (the millisecond counter): ticks when something moved, or
+        when the tick is due at the rate of the moment. Answers whether it ticked. */
+    bool frameAt (double nowMilliseconds);
     void initialiseControlRules();
     void applyControlRules();
     void applyActivationRule (ActivationRule& rule);
@@ -118,6 +131,16 @@ public:
     std::vector<SwitchRule*> switchRules;          // the design's, copied once
     bool sizeTrackingEnabled = false;
 
+    /** How long the tick keeps the design's rate after the last movement, and how often it
+        runs after that. */
+    static constexpr double settleMilliseconds = 1000.0;
+    static constexpr double idleTickMilliseconds = 100.0;
+
+protected:
+    /** Message thread, every frame: whether anything the tick shows moved since the last call.
+        Each source is taken once (a derived editor adds its own, asking the base's too). */
+    virtual bool takeMovement();
+
 private:
     static constexpr int pagesForSelector = 2;
 
@@ -140,6 +163,15 @@ private:
 
     std::vector<Watch> watches;
     bool listening = false;
+
+    // Every parameter change the listener hears advances this count (any thread); the frame
+    // compares it with the count it saw last.
+    std::atomic<uint32_t> parameterChanges { 0 };
+    uint32_t parameterChangesSeen = 0;
+    std::vector<float> displaySeen; // the engine's outputs and modulated flags as last seen
+    double fullRateMilliseconds = 0.0; // 0: the design asks for no tick at all
+    double lastMovementAt = 0.0, lastTickAt = 0.0;
+    std::unique_ptr<juce::VBlankAttachment> frames;
     KeyboardFocusGuard focusGuard { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)

@@ -1,9 +1,10 @@
 // What the window hears from the host: its parameter listener, which only stores the rules'
-// watched values and raises their flags, and the 16 ms tick that applies the rules (grey controls,
-// swapped controls), polls the controls and carries the preset manager's and the undo state into
-// the header.
+// watched values, raises their flags and counts the change; each frame's look at what moved; and
+// the tick that applies the rules (grey controls, swapped controls), polls the controls and
+// carries the preset manager's and the undo state into the header.
 
 #include "editor/Editor.h"
+#include "editor/StalePress.h"
 
 #include "editor/design/Page.h"
 #include "editor/design/Section.h"
@@ -120,8 +121,11 @@ void Editor::parameterChanged (const juce::String& parameterID, float newValue)
             watch.switchRule->current = value;
             watch.switchRule->dirty = true;
         }
-        return;
+        break;
     }
+
+    // Counted after the rules' values are stored: the frame that sees the count finds them.
+    parameterChanges.fetch_add (1, std::memory_order_release);
 }
 
 void Editor::initialiseControlRules()
@@ -180,8 +184,64 @@ void Editor::applySwitchRule (SwitchRule& rule)
             setVisible (index, true);
 }
 
-void Editor::timerCallback()
+bool Editor::takeMovement()
 {
+    bool moved = false;
+
+    if (const auto changes = parameterChanges.load (std::memory_order_acquire); changes != parameterChangesSeen)
+    {
+        parameterChangesSeen = changes;
+        moved = true;
+    }
+
+    if (processor->getKernel().displayDiffersFrom (displaySeen))
+        moved = true;
+
+    // Only looked at here; the tick takes them.
+    if (presetManager != nullptr
+        && (presetManager->presetListChanged.load() || presetManager->presetNameChanged.load()))
+        moved = true;
+
+    // The tree state writes a change into the undo history on a timer of its own, up to half a
+    // second after the parameter moved: the buttons are compared, not the parameters.
+    if (header->undoButton.isEnabled() != processor->canUndo() || header->redoButton.isEnabled() != processor->canRedo())
+        moved = true;
+
+    return moved;
+}
+
+bool Editor::frameAt (double now)
+{
+    // What a restore on a host's thread held back from the host reaches it once the restore is
+    // over, even when no further change of the user's comes to carry it. Every frame, whatever
+    // the tick's rate: nothing to tell costs one flag.
+    processor->gestureGate.catchUp();
+
+    if (fullRateMilliseconds <= 0.0)
+        return false;
+
+    const bool moved = takeMovement();
+    if (moved)
+        lastMovementAt = now;
+
+    const double sinceTick = now - lastTickAt;
+    // A quarter of a period's slack, so a display whose frames come at the design's rate (or a
+    // little faster) ticks on every one of them.
+    const bool due = moved
+                     || (now - lastMovementAt < settleMilliseconds && sinceTick >= 0.75 * fullRateMilliseconds)
+                     || sinceTick >= idleTickMilliseconds;
+    if (! due)
+        return false;
+
+    lastTickAt = now;
+    tick();
+    return true;
+}
+
+void Editor::tick()
+{
+    StalePress::release (*this);
+
     if (presetManager != nullptr && presetManager->presetListChanged.exchange (false))
         refreshPresetLists();
 

@@ -37,10 +37,16 @@ void InstrumentEditor::resized()
     performanceView->setBounds (0, (int) top, getWidth(), (int) kb);
 }
 
-void InstrumentEditor::timerCallback()
+void InstrumentEditor::tick()
 {
-    Editor::timerCallback();
+    Editor::tick();
     performanceView->refresh();
+}
+
+bool InstrumentEditor::takeMovement()
+{
+    const bool moved = Editor::takeMovement();
+    return performanceView->takeMirrored() || moved;
 }
 
 void InstrumentEditor::keyboardNoteOn (int note)

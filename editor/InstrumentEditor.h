@@ -33,7 +33,7 @@ public:
     ~InstrumentEditor() override;
 
     void resized() override;
-    void timerCallback() override;
+    void tick() override;
 
     void keyboardNoteOn (int note) override;
     void keyboardNoteOff (int note) override;
@@ -42,6 +42,9 @@ public:
     PerformanceView& getPerformanceView() noexcept { return *performanceView; }
 
     InstrumentProcessor* instrumentProcessor; // not owned
+
+protected:
+    bool takeMovement() override;
 
 private:
     KeyboardMidi keyboardMidi; // declared before the strip, whose keys post through it as they go

@@ -56,7 +56,8 @@ KeyboardFocusGuard::~KeyboardFocusGuard()
 
 bool KeyboardFocusGuard::showsFocus (const juce::Component& component)
 {
-    return dynamic_cast<const juce::TextEditor*> (&component) != nullptr;
+    return dynamic_cast<const juce::TextEditor*> (&component) != nullptr
+           || dynamic_cast<const juce::ListBox*> (&component) != nullptr;
 }
 
 std::unique_ptr<juce::ComponentTraverser> KeyboardFocusGuard::createTraverser()

@@ -255,9 +255,9 @@ void PexisEditor::parameterChanged (const juce::String& parameterID, float newVa
         }
 }
 
-void PexisEditor::timerCallback()
+void PexisEditor::tick()
 {
-    InstrumentEditor::timerCallback();
+    InstrumentEditor::tick();
 
     if (sequencerContainer != nullptr)
     {

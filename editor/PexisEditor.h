@@ -37,7 +37,7 @@ public:
     ~PexisEditor() override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void timerCallback() override;
+    void tick() override;
 
     /** Flashes the step the engine publishes as playing, when it differs from the one seen on
         the last tick. A step outside the sequencer's 16 flashes nothing. */

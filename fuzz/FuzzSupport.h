@@ -41,7 +41,9 @@ namespace FuzzSupport
         juce::MessageManager::getInstance();
     }
 
-    /** The product's processor, as a host makes it; one per process. */
+    /** The product's processor, as a host makes it; one per process. It runs no timer: what it
+        posts for the message thread (the list's first sort, what a restore held back from the
+        host) runs where a target delivers the pending messages, never in the middle of an input. */
     inline PexisProcessor& processor()
     {
         startOnce();
@@ -69,5 +71,17 @@ namespace FuzzSupport
     {
         std::fprintf (stderr, "==fuzz check failed== %s\n", what);
         std::abort();
+    }
+
+    /** Writes the bytes as the whole of `file`, in place: what the product reads is the file's
+        content. The product's own writes (a temporary file, renamed over the old one) and the
+        framework's file stream (which syncs the disk at every flush) would cost each input
+        more than its parse. */
+    inline void writeFile (const juce::File& file, const uint8_t* data, size_t size)
+    {
+        auto* out = std::fopen (file.getFullPathName().toRawUTF8(), "wb");
+        const bool written = out != nullptr && (size == 0 || std::fwrite (data, 1, size, out) == size);
+        if (out == nullptr || std::fclose (out) != 0 || ! written)
+            fail ("the input could not be written to its file");
     }
 }

@@ -8,6 +8,8 @@
 #include "presets/UserPresetFiles.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
@@ -24,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static const PresetState defaultState { PresetParser::makeDefaultState (*parameters), {} };
 
     static const auto file = FuzzSupport::homeFolder().getChildFile ("Fuzzed.pexset");
-    if (! file.replaceWithData (data, size))
-        FuzzSupport::fail ("the preset file could not be written");
+    FuzzSupport::writeFile (file, data, size);
 
     const auto root = UserPresetFiles::readPresetDocument (file);
     readPresetCategories (root.get());
@@ -36,11 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     PresetParser::sanitiseValues (loaded.state, parameters);
     processor.applyState (loaded.state);
 
-    for (auto* parameter : parameters->getHostParameters())
+    // Each table entry beside its host parameter, found once.
+    static const auto hostParameters = [&]
     {
-        const auto* host = processor.parameters.getParameter (juce::String (parameter->id));
-        if (host == nullptr)
-            FuzzSupport::fail ("a host parameter is missing from the tree state");
+        std::vector<std::pair<const Parameter*, const juce::RangedAudioParameter*>> pairs;
+        for (auto* parameter : parameters->getHostParameters())
+        {
+            const auto* host = processor.parameters.getParameter (juce::String (parameter->id));
+            if (host == nullptr)
+                FuzzSupport::fail ("a host parameter is missing from the tree state");
+            pairs.emplace_back (parameter, host);
+        }
+        return pairs;
+    }();
+
+    for (const auto& [parameter, host] : hostParameters)
+    {
         const auto value = host->convertFrom0to1 (host->getValue());
         if (! std::isfinite (value) || value < parameter->minimum || value > parameter->maximum)
             FuzzSupport::fail ("a loaded preset left a parameter non-finite or outside its range");

@@ -15,9 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& processor = FuzzSupport::processor();
     static const auto file = FuzzSupport::homeFolder().getChildFile (".config/VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
 
-    if (! file.replaceWithData (data, size))
-        FuzzSupport::fail ("the settings file could not be written");
-
+    FuzzSupport::writeFile (file, data, size);
     processor.readFavourites();
     return 0;
 }

@@ -8,9 +8,26 @@
 
 #include <cmath>
 
+namespace
+{
+    ControlEditorParameter& editorPanel()
+    {
+        static auto& made = *new ControlEditorParameter();
+        return made;
+    }
+}
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    FuzzSupport::processor();
+    // The panel shown and typed into once first: the first text the process lays out loads
+    // the typefaces, which on a busy machine takes longer than an input's time limit.
+    auto& processor = FuzzSupport::processor();
+    auto* parameter = processor.getParameterList()->getHostParameters().front();
+    auto* host = processor.parameters.getParameter (juce::String (parameter->id));
+    if (host == nullptr)
+        FuzzSupport::fail ("a host parameter is missing from the tree state");
+    editorPanel().setEntry ({ host, UIContainer::makeEditorItem (parameter, juce::String (parameter->id)) });
+    editorPanel().valueEditor.setText ("0", false);
     return 0;
 }
 
@@ -27,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (host == nullptr)
         FuzzSupport::fail ("a host parameter is missing from the tree state");
 
-    static auto& panel = *new ControlEditorParameter();
+    auto& panel = editorPanel();
     panel.setEntry ({ host, UIContainer::makeEditorItem (parameter, juce::String (parameter->id)) });
 
     // Typing and pasting give whole characters: text that is not UTF-8 cannot reach the field.

@@ -38,7 +38,7 @@ ParameterRange quadraticMapped (ParameterRange range)
 // Steps per beat of the motion sequencer, by rounded plain value 0..4.
 std::string stepsPerBeatText (int value)
 {
-    static const std::array<std::string, 5> texts { "8th", "8th T.", "16th", "16th T.", "32th" };
+    static const std::array<std::string, 5> texts { "8th", "8th T.", "16th", "16th T.", "32nd" };
     const int clamped = value < 0 ? 0 : (value > 4 ? 4 : value);
     return texts[static_cast<size_t> (clamped)];
 }

@@ -23,8 +23,8 @@ public:
         a few hundred kB, so anything bigger is damage, not content. */
     static constexpr int64_t maxEntryBytes = 4 * 1024 * 1024;
 
-    /** Reads the bytes in place; they must outlive this object. Null or empty bytes leave the
-        archive closed. */
+    /** Reads the bytes in place; they must outlive this object. Null or empty bytes, and
+        bytes without a zip's end-of-directory record, leave the archive closed. */
     void open (const void* data, size_t size);
 
     /** Releases the zip directory, then the stream under it. */

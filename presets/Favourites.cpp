@@ -1,6 +1,8 @@
 #include "presets/Favourites.h"
 #include "presets/UnicodeCase.h"
 
+#include <algorithm>
+
 juce::String Favourites::lineFor (const Preset& preset)
 {
     return preset.parent->name + "/" + preset.name;
@@ -86,19 +88,14 @@ void Favourites::apply (const Pairs& pairs, const PresetList& presets)
     for (const auto& [directoryName, presetName] : pairs)
         baseline.insert (directoryName + "/" + presetName);
 
-    for (const auto& preset : presets)
-    {
-        preset->setFavourite (false);
+    // Looked up, not searched: a store of a few thousand lines over a library of a few
+    // thousand presets is read at every favourites change and list housekeeping.
+    auto named = pairs;
+    std::sort (named.begin(), named.end());
 
-        for (const auto& [directoryName, presetName] : pairs)
-        {
-            if (presetName == preset->name && directoryName == preset->parent->name)
-            {
-                preset->setFavourite (true);
-                break;
-            }
-        }
-    }
+    for (const auto& preset : presets)
+        preset->setFavourite (std::binary_search (named.begin(), named.end(),
+                                                  std::make_pair (preset->parent->name, preset->name)));
 }
 
 void Favourites::deletedFavourite (const juce::String& line)

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace
 {
@@ -239,6 +240,17 @@ PresetState PresetParser::parseWithRules (PresetState defaultState, const juce::
     if (dict == nullptr)
         return result;
 
+    // Each child of the state by its ID (the first, where two share one): a preset names
+    // every parameter, and a search of the state per key would compare each key with half of it.
+    std::map<juce::String, juce::ValueTree> childById;
+    for (const auto& child : result.state)
+        childById.emplace (child.getProperty (idProperty).toString(), child);
+    const auto childWithId = [&childById] (const juce::String& id)
+    {
+        const auto found = childById.find (id);
+        return found != childById.end() ? found->second : juce::ValueTree();
+    };
+
     juce::String key;
 
     for (const auto* element : dict->getChildIterator())
@@ -281,7 +293,7 @@ PresetState PresetParser::parseWithRules (PresetState defaultState, const juce::
                 }
             }
 
-            auto child = result.state.getChildWithProperty (idProperty, key);
+            auto child = childWithId (key);
 
             if (child.isValid())
                 child.setProperty (valueProperty, text, nullptr);
@@ -294,7 +306,7 @@ PresetState PresetParser::parseWithRules (PresetState defaultState, const juce::
             if (parameter == nullptr)
                 continue;
 
-            auto child = result.state.getChildWithProperty (idProperty, key);
+            auto child = childWithId (key);
 
             if (isDestinationChoice (*parameter))
             {

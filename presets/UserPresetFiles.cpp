@@ -89,25 +89,50 @@ std::unique_ptr<juce::XmlElement> UserPresetFiles::readPresetDocument (const juc
 
 bool UserPresetFiles::isSavableName (const juce::String& name)
 {
-    return isSafePresetName (name) && UnicodeCase::toUpperCase (name.trim()) != "DEFAULT";
+    return whyNotSavable (name).isEmpty();
+}
+
+juce::String UserPresetFiles::reservedDeviceName (const juce::String& name)
+{
+    // Windows opens the device for the part before the first dot, trailing blanks dropped, in any
+    // case: "con", "NUL.txt" and "com1 .x" all name devices, "CONSOLE" does not.
+    const auto stem = name.upToFirstOccurrenceOf (".", false, false).trimCharactersAtEnd (" ").toUpperCase();
+
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return stem;
+
+    if (stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")))
+    {
+        // Windows documents COM0 to COM9 and LPT0 to LPT9, and the superscript digits ¹ ² ³.
+        const auto digit = stem[3];
+        if ((digit >= '0' && digit <= '9') || digit == 0xb9 || digit == 0xb2 || digit == 0xb3)
+            return stem;
+    }
+
+    return {};
 }
 
 juce::String UserPresetFiles::whyNotSavable (const juce::String& name)
 {
-    if (isSavableName (name))
-        return {};
-
+    // One rule on every system: a preset saved here must open wherever the folder is copied to,
+    // so a name Windows cannot store as a file is refused on Linux too.
     if (name.trim().isEmpty())
         return "Enter a name";
     if (name.startsWithChar ('.'))
         return "A name cannot start with a dot";
     if ((int) name.getNumBytesAsUTF8() > maxNameBytes)
         return "The name is too long";
-    if (name.containsAnyOf ("/\\"))
-        return "A name cannot contain / or \\";
-    if (name.trim().toUpperCase() == "DEFAULT")
+    if (name.containsAnyOf (forbiddenCharacters))
+        return "A name cannot contain < > : \" / \\ | ? or *";
+    if (! isSafePresetName (name))
+        return "A name cannot contain control characters";
+    if (name.endsWithChar ('.') || name.endsWithChar (' '))
+        return "A name cannot end with a dot or a space";
+    if (const auto device = reservedDeviceName (name); device.isNotEmpty())
+        return device + " names a device on Windows";
+    if (UnicodeCase::toUpperCase (name.trim()) == "DEFAULT")
         return "DEFAULT names the initial sound";
-    return "A name cannot contain control characters";
+    return {};
 }
 
 void UserPresetFiles::useDocumentsUnlessSet()

@@ -61,13 +61,23 @@ public:
         path when the name would lead out of the folder. */
     static juce::File childNamed (const juce::File& folder, const juce::String& fileName);
 
-    /** Whether a save may use the name: a safe one that is not DEFAULT, which names the init
-        patch, so a user preset under it could never be selected by name. */
+    /** Whether a save may use the name: a safe one that every system the product runs on can
+        store as a file (none of `forbiddenCharacters`, no trailing dot or space, no device name
+        such as CON or LPT1, with or without an extension), and not DEFAULT, which names the init
+        patch, so a user preset under it could never be selected by name. Files already named
+        otherwise are still listed and loaded; only new names are held to this. */
     static bool isSavableName (const juce::String& name);
 
-    /** Why a save may not use the name, in words for the user ("A name cannot contain / or \\"),
-        or the empty text when isSavableName holds: the one rule behind both. */
+    /** Why a save may not use the name, in words for the user ("CON names a device on
+        Windows"), or the empty text when isSavableName holds: the one rule behind both. */
     static juce::String whyNotSavable (const juce::String& name);
+
+    /** The characters no Windows file name holds. */
+    static constexpr const char* forbiddenCharacters = "<>:\"/\\|?*";
+
+    /** The device name ("CON", "COM1") Windows would open instead of a file of this name, in
+        capitals, or the empty text. */
+    static juce::String reservedDeviceName (const juce::String& name);
 
     /** Called once, when the preset manager is initialised: when a test has set neither
         folder, both are found under `documentsFolder` from then on. */

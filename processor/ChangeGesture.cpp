@@ -1,5 +1,7 @@
 #include "processor/ChangeGesture.h"
 
+#include "processor/HostGestureGate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -27,14 +29,24 @@ void ChangeGesture::begin (juce::RangedAudioParameter& hostParameter)
         return;
 
     begun.push_back (&hostParameter);
-    hostParameter.beginChangeGesture();
+    if (auto* gestures = HostGestureGate::of (hostParameter))
+        gestures->begin (hostParameter);
+    else
+        hostParameter.beginChangeGesture();
+}
+
+void ChangeGesture::beforeChange (juce::RangedAudioParameter& hostParameter)
+{
+    begin (hostParameter);
+    if (auto* gestures = HostGestureGate::of (hostParameter))
+        gestures->catchUp();
 }
 
 void ChangeGesture::write (juce::RangedAudioParameter& hostParameter, float plainValue)
 {
     if (const auto target = proportionToWrite (hostParameter, plainValue))
     {
-        begin (hostParameter);
+        beforeChange (hostParameter);
         hostParameter.setValueNotifyingHost (*target);
     }
 }
@@ -44,7 +56,7 @@ void ChangeGesture::writeProportion (juce::RangedAudioParameter& hostParameter, 
     if (hostParameter.getValue() == proportion)
         return;
 
-    begin (hostParameter);
+    beforeChange (hostParameter);
     hostParameter.setValueNotifyingHost (proportion);
 }
 
@@ -53,5 +65,10 @@ void ChangeGesture::end()
     // Taken out first, so an end() reached again from a host's callback ends nothing twice.
     const auto ending = std::exchange (begun, {});
     for (auto* hostParameter : ending)
-        hostParameter->endChangeGesture();
+    {
+        if (auto* gestures = HostGestureGate::of (*hostParameter))
+            gestures->end (*hostParameter);
+        else
+            hostParameter->endChangeGesture();
+    }
 }

@@ -13,7 +13,8 @@
     holds the host's touch from the press on, and every gesture begun ends at end() or when this
     object goes: a control deleted mid-drag, as when the host closes the editor, never leaves a
     host's gesture open. The parameters must outlive it (the processor outlives its editor).
-    Message thread.
+    The processor's own parameters reach the host through its HostGestureGate, which holds begins
+    and ends back while a host restores a state on a thread of its own. Message thread.
 */
 class ChangeGesture
 {
@@ -23,6 +24,10 @@ public:
 
     /** Begins the parameter's gesture now, unless this action has begun it already. */
     void begin (juce::RangedAudioParameter&);
+
+    /** Begins the parameter's gesture unless this action has begun it, and makes sure the host
+        has heard that begin before the change that follows. */
+    void beforeChange (juce::RangedAudioParameter&);
 
     /** Sets the host parameter to the plain value (snapped to a legal value) inside this
         action's gesture on it, unless it holds that value already: values are compared as the

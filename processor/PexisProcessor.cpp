@@ -23,9 +23,11 @@ PexisProcessor::PexisProcessor (std::unique_ptr<DSPKernel> kernel)
 {
     lastPageIndex = 0;
 
-    // Started last: inside a host the message thread may already be running, and its first tick
-    // must find the preset manager initialised and this object fully built.
-    startTimer (16);
+    // Asked for last: inside a host the message thread may already be running, and the first
+    // sort of the preset list must find the preset manager initialised and this object fully
+    // built. The processor runs no timer: nothing more is posted until a value is queued for the
+    // host.
+    requestMessageThreadWork();
 }
 
 PexisProcessor::~PexisProcessor() = default;

@@ -1,6 +1,6 @@
 // The processor's making and its host parameters: the tree state built from the engine's table,
-// the texts a host types back into values, the changes the tree state reports, the timer's work
-// and the settings file behind the favourites. The rest of the processor lies beside it:
+// the texts a host types back into values, the changes the tree state reports, the message-thread
+// work posted for the host and the preset list, and the settings file behind the favourites. The rest of the processor lies beside it:
 //   PluginProcessorPrepare.cpp      bus layout, the usable rates and prepare
 //   PluginProcessorBlocks.cpp       the transport, and host blocks cut at the MIDI events the engine reads
 //   PluginProcessorUserActions.cpp  randomise, undo and redo, each one user action and one host gesture
@@ -72,17 +72,22 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
     settings = SettingsFile::createSettingsFile();
 
     const auto& hostParameters = kernel->getParameterList().getHostParameters();
-    idToIndex.reserve (hostParameters.size());
+    hostEntries.reserve (hostParameters.size());
     for (auto* p : hostParameters)
-        idToIndex.emplace_back (toJuce (p->id), p->index);
-    std::sort (idToIndex.begin(), idToIndex.end(),
-               [] (const auto& a, const auto& b) { return a.first < b.first; });
+    {
+        const auto id = toJuce (p->id);
+        hostEntries.push_back ({ id, p->index, parameters.getParameter (id), parameters.getRawParameterValue (id) });
+    }
+    std::sort (hostEntries.begin(), hostEntries.end(),
+               [] (const auto& a, const auto& b) { return a.id < b.id; });
 
     for (auto* p : hostParameters)
     {
         parameters.addParameterListener (toJuce (p->id), this);
         kernel->setParameter (p->index, p->defaultValue, kernel->rampSamples.load());
     }
+    for (auto* parameter : getParameters())
+        parameter->addListener (this);
 
     if (presetManager != nullptr)
         presetManager->initialise (this, kernel.get(), copyState());
@@ -92,15 +97,17 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
 
 PluginProcessor::~PluginProcessor()
 {
-    stopTimer();
+    cancelPendingUpdate();
 
     // The favourites go out while the settings file still exists; the manager then stops its
     // scan before the settings file and the engine it may refer to go away.
     if (presetManager != nullptr)
         presetManager->saveFavourites();
 
-    for (const auto& entry : idToIndex)
-        parameters.removeParameterListener (entry.first, this);
+    for (const auto& entry : hostEntries)
+        parameters.removeParameterListener (entry.id, this);
+    for (auto* parameter : getParameters())
+        parameter->removeListener (this);
 
     presetManager.reset();
     settings.reset();
@@ -122,15 +129,16 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
             auto toText = p->textFunction != nullptr
                               ? std::function<juce::String (int, int)> ([p] (int v, int) { return toJuce (p->textFunction (v)); })
                               : std::function<juce::String (int, int)> ([p] (int v, int) { return toJuce (p->valueToText ((float) v)); });
-            layout.add (std::make_unique<juce::AudioParameterInt> (
-                id, name, (int) p->minimum, (int) p->maximum, (int) p->defaultValue,
+            layout.add (std::make_unique<HostGestureGate::RoutedParameter<juce::AudioParameterInt>> (
+                gestureGate, id, name, (int) p->minimum, (int) p->maximum, (int) p->defaultValue,
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction (std::move (toText))
                     .withValueFromStringFunction ([p] (const juce::String& t) { return (int) std::lround (valueFromHostText (*p, t)); })));
         }
         else if (p->type == ParameterType::Switch)
         {
-            layout.add (std::make_unique<juce::AudioParameterBool> (id, name, p->defaultValue != 0.0f));
+            layout.add (std::make_unique<HostGestureGate::RoutedParameter<juce::AudioParameterBool>> (
+                gestureGate, id, name, p->defaultValue != 0.0f));
         }
         else
         {
@@ -142,8 +150,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
                     [p] (float, float, float plain) { return p->plainToHostNormalised (plain); },
                     nullptr);
 
-            layout.add (std::make_unique<juce::AudioParameterFloat> (
-                id, name, range, p->defaultValue,
+            layout.add (std::make_unique<HostGestureGate::RoutedParameter<juce::AudioParameterFloat>> (
+                gestureGate, id, name, range, p->defaultValue,
                 juce::AudioParameterFloatAttributes()
                     .withStringFromValueFunction ([p] (float v, int) { return toJuce (p->valueToText (v)); })
                     .withValueFromStringFunction ([p] (const juce::String& t) { return valueFromHostText (*p, t); })));
@@ -152,11 +160,17 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
     return layout;
 }
 
+const PluginProcessor::HostEntry* PluginProcessor::findHostEntry (const juce::String& id) const noexcept
+{
+    const auto it = std::lower_bound (hostEntries.begin(), hostEntries.end(), id,
+                                      [] (const auto& entry, const juce::String& key) { return entry.id < key; });
+    return it != hostEntries.end() && it->id == id ? &*it : nullptr;
+}
+
 int PluginProcessor::indexOfHostId (const juce::String& id) const noexcept
 {
-    const auto it = std::lower_bound (idToIndex.begin(), idToIndex.end(), id,
-                                      [] (const auto& entry, const juce::String& key) { return entry.first < key; });
-    return it != idToIndex.end() && it->first == id ? it->second : -1;
+    const auto* entry = findHostEntry (id);
+    return entry != nullptr ? entry->index : -1;
 }
 
 //==================================================================================================
@@ -166,11 +180,6 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
     if (index >= 0)
         kernel->setParameter (index, newValue, kernel->rampSamples.load (std::memory_order_relaxed));
 
-    if (const auto actionThread = userActionThread.load (std::memory_order_relaxed);
-        actionThread != nullptr && actionThread == juce::Thread::getCurrentThreadId())
-        if (auto* hostParameter = parameters.getParameter (parameterID))
-            userActionGesture.begin (*hostParameter);
-
     if (presetManager != nullptr)
     {
         presetManager->presetModified = true;
@@ -178,8 +187,40 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
     }
 }
 
-void PluginProcessor::timerCallback()
+void PluginProcessor::parameterValueChanged (int parameterIndex, float)
 {
+    // Every change the host's wrapper hears, also one that leaves the plain value where it was
+    // (the tree state tells its listeners only of new plain values, and an undo step or a
+    // random value can move a parameter by less than one of its steps).
+    if (const auto actionThread = userActionThread.load (std::memory_order_relaxed);
+        actionThread == nullptr || actionThread != juce::Thread::getCurrentThreadId())
+        return;
+
+    if (auto* hostParameter = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[parameterIndex]))
+        userActionGesture.beforeChange (*hostParameter);
+}
+
+void PluginProcessor::queueHostUpdate (int32_t index, float plainValue)
+{
+    pendingHostUpdates[index] = plainValue;
+    requestMessageThreadWork();
+}
+
+void PluginProcessor::requestMessageThreadWork()
+{
+    triggerAsyncUpdate();
+}
+
+void PluginProcessor::handleAsyncUpdate()
+{
+    runMessageThreadWork();
+}
+
+void PluginProcessor::runMessageThreadWork()
+{
+    // The values below go out after what a restore on a host's thread held back.
+    gestureGate.catchUp();
+
     for (const auto& [index, value] : pendingHostUpdates)
     {
         const auto* p = kernel->getParameterList().getParameter (index);
@@ -187,9 +228,9 @@ void PluginProcessor::timerCallback()
         if (hostParameter == nullptr)
             continue;
 
-        hostParameter->beginChangeGesture();
+        ChangeGesture gesture;
+        gesture.beforeChange (*hostParameter);
         hostParameter->setValueNotifyingHost (hostParameter->convertTo0to1 (hostParameter->getNormalisableRange().snapToLegalValue (value)));
-        hostParameter->endChangeGesture();
     }
     pendingHostUpdates.clear();
 

@@ -3,6 +3,7 @@
 #include "engine/kernel/DSPKernel.h"
 #include "presets/PresetManager.h"
 #include "processor/ChangeGesture.h"
+#include "processor/HostGestureGate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -26,13 +27,18 @@ class ParameterList;
     at the first frame of the part it receives; a part longer than the engine's 4096-frame
     buffers is rendered in successive pieces, its MIDI going with the first piece.
 
-    Message thread. The 16 ms timer flushes queued host updates and runs the preset list's
-    housekeeping (sorting, re-reading the favourites from disk), which must never run inside a
-    block.
+    Message thread. What the host must hear from the processor (values queued for it) and the
+    preset list's housekeeping (sorting, re-reading the favourites from disk, which must never
+    run inside a block) are delivered by one message posted when there is something to do,
+    never by a running timer: a plug-in nobody looks at wakes nobody. Posting a message takes
+    the queue's lock and may allocate, so only message-thread code asks for it (a queued value,
+    the construction's first sort); the audio thread never does. Whatever the editor needs
+    besides, its own tick reads.
 
     Host threads. A host may save and restore the state from a thread of its own. A save reads
     only the parameters' atomic values; a restore replaces the tree state under `stateLock`,
-    which randomisation, undo and redo hold as well.
+    which randomisation, undo and redo hold as well. While a restore runs, the gestures of the
+    user's actions are held back from the host (`gestureGate`), which would lose them.
 
     Preset manager: the processor works without one (tests, and builds that carry no presets);
     every preset operation is then skipped and the saved preset name is "Default".
@@ -40,7 +46,8 @@ class ParameterList;
 class PluginProcessor : public juce::AudioProcessor,
                         public PresetManagerDelegate,
                         public juce::AudioProcessorValueTreeState::Listener,
-                        public juce::Timer
+                        private juce::AudioProcessorParameter::Listener,
+                        private juce::AsyncUpdater
 {
 public:
     PluginProcessor (std::unique_ptr<DSPKernel> kernel, const juce::String& productIdentifier,
@@ -110,7 +117,17 @@ public:
     juce::ValueTree copyState() override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void timerCallback() override;
+
+    /** Message thread: a value for the host, sent to it (one gesture) by the message this posts. */
+    void queueHostUpdate (int32_t index, float plainValue);
+
+    /** Message thread: asks for runMessageThreadWork() through one posted message; asking again
+        before it runs adds nothing. */
+    void requestMessageThreadWork();
+
+    /** Message thread: sends the queued values to the host and runs the preset list's
+        housekeeping when it is due. What the posted message runs. */
+    void runMessageThreadWork();
 
     /** The plain value the tree state holds for the table entry at `index` (0 for a display entry). */
     float getParameterValue (int index) const;
@@ -130,8 +147,9 @@ public:
 
     //==============================================================================================
     // Declared in this order so the tree state (whose ranges and texts read the engine's table)
-    // goes before the engine.
+    // goes before the engine, and before the gestures its parameters reach the host through.
     std::unique_ptr<DSPKernel> kernel;
+    HostGestureGate gestureGate;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
     std::unique_ptr<PresetManager> presetManager;
@@ -140,7 +158,7 @@ public:
     bool hasSavedEditorSize = false;
     float savedEditorWidth = -1.0f, savedEditorHeight = -1.0f;
     juce::String helpAddress, latestVersion;
-    std::map<int32_t, float> pendingHostUpdates; // message thread only
+    std::map<int32_t, float> pendingHostUpdates; // message thread only; see queueHostUpdate
     std::unique_ptr<juce::PropertiesFile> settings;
 
     /** Held while the tree state is replaced (a restored state, a loaded preset) and through a
@@ -152,13 +170,16 @@ protected:
     void updateTransport();
 
 private:
+    void handleAsyncUpdate() override;
+
     /*  A user action of the processor's own (undo, redo, randomise, a preset load) reaches the
         host as one gesture: while one lives, the first change of each host parameter on its
-        thread begins the parameter's gesture, and its end ends them all. parameterChanged() runs
-        among the parameter's own listeners, which the framework calls before the processor's
-        listeners (the host's wrapper), so the begin reaches the host ahead of the value. Changes
-        on other threads (automation) pass untouched. Made under `stateLock`, so one runs at a
-        time; one made inside another adds nothing. */
+        thread begins the parameter's gesture, and its end ends them all. parameterValueChanged()
+        runs among the parameter's own listeners, which the framework calls before the
+        processor's listeners (the host's wrapper), so the begin reaches the host ahead of the
+        value, also for a change that leaves the plain value where it was (the tree state tells
+        its own listeners nothing then). Changes on other threads (automation) pass untouched.
+        Made under `stateLock`, so one runs at a time; one made inside another adds nothing. */
     class UserAction
     {
     public:
@@ -172,6 +193,9 @@ private:
         JUCE_DECLARE_NON_COPYABLE (UserAction)
     };
 
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
+
     // Renders frames [start, end) of the block (a call with no frames where end == start).
     void renderPart (juce::AudioBuffer<float>&, uint64_t start, uint64_t end);
     // Hands the held controllers to the engine, in the order they came, at frame `at` of the
@@ -179,15 +203,27 @@ private:
     void handOverHeldControllers (uint64_t at);
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    // A host parameter as a save and a restore reach it: found once at construction, so that
+    // neither looks a parameter up by its ID in the tree state's table, 151 times per call.
+    struct HostEntry
+    {
+        juce::String id;
+        int index = -1;
+        juce::RangedAudioParameter* parameter = nullptr;
+        std::atomic<float>* value = nullptr;
+    };
+
+    const HostEntry* findHostEntry (const juce::String& id) const noexcept;
     int indexOfHostId (const juce::String& id) const noexcept;
     void sanitiseState (juce::ValueTree& state) const;
-    void replaceState (const juce::ValueTree& incoming, bool asUserAction);
+    // `known` holds only what keepKnownValues keeps.
+    void replaceState (juce::ValueTree known, bool asUserAction);
     void snapHostValues();
     juce::ValueTree buildStateFromValues() const;
     juce::ValueTree keepKnownValues (const juce::ValueTree& incoming) const;
     static std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes);
 
-    std::vector<std::pair<juce::String, int>> idToIndex; // sorted by ID, built once
+    std::vector<HostEntry> hostEntries; // sorted by ID, built once
     int reportedLatency = 0;
 
     // Controllers, pressure and bends that came sooner than the engine's controller spacing

@@ -80,6 +80,12 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock (const void* d
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Counted from the start, before the block is read or the state lock waited for: the host's
+    // wrapper loses whatever the message thread sends it from the moment the restore began.
+    // What is held back goes out at the next change or the editor's next frame, not from here:
+    // the wrapper still counts its restore as running for a moment after this returns.
+    const HostGestureGate::ScopedRestore restoring (gestureGate);
+
     const auto xml = readStateBlock (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
@@ -88,14 +94,14 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     // value "nan" or empty, only other products' IDs, text and nothing else) would reset every
     // parameter to its default under the stored preset's name: like an unreadable preset
     // file, it is refused and the sound that plays is kept.
-    auto incoming = juce::ValueTree::fromXml (*xml);
-    if (! carriesUsableValue (keepKnownValues (incoming)))
+    auto known = keepKnownValues (juce::ValueTree::fromXml (*xml));
+    if (! carriesUsableValue (known))
     {
         juce::Logger::writeToLog ("The restored state holds no usable parameter value; the current sound is kept.");
         return;
     }
 
-    replaceState (incoming, false);
+    replaceState (known, false);
 
     if (presetManager != nullptr)
     {
@@ -116,12 +122,12 @@ juce::ValueTree PluginProcessor::buildStateFromValues() const
     // undoable actions, and a host may ask for its state from a thread of its own while the
     // message thread works with the tree and its undo history.
     juce::ValueTree state (stateType);
-    for (const auto& [id, index] : idToIndex)
+    for (const auto& entry : hostEntries)
     {
         juce::ValueTree child (paramType);
-        child.setProperty (idProperty, id, nullptr);
-        if (const auto* value = parameters.getRawParameterValue (id))
-            child.setProperty (valueProperty, (double) value->load(), nullptr);
+        child.setProperty (idProperty, entry.id, nullptr);
+        if (entry.value != nullptr)
+            child.setProperty (valueProperty, (double) entry.value->load(), nullptr);
         state.appendChild (child, nullptr);
     }
     return state;
@@ -157,9 +163,9 @@ void PluginProcessor::sanitiseState (juce::ValueTree& state) const
 {
     for (auto child : state)
     {
-        const auto id = child.getProperty (idProperty).toString();
-        const auto* p = kernel->getParameterList().getParameter (indexOfHostId (id));
-        const auto* hostParameter = parameters.getParameter (id);
+        const auto* entry = findHostEntry (child.getProperty (idProperty).toString());
+        const auto* p = entry != nullptr ? kernel->getParameterList().getParameter (entry->index) : nullptr;
+        const auto* hostParameter = entry != nullptr ? entry->parameter : nullptr;
         if (p == nullptr || hostParameter == nullptr)
             continue;
 
@@ -178,12 +184,11 @@ void PluginProcessor::sanitiseState (juce::ValueTree& state) const
 
 void PluginProcessor::applyState (juce::ValueTree incoming)
 {
-    replaceState (incoming, true);
+    replaceState (keepKnownValues (incoming), true);
 }
 
-void PluginProcessor::replaceState (const juce::ValueTree& incoming, bool asUserAction)
+void PluginProcessor::replaceState (juce::ValueTree state, bool asUserAction)
 {
-    auto state = keepKnownValues (incoming);
     sanitiseState (state);
 
     {
@@ -200,7 +205,10 @@ void PluginProcessor::replaceState (const juce::ValueTree& incoming, bool asUser
     }
 
     // Only now that every new value is posted: the engine clears its sound and takes the new
-    // values without a glide at the start of its next block.
+    // values without a glide at the start of its next block. A host's restore replaces the
+    // session's sound outright: the keys held through it end with it.
+    if (! asUserAction)
+        kernel->resetEndsHeldKeys = true;
     kernel->resetRequested = true;
 }
 

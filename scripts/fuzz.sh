@@ -48,33 +48,54 @@ export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-16/bin/llvm-s
 # library walk parsed and freed; without them the walk adds about 12 MB), which leaves an input
 # the 110 MB or so of room it had when the library was small.
 rss_limit=(-rss_limit_mb=320 -malloc_limit_mb=256)
-# A smaller quarantine keeps the sanitizer's own memory out of the limit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}"
+# With an RSS limit, libFuzzer empties the allocator's caches and quarantine every second once
+# the process passes half of it, which a processor does from its start: every second the freed
+# memory went back to the system and each later allocation faulted its pages in again, a third
+# of a run's time. The limits above still stop a run that grows.
+purge=(-purge_allocator_interval=-1)
+# A smaller quarantine keeps the sanitizer's own memory out of the limit. Freed memory stays
+# with the allocator instead of going back to the system every few seconds: on a busy machine
+# one such return (the system's page-table work for all of it) took over a second inside
+# whichever input was running, and failed it as a hang.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1:allocator_release_to_os_interval_ms=-1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 root="$(pwd)"
 build="$(realpath "$build_dir")"
 
 # run <target> <libFuzzer arguments...>: on failure, names the inputs the run saved and fails.
+# What libFuzzer prints is also kept in <build>/artifacts/<target>.log.
 run() {
   local target="$1" artifacts="$build/artifacts/$1"
   shift
   rm -rf "$artifacts"
   mkdir -p "$artifacts"
-  if ! (cd "$build" && "fuzz/$target" -artifact_prefix="$artifacts/" "$@"); then
+  if ! (cd "$build" && "fuzz/$target" -artifact_prefix="$artifacts/" "$@" 2>&1 | tee "$artifacts.log"); then
     echo "FAILED: $target; the input that failed it:" >&2
     find "$artifacts" -type f -printf '  %p\n' >&2
     exit 1
   fi
 }
 
+summary=()
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus-new/$target"
   echo "== $target: ${seconds} s"
   run "$target" -dict="$root/fuzz/dictionaries/$target.dict" -max_len="${max_len[$target]}" \
-      -max_total_time="$seconds" -timeout=1 "${rss_limit[@]}" \
+      -max_total_time="$seconds" -timeout=1 "${rss_limit[@]}" "${purge[@]}" \
       -print_final_stats=1 "$@" "$build/corpus-new/$target" "$root/fuzz/corpus/$target"
+  log="$build/artifacts/$target.log"
+  # libFuzzer's last status line carries the edges covered; its final statistics the
+  # executions and their rate (over the whole run, start included).
+  edges=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | cut -d' ' -f2 || true)
+  executions=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || true)
+  rate=$(grep -oE 'stat::average_exec_per_sec: *[0-9]+' "$log" | grep -oE '[0-9]+$' || true)
+  summary+=("$(printf '%-26s %12s %10s %8s' "$target" "${executions:-?}" "${rate:-?}" "${edges:-?}")")
 done
+
+echo "== fuzzing runs"
+printf '%-26s %12s %10s %8s\n' target executions 'exec/s' edges
+printf '%s\n' "${summary[@]}"
 
 # Inputs just under 16 MB, each run once under the same memory limits: what a host or a
 # download may hand a parser is not bounded by the lengths the fuzzer tries.

@@ -13,6 +13,8 @@ packages=(
   libhwy-dev
   xvfb xauth ccache
   locales
+  # The interface's fallback face is a subset of this font, made by tools/fonts/make_fallback_font.py.
+  fonts-wqy-microhei python3-fonttools
 )
 
 bash "$(dirname "$0")/install-packages.sh" "${packages[@]}"

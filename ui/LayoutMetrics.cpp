@@ -1,7 +1,7 @@
 #include "ui/LayoutMetrics.h"
 
-#include "PexisFontData.h"
 #include "processor/PluginProcessor.h"
+#include "ui/UITypeface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +58,7 @@ float LayoutMetrics::doubleScaledThickLineWidth() const noexcept
 juce::Font LayoutMetrics::getUIFont() const
 {
     // Made once, on first use; every caller gets a reference-counted copy of it.
-    static const juce::Font uiFont (juce::Typeface::createSystemTypefaceFor (PexisFontData::OswaldLight_ttf,
-                                                                             (size_t) PexisFontData::OswaldLight_ttfSize));
+    static const juce::Font uiFont (getInterfaceTypeface());
     juce::Font font (uiFont);
     font.setHeight (scaled (fontHeight));
     return font;

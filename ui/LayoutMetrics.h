@@ -65,8 +65,9 @@ struct LayoutMetrics
     /** Twice max(1, scaled thick line), never below 2. */
     float doubleScaledThickLineWidth() const noexcept;
 
-    /** The interface typeface (Oswald Light, embedded) at the scaled font height. The typeface is
-        made once per process; each call returns a cheap copy whose height the caller may change. */
+    /** The interface typeface (Oswald Light and its fallback face: getInterfaceTypeface) at the
+        scaled font height. The typeface is made once per process; each call returns a cheap copy
+        whose height the caller may change. */
     juce::Font getUIFont() const;
 
     /** What owns a set of metrics for the components inside it: the editor. */

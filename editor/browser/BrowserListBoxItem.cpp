@@ -4,6 +4,8 @@
 #include "ui/LayoutMetrics.h"
 #include "ui/icons/IconPath.h"
 
+#include <algorithm>
+
 void BrowserItemButton::paint (juce::Graphics& g)
 {
     if (object == nullptr)
@@ -67,10 +69,12 @@ BrowserListBoxItem::BrowserListBoxItem (BrowserListBoxItemDelegate* delegateIn)
     starButton->onClick = [this] { starClicked(); };
 }
 
-void BrowserListBoxItem::bind (PresetObject* objectIn)
+void BrowserListBoxItem::bind (PresetObject* objectIn, const juce::String& tagIn)
 {
     object = objectIn;
+    tag = tagIn;
     starButton->object = objectIn;
+    repaint();
 
     if (object == nullptr)
         return;
@@ -113,10 +117,24 @@ void BrowserListBoxItem::paint (juce::Graphics& g)
     const auto s = (float) (h - 2);
 
     auto font = getUIFont (*this);
+    int nameWidth = (int) ((float) (w - 6) - s);
+
+    if (tag.isNotEmpty())
+    {
+        // The directory's name, smaller and dimmer, at the right; the name gives way to it.
+        auto tagFont = font;
+        tagFont.setHeight (0.55f * (float) h);
+        const int tagWidth = std::min (tagFont.getStringWidth (tag) + 8, nameWidth / 2);
+        g.setFont (tagFont);
+        g.setColour (juce::Colour (0xb3ffffff));
+        g.drawText (tag, w - 4 - tagWidth, 1, tagWidth, h - 2, juce::Justification::right, true);
+        nameWidth -= tagWidth + 4;
+    }
+
     font.setHeight (0.75f * (float) h);
     g.setFont (font);
     g.setColour (juce::Colour (0xffffffff));
-    g.drawText (object->name, (int) (s + 6.0f), 1, (int) ((float) (w - 6) - s), h - 2, juce::Justification::left, true);
+    g.drawText (object->name, (int) (s + 6.0f), 1, nameWidth, h - 2, juce::Justification::left, true);
 }
 
 void BrowserListBoxItem::resized()

@@ -46,14 +46,16 @@ public:
     explicit BrowserListBoxItem (BrowserListBoxItemDelegate* delegate);
     ~BrowserListBoxItem() override = default;
 
-    /** Shows this object (null: an empty row). */
-    void bind (PresetObject* object);
+    /** Shows this object (null: an empty row), and `tag` dimmer at the right when it is not
+        empty. */
+    void bind (PresetObject* object, const juce::String& tag = {});
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
     BrowserListBoxItemDelegate* delegate = nullptr;
     PresetObject* object = nullptr;
+    juce::String tag;
     std::unique_ptr<BrowserItemButton> starButton;
 
 private:

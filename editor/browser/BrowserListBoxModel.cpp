@@ -2,9 +2,30 @@
 
 #include "presets/Preset.h"
 
+#include <unordered_map>
+
 void BrowserListBoxModel::setItems (const std::vector<PresetObject*>& newItems)
 {
     items = newItems;
+
+    std::unordered_map<juce::String, int> rowsNamed;
+    for (auto* item : items)
+        if (item != nullptr && item->objectType == PresetObject::presetObject)
+            ++rowsNamed[item->name];
+
+    sharesName.assign (items.size(), false);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] != nullptr && items[i]->objectType == PresetObject::presetObject)
+            sharesName[i] = rowsNamed[items[i]->name] > 1;
+}
+
+juce::String BrowserListBoxModel::tagOf (int row) const
+{
+    if (row < 0 || row >= (int) items.size() || ! sharesName[(size_t) row])
+        return {};
+
+    const auto* parent = static_cast<const Preset*> (items[(size_t) row])->parent;
+    return parent != nullptr ? parent->name : juce::String();
 }
 
 int BrowserListBoxModel::indexOf (const PresetObject* object) const
@@ -42,7 +63,7 @@ juce::Component* BrowserListBoxModel::refreshComponentForRow (int row, bool, juc
         item = new BrowserListBoxItem (this);
     }
 
-    item->bind (row >= 0 && row < getNumRows() ? items[(size_t) row] : nullptr);
+    item->bind (row >= 0 && row < getNumRows() ? items[(size_t) row] : nullptr, tagOf (row));
     return item;
 }
 

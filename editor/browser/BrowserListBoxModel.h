@@ -21,6 +21,10 @@ public:
     hands in the new list. Rows alternate two greys and the selected one is the accent blue, each
     inset by a pixel so a frame of the list's own background shows round every row. Every change of
     the selection to a row is reported, whoever made it; a cleared selection is not.
+
+    A preset whose name another row of the list also has (a user preset saved under a factory
+    preset's name, two packs' presets of one name) is told apart by its directory's name, "USER"
+    or the pack's, shown at the row's right (`tagOf`).
 */
 class BrowserListBoxModel : public juce::ListBoxModel, public BrowserListBoxItemDelegate
 {
@@ -33,6 +37,10 @@ public:
 
     /** The first row holding this very object, or -1. */
     int indexOf (const PresetObject* object) const;
+
+    /** What the row shows beside its name: the directory name of a preset whose name another
+        row has too, else the empty text. */
+    juce::String tagOf (int row) const;
 
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
@@ -49,5 +57,6 @@ public:
     std::vector<PresetObject*> items;
 
 private:
+    std::vector<bool> sharesName; // one a row
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowserListBoxModel)
 };

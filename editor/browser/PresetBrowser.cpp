@@ -70,7 +70,9 @@ PresetBrowser::PresetBrowser (std::vector<juce::String> categoriesIn, bool showP
 
     saveButton.onClick = [this]
     {
-        if (showsUnlistedPreset)
+        // A user preset whose file name no other system could store (one saved before names
+        // were held to that, or copied in) is saved under a new name, the dialog saying why.
+        if (showsUnlistedPreset || ! SaveAsDialog::isAcceptableName (shownPresetName))
         {
             saveAsDialog->setVisible (true);
             return;
@@ -111,6 +113,8 @@ void PresetBrowser::setDirectories (const std::vector<PresetDirectory*>& directo
 
 void PresetBrowser::setPresets (const std::vector<Preset*>& presets)
 {
+    // Every action that adds or takes a preset ends in a new list: the pack's count follows it.
+    packInfoView->refreshCount();
     presetModel.setItems ({ presets.begin(), presets.end() });
     directoryListBox.updateContent();
     presetListBox.updateContent();
@@ -135,6 +139,7 @@ void PresetBrowser::setLoadedPresetActionsEnabled (bool enabled)
 void PresetBrowser::showPreset (Preset* preset)
 {
     showsUnlistedPreset = false;
+    shownPresetName = preset != nullptr ? preset->name : juce::String();
     const int row = presetModel.indexOf (preset);
 
     if (row != presetListBox.getLastRowSelected())

@@ -25,7 +25,9 @@
     safely act on (a save without a loaded preset would overwrite whichever user preset bears the
     last save-as name). A sound that a host restored under a name no listed preset has
     (showUnlistedPreset) has nothing to overwrite either: there "SAVE" asks for a name, as
-    "SAVE AS..." does, and "DELETE" stays disabled.
+    "SAVE AS..." does, and "DELETE" stays disabled. So does "SAVE" for a user preset whose name a
+    save would refuse (a file named "CON" or "a?b" is listed and loads, but no new file takes
+    that name).
 
     The category scan of the preset manager writes presets' categories from its own thread under
     the manager's list lock, so showPreset copies a preset's categories under that lock when it is
@@ -106,6 +108,7 @@ private:
     const juce::CriticalSection* presetListLock = nullptr;
     bool showsUnlistedPreset = false;
     juce::String unlistedName;
+    juce::String shownPresetName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
 };

@@ -58,9 +58,7 @@ void PresetPackInfoView::update (const PresetDirectory* directory)
         return;
 
     packInfo = &directory->packInfo;
-
-    // The directory's own list, counted as it stands: it holds only live presets.
-    const auto count = directory->presets.size();
+    shownDirectory = directory;
 
     if (directory->image.isValid())
     {
@@ -73,8 +71,7 @@ void PresetPackInfoView::update (const PresetDirectory* directory)
     }
 
     nameLabel.setText (packInfo->packName, juce::dontSendNotification);
-    countLabel.setText (count > 0 ? juce::String ((juce::int64) count) + " presets" : juce::String(),
-                        juce::dontSendNotification);
+    refreshCount();
     descriptionLabel.setText (packInfo->packDescription, juce::dontSendNotification);
 
     const auto address = packInfo->webURL.toString (true);
@@ -88,6 +85,20 @@ void PresetPackInfoView::update (const PresetDirectory* directory)
     {
         webButton.setVisible (false);
     }
+}
+
+juce::String PresetPackInfoView::countText (size_t count)
+{
+    if (count == 0)
+        return {};
+    return juce::String ((juce::int64) count) + (count == 1 ? " preset" : " presets");
+}
+
+void PresetPackInfoView::refreshCount()
+{
+    // The directory's own list, counted as it stands: it holds only live presets.
+    if (shownDirectory != nullptr)
+        countLabel.setText (countText (shownDirectory->presets.size()), juce::dontSendNotification);
 }
 
 void PresetPackInfoView::openWebAddress()

@@ -28,6 +28,13 @@ public:
     /** Shows this directory's pack information. */
     void update (const PresetDirectory* directory);
 
+    /** Counts the shown directory's presets again: a delete or a save changes the number without
+        changing the shown pack. */
+    void refreshCount();
+
+    /** "1 preset", "12 presets"; the empty text for none. */
+    static juce::String countText (size_t count);
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -44,6 +51,8 @@ public:
     const PackInfo* packInfo = nullptr;
 
 private:
+    const PresetDirectory* shownDirectory = nullptr; // the manager's; it outlives every editor
+
     void openWebAddress();
 
     UrlLauncher& launcher;

@@ -153,7 +153,7 @@ std::map<int, ControlDescription> PexisDesign::getControlDescriptions() const
     d[MotionSeqArpReset] = { "ARP RESET", onOff };
     d[MotionSeqDispatch] = { "DISPATCH", radio, {}, { "Global", "Notes" } };
     d[MotionSeqGridSnap] = { "SNAP", onOff };
-    d[MotionSeqStepsPerBeat] = { "STEPS", knob, {}, { "8th", "8th T.", "16th", "16th T.", "32th" } };
+    d[MotionSeqStepsPerBeat] = { "STEPS", knob, {}, { "8th", "8th T.", "16th", "16th T.", "32nd" } };
     d[MotionSeqTrigForSteps] = { "STEPS", knob };
     d[MotionSeqRandomness] = { "RANDOMNESS", knob };
     d[MotionSeqStep01] = { "Sequencer", curveSequencer, sequencerSteps };

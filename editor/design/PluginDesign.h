@@ -19,7 +19,7 @@ class PluginHeader;
     The editor window described as data rather than laid out in code: a base size and scale
     range, pages of titled sections, one control description per parameter index, the rules that
     grey and swap controls, the images and preset categories the header and the preset browser
-    show, and the rate of the editor's timer. A product derives its design from this class and
+    show, and the rate of the editor's tick. A product derives its design from this class and
     fills these in; the editor asks once, at construction, builds a control per description,
     hands each to its section and applies the rules on every tick.
 
@@ -42,7 +42,8 @@ public:
         "None", the light text colour for anything else. */
     virtual juce::Colour colourForName (const std::string& name) const;
 
-    /** Ticks per second of the editor's timer; 0 or less stops it. */
+    /** Ticks per second of the editor while anything moves (the display's frames bound it from
+        above); 0 or less: no tick at all. */
     virtual int getRefreshRate() const;
 
     virtual std::vector<Page*> getPages() const = 0;

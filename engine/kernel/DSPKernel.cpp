@@ -449,6 +449,37 @@ float DSPKernel::takeOutput (int index, int element) noexcept
     return outputSlots[(size_t) index].values[(size_t) element].exchange (0.0f, std::memory_order_relaxed);
 }
 
+bool DSPKernel::displayDiffersFrom (std::vector<float>& seen) const
+{
+    std::size_t total = (std::size_t) entryCount;
+    for (const auto& slot : outputSlots)
+        total += (std::size_t) slot.size;
+
+    bool differs = seen.size() != total;
+    if (differs)
+        seen.assign (total, 0.0f);
+
+    std::size_t k = 0;
+    const auto compare = [&] (float now)
+    {
+        if (! sameBits (seen[k], now))
+        {
+            seen[k] = now;
+            differs = true;
+        }
+        ++k;
+    };
+
+    for (int i = 0; i < entryCount; ++i)
+    {
+        compare (modulatedFlags[(size_t) i].load (std::memory_order_relaxed) != 0 ? 1.0f : 0.0f);
+        const auto& slot = outputSlots[(size_t) i];
+        for (int e = 0; e < slot.size; ++e)
+            compare (slot.values[(size_t) e].load (std::memory_order_relaxed));
+    }
+    return differs;
+}
+
 bool DSPKernel::isModulated (int index) const noexcept
 {
     return index >= 0 && index < entryCount && modulatedFlags[(size_t) index].load (std::memory_order_relaxed) != 0;

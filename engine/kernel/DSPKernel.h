@@ -134,6 +134,12 @@ public:
     bool isModulated (int index) const noexcept;
     void setModulated (int index, bool modulated) noexcept;
 
+    /** Message thread: whether any output element or modulated flag differs, bit for bit, from
+        what `seen` holds (the first call, with `seen` empty, answers true); `seen` then holds
+        them as they are. Some hundred relaxed loads: the editor asks on every frame so that a
+        display nothing moves costs it no refresh. */
+    bool displayDiffersFrom (std::vector<float>& seen) const;
+
     //==============================================================================================
     TempoInfo tempoInfo;
     PlayState playState;
@@ -153,6 +159,10 @@ public:
 
     std::atomic<bool> publishDisplay { true };
     std::atomic<bool> resetRequested { false };
+    // Stored before resetRequested by a host's state restore: that reset also lets go of the keys
+    // held through it, where another (a preset load, randomise) has them sound on (the engine's
+    // reset says how).
+    std::atomic<bool> resetEndsHeldKeys { false };
     bool parametersBound = false;
     bool defaultsApplied = false;
 

@@ -116,6 +116,17 @@ void VornakAnalogDSPKernel::seedRandomSequences()
 
 void VornakAnalogDSPKernel::reset()
 {
+    // The keys down lose their voices here. After a host's restore they are let go; otherwise
+    // (a preset load, randomise) they take voices again at once and play on in the new sound.
+    // Left held without either, the next note would deal them out and they would come back
+    // with new attacks long after the sound was cleared.
+    if (resetEndsHeldKeys.exchange (false))
+        forgetHeldKeys();
+    else if (! notes.entries.empty())
+    {
+        notes.changed = true;
+        midiChanged = true;
+    }
     voices->reset();
     effects->reset();
     gain->reset();

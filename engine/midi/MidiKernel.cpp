@@ -33,6 +33,16 @@ void MidiKernel::clearHeldNotes() noexcept
     midiChanged = true;
 }
 
+void MidiKernel::forgetHeldKeys() noexcept
+{
+    if (notes.entries.empty())
+        return;
+    const bool pedal = notes.sustain;
+    notes.clear();
+    notes.sustain = pedal;
+    midiChanged = true;
+}
+
 void MidiKernel::prepare()
 {
     if (isMidiEnabled())

@@ -85,6 +85,11 @@ protected:
     /** Audio thread: carries out a pending allNotesOff() request. */
     void takeAllNotesOffRequest() noexcept;
 
+    /** Audio thread: the keys down are forgotten, their later releases finding nothing; the
+        pedal stays as the player holds it. For a reset that clears the voices playing them:
+        dealt out again with the next note, they would come back with new attacks. */
+    void forgetHeldKeys() noexcept;
+
 private:
     void handleController (size_t channel, int controller, int value);
     void clearHeldNotes() noexcept;

@@ -42,7 +42,8 @@ class VornakAnalogParameterList;
         → × balance → × level
 
     Unison runs 1..6 copies of oscillators 1 and 2, each with its own phase per channel, detuned
-    by ±0.5, ±0.25, ±0.1667 × "UnisonDetune" semitones and scaled by g = −3 dB − 1.5 dB per extra
+    by ±0.5, ±0.25, ±0.1667 × "UnisonDetune" semitones (an even count shifted by the offsets' mean,
+    so that every count centres on the note played) and scaled by g = −3 dB − 1.5 dB per extra
     copy (0.708 for one copy, 0.298 for six). The ring product stays unscaled.
 
     The mixes are the centred dry/wet form: 50 % passes both inputs at full level, 0 % only the
@@ -911,8 +912,12 @@ inline bool MonoAnalog::updateActive()
     const bool atRest = ampEnvelope.getLevel() == 0.0f && signals.gate.current == 0.0f;
     if (atRest && ! rested)
         restFromNote();
-    rested = atRest;
     sounding = ! atRest || pendingCount > 0;
+    // A voice at rest that still runs this block (an event waits: in mono, the release a lifted
+    // pedal or a last key sends to a voice already silent) moves its oscillators and filters on
+    // by the block's length, so it counts as rested only once it is reset again: otherwise its
+    // next note would start wherever the host's block lengths left it.
+    rested = atRest && ! sounding;
     return sounding;
 }
 

@@ -35,13 +35,19 @@ const auto unisonGains = [] {
     return gains;
 }();
 
-// Detune of unison copy u in units of "UnisonDetune": +0.5, −0.5, +0.25, −0.25, +0.1667.
-float unisonDetuneFactor (int u, float spread) noexcept
+// Detune of unison copy u of `copies` in units of "UnisonDetune". After the first, the copies
+// pair off around it: +0.5, −0.5, +0.25, −0.25, +0.1667 (for a spread of 0.5). An even count
+// leaves the last one without its partner, so every copy moves down by the offsets' mean
+// (exactly the unpaired one's share: each pair sums to 0), which centres them on the note
+// played and leaves how far apart they lie, and so their beating, as it was. Two copies sit
+// at −0.25 and +0.25.
+float unisonDetuneFactor (int u, int copies, float spread) noexcept
 {
+    const float centre = copies % 2 == 0 ? spread / (float) (copies / 2) / (float) copies : 0.0f;
     if (u <= 0)
-        return 0.0f;
+        return -centre;
     const int k = (u + 1) / 2;
-    return (u % 2 == 1 ? spread : -spread) / (float) k;
+    return (u % 2 == 1 ? spread : -spread) / (float) k - centre;
 }
 
 // Vec::clamp's rule for one number (a NaN passes through).
@@ -361,7 +367,7 @@ bool MonoAnalog::copyFrequenciesRepeat (int u, bool withOsc2) noexcept
     // (a pitch that osc 1's last held frequency was not made from) is told first.
     if (std::memcmp (&heldPitches[0][(std::size_t) u].inputs[0], signals.pitch.data(), sizeof (float)) != 0)
         return false;
-    const float s = unisonDetuneFactor (u, unisonSpread);
+    const float s = unisonDetuneFactor (u, std::clamp (unisonCount, 1, maximumUnison), unisonSpread);
     bool detuneKnown = true;
     const float detune = s == 0.0f     ? 0.0f
                          : controlsKept ? keptControls.detune
@@ -403,7 +409,7 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
     // The note pitch, the copy's share of "UnisonDetune", cross-mod (semitones per unit of
     // osc 1's output and percent of "OscXMod"), then octave, fine and tune.
     const auto& op = oscillatorParameters[(std::size_t) oscillator];
-    const float s = unisonDetuneFactor (u, unisonSpread);
+    const float s = unisonDetuneFactor (u, std::clamp (unisonCount, 1, maximumUnison), unisonSpread);
     if (! crossMod && pitchHeld)
     {
         // Each input's first value, while every input so far holds: one look-up per parameter

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,11 @@ constexpr double kSteppingMovement = 1.5;
 // into its tail. Stepping is judged on its held part, after the first half second.
 constexpr double kChordHeldSeconds = 3.0;
 const std::vector<int> kChordNotes { 48, 55, 60, 63 };
+// Both hands, struck as hard as a keyboard strikes: the chord that asks most of the headroom.
+// Its true peak, the phrase's and the chord's BS.1770 loudness are shown in the table.
+const std::vector<int> kTwoHandNotes { 48, 52, 55, 60, 64, 67, 72 };
+constexpr int kTwoHandVelocity = 127;
+constexpr double kTwoHandHeldSeconds = 2.0;
 
 struct Audition
 {
@@ -68,6 +74,10 @@ struct Audition
     std::vector<juce::String> categories;
     bool steps = false; // an arpeggio or sequence
     PresetAudition::Levels chord, phrase;
+    double twoHandTruePeakDb = -200.0, phraseTruePeakDb = -200.0;
+    PresetAudition::Loudness chordLoudness;
+    bool isShort = false; // a drum, or a sound whose level dies while its key is held
+    juce::String loudnessGroup; // "sustained", or the short sound's first category
     double dcDb = -200.0;
     std::vector<double> fingerprint;
     double movementOn = 0.0, movementOff = 0.0;
@@ -220,7 +230,7 @@ juce::File cacheEntry (const juce::File& cache, const juce::String& module, cons
 {
     if (cache == juce::File())
         return {};
-    const auto key = std::hash<std::string> {} ((module + digestOf (preset)).toStdString());
+    const auto key = std::hash<std::string> {} ((module + digestOf (preset) + " with true peaks and BS.1770 loudness").toStdString());
     return cache.getChildFile (juce::String::toHexString ((juce::int64) key) + ".txt");
 }
 
@@ -232,7 +242,9 @@ void store (const Audition& a, const juce::File& entry)
     for (const auto& levels : { a.chord, a.phrase })
         fields.addArray ({ juce::String (levels.peakDb, 6), juce::String (levels.loudnessDb, 6),
                            juce::String (levels.clipped), juce::String ((int) levels.finite) });
-    fields.addArray ({ juce::String (a.dcDb, 6), juce::String (a.movementOn, 6), juce::String (a.movementOff, 6) });
+    fields.addArray ({ juce::String (a.dcDb, 6), juce::String (a.movementOn, 6), juce::String (a.movementOff, 6),
+                       juce::String (a.twoHandTruePeakDb, 6), juce::String (a.phraseTruePeakDb, 6),
+                       juce::String (a.chordLoudness.integratedLufs, 6), juce::String (a.chordLoudness.shortTermMaxLufs, 6) });
     for (auto band : a.fingerprint)
         fields.add (juce::String (band, 9));
     entry.replaceWithText (fields.joinIntoString (" "));
@@ -244,7 +256,7 @@ bool recall (Audition& a, const juce::File& entry)
         return false;
     juce::StringArray fields;
     fields.addTokens (entry.loadFileAsString(), " ", "");
-    if (fields.size() < 12)
+    if (fields.size() < 16)
         return false;
     int i = 0;
     for (auto* levels : { &a.chord, &a.phrase })
@@ -257,6 +269,10 @@ bool recall (Audition& a, const juce::File& entry)
     a.dcDb = fields[i++].getDoubleValue();
     a.movementOn = fields[i++].getDoubleValue();
     a.movementOff = fields[i++].getDoubleValue();
+    a.twoHandTruePeakDb = fields[i++].getDoubleValue();
+    a.phraseTruePeakDb = fields[i++].getDoubleValue();
+    a.chordLoudness.integratedLufs = fields[i++].getDoubleValue();
+    a.chordLoudness.shortTermMaxLufs = fields[i++].getDoubleValue();
     a.fingerprint.clear();
     while (i < fields.size())
         a.fingerprint.push_back (fields[i++].getDoubleValue());
@@ -278,6 +294,8 @@ void auditionAll (std::vector<Audition>& auditions)
         if (! state.isValid())
             continue;
         a.categories = PresetAudition::categoriesOf (a.file);
+        a.isShort = has (a.categories, "drum") || PresetAudition::valueOf (state, "AmpSustain") == 0.0;
+        a.loudnessGroup = ! a.isShort ? juce::String ("sustained") : a.categories.empty() ? juce::String ("none") : a.categories.front();
         a.steps = has (a.categories, "arpeggiator") || has (a.categories, "sequence")
                || PresetAudition::valueOf (state, "ArpeggiatorState") != 0.0
                || PresetAudition::valueOf (state, "MotionSeqState") != 0.0;
@@ -286,6 +304,7 @@ void auditionAll (std::vector<Audition>& auditions)
     }
 
     const auto chord = PresetAudition::heldChord (kChordNotes, kChordHeldSeconds, 1.0, kRate);
+    const auto twoHands = PresetAudition::heldChord (kTwoHandNotes, kTwoHandHeldSeconds, 1.0, kRate, kTwoHandVelocity);
     onWorkers (toRender.size(), [&] (juce::AudioPluginInstance& plugin, std::size_t job)
     {
         auto& a = auditions[toRender[job]];
@@ -293,9 +312,12 @@ void auditionAll (std::vector<Audition>& auditions)
         const auto chordOut = renderOn (plugin, state, chord);
         const auto phraseOut = renderOn (plugin, state, PresetAudition::ownPhrase (a.categories, PresetAudition::isMono (state), kRate));
         a.chord = PresetAudition::measure (chordOut, kRate);
+        a.chordLoudness = PresetAudition::loudness (chordOut, kRate);
         a.phrase = PresetAudition::measure (phraseOut, kRate);
         a.dcDb = std::max (PresetAudition::dcDb (chordOut, kRate), PresetAudition::dcDb (phraseOut, kRate));
         a.fingerprint = PresetAudition::fingerprint (phraseOut, kRate);
+        a.phraseTruePeakDb = PresetAudition::truePeakDb (phraseOut);
+        a.twoHandTruePeakDb = PresetAudition::truePeakDb (renderOn (plugin, state, twoHands));
         if (a.steps)
         {
             a.movementOn = PresetAudition::movement (chordOut, kRate, 0.5, kChordHeldSeconds);
@@ -317,13 +339,32 @@ void auditionAll (std::vector<Audition>& auditions)
         }
 }
 
-void printTable (const std::vector<Audition>& auditions, double libraryMedian)
+// The loudness a preset is judged by: integrated over the chord for a sustained sound, its
+// loudest 3 s for a short one.
+double judgedLoudness (const Audition& a)
 {
-    std::printf ("%-40s %7s %7s %7s %7s %6s %6s  %s\n", "preset", "chordpk", "phrspk", "loud", "dc", "stepOn", "stepOff",
-                 "nearest (distance, dB)");
+    return a.isShort ? a.chordLoudness.shortTermMaxLufs : a.chordLoudness.integratedLufs;
+}
+
+std::map<juce::String, double> loudnessMedians (const std::vector<Audition>& auditions)
+{
+    std::map<juce::String, std::vector<double>> groups;
     for (const auto& a : auditions)
-        std::printf ("%-40s %7.1f %7.1f %7.1f %7.1f %6.2f %6.2f  %s (%.2f)\n", a.name.toRawUTF8(), a.chord.peakDb,
-                     a.phrase.peakDb, a.chord.loudnessDb, a.dcDb, a.movementOn, a.movementOff,
+        groups[a.loudnessGroup].push_back (judgedLoudness (a));
+    std::map<juce::String, double> medians;
+    for (const auto& [group, values] : groups)
+        medians[group] = median (values);
+    return medians;
+}
+
+void printTable (const std::vector<Audition>& auditions, double libraryMedian, const std::map<juce::String, double>& medians)
+{
+    std::printf ("%-40s %7s %7s %7s %7s %7s %7s %7s %6s %6s  %s\n", "preset", "chordpk", "phrspk", "2handTP", "phrsTP", "loud", "LUFS",
+                 "dc", "stepOn", "stepOff", "nearest (distance, dB)");
+    for (const auto& a : auditions)
+        std::printf ("%-40s %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %6.2f %6.2f  %s (%.2f)\n", a.name.toRawUTF8(), a.chord.peakDb,
+                     a.phrase.peakDb, a.twoHandTruePeakDb, a.phraseTruePeakDb, a.chord.loudnessDb, judgedLoudness (a), a.dcDb,
+                     a.movementOn, a.movementOff,
                      a.nearest >= 0 ? auditions[(std::size_t) a.nearest].name.toRawUTF8() : "-", a.nearestDistance);
 
     std::map<juce::String, int> counts;
@@ -337,8 +378,19 @@ void printTable (const std::vector<Audition>& auditions, double libraryMedian)
     std::vector<double> loudness;
     for (const auto& a : auditions)
         loudness.push_back (a.chord.loudnessDb);
-    std::printf ("\nloudness on the chord: median %.1f dBFS, interquartile range %.1f ... %.1f (%.1f dB)\n", libraryMedian,
+    std::printf ("\nloudness on the chord: median %.1f dBFS, interquartile range %.1f ... %.1f (%.1f dB)", libraryMedian,
                  quantile (loudness, 0.25), quantile (loudness, 0.75), quantile (loudness, 0.75) - quantile (loudness, 0.25));
+    for (const auto& [group, groupMedian] : medians)
+    {
+        std::vector<double> groupLoudness;
+        for (const auto& a : auditions)
+            if (a.loudnessGroup == group)
+                groupLoudness.push_back (judgedLoudness (a));
+        std::printf ("\nBS.1770 loudness on the chord, %s (%zu): median %.1f LUFS, interquartile range %.1f ... %.1f, all %.1f ... %.1f",
+                     group.toRawUTF8(), groupLoudness.size(), groupMedian, quantile (groupLoudness, 0.25), quantile (groupLoudness, 0.75),
+                     quantile (groupLoudness, 0.0), quantile (groupLoudness, 1.0));
+    }
+    std::printf ("\n");
 
     const auto closest = std::min_element (auditions.begin(), auditions.end(),
                                            [] (const auto& x, const auto& y) { return x.nearestDistance < y.nearestDistance; });
@@ -366,7 +418,7 @@ TEST (FactoryAudition, EveryFactoryPresetEarnsItsPlace)
     for (const auto& a : auditions)
         loudness.push_back (a.chord.loudnessDb);
     const auto libraryMedian = median (loudness);
-    printTable (auditions, libraryMedian);
+    printTable (auditions, libraryMedian, loudnessMedians (auditions));
 
     for (const auto& a : auditions)
     {
@@ -448,4 +500,259 @@ TEST (FactoryAudition, TrivialVariantsLieWithinTheLeastDistance)
             std::printf ("%-50s %.2f dB\n", cases[v].name.toRawUTF8(), d);
             EXPECT_LT (d, kFingerprintDistanceDb) << cases[v].name << ": fingerprint distance from the original, dB";
         }
+}
+
+namespace
+{
+// A setting is heard when putting it back to its default changes the render by at least this
+// much: the difference's energy against the whole render's, on the phrase or on the chord.
+constexpr double kHeardDb = -60.0;
+
+struct SettingsAudition
+{
+    juce::String name;
+    juce::ValueTree state;
+    PresetAudition::Phrase material[2]; // the exercising phrase, the held chord
+    std::vector<float> reference[2];
+    double referenceEnergy[2] = { 0.0, 0.0 };
+    std::vector<PresetAudition::SettingGroup> groups;
+    std::vector<double> heardDb; // per group: the larger of the two materials' changes
+    double repeatDb = -200.0;    // the phrase played twice on fresh instances
+};
+
+double relativeDb (double difference, double reference)
+{
+    return difference > 0.0 && reference > 0.0 ? 10.0 * std::log10 (difference / reference) : -200.0;
+}
+
+// The settings check's presets: with PEXIS_AUDITION_EVERY_PRESET set, the whole library (a sound
+// designer's run: about half an hour on four cores, as every render needs an instance of its
+// own); otherwise `named` and, with a `stride`, every `stride`-th preset of the sorted library
+// (so every pack).
+std::vector<juce::File> settingsCheckPresets (std::size_t stride, const std::vector<juce::String>& named)
+{
+    const auto all = factoryPresetFiles();
+    const auto* every = std::getenv ("PEXIS_AUDITION_EVERY_PRESET");
+    if (every != nullptr && *every != 0)
+        return all;
+    std::vector<juce::File> chosen;
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        const auto name = all[i].getParentDirectory().getFileName() + "/" + all[i].getFileNameWithoutExtension();
+        if ((stride > 0 && i % stride == 0) || std::find (named.begin(), named.end(), name) != named.end())
+            chosen.push_back (all[i]);
+    }
+    return chosen;
+}
+} // namespace
+
+// Every setting a preset holds away from the default is heard: the preset played with that
+// setting (or that route, or its sequencer's steps) put back to the default sounds different, on
+// material that reaches it (pressure and slide for a route of theirs, the mod wheel, a bend).
+// Each render runs on a fresh instance, so two plays of the same state are bit for bit the same,
+// and a change shows however small; a render ends as soon as its change is plainly heard.
+TEST (FactoryAudition, EverySettingIsHeard)
+{
+    // The presets whose ring, ring route or pressure route once did nothing.
+    const std::vector<juce::String> mended { "Pressure Points/Ring Press Lead",    "Pressure Points/Bent Ring Bell",
+                                             "Pressure Points/Struck Pipe Ring",   "Pressure Points/Pressed Gong",
+                                             "Pressure Points/Tritone Chime Press", "Pressure Points/Held Bell Pad",
+                                             "Plucks and Mallets/Thumb Kalimba",   "Plucks and Mallets/Kalimba Bass",
+                                             "Plucks and Mallets/Kalimba Ripple",  "MPE/Wobble Pressure" };
+    // CI hears the mended presets; PEXIS_SETTINGS_STRIDE=12 adds every twelfth of the library.
+    const auto* stride = std::getenv ("PEXIS_SETTINGS_STRIDE");
+    const auto files = settingsCheckPresets (stride != nullptr ? (std::size_t) std::atoi (stride) : 0, mended);
+
+    std::vector<SettingsAudition> auditions;
+    for (const auto& file : files)
+    {
+        auto& a = auditions.emplace_back();
+        a.name = file.getParentDirectory().getFileName() + "/" + file.getFileNameWithoutExtension();
+        a.state = PresetAudition::stateFor (file);
+        ASSERT_TRUE (a.state.isValid()) << a.name;
+        a.material[0] = PresetAudition::exercisingPhrase (PresetAudition::categoriesOf (file), a.state, kRate);
+        a.material[1] = PresetAudition::heldChord (kChordNotes, kChordHeldSeconds, 1.0, kRate);
+        a.groups = PresetAudition::nonDefaultSettings (a.state);
+        a.heardDb.assign (a.groups.size(), -200.0);
+    }
+
+    // The references, and the phrase once more to show that a play repeats bit for bit.
+    onWorkers (auditions.size() * 2, [&] (juce::AudioPluginInstance& plugin, std::size_t job)
+    {
+        auto& a = auditions[job / 2];
+        const auto m = job % 2;
+        a.reference[m] = renderOn (plugin, a.state, a.material[m]);
+        a.referenceEnergy[m] = PresetAudition::differenceOf (a.reference[m], std::vector<float> (a.reference[m].size())).difference;
+    });
+    onWorkers (auditions.size(), [&] (juce::AudioPluginInstance& plugin, std::size_t job)
+    {
+        auto& a = auditions[job];
+        const auto d = PresetAudition::differenceOf (renderOn (plugin, a.state, a.material[0]), a.reference[0]);
+        a.repeatDb = relativeDb (d.difference, d.reference);
+    });
+
+    // A preset with a random source (a random LFO, a random arpeggio or sequence) seeds it anew in
+    // each instance, so no two plays of it match; it is left out here, and listed.
+    for (const auto& a : auditions)
+        if (a.repeatDb > -200.0)
+            std::printf ("left out, two plays differ by %.1f dB: %s\n", a.repeatDb, a.name.toRawUTF8());
+
+    // Each group against each material, the chord only where the phrase did not hear it.
+    struct Job
+    {
+        std::size_t audition, group;
+    };
+    for (int m = 0; m < 2; ++m)
+    {
+        std::vector<Job> jobs;
+        for (std::size_t i = 0; i < auditions.size(); ++i)
+            for (std::size_t g = 0; g < auditions[i].groups.size(); ++g)
+                if (auditions[i].heardDb[g] < kHeardDb && auditions[i].repeatDb == -200.0)
+                    jobs.push_back ({ i, g });
+        onWorkers (jobs.size(), [&] (juce::AudioPluginInstance& plugin, std::size_t index)
+        {
+            auto& a = auditions[jobs[index].audition];
+            const auto& reference = a.reference[m];
+            const auto heardEnergy = a.referenceEnergy[m] * std::pow (10.0, kHeardDb / 10.0);
+            double difference = 0.0;
+            std::size_t compared = 0;
+            HostedPexis::restoreComponentState (plugin, PresetAudition::stateBlockOf (PresetAudition::withDefaults (a.state, a.groups[jobs[index].group])));
+            PresetAudition::play (plugin, a.material[m], kRate, kBlock, [&] (const std::vector<float>& out)
+            {
+                for (; compared < std::min (out.size(), reference.size()); ++compared)
+                {
+                    const auto x = (double) out[compared] - (double) reference[compared];
+                    difference += x * x;
+                }
+                return difference >= heardEnergy && heardEnergy > 0.0;
+            });
+            auto& heard = a.heardDb[jobs[index].group];
+            heard = std::max (heard, relativeDb (difference, a.referenceEnergy[m]));
+        });
+    }
+
+    std::size_t groupCount = 0;
+    for (const auto& a : auditions)
+    {
+        if (a.repeatDb > -200.0)
+            continue;
+        groupCount += a.groups.size();
+        for (std::size_t g = 0; g < a.groups.size(); ++g)
+        {
+            if (a.heardDb[g] < kHeardDb)
+                std::printf ("unheard: %-40s %-24s %7.1f dB\n", a.name.toRawUTF8(), a.groups[g].name.toRawUTF8(), a.heardDb[g]);
+            EXPECT_GE (a.heardDb[g], kHeardDb)
+                << a.name << ": " << a.groups[g].name << " put back to its default changes the render by this much, dB";
+        }
+    }
+    std::printf ("%zu presets, %zu settings checked\n", auditions.size(), groupCount);
+}
+
+// A drum hit rings for as long as its amp envelope lets it: nothing after the voice (a crusher's
+// last step, a gate) cuts it down to its first milliseconds, a click. Each drum is struck once
+// and its ring measured from its loudest 5 ms down to 40 dB under it.
+TEST (FactoryAudition, EveryDrumHitRingsOut)
+{
+    struct Drum
+    {
+        juce::String name;
+        juce::ValueTree state;
+        double decayMs = 0.0, ringMs = 0.0;
+    };
+    std::vector<Drum> drums;
+    for (const auto& file : factoryPresetFiles())
+        if (has (PresetAudition::categoriesOf (file), "drum"))
+        {
+            const auto state = PresetAudition::stateFor (file);
+            drums.push_back ({ file.getParentDirectory().getFileName() + "/" + file.getFileNameWithoutExtension(), state,
+                               PresetAudition::valueOf (state, "AmpDecay") });
+        }
+    ASSERT_GE (drums.size(), 40u);
+
+    PresetAudition::Phrase hit;
+    hit.events.push_back ({ 0, juce::MidiMessage::noteOn (1, 38, (juce::uint8) 127) });
+    hit.events.push_back ({ (int64_t) (0.2 * kRate), juce::MidiMessage::noteOff (1, 38) });
+    hit.frames = (int64_t) (1.5 * kRate);
+
+    onWorkers (drums.size(), [&] (juce::AudioPluginInstance& plugin, std::size_t index)
+    {
+        auto& d = drums[index];
+        const auto out = renderOn (plugin, d.state, hit);
+        const auto window = (std::size_t) (0.005 * kRate);
+        std::vector<double> levels;
+        for (std::size_t start = 0; start + window <= out.size() / 2; start += window)
+        {
+            double sum = 0.0;
+            for (auto i = 2 * start; i < 2 * (start + window); ++i)
+                sum += (double) out[i] * out[i];
+            levels.push_back (sum);
+        }
+        const auto loudest = std::max_element (levels.begin(), levels.end());
+        const auto last = std::find_if (levels.rbegin(), levels.rend(), [&] (double l) { return l >= *loudest * 1.0e-4; });
+        d.ringMs = (double) ((levels.rend() - last) - (loudest - levels.begin())) * 5.0;
+    });
+
+    for (const auto& d : drums)
+    {
+        std::printf ("%-40s decay %6.0f ms, rings %6.0f ms\n", d.name.toRawUTF8(), d.decayMs, d.ringMs);
+        EXPECT_GE (d.ringMs, 0.5 * std::min (d.decayMs, 400.0)) << d.name << ": ring after the loudest 5 ms, ms";
+    }
+}
+
+// The true-peak reading finds the peak between the samples: a sine at a quarter of the rate
+// sampled 45 degrees off its crests reads 3 dB under its true peak sample by sample.
+TEST (FactoryAudition, TruePeakReadsBetweenTheSamples)
+{
+    struct Case
+    {
+        double hz, phase, amplitude, truePeakDb;
+    };
+    for (const auto& c : { Case { kRate / 4.0, juce::MathConstants<double>::pi / 4.0, 1.0, 0.0 },
+                           Case { kRate / 4.0, 0.0, 0.5, -6.02 },
+                           Case { 997.0, 0.3, 0.25, -12.04 },
+                           Case { 15000.0, 1.0, 0.8, -1.94 } })
+    {
+        // Faded in and out over 10 ms, as a played note is.
+        std::vector<float> interleaved;
+        constexpr int length = 4800, fade = 480;
+        for (int i = 0; i < length; ++i)
+        {
+            const auto edge = std::min (1.0, (double) std::min (i, length - 1 - i) / fade);
+            const auto x = (float) (edge * c.amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * c.hz * i / kRate + c.phase));
+            interleaved.push_back (x);
+            interleaved.push_back (0.5f * x);
+        }
+        EXPECT_NEAR (PresetAudition::truePeakDb (interleaved), c.truePeakDb, 0.15) << c.hz << " Hz";
+    }
+}
+
+// The loudness reading follows BS.1770: a 1 kHz tone at -20 dBFS in both channels reads -20 LUFS,
+// in one channel 3 dB less, at 40 Hz 6.3 dB less (the high-pass at 38 Hz, and the 0.69 dB the
+// shelf adds at 1 kHz that the reading takes back everywhere). A one-second
+// tone in six seconds of silence: the silence is gated out of the integrated reading, but the six
+// 400 ms blocks that straddle the tone's ends pass the gate and pull it down 1.14 LU; the 3 s
+// window holding the tone reads it 4.77 LU down.
+TEST (FactoryAudition, LoudnessFollowsBs1770)
+{
+    struct Case
+    {
+        double hz, rightGain, fromSeconds, toSeconds, integratedLufs, shortTermMaxLufs;
+    };
+    for (const auto& c : { Case { 1000.0, 1.0, 0.0, 6.0, -20.0, -20.0 },
+                           Case { 1000.0, 0.0, 0.0, 6.0, -23.01, -23.01 },
+                           Case { 40.0, 1.0, 0.0, 6.0, -26.26, -26.26 },
+                           Case { 1000.0, 1.0, 1.0, 2.0, -21.14, -24.77 } })
+    {
+        std::vector<float> interleaved;
+        for (int i = 0; i < (int) (6.0 * kRate); ++i)
+        {
+            const auto t = (double) i / kRate;
+            const auto x = t >= c.fromSeconds && t < c.toSeconds ? (float) (0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * c.hz * t)) : 0.0f;
+            interleaved.push_back (x);
+            interleaved.push_back ((float) c.rightGain * x);
+        }
+        const auto reading = PresetAudition::loudness (interleaved, kRate);
+        EXPECT_NEAR (reading.integratedLufs, c.integratedLufs, 0.05) << c.hz << " Hz from " << c.fromSeconds << " s";
+        EXPECT_NEAR (reading.shortTermMaxLufs, c.shortTermMaxLufs, 0.05) << c.hz << " Hz from " << c.fromSeconds << " s";
+    }
 }

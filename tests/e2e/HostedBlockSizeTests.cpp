@@ -269,3 +269,63 @@ TEST (HostedBlockSizes, HardSyncPlaysTheSameAtEveryBlockSize)
 
     expectBitIdenticalToBlocksOf512 (events, settings, frames, { 1, 7, 333, 4096 }, 46);
 }
+
+// A mono patch rests between its phrases, and what it hears while it rests (a pedal lifted with
+// no key down, a bend, the mod wheel) must not leave its voice somewhere that depends on how the
+// host cut those blocks: its next note starts as a fresh voice's would. Each sound plays a short
+// phrase after 0.1 s of silence: legato steps under a glide, a retriggered note, controllers
+// and a pedal worked in the rests between notes; the start-up sound plays notes alone. The same
+// phrase in poly mode is the check that the two modes keep the same promise.
+TEST (HostedBlockSizes, MonoAndPolyPatchesPlayTheSameAtEveryBlockSizeAfterRests)
+{
+    Notes phrase;
+    const auto at = [&phrase] (int64_t frame, juce::MidiMessage m) { phrase.push_back ({ frame, m }); };
+    at (4801, juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100));
+    at (9377, juce::MidiMessage::noteOn (1, 52, (juce::uint8) 90)); // legato: glides, no new attack
+    at (11003, juce::MidiMessage::noteOff (1, 45));
+    at (15511, juce::MidiMessage::noteOn (1, 57, (juce::uint8) 80));
+    at (17123, juce::MidiMessage::noteOff (1, 57)); // back to 52, gliding
+    at (21337, juce::MidiMessage::noteOff (1, 52));
+    // A rest worked with a pedal, a bend and the wheel, no key down.
+    at (26171, juce::MidiMessage::controllerEvent (1, 64, 127));
+    at (27919, juce::MidiMessage::pitchWheel (1, 0x2400));
+    at (29333, juce::MidiMessage::controllerEvent (1, 1, 70));
+    at (31007, juce::MidiMessage::controllerEvent (1, 64, 0));
+    at (33301, juce::MidiMessage::pitchWheel (1, 0x2000));
+    at (37777, juce::MidiMessage::noteOn (1, 48, (juce::uint8) 110));
+    at (40009, juce::MidiMessage::noteOff (1, 48));
+    at (40009, juce::MidiMessage::noteOn (1, 48, (juce::uint8) 70)); // struck again at once
+    at (46203, juce::MidiMessage::noteOff (1, 48));
+    at (52999, juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100));
+    at (56011, juce::MidiMessage::noteOff (1, 40));
+    std::stable_sort (phrase.begin(), phrase.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    Notes notesOnly;
+    for (const auto& e : phrase)
+        if (e.second.isNoteOnOrOff())
+            notesOnly.push_back (e);
+
+    const Settings saw { { "Osc1Waveform", "0.6667" }, { "OscMix", "0" },        { "Glide", "80ms" },
+                         { "Retrigger", "On" },        { "PitchBend", "12" },    { "VibratoAmount", "0" } };
+    struct Case
+    {
+        const char* name;
+        const Notes* events;
+        Settings settings;
+    };
+    const auto with = [] (Settings s, const char* mode) {
+        s.push_back ({ "PolyMode", mode });
+        return s;
+    };
+    const Case cases[] {
+        { "the start-up sound, notes only", &notesOnly, {} },
+        { "a plain saw, mono", &phrase, with (saw, "Off") },
+        { "a plain saw, poly", &phrase, with (saw, "On") },
+        { "the start-up sound, poly", &phrase, { { "PolyMode", "On" } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        expectBitIdenticalToBlocksOf512 (*c.events, c.settings, 60000, { 1, 7, 64, 333, 4096 }, 48);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <utility>
 #include <vector>
 
@@ -352,5 +353,125 @@ TEST (HostedPlaying, ChannelBendMovesOnlyItsNoteWithA12Point5MillisecondRamp)
         EXPECT_GT (toneAmplitude (s.out, before, 8192, hzOfNote (67)), 0.1);
         EXPECT_LT (toneAmplitude (s.out, after, 8192, hzOfNote (67)), 1e-3);
         EXPECT_NEAR (toneAmplitude (s.out, after, 8192, hzOfNote (79)) / low, 1.0, 0.005);
+    }
+}
+
+// A host restores the module's state (a project reopened, an undo in the host, a preset load
+// through the host) while keys are down: the restore clears the sound, and the keys held through
+// it stay silent. The next note (played, then let go), the releases of the old keys and the
+// pedal coming up afterwards sound only what is played after the restore, in poly and in mono
+// (where the old keys would otherwise come back as the note to fall back to).
+TEST (HostedPlaying, KeysHeldAcrossAStateRestoreStaySilentWhenTheNextNotesCome)
+{
+    const int oldKeys[] { 48, 55, 62 };
+    for (const bool poly : { true, false })
+        for (const bool pedal : { false, true })
+        {
+            SCOPED_TRACE (std::string (poly ? "poly" : "mono") + (pedal ? ", pedal held" : ""));
+            HostedSession s (poly);
+            ASSERT_TRUE (s.ok());
+            const auto saved = HostedPexis::componentState (*s.plugin);
+            s.render (4096);
+
+            const int64_t start = s.position, restore = start + 16384, next = restore + 8192;
+            const int64_t nextOff = next + 16384, oldOff = nextOff + 4096, after = oldOff + 4096;
+            if (pedal)
+                s.at (start, juce::MidiMessage::controllerEvent (1, 64, 127));
+            for (const int key : oldKeys)
+                s.at (start + 3 * key, juce::MidiMessage::noteOn (1, key, (juce::uint8) 100));
+            s.render (restore - start);
+            for (const int key : oldKeys)
+                ASSERT_GT (toneAmplitude (s.out, restore - 8192, 8192, hzOfNote (key)), poly || key == 62 ? 0.05 : -1.0) << key;
+
+            HostedPexis::restoreComponentState (*s.plugin, saved);
+            s.at (next, juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100));
+            s.at (nextOff, juce::MidiMessage::noteOff (1, 67));
+            for (const int key : oldKeys)
+                s.at (oldOff, juce::MidiMessage::noteOff (1, key));
+            if (pedal)
+                s.at (after, juce::MidiMessage::controllerEvent (1, 64, 0));
+            s.render (after + 16384 - restore);
+
+            // Through the restore's fade the old keys leave; from then on only 67 may sound.
+            EXPECT_LT (peakOf (s.out, restore + 2048, next), 1e-6) << "silent until the next note";
+            const double played = toneAmplitude (s.out, next + 4096, 8192, hzOfNote (67));
+            EXPECT_GT (played, 0.05) << "the note played after the restore sounds";
+            for (const int key : oldKeys)
+            {
+                EXPECT_LT (toneAmplitude (s.out, next + 4096, 8192, hzOfNote (key)), 1e-4) << key << " beside the new note";
+                EXPECT_LT (toneAmplitude (s.out, nextOff + 1024, 2048, hzOfNote (key)), 1e-4) << key << " once it is let go";
+                EXPECT_LT (toneAmplitude (s.out, after, 8192, hzOfNote (key)), 1e-4) << key << " after its key and the pedal went up";
+            }
+        }
+}
+
+namespace
+{
+// The pitches (in cents from `note`) of the sines that sound in out[from, from + length): the
+// peaks of a Blackman-Harris-windowed spectrum scanned cent by cent over ±80 cents, each
+// refined by a parabola through its three scan points, where it stands within 12 dB of the
+// strongest.
+std::vector<double> sinePitchesInCents (const std::vector<float>& out, int64_t from, int length, double note)
+{
+    std::vector<double> windowed ((std::size_t) length);
+    for (int i = 0; i < length; ++i)
+    {
+        const double x = 2.0 * juce::MathConstants<double>::pi * i / (length - 1);
+        windowed[(std::size_t) i] = out[(std::size_t) (from + i)]
+                                    * (0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2 * x) - 0.01168 * std::cos (3 * x));
+    }
+    std::vector<double> level;
+    for (int c = -80; c <= 80; ++c)
+    {
+        // The DFT at one frequency by a turning phasor, renormalised now and then.
+        const double w = 2.0 * juce::MathConstants<double>::pi * hzOfNote (note + c * 0.01) / kRate;
+        const std::complex<double> step (std::cos (w), -std::sin (w));
+        std::complex<double> phasor (1.0, 0.0), sum (0.0, 0.0);
+        for (int i = 0; i < length; ++i)
+        {
+            sum += windowed[(std::size_t) i] * phasor;
+            phasor *= step;
+            if ((i & 1023) == 1023)
+                phasor /= std::abs (phasor);
+        }
+        level.push_back (20.0 * std::log10 (std::abs (sum) + 1e-12));
+    }
+    const double top = *std::max_element (level.begin(), level.end());
+    std::vector<double> cents;
+    for (std::size_t i = 1; i + 1 < level.size(); ++i)
+        if (level[i] > level[i - 1] && level[i] >= level[i + 1] && level[i] > top - 12.0)
+        {
+            const double a = level[i - 1], b = level[i], c = level[i + 1];
+            cents.push_back ((double) i + 0.5 * (a - c) / (a - 2.0 * b + c) - 80.0);
+        }
+    return cents;
+}
+} // namespace
+
+// Unison copies spread around the note played, whatever their count: at full detune each copy is
+// a sine of its own pitch, and the copies' pitches average to the note within a tenth of a cent,
+// spanning a semitone (two copies a half, as the first pair has always been apart) for every count
+// from 2 to 6.
+TEST (HostedPlaying, UnisonCopiesCentreOnThePlayedNoteForEveryCount)
+{
+    for (int copies = 2; copies <= 6; ++copies)
+    {
+        SCOPED_TRACE (std::to_string (copies) + " copies");
+        HostedSession s (true);
+        ASSERT_TRUE (s.ok());
+        s.set ("UnisonVoiceCount", (float) copies);
+        s.set ("UnisonDetune", 100.0f);
+        s.render (4096);
+        const int64_t start = s.position;
+        s.at (start, juce::MidiMessage::noteOn (1, 93, (juce::uint8) 100));
+        s.render (2 * 44100 + 22050);
+
+        const auto cents = sinePitchesInCents (s.out, start + 22050, 2 * 44100, 93.0);
+        ASSERT_EQ ((int) cents.size(), copies);
+        double sum = 0.0;
+        for (const double c : cents)
+            sum += c;
+        EXPECT_NEAR (sum / copies, 0.0, 0.1) << "centre in cents";
+        EXPECT_NEAR (cents.back() - cents.front(), copies == 2 ? 50.0 : 100.0, 0.2) << "span in cents";
     }
 }

@@ -4,6 +4,7 @@
 #include "presets/PexisPresetParser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numeric>
@@ -169,13 +170,13 @@ namespace
     };
 }
 
-Phrase heldChord (const std::vector<int>& notes, double holdSeconds, double tailSeconds, double sampleRate)
+Phrase heldChord (const std::vector<int>& notes, double holdSeconds, double tailSeconds, double sampleRate, int velocity)
 {
     Phrase phrase;
     const auto release = (int64_t) std::llround (holdSeconds * sampleRate);
     for (const int note : notes)
     {
-        phrase.events.push_back ({ 0, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) });
+        phrase.events.push_back ({ 0, juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity) });
         phrase.events.push_back ({ release, juce::MidiMessage::noteOff (1, note) });
     }
     phrase.frames = release + (int64_t) std::llround (tailSeconds * sampleRate);
@@ -230,7 +231,8 @@ std::vector<juce::String> categoriesOf (const juce::File& presetFile)
 
 bool isMono (const juce::ValueTree& state) { return valueOf (state, "PolyMode") == 0.0; }
 
-std::vector<float> play (juce::AudioPluginInstance& plugin, const Phrase& phrase, double sampleRate, int blockSize)
+std::vector<float> play (juce::AudioPluginInstance& plugin, const Phrase& phrase, double sampleRate, int blockSize,
+                         const std::function<bool (const std::vector<float>&)>& enough)
 {
     Transport transport (sampleRate);
     plugin.setPlayHead (&transport);
@@ -254,10 +256,12 @@ std::vector<float> play (juce::AudioPluginInstance& plugin, const Phrase& phrase
             out.push_back (buffer.getSample (0, i));
             out.push_back (buffer.getSample (1, i));
         }
+        if (enough && enough (out))
+            break;
     }
     plugin.setPlayHead (nullptr);
     plugin.releaseResources();
-    out.resize ((std::size_t) phrase.frames * 2);
+    out.resize (std::min (out.size(), (std::size_t) phrase.frames * 2));
     return out;
 }
 
@@ -291,6 +295,141 @@ Levels measure (const std::vector<float>& interleaved, double sampleRate)
     return levels;
 }
 
+double truePeakDb (const std::vector<float>& interleaved)
+{
+    // Four phases of a 48-tap low-pass at the original Nyquist (12 taps each), Hann-windowed
+    // sinc; phase 0 is the sample itself.
+    constexpr int factor = 4, tapsPerPhase = 12, half = tapsPerPhase / 2;
+    static const auto phases = []
+    {
+        std::array<std::array<double, tapsPerPhase>, factor> taps {};
+        for (int p = 0; p < factor; ++p)
+            for (int k = 0; k < tapsPerPhase; ++k)
+            {
+                // The tap for sample n + half - k, seen from the point p / factor past sample n.
+                const auto t = (double) (k - half) + (double) p / factor;
+                const auto sinc = t == 0.0 ? 1.0 : std::sin (juce::MathConstants<double>::pi * t) / (juce::MathConstants<double>::pi * t);
+                const auto w = 0.5 + 0.5 * std::cos (juce::MathConstants<double>::pi * t / (double) (half + 1));
+                taps[(std::size_t) p][(std::size_t) k] = sinc * w;
+            }
+        // Each phase passes a constant unchanged.
+        for (auto& phase : taps)
+        {
+            const auto sum = std::accumulate (phase.begin(), phase.end(), 0.0);
+            for (auto& tap : phase)
+                tap /= sum;
+        }
+        return taps;
+    }();
+
+    const auto frames = interleaved.size() / 2;
+    double peak = 0.0;
+    for (std::size_t channel = 0; channel < 2; ++channel)
+    {
+        // Beyond its ends a render holds its first and last samples: a render cut off while it
+        // sounds has no step there to ring.
+        auto at = [&] (std::ptrdiff_t i)
+        { return (double) interleaved[2 * (std::size_t) std::clamp<std::ptrdiff_t> (i, 0, (std::ptrdiff_t) frames - 1) + channel]; };
+        for (std::size_t n = 0; n < frames; ++n)
+        {
+            peak = std::max (peak, std::abs (at ((std::ptrdiff_t) n)));
+            for (int p = 1; p < factor; ++p)
+            {
+                // Between sample n and n + 1.
+                double sum = 0.0;
+                for (int k = 0; k < tapsPerPhase; ++k)
+                    sum += phases[(std::size_t) p][(std::size_t) k] * at ((std::ptrdiff_t) n + half - k);
+                peak = std::max (peak, std::abs (sum));
+            }
+        }
+    }
+    return decibels (peak);
+}
+
+Loudness loudness (const std::vector<float>& interleaved, double sampleRate)
+{
+    // The two K-weighting stages from their analog prototypes, by the bilinear transform.
+    struct Biquad
+    {
+        double b0, b1, b2, a1, a2, z1 = 0.0, z2 = 0.0;
+        double run (double x)
+        {
+            const auto y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+    auto shelf = [&]
+    {
+        const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
+        const auto k = std::tan (juce::MathConstants<double>::pi * f0 / sampleRate);
+        const auto vh = std::pow (10.0, gainDb / 20.0), vb = std::pow (vh, 0.4996667741545416);
+        const auto a0 = 1.0 + k / q + k * k;
+        return Biquad { (vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+                        2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0 };
+    };
+    auto highPass = [&]
+    {
+        const double f0 = 38.13547087602444, q = 0.5003270373238773;
+        const auto k = std::tan (juce::MathConstants<double>::pi * f0 / sampleRate);
+        const auto a0 = 1.0 + k / q + k * k;
+        return Biquad { 1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0 };
+    };
+
+    // Sum of both channels' K-weighted squares per 100 ms step.
+    const auto frames = interleaved.size() / 2;
+    const auto step = (std::size_t) std::llround (0.1 * sampleRate);
+    std::vector<double> steps;
+    Biquad stages[2][2] = { { shelf(), highPass() }, { shelf(), highPass() } };
+    double sum = 0.0;
+    for (std::size_t n = 0; n < frames; ++n)
+    {
+        for (std::size_t c = 0; c < 2; ++c)
+        {
+            const auto y = stages[c][1].run (stages[c][0].run ((double) interleaved[2 * n + c]));
+            sum += y * y;
+        }
+        if ((n + 1) % step == 0)
+        {
+            steps.push_back (sum);
+            sum = 0.0;
+        }
+    }
+
+    auto lufs = [] (double meanSquare) { return meanSquare > 0.0 ? -0.691 + 10.0 * std::log10 (meanSquare) : -200.0; };
+    auto windows = [&] (std::size_t length)
+    {
+        std::vector<double> meanSquares;
+        for (std::size_t i = 0; i + length <= steps.size(); ++i)
+            meanSquares.push_back (std::accumulate (steps.begin() + (std::ptrdiff_t) i, steps.begin() + (std::ptrdiff_t) (i + length), 0.0)
+                                   / (double) (length * step));
+        return meanSquares;
+    };
+
+    Loudness result;
+    const auto blocks = windows (4);
+    auto gatedMean = [&] (double gateLufs)
+    {
+        double total = 0.0;
+        int count = 0;
+        for (const auto z : blocks)
+            if (lufs (z) > gateLufs)
+            {
+                total += z;
+                ++count;
+            }
+        return count > 0 ? total / count : 0.0;
+    };
+    const auto absolute = gatedMean (-70.0);
+    if (absolute > 0.0)
+        result.integratedLufs = lufs (gatedMean (lufs (absolute) - 10.0));
+
+    for (const auto z : windows (30))
+        result.shortTermMaxLufs = std::max (result.shortTermMaxLufs, lufs (z));
+    return result;
+}
+
 std::vector<int> ownLineNotes (const std::vector<juce::String>& categories)
 {
     auto has = [&] (const char* category) { return std::find (categories.begin(), categories.end(), category) != categories.end(); };
@@ -304,9 +443,10 @@ std::vector<int> ownLineNotes (const std::vector<juce::String>& categories)
     return { 60, 63, 67, 70, 72, 70, 67, 65, 63, 60, 55, 58, 60, 67, 72, 75 };
 }
 
-Phrase ownPhrase (const std::vector<juce::String>& categories, bool mono, double sampleRate)
+namespace
 {
-    const auto expressive = std::find (categories.begin(), categories.end(), "mpe") != categories.end();
+Phrase phraseIn (const std::vector<juce::String>& categories, bool mono, bool expressive, double sampleRate)
+{
     const auto notes = ownLineNotes (categories);
     auto phrase = line (notes, 0.0, sampleRate);
 
@@ -368,6 +508,134 @@ Phrase ownPhrase (const std::vector<juce::String>& categories, bool mono, double
         phrase.events = std::move (expression);
     }
     return phrase;
+}
+} // namespace
+
+Phrase ownPhrase (const std::vector<juce::String>& categories, bool mono, double sampleRate)
+{
+    return phraseIn (categories, mono, std::find (categories.begin(), categories.end(), "mpe") != categories.end(), sampleRate);
+}
+
+std::vector<SettingGroup> nonDefaultSettings (const juce::ValueTree& state)
+{
+    VornakAnalogParameterList parameters;
+    const auto defaults = PresetParser::makeDefaultState (parameters);
+
+    // A route's destination and amount act only together; so do the sequencer's steps.
+    auto groupOf = [] (const juce::String& id) -> juce::String
+    {
+        if (id.startsWith ("MotionSeqStep") && id.getTrailingIntValue() > 0)
+            return "MotionSeqSteps";
+        for (const char* route : { "ModWheel", "Pressure", "Timbre" })
+            if (id == juce::String (route) + "Destination" || id == juce::String (route) + "Amount")
+                return juce::String (route) + " route";
+        for (const char* source : { "Lfo1", "Lfo2", "Env", "MotionSeq" })
+            for (const char* slot : { "1", "2" })
+                if (id == juce::String (source) + "Destination" + slot || id == juce::String (source) + "Amount" + slot)
+                    return juce::String (source) + " route " + slot;
+        return id;
+    };
+
+    std::vector<SettingGroup> groups;
+    for (const auto& child : state)
+    {
+        const auto id = child.getProperty ("id").toString();
+        const auto fallback = defaults.getChildWithProperty ("id", id);
+        // Parameters hold single precision: a file's 0.85 is the default's 0.85f.
+        if (! fallback.isValid() || (float) (double) child.getProperty ("value") == (float) (double) fallback.getProperty ("value"))
+            continue;
+        const auto name = groupOf (id);
+        const auto group = std::find_if (groups.begin(), groups.end(), [&] (const SettingGroup& g) { return g.name == name; });
+        if (group == groups.end())
+            groups.push_back ({ name, { id } });
+        else
+            group->ids.push_back (id);
+    }
+
+    // Every member of a group goes back together, also those that happen to lie at the default.
+    for (auto& group : groups)
+        if (group.name != group.ids.front())
+            for (const auto& child : defaults)
+            {
+                const auto id = child.getProperty ("id").toString();
+                if (groupOf (id) == group.name && std::find (group.ids.begin(), group.ids.end(), id) == group.ids.end())
+                    group.ids.push_back (id);
+            }
+    return groups;
+}
+
+juce::ValueTree withDefaults (const juce::ValueTree& state, const SettingGroup& group)
+{
+    VornakAnalogParameterList parameters;
+    const auto defaults = PresetParser::makeDefaultState (parameters);
+    auto copy = state.createCopy();
+    for (const auto& id : group.ids)
+        copy.getChildWithProperty ("id", id).setProperty ("value", defaults.getChildWithProperty ("id", id).getProperty ("value"), nullptr);
+    return copy;
+}
+
+bool routesExpression (const juce::ValueTree& state)
+{
+    VornakAnalogParameterList parameters;
+    const auto defaults = PresetParser::makeDefaultState (parameters);
+    for (const char* id : { "PressureDestination", "TimbreDestination" })
+        if ((float) valueOf (state, id) != (float) valueOf (defaults, id))
+            return true;
+    return false;
+}
+
+Phrase exercisingPhrase (const std::vector<juce::String>& categories, const juce::ValueTree& state, double sampleRate)
+{
+    const auto expressive = std::find (categories.begin(), categories.end(), "mpe") != categories.end() || routesExpression (state);
+    auto phrase = phraseIn (categories, isMono (state), expressive, sampleRate);
+
+    const auto eighth = (int64_t) std::llround (sampleRate * 60.0 / kBpm / 2.0);
+    const auto lineFrames = eighth * (int64_t) ownLineNotes (categories).size();
+    const auto step = (int64_t) std::llround (0.01 * sampleRate);
+    std::vector<Event> gestures;
+
+    // The wheel rises over the line's second half and is back at rest before the chord.
+    for (auto t = lineFrames / 2; t < lineFrames; t += step)
+        gestures.push_back ({ t, juce::MidiMessage::controllerEvent (1, 1, (int) std::lround (127.0 * (double) (t - lineFrames / 2) / (double) (lineFrames / 2))) });
+    gestures.push_back ({ lineFrames, juce::MidiMessage::controllerEvent (1, 1, 0) });
+
+    // A plain phrase's seventh note bends up two semitones (of the default two-semitone range)
+    // and back before the next.
+    if (! expressive)
+    {
+        const auto start = 6 * eighth;
+        for (auto t = start; t < start + eighth; t += step)
+        {
+            const auto x = (double) (t - start) / (double) eighth;
+            gestures.push_back ({ t, juce::MidiMessage::pitchWheel (1, 8192 + (int) std::lround (8191.0 * std::sin (x * juce::MathConstants<double>::pi))) });
+        }
+        gestures.push_back ({ start + eighth, juce::MidiMessage::pitchWheel (1, 8192) });
+    }
+
+    // A one-voice sound plays its line's third quarter legato, each key let go just after the
+    // next is struck, so what it does on tied notes (retrigger, glide) is heard.
+    const auto legatoFrom = 8 * eighth, legatoTo = 12 * eighth;
+    for (auto& event : phrase.events)
+    {
+        if (isMono (state) && event.message.isNoteOff() && event.frame >= legatoFrom && event.frame < legatoTo)
+            event.frame = (event.frame / eighth + 1) * eighth + (int64_t) std::llround (0.01 * sampleRate);
+        gestures.push_back (event);
+    }
+    std::stable_sort (gestures.begin(), gestures.end(), [] (const Event& a, const Event& b) { return a.frame < b.frame; });
+    phrase.events = std::move (gestures);
+    return phrase;
+}
+
+Difference differenceOf (const std::vector<float>& render, const std::vector<float>& reference)
+{
+    Difference d;
+    for (std::size_t i = 0; i < std::min (render.size(), reference.size()); ++i)
+    {
+        const auto x = (double) render[i] - (double) reference[i];
+        d.difference += x * x;
+        d.reference += (double) reference[i] * reference[i];
+    }
+    return d;
 }
 
 double dcDb (const std::vector<float>& interleaved, double sampleRate)

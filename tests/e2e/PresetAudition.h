@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 /*
@@ -25,9 +26,10 @@ namespace PresetAudition
         int64_t frames = 0; // the whole render, release tail included
     };
 
-    /** `notes` struck together at velocity 100 and held for `holdSeconds`, then `tailSeconds`
+    /** `notes` struck together at `velocity` and held for `holdSeconds`, then `tailSeconds`
         of release. */
-    Phrase heldChord (const std::vector<int>& notes, double holdSeconds, double tailSeconds, double sampleRate);
+    Phrase heldChord (const std::vector<int>& notes, double holdSeconds, double tailSeconds, double sampleRate,
+                      int velocity = 100);
 
     /** A one-note line on the 120 BPM grid: each note an eighth long, struck on the beat's
         half, held for most of it; every fourth note accented (velocity 127, else 96). */
@@ -49,8 +51,10 @@ namespace PresetAudition
     bool isMono (const juce::ValueTree& state);
 
     /** Both channels, interleaved, of the phrase played on `plugin` as it stands (prepared here,
-        released at the end). */
-    std::vector<float> play (juce::AudioPluginInstance& plugin, const Phrase& phrase, double sampleRate, int blockSize);
+        released at the end). With `enough`, asked after every block with the output so far, the
+        render ends early, shorter than the phrase, once it answers true. */
+    std::vector<float> play (juce::AudioPluginInstance& plugin, const Phrase& phrase, double sampleRate, int blockSize,
+                             const std::function<bool (const std::vector<float>&)>& enough = {});
 
     struct Levels
     {
@@ -65,6 +69,21 @@ namespace PresetAudition
         window's, so silence before a slow attack and a fading tail do not water the figure
         down, and a short drum hit is judged on its hit. */
     Levels measure (const std::vector<float>& interleaved, double sampleRate);
+
+    /** The true peak of an interleaved stereo render, dBTP: the largest magnitude of each
+        channel upsampled four times (a 48-tap windowed-sinc interpolator, as a loudness meter's
+        true-peak reading does), so the peaks a converter or a lossy encoder makes between the
+        samples count. */
+    double truePeakDb (const std::vector<float>& interleaved);
+
+    /** Loudness as ITU-R BS.1770 measures it, of an interleaved stereo render: K-weighted
+        (the head's high shelf and a high-pass at 38 Hz), in 400 ms blocks every 100 ms. */
+    struct Loudness
+    {
+        double integratedLufs = -200.0; // gated: blocks above -70 LUFS, then within 10 LU of their mean
+        double shortTermMaxLufs = -200.0; // the loudest 3 s window
+    };
+    Loudness loudness (const std::vector<float>& interleaved, double sampleRate);
 
     /** The playing range a phrase of this preset keeps to, from its categories. */
     std::vector<int> ownLineNotes (const std::vector<juce::String>& categories);
@@ -89,6 +108,39 @@ namespace PresetAudition
 
     /** Root mean square over the bands of two fingerprints' difference, dB. */
     double distance (const std::vector<double>& a, const std::vector<double>& b);
+
+    /** A part of a preset a sound designer set: one parameter, or the parameters that only act
+        together (a modulation route's destination and amount; the motion sequencer's sixteen
+        steps). */
+    struct SettingGroup
+    {
+        juce::String name;
+        std::vector<juce::String> ids;
+    };
+
+    /** The preset's settings away from the default state, each group once, in the state's order. */
+    std::vector<SettingGroup> nonDefaultSettings (const juce::ValueTree& state);
+
+    /** `state` with every parameter of `group` at its default. */
+    juce::ValueTree withDefaults (const juce::ValueTree& state, const SettingGroup& group);
+
+    /** True when `state` routes the player's pressure or slide somewhere. */
+    bool routesExpression (const juce::ValueTree& state);
+
+    /** Material that exercises everything a preset can set: its own phrase (ownPhrase), played
+        with MPE expression when the preset is an "mpe" sound or routes pressure or slide; a
+        plain phrase also bends its seventh note up two semitones and back, a one-voice sound
+        ties the notes of its line's third quarter, and every phrase raises the mod wheel over the
+        line's second half and lets it back down before the chord. */
+    Phrase exercisingPhrase (const std::vector<juce::String>& categories, const juce::ValueTree& state, double sampleRate);
+
+    /** The energy of two renders' difference (both channels, the shorter's length) and of the
+        reference over the same span. */
+    struct Difference
+    {
+        double difference = 0.0, reference = 0.0;
+    };
+    Difference differenceOf (const std::vector<float>& render, const std::vector<float>& reference);
 
     /** How much a render steps between `fromSeconds` and `toSeconds`: the mean change from one
         32nd-note window (at 120 BPM) to the next of each channel's level (rises only, in dB,

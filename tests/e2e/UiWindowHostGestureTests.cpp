@@ -1,3 +1,4 @@
+#include "e2e/HostEditLog.h"
 #include "e2e/HostedPexis.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/PageSelector.h"
@@ -9,9 +10,18 @@
 #include "ui/controls/SliderContainer.h"
 #include "ui/controls/XYControlContainer.h"
 
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wunused-parameter", "-Wextra-semi", "-Wshadow")
+#include <pluginterfaces/base/ibstream.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <functional>
-#include <mutex>
-#include <set>
+#include <iostream>
+#include <thread>
 #include <utility>
 
 /*
@@ -28,154 +38,11 @@
 */
 
 using namespace editortest;
+using namespace hostedit;
 
 namespace
 {
     constexpr int width = 1400, height = 590;
-
-    // The module's begin, perform and end edits as the host receives them.
-    class HostEditLog : private juce::AudioProcessorParameter::Listener
-    {
-    public:
-        enum class Kind { begin, change, end };
-        struct Edit
-        {
-            Kind kind;
-            int parameter;
-        };
-
-        explicit HostEditLog (juce::AudioPluginInstance& plugin)
-        {
-            const auto all = plugin.getParameters();
-            for (int i = 0; i < HostedPexis::kOwnParameterCount && i < all.size(); ++i)
-            {
-                parameters.push_back (all[i]);
-                all[i]->addListener (this);
-            }
-        }
-
-        ~HostEditLog() override
-        {
-            for (auto* p : parameters)
-                p->removeListener (this);
-        }
-
-        std::vector<Edit> take()
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            return std::exchange (edits, {});
-        }
-
-        std::vector<Edit> peek()
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            return edits;
-        }
-
-        juce::String nameOf (int index) const
-        {
-            return juce::isPositiveAndBelow (index, (int) parameters.size()) ? parameters[(size_t) index]->getName (64)
-                                                                              : juce::String (index);
-        }
-
-        int indexOf (const juce::String& id) const
-        {
-            for (size_t i = 0; i < parameters.size(); ++i)
-                if (parameters[i]->getName (64) == id)
-                    return (int) i;
-            return -1;
-        }
-
-    private:
-        void parameterValueChanged (int index, float) override { record (Kind::change, index); }
-        void parameterGestureChanged (int index, bool starting) override { record (starting ? Kind::begin : Kind::end, index); }
-
-        void record (Kind kind, int index)
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            edits.push_back ({ kind, index });
-        }
-
-        std::vector<juce::AudioProcessorParameter*> parameters;
-        std::mutex mutex;
-        std::vector<Edit> edits;
-    };
-
-    // Every gesture ends on its parameter, none begins twice before it ends, every change lies
-    // inside its parameter's gesture, nothing stays open, and `expected` (when given) changed.
-    ::testing::AssertionResult balanced (const std::vector<HostEditLog::Edit>& edits, const HostEditLog& log,
-                                         const juce::String& expected = {})
-    {
-        using Kind = HostEditLog::Kind;
-        std::set<int> open, changed;
-        for (const auto& edit : edits)
-        {
-            const auto name = log.nameOf (edit.parameter);
-            switch (edit.kind)
-            {
-                case Kind::begin:
-                    if (! open.insert (edit.parameter).second)
-                        return ::testing::AssertionFailure() << "a second begin on " << name << " before its end";
-                    break;
-                case Kind::change:
-                    if (open.count (edit.parameter) == 0)
-                        return ::testing::AssertionFailure() << "a change of " << name << " outside a gesture";
-                    changed.insert (edit.parameter);
-                    break;
-                case Kind::end:
-                    if (open.erase (edit.parameter) == 0)
-                        return ::testing::AssertionFailure() << "an end on " << name << " without a begin";
-                    break;
-            }
-        }
-
-        if (! open.empty())
-        {
-            juce::StringArray names;
-            for (const int p : open)
-                names.add (log.nameOf (p));
-            return ::testing::AssertionFailure() << "left open: " << names.joinIntoString (", ");
-        }
-        if (changed.empty())
-            return ::testing::AssertionFailure() << "nothing reached the host (" << edits.size() << " calls)";
-        if (expected.isNotEmpty() && changed.count (log.indexOf (expected)) == 0)
-            return ::testing::AssertionFailure() << expected << " did not change";
-        return ::testing::AssertionSuccess() << changed.size() << " parameters changed";
-    }
-
-    // The module's editor in a frameless top-level window at the screen's origin, as a host
-    // embeds it.
-    struct HostWindow
-    {
-        explicit HostWindow (juce::AudioProcessorEditor* e) : editor (e)
-        {
-            editor->setTopLeftPosition (0, 0);
-            editor->addToDesktop (0);
-            editor->setVisible (true);
-        }
-
-        ~HostWindow() { close(); }
-
-        void close()
-        {
-            editor.reset();
-            Gui::pumpMessages (10);
-        }
-
-        std::unique_ptr<juce::AudioProcessorEditor> editor;
-    };
-
-    void pressDragRelease (juce::Point<int> from, juce::Point<int> to)
-    {
-        ASSERT_TRUE (XScreen::press (from));
-        Gui::pumpMessages (60);
-        for (int step = 1; step <= 4; ++step)
-        {
-            ASSERT_TRUE (XScreen::moveTo (from + (to - from) * step / 4));
-            Gui::pumpMessages (40);
-        }
-        ASSERT_TRUE (XScreen::release());
-    }
 }
 
 struct UiWindowHostGestures : EditorFixture
@@ -349,5 +216,278 @@ TEST_F (UiWindowHostGestures, EveryControlTypeAndEditorActionReachesTheHostAsBal
         XScreen::release();
         Gui::pumpMessages (200);
         EXPECT_TRUE (balanced (log.take(), log, "Volume"));
+    }
+}
+
+namespace
+{
+    using namespace Steinberg;
+
+    // A state block as a host hands it to IComponent::setState: a stream it reads from the start.
+    class StateStream : public IBStream, public ISizeableStream
+    {
+    public:
+        explicit StateStream (const juce::MemoryBlock& b) : block (b) {}
+
+        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+        {
+            if (FUnknownPrivate::iidEqual (iid, IBStream::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+                *object = static_cast<IBStream*> (this);
+            else if (FUnknownPrivate::iidEqual (iid, ISizeableStream::iid))
+                *object = static_cast<ISizeableStream*> (this);
+            else
+            {
+                *object = nullptr;
+                return kNoInterface;
+            }
+            addRef();
+            return kResultOk;
+        }
+        uint32 PLUGIN_API addRef() override { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+
+        tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
+        {
+            const auto n = (int32) juce::jlimit<int64> (0, (int64) block.getSize() - position, numBytes);
+            std::memcpy (buffer, static_cast<const char*> (block.getData()) + position, (size_t) n);
+            position += n;
+            if (numBytesRead != nullptr)
+                *numBytesRead = n;
+            return kResultOk;
+        }
+        tresult PLUGIN_API write (void*, int32, int32*) override { return kNotImplemented; }
+        tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override
+        {
+            const int64 base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? position : (int64) block.getSize();
+            position = juce::jlimit<int64> (0, (int64) block.getSize(), base + pos);
+            if (result != nullptr)
+                *result = position;
+            return kResultOk;
+        }
+        tresult PLUGIN_API tell (int64* pos) override
+        {
+            if (pos != nullptr)
+                *pos = position;
+            return kResultOk;
+        }
+        tresult PLUGIN_API getStreamSize (int64& size) override
+        {
+            size = (int64) block.getSize();
+            return kResultOk;
+        }
+        tresult PLUGIN_API setStreamSize (int64) override { return kNotImplemented; }
+
+    private:
+        const juce::MemoryBlock& block;
+        int64 position = 0;
+    };
+
+    // A host's own thread restoring states in a loop, straight through the module's component
+    // as a host loading or comparing project states does, while the person at the editor works.
+    class HostThreadRestores
+    {
+    public:
+        HostThreadRestores (juce::AudioPluginInstance& plugin, std::vector<juce::MemoryBlock> statesIn, int pauseMicroseconds)
+            : states (std::move (statesIn))
+        {
+            struct ComponentOf : juce::ExtensionsVisitor
+            {
+                void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+                Vst::IComponent* component = nullptr;
+            } finder;
+            plugin.getExtensions (finder);
+            component = finder.component;
+            if (component == nullptr || states.empty())
+                return;
+
+            thread = std::thread ([this, pauseMicroseconds]
+            {
+                for (size_t k = 0; ! stop.load(); ++k)
+                {
+                    StateStream stream (states[k % states.size()]);
+                    component->setState (&stream);
+                    restores.fetch_add (1);
+                    std::this_thread::sleep_for (std::chrono::microseconds (pauseMicroseconds));
+                }
+            });
+        }
+
+        ~HostThreadRestores() { finish(); }
+
+        int finish()
+        {
+            stop = true;
+            if (thread.joinable())
+                thread.join();
+            return restores.load();
+        }
+
+        bool running() const { return thread.joinable(); }
+
+    private:
+        std::vector<juce::MemoryBlock> states;
+        Vst::IComponent* component = nullptr;
+        std::thread thread;
+        std::atomic<bool> stop { false };
+        std::atomic<int> restores { 0 };
+    };
+
+    // How long the restore session runs: a few seconds in CI, longer when asked for a soak
+    // (PEXIS_RESTORE_ROUNDS).
+    int restoreRounds()
+    {
+        const auto asked = juce::SystemStats::getEnvironmentVariable ("PEXIS_RESTORE_ROUNDS", {}).getIntValue();
+        return asked > 0 ? asked : 2;
+    }
+}
+
+TEST_F (UiWindowHostGestures, GesturesStayBalancedWhileTheHostRestoresStatesFromItsOwnThread)
+{
+    ASSERT_TRUE (Gui::screenIsLargeEnough());
+    auto& e = openEditor();
+    ASSERT_EQ (e.getWidth(), width);
+
+    // The states the host goes back and forth between: every parameter moved, from this
+    // process's own processor.
+    std::vector<juce::MemoryBlock> states;
+    for (int k = 0; k < 4; ++k)
+    {
+        processor->randomiseParameters();
+        states.emplace_back();
+        processor->getStateInformation (states.back());
+    }
+
+    auto plugin = HostedPexis::create();
+    ASSERT_NE (plugin, nullptr);
+    HostEditLog log (*plugin);
+    HostWindow window (plugin->createEditorIfNeeded());
+    ASSERT_NE (window.editor, nullptr);
+    ASSERT_TRUE (Gui::pumpUntil ([&] { return window.editor->getWidth() == width && window.editor->getHeight() == height; }, 5000));
+    Gui::pumpMessages (300);
+
+    using namespace ParameterIndex;
+    auto& volume = controlOf<SliderContainer> (Volume);
+    auto& poly = controlOf<OnOffContainer> (PolyMode);
+    auto& pad = controlOf<FilterContainer> (Filter1Cutoff);
+    const auto knobPage = place (*volume.slider).first, padPage = place (*pad.view).first, polyPage = place (*poly.button).first;
+    const auto knob = place (*volume.slider).second.getCentre();
+    const auto padArea = place (*pad.view).second;
+    const auto polyAt = place (*poly.button).second.getCentre();
+    auto& header = *e.header;
+    const auto centreOf = [&e] (juce::Component& c) { return e.getLocalArea (&c, c.getLocalBounds()).getCentre(); };
+    const auto randomise = centreOf (header.randomiseButton), undo = centreOf (header.undoButton),
+               redo = centreOf (header.redoButton), next = centreOf (header.nextButton);
+    const auto showPage = [&] (int page)
+    {
+        XScreen::click (XScreen::pageButtonCentre (page, width, height));
+        Gui::pumpMessages (120);
+    };
+    log.take();
+
+    HostThreadRestores restores (*plugin, states, 2000);
+    ASSERT_TRUE (restores.running());
+    for (int round = 0; round < restoreRounds(); ++round)
+    {
+        showPage (knobPage);
+        for (int i = 0; i < 2; ++i)
+            pressDragRelease (knob, knob - juce::Point<int> (0, 30 - 20 * i), 30);
+        Gui::pumpMessages (60);
+
+        showPage (padPage);
+        pressDragRelease (padArea.getRelativePoint (0.5f, 0.5f), padArea.getRelativePoint (0.3f, 0.3f), 30);
+        Gui::pumpMessages (60);
+
+        showPage (polyPage);
+        for (int i = 0; i < 2; ++i)
+        {
+            XScreen::click (polyAt);
+            Gui::pumpMessages (60);
+        }
+
+        showPage (knobPage);
+        XScreen::click (knob, 3);
+        Gui::pumpMessages (250);
+        XScreen::tapKey ("End");
+        for (int i = 0; i < 12; ++i)
+            XScreen::tapKey ("BackSpace");
+        for (const char* key : { "minus", "1", round % 2 == 0 ? "2" : "5", "Return" })
+            XScreen::tapKey (key);
+        Gui::pumpMessages (100);
+
+        for (const auto at : { randomise, randomise, undo, undo, redo, redo, undo, redo, next })
+        {
+            XScreen::click (at);
+            Gui::pumpMessages (80);
+        }
+    }
+    Gui::pumpMessages (150);
+    const int restored = restores.finish();
+    Gui::pumpMessages (400);
+
+    const Tally tally (log.take());
+    std::cout << "[ counts   ] " << restored << " restores from the host's thread: " << tally.describe() << std::endl;
+    EXPECT_GT (restored, 100);
+    EXPECT_GT (tally.changes, 0);
+    // The framework's VST3 wrapper marks a restore with a plain flag of its own, set a few
+    // instructions before the module's code starts and cleared a few after it returns: a begin
+    // or end the message thread sends in those instructions is lost, and nothing in the module
+    // can order itself against that flag. Everything between is the gate's to keep balanced, so
+    // the host may miss a gesture's edge only at the rate a click lands on a restore's edge
+    // (one in thousands of restores; without the gate, every other dice or undo).
+    EXPECT_LE (tally.losses(), std::max (1, restored / 500)) << tally.describe();
+}
+
+TEST_F (UiWindowHostGestures, TheFirstClickAfterTheHostReopensAnEditorClosedMidDragIsTheUsers)
+{
+    ASSERT_TRUE (Gui::screenIsLargeEnough());
+    openEditor();
+    auto plugin = HostedPexis::create();
+    ASSERT_NE (plugin, nullptr);
+    HostEditLog log (*plugin);
+
+    using namespace ParameterIndex;
+    auto& poly = controlOf<OnOffContainer> (PolyMode);
+    const auto [polyPage, polyArea] = place (*poly.button);
+
+    // A knob and a pad on the switch's page, held when the host closes the editor.
+    std::vector<juce::Rectangle<int>> held;
+    for (const auto& [index, container] : editor->containers)
+    {
+        if (auto* slider = dynamic_cast<SliderContainer*> (container); slider != nullptr && held.size() < 1)
+            if (const auto [page, area] = place (*slider->slider); page == polyPage && ! area.isEmpty())
+                held.push_back (area);
+        if (auto* xy = dynamic_cast<FilterContainer*> (container); xy != nullptr && held.size() == 1)
+            if (const auto [page, area] = place (*xy->view); page == polyPage && ! area.isEmpty())
+                held.push_back (area);
+    }
+    ASSERT_FALSE (held.empty());
+
+    for (const auto& area : held)
+    {
+        HostWindow window (plugin->createEditorIfNeeded());
+        ASSERT_NE (window.editor, nullptr);
+        ASSERT_TRUE (Gui::pumpUntil ([&] { return window.editor->getWidth() == width && window.editor->getHeight() == height; }, 5000));
+        Gui::pumpMessages (300);
+        XScreen::click (XScreen::pageButtonCentre (polyPage, width, height));
+        Gui::pumpMessages (250);
+
+        const auto at = area.getCentre();
+        ASSERT_TRUE (XScreen::press (at));
+        Gui::pumpMessages (60);
+        ASSERT_TRUE (XScreen::moveTo (at + juce::Point<int> (0, 20)));
+        Gui::pumpMessages (150);
+        window.close();
+        XScreen::release();
+        Gui::pumpMessages (200);
+
+        HostWindow reopened (plugin->createEditorIfNeeded());
+        ASSERT_NE (reopened.editor, nullptr);
+        ASSERT_TRUE (Gui::pumpUntil ([&] { return reopened.editor->getWidth() == width && reopened.editor->getHeight() == height; }, 5000));
+        Gui::pumpMessages (300);
+        log.take();
+
+        // The editor reopens on the page it showed; the first click is on the switch.
+        const auto polyAt = polyArea.getCentre();
+        EXPECT_TRUE (act (log, [polyAt] { XScreen::click (polyAt); }, "PolyMode"));
     }
 }

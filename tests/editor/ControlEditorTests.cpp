@@ -101,7 +101,7 @@ TEST_F (ControlValueEditor, ThePanelNamesTheControlAndShowsTheValueAsTheParamete
     envelope.mouseDown (Gui::MouseEvents::make (envelope, { 0.1f * (float) envelope.getWidth(), 0.5f * (float) envelope.getHeight() },
                                                 Gui::MouseEvents::right()));
     ASSERT_TRUE (overlay().isVisible());
-    EXPECT_EQ (panel (0).nameLabel.getText(), "ENV ATTACK");
+    EXPECT_EQ (panel (0).nameLabel.getText(), juce::String (juce::CharPointer_UTF8 ("ASSIGNABLE EG \xc2\xb7 ENV ATTACK")));
     EXPECT_EQ (panel (0).valueEditor.getText(), "20");
     EXPECT_EQ (panel (0).unitLabel.getText(), "ms");
     Gui::snapshot (*editor, "editor-value-editor-attack");
@@ -112,15 +112,20 @@ TEST_F (ControlValueEditor, ThePanelNamesTheControlAndShowsTheValueAsTheParamete
     EXPECT_FALSE (overlay().isVisible());
     EXPECT_EQ (plainValue ("EnvAttack"), held);
 
-    const struct { float value; const char* ownText; const char* unit; const char* shown; } cases[] = {
-        { 20.1554f, "20ms", "ms", "20" },
-        { 1234.5f, "1.2s", "ms", "1234.5" },
-        { -3.2f, "-3dB", "dB", "-3" },
-        { 2.0f, "Saw", "", "2" },
-        { 0.5f, "0.5", "", "0.5" },
+    const struct { float value; const char* ownText; const char* unit; const char* shown; const char* shownUnit; } cases[] = {
+        { 20.1554f, "20ms", "ms", "20", "ms" },
+        { 1234.5f, "1.2s", "ms", "1.2", "s" }, // as the knob reads it, in its unit
+        { -3.2f, "-3dB", "dB", "-3", "dB" },
+        { 2.0f, "Saw", "", "2", "" },
+        { 0.5f, "0.5", "", "0.5", "" },
+        { 1.5f, "1.5s", "s", "1.5", "s" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (ControlEditorParameter::shownValueText (c.value, c.ownText, c.unit), c.shown) << c.ownText;
+    {
+        const auto shown = ControlEditorParameter::shownValue (c.value, c.ownText, c.unit);
+        EXPECT_EQ (shown.text, c.shown) << c.ownText;
+        EXPECT_EQ (shown.unit, c.shownUnit) << c.ownText;
+    }
 }
 
 TEST_F (ControlValueEditor, TextThatIsNoFiniteNumberChangesNothingAndKeepsThePanelOpen)
@@ -183,4 +188,79 @@ TEST_F (ControlValueEditor, TheDefaultButtonSetsThePlainDefaultAndEachEditIsItsO
     ASSERT_NEAR (plainValue ("Lfo1Amount1"), 60.0f, 0.5f);
     editor->undo();
     EXPECT_NEAR (plainValue ("Lfo1Amount1"), 10.0f, 0.5f);
+}
+
+TEST_F (ControlValueEditor, EveryReadoutInTheValueEditorIsTheKnobsOwnNumberAndUnitAcrossTheWholeRange)
+{
+    // The knob shows the parameter's own text ("1.0s", "250ms", "-3dB"); the panel shows that
+    // number and that unit, at every value a user reaches, for every parameter a control edits.
+    openEditor();
+    auto& list = processor->getKernel().getParameterList();
+    int compared = 0, inSeconds = 0;
+
+    for (auto* parameter : list.getHostParameters())
+    {
+        auto* host = processor->parameters.getParameter (juce::String (parameter->id));
+        if (host == nullptr || editor->containers.find (parameter->index) == editor->containers.end())
+            continue;
+
+        for (int step = 0; step <= 40; ++step)
+        {
+            host->setValueNotifyingHost ((float) step / 40.0f);
+            const auto knob = juce::String (parameter->valueToText (readPlainValue (*host)));
+
+            // Only a number followed by a unit the panel has is a readout to split; names ("Saw",
+            // "1bar") are not.
+            const auto number = knob.initialSectionContainingOnly ("-0123456789.");
+            const auto unit = knob.substring (number.length());
+            const juce::StringArray units { "", "%", "s", "ms", "Hz", "dB", "st", juce::String::charToString (0xb0) };
+            if (number.isEmpty() || ! number.containsAnyOf ("0123456789") || ! units.contains (unit))
+                continue;
+
+            editor->showControlEditor ({ UIContainer::makeEditorItem (parameter, "X") });
+            ASSERT_TRUE (overlay().isVisible());
+            EXPECT_EQ (panel (0).valueEditor.getText() + panel (0).unitLabel.getText(), knob)
+                << parameter->id << " at " << readPlainValue (*host);
+            ++compared;
+            inSeconds += panel (0).unitLabel.getText() == "s" ? 1 : 0;
+
+            // Confirmed as shown, the value stays exactly as it was.
+            const float held = readPlainValue (*host);
+            panel (0).okButton.triggerClick();
+            EXPECT_EQ (readPlainValue (*host), held) << parameter->id;
+            overlay().setVisible (false);
+        }
+    }
+    EXPECT_GT (compared, 1000);
+    EXPECT_GT (inSeconds, 20) << "no time read in seconds was compared";
+}
+
+TEST_F (ControlValueEditor, AValueTypedInSecondsIsReadInSeconds)
+{
+    openEditor();
+    const struct
+    {
+        const char* id;
+        int index;
+        float plain;      // set before the right click
+        const char* typed;
+        float expected;   // plain value afterwards
+    } cases[] = {
+        // A time in milliseconds that reads in seconds from a second on.
+        { "EnvAttack", ParameterIndex::EnvAttack, 1500.0f, "2", 2000.0f },
+        // An LFO rate, shown as its period: 1.0 s is about 1 Hz, 4 s is 0.25 Hz.
+        { "Lfo1FreeRate", ParameterIndex::Lfo1FreeRate, 0.9967f, "4", 0.25f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        setValue ("Lfo1SyncMode", 0.0f);
+        setValue (c.id, c.plain);
+        editor->showControlEditor ({ UIContainer::makeEditorItem (processor->getKernel().getParameterList().getParameter (c.index), "X") });
+        ASSERT_TRUE (overlay().isVisible());
+        EXPECT_EQ (panel (0).unitLabel.getText(), "s");
+        type (c.typed);
+        auto* host = processor->parameters.getParameter (c.id);
+        EXPECT_NEAR (plainValue (c.id), host->getNormalisableRange().snapToLegalValue (c.expected), 0.01f * c.expected);
+    }
 }

@@ -82,7 +82,7 @@ struct EditorFixture : ::testing::Test
     void tick (int ticks = 1)
     {
         for (int i = 0; i < ticks; ++i)
-            editor->timerCallback();
+            editor->tick();
     }
 
     Section* sectionTitled (const std::string& title) const
@@ -99,4 +99,14 @@ struct EditorFixture : ::testing::Test
     std::unique_ptr<PexisProcessor> processor = std::make_unique<PexisProcessor>();
     std::unique_ptr<Editor> editor;
 };
+
+/** Every host parameter's normalised value, in the host's order: what a key or click must leave
+    as it was. */
+inline std::vector<float> hostValues (PluginProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
 } // namespace editortest

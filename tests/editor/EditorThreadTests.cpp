@@ -146,8 +146,7 @@ TEST_F (EditorThreads, AutomatingEveryParameterWhileRenderingAllocatesNothingWit
 
 TEST_F (EditorThreads, HostValuesFromAnotherThreadReachTheKnobsOnTheNextTickAndGoNoFurther)
 {
-    auto& e = openEditor();
-    e.stopTimer(); // the test's ticks are the only ones
+    openEditor(); // on no window, so it gets no frames: the test's ticks are the only ones
     auto* volume = dynamic_cast<SliderContainer*> (&control (ParameterIndex::Volume));
     auto* glide = dynamic_cast<SliderContainer*> (&control (ParameterIndex::Glide));
     ASSERT_NE (volume, nullptr);

@@ -145,3 +145,99 @@ TEST_F (HostGestures, ClosingTheEditorMidDragEndsTheOpenGesture)
 
     EXPECT_TRUE (log.balanced());
 }
+
+namespace
+{
+    // Each host parameter's plain value, as the tree state and the engine read it.
+    std::vector<float> plainValues (juce::AudioProcessor& processor)
+    {
+        std::vector<float> values;
+        for (auto* parameter : processor.getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            values.push_back (ranged != nullptr ? ranged->convertFrom0to1 (ranged->getValue()) : parameter->getValue());
+        }
+        return values;
+    }
+
+    // How many of the changes the host heard left their parameter's plain value where it was.
+    int changesBelowAStep (const GestureLog& log, const std::vector<float>& before, const std::vector<float>& after)
+    {
+        std::set<int> heard;
+        for (const auto& [kind, index] : log.edits)
+            if (kind == GestureLog::Kind::change)
+                heard.insert (index);
+
+        int count = 0;
+        for (const int index : heard)
+            count += before[(size_t) index] == after[(size_t) index] ? 1 : 0;
+        return count;
+    }
+}
+
+// Dice, undo and redo clicked faster than the tree state's timer. A random value that lands on
+// its parameter's present step (a mapped range moves in steps of 0.001 of the host value) leaves
+// the plain value where it was: the tree state tells its own listeners nothing, yet the host
+// hears the change, which must come inside the roll's gesture like every other. The dice roll
+// until a few such values have come (most rolls bring none), and the test says so if none came;
+// then the rolls are undone and redone, click after click.
+TEST_F (HostGestures, DiceUndoAndRedoAtSpeedKeepChangesBelowAStepInsideTheirGestures)
+{
+    auto& e = openEditor();
+    Gui::pumpMessages (20);
+    processor->parameters.copyState();
+
+    const auto act = [&] (const char* name, int round, const std::function<void()>& action) {
+        const auto before = plainValues (*processor);
+        GestureLog log;
+        processor->addListener (&log);
+        action();
+        processor->removeListener (&log);
+        EXPECT_TRUE (log.balanced()) << name << " " << round;
+        return changesBelowAStep (log, before, plainValues (*processor));
+    };
+
+    int belowAStep = 0, rolls = 0;
+    for (; rolls < 4000 && (belowAStep < 3 || rolls < 40); ++rolls)
+        belowAStep += act ("roll", rolls, [&] { e.randomiseParameters(); });
+    ASSERT_GE (belowAStep, 3) << "no random value fell within its parameter's step in " << rolls << " rolls";
+
+    // Back and forth through the rolls' history, click after click, with nothing in between.
+    const int pattern[] = { -1, -1, +1, -1, +1, +1, -1, +1 };
+    for (int round = 0; round < 60; ++round)
+        for (const int step : pattern)
+            belowAStep += step < 0 ? act ("undo", round, [&] { e.undo(); }) : act ("redo", round, [&] { e.redo(); });
+
+    // Every roll undone and redone once more, as a user holding the keys would.
+    for (int round = 0; round < rolls && processor->canUndo(); ++round)
+        act ("undo all", round, [&] { e.undo(); });
+    for (int round = 0; round < rolls && processor->canRedo(); ++round)
+        act ("redo all", round, [&] { e.redo(); });
+}
+
+// A host may leave a switch between its two steps (0.97 for one that is on). A preset load sets
+// such a switch to its step, a change the host hears though the plain value stays: inside the
+// load's gesture on it, as the load's other changes.
+TEST_F (HostGestures, APresetLoadSettingSwitchesTheHostLeftBetweenStepsIsOneGesturePerParameter)
+{
+    auto& e = openEditor();
+    Gui::pumpMessages (20);
+
+    for (int load = 0; load < 8; ++load)
+    {
+        int leftBetween = 0;
+        for (auto* parameter : processor->getParameters())
+            if (dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr)
+            {
+                parameter->setValueNotifyingHost (parameter->getValue() >= 0.5f ? 0.97f : 0.03f);
+                ++leftBetween;
+            }
+        ASSERT_GT (leftBetween, 0);
+
+        GestureLog log;
+        processor->addListener (&log);
+        e.header->selectNextPreset();
+        processor->removeListener (&log);
+        EXPECT_TRUE (log.balanced()) << "load " << load;
+    }
+}

@@ -76,7 +76,7 @@ struct InstrumentEditorMidi : ::testing::Test
 
     void tick()
     {
-        editor->timerCallback();
+        editor->tick();
         Gui::pumpMessages (20); // any notification the tick left behind is delivered too
     }
 

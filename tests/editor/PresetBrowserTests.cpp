@@ -307,7 +307,7 @@ TEST (PresetBrowser, ShowPresetFollowsTheKindOfPreset)
     EXPECT_FALSE (browser.saveButton.isEnabled());
     EXPECT_FALSE (browser.deleteButton.isEnabled());
     EXPECT_EQ (panel.nameLabel.getText(), "Zed");
-    EXPECT_EQ (panel.countLabel.getText(), "1 presets") << "no singular";
+    EXPECT_EQ (panel.countLabel.getText(), "1 preset");
     EXPECT_EQ (categoryToggle (browser, "LEAD").findColour (juce::TextButton::textColourOffId), juce::Colour (0xffffffff));
     EXPECT_EQ (categoryToggle (browser, "KEYS").findColour (juce::TextButton::textColourOffId), juce::Colour (0x00000000));
     Gui::pumpMessages (50);
@@ -353,7 +353,7 @@ TEST (PresetBrowser, SaveAsSendsTheNameAsTypedAndTheCategoriesInClickOrder)
     EXPECT_EQ (dialog.nameField.getTextToShowWhenEmpty(), "ENTER PRESET NAME...");
     EXPECT_FALSE (dialog.saveButton.isEnabled()) << "only DEFAULT shown so far: an empty name";
 
-    dialog.nameField.setText ("  Night Drive ", juce::sendNotification);
+    dialog.nameField.setText ("  Night  Drive", juce::sendNotification);
     Gui::pumpMessages (50);
     EXPECT_TRUE (dialog.saveButton.isEnabled());
 
@@ -366,8 +366,8 @@ TEST (PresetBrowser, SaveAsSendsTheNameAsTypedAndTheCategoriesInClickOrder)
     EXPECT_TRUE (fixture.delegate.calls.empty());
 
     press (dialog.saveButton);
-    EXPECT_EQ (fixture.delegate.calls, (std::vector<juce::String> { "saveAsRequested   Night Drive " }));
-    EXPECT_EQ (fixture.delegate.savedName, "  Night Drive ");
+    EXPECT_EQ (fixture.delegate.calls, (std::vector<juce::String> { "saveAsRequested   Night  Drive" }));
+    EXPECT_EQ (fixture.delegate.savedName, "  Night  Drive");
     EXPECT_EQ (fixture.delegate.savedCategories, (std::vector<juce::String> { "sequence", "bass", "lead" }));
     EXPECT_FALSE (dialog.isVisible());
 }
@@ -381,15 +381,49 @@ TEST (PresetBrowser, SaveAsAcceptsExactlyTheNamesTheManagerSavesUnderAndSaysWhyI
         juce::String title; // what the dialog's title line says while the name is typed
     };
     const juce::String asked = "Save preset as...";
+    const juce::String forbidden = "A name cannot contain < > : \" / \\ | ? or *";
     const Case cases[] = {
         { "", false, asked },
         { "   ", false, "Enter a name" },
         { ".", false, "A name cannot start with a dot" },
         { "..", false, "A name cannot start with a dot" },
         { ".hidden", false, "A name cannot start with a dot" },
-        { "a/b", false, "A name cannot contain / or \\" },
-        { "a\\b", false, "A name cannot contain / or \\" },
+        { "a/b", false, forbidden },
+        { "a\\b", false, forbidden },
         { "a\tb", false, "A name cannot contain control characters" },
+        { juce::String ("a") + juce::String::charToString (0x7f), false, "A name cannot contain control characters" },
+        // Names no Windows file takes, refused on every system alike.
+        { "what?*:<>|\"", false, forbidden },
+        { "a?", false, forbidden },
+        { "a*", false, forbidden },
+        { "a:b", false, forbidden },
+        { "<a>", false, forbidden },
+        { "a|b", false, forbidden },
+        { "\"a\"", false, forbidden },
+        { "CON", false, "CON names a device on Windows" },
+        { "con", false, "CON names a device on Windows" },
+        { "Con.pad", false, "CON names a device on Windows" },
+        { "PRN", false, "PRN names a device on Windows" },
+        { "aux", false, "AUX names a device on Windows" },
+        { "NUL.tar.gz", false, "NUL names a device on Windows" },
+        { "nul .x", false, "NUL names a device on Windows" },
+        { "COM1", false, "COM1 names a device on Windows" },
+        { "com5.x", false, "COM5 names a device on Windows" },
+        { "COM9", false, "COM9 names a device on Windows" },
+        { juce::String ("COM") + juce::String::charToString (0xb9), false,
+          juce::String ("COM") + juce::String::charToString (0xb9) + " names a device on Windows" },
+        { "LPT1", false, "LPT1 names a device on Windows" },
+        { "lpt9", false, "LPT9 names a device on Windows" },
+        { "Pad.", false, "A name cannot end with a dot or a space" },
+        { "Pad ", false, "A name cannot end with a dot or a space" },
+        { "Pad . ", false, "A name cannot end with a dot or a space" },
+        { "CONSOLE", true, asked },
+        { "LPT0", false, "LPT0 names a device on Windows" },
+        { "COM10", true, asked },
+        { "LPT", true, asked },
+        { "Nullify", true, asked },
+        { "Con Brio", true, asked },
+        { "  Lead", true, asked },
         { juce::String::repeatedString ("x", 201), false, "The name is too long" },
         { "Default", false, "DEFAULT names the initial sound" },
         { "My Pad", true, asked },

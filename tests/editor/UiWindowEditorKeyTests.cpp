@@ -15,14 +15,6 @@ using namespace editortest;
 
 namespace
 {
-    std::vector<float> hostValues (PluginProcessor& processor)
-    {
-        std::vector<float> values;
-        for (auto* parameter : processor.getParameters())
-            values.push_back (parameter->getValue());
-        return values;
-    }
-
     juce::String changedIds (PluginProcessor& processor, const std::vector<float>& before)
     {
         juce::StringArray ids;

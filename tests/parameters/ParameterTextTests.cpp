@@ -73,7 +73,7 @@ TEST_F (ParameterText, ValueTextsOfTheTableEntries)
         { MotionSeqStepsPerBeat, 0.0f, "8th" },
         { MotionSeqStepsPerBeat, 1.0f, "8th T." },
         { MotionSeqStepsPerBeat, 3.0f, "16th T." },
-        { MotionSeqStepsPerBeat, 4.0f, "32th" },
+        { MotionSeqStepsPerBeat, 4.0f, "32nd" },
         { Lfo1SyncRate, 12.0f, "1/16" },
         { Lfo1SyncRate, 0.0f, "4bars" },
         { Lfo1SyncRate, 2.0f, "1bar" },
@@ -232,7 +232,7 @@ TEST_F (ParameterText, ListLookupsClampTheirIndex)
         { Lfo1Destination1, "None", "Lfo2Rate" },  { Lfo2Destination2, "None", "Filter2Res" },
         { ModWheelDestination, "None", "Lfo1Rate" }, { Lfo1SyncRate, "4bars", "1/32" },
         { DelaySyncTime, "1/32", "1bar" },          { ArpeggiatorSyncRate, "1/64", "4bars" },
-        { MotionSeqStepsPerBeat, "8th", "32th" },
+        { MotionSeqStepsPerBeat, "8th", "32nd" },
     };
     for (const auto& c : cases)
     {

@@ -111,14 +111,50 @@ TEST_F (ShippedArchive, PackFilesAndPictures)
     for (const char* maker : { "BANK A", "BANK B", "BANK C", "MPE", "TEMPLATES" })
         EXPECT_TRUE (packs[maker].isVornakPack) << maker;
 
-    int others = 0, withWebPage = 0;
+    int others = 0;
     for (const auto& [pack, info] : packs)
     {
         others += info.isVornakPack ? 0 : 1;
-        withWebPage += info.webURL.isEmpty() ? 0 : 1;
+
+        // A pack's web page, where it has one, is a real address the browser's button can open:
+        // never a placeholder on a name reserved for examples and tests.
+        if (info.webURL.isEmpty())
+            continue;
+        const auto address = info.webURL.toString (false);
+        const auto host = info.webURL.getDomain().toLowerCase();
+        EXPECT_TRUE (address.startsWith ("https://")) << pack << ": " << address;
+        EXPECT_TRUE (host.containsChar ('.')) << pack << ": " << address;
+        for (const char* reserved : { "example.com", "example.net", "example.org", "localhost" })
+            EXPECT_FALSE (host == reserved || host.endsWith (juce::String (".") + reserved)) << pack << ": " << address;
+        for (const char* reserved : { ".example", ".test", ".invalid", ".localhost" })
+            EXPECT_FALSE (host.endsWith (reserved)) << pack << ": " << address;
     }
     EXPECT_GE (others, 2);
-    EXPECT_GE (withWebPage, 1);
+}
+
+// The browser's categories have no brass, and a player who filters for keys wants pianos, organs
+// and mallets: no brass or horn sound is filed under "keys".
+TEST_F (ShippedArchive, BrassIsNotFiledAsKeys)
+{
+    const juce::StringArray brassWords { "brass", "horn", "trumpet", "trombone", "sax", "flugelhorn", "cornet",
+                                         "euphonium", "tuba", "bugle" };
+    int brass = 0;
+    for (const auto index : presetEntries())
+    {
+        const auto entryName = zip.getEntry (index)->filename;
+        const auto words = juce::StringArray::fromTokens (entryName.fromLastOccurrenceOf ("/", false, false).dropLastCharacters (7).toLowerCase(), " -", {});
+        const auto inBrassPack = entryName.startsWith ("Presets/Brass Section/");
+        if (! inBrassPack && ! std::any_of (brassWords.begin(), brassWords.end(), [&] (const auto& w) { return words.contains (w); }))
+            continue;
+
+        ++brass;
+        auto root = juce::parseXML (text (index));
+        ASSERT_NE (root, nullptr) << entryName;
+        const auto categories = readPresetCategories (root.get());
+        EXPECT_EQ (std::count (categories.begin(), categories.end(), "keys"), 0) << entryName;
+        EXPECT_FALSE (categories.empty()) << entryName;
+    }
+    EXPECT_GE (brass, 50);
 }
 
 TEST_F (ShippedArchive, EveryPresetIsCompleteAndLegal)

@@ -265,7 +265,7 @@ TEST (BlockProcessing, NothingOnTheAudioPathAllocatesWhilePresetsLoad)
     audio.join();
 
     EXPECT_EQ (allocations, 0u);
-    EXPECT_TRUE (manager->presetListNeedsSort.load()) << "the housekeeping is left to the message thread's timer";
+    EXPECT_TRUE (manager->presetListNeedsSort.load()) << "the housekeeping is left to the message thread";
 }
 
 TEST (BlockProcessing, TransportIsCopiedAndKeptWhereTheHostSaysNothing)

@@ -138,12 +138,15 @@ TEST (ParameterRouting, RandomiseRequestsTheResetAfterItsLastValue)
     EXPECT_TRUE (p.getKernel().resetRequested.load());
 }
 
-TEST (ParameterRouting, TimerSendsQueuedValuesToTheHost)
+TEST (ParameterRouting, QueuedValuesReachTheHostThroughOnePostedMessage)
 {
+    // No timer polls the queue: queueing a value posts the message that sends it.
     TestProcessor p;
-    p.pendingHostUpdates[Volume] = 6.0f;
-    p.pendingHostUpdates[Osc1Octave] = -1.4f;
-    p.timerCallback();
+    p.queueHostUpdate (Volume, 6.0f);
+    p.queueHostUpdate (Osc1Octave, -1.4f);
+    EXPECT_EQ (p.pendingHostUpdates.size(), 2u) << "sent on the message thread's next turn, not inside the call";
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_TRUE (p.pendingHostUpdates.empty());
     EXPECT_FLOAT_EQ (p.getParameterValue (Volume), 6.0f);
     EXPECT_FLOAT_EQ (p.getParameterValue (Osc1Octave), -1.0f);

@@ -1,11 +1,13 @@
 // pexis_snapshot: a picture of the built VST3 module's editor as a host shows it.
 //
 // It loads the module through JUCE's VST3 hosting (as pexis_render does), sets the parameters
-// asked for, optionally plays a note through it on an audio thread of its own, opens the editor
-// in a top-level window at the screen's origin, sizes it, optionally selects a page and opens the
-// preset browser, the About panel or a control's value editor with real (XTest) mouse clicks,
-// lets the module paint, reads the window's pixels back from the X server (a hosted editor draws
-// in the module's own window, out of the host's reach) and writes them as a PNG.
+// asked for, runs its audio on a thread of its own when a note is to be played, opens the editor
+// in a top-level window at the screen's origin, sends the note (once the editor is there to show
+// it on its keyboard, as a host's note while its window is open), sizes the editor, optionally
+// selects a page and opens the preset browser, the About panel or a control's value editor with
+// real (XTest) mouse clicks, lets the module paint, reads the window's pixels back from the X
+// server (a hosted editor draws in the module's own window, out of the host's reach) and writes
+// them as a PNG.
 //
 // Where to click comes from the product's own layout: the same editor built in this process at
 // the same size and with the same parameter values, never shown, whose bounds are those the
@@ -24,6 +26,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -217,16 +220,19 @@ namespace
     }
 
     // The module's audio as a host runs it: blocks of 512 frames at 48 kHz, about in real time,
-    // on a thread of their own, with one note held from the first block on.
+    // on a thread of their own. The note goes out in the first block after play(): the editor
+    // mirrors the notes that arrive while it is open, so it is sent once the editor exists.
     class Player : private juce::Thread
     {
     public:
-        Player (juce::AudioPluginInstance& pluginIn, int note) : juce::Thread ("pexis_snapshot audio"), plugin (pluginIn)
+        explicit Player (juce::AudioPluginInstance& pluginIn) : juce::Thread ("pexis_snapshot audio"), plugin (pluginIn)
         {
             plugin.prepareToPlay (sampleRate, blockSize);
-            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
             startThread (juce::Thread::Priority::high);
         }
+
+        /** Holds this note from the next block on. */
+        void play (int note) { pendingNote.store (note); }
 
         ~Player() override
         {
@@ -242,6 +248,8 @@ namespace
             const int blockMilliseconds = (int) (1000.0 * blockSize / sampleRate);
             while (! threadShouldExit())
             {
+                if (const int note = pendingNote.exchange (-1); note >= 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
                 buffer.clear();
                 plugin.processBlock (buffer, midi);
                 midi.clear();
@@ -253,6 +261,7 @@ namespace
         static constexpr int blockSize = 512;
         juce::AudioPluginInstance& plugin;
         juce::MidiBuffer midi;
+        std::atomic<int> pendingNote { -1 };
     };
 
     // The product's editor built in this process at the hosted window's size and with the same
@@ -266,7 +275,7 @@ namespace
             if (editor == nullptr)
                 throw Failure ("this build makes no product editor to take positions from");
             editor->setSize (o.width, o.height);
-            editor->timerCallback(); // the rules that grey or swap controls, as the module applies them
+            editor->tick(); // the rules that grey or swap controls, as the module applies them
         }
 
         juce::Point<int> centreOf (const juce::Component& c) const
@@ -362,7 +371,7 @@ namespace
 
         std::optional<Player> player;
         if (o.playNote)
-            player.emplace (*plugin, *o.playNote);
+            player.emplace (*plugin);
 
         if (! plugin->hasEditor())
             throw Failure ("the module has no editor");
@@ -373,6 +382,8 @@ namespace
         {
             ShownEditor shown (created);
             auto& editor = *shown.editor;
+            if (player)
+                player->play (*o.playNote);
             pump (500);
 
             if (editor.getWidth() != productWidth || editor.getHeight() != productHeight)

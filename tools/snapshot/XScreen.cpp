@@ -2,6 +2,7 @@
 
 // After the framework's headers: Xlib defines macros (Bool, None, Status) that clash with names
 // inside them.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -146,6 +147,38 @@ namespace XScreen
                 return false;
             XTestFakeKeyEvent (d, keycode, True, CurrentTime);
             XTestFakeKeyEvent (d, keycode, False, CurrentTime);
+            return true;
+        });
+    }
+
+    bool typeText (const juce::String& text)
+    {
+        return withXTest ([&] (Display* d)
+        {
+            const auto shift = XKeysymToKeycode (d, XStringToKeysym ("Shift_L"));
+
+            for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+            {
+                // Printable ASCII characters are their own keysyms.
+                const auto c = *p;
+                if (c < 0x20 || c > 0x7e)
+                    return false;
+                const auto keysym = (KeySym) c;
+                const auto keycode = XKeysymToKeycode (d, keysym);
+                if (keycode == 0)
+                    return false;
+
+                // The character on the key's second level ("?" over "/", "A" over "a") wants Shift.
+                const bool shifted = XkbKeycodeToKeysym (d, keycode, 0, 0) != keysym;
+                if (shifted && shift == 0)
+                    return false;
+                if (shifted)
+                    XTestFakeKeyEvent (d, shift, True, CurrentTime);
+                XTestFakeKeyEvent (d, keycode, True, CurrentTime);
+                XTestFakeKeyEvent (d, keycode, False, CurrentTime);
+                if (shifted)
+                    XTestFakeKeyEvent (d, shift, False, CurrentTime);
+            }
             return true;
         });
     }

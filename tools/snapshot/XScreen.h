@@ -36,6 +36,11 @@ namespace XScreen
         available or the name is not a key of this keyboard. */
     bool tapKey (const char* keysymName);
 
+    /** Types printable ASCII text key by key, holding Shift for the characters on a key's second
+        level ("?", ":", "A"), into whatever window has the keyboard focus; false when XTest is
+        not available or a character is not on this keyboard. */
+    bool typeText (const juce::String& text);
+
     /** A bare X server (Xvfb without a window manager) lacks atoms such as WM_PROTOCOLS, which
         JUCE 7.0.5 looks up without creating and then uses as window properties: the first
         top-level window dies with BadAtom. This interns them and holds a connection open, since

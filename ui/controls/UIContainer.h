@@ -23,7 +23,8 @@ class Parameter;
 
     The editor builds a control through the ContainerBuilder, sets its delegate and connectors,
     attaches it once to the processor's tree state, lets its section colour it and its rules dim
-    it, and ticks it every 16 ms: a pending restyle first, then refresh() while pollByTimer is set.
+    it, and ticks it (every frame while anything moves): a pending restyle first, then refresh()
+    while pollByTimer is set.
 
     Binding comes in two kinds:
     - listener: the control listens to its host parameter (ParameterListenerBinding).

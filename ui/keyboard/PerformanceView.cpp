@@ -20,6 +20,7 @@ void PerformanceView::setPressed (int note, bool secondary, bool pressed) noexce
     auto& k = keyboard->key (note);
     (secondary ? k.isSecondaryPressed : k.isPressed).store (pressed, std::memory_order_relaxed);
     k.needsRepaint.store (true, std::memory_order_release);
+    mirrored.store (true, std::memory_order_release);
 }
 
 void PerformanceView::noteOn (int note, bool secondary)
@@ -35,11 +36,13 @@ void PerformanceView::noteOff (int note, bool secondary)
 void PerformanceView::pitchWheelMoved (float position)
 {
     pitchWheel->setPendingValue (position);
+    mirrored.store (true, std::memory_order_release);
 }
 
 void PerformanceView::modWheelMoved (float position)
 {
     modWheel->setPendingValue (position);
+    mirrored.store (true, std::memory_order_release);
 }
 
 void PerformanceView::refresh()

@@ -4,6 +4,7 @@
 #include "ui/keyboard/KeyboardView.h"
 #include "ui/keyboard/WheelView.h"
 
+#include <atomic>
 #include <memory>
 
 class WheelViewDelegate;
@@ -16,7 +17,7 @@ class WheelViewDelegate;
     wheel moves go to the delegates (the editor, which turns them into MIDI). The processor
     mirrors the host's notes and wheels into it through InstrumentProcessorDelegate on the audio
     thread; those calls only store atomics (no allocation, no lock, no drawing), and refresh(),
-    run by the editor's timer on the message thread, turns them into repaints and wheel
+    run by the editor's tick on the message thread, turns them into repaints and wheel
     positions: one repaint per changed key and one position per wheel per tick, however many
     messages came in between.
 
@@ -40,6 +41,10 @@ public:
         shows each wheel's mirrored position (without reporting it as a user move). */
     void refresh();
 
+    /** Message thread: whether a mirror call came since the last look; the look clears it. The
+        editor asks on every frame, so a strip nothing plays costs its tick nothing. */
+    bool takeMirrored() noexcept { return mirrored.exchange (false, std::memory_order_acquire); }
+
     //==============================================================================================
     KeyboardView& getKeyboard() noexcept { return *keyboard; }
     WheelView& getPitchWheel() noexcept { return *pitchWheel; }
@@ -57,6 +62,10 @@ private:
     std::unique_ptr<KeyboardView> keyboard;
     std::unique_ptr<WheelView> pitchWheel;
     std::unique_ptr<WheelView> modWheel;
+
+    // Raised (with release) after every mirror call's own stores, so the tick that a frame runs
+    // on seeing it finds the keys and wheels it marked.
+    std::atomic<bool> mirrored { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PerformanceView)
 };

@@ -1,11 +1,10 @@
 #include "ui/look/ComboBoxLookAndFeel.h"
 
-#include "PexisFontData.h"
+#include "ui/UITypeface.h"
 
 juce::Font& getComboBoxTypefaceFont()
 {
-    static juce::Font font (juce::Typeface::createSystemTypefaceFor (PexisFontData::OswaldLight_ttf,
-                                                                     (size_t) PexisFontData::OswaldLight_ttfSize));
+    static juce::Font font (getInterfaceTypeface());
     return font;
 }
 

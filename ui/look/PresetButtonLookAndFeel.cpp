@@ -1,6 +1,6 @@
 #include "ui/look/PresetButtonLookAndFeel.h"
 
-#include "PexisFontData.h"
+#include "ui/UITypeface.h"
 #include "ui/LayoutMetrics.h"
 #include "ui/ProductInfo.h"
 
@@ -23,9 +23,7 @@ namespace
 
 juce::Typeface::Ptr getPresetButtonTypeface()
 {
-    static const juce::Typeface::Ptr typeface =
-        juce::Typeface::createSystemTypefaceFor (PexisFontData::OswaldLight_ttf, (size_t) PexisFontData::OswaldLight_ttfSize);
-    return typeface;
+    return getInterfaceTypeface();
 }
 
 void PresetButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,

@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The light interface face (embedded Oswald Light) as a typeface object of its own, made once on
-    first use; callers build a juce::Font from it and set the height. */
+/** The light interface face (embedded Oswald Light, with the fallback face for the scripts it
+    lacks: getInterfaceTypeface); callers build a juce::Font from it and set the height. */
 juce::Typeface::Ptr getPresetButtonTypeface();
 
 /*

@@ -14,7 +14,10 @@
     The figures were taken from the engine before any speed work. Scenario 2's (a bass line of
     table waveforms) were taken again when the saw's rows grew: linear interpolation in
     1024-sample rows had dulled (by up to 3 dB) and folded the upper harmonics of low notes; the
-    level stayed, the centroid rose 0.9 % and the peak 1.9 %. Float rounding in a different
+    level stayed, the centroid rose 0.9 % and the peak 1.9 %. Scenario 4's (six unison copies at
+    full detune) were taken again when the copies were centred on the note: each moved 2.8 cents
+    down, which moves where their phases meet, and so the level (−0.6 to −1.0 dB) and centroid
+    (+2 % to +4 %) of its seconds, the tail's by less. Float rounding in a different
     evaluation order (vector forms of exp, tanh, sin) moves them by far less than the tolerances;
     anything audible (a changed gain, filter, pitch or a missing unit) moves them by much more.
 
@@ -139,7 +142,7 @@ struct Golden
 const std::vector<Golden> golden {
     { 2, { { 0.156452634, 0.695875049, 943.480952 }, { 0.152241698, 0.73462683, 1056.61992 }, { 0.156452634, 0.695875049, 943.480952 }, { 0.152241698, 0.73462683, 1056.61992 }, { 0.156452634, 0.695875049, 943.480952 }, { 0.152241698, 0.73462683, 1056.61992 }, { 0.156452634, 0.695875049, 943.480952 }, { 0.152241698, 0.73462683, 1056.61992 }, } },
     { 3, { { 0.290972478, 1.02342331, 1137.96192 }, { 0.304743487, 0.991623938, 1132.41716 }, { 0.274492716, 1.02342331, 1035.13044 }, { 0.28991832, 1.10335565, 982.604844 }, } },
-    { 4, { { 0.224164037, 0.903675735, 3236.09245 }, { 0.233984364, 0.796665132, 3155.21634 }, { 0.0519570848, 0.195816025, 1386.19562 }, { 0.0613989602, 0.183766633, 1267.46262 }, } },
+    { 4, { { 0.208176651, 0.895753503, 3305.6963 }, { 0.208547052, 0.723861456, 3293.60029 }, { 0.0513083311, 0.176780835, 1363.78998 }, { 0.0585226932, 0.181316674, 1275.82431 }, } },
 };
 
 class EngineGoldenStatistics : public ::testing::TestWithParam<Golden>

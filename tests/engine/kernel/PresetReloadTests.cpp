@@ -135,3 +135,77 @@ TEST (PresetReload, ALoadFadesTheClearedSoundOutAndThenPlaysAsAfterACut)
                 << preset << " in blocks of " << block << ": after the fade the engine plays as after a cut";
         }
 }
+
+namespace
+{
+// Amplitude of the sine at `hz` in x[from, from + length), through a Blackman-Harris window.
+double toneAmplitude (const std::vector<float>& x, std::size_t from, std::size_t length, double hz, double rate)
+{
+    double re = 0.0, im = 0.0, windowSum = 0.0;
+    const double w = 2.0 * M_PI * hz / rate;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        const double a = 2.0 * M_PI * (double) i / (double) (length - 1);
+        const double window = 0.35875 - 0.48829 * std::cos (a) + 0.14128 * std::cos (2 * a) - 0.01168 * std::cos (3 * a);
+        re += x[from + i] * window * std::cos (w * (double) i);
+        im -= x[from + i] * window * std::sin (w * (double) i);
+        windowSum += window;
+    }
+    return 2.0 * std::sqrt (re * re + im * im) / windowSum;
+}
+
+double hzOf (int note) { return 440.0 * std::pow (2.0, (note - 69) / 12.0); }
+} // namespace
+
+// A preset load clears the sound but not the player's hands: keys held through it take voices
+// again at once, in poly and in mono, whether or not the load posted the mode, and in poly the
+// next note played adds itself without bringing them in again with new attacks.
+TEST (PresetReload, KeysHeldThroughALoadSoundOnAtOnceAndTheNextNoteLeavesThem)
+{
+    namespace P = ParameterIndex;
+    for (const bool poly : { true, false })
+    {
+        SCOPED_TRACE (poly ? "poly" : "mono");
+        EngineRig rig (48000.0);
+        rig.set (P::PolyMode, poly ? 1.0f : 0.0f);
+        rig.set (P::Osc1Waveform, 0.0f);
+        rig.set (P::OscMix, 0.0f);
+        rig.set (P::Filter1State, 0.0f);
+        for (const int p : { P::DelayState, P::ReverbState, P::DriveState, P::ArpeggiatorState, P::MotionSeqState })
+            rig.set (p, 0.0f);
+        rig.renderBlock (64);
+        const int held[] { 48, 55, 62 };
+        for (const int key : held)
+            rig.noteOn (key);
+        rig.renderSeconds (0.5, 512);
+
+        // The load: the sound cleared, no value posted (as when it changes none of them).
+        rig.kernel.resetRequested = true;
+        std::vector<float> out;
+        const auto render = [&] (double seconds) {
+            for (int b = 0; b < (int) std::ceil (seconds * 48000.0 / 512.0); ++b)
+            {
+                rig.renderBlock (512);
+                out.insert (out.end(), rig.left.begin(), rig.left.begin() + 512);
+            }
+        };
+        render (0.5);
+        rig.noteOn (69);
+        const std::size_t played = out.size();
+        render (0.5);
+
+        const auto amplitude = [&] (std::size_t from, int key) { return toneAmplitude (out, from, 8192, hzOf (key), 48000.0); };
+        for (const int key : held)
+        {
+            const bool sounds = poly || key == 62; // mono plays the newest key
+            const double before = amplitude (played - 8192, key);
+            EXPECT_EQ (before > 0.02, sounds) << key << " held through the load: " << before;
+            // Mono's voice moves on to the next note.
+            if (poly)
+                EXPECT_NEAR (amplitude (played + 8192, key) / before, 1.0, 0.01) << key << " beside the next note";
+            else
+                EXPECT_LT (amplitude (played + 8192, key), 1e-4) << key;
+        }
+        EXPECT_GT (amplitude (played + 8192, 69), 0.02) << "the next note sounds";
+    }
+}

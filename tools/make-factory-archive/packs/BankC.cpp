@@ -170,7 +170,7 @@ FactoryPack makeBankCPack()
 
         { "Ensemble Strings",
           { "pads" },
-          poly ({ S ("Volume", -3), S ("UnisonVoiceCount", 4), S ("UnisonDetune", 30), S ("Osc1Waveform", 0.8),
+          poly ({ S ("UnisonVoiceCount", 4), S ("UnisonDetune", 30), S ("Osc1Waveform", 0.8),
                   S ("Osc2Waveform", pulse), S ("Osc2Octave", -1), S ("OscMix", 30), S ("Filter1Cutoff", 1600),
                   S ("Filter1Resonance", 2), S ("AmpAttack", 350), S ("AmpRelease", 1200), S ("Filter2State", 1),
                   S ("Filter2Cutoff", 40) }) },
@@ -182,7 +182,7 @@ FactoryPack makeBankCPack()
                   S ("TremoloState", 1), S ("TremoloRate", 7), S ("TremoloAmount", 60) }) },
 
         { "Brass over Strings",
-          { "pads", "keys" },
+          { "pads" },
           poly ({ S ("Volume", -9), S ("UnisonVoiceCount", 2), S ("UnisonDetune", 20), S ("Osc1Waveform", saw),
                   S ("Osc2Waveform", triangle), S ("Osc2Octave", 1), S ("OscMix", 35), S ("Filter1Cutoff", 800),
                   S ("Filter1Resonance", 4), S ("Filter1Envelope", 35), S ("FilterAttack", 150),
@@ -307,7 +307,7 @@ FactoryPack makeBankCPack()
         // A sine cross-modulating a saw an octave up, the modulation decaying: a metallic bite that softens.
         { "Cross Mod Stab",
           { "keys" },
-          poly ({ S ("Volume", -3), S ("Osc1Waveform", sine), S ("Osc2Waveform", saw), S ("Osc2Octave", 1), S ("OscMix", 70),
+          poly ({ S ("Osc1Waveform", sine), S ("Osc2Waveform", saw), S ("Osc2Octave", 1), S ("OscMix", 70),
                   S ("OscXMod", 10), S ("EnvDestination1", "OscXMod"), S ("EnvAmount1", 60), S ("EnvAttack", 0),
                   S ("EnvDecay", 350), S ("EnvSustain", 0), S ("Filter1Cutoff", 3500), S ("AmpDecay", 400),
                   S ("AmpSustain", 0.7), S ("AmpRelease", 200), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
@@ -331,7 +331,7 @@ FactoryPack makeBankCPack()
         // ---- Brass and layers ----
         // The filter needs 80 ms to open and settles at a bright hold: the classic synth horn section.
         { "Synth Horns",
-          { "keys" },
+          { "pads" },
           poly ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", -1), S ("Osc2Fine", 6),
                   S ("OscMix", 40), S ("Filter1Cutoff", 700), S ("Filter1Envelope", 45), S ("FilterAttack", 80),
                   S ("FilterDecay", 600), S ("FilterSustain", 0.6), S ("AmpAttack", 30), S ("VibratoAmount", 3),
@@ -347,7 +347,7 @@ FactoryPack makeBankCPack()
 
         // A saw over a pulse an octave down, a soft resonance; the filter opens in a third of a second: horns for ballads.
         { "Soft Horn Chords",
-          { "keys" },
+          { "pads" },
           poly ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", -1),
                   S ("OscMix", 45), S ("Filter1Cutoff", 450), S ("Filter1Resonance", 5), S ("Filter1Envelope", 50),
                   S ("FilterAttack", 300), S ("FilterDecay", 900), S ("FilterSustain", 0.5), S ("AmpAttack", 60),
@@ -391,7 +391,7 @@ FactoryPack makeBankCPack()
         // A triangle and a sine two octaves up, cross-modulated: bright glassy chords.
         { "Glass Chords",
           { "keys" },
-          poly ({ S ("Volume", -3), S ("Osc1Waveform", triangle), S ("Osc2Waveform", sine), S ("Osc2Octave", 2),
+          poly ({ S ("Osc1Waveform", triangle), S ("Osc2Waveform", sine), S ("Osc2Octave", 2),
                   S ("OscXMod", 30), S ("OscMix", 30), S ("Filter1Cutoff", 7000), S ("AmpDecay", 1500),
                   S ("AmpSustain", 0.4), S ("AmpRelease", 800), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 

@@ -43,6 +43,11 @@ std::vector<S> solo (std::initializer_list<S> changes)
 constexpr double sine = 0.0, triangle = 0.333333, saw = 0.666667, pulse = 1.0;
 } // namespace
 
+// The browser's categories have no brass of their own, so each sound is filed by the part it
+// plays in an arrangement: a section holding chords under "pads", a stab, a fanfare or a solo
+// horn carrying the line under "lead". None is "keys": a player filtering for keys wants pianos,
+// organs and mallets.
+
 FactoryPack makeBrassSectionPack()
 {
     FactoryPack pack { "Brass Section", "Brass Section",
@@ -51,24 +56,24 @@ FactoryPack makeBrassSectionPack()
 
     pack.sounds = {
         { "Synth Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -8), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 8),
                      S ("OscMix", 50), S ("Filter1Cutoff", 600), S ("Filter1Envelope", 45) }) },
 
         // A gentle section: one saw, a slow onset and a filter that opens only a little.
         { "Soft Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -5), S ("Osc1Waveform", saw), S ("Filter1Cutoff", 380),
                      S ("Filter1Envelope", 28), S ("AmpAttack", 60), S ("FilterAttack", 140) }) },
 
         { "Bright Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -9), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", -7),
                      S ("OscMix", 50), S ("Filter1Cutoff", 1600), S ("Filter1Resonance", 4),
                      S ("Filter1Envelope", 50) }) },
 
         { "Dark Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -7), S ("Osc1Waveform", saw), S ("Osc1Octave", -1), S ("Filter1Cutoff", 260),
                      S ("Filter1Resonance", 2), S ("Filter1Envelope", 25) }) },
 
@@ -81,14 +86,14 @@ FactoryPack makeBrassSectionPack()
 
         // A short hit with no sustain, for off-beat stabs.
         { "Brass Stab",
-          { "keys" },
+          { "lead" },
           section ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 10),
                      S ("OscMix", 50), S ("Filter1Cutoff", 700), S ("Filter1Envelope", 50),
                      S ("FilterAttack", 10), S ("FilterDecay", 200), S ("FilterSustain", 0.1),
                      S ("AmpAttack", 4), S ("AmpDecay", 380), S ("AmpSustain", 0), S ("AmpRelease", 180) }) },
 
         { "Horn Section",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -3), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse),
                      S ("Osc2SquareDuty", 0.4), S ("OscMix", 45), S ("Filter1Cutoff", 800),
                      S ("Filter1Resonance", 2), S ("Filter1Envelope", 32), S ("Filter2State", 1),
@@ -96,7 +101,7 @@ FactoryPack makeBrassSectionPack()
 
         // Saws an octave apart, struck hard and let go.
         { "Big Band Stab",
-          { "keys" },
+          { "lead" },
           section ({ S ("Volume", -5), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", 1),
                      S ("OscMix", 40), S ("Filter1Cutoff", 1100), S ("Filter1Envelope", 40),
                      S ("FilterDecay", 260), S ("FilterSustain", 0.2), S ("AmpAttack", 3), S ("AmpDecay", 500),
@@ -104,34 +109,34 @@ FactoryPack makeBrassSectionPack()
 
         // Oscillator 2 a fifth up: every chord rings like a fanfare.
         { "Fanfare Brass",
-          { "keys" },
+          { "lead" },
           section ({ S ("Volume", -9), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Tune", 7),
                      S ("OscMix", 40), S ("Filter1Cutoff", 1300), S ("Filter1Envelope", 35),
                      S ("ReverbState", 1), S ("ReverbMix", 25) }) },
 
         { "Octave Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -10), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", -1),
                      S ("Osc2Fine", 5), S ("OscMix", 50), S ("Filter1Cutoff", 520), S ("Filter1Resonance", 5),
                      S ("Filter1Envelope", 42) }) },
 
         // Four detuned copies of a saw and its octave: a big, bright section.
         { "Unison Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -7), S ("UnisonVoiceCount", 4), S ("UnisonDetune", 35),
                      S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", 1), S ("OscMix", 30),
                      S ("Filter1Cutoff", 1400), S ("Filter1Envelope", 30), S ("Osc1StereoPhase", 90) }) },
 
         // A resonant peak rides the filter sweep of each chord.
         { "Resonant Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -13), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 9),
                      S ("OscMix", 50), S ("Filter1Cutoff", 420), S ("Filter1Resonance", 10),
                      S ("Filter1Envelope", 40), S ("FilterDecay", 700), S ("FilterSustain", 0.3) }) },
 
         // Oscillator 2 synced and swept down a fifth on each chord: a brass with a metallic blare.
         { "Sync Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("OscHardSync", 1),
                      S ("Osc2Tune", 7), S ("OscMix", 70), S ("Filter1Cutoff", 1200), S ("Filter1Envelope", 25),
                      S ("EnvAttack", 0), S ("EnvDecay", 400), S ("EnvSustain", 0),
@@ -139,19 +144,19 @@ FactoryPack makeBrassSectionPack()
                      S ("Filter2Cutoff", 40) }) },
 
         { "Ring Brass",
-          { "keys", "experimental" },
+          { "pads", "experimental" },
           section ({ S ("Volume", -8), S ("Osc1Waveform", saw), S ("Osc2Waveform", sine), S ("Osc2Octave", 1),
                      S ("Osc2Tune", 4), S ("RingLevel", 45), S ("OscMix", 45), S ("Filter1Cutoff", 900),
                      S ("Filter1Envelope", 35), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 
         { "Square Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -11), S ("Osc1Waveform", pulse), S ("Osc2Waveform", pulse), S ("Osc2Fine", 8),
                      S ("OscMix", 50), S ("Filter1Cutoff", 650), S ("Filter1Resonance", 3),
                      S ("Filter1Envelope", 40) }) },
 
         { "Driven Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -10), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", -9),
                      S ("OscMix", 50), S ("PreFilter1Drive", 16), S ("Filter1Cutoff", 700),
                      S ("Filter1Envelope", 35), S ("DriveState", 1), S ("DriveGain", 14), S ("DriveMix", 50) }) },
@@ -165,14 +170,14 @@ FactoryPack makeBrassSectionPack()
                      S ("AmpRelease", 1500), S ("ReverbState", 1), S ("ReverbLength", 4.5), S ("ReverbMix", 35) }) },
 
         { "Orchestral Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -8), S ("Osc1Waveform", 0.55), S ("Osc2Waveform", saw), S ("Osc2Fine", 4),
                      S ("OscMix", 40), S ("Filter1Cutoff", 850), S ("Filter1Envelope", 30),
                      S ("FilterAttack", 90), S ("AmpAttack", 45), S ("ReverbState", 1), S ("ReverbMix", 30) }) },
 
         // Each chord scoops up from below into pitch, as players lipping into a note.
         { "Brass Rise",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", 0), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("OscMix", 35),
                      S ("Filter1Cutoff", 750), S ("Filter1Envelope", 35), S ("EnvAttack", 0),
                      S ("EnvDecay", 180), S ("EnvSustain", 0), S ("EnvDestination1", "Pitch"),
@@ -188,7 +193,7 @@ FactoryPack makeBrassSectionPack()
 
         // A fast, resonant filter spike at each chord's start.
         { "Bite Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -6), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.45),
                      S ("Osc2Waveform", saw), S ("OscMix", 50), S ("Filter1Cutoff", 500),
                      S ("Filter1Resonance", 9), S ("Filter1Envelope", 55), S ("FilterAttack", 0),
@@ -197,12 +202,12 @@ FactoryPack makeBrassSectionPack()
 
         // Breath noise over the section, as air through the horns.
         { "Breath Section",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("NoiseLevel", 30), S ("Filter1Cutoff", 700),
                      S ("Filter1Envelope", 35), S ("AmpAttack", 35) }) },
 
         { "Wide Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -7), S ("UnisonVoiceCount", 2), S ("UnisonDetune", 30),
                      S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", 1), S ("OscMix", 25),
                      S ("Osc1StereoPhase", 150), S ("Osc2StereoPhase", -150), S ("Filter1Cutoff", 1000),
@@ -210,33 +215,33 @@ FactoryPack makeBrassSectionPack()
 
         // A notch carves the middle out of the section.
         { "Hollow Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -7), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 6),
                      S ("OscMix", 50), S ("Filter1Type", 3), S ("Filter1Cutoff", 900), S ("Filter1Resonance", 4),
                      S ("Filter2State", 1), S ("Filter2Type", 0), S ("Filter2Cutoff", 3000) }) },
 
         // A band-pass section, thin and honking.
         { "Nasal Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -1), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("OscMix", 40),
                      S ("PreFilter1Drive", 8), S ("Filter1Type", 2), S ("Filter1Cutoff", 700),
                      S ("Filter1Resonance", 6), S ("Filter1Envelope", 30) }) },
 
         // Saw, a pulse an octave down and a sine sub: brass with a heavy floor.
         { "Brass Stack",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -7), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", -1),
                      S ("OscMix", 40), S ("Osc3Waveform", sine), S ("Osc3Octave", -2), S ("Osc3Level", 50),
                      S ("Filter1Cutoff", 600), S ("Filter1Envelope", 40) }) },
 
         { "Velvet Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -9), S ("Osc1Waveform", triangle), S ("Osc2Waveform", saw), S ("OscMix", 35),
                      S ("Filter1Cutoff", 500), S ("Filter1Resonance", -6), S ("Filter1Envelope", 25),
                      S ("AmpAttack", 50) }) },
 
         { "Stab Fifths",
-          { "keys" },
+          { "lead" },
           section ({ S ("Volume", -4), S ("Osc1Waveform", pulse), S ("Osc2Waveform", saw), S ("Osc2Tune", 7),
                      S ("OscMix", 50), S ("Filter1Cutoff", 1500), S ("Filter1Resonance", 5),
                      S ("Filter1Envelope", 35), S ("FilterDecay", 180), S ("FilterSustain", 0),
@@ -245,7 +250,7 @@ FactoryPack makeBrassSectionPack()
 
         // Two saws a few cents apart with a long filter decay, as the classic polysynths played brass.
         { "Eighties Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -9), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc1Fine", -10),
                      S ("Osc2Fine", 10), S ("OscMix", 50), S ("Filter1Cutoff", 900), S ("Filter1Resonance", 7),
                      S ("Filter1Envelope", 40), S ("FilterAttack", 30), S ("FilterDecay", 900),
@@ -254,7 +259,7 @@ FactoryPack makeBrassSectionPack()
 
         // Pulse widths swept slowly: the section shimmers as it holds.
         { "Pulse Width Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -13), S ("Osc1Waveform", pulse), S ("Osc2Waveform", pulse), S ("OscMix", 50),
                      S ("Filter1Cutoff", 1000), S ("Filter1Envelope", 30), S ("Lfo1Waveform", 1),
                      S ("Lfo1FreeRate", 0.6), S ("Lfo1Destination1", "Osc1PW"), S ("Lfo1Amount1", 30),
@@ -269,7 +274,7 @@ FactoryPack makeBrassSectionPack()
 
         // Overdriven before the filter and doubled an octave up: brass for rock.
         { "Power Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -11), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", 1),
                      S ("OscMix", 35), S ("PreFilter1Drive", 24), S ("Filter1Cutoff", 1800),
                      S ("Filter1Resonance", 3), S ("Filter1Envelope", 25), S ("Filter2State", 1),
@@ -278,7 +283,7 @@ FactoryPack makeBrassSectionPack()
         // The ring product of a sine two octaves up fades out over the held section: a bell at the front of every
         // chord.
         { "Bell Brass",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -10), S ("Osc1Waveform", saw), S ("Osc2Waveform", sine), S ("Osc2Octave", 2),
                      S ("OscMix", 50), S ("Filter1Cutoff", 1400), S ("Filter1Envelope", 30), S ("EnvAttack", 0),
                      S ("EnvDecay", 500), S ("EnvSustain", 0), S ("EnvDestination1", "RingLevel"),
@@ -286,7 +291,7 @@ FactoryPack makeBrassSectionPack()
 
         // A slow sine LFO opens and closes the section's filter.
         { "Wah Section",
-          { "keys" },
+          { "pads" },
           section ({ S ("Volume", -12), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 6),
                      S ("OscMix", 50), S ("Filter1Cutoff", 600), S ("Filter1Resonance", 10),
                      S ("Filter1Envelope", 20), S ("Lfo1FreeRate", 1.5), S ("Lfo1Destination1", "Filter1Cutoff"),

@@ -498,8 +498,7 @@ FactoryPack makeMpePack()
                         S ("Filter1Resonance", 6),
                         S ("AmpAttack", 3),
                         S ("AmpRelease", 150),
-                        S ("Lfo1SyncMode", 1),
-                        S ("Lfo1FreeRate", 2),
+                        S ("Lfo1FreeRate", 2), // free-running: pressure moves its rate, which a synced LFO ignores
                         S ("Lfo1Destination1", "Filter1Cutoff"),
                         S ("Lfo1Amount1", 40),
                         S ("PressureDestination", "Lfo1Rate"),

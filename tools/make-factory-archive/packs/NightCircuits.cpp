@@ -39,7 +39,7 @@ FactoryPack makeNightCircuitsPack()
 {
     FactoryPack pack { "Night Circuits", "Night Circuits",
                        "Dark drums, noise hits and effects for late sessions.",
-                       PackMark::none, "https://example.com/night-circuits" };
+                       PackMark::none };
 
     pack.sounds = {
         // Noise through a band made of both filters, with a short pitch drop on the body.
@@ -413,6 +413,8 @@ FactoryPack makeNightCircuitsPack()
                  S ("DriveMix", 80) },
                40, 15) },
 
+        // Crushed to six bits: fewer, and the snare's quiet tail falls under the last step at
+        // once, leaving only the first few milliseconds of the hit, a click.
         { "Lo-Fi Snare",
           { "drum" },
           hit ({ S ("Volume", -1),
@@ -422,7 +424,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Filter1Cutoff", 5000),
                  S ("AmpDecay", 200),
                  S ("BitCrusherState", 1),
-                 S ("BitCrusherBitDepth", 4),
+                 S ("BitCrusherBitDepth", 6),
                  S ("BitCrusherRate", 25) },
                35, 40) },
 

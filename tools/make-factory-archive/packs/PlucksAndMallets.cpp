@@ -325,10 +325,12 @@ FactoryPack makePlucksAndMalletsPack()
               join ({ dcBlock(), oscs (0.333333, 0, 30), octaves (1, 2), filter (9000, -3, 0), ampEnv (1, 900, 0, 900),
                       { S ("RingLevel", 35), S ("Osc2Tune", 4) } })),
 
-        // A thumb on a metal tine: a sine with an inharmonic ring that dies first.
-        poly ("Thumb Kalimba", { "keys" }, -2,
+        // A thumb on a metal tine: a sine with an inharmonic ring that dies first. Oscillator 2's
+        // path carries the ring product alone, and the strike mixes it in.
+        poly ("Thumb Kalimba", { "keys" }, -3,
               join ({ dcBlock(), oscs (0, 0, 0), octaves (0, 2), filter (5000, -3, 0), ampEnv (1, 900, 0, 900),
-                      strike ("RingLevel", 50, 80), { S ("Osc2Tune", 5), S ("Osc2Fine", 15) }, reverb (15, 1.2) })),
+                      strike ("OscMix", 50, 80), { S ("RingLevel", 100), S ("Osc2Tune", 5), S ("Osc2Fine", 15) },
+                      reverb (15, 1.2) })),
 
         poly ("Buzzing Kalimba", { "keys" }, 0,
               join ({ dcBlock(), oscs (0.333333, 0, 10), octaves (0, 2), filter (3500, 3, 15), filterEnv (100),
@@ -470,8 +472,8 @@ FactoryPack makePlucksAndMalletsPack()
 
         mono ("Kalimba Bass", 3,
               join ({ dcBlock(), oscs (0, 0, 0), octaves (0, 1), filter (3000, -3, 0), ampEnv (1, 800, 0.1, 300),
-                      strike ("RingLevel", 60, 90), { S ("Osc2Tune", 5), S ("Osc3Waveform", 0), S ("Osc3Octave", -1),
-                                                       S ("Osc3Level", 50) } })),
+                      strike ("OscMix", 60, 90), { S ("RingLevel", 100), S ("Osc2Tune", 5), S ("Osc3Waveform", 0),
+                                                    S ("Osc3Octave", -1), S ("Osc3Level", 50) } })),
 
         // A sine sub with a noisy knock and a quick pitch fall: felt more than heard.
         mono ("Noise Thump Bass", 4,
@@ -498,7 +500,7 @@ FactoryPack makePlucksAndMalletsPack()
 
         poly ("Kalimba Ripple", { "arpeggiator", "keys" }, -2,
               join ({ dcBlock(), arp (2, 1, "1/12", 60), oscs (0, 0, 0), octaves (0, 2), filter (5000, -3, 0),
-                      ampEnv (1, 700, 0, 700), strike ("RingLevel", 50, 80), { S ("Osc2Tune", 5) } })),
+                      ampEnv (1, 700, 0, 700), strike ("OscMix", 50, 80), { S ("RingLevel", 100), S ("Osc2Tune", 5) } })),
 
         poly ("Falling Pluck Arp", { "arpeggiator" }, 0,
               join ({ arp (2, 2, "1/16", 45), oscs (0.666667, 0.666667, 0), filter (400, 8, 55), filterEnv (150),

@@ -290,12 +290,13 @@ FactoryPack makePressurePointsPack()
                               S ("AmpSustain", 1), S ("AmpRelease", 300) },
                             pressure ("Filter1Cutoff", 10), slide ("Filter1Res", 10) })),
 
-        // Pressure rings the two oscillators against each other; slide opens the filter.
+        // Pressure rings the two oscillators against each other: oscillator 2's path carries
+        // the ring product alone, and pressure mixes it in; slide opens the filter.
         expressive ("Ring Press Lead", { "mpe", "lead" }, -7,
                     join ({ { S ("Osc1Waveform", 0.333333), S ("Osc2Waveform", 0.333333), S ("Osc2Tune", 3),
-                              S ("OscMix", 0), S ("Filter1Cutoff", 2000), S ("AmpAttack", 5), S ("AmpSustain", 1),
-                              S ("AmpRelease", 250) },
-                            noOffset, pressure ("RingLevel", 30), slide ("Filter1Cutoff", 6) })),
+                              S ("OscMix", 0), S ("RingLevel", 100), S ("Filter1Cutoff", 2000), S ("AmpAttack", 5),
+                              S ("AmpSustain", 1), S ("AmpRelease", 250) },
+                            noOffset, pressure ("OscMix", 45), slide ("Filter1Cutoff", 6) })),
 
         // Cross-modulation whine that pressure raises; slide tunes the modulator.
         expressive ("Cross Mod Whine", { "mpe", "lead" }, -9,
@@ -507,7 +508,7 @@ FactoryPack makePressurePointsPack()
         // A struck ring bell: pressure rings it harder, per-note bend warps it.
         expressive ("Bent Ring Bell", { "mpe", "keys" }, -5,
                     join ({ { S ("Osc1Waveform", 0), S ("Osc2Waveform", 0), S ("Osc2Tune", 7), S ("Osc2Fine", 30),
-                              S ("Osc2Octave", 1), S ("OscMix", 0), S ("RingLevel", 50), S ("Filter1Cutoff", 8000),
+                              S ("Osc2Octave", 1), S ("OscMix", 40), S ("RingLevel", 50), S ("Filter1Cutoff", 8000),
                               S ("AmpAttack", 1), S ("AmpDecay", 1500), S ("AmpSustain", 0.55), S ("AmpRelease", 1200) },
                             noOffset, pressure ("RingLevel", 20), slide ("Filter1Cutoff", -5), room (30, 3) })),
 
@@ -519,9 +520,9 @@ FactoryPack makePressurePointsPack()
                             noOffset, pressure ("OscXMod", 18), slide ("Filter1Cutoff", 6) })),
 
         // A low gong: ring partials over a slow swell of noise that pressure opens.
-        expressive ("Pressed Gong", { "mpe", "pads" }, -5,
+        expressive ("Pressed Gong", { "mpe", "pads" }, -6,
                     join ({ { S ("Osc1Waveform", 0), S ("Osc1Octave", -1), S ("Osc2Waveform", 0), S ("Osc2Tune", 6),
-                              S ("Osc2Fine", 20), S ("OscMix", 0), S ("RingLevel", 60), S ("NoiseLevel", 4),
+                              S ("Osc2Fine", 20), S ("OscMix", 40), S ("RingLevel", 60), S ("NoiseLevel", 4),
                               S ("Filter1Cutoff", 900), S ("Filter1Resonance", 4), S ("AmpAttack", 2), S ("AmpDecay", 3000),
                               S ("AmpSustain", 0.4), S ("AmpRelease", 2500) },
                             noOffset, pressure ("Filter1Cutoff", 8), slide ("RingLevel", 10), room (40, 5) })),
@@ -549,16 +550,16 @@ FactoryPack makePressurePointsPack()
                             noOffset, pressure ("Volume", 5), slide ("VibratoAmount", 55), room (35, 3) })),
 
         // An inharmonic chime: tritone ring partials that pressure brightens.
-        expressive ("Tritone Chime Press", { "mpe", "keys" }, -4,
+        expressive ("Tritone Chime Press", { "mpe", "keys" }, -5,
                     join ({ { S ("Osc1Waveform", 0), S ("Osc1Octave", 1), S ("Osc2Waveform", 0.333333), S ("Osc2Tune", 6),
-                              S ("Osc2Octave", 1), S ("OscMix", 0), S ("RingLevel", 40), S ("Filter1Cutoff", 2000),
+                              S ("Osc2Octave", 1), S ("OscMix", 40), S ("RingLevel", 40), S ("Filter1Cutoff", 2000),
                               S ("AmpAttack", 1), S ("AmpDecay", 1800), S ("AmpSustain", 0.45), S ("AmpRelease", 1400) },
                             noOffset, pressure ("Filter1Cutoff", 10), slide ("RingLevel", 12), room (35, 4) })),
 
         // A tuned pipe struck with a mallet: a resonant ring that pressure sharpens.
-        expressive ("Struck Pipe Ring", { "mpe", "keys" }, -2,
+        expressive ("Struck Pipe Ring", { "mpe", "keys" }, -5,
                     join ({ { S ("Osc1Waveform", 0.333333), S ("Osc2Waveform", 0), S ("Osc2Tune", 9), S ("Osc2Octave", 1),
-                              S ("OscMix", 0), S ("RingLevel", 35), S ("Filter1Cutoff", 3000),
+                              S ("OscMix", 35), S ("RingLevel", 35), S ("Filter1Cutoff", 3000),
                               S ("Filter1Resonance", 4), S ("AmpAttack", 1), S ("AmpDecay", 1000), S ("AmpSustain", 0.55),
                               S ("AmpRelease", 900) },
                             noOffset, pressure ("Filter1Res", 8), slide ("Filter1Cutoff", 6), room (30, 3) })),
@@ -573,7 +574,7 @@ FactoryPack makePressurePointsPack()
         // A bell pad: struck, then held open by pressure.
         expressive ("Held Bell Pad", { "mpe", "pads" }, -6,
                     join ({ { S ("UnisonVoiceCount", 2), S ("UnisonDetune", 12), S ("Osc1Waveform", 0), S ("Osc2Waveform", 0),
-                              S ("Osc2Octave", 2), S ("Osc2Tune", 4), S ("OscMix", 0), S ("RingLevel", 35),
+                              S ("Osc2Octave", 2), S ("Osc2Tune", 4), S ("OscMix", 35), S ("RingLevel", 35),
                               S ("Filter1Cutoff", 3000), S ("AmpAttack", 3), S ("AmpDecay", 2000), S ("AmpSustain", 0.5),
                               S ("AmpRelease", 2000) },
                             noOffset, pressure ("Volume", 4), slide ("Filter1Cutoff", -5), room (40, 5) })),
