@@ -408,8 +408,12 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         shapeSlot (out, n, slot, inputs);
         return;
     }
+    blockOnWholeCycles = true;
+    for (std::size_t i = 0; i < n && blockOnWholeCycles; ++i)
+        blockOnWholeCycles = SyncStep::onWholeCycles (ratio[i]);
+    const auto reads = blockOnWholeCycles ? WaveOscillator::Reads::syncOnWholeCycles : WaveOscillator::Reads::sync;
     for (auto& unit : subUnits)
-        unit.readIn (WaveOscillator::Reads::sync);
+        unit.readIn (reads);
     shapeSlot (out, n, slot, inputs);
     // The ring product's reads of this block fade the same restarts, from the same fades in progress.
     fadesBeforeBlock = syncFades[slot];
@@ -429,10 +433,13 @@ void MultiWaveOscillator::renderRingRead (float* out, std::size_t frames, std::s
 
     const bool synced = syncSource != nullptr && state[slot].synced && fadesBeforeBlockSlot == slot
                         && syncSource->getPhaseBuffer (slot) != nullptr;
-    if (synced && limit > 0.0f)
+    // Restarted on whole cycles of its own, a synced oscillator spreads nothing: its sums need no
+    // narrower band than a free one's.
+    const bool spreads = synced && ! blockOnWholeCycles;
+    if (spreads && limit > 0.0f)
         limit = std::min (limit, (float) sampleRate * SyncStep::signalBand);
-    const auto reads = limit > 0.0f ? WaveOscillator::Reads::ring
-                                    : (synced ? WaveOscillator::Reads::sync : WaveOscillator::Reads::full);
+    const auto syncReads = blockOnWholeCycles ? WaveOscillator::Reads::syncOnWholeCycles : WaveOscillator::Reads::sync;
+    const auto reads = limit > 0.0f ? WaveOscillator::Reads::ring : (synced ? syncReads : WaveOscillator::Reads::full);
     for (auto& unit : subUnits)
         unit.readIn (reads, quadrature, limit);
     shapingRing = true;

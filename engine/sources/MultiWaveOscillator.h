@@ -316,6 +316,9 @@ private:
     // the ring product's reads of that block start their own.
     SyncFades fadesBeforeBlock;
     std::size_t fadesBeforeBlockSlot = ~(std::size_t) 0;
+    // Whether every frame of that block restarted on whole cycles (SyncStep::onWholeCycles): its
+    // reads keep the fundamental up to half the rate.
+    bool blockOnWholeCycles = false;
     std::array<WaveOscillator, subUnitCount> subUnits { WaveOscillator { WaveOscillator::sine },
                                                         WaveOscillator { WaveOscillator::triangleTable },
                                                         WaveOscillator { WaveOscillator::sawTable },

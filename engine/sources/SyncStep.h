@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 /*
     The band-limited step that fades a hard-synced oscillator from the phase it would have run on
     to the phase it restarts from (MultiWaveOscillator). A plain restart is a step in the
@@ -29,6 +31,14 @@ constexpr float signalBand = 0.34f; // of the sample rate: a synced oscillator's
 // the rate, −70 dB at 0.22). A ring product with a synced oscillator leaves this much room below
 // half the rate for it.
 constexpr float spread = 0.15f;
+
+// Whether a synced oscillator at `ratio` times its source's frequency restarts where its own
+// cycle ends, at every restart: the ratio a whole number, to within a jump of the saw's ramp
+// 68 dB under its swing (2 × 2e-4). Then nothing jumps and the fades spread nothing.
+inline bool onWholeCycles (float ratio) noexcept
+{
+    return ratio >= 0.5f && ratio <= 1.0e6f && std::fabs (ratio - std::round (ratio)) <= 2.0e-4f; // NaN: false
+}
 
 // The step `age` frames after the restart: 0 before it (and for NaN), rising to 1 at `frames`.
 float at (float age) noexcept;

@@ -81,6 +81,7 @@ void WaveOscillator::prepare (int channels, double newSampleRate)
     fullBand.fundamentalUpTo = half > 0.0f ? half : tableBandLimit;
     syncBand.limit = std::min (fullBand.limit, (float) newSampleRate * SyncStep::signalBand);
     syncBand.fundamentalUpTo = syncBand.limit;
+    syncOnWholeCyclesBand = { syncBand.limit, fullBand.fundamentalUpTo };
     band = fullBand;
     quadrature = false;
     heldRow.known = false;
@@ -187,6 +188,9 @@ void WaveOscillator::readIn (Reads reads, bool inQuadrature, float ringLimit) no
         case Reads::sync:
             band = syncBand;
             break;
+        case Reads::syncOnWholeCycles:
+            band = syncOnWholeCyclesBand;
+            break;
         case Reads::ring:
         {
             const float limit = ringLimit > 0.0f ? std::min (ringLimit, fullBand.limit) : 0.0f;
@@ -273,11 +277,11 @@ double sumPastRow (bool triangle, std::size_t k, double x)
 }
 } // namespace
 
-float WaveOscillator::restartArea (float from, float to, float frequency, float duty) const noexcept
+float WaveOscillator::restartArea (float from, float to, float frequency, float duty, bool onWholeCycles) const noexcept
 {
     // The table's read of phase 0 lies 1/1024 of a cycle into its row.
     constexpr double lead = 1.0 / (double) WavetableShape::drawnCycle;
-    const auto k = rowFor (frequency, syncBand);
+    const auto k = rowFor (frequency, onWholeCycles ? syncOnWholeCyclesBand : syncBand);
     switch (type)
     {
         case sine:

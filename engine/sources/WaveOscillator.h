@@ -155,6 +155,10 @@ public:
     // - sync: harmonics up to SyncStep::signalBand of the rate (at most B), a fundamental past it
     //   silent, for an oscillator whose restarts are faded by the sync step (SyncStep.h), whose
     //   restarts carry what lies past;
+    // - syncOnWholeCycles: the sync band's harmonics with the fundamental kept up to half the
+    //   rate, for a synced oscillator that restarts where its own cycle ends (SyncStep::
+    //   onWholeCycles): its fades change nothing and spread nothing, so its fundamental, the
+    //   note's harmonic it plays, has no cause to fall silent;
     // - ring: harmonics up to the limit given (at most B), a fundamental past it silent: one
     //   input of a ring product's sums (MultiWaveOscillator::renderRingRead).
     // `quadrature`: every harmonic a quarter of its cycle on (the cosines of the sines), the
@@ -163,6 +167,7 @@ public:
     {
         full,
         sync,
+        syncOnWholeCycles,
         ring
     };
     void readIn (Reads reads, bool quadrature = false, float ringLimit = 0.0f) noexcept;
@@ -174,7 +179,8 @@ public:
     // stereo offset added) differs by its running sum, whose low part is an impulse of this area
     // (in cycles of the waveform's phase; divide by the phase's increment a frame for frames).
     // `frequency` in Hz chooses the row, as the reads do; `duty` is the pulse's (clamped).
-    float restartArea (float from, float to, float frequency, float duty) const noexcept;
+    // `onWholeCycles`: of the reads in `syncOnWholeCycles`.
+    float restartArea (float from, float to, float frequency, float duty, bool onWholeCycles) const noexcept;
 
 private:
     // Whether heldRow is the held row of the frequency in the reads' band (bit for bit the same
@@ -204,7 +210,7 @@ private:
     } heldRow; // of the last held frequency renderHeldWeighted read
     int type;
     // The reads' band, and the bands readIn chooses from.
-    Band band, fullBand, syncBand;
+    Band band, fullBand, syncBand, syncOnWholeCyclesBand;
     bool quadrature = false;
     const Wavetable* rows = nullptr; // the shared table of its held reads: the triangle's, else the saw's
 

@@ -289,14 +289,18 @@ void MonoAnalog::formRingProduct (const float* osc1Out, const float* osc2Out, st
         sync step's band, and its quadrature read is only nearly that of its output. Its
         differences take oscillator 1 read that much below half the rate, its sums leave that
         much room, and its own output is read again with its restarts' impulses held to the
-        step's band (SyncStep.h).
+        step's band (SyncStep.h). Tuned a whole number of times oscillator 1's frequency, it
+        restarts where its own cycle ends: nothing jumps, nothing spreads, and it needs no room
+        (with it, the sum of the fundamentals of a pair two octaves apart fell out past note 103
+        at 44.1 kHz and the product stood 3 dB low).
     */
     const MultiWaveOscillator* source = hardSync ? &osc1 : nullptr;
     float* sum = ringProduct;
     float* a = crossModWork;
     float* b = ringWork;
     const float half = (float) (sampleRate * 0.5);
-    const float room = hardSync ? (float) sampleRate * SyncStep::spread : 0.0f;
+    const float f1 = std::fabs (in[0].frequency[0]), f2 = std::fabs (in[1].frequency[0]);
+    const float room = hardSync && ! (f1 > 0.0f && SyncStep::onWholeCycles (f2 / f1)) ? (float) sampleRate * SyncStep::spread : 0.0f;
     if (hardSync)
     {
         osc1.renderRingRead (a, n, slot, in[0], nullptr, half - room, false);
@@ -317,7 +321,6 @@ void MonoAnalog::formRingProduct (const float* osc1Out, const float* osc2Out, st
             sum[i] = osc1Out[i] * osc2Out[i] + a[i] * bHat[i];
     }
 
-    const float f1 = std::fabs (in[0].frequency[0]), f2 = std::fabs (in[1].frequency[0]);
     const float share = f1 + f2 > 0.0f && std::isfinite (f1 + f2) ? f1 / (f1 + f2) : 0.5f;
     // A limit of at least 1 Hz: 0 would read the render's own band.
     const float sums = half - room;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -471,7 +472,10 @@ constexpr float sineShape = 0.0f, triangleShape = 1.0f / 3.0f, sawShape = 2.0f /
 // kept (a synced saw two octaves up at note 120 played a lone 14.5 kHz tone, 48 kHz less its
 // 33.5 kHz, at −12 dBFS). The folding is read against the strongest harmonic, or against
 // −20 dBFS where the note is quieter: a saw restarted in step with its own cycle (a whole
-// number of octaves up) above half the rate is rightly silent.
+// number of octaves up) above half the rate is rightly silent. Below half the rate it plays
+// that cycle, a harmonic of the note, as the free oscillator would: its restarts change
+// nothing there (read as the rest of the synced band, a saw an octave up at note 123 and
+// 44.1 kHz, 19.9 kHz, fell silent).
 TEST (HostedOscillators, HardSyncStaysBandLimitedAtEveryPitchItReaches)
 {
     std::vector<int> notes;
@@ -484,14 +488,15 @@ TEST (HostedOscillators, HardSyncStaysBandLimitedAtEveryPitchItReaches)
         float envelope; // the modulation envelope's sustain, with 24 semitones at full level: 0.8 adds 15.36
         bool sounds;    // the saw's harmonics stay at every note (the ratio is far from a whole number; a
                         // narrow pulse's restarts leave less)
+        int wholeOctaves; // the ratio 2^wholeOctaves (0: no whole number)
     };
-    const Offset offsets[] { { "+7", 0.0f, 7.0f, 0.0f, true },
-                             { "+12", 1.0f, 0.0f, 0.0f, false },
-                             { "+24", 2.0f, 0.0f, 0.0f, false },
-                             { "+31", 2.0f, 7.0f, 0.0f, false },
-                             { "+36", 2.0f, 12.0f, 0.0f, false },
-                             { "+36 and the envelope's +24", 2.0f, 12.0f, 1.0f, false },
-                             { "+36 and the envelope's +15.36", 2.0f, 12.0f, 0.8f, true } };
+    const Offset offsets[] { { "+7", 0.0f, 7.0f, 0.0f, true, 0 },
+                             { "+12", 1.0f, 0.0f, 0.0f, false, 1 },
+                             { "+24", 2.0f, 0.0f, 0.0f, false, 2 },
+                             { "+31", 2.0f, 7.0f, 0.0f, false, 0 },
+                             { "+36", 2.0f, 12.0f, 0.0f, false, 3 },
+                             { "+36 and the envelope's +24", 2.0f, 12.0f, 1.0f, false, 5 },
+                             { "+36 and the envelope's +15.36", 2.0f, 12.0f, 0.8f, true, 0 } };
     struct Shape
     {
         const char* name;
@@ -529,6 +534,10 @@ TEST (HostedOscillators, HardSyncStaysBandLimitedAtEveryPitchItReaches)
                     if (offset.sounds && shape.waveform == sawShape)
                     {
                         EXPECT_GT (f.strongestHarmonicDbfs, -50.0) << where;
+                    }
+                    if (offset.wholeOctaves > 0 && hzOfNote (notes[i]) * std::exp2 (offset.wholeOctaves) < 0.5 * rate)
+                    {
+                        EXPECT_GT (f.strongestHarmonicDbfs, -30.0) << where << ": its own cycle, a harmonic of the note";
                     }
                 }
             }
@@ -576,7 +585,7 @@ TEST (HostedOscillators, RingModulationSoundsAtEveryNoteAtTheProductsLevel)
             settings["RingLevel"] = 100.0f;
             const auto ring = stretchesOfNotes (rate, settings, notes);
             ASSERT_EQ (ring.size(), notes.size());
-            double scale = 0.0;
+            double scale = 0.0, lowest = 0.0, highest = 0.0, worstFolded = -400.0;
             for (std::size_t i = 0; i < notes.size(); ++i)
             {
                 const double expected = bandLimitedProductDb (osc1[i].data(), osc2[i].data(), levelFrames);
@@ -589,18 +598,28 @@ TEST (HostedOscillators, RingModulationSoundsAtEveryNoteAtTheProductsLevel)
                                    + " dB, ring " + std::to_string (heard) + " dB, folded "
                                    + std::to_string (folding.worstDbfs) + " dBFS at " + std::to_string (folding.atHz)
                                    + " Hz";
-                // Synced, the sums keep room below half the rate for the sync step's spread, and
-                // a few notes lie up to 3.5 dB under the product.
+                // Synced a whole number of octaves up (every synced case here), the restarts
+                // spread nothing and the sums need no room below half the rate for the sync
+                // step: with it, a saw two octaves up lost its fundamentals' sum from note 103
+                // at 44.1 kHz and stood 3 dB under the product.
                 if (expected + scale > -80.0)
                 {
-                    EXPECT_NEAR (heard, expected + scale, c.synced ? 3.5 : 3.0) << where;
+                    EXPECT_NEAR (heard, expected + scale, 3.0) << where;
                 }
                 else
                 {
                     EXPECT_LT (heard, -77.0) << where;
                 }
                 EXPECT_LT (folding.worstDbfs, std::max (folding.strongestHarmonicDbfs, -30.0) - 50.0) << where;
+                if (expected + scale > -80.0)
+                {
+                    lowest = std::min (lowest, heard - expected - scale);
+                    highest = std::max (highest, heard - expected - scale);
+                }
+                worstFolded = std::max (worstFolded, folding.worstDbfs - std::max (folding.strongestHarmonicDbfs, -30.0));
             }
+            std::printf ("%-40s %6d Hz: ring against the product %+.2f .. %+.2f dB, folded %.1f dB\n", c.name, (int) rate,
+                         lowest, highest, worstFolded);
         }
 }
 
