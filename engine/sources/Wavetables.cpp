@@ -13,20 +13,25 @@ using WavetableShape::topRow;
 constexpr double pi = 3.141592653589793;
 
 // The entries that put the image of a row's top harmonic `top`, at `topLevel` of the
-// fundamental (1/k for the saw, 1/k² for the triangle), 110 dB below the fundamental:
-// (top / (L − top))⁴ × topLevel ≤ 10^−5.5.
-std::size_t rowLengthFor (std::size_t top, double topLevel)
+// fundamental (1/k for the saw, 1/k² for the triangle), `imageDb` below the fundamental:
+// (top / (L − top))⁴ × topLevel ≤ 10^(−imageDb / 20).
+std::size_t rowLengthFor (std::size_t top, double topLevel, double imageDb)
 {
-    const double length = (double) top * (1.0 + std::pow (10.0, 110.0 / 80.0) * std::pow (topLevel, 0.25));
+    const double length = (double) top * (1.0 + std::pow (10.0, imageDb / 80.0) * std::pow (topLevel, 0.25));
     return rowStep * (std::size_t) std::ceil (length / (double) rowStep);
 }
 
-std::size_t sawRowLength (std::size_t k) { return rowLengthFor (k, 1.0 / (double) k); }
+template <int imageDb>
+std::size_t sawRowLength (std::size_t k)
+{
+    return rowLengthFor (k, 1.0 / (double) k, imageDb);
+}
 
+template <int imageDb>
 std::size_t triangleRowLength (std::size_t k)
 {
     const std::size_t top = k % 2 == 0 ? k - 1 : k; // its harmonics are odd
-    return rowLengthFor (top, 1.0 / ((double) top * (double) top));
+    return rowLengthFor (top, 1.0 / ((double) top * (double) top), imageDb);
 }
 
 // The cubic B-spline passes harmonic h of a cycle of `length` knots on at sinc⁴ (h / length).
@@ -143,24 +148,24 @@ double triangleWeight (std::size_t h)
 
 const Wavetable& SawWavetable::table()
 {
-    static const Wavetable saw = Wavetable::build (sawWeight, sawRowLength);
+    static const Wavetable saw = Wavetable::build (sawWeight, sawRowLength<WavetableShape::imageDb>);
     return saw;
 }
 
 const Wavetable& SawWavetable::quadratureTable()
 {
-    static const Wavetable saw = Wavetable::build (sawWeight, sawRowLength, true);
+    static const Wavetable saw = Wavetable::build (sawWeight, sawRowLength<WavetableShape::quadratureImageDb>, true);
     return saw;
 }
 
 const Wavetable& TriangleWavetable::table()
 {
-    static const Wavetable triangle = Wavetable::build (triangleWeight, triangleRowLength);
+    static const Wavetable triangle = Wavetable::build (triangleWeight, triangleRowLength<WavetableShape::imageDb>);
     return triangle;
 }
 
 const Wavetable& TriangleWavetable::quadratureTable()
 {
-    static const Wavetable triangle = Wavetable::build (triangleWeight, triangleRowLength, true);
+    static const Wavetable triangle = Wavetable::build (triangleWeight, triangleRowLength<WavetableShape::quadratureImageDb>, true);
     return triangle;
 }

@@ -50,6 +50,11 @@ constexpr std::size_t rows = 735;        // harmonic counts 0..734
 constexpr std::size_t topRow = rows - 1;
 constexpr std::size_t drawnCycle = 1024; // samples of the cycle the rows' level and timing come from
 constexpr std::size_t rowStep = 64;       // row lengths are whole multiples of this
+// How far below the fundamental a row's length puts the read's image of its top harmonic (dB):
+// the plain tables', and the quadrature tables' (read only into a ring product, whose folding
+// is held 50 dB down: 40 dB of margin, at 3.5 MB where the plain rows' 110 dB took 5.0 MB).
+constexpr int imageDb = 110;
+constexpr int quadratureImageDb = 90;
 // Entries after each row: its first ones again (the row repeated where it is shorter), as many
 // as a read of the row's last position and the widest window of vectors a vector read loads from
 // there (8 vectors of 16 lanes: WaveOscillatorLanes.cpp) reach past the row's end.
@@ -93,8 +98,9 @@ private:
     std::array<float, slots> levels {}, pulseGains {};
 };
 
-// Each with its quadrature: the same rows with every harmonic a quarter of its cycle on (the
-// ring product's reads, MultiWaveOscillator::renderRingRead).
+// Each with its quadrature: the same harmonics at the same levels, each a quarter of its cycle
+// on (the ring product's reads, MultiWaveOscillator::renderRingRead), in rows whose images lie
+// quadratureImageDb down: the top rows 2624 and 1152 entries, the two 2.4 and 1.2 MB.
 struct SawWavetable
 {
     static const Wavetable& table();
