@@ -522,9 +522,21 @@ TEST (HostedOscillators, HardSyncStaysBandLimitedAtEveryPitchItReaches)
                 }
                 const auto folding = foldingOfNotes (rate, settings, notes);
                 ASSERT_EQ (folding.size(), notes.size());
+                double worst = -400.0, quietest = 0.0;
+                int worstNote = 0, quietestNote = 0;
                 for (std::size_t i = 0; i < notes.size(); ++i)
                 {
                     const auto& f = folding[i];
+                    if (f.worstDbfs - std::max (f.strongestHarmonicDbfs, -20.0) > worst)
+                    {
+                        worst = f.worstDbfs - std::max (f.strongestHarmonicDbfs, -20.0);
+                        worstNote = notes[i];
+                    }
+                    if (f.strongestHarmonicDbfs < quietest)
+                    {
+                        quietest = f.strongestHarmonicDbfs;
+                        quietestNote = notes[i];
+                    }
                     const auto where = std::string (shape.name) + " " + offset.name + ", note "
                                        + std::to_string (notes[i]) + " at " + std::to_string ((int) rate)
                                        + " Hz: harmonics " + std::to_string (f.strongestHarmonicDbfs)
@@ -540,6 +552,8 @@ TEST (HostedOscillators, HardSyncStaysBandLimitedAtEveryPitchItReaches)
                         EXPECT_GT (f.strongestHarmonicDbfs, -30.0) << where << ": its own cycle, a harmonic of the note";
                     }
                 }
+                std::printf ("%-10s %-30s %6d Hz: folded at most %.1f dB (note %d), strongest harmonic at least %.1f dBFS (note %d)\n",
+                             shape.name, offset.name, (int) rate, worst, worstNote, quietest, quietestNote);
             }
 }
 
@@ -658,8 +672,13 @@ TEST (HostedOscillators, LevelHoldsAcrossTableRows)
             auto sorted = levels;
             std::nth_element (sorted.begin(), sorted.begin() + (long) sorted.size() / 2, sorted.end());
             const double median = sorted[sorted.size() / 2];
+            double largestStep = 0.0, farthestTop = 0.0;
             for (std::size_t i = 0; i < notes.size(); ++i)
             {
+                if (i > 0)
+                    largestStep = std::max (largestStep, std::fabs (levels[i] - levels[i - 1]));
+                if (notes[i] >= 96)
+                    farthestTop = std::max (farthestTop, std::fabs (levels[i] - median));
                 const auto where = std::string (shape.name) + " note " + std::to_string (notes[i]) + " at "
                                    + std::to_string ((int) rate) + " Hz";
                 if (i > 0)
@@ -671,6 +690,8 @@ TEST (HostedOscillators, LevelHoldsAcrossTableRows)
                     EXPECT_NEAR (levels[i], median, 1.0) << where << ": against the median";
                 }
             }
+            std::printf ("%-8s %6d Hz: largest step %.3f dB, notes 96-127 within %.3f dB of the median\n", shape.name,
+                         (int) rate, largestStep, farthestTop);
         }
 }
 
