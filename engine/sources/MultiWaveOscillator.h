@@ -76,12 +76,12 @@ public:
     void render (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
                  const MultiWaveOscillator* syncSource);
     // The slot's block just rendered (the same phases, inputs and sync source) again for a ring
-    // product: its waveforms' harmonics up to `limit` Hz (a fundamental past it silent), or, with
-    // a limit of 0, in the band of the render itself; `quadrature`: each harmonic's cosine for its
-    // sine (WaveOscillator.h), the restarts' impulses left out. A synced oscillator
-    // (`syncSource`) fades its restarts here as in the render, within the sync band.
+    // product: its waveforms' harmonics up to `limits` Hz, one a frame (a fundamental past it
+    // silent), or, with no limits, in the band of the render itself; `quadrature`: each
+    // harmonic's cosine for its sine (WaveOscillator.h), the restarts' impulses left out. A synced
+    // oscillator (`syncSource`) fades its restarts here as in the render.
     void renderRingRead (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
-                         const MultiWaveOscillator* syncSource, float limit, bool quadrature) noexcept;
+                         const MultiWaveOscillator* syncSource, const float* limits, bool quadrature) noexcept;
 
     std::size_t getNumSlots() const noexcept { return state.size(); }
     float getMasterPhase (std::size_t slot) const noexcept { return slot < state.size() ? state[slot].master : 0.0f; }
@@ -219,8 +219,12 @@ private:
                      const MultiWaveOscillatorInputs& inputs, const float* sourcePhase, const SyncFades& fades) noexcept;
     // n samples of the morph at one position from the phases, shifted by the stereo offsets when
     // given, into out.
+    // `bands`: the reads' band frame by frame (frameBands from the run's first frame), or null.
     void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
-                   const float* duty, std::size_t n, float position) noexcept;
+                   const float* duty, const WaveOscillator::Band* bands, std::size_t n, float position) noexcept;
+    // The bands of a synced block's n frames (SyncStep::onWholeCycles of each frame's ratio) into
+    // the units' reads, or frame by frame into frameBands where they differ within the block.
+    void readInSyncBands (std::size_t n, bool quadrature = false) noexcept;
 
     // What every render reads of the oscillator first, on the line after the base's, and the
     // last weights on the next. The waveforms are held here, not each behind a pointer: a voice's
@@ -316,9 +320,11 @@ private:
     // the ring product's reads of that block start their own.
     SyncFades fadesBeforeBlock;
     std::size_t fadesBeforeBlockSlot = ~(std::size_t) 0;
-    // Whether every frame of that block restarted on whole cycles (SyncStep::onWholeCycles): its
-    // reads keep the fundamental up to half the rate.
-    bool blockOnWholeCycles = false;
+    // The reads' band frame by frame, where it differs within the block (renderRingRead's limits,
+    // or a synced block whose frames restart on whole cycles and not: readInSyncBands), else
+    // null; from bandStorage.
+    const WaveOscillator::Band* frameBands = nullptr;
+    std::vector<WaveOscillator::Band> bandStorage = std::vector<WaveOscillator::Band> (VornakDSP::Vec::workBufferSize);
     std::array<WaveOscillator, subUnitCount> subUnits { WaveOscillator { WaveOscillator::sine },
                                                         WaveOscillator { WaveOscillator::triangleTable },
                                                         WaveOscillator { WaveOscillator::sawTable },

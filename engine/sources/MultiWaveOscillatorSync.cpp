@@ -171,7 +171,7 @@ float MultiWaveOscillator::restartImpulse (std::size_t i, std::size_t slot,
     double area = 0.0;
     for (std::size_t u = 0; u < subUnitCount; ++u)
         if (weights[u] > 0.0f)
-            area += (double) weights[u] * subUnits[u].restartArea (from, to, frequency, duty, blockOnWholeCycles);
+            area += (double) weights[u] * subUnits[u].restartArea (from, to, frequency, duty, SyncStep::onWholeCycles (k));
     const auto frames = (float) (area / increment);
     return std::isfinite (frames) ? frames : 0.0f;
 }

@@ -99,27 +99,30 @@ WaveOscillator::WaveOscillator (int waveformType)
 }
 
 void WaveOscillator::renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency,
-                                      const Wavetable& table, bool frequencyHeld)
+                                      const Wavetable& table, bool frequencyHeld, const Band* bands)
 {
     using WaveOscillatorKernels::RowAt;
     n = std::min (n, Vec::workBufferSize);
-    // Runs of one row each (the whole block while the frequency holds), each read in one pass.
+    const auto frequencyAt = [&] (std::size_t i) { return frequency[frequencyHeld ? 0 : i]; };
+    const auto bandAt = [&] (std::size_t i) -> const Band& { return bands != nullptr ? bands[i] : band; };
+    // Runs of one row each (the whole block while the frequency and band hold), each read in one pass.
     for (std::size_t t = 0; t < n;)
     {
-        const auto row = RowAt::of (table, frequency[t], band);
-        std::size_t end = frequencyHeld ? n : t + 1;
-        while (end < n && RowAt::of (table, frequency[end], band).samples == row.samples)
+        const auto row = RowAt::of (table, frequencyAt (t), bandAt (t));
+        std::size_t end = frequencyHeld && bands == nullptr ? n : t + 1;
+        while (end < n && RowAt::of (table, frequencyAt (end), bandAt (end)).samples == row.samples)
             ++end;
         const WaveOscillatorKernels::RowRead read { row.samples, row.size(), row.length, row.start,
-                                                    row.length * (float) (frequency[t] / sampleRate) };
+                                                    row.length * (float) (frequencyAt (t) / sampleRate) };
         WaveOscillatorKernels::weightedRow (phase + t, read, 1.0f, false, out + t, end - t);
         t = end;
     }
 }
 
 void WaveOscillator::render (const float* phase, float* out, std::size_t n, const float* frequency, const float* duty,
-                             bool frequencyHeld)
+                             bool frequencyHeld, const Band* bands)
 {
+    const auto bandAt = [&] (std::size_t i) -> const Band& { return bands != nullptr ? bands[i] : band; };
     n = std::min (n, Vec::workBufferSize);
     const auto& saw = quadrature ? SawWavetable::quadratureTable() : SawWavetable::table();
     switch (type)
@@ -135,15 +138,15 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
                 Vec::mulC (out, -1.0f, out, n);
             // Past the band's fundamentalUpTo the sine's one harmonic is silent too.
             for (std::size_t i = 0; i < n; ++i)
-                out[i] = frequency[frequencyHeld ? 0 : i] <= band.fundamentalUpTo ? out[i] : 0.0f;
+                out[i] = frequency[frequencyHeld ? 0 : i] <= bandAt (i).fundamentalUpTo ? out[i] : 0.0f;
             break;
         case triangleTable:
             renderWavetable (phase, out, n, frequency,
                              quadrature ? TriangleWavetable::quadratureTable() : TriangleWavetable::table(),
-                             frequencyHeld);
+                             frequencyHeld, bands);
             break;
         case sawTable:
-            renderWavetable (phase, out, n, frequency, saw, frequencyHeld);
+            renderWavetable (phase, out, n, frequency, saw, frequencyHeld, bands);
             break;
         case pulse:
         {
@@ -159,19 +162,19 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
                 Vec::addC (phase, 0.5f, p2, n);
             Vec::wrapPhase (p2, p2, n); // x − floor (x), and 0 where that rounds up to 1
 
-            renderWavetable (phase, out, n, frequency, saw, frequencyHeld);
-            renderWavetable (p2, secondRead.data(), n, frequency, saw, frequencyHeld);
+            renderWavetable (phase, out, n, frequency, saw, frequencyHeld, bands);
+            renderWavetable (p2, secondRead.data(), n, frequency, saw, frequencyHeld, bands);
             Vec::sub (secondRead.data(), out, out, n);
             // With the falling saw: +1 over the last duty fraction of the cycle, −1 elsewhere (an
             // offset that has no quadrature).
             if (duty != nullptr && ! quadrature)
                 for (std::size_t i = 0; i < n; ++i)
                     out[i] += 2.0f * d[i] - 1.0f;
-            if (frequencyHeld)
+            if (frequencyHeld && bands == nullptr)
                 Vec::mulC (out, pulseGainOf (rowFor (frequency[0], band)), out, n);
             else
                 for (std::size_t i = 0; i < n; ++i)
-                    out[i] *= pulseGainOf (rowFor (frequency[i], band));
+                    out[i] *= pulseGainOf (rowFor (frequency[frequencyHeld ? 0 : i], bandAt (i)));
             break;
         }
         default:
@@ -180,7 +183,7 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
     }
 }
 
-void WaveOscillator::readIn (Reads reads, bool inQuadrature, float ringLimit) noexcept
+void WaveOscillator::readIn (Reads reads, bool inQuadrature) noexcept
 {
     quadrature = inQuadrature;
     switch (reads)
@@ -191,12 +194,9 @@ void WaveOscillator::readIn (Reads reads, bool inQuadrature, float ringLimit) no
         case Reads::syncOnWholeCycles:
             band = syncOnWholeCyclesBand;
             break;
-        case Reads::ring:
-        {
-            const float limit = ringLimit > 0.0f ? std::min (ringLimit, fullBand.limit) : 0.0f;
-            band = { limit, limit };
+        case Reads::ring: // the caller's bands, frame by frame; this one, a fundamental's reach, unread
+            band = fullBand;
             break;
-        }
         case Reads::full:
         default:
             band = fullBand;

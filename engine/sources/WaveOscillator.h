@@ -69,6 +69,14 @@ public:
         pulse = 4
     };
 
+    // Where a read's harmonics end (Hz), and up to where a fundamental past that still sounds
+    // (alone).
+    struct Band
+    {
+        float limit = 22050.0f;
+        float fundamentalUpTo = 22050.0f;
+    };
+
     explicit WaveOscillator (int waveformType = sine);
 
     void prepare (int channels, double newSampleRate) override;
@@ -78,12 +86,13 @@ public:
     // Writes n (≤ 4096) samples of this waveform for the given phases and frequencies (Hz) to out.
     // duty (a fraction per sample, used by the pulse only) may be null for a square; it is read
     // clamped to 0.01..0.99. `frequencyHeld`: every frequency is the first (one row for the block).
+    // `bands`: the band of each frame, for the reads' own band (readIn) where it is not null.
     void render (const float* phase, float* out, std::size_t n, const float* frequency, const float* duty,
-                 bool frequencyHeld = false);
+                 bool frequencyHeld = false, const Band* bands = nullptr);
 
     // A table read at the row the frequency allows: out[i] = table at phase[i].
     void renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency,
-                          const Wavetable& table, bool frequencyHeld = false);
+                          const Wavetable& table, bool frequencyHeld = false, const Band* bands = nullptr);
 
     // For a block whose frequency holds: out = this waveform × weight + out (onto) or + 0 (not onto,
     // as adding it onto silence gives), bit for bit what render into a buffer and that sum give, in
@@ -142,13 +151,6 @@ public:
     // Taken where they lie (kept by their oscillators from block to block), not copied into a list.
     static void readHeld (const HeldRead* const* reads, std::size_t count, std::size_t n) noexcept;
 
-    // Where a read's harmonics end (Hz), and up to where a fundamental past that still sounds
-    // (alone).
-    struct Band
-    {
-        float limit = 22050.0f;
-        float fundamentalUpTo = 22050.0f;
-    };
     // The band the reads that follow fill:
     // - full: the default: harmonics up to B, a fundamental past it up to half the rate (above
     //   that a note has nothing to play below half the rate, and is silent rather than folded);
@@ -170,8 +172,16 @@ public:
         syncOnWholeCycles,
         ring
     };
-    void readIn (Reads reads, bool quadrature = false, float ringLimit = 0.0f) noexcept;
+    // In `ring`, the band is the caller's, frame by frame (render's `bands`).
+    void readIn (Reads reads, bool quadrature = false) noexcept;
     const Band& currentBand() const noexcept { return band; }
+    // The band of reads in `reads` (ring's: the full band's limit, the most a frame's may be).
+    Band bandOf (Reads reads) const noexcept
+    {
+        return reads == Reads::sync                ? syncBand
+               : reads == Reads::syncOnWholeCycles ? syncOnWholeCyclesBand
+                                                   : fullBand;
+    }
     bool readsQuadrature() const noexcept { return quadrature; }
 
     // What a restart of this waveform leaves below the band that the reads in `sync` keep: the

@@ -81,6 +81,8 @@ void MonoAnalog::shareCallWork (float* work) noexcept
     for (std::size_t k = 0; k < velocityFactors.size(); ++k)
         velocityFactors[k] = at (9 + k);
     ringWork = at (12);
+    for (std::size_t k = 0; k < ringLimits.size(); ++k)
+        ringLimits[k] = at (13 + k);
     for (auto& l : lfos)
         l.setRampWork (work);
 }

@@ -139,7 +139,7 @@ public:
     */
     void setOutputStays (bool on) noexcept { outputStays = on; }
     // Work buffers (callWorkSize floats) for what a call of the voice writes and reads before it
-    // returns: the unison sum, oscillator 2's output, the ring product and its reads, the
+    // returns: the unison sum, oscillator 2's output, the ring product, its reads and their bands, the
     // cross-mod frequencies of a render, the balance factors of its finish, the LFOs' ramps, the routings' products,
     // the velocity factors, the filter and mod envelopes' outputs and the per-note sequencer value
     // in the control work.
@@ -151,7 +151,7 @@ public:
     // Each of the call's buffers lies a line more than a whole buffer after the one before: at a
     // power-of-two distance the first lines of all of them would fall in one cache set.
     static constexpr std::size_t callWorkStride = VornakDSP::Vec::workBufferSize + 16;
-    static constexpr std::size_t callWorkBuffers = 13;
+    static constexpr std::size_t callWorkBuffers = 16;
     static constexpr std::size_t callWorkSize = callWorkBuffers * callWorkStride;
     bool renderUpToFilters (float* out, std::size_t frames, int channel);
     // Before a voice set renders a channel: works out the channel's copy frequencies of
@@ -684,6 +684,9 @@ private:
     float* ringProduct = nullptr;
     float* crossModWork = nullptr;
     float* ringWork = nullptr;
+    // The ring product's bands frame by frame (Hz): oscillator 1's in the differences, each
+    // oscillator's in the sums.
+    std::array<float*, 3> ringLimits {};
     float* frequencyWork = nullptr;
     float* modulationWork = nullptr;
     float* filterEnvelopeOut = nullptr;

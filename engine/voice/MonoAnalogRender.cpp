@@ -298,33 +298,45 @@ void MonoAnalog::formRingProduct (const float* osc1Out, const float* osc2Out, st
     float* sum = ringProduct;
     float* a = crossModWork;
     float* b = ringWork;
+    float* differences = ringLimits[0];
+    float* limit1 = ringLimits[1];
+    float* limit2 = ringLimits[2];
+    // The bands frame by frame, from each frame's frequencies: no cut of the blocks moves them.
     const float half = (float) (sampleRate * 0.5);
-    const float f1 = std::fabs (in[0].frequency[0]), f2 = std::fabs (in[1].frequency[0]);
-    const float room = hardSync && ! (f1 > 0.0f && SyncStep::onWholeCycles (f2 / f1)) ? (float) sampleRate * SyncStep::spread : 0.0f;
+    const float spread = (float) sampleRate * SyncStep::spread, syncBand = (float) sampleRate * SyncStep::signalBand;
+    const float* frequency1 = in[0].frequency;
+    const float* frequency2 = in[1].frequency;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const float f1 = std::fabs (frequency1[in[0].frequencyHeld ? 0 : i]);
+        const float f2 = std::fabs (frequency2[in[1].frequencyHeld ? 0 : i]);
+        const bool spreads = hardSync && ! (f1 > 0.0f && SyncStep::onWholeCycles (f2 / f1));
+        const float sums = spreads ? half - spread : half;
+        const float share = f1 + f2 > 0.0f && std::isfinite (f1 + f2) ? f1 / (f1 + f2) : 0.5f;
+        differences[i] = sums;
+        limit1[i] = sums * share;
+        limit2[i] = spreads ? std::min (sums - sums * share, syncBand) : sums - sums * share;
+    }
     if (hardSync)
     {
-        osc1.renderRingRead (a, n, slot, in[0], nullptr, half - room, false);
-        osc2.renderRingRead (b, n, slot, in[1], source, 0.0f, false);
+        osc1.renderRingRead (a, n, slot, in[0], nullptr, differences, false);
+        osc2.renderRingRead (b, n, slot, in[1], source, nullptr, false);
         Vec::mul (a, b, sum, n);
-        osc1.renderRingRead (a, n, slot, in[0], nullptr, half - room, true);
-        osc2.renderRingRead (b, n, slot, in[1], source, 0.0f, true);
+        osc1.renderRingRead (a, n, slot, in[0], nullptr, differences, true);
+        osc2.renderRingRead (b, n, slot, in[1], source, nullptr, true);
         for (std::size_t i = 0; i < n; ++i)
             sum[i] += a[i] * b[i];
     }
     else
     {
-        osc1.renderRingRead (a, n, slot, in[0], nullptr, 0.0f, true);
+        osc1.renderRingRead (a, n, slot, in[0], nullptr, nullptr, true);
         if (! repeatsOsc1)
-            osc2.renderRingRead (b, n, slot, in[1], nullptr, 0.0f, true);
+            osc2.renderRingRead (b, n, slot, in[1], nullptr, nullptr, true);
         const float* bHat = repeatsOsc1 ? a : b;
         for (std::size_t i = 0; i < n; ++i)
             sum[i] = osc1Out[i] * osc2Out[i] + a[i] * bHat[i];
     }
 
-    const float share = f1 + f2 > 0.0f && std::isfinite (f1 + f2) ? f1 / (f1 + f2) : 0.5f;
-    // A limit of at least 1 Hz: 0 would read the render's own band.
-    const float sums = half - room;
-    const float limit1 = std::max (sums * share, 1.0f), limit2 = std::max (sums - sums * share, 1.0f);
     for (const bool quadrature : { false, true })
     {
         osc1.renderRingRead (a, n, slot, in[0], nullptr, limit1, quadrature);

@@ -159,11 +159,12 @@ TEST (OscillatorHeldFrequency, SawAndPulseMorphReadOnceGivesTheBitsOfTwoReadsInE
                             together[0].render (a.data(), frames, slot, togetherIn, nullptr);
                             apart[0].render (b.data(), frames, slot, apartIn, nullptr);
                             expectSame ("full band");
-                            together[0].renderRingRead (a.data(), frames, slot, togetherIn, nullptr, 9000.0f, false);
-                            apart[0].renderRingRead (b.data(), frames, slot, apartIn, nullptr, 9000.0f, false);
+                            const std::vector<float> limits (frames, 9000.0f);
+                            together[0].renderRingRead (a.data(), frames, slot, togetherIn, nullptr, limits.data(), false);
+                            apart[0].renderRingRead (b.data(), frames, slot, apartIn, nullptr, limits.data(), false);
                             expectSame ("ring band");
-                            together[0].renderRingRead (a.data(), frames, slot, togetherIn, nullptr, 0.0f, true);
-                            apart[0].renderRingRead (b.data(), frames, slot, apartIn, nullptr, 0.0f, true);
+                            together[0].renderRingRead (a.data(), frames, slot, togetherIn, nullptr, nullptr, true);
+                            apart[0].renderRingRead (b.data(), frames, slot, apartIn, nullptr, nullptr, true);
                             expectSame ("quadrature");
                             std::vector<float> sourceOut (frames);
                             sources[0].render (sourceOut.data(), frames, slot, sourceIn, nullptr);
