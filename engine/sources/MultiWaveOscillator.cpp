@@ -156,6 +156,11 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
     ProcessBlock::prepare (slots, newSampleRate);
     for (auto& unit : subUnits)
         unit.prepare (slots, newSampleRate);
+    if (bandStorage == nullptr)
+    {
+        ownBands.resize (Vec::workBufferSize);
+        bandStorage = ownBands.data();
+    }
 
     const auto count = (std::size_t) std::max (slots, 0);
     state.resize (count);
@@ -436,7 +441,7 @@ void MultiWaveOscillator::readInSyncBands (std::size_t n, bool quadrature) noexc
     const auto whole = subUnits[0].bandOf (WaveOscillator::Reads::syncOnWholeCycles);
     for (std::size_t i = 0; i < n; ++i)
         bandStorage[i] = SyncStep::onWholeCycles (ratio[i]) ? whole : sync;
-    frameBands = bandStorage.data();
+    frameBands = bandStorage;
 }
 
 void MultiWaveOscillator::renderRingRead (float* out, std::size_t frames, std::size_t slot,
@@ -457,7 +462,7 @@ void MultiWaveOscillator::renderRingRead (float* out, std::size_t frames, std::s
             const float limit = std::min (limits[i] > 0.0f ? limits[i] : 0.0f, top); // NaN: 0
             bandStorage[i] = { limit, limit };
         }
-        frameBands = bandStorage.data();
+        frameBands = bandStorage;
         for (auto& unit : subUnits)
             unit.readIn (WaveOscillator::Reads::ring, quadrature);
     }

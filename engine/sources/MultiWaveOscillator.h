@@ -83,6 +83,11 @@ public:
     void renderRingRead (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
                          const MultiWaveOscillator* syncSource, const float* limits, bool quadrature) noexcept;
 
+    // Room for workBufferSize bands that the reads of a call may use frame by frame (renderRingRead,
+    // a synced render) and leave when it returns: a voice hands its oscillators one room from its
+    // call's work. Given before prepare, the oscillator makes none of its own.
+    void shareBandWork (WaveOscillator::Band* work) noexcept { bandStorage = work; }
+
     std::size_t getNumSlots() const noexcept { return state.size(); }
     float getMasterPhase (std::size_t slot) const noexcept { return slot < state.size() ? state[slot].master : 0.0f; }
     // The phases of the slot's last rendered block. A slot that took a twin's phases reads them where
@@ -324,7 +329,10 @@ private:
     // or a synced block whose frames restart on whole cycles and not: readInSyncBands), else
     // null; from bandStorage.
     const WaveOscillator::Band* frameBands = nullptr;
-    std::vector<WaveOscillator::Band> bandStorage = std::vector<WaveOscillator::Band> (VornakDSP::Vec::workBufferSize);
+    // workBufferSize bands: the voice's call work (shareBandWork), else the oscillator's own,
+    // made at prepare.
+    WaveOscillator::Band* bandStorage = nullptr;
+    std::vector<WaveOscillator::Band> ownBands;
     std::array<WaveOscillator, subUnitCount> subUnits { WaveOscillator { WaveOscillator::sine },
                                                         WaveOscillator { WaveOscillator::triangleTable },
                                                         WaveOscillator { WaveOscillator::sawTable },

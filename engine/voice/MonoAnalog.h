@@ -139,10 +139,10 @@ public:
     */
     void setOutputStays (bool on) noexcept { outputStays = on; }
     // Work buffers (callWorkSize floats) for what a call of the voice writes and reads before it
-    // returns: the unison sum, oscillator 2's output, the ring product, its reads and their bands, the
-    // cross-mod frequencies of a render, the balance factors of its finish, the LFOs' ramps, the routings' products,
-    // the velocity factors, the filter and mod envelopes' outputs and the per-note sequencer value
-    // in the control work.
+    // returns: the unison sum, oscillator 2's output, the ring product, its reads and their bands,
+    // the oscillators' bands frame by frame, the cross-mod frequencies of a render, the balance
+    // factors of its finish, the LFOs' ramps, the routings' products, the velocity factors, the
+    // filter and mod envelopes' outputs and the per-note sequencer value in the control work.
     // A voice set that runs one voice's call at a time hands every voice the same ones, whose
     // lines then stay in the cache from voice to voice instead of each voice fetching its own
     // (a chord struck on voices that have not sounded for a while found each voice's own in
@@ -151,7 +151,7 @@ public:
     // Each of the call's buffers lies a line more than a whole buffer after the one before: at a
     // power-of-two distance the first lines of all of them would fall in one cache set.
     static constexpr std::size_t callWorkStride = VornakDSP::Vec::workBufferSize + 16;
-    static constexpr std::size_t callWorkBuffers = 16;
+    static constexpr std::size_t callWorkBuffers = 18;
     static constexpr std::size_t callWorkSize = callWorkBuffers * callWorkStride;
     bool renderUpToFilters (float* out, std::size_t frames, int channel);
     // Before a voice set renders a channel: works out the channel's copy frequencies of
