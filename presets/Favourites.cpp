@@ -2,6 +2,7 @@
 #include "presets/UnicodeCase.h"
 
 #include <algorithm>
+#include <cstring>
 
 juce::String Favourites::lineFor (const Preset& preset)
 {
@@ -85,17 +86,25 @@ void Favourites::apply (const Pairs& pairs, const PresetList& presets)
 {
     baseline.clear();
 
-    for (const auto& [directoryName, presetName] : pairs)
-        baseline.insert (directoryName + "/" + presetName);
-
     // Looked up, not searched: a store of a few thousand lines over a library of a few
-    // thousand presets is read at every favourites change and list housekeeping.
-    auto named = pairs;
-    std::sort (named.begin(), named.end());
+    // thousand presets is read at every favourites change and list housekeeping. A pair's parts
+    // hold no "/", so a preset's line equals a pair's line exactly when its directory and name
+    // equal the pair's. The lines are ordered by their bytes, which needs no decoding.
+    std::vector<juce::String> named;
+    named.reserve (pairs.size());
+
+    for (const auto& [directoryName, presetName] : pairs)
+    {
+        named.push_back (directoryName + "/" + presetName);
+        baseline.insert (named.back());
+    }
+
+    const auto byBytes = [] (const juce::String& a, const juce::String& b)
+    { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; };
+    std::sort (named.begin(), named.end(), byBytes);
 
     for (const auto& preset : presets)
-        preset->setFavourite (std::binary_search (named.begin(), named.end(),
-                                                  std::make_pair (preset->parent->name, preset->name)));
+        preset->setFavourite (std::binary_search (named.begin(), named.end(), lineFor (*preset), byBytes));
 }
 
 void Favourites::deletedFavourite (const juce::String& line)
