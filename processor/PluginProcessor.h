@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class ParameterList;
@@ -225,7 +226,9 @@ private:
         bool anyUsable = false;
     };
     KnownValues keepKnownValues (const juce::ValueTree& incoming) const;
-    juce::var safeValue (const HostEntry& entry, const juce::var& stored) const;
+    // The value a parameter takes for what a state stored: `number`, the stored value read as a
+    // finite number, or the parameter's default without one.
+    juce::var safeValue (const HostEntry& entry, const juce::var& stored, std::optional<double> number) const;
     // `known` holds only what keepKnownValues keeps.
     void replaceState (juce::ValueTree known, bool asUserAction);
     void snapHostValues();

@@ -163,22 +163,22 @@ PluginProcessor::KnownValues PluginProcessor::keepKnownValues (const juce::Value
             continue;
         seen[(size_t) entry->index] = 1;
 
-        // Whether the block holds any value that is a finite number, by the rule a preset's
-        // values are read with, is judged on the value as stored.
+        // Read by the rule a preset's values are read with: a number as it is, text as the
+        // number it spells. Whether the block holds any finite number at all is judged here.
         const auto& stored = child.getProperty (valueProperty);
         double number = 0.0;
-        if (! known.anyUsable && PresetParser::readValue (stored, number) && std::isfinite (number))
-            known.anyUsable = true;
+        const bool usable = PresetParser::readValue (stored, number) && std::isfinite (number);
+        known.anyUsable = known.anyUsable || usable;
 
         juce::ValueTree param (paramType);
         param.setProperty (idProperty, id, nullptr);
-        param.setProperty (valueProperty, safeValue (*entry, stored), nullptr);
+        param.setProperty (valueProperty, safeValue (*entry, stored, usable ? std::optional<double> (number) : std::nullopt), nullptr);
         known.state.appendChild (param, nullptr);
     }
     return known;
 }
 
-juce::var PluginProcessor::safeValue (const HostEntry& entry, const juce::var& stored) const
+juce::var PluginProcessor::safeValue (const HostEntry& entry, const juce::var& stored, std::optional<double> number) const
 {
     const auto* p = kernel->getParameterList().getParameter (entry.index);
     if (p == nullptr || entry.parameter == nullptr)
@@ -186,8 +186,7 @@ juce::var PluginProcessor::safeValue (const HostEntry& entry, const juce::var& s
 
     // A value that is not a finite number (say "nan") must not reach the engine: the
     // parameter keeps its default instead.
-    double number = 0.0;
-    const float plain = PresetParser::readNumber (stored.toString(), number) && std::isfinite (number) ? (float) number : p->defaultValue;
+    const float plain = number.has_value() ? (float) *number : p->defaultValue;
 
     // The tree keeps exactly what the parameter will hold. A tree value between two of the
     // parameter's steps would be written back as the parameter's own at its next change,
