@@ -85,8 +85,14 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock (const void* d
     if (length <= 0)
         return nullptr;
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length));
-    return SafeXml::parse (text);
+    // A save writes UTF-8. Bytes that are not are a damaged block, and the parser would step
+    // over the text's end at a broken sequence.
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto textBytes = std::min (sizeInBytes - 8, length);
+    if (! juce::CharPointer_UTF8::isValidString (text, textBytes))
+        return nullptr;
+
+    return SafeXml::parse (juce::String::fromUTF8 (text, textBytes));
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
