@@ -100,6 +100,35 @@ double besselI0 (double x)
     return sum;
 }
 
+// In-place FFT of a power-of-two length (inverse without the 1 / n).
+void fft (std::vector<std::complex<double>>& x, bool inverse)
+{
+    const std::size_t n = x.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i)
+    {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap (x[i], x[j]);
+    }
+    for (std::size_t length = 2; length <= n; length <<= 1)
+    {
+        const auto step = std::polar (1.0, (inverse ? 2.0 : -2.0) * juce::MathConstants<double>::pi / (double) length);
+        for (std::size_t i = 0; i < n; i += length)
+        {
+            std::complex<double> w (1.0, 0.0);
+            for (std::size_t k = 0; k < length / 2; ++k, w *= step)
+            {
+                const auto u = x[i + k], v = x[i + k + length / 2] * w;
+                x[i + k] = u + v;
+                x[i + k + length / 2] = u - v;
+            }
+        }
+    }
+}
+
 // Magnitudes of bins 0..n/2 of x (n a power of two) through a Kaiser window of beta 20.
 std::vector<double> kaiserSpectrum (const float* x, std::size_t n)
 {
@@ -110,29 +139,7 @@ std::vector<double> kaiserSpectrum (const float* x, std::size_t n)
         const double r = 2.0 * (double) i / (double) (n - 1) - 1.0;
         bins[i] = { x[i] * besselI0 (beta * std::sqrt (std::max (0.0, 1.0 - r * r))) / norm, 0.0 };
     }
-    for (std::size_t i = 1, j = 0; i < n; ++i)
-    {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (bins[i], bins[j]);
-    }
-    for (std::size_t length = 2; length <= n; length <<= 1)
-    {
-        const auto step = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi / (double) length);
-        for (std::size_t i = 0; i < n; i += length)
-        {
-            std::complex<double> w (1.0, 0.0);
-            for (std::size_t k = 0; k < length / 2; ++k, w *= step)
-            {
-                const auto u = bins[i + k], v = bins[i + k + length / 2] * w;
-                bins[i + k] = u + v;
-                bins[i + k + length / 2] = u - v;
-            }
-        }
-    }
+    fft (bins, false);
     std::vector<double> magnitude (n / 2 + 1);
     for (std::size_t k = 0; k <= n / 2; ++k)
         magnitude[k] = std::abs (bins[k]);
@@ -394,35 +401,6 @@ std::vector<std::vector<float>> stretchesOfNotes (double rate, const Settings& s
         result.emplace_back (start, start + analysisFrames);
     }
     return result;
-}
-
-// In-place FFT of a power-of-two length (inverse without the 1 / n).
-void fft (std::vector<std::complex<double>>& x, bool inverse)
-{
-    const std::size_t n = x.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i)
-    {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (x[i], x[j]);
-    }
-    for (std::size_t length = 2; length <= n; length <<= 1)
-    {
-        const auto step = std::polar (1.0, (inverse ? 2.0 : -2.0) * juce::MathConstants<double>::pi / (double) length);
-        for (std::size_t i = 0; i < n; i += length)
-        {
-            std::complex<double> w (1.0, 0.0);
-            for (std::size_t k = 0; k < length / 2; ++k, w *= step)
-            {
-                const auto u = x[i + k], v = x[i + k + length / 2] * w;
-                x[i + k] = u + v;
-                x[i + k + length / 2] = u - v;
-            }
-        }
-    }
 }
 
 // The level (dB of the mean square) of the product of a and b (n frames each, n a power of two)
