@@ -10,8 +10,6 @@
 
 namespace
 {
-    constexpr juce::uint32 accent = Palette::accent;
-    constexpr juce::uint32 background = Palette::background;
     constexpr juce::uint32 fieldColour = 0xff252525; // the background brightened by 0.04
 }
 
@@ -33,18 +31,18 @@ ControlEditorParameter::ControlEditorParameter (juce::AudioProcessorValueTreeSta
     valueEditor.setMultiLine (false);
     valueEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (fieldColour));
     valueEditor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xffffffff));
-    valueEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (accent));
+    valueEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (Palette::accent));
     valueEditor.setSelectAllWhenFocused (true);
 
     okButton.setLookAndFeel (&lookAndFeel);
     okButton.setColour (juce::TextButton::buttonColourId, juce::Colour (fieldColour));
-    okButton.setColour (juce::TextButton::textColourOnId, juce::Colour (accent));
-    okButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (background));
+    okButton.setColour (juce::TextButton::textColourOnId, juce::Colour (Palette::accent));
+    okButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (Palette::background));
 
     defaultButton.setLookAndFeel (&lookAndFeel);
     defaultButton.setColour (juce::TextButton::buttonColourId, juce::Colour (fieldColour));
     defaultButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff808080));
-    defaultButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (background));
+    defaultButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (Palette::background));
 
     okButton.onClick = [this] { applyTypedValue(); };
     valueEditor.onReturnKey = [this] { applyTypedValue(); };
@@ -246,7 +244,7 @@ void ControlEditorOverlay::closeRequested()
 
 void ControlEditorOverlay::paint (juce::Graphics& g)
 {
-    const auto accentColour = juce::Colour (accent);
+    const auto accentColour = juce::Colour (Palette::accent);
     const auto fill = juce::Colour ((juce::uint8) (accentColour.getRed() / 3), (juce::uint8) (accentColour.getGreen() / 3),
                                     (juce::uint8) (accentColour.getBlue() / 3), accentColour.getAlpha());
     g.setColour (fill);
