@@ -5,10 +5,9 @@
 #include <cmath>
 
 DoubleFilterContainer::DoubleFilterContainer (const Slots& slots, const std::string& nameIn)
-    : UIContainer (slots[DoubleFilterView::frequencyA], nameIn)
+    : ViewContainer (slots[DoubleFilterView::frequencyA], nameIn)
 {
-    view = std::make_unique<DoubleFilterView> (slots);
-    addAndMakeVisible (*view);
+    showView (std::make_unique<DoubleFilterView> (slots));
     pollByTimer = true;
     setAccentColour (accentColour);
 }
@@ -18,7 +17,6 @@ DoubleFilterContainer::~DoubleFilterContainer()
     if (treeState != nullptr)
         for (const auto& id : listenedIds)
             treeState->removeParameterListener (id, this);
-    view.reset();
 }
 
 DoubleFilterContainer::Slots DoubleFilterContainer::groupParameters (const std::vector<Parameter*>& entries)
@@ -46,12 +44,6 @@ DoubleFilterContainer::Slots DoubleFilterContainer::groupParameters (const std::
             put (p, DoubleFilterView::enableA, DoubleFilterView::enableB);
     }
     return slots;
-}
-
-void DoubleFilterContainer::resized()
-{
-    UIContainer::resized();
-    view->setBounds (getContentBounds());
 }
 
 void DoubleFilterContainer::attach (juce::AudioProcessorValueTreeState& state)

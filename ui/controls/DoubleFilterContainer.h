@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/UIContainer.h"
+#include "ui/controls/ViewContainer.h"
 #include "ui/views/DoubleFilterView.h"
 
 #include <array>
@@ -21,7 +21,7 @@ class Parameter;
 
     groupParameters() sorts a description's entries into the two sections' slots.
 */
-class DoubleFilterContainer : public UIContainer,
+class DoubleFilterContainer : public ViewContainer<DoubleFilterView>,
                               public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -37,7 +37,6 @@ public:
         section and later ones to the high-pass section; any other type is skipped. */
     static Slots groupParameters (const std::vector<Parameter*>& entries);
 
-    void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void attach (juce::AudioProcessorValueTreeState&) override;
     void setAccentColour (juce::Colour) override;
@@ -45,8 +44,6 @@ public:
     void refresh() override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-
-    std::unique_ptr<DoubleFilterView> view;
     juce::AudioProcessorValueTreeState* treeState = nullptr;
 
 private:

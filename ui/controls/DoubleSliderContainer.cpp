@@ -7,10 +7,9 @@
 
 DoubleSliderContainer::DoubleSliderContainer (Parameter* lower, Parameter* upper, const std::string& nameIn,
                                               const std::vector<float>& values)
-    : UIContainer (lower, nameIn)
+    : ViewContainer (lower, nameIn)
 {
-    view = std::make_unique<DoubleSliderView>();
-    addAndMakeVisible (*view);
+    showView (std::make_unique<DoubleSliderView>());
     pollByTimer = true;
 
     view->lowerDescription = lower;
@@ -29,7 +28,6 @@ DoubleSliderContainer::~DoubleSliderContainer()
     // Removing the listeners first: no audio-thread call can then reach the view.
     lowerBinding.detach();
     upperBinding.detach();
-    view.reset();
 }
 
 std::vector<juce::Colour> DoubleSliderContainer::coloursFromValues (const std::vector<float>& values)
@@ -42,12 +40,6 @@ std::vector<juce::Colour> DoubleSliderContainer::coloursFromValues (const std::v
         colours.emplace_back ((juce::uint32) argb);
     }
     return colours;
-}
-
-void DoubleSliderContainer::resized()
-{
-    UIContainer::resized();
-    view->setBounds (getContentBounds());
 }
 
 void DoubleSliderContainer::attach (juce::AudioProcessorValueTreeState& state)

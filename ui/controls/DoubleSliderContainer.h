@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/UIContainer.h"
+#include "ui/controls/ViewContainer.h"
 #include "ui/views/DoubleSliderView.h"
 
 #include <memory>
@@ -18,14 +18,13 @@ class Parameter;
     and raises its needsRepaint; the tick repaints. A right click offers both parameters, the
     lower first.
 */
-class DoubleSliderContainer : public UIContainer,
+class DoubleSliderContainer : public ViewContainer<DoubleSliderView>,
                               public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     DoubleSliderContainer (Parameter* lower, Parameter* upper, const std::string& name, const std::vector<float>& values);
     ~DoubleSliderContainer() override;
 
-    void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void attach (juce::AudioProcessorValueTreeState&) override;
     void setInactive (bool) override;
@@ -36,7 +35,6 @@ public:
     /** The colours a values list stands for, each float's bits taken as an ARGB word. */
     static std::vector<juce::Colour> coloursFromValues (const std::vector<float>& values);
 
-    std::unique_ptr<DoubleSliderView> view;
     std::unique_ptr<ParameterAxis> lowerAxis, upperAxis;
     ParameterListenerBinding lowerBinding, upperBinding;
 

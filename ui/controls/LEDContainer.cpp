@@ -5,23 +5,10 @@
 #include <algorithm>
 
 LEDContainer::LEDContainer (ParameterUI* entry, const std::string& nameIn)
-    : UIContainer (entry, nameIn)
+    : ViewContainer (entry, nameIn)
 {
     pollByTimer = true;
-    view = std::make_unique<LEDView>();
-    addAndMakeVisible (*view);
-}
-
-LEDContainer::~LEDContainer()
-{
-    view.reset();
-}
-
-void LEDContainer::resized()
-{
-    UIContainer::resized();
-    const auto area = getContentArea();
-    view->setBounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight());
+    showView (std::make_unique<LEDView>());
 }
 
 void LEDContainer::attach (juce::AudioProcessorValueTreeState& state)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/UIContainer.h"
+#include "ui/controls/ViewContainer.h"
 #include "ui/views/LEDView.h"
 
 #include <memory>
@@ -20,19 +20,17 @@ class ParameterUI;
       without a new pulse by (1.2 - L^4) x 0.6, faster as it darkens, down to 0. Values that are no
       pulse are only read.
 */
-class LEDContainer : public UIContainer
+class LEDContainer : public ViewContainer<LEDView>
 {
 public:
     LEDContainer (ParameterUI* entry, const std::string& name);
-    ~LEDContainer() override;
 
-    void resized() override;
     void attach (juce::AudioProcessorValueTreeState&) override;
     void setAccentColour (juce::Colour) override;
     void refresh() override;
 
-    std::unique_ptr<LEDView> view;
-
 private:
+    juce::Rectangle<int> viewBounds() const override { return truncatedContentArea(); }
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LEDContainer)
 };

@@ -4,11 +4,10 @@
 
 MultibandCompressorBandContainer::MultibandCompressorBandContainer (const std::vector<Parameter*>& given,
                                                                     const std::string& nameIn)
-    : UIContainer (given.empty() ? nullptr : given[0], nameIn)
+    : ViewContainer (given.empty() ? nullptr : given[0], nameIn)
 {
     pollByTimer = true;
-    view = std::make_unique<MultibandCompressorBandView> (&options);
-    addAndMakeVisible (*view);
+    showView (std::make_unique<MultibandCompressorBandView> (&options));
 
     for (size_t i = 0; i < 2 && i < given.size(); ++i)
         parameters[i] = given[i];
@@ -27,6 +26,7 @@ MultibandCompressorBandContainer::~MultibandCompressorBandContainer()
     if (treeState != nullptr)
         for (const auto& id : listenedIds)
             treeState->removeParameterListener (id, this);
+    // The view reads this control's options: it goes before them.
     view.reset();
 }
 
@@ -91,12 +91,6 @@ void MultibandCompressorBandContainer::setInactive (bool v)
     view->inactive = v;
 }
 
-void MultibandCompressorBandContainer::resized()
-{
-    UIContainer::resized();
-    const auto area = getContentArea();
-    view->setBounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight());
-}
 
 void MultibandCompressorBandContainer::mouseDown (const juce::MouseEvent& e)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/controls/EngineOutputSlot.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/controls/ViewContainer.h"
 #include "ui/views/dynamics/MultibandCompressorBandView.h"
 
 #include <atomic>
@@ -24,7 +24,7 @@ class Parameter;
 
     A right click offers the two thresholds to the editor's value editor.
 */
-class MultibandCompressorBandContainer : public UIContainer,
+class MultibandCompressorBandContainer : public ViewContainer<MultibandCompressorBandView>,
                                          public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -36,7 +36,6 @@ public:
     void refresh() override;
     void setAccentColour (juce::Colour) override;
     void setInactive (bool) override;
-    void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
     /** Any thread. */
@@ -46,11 +45,12 @@ public:
     EngineOutputSlot levels;  // set by the owning multiband control
     int firstLevelElement = 0;
     BandDisplayOptions options;
-    std::unique_ptr<MultibandCompressorBandView> view;
     Parameter* parameters[4] = { nullptr, nullptr, nullptr, nullptr }; // lower, upper, lower ratio, upper ratio
     std::atomic<bool> repaintRequested { false };
 
 private:
+    juce::Rectangle<int> viewBounds() const override { return truncatedContentArea(); }
+
     juce::AudioProcessorValueTreeState* treeState = nullptr;
     std::vector<juce::String> listenedIds;
 

@@ -3,22 +3,10 @@
 #include "parameters/ParameterUI.h"
 
 PeakMeterContainer::PeakMeterContainer (ParameterUI* entry, const std::string& nameIn)
-    : UIContainer (entry, nameIn)
+    : ViewContainer (entry, nameIn)
 {
     pollByTimer = true;
-    view = std::make_unique<PeakMeterView>();
-    addAndMakeVisible (*view);
-}
-
-PeakMeterContainer::~PeakMeterContainer()
-{
-    view.reset();
-}
-
-void PeakMeterContainer::resized()
-{
-    UIContainer::resized();
-    view->setBounds (getContentBounds());
+    showView (std::make_unique<PeakMeterView>());
 }
 
 void PeakMeterContainer::attach (juce::AudioProcessorValueTreeState& state)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/UIContainer.h"
+#include "ui/controls/ViewContainer.h"
 #include "ui/views/PeakMeterView.h"
 
 #include <memory>
@@ -14,19 +14,15 @@ class ParameterUI;
     only when a published level or the stereo flag changed, or while the view pulses. A meter
     without a slot keeps its levels at -1 and draws its background.
 */
-class PeakMeterContainer : public UIContainer
+class PeakMeterContainer : public ViewContainer<PeakMeterView>
 {
 public:
     /** A meter with the view's initial settings: one narrow decibel bar, hanging, no slot. */
     PeakMeterContainer (ParameterUI* entry, const std::string& name);
-    ~PeakMeterContainer() override;
 
-    void resized() override;
     void attach (juce::AudioProcessorValueTreeState&) override;
     void setAccentColour (juce::Colour) override;
     void refresh() override;
-
-    std::unique_ptr<PeakMeterView> view;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeakMeterContainer)

@@ -16,12 +16,11 @@ namespace
 
 SampleViewContainer::SampleViewContainer (ParameterUI* display, const std::vector<Parameter*>& linkedIn,
                                           const std::string& nameIn)
-    : UIContainer (display, nameIn)
+    : ViewContainer (display, nameIn)
 {
-    view = std::make_unique<SampleView> (this);
+    showView (std::make_unique<SampleView> (this));
     chooser = std::make_unique<juce::FileChooser> ("Open audio file...", chooserStartingPlace(), view->getAudioFileWildcard());
     pollByTimer = true;
-    addAndMakeVisible (*view);
 
     for (size_t i = 0; i < linked.size() && i < linkedIn.size(); ++i)
     {
@@ -44,13 +43,8 @@ SampleViewContainer::~SampleViewContainer()
                 tree->removeParameterListener (linkedIds[i], this);
 
     chooser.reset();
+    // The view has this control as its delegate: it goes while the control is whole.
     view.reset();
-}
-
-void SampleViewContainer::resized()
-{
-    UIContainer::resized();
-    view->setBounds (getMarginBounds());
 }
 
 //==================================================================================================

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/controls/PendingControlUpdate.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/controls/ViewContainer.h"
 #include "ui/views/SampleView.h"
 
 #include <array>
@@ -27,7 +27,7 @@ class ParameterUI;
     A right click anywhere on it reaches the control's own press handling. The file chooser is
     made for the view's file patterns and left closed: nothing in this kit opens it.
 */
-class SampleViewContainer : public UIContainer,
+class SampleViewContainer : public ViewContainer<SampleView>,
                             public SampleControlViewDelegate,
                             public juce::AudioProcessorValueTreeState::Listener
 {
@@ -37,7 +37,6 @@ public:
     SampleViewContainer (ParameterUI* display, const std::vector<Parameter*>& linked, const std::string& name);
     ~SampleViewContainer() override;
 
-    void resized() override;
     void attach (juce::AudioProcessorValueTreeState&) override;
     void refresh() override;
 
@@ -49,7 +48,6 @@ public:
     void thirdCursorMoved (float position) override;
 
     juce::AudioProcessorValueTreeState* tree = nullptr;
-    std::unique_ptr<SampleView> view;
     std::unique_ptr<juce::FileChooser> chooser;
     std::array<Parameter*, linkedCount> linked {}; // not owned; null where the description has none
     std::array<juce::RangedAudioParameter*, 3> cursorParameters {};
@@ -59,6 +57,8 @@ public:
     std::array<PendingControlUpdate, linkedCount> pending;
 
 private:
+    juce::Rectangle<int> viewBounds() const override { return getMarginBounds(); }
+
     /** A linked parameter's plain value as its record carries it (dB to gain, percent to 0..1,
         switches and modes rounded). */
     static float pendingValueFor (int position, float plainValue);

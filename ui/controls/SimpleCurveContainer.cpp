@@ -6,10 +6,9 @@
 #include <cmath>
 
 SimpleCurveContainer::SimpleCurveContainer (Parameter* shape, const std::string& nameIn, ParameterUI* display, Parameter* mode)
-    : UIContainer (shape, nameIn), displayParameter (display), modeParameter (mode)
+    : ViewContainer (shape, nameIn), displayParameter (display), modeParameter (mode)
 {
-    view = std::make_unique<SimpleCurveView>();
-    addAndMakeVisible (*view);
+    showView (std::make_unique<SimpleCurveView>());
     pollByTimer = true;
 
     if (mode != nullptr)
@@ -30,13 +29,11 @@ SimpleCurveContainer::~SimpleCurveContainer()
             treeState->removeParameterListener (juce::String (modeParameter->id), this);
     }
     modeRadio.reset();
-    view.reset();
 }
 
 void SimpleCurveContainer::resized()
 {
-    UIContainer::resized();
-    view->setBounds (getContentBounds());
+    ViewContainer::resized();
 
     if (modeRadio != nullptr)
     {

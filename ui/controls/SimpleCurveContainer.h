@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/controls/RadioContainer.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/controls/ViewContainer.h"
 #include "ui/views/SimpleCurveView.h"
 
 #include <memory>
@@ -19,7 +19,7 @@ class ParameterUI;
     The listener (any thread) only marks the view dirty or stores the bipolar flag; the tick
     copies the engine's values and repaints.
 */
-class SimpleCurveContainer : public UIContainer,
+class SimpleCurveContainer : public ViewContainer<SimpleCurveView>,
                              public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -34,7 +34,6 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    std::unique_ptr<SimpleCurveView> view;
     std::unique_ptr<RadioContainer> modeRadio; // null without a mode parameter
     ParameterUI* displayParameter = nullptr;
     Parameter* modeParameter = nullptr;

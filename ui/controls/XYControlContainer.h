@@ -2,7 +2,7 @@
 
 #include "parameters/Parameter.h"
 #include "ui/controls/EngineOutputSlot.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/controls/ViewContainer.h"
 #include "ui/views/FilterView.h"
 #include "ui/views/ParameterAxis.h"
 #include "ui/views/XYControlView.h"
@@ -21,16 +21,23 @@
     axis' host parameter null: the view then writes nothing for it.
 */
 template <typename V>
-class XYControlContainer : public UIContainer,
+class XYControlContainer : public ViewContainer<V>,
                            public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    // The control kit's own members, named through the base that depends on V.
+    using UIContainer::accentColour;
+    using UIContainer::delegate;
+    using UIContainer::inactive;
+    using UIContainer::makeEditorItem;
+    using UIContainer::pollByTimer;
+    using UIContainer::restylePending;
+
     XYControlContainer (Parameter* x, Parameter* y, const std::string& nameIn)
-        : UIContainer (x, nameIn)
+        : ViewContainer<V> (x, nameIn)
     {
-        view = std::make_unique<V>();
+        this->showView (std::make_unique<V>());
         pollByTimer = true;
-        addAndMakeVisible (*view);
 
         view->xDescription = x;
         view->yDescription = y;
@@ -53,7 +60,6 @@ public:
             if (yAxis != nullptr)
                 treeState->removeParameterListener (juce::String (yAxis->parameterId), this);
         }
-        view.reset();
     }
 
     void attach (juce::AudioProcessorValueTreeState& state) override
@@ -105,12 +111,6 @@ public:
         view->needsRepaint.store (true, std::memory_order_release);
     }
 
-    void resized() override
-    {
-        UIContainer::resized();
-        view->setBounds (getContentBounds());
-    }
-
     void mouseDown (const juce::MouseEvent& e) override
     {
         if (! e.mods.isRightButtonDown() || delegate == nullptr)
@@ -122,7 +122,7 @@ public:
         delegate->showControlEditor (std::move (items));
     }
 
-    std::unique_ptr<V> view;
+    using ViewContainer<V>::view;
     std::unique_ptr<ParameterAxis> xAxis, yAxis;
     juce::AudioProcessorValueTreeState* treeState = nullptr;
 
