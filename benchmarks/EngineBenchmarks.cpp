@@ -182,6 +182,37 @@ bool setUpChordOwnLfos (EngineRig& rig)
 
 void scenario3ChordOwnLfos (benchmark::State& state) { measureHeldChord (state, setUpChordOwnLfos); }
 
+// A hard-sync lead: oscillator 2 synced two octaves and a fifth up, swept by an LFO a few
+// semitones either way (its ratio seldom a whole number: its restarts fade), played as four
+// voices high on the keyboard, where the synced oscillator nears and passes half the rate and
+// its restarts' fades are longest; scenario 3's filters, drive, delay and reverb on.
+constexpr std::array<int, 4> syncLeadNotes { 84, 91, 96, 103 };
+
+void scenarioSyncLead (benchmark::State& state)
+{
+    namespace P = ParameterIndex;
+    const auto block = (uint64_t) state.range (0);
+    EngineRig rig (rate);
+    setUpChordSound (rig);
+    const auto* lfoDestination = rig.kernel.getParameterList().getParameter (P::Lfo1Destination1);
+    if (lfoDestination == nullptr || lfoDestination->destinationTable == nullptr)
+    {
+        state.SkipWithError ("no LFO destination table");
+        return;
+    }
+    rig.set (P::OscHardSync, 1);
+    rig.set (P::Osc2Octave, 2);
+    rig.set (P::Osc2Tune, 7);
+    rig.set (P::OscMix, 70);
+    rig.set (P::Lfo1Destination1, (float) lfoDestination->destinationTable->indexOf ("Osc2Pitch"));
+    rig.set (P::Lfo1Amount1, 50);
+    rig.renderBlock (block);
+    for (const int note : syncLeadNotes)
+        rig.noteOn (note);
+    rig.renderSeconds (1.0, block);
+    measureBlocks (state, rig, block, [&] { rig.renderBlock (block); });
+}
+
 // Scenario 3's chord in blocks of 512 under a master pitch bend that moves every `spacing`
 // frames (the argument): the processor cuts its blocks at the bends, at most once per the
 // engine's controller spacing (16 frames at 48 kHz; denser bends go in batches), so this is
@@ -485,6 +516,7 @@ BENCHMARK (scenario2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Unit (b
 BENCHMARK (scenario3Chord)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario3ChordDefaultPreset)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario3ChordOwnLfos)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenarioSyncLead)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenarioChordUnderBend)->Arg (512)->Arg (64)->Arg (16)->Arg (1)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);

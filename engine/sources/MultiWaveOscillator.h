@@ -51,8 +51,10 @@ struct MultiWaveOscillatorInputs
     fades from the waveform at the phase it would have run on (ratio × (source phase + 1)) to
     the restarted one, and a restart that comes before the last has faded out fades from that
     fade (ratio × (source phase + j) for the j-th restart back). A synced oscillator reads its
-    rows in the sync band, so that neither the fade nor the waveform passes half the rate; what
-    its waveform holds past that band (all of it, once its own frequency passes the band) is
+    rows in the sync band, so that neither the fade nor the waveform passes half the rate: its
+    fundamental alone past the band's harmonics, the step of each restart slowed by as much as
+    that fundamental leaves less room below half the rate (SyncStep::paceFor). What its
+    waveform holds past that band (all of it, once its own frequency passes the band) is
     not lost to the restarts: each one adds the low part of that remainder's restart, an
     impulse of its area (WaveOscillator::restartArea) shaped by the step. So a synced oscillator
     far above half the rate still plays the note's harmonics its restarts make, and never folds
@@ -217,6 +219,9 @@ private:
     // Drops the slot's sync fades: its next synced block starts afresh. Reads only the slot's
     // state, which every render reads anyway, unless the slot was synced.
     void forgetSyncFades (std::size_t slot) noexcept;
+    // How fast the step of a restart of the source (at `sourceFrequency` Hz) at frame i rises
+    // (SyncFades::pace).
+    float restartPace (std::size_t i, float sourceFrequency) const noexcept;
     // The impulse of a restart of the source at frame i (SyncFades::area).
     float restartImpulse (std::size_t i, std::size_t slot, const MultiWaveOscillatorInputs& inputs) noexcept;
     // Frames [from, from + n) of fadeSyncRestarts, all within the fades in progress at `from`.
@@ -302,14 +307,18 @@ private:
     std::vector<SlotState> state;
     // A synced slot's restarts still fading, newest first. Restart j fell `fraction` of a frame
     // before frame `frame` (counted from the start of the coming block: 0 or below once it is past),
-    // so at frame i it is fraction + (i − frame) frames old; it has faded out at SyncStep::frames.
+    // so at frame i it is fraction + (i − frame) frames old; it has faded out once its step's age
+    // (SyncFades::stepAge) reaches SyncStep::frames.
     // Kept apart from SlotState: most slots never sync.
     struct SyncFades
     {
-        // A restart more than every 1.5 frames (a source above 2/3 of the rate) lets the oldest go.
-        static constexpr std::size_t most = 16;
+        // Room for the longest fades (SyncStep::slowestPace) of the highest notes; a restart more
+        // often than that lets the oldest go.
+        static constexpr std::size_t most = 32;
         std::array<int32_t, most> frame {};
         std::array<float, most> fraction {};
+        // How fast the restart's step rises (SyncStep::paceFor): its age is counted times this.
+        std::array<float, most> pace {};
         // The restart's impulse (frames × waveform): what its waveform past the sync band leaves
         // below it (WaveOscillator::restartArea), spread over the step's frames as the step rises.
         std::array<float, most> area {};
@@ -318,6 +327,8 @@ private:
         bool follows = false;         // that block was synced: a wrap into this block's first frame counts
 
         float age (std::size_t j, std::size_t i) const noexcept { return fraction[j] + (float) ((int32_t) i - frame[j]); }
+        // The age the restart's step reads: 1 from SyncStep::frames on.
+        float stepAge (std::size_t j, std::size_t i) const noexcept { return age (j, i) * pace[j]; }
         bool operator== (const SyncFades& other) const noexcept;
     };
     std::vector<SyncFades> syncFades;

@@ -28,7 +28,8 @@ bool MultiWaveOscillator::SyncFades::operator== (const SyncFades& other) const n
         return false;
     for (std::size_t j = 0; j < count; ++j)
         if (frame[j] != other.frame[j] || std::memcmp (&fraction[j], &other.fraction[j], sizeof (float)) != 0
-            || std::memcmp (&area[j], &other.area[j], sizeof (float)) != 0)
+            || std::memcmp (&area[j], &other.area[j], sizeof (float)) != 0
+            || std::memcmp (&pace[j], &other.pace[j], sizeof (float)) != 0)
             return false;
     return true;
 }
@@ -51,7 +52,7 @@ void MultiWaveOscillator::fadeSyncRestarts (float* out, std::size_t n, std::size
         return i > 0 ? sourcePhase[i] < sourcePhase[i - 1] : fades.follows && sourcePhase[0] < fades.lastSourcePhase;
     };
     const auto fadedOut = [&] (std::size_t i) {
-        return ! (fades.age (fades.count - 1, i) < (float) SyncStep::frames);
+        return ! (fades.stepAge (fades.count - 1, i) < (float) SyncStep::frames);
     };
     for (std::size_t i = 0; i < n;)
     {
@@ -66,10 +67,12 @@ void MultiWaveOscillator::fadeSyncRestarts (float* out, std::size_t n, std::size
                 fades.frame[j] = fades.frame[j - 1];
                 fades.fraction[j] = fades.fraction[j - 1];
                 fades.area[j] = fades.area[j - 1];
+                fades.pace[j] = fades.pace[j - 1];
             }
             fades.frame[0] = (int32_t) i;
             fades.fraction[0] = past >= 0.0f && past < 1.0f ? past : 0.0f; // NaN too
             fades.area[0] = restartImpulse (i, slot, inputs);
+            fades.pace[0] = restartPace (i, sourceFrequency[sourceHeld ? 0 : i]);
             fades.count = newest + 1;
         }
         while (fades.count > 0 && fadedOut (i))
@@ -107,7 +110,7 @@ void MultiWaveOscillator::fadeFrames (float* out, std::size_t from, std::size_t 
     alignas (64) std::array<float, longestFade> previous, step, phase, shaped;
     for (std::size_t t = 0; t < n; ++t)
     {
-        previous[t] = SyncStep::at (fades.age (0, from + t));
+        previous[t] = SyncStep::at (fades.stepAge (0, from + t));
         out[t] *= previous[t];
     }
     // Each restart's impulse, as its step rises a frame: the step compressed to half its length
@@ -129,7 +132,7 @@ void MultiWaveOscillator::fadeFrames (float* out, std::size_t from, std::size_t 
     {
         for (std::size_t t = 0; t < n; ++t)
         {
-            step[t] = j < fades.count ? SyncStep::at (fades.age (j, from + t)) : 1.0f;
+            step[t] = j < fades.count ? SyncStep::at (fades.stepAge (j, from + t)) : 1.0f;
             const float k = std::fabs (r[t]) <= std::numeric_limits<float>::max() ? r[t] : 0.0f;
             phase[t] = sourcePhase[from + t] * k + (float) j * k + 1.0f;
         }
@@ -141,6 +144,20 @@ void MultiWaveOscillator::fadeFrames (float* out, std::size_t from, std::size_t 
             previous[t] = step[t];
         }
     }
+}
+
+float MultiWaveOscillator::restartPace (std::size_t i, float sourceFrequency) const noexcept
+{
+    // Restarting where its own cycle ends, the oscillator spreads nothing: the full pace, the
+    // fewest fades at once.
+    if (SyncStep::onWholeCycles (ratio[i]))
+        return 1.0f;
+    const float pace = SyncStep::paceFor ((float) ((double) blockFrequency[blockFrequencyHeld ? 0 : i] / sampleRate));
+    // Slow enough for the band, fast enough that every restart still fading keeps its place: a
+    // restart let go before its fade ends would jump.
+    const auto room = (float) (SyncFades::most - 2);
+    const float fits = (float) SyncStep::frames * (float) (std::fabs ((double) sourceFrequency) / sampleRate) / room;
+    return std::isfinite (fits) && fits > pace ? std::min (fits, 1.0f) : pace;
 }
 
 float MultiWaveOscillator::restartImpulse (std::size_t i, std::size_t slot,

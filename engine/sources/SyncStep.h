@@ -15,7 +15,10 @@
     table). A synced oscillator holds harmonics up to `signalBand` of the rate, which leaves the
     product of the step and the waveform next to nothing past half the rate: notes 43–123 of a
     synced saw, triangle or pulse fold no higher than −77 dB at 44.1 and 48 kHz (−14 dB with
-    plain restarts).
+    plain restarts). Its fundamental alone may lie higher, up to `fundamentalUpTo`: its steps
+    then rise more slowly (paceFor), their band as much narrower as the room left below half
+    the rate. Without it, a fundamental past `signalBand` fell silent and the note kept only its
+    restarts' low part (+31 semitones at note 123: −73 dBFS).
 
     A restart's impulse (what the waveform past the synced oscillator's band leaves below it) is
     added, not multiplied: it takes the step compressed to half its length, whose band reaches
@@ -31,6 +34,26 @@ constexpr float signalBand = 0.34f; // of the sample rate: a synced oscillator's
 // the rate, −70 dB at 0.22). A ring product with a synced oscillator leaves this much room below
 // half the rate for it.
 constexpr float spread = 0.15f;
+
+// A synced oscillator's fundamental past `signalBand`, alone in its read, is kept up to here (of the
+// rate): each restart's step then rises more slowly, its band narrowed to the room left between
+// that fundamental and half the rate (paceFor), down to `slowestPace` (past it, the step's spread
+// would fold; the fundamental is silent there and its restarts carry it as the rest of the
+// waveform's). The room is where the step lets through −60 dB at its own pace, counted with the
+// fade's own fall as 1 / frequency: a fundamental at 0.317 of the rate faded at the full pace
+// folded at −64 dB.
+constexpr float roomAtFullPace = 0.2f; // of the rate
+constexpr float slowestPace = 0.1f;
+constexpr float fundamentalUpTo = 0.5f - roomAtFullPace * slowestPace;
+
+// How fast a restart's step rises for a synced oscillator at `frequency` (of the rate): 1 (the
+// step as tabulated) wherever its waveform's harmonics leave the full room below half the rate,
+// slower as its fundamental nears it, never below slowestPace. Not finite: 1.
+inline float paceFor (float frequency) noexcept
+{
+    const float pace = (0.5f - std::fabs (frequency)) / roomAtFullPace;
+    return pace < 1.0f ? (pace > slowestPace ? pace : slowestPace) : 1.0f; // NaN: 1
+}
 
 // Whether a synced oscillator at `ratio` times its source's frequency restarts where its own
 // cycle ends, at every restart: the ratio a whole number, to within a jump of the saw's ramp

@@ -73,7 +73,7 @@ void WaveOscillator::prepare (int channels, double newSampleRate)
     fullBand.limit = half > 0.0f ? std::min (tableBandLimit, half) : tableBandLimit; // 44.1 kHz and up: 22050
     fullBand.fundamentalUpTo = half > 0.0f ? half : tableBandLimit;
     syncBand.limit = std::min (fullBand.limit, (float) newSampleRate * SyncStep::signalBand);
-    syncBand.fundamentalUpTo = syncBand.limit;
+    syncBand.fundamentalUpTo = std::min (fullBand.fundamentalUpTo, (float) newSampleRate * SyncStep::fundamentalUpTo);
     syncOnWholeCyclesBand = { syncBand.limit, fullBand.fundamentalUpTo };
     band = fullBand;
     quadrature = false;

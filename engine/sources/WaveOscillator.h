@@ -155,8 +155,8 @@ public:
     // - full: the default: harmonics up to B, a fundamental past it up to half the rate (above
     //   that a note has nothing to play below half the rate, and is silent rather than folded);
     // - sync: harmonics up to SyncStep::signalBand of the rate (at most B), a fundamental past it
-    //   silent, for an oscillator whose restarts are faded by the sync step (SyncStep.h), whose
-    //   restarts carry what lies past;
+    //   alone up to SyncStep::fundamentalUpTo and silent past that, for an oscillator whose
+    //   restarts are faded by the sync step (SyncStep.h), whose restarts carry what lies past;
     // - syncOnWholeCycles: the sync band's harmonics with the fundamental kept up to half the
     //   rate, for a synced oscillator that restarts where its own cycle ends (SyncStep::
     //   onWholeCycles): its fades change nothing and spread nothing, so its fundamental, the

@@ -442,96 +442,208 @@ double bandLimitedProductDb (const float* a, const float* b, std::size_t n)
 constexpr float sineShape = 0.0f, triangleShape = 1.0f / 3.0f, sawShape = 2.0f / 3.0f, pulseShape = 1.0f;
 } // namespace
 
+namespace
+{
+// The waveforms of the morph at their pure positions, at phase u in [0, 1): shapes only (their
+// levels are taken from the module, HardSyncCase::offsetDb).
+double pureWaveform (float waveform, float duty, double u)
+{
+    if (waveform == sineShape)
+        return std::sin (2.0 * juce::MathConstants<double>::pi * u);
+    if (waveform == triangleShape)
+        return u < 0.25 ? 4.0 * u : (u < 0.75 ? 2.0 - 4.0 * u : 4.0 * u - 4.0);
+    if (waveform == sawShape)
+        return 1.0 - 2.0 * u;
+    return u >= 1.0 - (double) duty ? 1.0 : -1.0;
+}
+
+// The harmonics of a waveform hard-synced at `ratio` times its source's frequency, as a
+// continuous-time oscillator plays them: its amplitude on harmonic n of the note at [n]
+// (dB against the strongest of them all), from one cycle of the source drawn finely enough
+// that the drawing's own error lies far below what is compared.
+std::vector<double> syncedHarmonicsDb (float waveform, float duty, double ratio)
+{
+    constexpr std::size_t points = std::size_t (1) << 17;
+    std::vector<std::complex<double>> cycle (points);
+    for (std::size_t i = 0; i < points; ++i)
+    {
+        const double u = ratio * ((double) i + 0.5) / (double) points;
+        cycle[i] = pureWaveform (waveform, duty, u - std::floor (u));
+    }
+    fft (cycle, false);
+    std::vector<double> db (points / 8);
+    double strongest = 0.0;
+    for (std::size_t n = 1; n < db.size(); ++n)
+        strongest = std::max (strongest, std::abs (cycle[n]));
+    for (std::size_t n = 1; n < db.size(); ++n)
+        db[n] = 20.0 * std::log10 (std::abs (cycle[n]) / strongest + 1.0e-30);
+    db[0] = -400.0;
+    return db;
+}
+
+// The strongest of those harmonics that can be heard at a note of `hz`: below half the rate and
+// below 20 kHz. (Closer to half the rate a synced oscillator's restarts leave its fundamental
+// next to no room: its band-limited steps grow too long for the fades they overlap.)
+double strongestHeardDb (const std::vector<double>& harmonicsDb, double hz, double rate)
+{
+    const double top = std::min (0.5 * rate, 20000.0);
+    double strongest = -400.0;
+    for (std::size_t n = 1; n < harmonicsDb.size() && (double) n * hz < top; ++n)
+        strongest = std::max (strongest, harmonicsDb[n]);
+    return strongest;
+}
+
+struct SyncOffset
+{
+    const char* name;
+    float octave, tune;
+    // The modulation envelope's sustain, with 24 semitones at full level; the sustain's level is
+    // its square, so 0.8 adds 15.36.
+    float envelope;
+    int wholeOctaves; // the ratio 2^wholeOctaves (0: no whole number)
+
+    double semitones() const { return 12.0 * octave + tune + 24.0 * envelope * envelope; }
+};
+
+struct SyncShape
+{
+    const char* name;
+    float waveform, duty;
+};
+
+const SyncOffset syncOffsets[] { { "+7", 0.0f, 7.0f, 0.0f, 0 },
+                                 { "+12", 1.0f, 0.0f, 0.0f, 1 },
+                                 { "+24", 2.0f, 0.0f, 0.0f, 2 },
+                                 { "+31", 2.0f, 7.0f, 0.0f, 0 },
+                                 { "+36", 2.0f, 12.0f, 0.0f, 3 },
+                                 { "+36 and the envelope's +24", 2.0f, 12.0f, 1.0f, 5 },
+                                 { "+36 and the envelope's +15.36", 2.0f, 12.0f, 0.8f, 0 } };
+
+const SyncShape syncShapes[] { { "saw", sawShape, 0.5f },       { "triangle", triangleShape, 0.5f },
+                               { "pulse 50 %", pulseShape, 0.5f }, { "pulse 10 %", pulseShape, 0.1f },
+                               { "sine", sineShape, 0.5f } };
+
+// Oscillator 2 alone, hard-synced, shaped and offset as given (the envelope full at once and held
+// at its sustain through the analysis).
+Settings syncedSettings (const SyncShape& shape, const SyncOffset& offset)
+{
+    Settings settings { { "OscMix", 100.0f },          { "OscHardSync", 1.0f },
+                        { "Osc2Octave", offset.octave }, { "Osc2Tune", offset.tune },
+                        { "Osc2Waveform", shape.waveform }, { "Osc2SquareDuty", shape.duty } };
+    if (offset.envelope > 0.0f)
+    {
+        settings["EnvDestination1"] = (float) getModulationDestinationTable (2).indexOf ("Osc2Pitch");
+        settings["EnvAmount1"] = 100.0f;
+        settings["EnvAttack"] = 0.0f;
+        settings["EnvDecay"] = 0.0f;
+        settings["EnvSustain"] = offset.envelope;
+    }
+    return settings;
+}
+
+// How far a hard-synced note may fall short of the continuous-time oscillator's strongest
+// harmonic below half the rate: the restarts' steps narrow its band as it nears half the rate,
+// and the lone fundamental's last stretch below it plays through its restarts only.
+constexpr double harmonicsShortfallDb = 30.0;
+
+// Each note of `notes` for one shape and offset at `rate`: folded no higher than 60 dB under
+// the note's strongest harmonic, and the harmonics heard where the continuous-time oscillator
+// has them.
+// Every component of a synced oscillator lies on a harmonic of the note (it repeats with
+// oscillator 1's cycle); whatever lies off them folded back from past half the rate. Where the
+// continuous-time oscillator itself has next to nothing below half the rate (40 dB under its
+// strongest harmonic: a whole number of octaves up, or nearly, its own cycle above it), the
+// folding is read against −20 dBFS instead. The
+// module's level is taken from note 43 (every offset's harmonics there lie low). Prints the
+// case's worst figures.
+void expectSyncedNotesBandLimited (double rate, const SyncShape& shape, const SyncOffset& offset,
+                                   const std::vector<int>& notes)
+{
+    const auto harmonics = syncedHarmonicsDb (shape.waveform, shape.duty, std::exp2 (offset.semitones() / 12.0));
+    std::vector<int> played { 43 };
+    played.insert (played.end(), notes.begin(), notes.end());
+    const auto folding = foldingOfNotes (rate, syncedSettings (shape, offset), played);
+    ASSERT_EQ (folding.size(), played.size());
+    const double levelDbfs = folding[0].strongestHarmonicDbfs - strongestHeardDb (harmonics, hzOfNote (43), rate);
+    double worst = -400.0, shortest = -400.0;
+    int worstNote = 0, shortestNote = 0;
+    for (std::size_t i = 1; i < played.size(); ++i)
+    {
+        const auto& f = folding[i];
+        const int note = played[i];
+        const double ideal = levelDbfs + strongestHeardDb (harmonics, hzOfNote (note), rate);
+        const bool sounds = ideal > levelDbfs - 40.0;
+        const double against = sounds ? f.strongestHarmonicDbfs : std::max (f.strongestHarmonicDbfs, -20.0);
+        const auto where = std::string (shape.name) + " " + offset.name + ", note " + std::to_string (note) + " at "
+                           + std::to_string ((int) rate) + " Hz: harmonics " + std::to_string (f.strongestHarmonicDbfs)
+                           + " dBFS (continuous " + std::to_string (ideal) + "), folded " + std::to_string (f.worstDbfs)
+                           + " dBFS at " + std::to_string (f.atHz) + " Hz";
+        EXPECT_LT (f.worstDbfs, against - 60.0) << where;
+        if (sounds)
+        {
+            EXPECT_GT (f.strongestHarmonicDbfs, ideal - harmonicsShortfallDb) << where;
+            if (ideal - f.strongestHarmonicDbfs > shortest)
+            {
+                shortest = ideal - f.strongestHarmonicDbfs;
+                shortestNote = note;
+            }
+        }
+        if (offset.wholeOctaves > 0 && hzOfNote (note) * std::exp2 (offset.wholeOctaves) < 0.5 * rate)
+        {
+            EXPECT_GT (f.strongestHarmonicDbfs, -30.0) << where << ": its own cycle, a harmonic of the note";
+        }
+        if (f.worstDbfs - against > worst)
+        {
+            worst = f.worstDbfs - against;
+            worstNote = note;
+        }
+    }
+    std::printf ("%-10s %-30s %6d Hz: folded at most %6.1f dB (note %3d), harmonics short of the continuous at most %5.1f dB (note %3d)\n",
+                 shape.name, offset.name, (int) rate, worst, worstNote, shortest, shortestNote);
+}
+} // namespace
+
 // A hard-synced oscillator 2 is tuned and modulated far above oscillator 1: a lead's envelope
-// takes it three to five octaves up. However high it goes, what it plays repeats with
-// oscillator 1's cycle, so every component lies on a harmonic of the note; whatever lies off
-// them folded back from past half the rate. Its restarts are faded and its waveform read no
-// higher than the fade leaves room for, and past that only the restarts' own low content is
-// kept (a synced saw two octaves up at note 120 played a lone 14.5 kHz tone, 48 kHz less its
-// 33.5 kHz, at −12 dBFS). The folding is read against the strongest harmonic, or against
-// −20 dBFS where the note is quieter: a saw restarted in step with its own cycle (a whole
-// number of octaves up) above half the rate is rightly silent. Below half the rate it plays
-// that cycle, a harmonic of the note, as the free oscillator would: its restarts change
-// nothing there (read as the rest of the synced band, a saw an octave up at note 123 and
-// 44.1 kHz, 19.9 kHz, fell silent).
+// takes it three to five octaves up. Its restarts are faded and its waveform read no higher
+// than the fade leaves room for, the fade's band narrowing as its fundamental nears half the
+// rate; past that only the restarts' own low content is kept (a synced saw two octaves up at
+// note 120 played a lone 14.5 kHz tone, 48 kHz less its 33.5 kHz, at −12 dBFS; a fundamental
+// between 0.34 of the rate and half of it fell silent, so +31 semitones up at note 123 kept
+// −73 dBFS). Below half the rate a whole number of octaves up plays its own cycle, a harmonic
+// of the note, as the free oscillator would: its restarts change nothing there (read as the
+// rest of the synced band, a saw an octave up at note 123 and 44.1 kHz, 19.9 kHz, fell silent).
 TEST (HostedOscillators, HardSyncStaysBandLimitedAtEveryPitchItReaches)
 {
     std::vector<int> notes;
     for (int note = 43; note <= 123; note += 4)
         notes.push_back (note);
-    struct Offset
-    {
-        const char* name;
-        float octave, tune;
-        float envelope; // the modulation envelope's sustain, with 24 semitones at full level: 0.8 adds 15.36
-        bool sounds;    // the saw's harmonics stay at every note (the ratio is far from a whole number; a
-                        // narrow pulse's restarts leave less)
-        int wholeOctaves; // the ratio 2^wholeOctaves (0: no whole number)
-    };
-    const Offset offsets[] { { "+7", 0.0f, 7.0f, 0.0f, true, 0 },
-                             { "+12", 1.0f, 0.0f, 0.0f, false, 1 },
-                             { "+24", 2.0f, 0.0f, 0.0f, false, 2 },
-                             { "+31", 2.0f, 7.0f, 0.0f, false, 0 },
-                             { "+36", 2.0f, 12.0f, 0.0f, false, 3 },
-                             { "+36 and the envelope's +24", 2.0f, 12.0f, 1.0f, false, 5 },
-                             { "+36 and the envelope's +15.36", 2.0f, 12.0f, 0.8f, true, 0 } };
-    struct Shape
-    {
-        const char* name;
-        float waveform, duty;
-    };
-    const Shape shapes[] { { "saw", sawShape, 0.5f }, { "pulse 10 %", pulseShape, 0.1f } };
-    const auto osc2Pitch = (float) getModulationDestinationTable (2).indexOf ("Osc2Pitch");
     for (const double rate : { 44100.0, 48000.0 })
-        for (const auto& shape : shapes)
-            for (const auto& offset : offsets)
+        for (const auto& shape : syncShapes)
+            for (const auto& offset : syncOffsets)
+                expectSyncedNotesBandLimited (rate, shape, offset, notes);
+}
+
+// Note by note where a synced oscillator 2 at a fraction of a harmonic passes 0.3 of the rate
+// and half of it: its fundamental alone in its read, faded by ever slower steps, then gone
+// (at +36 semitones and 15.36 more, note 79 at 48 kHz folded at −64 dB, its step's band
+// reaching past half the rate).
+TEST (HostedOscillators, HardSyncStaysBandLimitedNoteByNoteNearHalfTheRate)
+{
+    for (const double rate : { 44100.0, 48000.0 })
+        for (const auto& shape : syncShapes)
+            for (const auto& offset : syncOffsets)
             {
-                Settings settings { { "OscMix", 100.0f },          { "OscHardSync", 1.0f },
-                                    { "Osc2Octave", offset.octave }, { "Osc2Tune", offset.tune },
-                                    { "Osc2Waveform", shape.waveform }, { "Osc2SquareDuty", shape.duty } };
-                if (offset.envelope > 0.0f)
+                if (offset.wholeOctaves > 0)
+                    continue;
+                const double ratio = std::exp2 (offset.semitones() / 12.0);
+                std::vector<int> notes;
+                for (int note = 43; note <= 123; ++note)
                 {
-                    // Full level at once, held at the sustain through the analysis.
-                    settings["EnvDestination1"] = osc2Pitch;
-                    settings["EnvAmount1"] = 100.0f;
-                    settings["EnvAttack"] = 0.0f;
-                    settings["EnvDecay"] = 0.0f;
-                    settings["EnvSustain"] = offset.envelope;
+                    const double osc2Hz = hzOfNote (note) * ratio;
+                    if (osc2Hz > 0.28 * rate && osc2Hz < 0.55 * rate)
+                        notes.push_back (note);
                 }
-                const auto folding = foldingOfNotes (rate, settings, notes);
-                ASSERT_EQ (folding.size(), notes.size());
-                double worst = -400.0, quietest = 0.0;
-                int worstNote = 0, quietestNote = 0;
-                for (std::size_t i = 0; i < notes.size(); ++i)
-                {
-                    const auto& f = folding[i];
-                    if (f.worstDbfs - std::max (f.strongestHarmonicDbfs, -20.0) > worst)
-                    {
-                        worst = f.worstDbfs - std::max (f.strongestHarmonicDbfs, -20.0);
-                        worstNote = notes[i];
-                    }
-                    if (f.strongestHarmonicDbfs < quietest)
-                    {
-                        quietest = f.strongestHarmonicDbfs;
-                        quietestNote = notes[i];
-                    }
-                    const auto where = std::string (shape.name) + " " + offset.name + ", note "
-                                       + std::to_string (notes[i]) + " at " + std::to_string ((int) rate)
-                                       + " Hz: harmonics " + std::to_string (f.strongestHarmonicDbfs)
-                                       + " dBFS, folded " + std::to_string (f.worstDbfs) + " dBFS at "
-                                       + std::to_string (f.atHz) + " Hz";
-                    EXPECT_LT (f.worstDbfs, std::max (f.strongestHarmonicDbfs, -20.0) - 60.0) << where;
-                    if (offset.sounds && shape.waveform == sawShape)
-                    {
-                        EXPECT_GT (f.strongestHarmonicDbfs, -50.0) << where;
-                    }
-                    if (offset.wholeOctaves > 0 && hzOfNote (notes[i]) * std::exp2 (offset.wholeOctaves) < 0.5 * rate)
-                    {
-                        EXPECT_GT (f.strongestHarmonicDbfs, -30.0) << where << ": its own cycle, a harmonic of the note";
-                    }
-                }
-                std::printf ("%-10s %-30s %6d Hz: folded at most %.1f dB (note %d), strongest harmonic at least %.1f dBFS (note %d)\n",
-                             shape.name, offset.name, (int) rate, worst, worstNote, quietest, quietestNote);
+                expectSyncedNotesBandLimited (rate, shape, offset, notes);
             }
 }
 
