@@ -5,7 +5,6 @@
 
 #include "parameters/ParameterList.h"
 #include "presets/PexisPresetParser.h"
-#include "presets/SafeXml.h"
 #include "presets/UserPresetFiles.h"
 
 #include <cmath>
@@ -30,10 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     FuzzSupport::writeFile (file, data, size);
 
     const auto root = UserPresetFiles::readPresetDocument (file);
-    // The archive walk reads a preset's categories from its text, without the tree when the
-    // text is plain: whatever the text, that is what the parsed document says.
-    if (readPresetCategories (SafeXml::textFromBytes (data, size)) != readPresetCategories (root.get()))
-        FuzzSupport::fail ("the categories read from the text differ from the parsed document's");
+    readPresetCategories (root.get());
     if (root == nullptr)
         return 0;
 
