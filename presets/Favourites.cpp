@@ -85,17 +85,29 @@ Favourites::Pairs Favourites::parse (const juce::String& text)
 {
     Pairs pairs;
 
-    for (const auto& line : juce::StringArray::fromTokens (text, "\n", {}))
+    // Lines end at "\n" or with the text; a line names a preset when it holds exactly one "/".
+    // Both are ASCII, so the UTF-8 bytes are split as they stand, without a text per token.
+    const auto upper = [] (const char* from, const char* to)
+    { return UnicodeCase::toUpperCase (juce::String (juce::CharPointer_UTF8 (from), juce::CharPointer_UTF8 (to))); };
+
+    for (const char* line = text.toRawUTF8();;)
     {
-        const auto parts = juce::StringArray::fromTokens (line, "/", {});
+        const char* end = std::strchr (line, '\n');
+        if (end == nullptr)
+            end = line + std::strlen (line);
+
+        const auto* slash = static_cast<const char*> (std::memchr (line, '/', (size_t) (end - line)));
 
         // Names as this version upper-cases them: a line written when only ASCII letters were
         // upper-cased ("USER/ÜNïCøDé") still names the preset now listed as "ÜNÏCØDÉ".
-        if (parts.size() == 2)
-            pairs.emplace_back (UnicodeCase::toUpperCase (parts[0]), UnicodeCase::toUpperCase (parts[1]));
-    }
+        if (slash != nullptr && std::memchr (slash + 1, '/', (size_t) (end - slash - 1)) == nullptr)
+            pairs.emplace_back (upper (line, slash), upper (slash + 1, end));
 
-    return pairs;
+        if (*end == 0)
+            return pairs;
+
+        line = end + 1;
+    }
 }
 
 void Favourites::apply (const Pairs& pairs, const PresetList& presets)

@@ -135,8 +135,7 @@ void PresetManager::addArchivePreset (int index, const juce::String& name, Prese
     if (! inflateArchiveEntry (index, data))
         return;
 
-    auto root = parsePresetDocument (SafeXml::textFromBytes (data.getData(), data.getSize()));
-    const auto categories = readPresetCategories (root.get());
+    const auto categories = readPresetCategories (SafeXml::textFromBytes (data.getData(), data.getSize()));
 
     const juce::ScopedLock sl (listLock);
     presets.push_back (Preset::makeFactoryPreset (name, pack, categories, index));

@@ -100,6 +100,12 @@ std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text)
     element's overload is in PresetCategories.h). */
 std::vector<juce::String> readPresetCategories (juce::XmlDocument* document);
 
+/** The categories of a preset document's text, the same as `parsePresetDocument` and the
+    element's overload give together, for any text. A text of plain elements and text (no
+    entities, comments, CDATA or document type: what the packer and a save write) is read in one pass without making its tree, which a walk over an archive without
+    its category index does for every preset; any other text is parsed. */
+std::vector<juce::String> readPresetCategories (const juce::String& documentText);
+
 /** The destinations that older files meant by a number, for the keys that have such a list
     ("Lfo1Destination1", "EnvDestination2", ...); null for every other key. */
 const std::vector<const char*>* getLegacyDestinationList (const juce::String& key);

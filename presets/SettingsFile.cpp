@@ -83,59 +83,131 @@ namespace
     }
 }
 
-bool isSafeToLoad (const juce::File& file)
+namespace
 {
-    if (! file.existsAsFile())
-        return true;
-    if (file.getSize() > maxFileBytes)
-        return false;
-
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return true; // the framework's reader cannot open it either, and reads nothing
-
-    // At most one byte past the cap, whatever size the file claims or becomes meanwhile.
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, maxFileBytes + 1);
-    if ((int64_t) bytes.getSize() > maxFileBytes)
-        return false;
-
-    // The framework's magic numbers: "PROP" for the binary form, "CPRP" for the compressed one.
-    const auto magic = bytes.getSize() >= 4 ? juce::ByteOrder::littleEndianInt (bytes.getData()) : 0u;
-    if (magic == juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'))
-        return stringsAreUtf8 (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4);
-
-    if (magic == juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'))
+    // What one read of a settings file found: whether the framework's reader may meet it, and
+    // for the binary forms the content after the magic number (inflated when compressed).
+    struct Reading
     {
-        juce::MemoryInputStream compressed (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4, false);
-        juce::GZIPDecompressorInputStream content (compressed);
-        juce::MemoryOutputStream inflated;
-        char buffer[16384];
+        bool safe = true;
+        bool binary = false;
+        juce::MemoryBlock content;
+    };
 
-        for (int got; (got = content.read (buffer, (int) sizeof (buffer))) > 0;)
-            if (! inflated.write (buffer, (size_t) got) || (int64_t) inflated.getDataSize() > maxFileBytes)
-                return false;
+    Reading readOnce (const juce::File& file)
+    {
+        Reading reading;
+        if (! file.existsAsFile())
+            return reading;
+        if (file.getSize() > maxFileBytes)
+            return reading.safe = false, reading;
 
-        return stringsAreUtf8 (inflated.getData(), inflated.getDataSize());
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            return reading; // the framework's reader cannot open it either, and reads nothing
+
+        // At most one byte past the cap, whatever size the file claims or becomes meanwhile.
+        juce::MemoryBlock bytes;
+        in.readIntoMemoryBlock (bytes, maxFileBytes + 1);
+        if ((int64_t) bytes.getSize() > maxFileBytes)
+            return reading.safe = false, reading;
+
+        // The framework's magic numbers: "PROP" for the binary form, "CPRP" for the compressed one.
+        const auto magic = bytes.getSize() >= 4 ? juce::ByteOrder::littleEndianInt (bytes.getData()) : 0u;
+        if (magic == juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'))
+        {
+            reading.binary = true;
+            reading.content.append (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4);
+            reading.safe = stringsAreUtf8 (reading.content.getData(), reading.content.getSize());
+            return reading;
+        }
+
+        if (magic == juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'))
+        {
+            juce::MemoryInputStream compressed (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4, false);
+            juce::GZIPDecompressorInputStream inflating (compressed);
+            juce::MemoryOutputStream inflated (reading.content, false);
+            char buffer[16384];
+
+            reading.binary = true;
+            for (int got; (got = inflating.read (buffer, (int) sizeof (buffer))) > 0;)
+                if (! inflated.write (buffer, (size_t) got) || (int64_t) inflated.getDataSize() > maxFileBytes)
+                    return reading.safe = false, reading;
+
+            inflated.flush();
+            reading.safe = stringsAreUtf8 (reading.content.getData(), reading.content.getSize());
+            return reading;
+        }
+
+        // The framework parses the XML form's bytes in place as UTF-8 (unless they start with a UTF-16
+        // byte order mark) and reads past the end of a broken sequence.
+        const auto* raw = static_cast<const char*> (bytes.getData());
+        const bool utf16 = bytes.getSize() >= 2
+                           && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (raw)
+                               || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (raw));
+        reading.safe = (utf16 || juce::CharPointer_UTF8::isValidString (raw, (int) bytes.getSize()))
+                       && SafeXml::isPlainDocument (SafeXml::textFromBytes (bytes.getData(), bytes.getSize()));
+        return reading;
     }
 
-    // The framework parses the XML form's bytes in place as UTF-8 (unless they start with a UTF-16
-    // byte order mark) and reads past the end of a broken sequence.
-    const auto* raw = static_cast<const char*> (bytes.getData());
-    const bool utf16 = bytes.getSize() >= 2
-                       && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (raw)
-                           || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (raw));
-    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (raw, (int) bytes.getSize()))
-        return false;
+    // The binary forms' strings, taken as the framework's reader takes them: a count, then a
+    // key and a value per entry while bytes remain, each string up to its zero or the end;
+    // an empty key is skipped. The strings were checked as UTF-8 already.
+    void readBinaryContent (const juce::MemoryBlock& content, juce::StringPairArray& values)
+    {
+        const auto* data = static_cast<const char*> (content.getData());
+        const auto size = content.getSize();
+        size_t at = std::min<size_t> (4, size);
 
-    return SafeXml::isPlainDocument (SafeXml::textFromBytes (bytes.getData(), bytes.getSize()));
+        auto nextString = [data, size, &at]
+        {
+            const auto* zero = static_cast<const char*> (std::memchr (data + at, 0, size - at));
+            const auto length = (zero != nullptr ? (size_t) (zero - data) : size) - at;
+            const auto text = juce::String::fromUTF8 (data + at, (int) length);
+            at = std::min (size, at + length + 1);
+            return text;
+        };
+
+        for (auto count = size >= 4 ? (int) juce::ByteOrder::littleEndianInt (data) : 0; --count >= 0 && at < size;)
+        {
+            const auto key = nextString();
+            const auto value = nextString();
+
+            if (key.isNotEmpty())
+                values.set (key, value);
+        }
+    }
+}
+
+bool isSafeToLoad (const juce::File& file)
+{
+    return readOnce (file).safe;
+}
+
+void reload (juce::PropertiesFile& settings)
+{
+    const auto& file = settings.getFile();
+    const auto reading = readOnce (file);
+
+    if (! reading.safe)
+    {
+        setAside (file);
+        return;
+    }
+
+    if (reading.binary)
+        readBinaryContent (reading.content, settings.getAllProperties());
+    else if (file.existsAsFile())
+        settings.reload(); // the XML form, which this product never writes, is read by the framework
 }
 
 bool setAsideIfUnsafe (const juce::File& file)
 {
-    if (isSafeToLoad (file))
-        return true;
+    return isSafeToLoad (file) || setAside (file);
+}
 
+bool setAside (const juce::File& file)
+{
     const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
     const bool moved = file.moveFileTo (aside);
     juce::Logger::writeToLog ("The settings file " + file.getFullPathName() + " is damaged"

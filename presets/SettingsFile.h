@@ -44,6 +44,16 @@ namespace SettingsFile
         an older one), so its bytes are kept and the settings start afresh, and logs a line.
         Answers whether `file` is now safe to load. */
     bool setAsideIfUnsafe (const juce::File& file);
+
+    /** Moves `file` to "<name>.unreadable" beside it (replacing an older one) and logs a line;
+        answers whether it moved. */
+    bool setAside (const juce::File& file);
+
+    /** Takes the file's values into `settings` as the framework's reload does (each value of
+        the file replaces the one of its key; keys the file lacks stay), reading the file once:
+        the check of `isSafeToLoad` and the values come from the same bytes. A file that is not
+        safe to load is set aside and nothing is read. */
+    void reload (juce::PropertiesFile& settings);
     /** Whether a file name is one the framework gives the temporary file it writes before it
         replaces `settingsFile`: "<name>_temp<hexadecimal digits><extension>". */
     bool isTemporaryFileName (const juce::File& settingsFile, const juce::String& fileName);

@@ -281,8 +281,8 @@ void PluginProcessor::readFavourites()
 
     // Reloading would replace favourites that could not be written with the file's older ones:
     // only an instance with nothing unsaved takes the file's text.
-    if (settings->saveIfNeeded() && SettingsFile::setAsideIfUnsafe (settings->getFile()))
-        settings->reload();
+    if (settings->saveIfNeeded())
+        SettingsFile::reload (*settings);
     const auto text = settings->getValue (SettingsFile::favouritesKey());
     if (text.isNotEmpty() && presetManager != nullptr)
         presetManager->applyFavourites (text);

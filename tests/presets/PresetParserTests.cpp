@@ -1,7 +1,9 @@
 #include "CommaLocale.h"
 #include "PresetTestSupport.h"
 
+#include "PexisBinaryData.h"
 #include "presets/PexisPresetParser.h"
+#include "presets/SafeXml.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +389,81 @@ TEST_F (PresetParserTest, CategoriesOnlyFollowTheirOwnKey)
                                      "<array><string>Lead</string><string>FXs</string></array>")),
                (std::vector<juce::String> { "lead", "fxs" }));
     EXPECT_TRUE (categories (document ("<key>Other</key><array><string>lead</string></array>")).empty());
+}
+
+// The categories of a preset's text, read without its tree when the text is plain, against the
+// document parsed and read: the same for every shape the parser reads its own way.
+TEST (PresetCategoriesOfText, AgreeWithTheParsedDocument)
+{
+    const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    auto plist = [&head] (const juce::String& dict) { return head + "<plist version=\"1.0\">\n  <dict>\n" + dict + "\n  </dict>\n</plist>\n"; };
+    const juce::String categories = "<key>Categories</key><array><string>Bass</string><string>Sequence</string></array>";
+
+    const std::vector<std::pair<const char*, juce::String>> texts {
+        { "plain", plist (categories + "<key>AmpAttack</key><real>1</real>") },
+        { "after other keys and arrays", plist ("<key>A</key><array><string>no</string></array><key>Categories</key><array><string>Lead</string></array>") },
+        { "second array ignored", plist (categories + "<key>Categories</key><array><string>Pad</string></array>") },
+        { "array after a later key", plist ("<key>Categories</key><real>1</real><key>B</key><array><string>no</string></array>") },
+        { "key with white space", plist ("<key> Categories</key><array><string>Lead</string></array>") },
+        { "key in upper case", plist ("<key>CATEGORIES</key><array><string>Lead</string></array>") },
+        { "key self-closed", plist ("<key/><array><string>Lead</string></array>") },
+        { "key split by an element", plist ("<key>Cate<b>gor</b>ies</key><array><string>Lead</string></array>") },
+        { "items nested and bare", plist ("<key>Categories</key><array> Warm Pad <string><b>Ba</b>ss</string><string>  </string><string/><dict><key>x</key></dict></array>") },
+        { "tags in upper case", head + "<PLIST><DICT><key>Categories</key><ARRAY><string>Lead</string></ARRAY><key>Categories</key><array><string>Pad</string></array></DICT></PLIST>" },
+        { "root and dict in mixed case", head + "<pList><Dict><key>Categories</key><array><string>Lead</string></array></Dict></pList>" },
+        { "prefixed tags", head + "<a:plist><a:dict><key>Categories</key><array><string>Lead</string></array></a:dict></a:plist>" },
+        { "text before the dict", head + "<plist>x<dict>" + categories + "</dict></plist>" },
+        { "element before the dict", head + "<plist><array/><dict>" + categories + "</dict></plist>" },
+        { "self-closed root", head + "<plist/>" },
+        { "attributes in both quotes", head + "<plist a='1>0' b = \"x'y\"><dict c=\"\">" + categories + "</dict></plist>" },
+        { "no header, instruction first", "<?other x?>\n<plist><dict>" + categories + "</dict></plist>" },
+        { "entity in the key", plist ("<key>&#67;ategories</key><array><string>Lead</string></array>") },
+        { "unknown entity as the key", plist ("<key>&Categories;</key><array><string>Lead</string></array>") },
+        { "entities in items", plist ("<key>Categories</key><array><string>R&amp;B</string><string>&lt;x&gt;</string></array>") },
+        { "CDATA item", plist ("<key>Categories</key><array><string><![CDATA[ Lead ]]></string></array>") },
+        { "comment in the key", plist ("<key>Cate<!-- x -->gories</key><array><string>Lead</string></array>") },
+        { "document type", head + "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\">\n<plist><dict>" + categories + "</dict></plist>" },
+        { "carriage returns", (plist ("<key>Categories</key><array><string>Lead\r\nPad</string></array>")).replace ("\n", "\r\n") },
+        { "lone carriage returns", plist ("<key>Categories</key>\r<array><string>Lead\rPad\r</string>\r\r\n<string>\r</string></array>") },
+        { "letters beyond ASCII", plist (juce::String::fromUTF8 ("<key>Categories</key><array><string>\xc3\x84rger</string><string>\xce\xa3\xce\x91</string></array>")) },
+        { "name beyond ASCII", plist (juce::String::fromUTF8 ("<key>Categories</key><array><str\xc3\xafng>Lead</str\xc3\xafng></array>")) },
+        { "wide space between tags", plist (juce::String::fromUTF8 ("<key>Categories</key>\xe3\x80\x80<array>\xe3\x80\x80<string>Lead</string></array>")) },
+        { "wide space as an item", plist (juce::String::fromUTF8 ("<key>Categories</key><array><string>\xe3\x80\x80</string></array>")) },
+        { "tabs and form feeds", plist ("<key>Categories</key>\t\f<array>\v<string>\tLead</string></array>") },
+        { "mismatched closing tag", plist ("<key>Categories</kex><array><string>Lead</string></array>") },
+        { "cut short", plist (categories).dropLastCharacters (12) },
+        { "nested too deep", plist ("<key>Categories</key><array><string><a><b><c><d><e><f><g>x</g></f></e></d></c></b></a></string></array>") },
+        { "not XML", "Categories: bass" },
+        { "empty", {} },
+    };
+
+    for (const auto& [name, text] : texts)
+    {
+        SCOPED_TRACE (name);
+        const auto root = parsePresetDocument (text);
+        EXPECT_EQ (readPresetCategories (text), readPresetCategories (root.get()));
+    }
+
+    // Every preset of the shipped archive, as its packer wrote it.
+    juce::MemoryInputStream stream (PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize, false);
+    juce::ZipFile zip (stream);
+    int presets = 0;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        if (! zip.getEntry (i)->filename.endsWith (".pexset"))
+            continue;
+        SCOPED_TRACE (zip.getEntry (i)->filename);
+        juce::MemoryBlock bytes;
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
+        ASSERT_NE (in, nullptr);
+        in->readIntoMemoryBlock (bytes);
+        const auto text = SafeXml::textFromBytes (bytes.getData(), bytes.getSize());
+        const auto root = parsePresetDocument (text);
+        ASSERT_NE (root, nullptr);
+        EXPECT_EQ (readPresetCategories (text), readPresetCategories (root.get()));
+        ++presets;
+    }
+    EXPECT_GT (presets, 0);
 }
 
 //==============================================================================

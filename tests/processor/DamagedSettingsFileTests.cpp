@@ -190,3 +190,94 @@ TEST (DamagedSettingsFile, EveryFormTheFrameworkWritesIsStillRead)
         EXPECT_FALSE (file.getSiblingFile ("VORNAK Pexis.settings.unreadable").exists());
     }
 }
+
+// The favourites read takes the file's values from the bytes it checked, in one read: for every
+// shape of binary content the framework's reader meets, the values are the framework's own.
+TEST (DamagedSettingsFile, OneReadTakesTheValuesTheFrameworkWould)
+{
+    TemporaryHome home;
+    const auto file = settingsFileIn (home);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
+    // The binary content after the magic number: a count, then zero-ended strings.
+    auto content = [] (int count, const std::vector<std::string>& strings, bool lastEnded)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (count);
+        for (std::size_t i = 0; i < strings.size(); ++i)
+        {
+            out.write (strings[i].data(), strings[i].size());
+            if (i + 1 < strings.size() || lastEnded)
+                out.writeByte (0);
+        }
+        return out.getMemoryBlock();
+    };
+    auto stored = [] (const juce::MemoryBlock& body, bool compressed)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (juce::ByteOrder::makeInt (compressed ? 'C' : 'P', compressed ? 'P' : 'R', compressed ? 'R' : 'O', 'P'));
+        if (! compressed)
+            out << body;
+        else
+        {
+            juce::GZIPCompressorOutputStream zip (out, 9);
+            zip.write (body.getData(), body.getSize());
+        }
+        return out.getMemoryBlock();
+    };
+
+    const std::string favourites = "favourites", line = "BANK A/BASS SEQUENCE\n";
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> contents {
+        { "two values", content (2, { favourites, line, "productName", "VORNAK Pexis" }, true) },
+        { "count below the strings", content (1, { "other", "1", favourites, line }, true) },
+        { "count above the strings", content (9, { favourites, line }, true) },
+        { "negative count", content (-1, { favourites, line }, true) },
+        { "last value without its zero", content (1, { favourites, line }, false) },
+        { "key without a value", content (2, { favourites, line, "lonely" }, true) },
+        { "empty key skipped", content (2, { "", "x", favourites, line }, true) },
+        { "a key twice", content (2, { favourites, "USER/A\n", favourites, line }, true) },
+        { "letters beyond ASCII", content (1, { favourites, "USER/\xc3\x9cN\xc3\x8f\xf0\x9f\x8e\xb9\n" }, true) },
+        { "count cut short", juce::MemoryBlock ("\x02\x00", 2) },
+        { "nothing after the magic number", juce::MemoryBlock() },
+    };
+
+    for (bool compressed : { false, true })
+        for (const auto& [name, body] : contents)
+        {
+            SCOPED_TRACE (juce::String (name) + (compressed ? ", compressed" : ""));
+            const auto bytes = stored (body, compressed);
+            ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+            // Both start from the same value in memory, which a file without that key keeps.
+            juce::PropertiesFile::Options options;
+            juce::PropertiesFile framework (file, options), ours (file, options);
+            for (auto* settings : { &framework, &ours })
+                settings->getAllProperties().set ("kept", "from memory");
+
+            framework.reload();
+            SettingsFile::reload (ours);
+            EXPECT_EQ (ours.getAllProperties().getAllKeys(), framework.getAllProperties().getAllKeys());
+            EXPECT_EQ (ours.getAllProperties().getAllValues(), framework.getAllProperties().getAllValues());
+            EXPECT_FALSE (file.getSiblingFile ("VORNAK Pexis.settings.unreadable").exists());
+        }
+
+    // The XML form is the framework's to read; a damaged file is set aside with nothing read.
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile written (file, options);
+        written.setValue ("favourites", juce::String (line));
+        ASSERT_TRUE (written.save());
+        juce::PropertiesFile ours (file, {});
+        ours.getAllProperties().clear();
+        SettingsFile::reload (ours);
+        EXPECT_EQ (ours.getValue ("favourites"), juce::String (line));
+    }
+    juce::PropertiesFile pointed (file, {});
+    pointed.getAllProperties().set ("favourites", "in memory");
+    const auto damaged = damagedFiles().front().bytes();
+    ASSERT_TRUE (file.replaceWithData (damaged.getData(), damaged.getSize()));
+    SettingsFile::reload (pointed);
+    EXPECT_EQ (pointed.getValue ("favourites"), "in memory");
+    EXPECT_TRUE (file.getSiblingFile ("VORNAK Pexis.settings.unreadable").existsAsFile());
+}
