@@ -9,6 +9,7 @@
 #include "engine/sources/SyncStep.h"
 
 #include "engine/kernel/ParameterBufferList.h"
+#include "foundation/PitchAndLevel.h"
 #include "foundation/VectorRoutines.h"
 #include "parameters/VornakAnalogParameterList.h"
 
@@ -469,7 +470,7 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
                 note = inputs[1] * s + note;
             note = note + pitchOffset (inputs[2], inputs[3]);
             note = note + inputs[4];
-            note = ModulationMath::noteToFrequency (note);
+            note = Pitch::noteToFrequencyOfBlocks (note);
             last = { inputs, note, true };
             return;
         }

@@ -2,6 +2,7 @@
 #include "VoiceRig.h"
 
 #include "engine/voice/ModulationSlot.h"
+#include "foundation/PitchAndLevel.h"
 #include "parameters/ModulationDestinationTable.h"
 
 #include <gtest/gtest.h>
@@ -993,7 +994,7 @@ TEST (ModulationMath, OneNoteConvertsAsABlockConvertsIt)
             ModulationMath::notesToFrequencies (block.data(), block.size());
             for (std::size_t i = 0; i < notes.size(); ++i)
             {
-                const float one = ModulationMath::noteToFrequency (notes[i]);
+                const float one = Pitch::noteToFrequencyOfBlocks (notes[i]);
                 EXPECT_EQ (std::memcmp (&one, &block[shift + i], sizeof (float)), 0)
                     << hwy::TargetName (build) << ", note " << notes[i] << " at " << shift + i << ": " << one
                     << " against " << block[shift + i];
