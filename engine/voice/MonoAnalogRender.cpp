@@ -31,7 +31,7 @@ const auto unisonGains = [] {
     for (int copies = 1; copies <= MonoAnalog::maximumUnison; ++copies)
     {
         const float db = (float) (97.0 - 1.5 * (double) (copies - 1)) - 100.0f;
-        gains[(std::size_t) copies - 1] = (float) std::exp ((double) db * 0.11512925464970002);
+        gains[(std::size_t) copies - 1] = Level::gainOfDecibelsByExponent (db);
     }
     return gains;
 }();
