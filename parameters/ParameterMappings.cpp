@@ -1,20 +1,14 @@
 #include "parameters/ParameterMappings.h"
 
+#include "foundation/PitchAndLevel.h"
 #include "foundation/VectorOps.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Vec = VornakDSP::Vec;
 
 namespace
 {
-// Single-precision constants: 1 / 8.175799 Hz (note 0), 12 / ln 2 and ln 2 / 12.
-constexpr float inverseNoteZeroHz = 0.1223122f;
-constexpr float noteZeroHz = 8.175799f;
-constexpr float semitonesPerNeper = 17.31234f;
-constexpr float nepersPerSemitone = 0.057762265f;
-
 // Exponent vectors for the element-wise powers of the cubic pair, one work buffer long, built when
 // the module loads (so the audio thread never allocates them) and never written again.
 struct ExponentVectors
@@ -68,29 +62,18 @@ void powerInPlace (float* values, unsigned int count, const Vec::AlignedBuffer& 
 }
 } // namespace
 
-float frequencyToNoteNumber (float hz) noexcept
-{
-    if (hz <= 0.0f)
-        return -1500.0f;
-    return semitonesPerNeper * std::log (hz * inverseNoteZeroHz);
-}
-
 void mapFrequencyFromNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
     clampAll (values, count, 0.0f, 1.0f);
-    spanFromProportions (values, count, frequencyToNoteNumber (minimum), frequencyToNoteNumber (maximum));
-    Vec::mulC (values, nepersPerSemitone, values, count);
-    Vec::exp (values, values, count);
-    Vec::mulC (values, noteZeroHz, values, count);
+    spanFromProportions (values, count, Pitch::frequencyToNote (minimum), Pitch::frequencyToNote (maximum));
+    Pitch::notesToFrequencies (values, count);
 }
 
 void mapFrequencyToNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept
 {
     clampAll (values, count, minimum, maximum);
-    Vec::mulC (values, inverseNoteZeroHz, values, count);
-    Vec::ln (values, values, count);
-    Vec::mulC (values, semitonesPerNeper, values, count);
-    proportionsOfSpan (values, count, frequencyToNoteNumber (minimum), frequencyToNoteNumber (maximum));
+    Pitch::frequenciesToNotes (values, count);
+    proportionsOfSpan (values, count, Pitch::frequencyToNote (minimum), Pitch::frequencyToNote (maximum));
 }
 
 void mapCubicFromNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept

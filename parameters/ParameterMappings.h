@@ -12,9 +12,6 @@
 // most of the knob on short times and low rates. Quadratic pair: the same with x^2.
 // A pair is only given ranges with maximum > minimum.
 
-// MIDI note number of a frequency in Hz (note 0 = 8.175799 Hz); -1500 for 0 Hz or below.
-float frequencyToNoteNumber (float hz) noexcept;
-
 void mapFrequencyFromNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept;
 void mapFrequencyToNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept;
 void mapCubicFromNormalised (float minimum, float maximum, float* values, unsigned int count) noexcept;

@@ -1,5 +1,7 @@
 #include "engine/dsp/BiquadFilter.h"
 
+#include "foundation/PitchAndLevel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -35,12 +37,12 @@ BiquadShape computeBiquadShape (float resonance, float gain, std::int32_t type) 
 {
     BiquadShape shape;
     const float r = limitDecibels (resonance);
-    shape.q = (float) std::pow (10.0, (double) r * 0.05);
+    shape.q = (float) Level::gainOfDecibels ((double) r);
     // Only the peaking and shelving types have a level of their own.
     if (type >= BiquadType::peaking && type <= BiquadType::highShelf)
     {
         const float G = type == BiquadType::peaking ? limitDecibels (gain) : r;
-        shape.v = (float) std::pow (10.0, (double) std::fabs (G) / 20.0);
+        shape.v = (float) Level::gainOfDecibels ((double) std::fabs (G));
         shape.boost = G >= 0.0f;
     }
     return shape;

@@ -1,5 +1,7 @@
 #include "engine/dsp/Gain.h"
 
+#include "foundation/PitchAndLevel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,9 +10,6 @@ namespace Vec = VornakDSP::Vec;
 
 namespace
 {
-// ln(10) / 20: dB to the natural exponent of the amplitude factor.
-constexpr double dbToExponent = 0.11512925464970002;
-
 float limitDb (float db) noexcept
 {
     if (! (db > Gain::minimumDb)) // NaN lands here and mutes
@@ -23,7 +22,7 @@ void Gain::process (float* data, std::size_t frames, const GainParameters& param
 {
     if (! parameters.hasBuffer || parameters.gainBuffer == nullptr)
     {
-        const auto factor = (float) std::exp ((double) limitDb (parameters.gainDb) * dbToExponent);
+        const auto factor = Level::gainOfDecibelsByExponent (limitDb (parameters.gainDb));
         Vec::mulC (data, factor, data, frames);
         return;
     }
@@ -47,7 +46,7 @@ void Gain::process (float* data, std::size_t frames, const GainParameters& param
         }
 
         for (std::size_t i = 0; i < n; ++i)
-            f[i] = limitDb (db[i]) * (float) dbToExponent;
+            f[i] = limitDb (db[i]) * (float) Level::nepersPerDecibel;
         Vec::exp (f, f, n);
         Vec::mul (data + start, f, data + start, n);
     }
@@ -58,7 +57,7 @@ float Gain::heldFactor (float db) noexcept
     // Bitwise, so that a NaN gain does not miss every time.
     if (lastKnown && std::memcmp (&db, &lastDb, sizeof (float)) == 0)
         return lastFactor;
-    float f = limitDb (db) * (float) dbToExponent;
+    float f = limitDb (db) * (float) Level::nepersPerDecibel;
     Vec::exp (&f, &f, 1);
     lastDb = db;
     lastFactor = f;

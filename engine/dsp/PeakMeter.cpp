@@ -1,5 +1,7 @@
 #include "engine/dsp/PeakMeter.h"
 
+#include "foundation/PitchAndLevel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,7 +40,7 @@ void PeakMeter::process (float* data, std::size_t frames, std::size_t channel, c
     float peak = 0.0f;
     for (const float m : peaks)
         peak = m > peak ? m : peak;
-    float reading = 20.0f * std::log10 (peak > 0.000001f ? peak : 0.000001f);
+    float reading = Level::decibelsOfGain (peak > 0.000001f ? peak : 0.000001f);
     if (offset)
         reading = (float) std::max ((double) (reading + 100.0f), 0.0);
     readings[channel] = reading;

@@ -6,6 +6,7 @@
 #include "engine/dsp/StateVariableFilter.h"
 
 #include "engine/dsp/StateVariableLanes.h"
+#include "foundation/PitchAndLevel.h"
 #include "foundation/VectorOps.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ void StateVariableFilter::takeDamping (Channel& c, float resonance) noexcept
         c.k = sharedDamping->k;
     else
     {
-        c.k = 1.0 / (double) (float) std::pow (10.0, (double) limitDecibels (resonance) * 0.05);
+        c.k = 1.0 / (double) (float) Level::gainOfDecibels ((double) limitDecibels (resonance));
         if (sharedDamping != nullptr)
             *sharedDamping = { resonance, c.k, true };
     }

@@ -6,6 +6,7 @@
 #include "engine/dsp/StateVariableFilter.h"
 
 #include "engine/dsp/StateVariableLanes.h"
+#include "foundation/Lanes.h"
 #include "foundation/VectorOps.h"
 
 #include <algorithm>
@@ -304,7 +305,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     // data is left as it was until then.
     alignas (64) std::array<std::array<float, chunk * stride>, 2> work;
     const auto gather = [&] (float* to, std::size_t from, std::size_t m) {
-        gatherLanes (data.data(), used, width, from, m, to);
+        VornakDSP::Vec::gatherLanes (data.data(), used, width, from, m, to);
     };
     const auto shape = [&] (std::size_t k, float* buffer, std::size_t from, std::size_t m) {
         if (oneGain[k])
@@ -325,7 +326,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         }
     };
     const auto scatter = [&] (const float* from, std::size_t t, std::size_t m) {
-        scatterLanes (from, used, width, t, m, data.data());
+        VornakDSP::Vec::scatterLanes (from, used, width, t, m, data.data());
     };
 
     // Stage k over a chunk's frames [t, t + m) in place, its runs stopping at every grid point of

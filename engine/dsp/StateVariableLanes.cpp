@@ -1,6 +1,6 @@
 // The side-by-side filter's kernels, built once per processor family (the widest is chosen at
-// the first call, VectorOps.h): the lanes' recursion, their coefficients, the transposes that
-// move the voices' frames into lanes and back, and the lanes' finite check.
+// the first call, VectorOps.h): the lanes' recursion, their coefficients and the lanes' finite
+// check.
 
 #include "engine/dsp/StateVariableLanes.h"
 
@@ -180,140 +180,6 @@ void runLanes (double* rows, std::size_t width, const float* in, float* out, std
 #endif
 }
 
-#if HWY_TARGET != HWY_SCALAR
-// Four vectors of four in each 128-bit block: rows become columns, block by block.
-template <class D>
-HWY_INLINE void transposeFour (D d, hn::Vec<D> (&x)[4])
-{
-    const hn::Repartition<uint64_t, D> d64;
-    const auto t0 = hn::BitCast (d64, hn::InterleaveLower (d, x[0], x[1]));
-    const auto t1 = hn::BitCast (d64, hn::InterleaveLower (d, x[2], x[3]));
-    const auto t2 = hn::BitCast (d64, hn::InterleaveUpper (d, x[0], x[1]));
-    const auto t3 = hn::BitCast (d64, hn::InterleaveUpper (d, x[2], x[3]));
-    x[0] = hn::BitCast (d, hn::InterleaveLower (d64, t0, t1));
-    x[1] = hn::BitCast (d, hn::InterleaveUpper (d64, t0, t1));
-    x[2] = hn::BitCast (d, hn::InterleaveLower (d64, t2, t3));
-    x[3] = hn::BitCast (d, hn::InterleaveUpper (d64, t2, t3));
-}
-
-// Vectors of eight where the build has them: a group's four voices by eight frames go through
-// one transpose, each vector holding frame f in its low block and frame f + 4 in its high one;
-// the moves per frame are half those of four by four.
-using EightFrames = hn::CappedTag<float, 8>;
-constexpr bool eightAtOnce = hn::MaxLanes (EightFrames()) == 8;
-#endif
-
-// Frames [from, from + m) of `used` voices' data into `work`, frame by frame with `width` lanes
-// to a frame (a multiple of 4; the lanes beyond `used` zero): four voices by eight or four frames
-// at a time, where one by one cost more than the filters' set-up.
-void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::size_t from, std::size_t m, float* work)
-{
-    std::size_t i = 0;
-#if HWY_TARGET != HWY_SCALAR
-    const hn::Full128<float> d;
-    const std::size_t whole = m / 4 * 4;
-    // Group by group, each of four voices' frames in turn: a group's voices stay in registers. A
-    // group of four voices (all but the last, if any) reads each without asking whether it is there.
-    for (std::size_t v = 0; v < width; v += 4)
-    {
-        const float* from4[4];
-        for (std::size_t j = 0; j < 4; ++j)
-            from4[j] = v + j < used ? data[v + j] + from : nullptr;
-        const auto group = [&] (auto read) HWY_ATTR {
-            std::size_t f = 0;
-            if constexpr (eightAtOnce)
-            {
-                const EightFrames d8;
-                const hn::Half<EightFrames> dh;
-                for (; f + 8 <= m; f += 8)
-                {
-                    hn::Vec<EightFrames> x[4];
-                    for (std::size_t j = 0; j < 4; ++j)
-                        x[j] = read (d8, j, f);
-                    transposeFour (d8, x);
-                    for (std::size_t j = 0; j < 4; ++j)
-                    {
-                        hn::StoreU (hn::LowerHalf (dh, x[j]), dh, work + (f + j) * width + v);
-                        hn::StoreU (hn::UpperHalf (dh, x[j]), dh, work + (f + 4 + j) * width + v);
-                    }
-                }
-            }
-            for (; f < whole; f += 4)
-            {
-                hn::Vec<decltype (d)> x[4];
-                for (std::size_t j = 0; j < 4; ++j)
-                    x[j] = read (d, j, f);
-                transposeFour (d, x);
-                for (std::size_t j = 0; j < 4; ++j)
-                    hn::StoreU (x[j], d, work + (f + j) * width + v);
-            }
-        };
-        if (v + 4 <= used)
-            group ([&] (auto dr, std::size_t j, std::size_t f) HWY_ATTR { return hn::LoadU (dr, from4[j] + f); });
-        else
-            group ([&] (auto dr, std::size_t j, std::size_t f) HWY_ATTR {
-                return from4[j] != nullptr ? hn::LoadU (dr, from4[j] + f) : hn::Zero (dr);
-            });
-    }
-    i = whole;
-#endif
-    for (; i < m; ++i)
-        for (std::size_t v = 0; v < width; ++v)
-            work[i * width + v] = v < used ? data[v][from + i] : 0.0f;
-}
-
-// The other way: `work`'s frames back into the voices' data.
-void scatterLanes (const float* work, std::size_t used, std::size_t width, std::size_t from, std::size_t m, float* const* data)
-{
-    std::size_t i = 0;
-#if HWY_TARGET != HWY_SCALAR
-    const hn::Full128<float> d;
-    const std::size_t whole = m / 4 * 4;
-    for (std::size_t v = 0; v < used; v += 4)
-    {
-        const std::size_t voices = std::min<std::size_t> (used - v, 4);
-        float* to[4];
-        for (std::size_t j = 0; j < voices; ++j)
-            to[j] = data[v + j] + from;
-        const auto group = [&] (auto voicesThere) HWY_ATTR {
-            std::size_t f = 0;
-            if constexpr (eightAtOnce)
-            {
-                const EightFrames d8;
-                const hn::Half<EightFrames> dh;
-                for (; f + 8 <= m; f += 8)
-                {
-                    hn::Vec<EightFrames> x[4];
-                    for (std::size_t j = 0; j < 4; ++j)
-                        x[j] = hn::Combine (d8, hn::LoadU (dh, work + (f + 4 + j) * width + v),
-                                            hn::LoadU (dh, work + (f + j) * width + v));
-                    transposeFour (d8, x);
-                    for (std::size_t j = 0; j < voicesThere (); ++j)
-                        hn::StoreU (x[j], d8, to[j] + f);
-                }
-            }
-            for (; f < whole; f += 4)
-            {
-                hn::Vec<decltype (d)> x[4];
-                for (std::size_t j = 0; j < 4; ++j)
-                    x[j] = hn::LoadU (d, work + (f + j) * width + v);
-                transposeFour (d, x);
-                for (std::size_t j = 0; j < voicesThere (); ++j)
-                    hn::StoreU (x[j], d, to[j] + f);
-            }
-        };
-        if (voices == 4)
-            group ([] { return std::size_t { 4 }; });
-        else
-            group ([voices] { return voices; });
-    }
-    i = whole;
-#endif
-    for (; i < m; ++i)
-        for (std::size_t v = 0; v < used; ++v)
-            data[v][from + i] = work[i * width + v];
-}
-
 // Whether every lane's two states are finite (`width` lanes, a multiple of 4; those beyond the
 // jobs are zero): a memory that is not is cleared at its lane's grid point, and in the usual
 // block none is, so the lanes are asked at once rather than one by one.
@@ -427,8 +293,6 @@ namespace StateVariableLanes
 HWY_EXPORT (runLanes);
 HWY_EXPORT (takeCoefficients);
 HWY_EXPORT (statesFinite);
-HWY_EXPORT (gatherLanes);
-HWY_EXPORT (scatterLanes);
 
 void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n) noexcept
 {
@@ -443,18 +307,6 @@ void takeCoefficients (double* rows, const double* controls, std::size_t width) 
 bool statesFinite (const double* rows, std::size_t width) noexcept
 {
     return PEXIS_DYNAMIC_DISPATCH (statesFinite) (rows, width);
-}
-
-void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::size_t from, std::size_t m,
-                  float* work) noexcept
-{
-    PEXIS_DYNAMIC_DISPATCH (gatherLanes) (data, used, width, from, m, work);
-}
-
-void scatterLanes (const float* work, std::size_t used, std::size_t width, std::size_t from, std::size_t m,
-                   float* const* data) noexcept
-{
-    PEXIS_DYNAMIC_DISPATCH (scatterLanes) (work, used, width, from, m, data);
 }
 } // namespace StateVariableLanes
 #endif

@@ -76,16 +76,11 @@ void rowsToRecords (const double* rows, std::size_t count, StateVariableFilter::
 //   overlap it), the states moving on in `rows`;
 // - takeCoefficients: the coefficients of every lane whose `takes` control is set, setCoefficients'
 //   steps on its controls; the other lanes keep theirs;
-// - statesFinite: whether every lane's two states are finite;
-// - gatherLanes / scatterLanes: frames [from, from + m) of `used` voices' data into `work`, frame by
-//   frame with `width` lanes to a frame (the lanes beyond `used` zero), and back.
+// - statesFinite: whether every lane's two states are finite.
+// The voices' frames go into the lanes and back through the lanes kit (foundation/Lanes.h).
 void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n) noexcept;
 void takeCoefficients (double* rows, const double* controls, std::size_t width) noexcept;
 bool statesFinite (const double* rows, std::size_t width) noexcept;
-void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::size_t from, std::size_t m,
-                  float* work) noexcept;
-void scatterLanes (const float* work, std::size_t used, std::size_t width, std::size_t from, std::size_t m,
-                   float* const* data) noexcept;
 
 // tan of the prewarp's angle (0 up to just below a quarter turn) in double: the sine and cosine
 // of the angle or of its distance to the quarter turn, whichever is at most an eighth turn, as

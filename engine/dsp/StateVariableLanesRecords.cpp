@@ -12,27 +12,16 @@
 
 #include "foundation/VectorDispatch.h"
 
+#include "foundation/LanesKit.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace StateVariableLanes::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
+namespace Lanes = VornakDSP::Vec::HWY_NAMESPACE;
 using Lane = StateVariableFilter::Lane;
 // Rows 0 to 11 move in three squares of four lanes by four rows; p2 and x1 in pairs.
 static_assert (b1 == 4 && c0 == 8 && s1 == 9 && p2 == 12 && x1 == 13 && rowCount == 14, "a record is three squares of four and a pair");
-
-#if HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128 && HWY_HAVE_FLOAT64
-// Four vectors of four doubles, rows into columns (within 128-bit halves first, then across them).
-template <class D>
-HWY_INLINE void turnFour (D d, hn::Vec<D> (&x)[4])
-{
-    const auto t0 = hn::InterleaveLower (d, x[0], x[1]), t1 = hn::InterleaveLower (d, x[2], x[3]);
-    const auto t2 = hn::InterleaveUpper (d, x[0], x[1]), t3 = hn::InterleaveUpper (d, x[2], x[3]);
-    x[0] = hn::ConcatLowerLower (d, t1, t0);
-    x[1] = hn::ConcatLowerLower (d, t3, t2);
-    x[2] = hn::ConcatUpperUpper (d, t1, t0);
-    x[3] = hn::ConcatUpperUpper (d, t3, t2);
-}
-#endif
 
 // Records of lanes [0, count) into columns [0, count) of the rows.
 void recordsToRows (const Lane* const* records, std::size_t count, double* rows)
@@ -52,7 +41,7 @@ void recordsToRows (const Lane* const* records, std::size_t count, double* rows)
                 hn::Vec<decltype (d)> x[4];
                 for (std::size_t j = 0; j < 4; ++j)
                     x[j] = hn::LoadU (d, from[j] + r);
-                turnFour (d, x);
+                Lanes::transposeFourDoubles (d, x);
                 for (std::size_t j = 0; j < 4; ++j)
                     hn::StoreU (x[j], d, rows + (r + j) * stride + v);
             }
@@ -87,7 +76,7 @@ void rowsToRecords (const double* rows, std::size_t count, Lane* const* records,
                 hn::Vec<decltype (d)> x[4];
                 for (std::size_t j = 0; j < 4; ++j)
                     x[j] = hn::LoadU (d, rows + (r + j) * stride + v);
-                turnFour (d, x);
+                Lanes::transposeFourDoubles (d, x);
                 for (std::size_t j = 0; j < 4; ++j)
                     hn::StoreU (x[j], d, to[j] + r);
             };

@@ -16,6 +16,8 @@
 
 #include "foundation/VectorDispatch.h"
 
+#include "foundation/LanesKit.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace EffectsFilterLanes::HWY_NAMESPACE
 {
@@ -255,73 +257,7 @@ void runEight (BiquadLane* lanes, BiquadLane* second, const float* const* in, fl
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128 && HWY_MAX_BYTES >= 32
 using EightFloats = hn::FixedTag<float, 8>;
 using Tag2Floats = hn::Rebind<float, SectionPair::Tag>;
-
-// Eight rows of eight floats become their columns: lane j of r[k] moves to lane k of r[j].
-HWY_INLINE void transposeEight (hn::Vec<EightFloats>* r)
-{
-    const EightFloats f;
-    const hn::Repartition<double, EightFloats> d;
-    using V = hn::Vec<EightFloats>;
-    // Within each 128-bit half: pairs of floats, then pairs of pairs; then the halves swap.
-    const auto lower64 = [&] (V a, V b) { return hn::BitCast (f, hn::InterleaveLower (d, hn::BitCast (d, a), hn::BitCast (d, b))); };
-    const auto upper64 = [&] (V a, V b) { return hn::BitCast (f, hn::InterleaveUpper (d, hn::BitCast (d, a), hn::BitCast (d, b))); };
-    V t[8], u[8];
-    for (std::size_t k = 0; k < 8; k += 2)
-    {
-        t[k] = hn::InterleaveLower (f, r[k], r[k + 1]);
-        t[k + 1] = hn::InterleaveUpper (f, r[k], r[k + 1]);
-    }
-    for (std::size_t k = 0; k < 8; k += 4)
-    {
-        u[k] = lower64 (t[k], t[k + 2]);
-        u[k + 1] = upper64 (t[k], t[k + 2]);
-        u[k + 2] = lower64 (t[k + 1], t[k + 3]);
-        u[k + 3] = upper64 (t[k + 1], t[k + 3]);
-    }
-    for (std::size_t k = 0; k < 4; ++k)
-    {
-        r[k] = hn::ConcatLowerLower (f, u[k + 4], u[k]);
-        r[k + 4] = hn::ConcatUpperUpper (f, u[k + 4], u[k]);
-    }
-}
-
-// Frames start to start + m of the eight buffers into rows: x[j][s] = in[s][start + j].
-void gatherFrames (const float* const* in, std::size_t start, std::size_t m, float (*x)[8])
-{
-    const EightFloats f;
-    std::size_t j = 0;
-    for (; j + 8 <= m; j += 8)
-    {
-        hn::Vec<EightFloats> r[8];
-        for (std::size_t s = 0; s < 8; ++s)
-            r[s] = hn::LoadU (f, in[s] + start + j);
-        transposeEight (r);
-        for (std::size_t q = 0; q < 8; ++q)
-            hn::Store (r[q], f, x[j + q]);
-    }
-    for (; j < m; ++j)
-        for (std::size_t s = 0; s < 8; ++s)
-            x[j][s] = in[s][start + j];
-}
-
-// The rows back into the eight buffers: out[s][start + j] = y[j][s].
-void scatterFrames (const float (*y)[8], std::size_t start, std::size_t m, float* const* out)
-{
-    const EightFloats f;
-    std::size_t j = 0;
-    for (; j + 8 <= m; j += 8)
-    {
-        hn::Vec<EightFloats> r[8];
-        for (std::size_t q = 0; q < 8; ++q)
-            r[q] = hn::Load (f, y[j + q]);
-        transposeEight (r);
-        for (std::size_t s = 0; s < 8; ++s)
-            hn::StoreU (r[s], f, out[s] + start + j);
-    }
-    for (; j < m; ++j)
-        for (std::size_t s = 0; s < 8; ++s)
-            out[s][start + j] = y[j][s];
-}
+namespace Lanes = VornakDSP::Vec::HWY_NAMESPACE;
 
 // The output held at the ceiling, as BiquadLane::step holds it (a NaN passes).
 template <class D>
@@ -502,10 +438,10 @@ void runEightInRows (BiquadLane* lanes, BiquadLane* second, const float* const* 
     for (std::size_t start = 0; start < n; start += chunk)
     {
         const auto m = std::min (chunk, n - start);
-        gatherFrames (in, start, m, x + 2);
+        Lanes::gatherEight (in, start, m, x + 2);
         if (! stepRows<false> (first, last, x, y, m))
             stepRows<true> (first, last, x, y, m);
-        scatterFrames (y, start, m, out);
+        Lanes::scatterEight (y, start, m, out);
         std::memcpy (x[0], x[m], sizeof x[0]);
         std::memcpy (x[1], x[m + 1], sizeof x[1]);
     }

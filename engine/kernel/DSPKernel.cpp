@@ -2,6 +2,7 @@
 
 #include "foundation/FloatBits.h"
 #include "foundation/LinearSmoother.h"
+#include "foundation/PitchAndLevel.h"
 #include "engine/kernel/ParameterBufferList.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/Parameter.h"
@@ -63,21 +64,6 @@ void DSPKernel::process (uint64_t, uint64_t, int mode)
         applyPendingImmediateChanges();
         startPendingRamps();
     }
-}
-
-//==================================================================================================
-float DSPKernel::noteToFrequency (float note) noexcept
-{
-    if (note <= -1500.0f)
-        return 0.0f;
-    return 8.175799f * std::exp (0.057762265f * std::min (note, 1499.0f));
-}
-
-float DSPKernel::frequencyToNote (float hz) noexcept
-{
-    if (! (hz > 0.0f))
-        return -1500.0f;
-    return 17.31234f * std::log (0.1223122f * hz);
 }
 
 //==================================================================================================
@@ -205,7 +191,8 @@ void DSPKernel::setParameter (int index, float x, uint64_t ramp)
     }
     else if (isNoteScaledFrequency (*p))
     {
-        value = clampToRange (frequencyToNote (x), frequencyToNote (p->minimum), frequencyToNote (p->maximum));
+        value = clampToRange (Pitch::frequencyToNote (x), Pitch::frequencyToNote (p->minimum),
+                              Pitch::frequencyToNote (p->maximum));
     }
     else
     {
@@ -261,7 +248,7 @@ float DSPKernel::getParameter (int index) const
     const float v = smoother != nullptr ? smoother->getTarget() : posted;
 
     if (isNoteScaledFrequency (*p) && ! p->isImmediate())
-        return noteToFrequency (v);
+        return Pitch::noteToFrequency (v);
     return p->scale != 0.0f ? v / p->scale : v;
 }
 

@@ -119,9 +119,6 @@ public:
         publishDisplay is set. */
     void publishDisplayValues (const ParameterBufferList& buffers);
 
-    static float noteToFrequency (float note) noexcept;
-    static float frequencyToNote (float hz) noexcept;
-
     //==============================================================================================
     // Display values for the controls. Out-of-range reads answer 0 and writes are dropped, so a
     // meter channel beyond the output layout is never read or written.

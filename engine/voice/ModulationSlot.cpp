@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ParameterBufferList.h"
 #include "foundation/FloatRounding.h"
+#include "foundation/PitchAndLevel.h"
 #include "foundation/VectorOps.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/Parameter.h"
@@ -16,15 +17,12 @@ namespace ModulationMath
 {
 namespace
 {
-// Note numbers to Hz: hertzAtNoteZero × e^(perSemitone × note).
-constexpr float perSemitone = 0.0577622652f, hertzAtNoteZero = 8.175799f;
-
-// x := outer × f (inner × x) in place. A block holding one value (a held note, a knob at rest)
-// is converted once: the element-wise forms give each sample the same result wherever it sits
-// in the block, so this is exact. With `kept`, a held value converted last time is not converted
-// again.
-void convert (float* x, std::size_t n, float inner, void (*f) (const float*, float*, std::size_t) noexcept,
-              float outer, KeptConversion* kept = nullptr) noexcept
+// x converted in place by one of the note scale's block forms. A block holding one value (a
+// held note, a knob at rest) is converted once: the block forms give each sample the same result
+// wherever it sits in the block, so this is exact. With `kept`, a held value converted last time
+// is not converted again.
+void convert (float* x, std::size_t n, void (*blockForm) (float*, std::size_t) noexcept,
+              KeptConversion* kept = nullptr) noexcept
 {
     const bool held = holdsOneValue (x, n);
     if (held && kept != nullptr && kept->valid && std::memcmp (&kept->note, x, sizeof (float)) == 0)
@@ -34,9 +32,7 @@ void convert (float* x, std::size_t n, float inner, void (*f) (const float*, flo
     }
     const float value = n > 0 ? x[0] : 0.0f;
     const std::size_t m = held ? 1 : n;
-    Vec::mulC (x, inner, x, m);
-    f (x, x, m);
-    Vec::mulC (x, outer, x, m);
+    blockForm (x, m);
     if (m < n)
         Vec::fill (x[0], x + 1, n - 1);
     if (held && kept != nullptr)
@@ -46,25 +42,17 @@ void convert (float* x, std::size_t n, float inner, void (*f) (const float*, flo
 
 void notesToFrequencies (float* x, std::size_t n) noexcept
 {
-    convert (x, n, perSemitone, Vec::exp, hertzAtNoteZero);
-}
-
-float noteToFrequency (float note) noexcept
-{
-    // convert's steps for a block of one: the factors are plain products in every build.
-    float x = note * perSemitone;
-    Vec::exp (&x, &x, 1);
-    return x * hertzAtNoteZero;
+    convert (x, n, Pitch::notesToFrequencies);
 }
 
 void notesToFrequencies (float* x, std::size_t n, KeptConversion& kept) noexcept
 {
-    convert (x, n, perSemitone, Vec::exp, hertzAtNoteZero, &kept);
+    convert (x, n, Pitch::notesToFrequencies, &kept);
 }
 
 void frequenciesToNotes (float* x, std::size_t n) noexcept
 {
-    convert (x, n, 0.1223122f, Vec::ln, 17.31234f);
+    convert (x, n, Pitch::frequenciesToNotes);
 }
 
 bool isConstantBuffer (const float* x, std::size_t n) noexcept

@@ -110,10 +110,8 @@ inline bool ModulationSlot::restsWithinRange (const ModulationSlot& slot) noexce
 
 namespace ModulationMath
 {
-// x := 8.175799 × e^(0.0577622652 × x): note numbers to Hz, in place.
+// Pitch::notesToFrequencies, a block holding one value converted once.
 void notesToFrequencies (float* x, std::size_t n) noexcept;
-// One note's Hz, the very float notesToFrequencies gives it.
-float noteToFrequency (float note) noexcept;
 // The note a block holding one value last converted, and its Hz: a note that holds from block
 // to block (a held key, a cutoff at rest) then costs no conversion at all, and comes out as the
 // same float the conversion gives.
@@ -124,7 +122,7 @@ struct KeptConversion
 };
 // notesToFrequencies, taking and keeping a held block's one conversion in `kept`.
 void notesToFrequencies (float* x, std::size_t n, KeptConversion& kept) noexcept;
-// x := 17.31234 × ln(0.1223122 × x): Hz to note numbers, in place.
+// Pitch::frequenciesToNotes, a block holding one value converted once.
 void frequenciesToNotes (float* x, std::size_t n) noexcept;
 // The block's minimum equals its maximum.
 bool isConstantBuffer (const float* x, std::size_t n) noexcept;

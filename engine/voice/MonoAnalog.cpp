@@ -11,6 +11,7 @@
 
 #include "engine/kernel/DSPKernel.h"
 #include "engine/kernel/ParameterBufferList.h"
+#include "foundation/PitchAndLevel.h"
 #include "foundation/VectorRoutines.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/VornakAnalogParameterList.h"
@@ -103,7 +104,7 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
 {
     MonoSynth::prepare (channels, newSampleRate);
     ranSinceReset = true;
-    highestCutoffNote = 17.31234f * std::log (0.1223122f * (float) (sampleRate * 0.5 * highestCutoffFraction));
+    highestCutoffNote = Pitch::frequencyToNote ((float) (sampleRate * 0.5 * highestCutoffFraction));
     channels = std::clamp (channels, 1, 2);
     // Channel 1's records written while they still stand as channel 0's: the oscillators keep
     // their slots' phases through a prepare, and a held note carries on from them.

@@ -9,6 +9,7 @@
 #include "engine/sources/SyncStep.h"
 
 #include "engine/kernel/ParameterBufferList.h"
+#include "foundation/PitchAndLevel.h"
 #include "foundation/VectorRoutines.h"
 #include "parameters/VornakAnalogParameterList.h"
 
@@ -30,7 +31,7 @@ const auto unisonGains = [] {
     for (int copies = 1; copies <= MonoAnalog::maximumUnison; ++copies)
     {
         const float db = (float) (97.0 - 1.5 * (double) (copies - 1)) - 100.0f;
-        gains[(std::size_t) copies - 1] = (float) std::exp ((double) db * 0.11512925464970002);
+        gains[(std::size_t) copies - 1] = Level::gainOfDecibelsByExponent (db);
     }
     return gains;
 }();
@@ -469,7 +470,7 @@ void MonoAnalog::workOutCopyFrequencies (float* frequency, int oscillator, int u
                 note = inputs[1] * s + note;
             note = note + pitchOffset (inputs[2], inputs[3]);
             note = note + inputs[4];
-            note = ModulationMath::noteToFrequency (note);
+            note = Pitch::noteToFrequencyOfBlocks (note);
             last = { inputs, note, true };
             return;
         }

@@ -1,3 +1,4 @@
+#include "foundation/PitchAndLevel.h"
 #include "parameters/ParameterMappings.h"
 #include "parameters/VornakAnalogParameterList.h"
 
@@ -113,10 +114,10 @@ TEST (ParameterMappings, NanPassesThroughTheClamp)
 
 TEST (ParameterMappings, NoteNumbersOfFrequencies)
 {
-    EXPECT_NEAR (frequencyToNoteNumber (440.0f), 69.0f, 1e-3f);
-    EXPECT_NEAR (frequencyToNoteNumber (8.175799f), 0.0f, 1e-3f);
-    EXPECT_EQ (frequencyToNoteNumber (0.0f), -1500.0f);
-    EXPECT_EQ (frequencyToNoteNumber (-3.0f), -1500.0f);
+    EXPECT_NEAR (Pitch::frequencyToNote (440.0f), 69.0f, 1e-3f);
+    EXPECT_NEAR (Pitch::frequencyToNote (8.175799f), 0.0f, 1e-3f);
+    EXPECT_EQ (Pitch::frequencyToNote (0.0f), -1500.0f);
+    EXPECT_EQ (Pitch::frequencyToNote (-3.0f), -1500.0f);
 }
 
 // What the host sees: mapped entries move in steps of 0.001, linear ones are not quantised.

@@ -1,3 +1,4 @@
+#include "foundation/PitchAndLevel.h"
 #include "ui/PadTestSupport.h"
 #include "ui/controls/XYControlContainer.h"
 
@@ -252,11 +253,11 @@ TEST_F (FilterPadTest, TheModulatedCurveFollowsTheEngineSlotsWhileActive)
     draw ("filter-pad-modulated");
     EXPECT_EQ (view().repaintRequests, before + 1);
     EXPECT_EQ (view().lastXDisplay, 100.0f);
-    EXPECT_TRUE (view().modulatedPath == view().buildResponsePath (DSPKernel::noteToFrequency (100.0f), 12.0f));
+    EXPECT_TRUE (view().modulatedPath == view().buildResponsePath (Pitch::noteToFrequency (100.0f), 12.0f));
 
     // Its peak (+12 dB at 2637 Hz) shows as a filled area above the unmodulated response there.
     const auto image = Gui::snapshot (*pad, "filter-pad-modulated");
-    const int column = (int) std::lround (1100.0 / 11.0 * std::log2 (DSPKernel::noteToFrequency (100.0f) / 12.0));
+    const int column = (int) std::lround (1100.0 / 11.0 * std::log2 (Pitch::noteToFrequency (100.0f) / 12.0));
     const auto darker = pad->accentColour.darker (1.0f);
     EXPECT_GT (Gui::countPixels (image, { column - 2, 130, 5, 50 }, [&] (juce::Colour c)
                                  { return c.getAlpha() > 0 && std::abs ((int) c.getBlue() - (int) darker.getBlue()) < 4; }), 20);

@@ -2,6 +2,7 @@
 #include "ui/look/Palette.h"
 
 #include "engine/kernel/DSPKernel.h"
+#include "foundation/PitchAndLevel.h"
 #include "parameters/ParameterUI.h"
 #include "ui/LayoutMetrics.h"
 #include "ui/controls/NoteName.h"
@@ -96,7 +97,7 @@ FireflyViewContainer::~FireflyViewContainer()
 
 juce::String FireflyViewContainer::readoutText (float hz)
 {
-    const float note = DSPKernel::frequencyToNote (hz);
+    const float note = Pitch::frequencyToNote (hz);
     const float nearest = std::round (note); // halves away from zero
     // Signed as it is written: a deviation that shows as 0.00 gets no sign, so a float a hair
     // below the note (440 Hz lands at -0.0000x) does not read "-0.00".

@@ -1,7 +1,7 @@
 #include "ui/controls/PhaserViewContainer.h"
 #include "ui/look/Palette.h"
 
-#include "engine/kernel/DSPKernel.h"
+#include "foundation/PitchAndLevel.h"
 #include "parameters/Parameter.h"
 #include "ui/LayoutMetrics.h"
 #include "ui/controls/DisplayControlSupport.h"
@@ -17,7 +17,7 @@ PhaserViewContainer::~PhaserViewContainer() = default;
 
 float PhaserViewContainer::xOfFrequency (float f, float w) const noexcept
 {
-    const float note = 12.0f * std::log2 (f / 440.0f) + 69.0f;
+    const float note = Pitch::frequencyToNote (f);
     return w * juce::jlimit (0.0f, 1.0f, (note - (float) lowestNote) / (float) (highestNote - lowestNote));
 }
 
@@ -128,7 +128,7 @@ void PhaserViewContainer::mouseDown (const juce::MouseEvent& e)
     dragging = true;
     dragOriginX = e.x;
     dragOriginY = e.y;
-    startNote = DSPKernel::frequencyToNote (readPlainValue (*frequencyHostParameter));
+    startNote = Pitch::frequencyToNote (readPlainValue (*frequencyHostParameter));
 }
 
 void PhaserViewContainer::mouseDrag (const juce::MouseEvent& e)
@@ -137,7 +137,7 @@ void PhaserViewContainer::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const float note = (float) (e.x - dragOriginX) / (float) getWidth() * 127.0f + startNote;
-    gesture.write (*frequencyHostParameter, DSPKernel::noteToFrequency (note));
+    gesture.write (*frequencyHostParameter, Pitch::noteToFrequency (note));
 }
 
 void PhaserViewContainer::mouseUp (const juce::MouseEvent&)

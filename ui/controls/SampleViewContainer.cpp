@@ -1,5 +1,6 @@
 #include "ui/controls/SampleViewContainer.h"
 
+#include "foundation/PitchAndLevel.h"
 #include "parameters/Parameter.h"
 #include "parameters/ParameterUI.h"
 
@@ -52,7 +53,7 @@ float SampleViewContainer::pendingValueFor (int position, float v)
 {
     switch (position)
     {
-        case 1: return std::pow (10.0f, 0.05f * v);
+        case 1: return Level::gainOfDecibels (v);
         case 2:
         case 3:
         case 4:

@@ -1,6 +1,6 @@
 #include "ui/views/DoubleFilterView.h"
 
-#include "engine/kernel/DSPKernel.h"
+#include "foundation/PitchAndLevel.h"
 #include "parameters/Parameter.h"
 #include "ui/LayoutMetrics.h"
 #include "ui/controls/UIContainer.h"
@@ -74,7 +74,7 @@ int DoubleFilterView::columnOf (float frequency) const
 {
     if (! (frequency > 0.0f) || ! std::isfinite (frequency))
         return 0;
-    const double x = std::log2 ((double) frequency / (double) minFrequency) * (double) getWidth() / (double) octaveCount;
+    const double x = Pitch::octavesAbove ((double) minFrequency, (double) frequency) * (double) getWidth() / (double) octaveCount;
     return (int) std::trunc (std::clamp (x, -1.0e6, 1.0e6));
 }
 
@@ -222,7 +222,7 @@ juce::Path DoubleFilterView::buildResponsePath (float fA, float rA, float gA, fl
     for (int col = 0; col < width; ++col)
     {
         // In floating point: pixels per octave as an integer would be 0 below 11 px.
-        const double f = std::clamp ((double) minFrequency * std::pow (2.0, (double) col * (double) octaveCount / (double) width),
+        const double f = std::clamp (Pitch::frequencyOctavesAbove ((double) minFrequency, (double) col * (double) octaveCount / (double) width),
                                      (double) minFrequency, (double) fMax);
         double magnitude = 1.0;
         if (onA)
@@ -230,7 +230,7 @@ juce::Path DoubleFilterView::buildResponsePath (float fA, float rA, float gA, fl
         if (onB)
             magnitude *= biquadMagnitude (b, f / nyquist);
 
-        double dB = 20.0 * std::log10 (magnitude);
+        double dB = Level::decibelsOfGain (magnitude);
         if (! std::isfinite (dB))
             dB = magnitude > 1.0 ? range : -range;
         dB = std::clamp (dB, -range, range);
@@ -266,7 +266,7 @@ void DoubleFilterView::paint (juce::Graphics& g)
         handlePathB.clear();
         const auto centre = [&] (float f, float r)
         {
-            return juce::Point<float> (w * std::log2 (f / minFrequency) / octaveCount,
+            return juce::Point<float> (w * Pitch::octavesAbove (minFrequency, f) / octaveCount,
                                        h - (decibelRange + finiteOr (r, 0.0f)) * h / (2.0f * decibelRange));
         };
         float sizeA = s, sizeB = s;
@@ -292,8 +292,8 @@ void DoubleFilterView::paint (juce::Graphics& g)
 
         responsePath = buildResponsePath (fA, rA, gA, fB, rB, gB);
         if (showModulated)
-            modulatedPath = buildResponsePath (DSPKernel::noteToFrequency (lastDisplays[0]), lastDisplays[1], lastDisplays[2],
-                                               DSPKernel::noteToFrequency (lastDisplays[3]), lastDisplays[4], lastDisplays[5]);
+            modulatedPath = buildResponsePath (Pitch::noteToFrequency (lastDisplays[0]), lastDisplays[1], lastDisplays[2],
+                                               Pitch::noteToFrequency (lastDisplays[3]), lastDisplays[4], lastDisplays[5]);
     }
 
     if (showModulated)

@@ -1,7 +1,7 @@
 #include "ui/views/FilterView.h"
 
 #include "engine/dsp/BiquadFilter.h"
-#include "engine/kernel/DSPKernel.h"
+#include "foundation/PitchAndLevel.h"
 #include "ui/LayoutMetrics.h"
 #include "ui/controls/UIContainer.h"
 
@@ -30,7 +30,7 @@ FilterView::~FilterView() = default;
 
 float FilterView::noteOf (float frequency) noexcept
 {
-    return frequency > 0.0f ? 17.31234f * std::log (0.1223122f * frequency) : -1500.0f;
+    return Pitch::frequencyToNote (frequency);
 }
 
 void FilterView::setFilterType (float typeValue)
@@ -57,12 +57,7 @@ void FilterView::setParameterFromProportion (float p, juce::RangedAudioParameter
 float FilterView::frequencyAtProportion (float p, const ParameterAxis& axis) noexcept
 {
     const float low = noteOf (axis.min), high = noteOf (axis.max);
-    const float n = low + p * (high - low);
-    if (n > 1499.0f)
-        return DSPKernel::noteToFrequency (1499.0f);
-    if (n > -1500.0f)
-        return 8.175799f * std::exp (0.057762265f * n);
-    return 0.0f;
+    return Pitch::noteToFrequency (low + p * (high - low));
 }
 
 //==================================================================================================
@@ -130,7 +125,7 @@ juce::Path FilterView::buildResponsePath (float fc, float q) const
     for (int col = 0; col < width; ++col)
     {
         // In floating point: an integer pixels-per-octave would be 0 below 11 px and a staircase above.
-        double f = (double) minFrequency * std::pow (2.0, (double) octaveCount * (double) col / (double) width);
+        double f = Pitch::frequencyOctavesAbove ((double) minFrequency, (double) octaveCount * (double) col / (double) width);
         f = std::max (std::min (f, (double) fMax), (double) minFrequency);
 
         double magnitude = 0.0;
@@ -143,7 +138,7 @@ juce::Path FilterView::buildResponsePath (float fc, float q) const
             magnitude = std::pow (std::abs (numerator) / std::abs (denominator), (double) stageCount);
         }
 
-        double dB = 20.0 * std::log10 (magnitude);
+        double dB = Level::decibelsOfGain (magnitude);
         if (! std::isfinite (dB) || dB < floorDecibels (range))
             dB = dB > 0.0 ? (double) range : (double) floorDecibels (range);
         dB = std::min (dB, (double) range);
@@ -179,7 +174,7 @@ void FilterView::paint (juce::Graphics& g)
         updateValueLabel (frequency, resonance);
         responsePath = buildResponsePath (frequency, resonance);
         if (showModulated)
-            modulatedPath = buildResponsePath (DSPKernel::noteToFrequency (lastXDisplay), lastYDisplay);
+            modulatedPath = buildResponsePath (Pitch::noteToFrequency (lastXDisplay), lastYDisplay);
     }
 
     if (showModulated)

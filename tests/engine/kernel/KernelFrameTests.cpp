@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/LinearSmoother.h"
+#include "foundation/PitchAndLevel.h"
 #include "engine/kernel/VornakAnalogDSPKernel.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/Parameter.h"
@@ -60,14 +61,14 @@ namespace
 
 TEST (KernelConversions, NoteAndFrequency)
 {
-    EXPECT_NEAR (DSPKernel::noteToFrequency (69.0f), 440.0f, 1.0e-3f);
-    EXPECT_NEAR (DSPKernel::frequencyToNote (1000.0f), 83.2131f, 1.0e-3f);
-    EXPECT_NEAR (DSPKernel::frequencyToNote (DSPKernel::noteToFrequency (30.5f)), 30.5f, 1.0e-3f);
-    EXPECT_EQ (DSPKernel::frequencyToNote (0.0f), -1500.0f);
-    EXPECT_EQ (DSPKernel::frequencyToNote (-5.0f), -1500.0f);
-    EXPECT_EQ (DSPKernel::noteToFrequency (-1500.0f), 0.0f);
-    EXPECT_EQ (DSPKernel::noteToFrequency (5000.0f), DSPKernel::noteToFrequency (1499.0f));
-    EXPECT_TRUE (std::isfinite (DSPKernel::noteToFrequency (1499.0f)));
+    EXPECT_NEAR (Pitch::noteToFrequency (69.0f), 440.0f, 1.0e-3f);
+    EXPECT_NEAR (Pitch::frequencyToNote (1000.0f), 83.2131f, 1.0e-3f);
+    EXPECT_NEAR (Pitch::frequencyToNote (Pitch::noteToFrequency (30.5f)), 30.5f, 1.0e-3f);
+    EXPECT_EQ (Pitch::frequencyToNote (0.0f), -1500.0f);
+    EXPECT_EQ (Pitch::frequencyToNote (-5.0f), -1500.0f);
+    EXPECT_EQ (Pitch::noteToFrequency (-1500.0f), 0.0f);
+    EXPECT_EQ (Pitch::noteToFrequency (5000.0f), Pitch::noteToFrequency (1499.0f));
+    EXPECT_TRUE (std::isfinite (Pitch::noteToFrequency (1499.0f)));
 }
 
 TEST_F (KernelFixture, ConstructionLeavesEveryHostParameterAtItsDefaultAndSlotsForTheDisplays)
@@ -153,7 +154,7 @@ TEST_F (KernelFixture, VoiceModulationDoesNotPileUpWhileTheKnobRests)
     // A voice adds an LFO of ±depth (note units) into its copy of the cutoff every call; the
     // knob never moves. The copy must restart from the knob's value each call.
     prepare (44100.0);
-    const float base = DSPKernel::frequencyToNote (3500.0f);
+    const float base = Pitch::frequencyToNote (3500.0f);
     const float depth = 12.0f;
     double phase = 0.0, sumOfMeans = 0.0;
     float lowest = 1.0e9f, highest = -1.0e9f;

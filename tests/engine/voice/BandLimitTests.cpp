@@ -1,5 +1,6 @@
 #include "benchmarks/EngineScenarios.h"
 #include "engine/kernel/DSPKernel.h"
+#include "foundation/PitchAndLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ double loudestNonHarmonicDb (double rate, int note)
     x.resize (size);
     const auto magnitude = spectrum (x);
 
-    const double f0 = DSPKernel::noteToFrequency ((float) note);
+    const double f0 = Pitch::noteToFrequency ((float) note);
     const double binHz = rate / (double) size;
     const auto fundamental = (std::size_t) std::lround (f0 / binHz);
     double reference = 0.0;

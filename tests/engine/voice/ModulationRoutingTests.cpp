@@ -2,10 +2,12 @@
 #include "VoiceRig.h"
 
 #include "engine/voice/ModulationSlot.h"
+#include "foundation/PitchAndLevel.h"
 #include "parameters/ModulationDestinationTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -929,7 +931,9 @@ TEST (ModulationMath, AHeldBlockIsOneWhereverItsOddFrameLies)
 TEST (ModulationMath, AKeptConversionFollowsTheNoteItConverts)
 {
     // Held notes that come and go, and a block that moves in between: each block converts to
-    // what a conversion without a memory gives, bit for bit.
+    // what a conversion without a memory gives, bit for bit. A held block leaves its note and
+    // Hz kept (the shortcut ran: the next block holding that note converts nothing); a moving
+    // one leaves the memory as it was.
     ModulationMath::KeptConversion kept;
     const std::vector<std::vector<float>> blocks = {
         std::vector<float> (64, 60.0f), std::vector<float> (64, 60.0f), std::vector<float> (64, 72.5f),
@@ -942,6 +946,19 @@ TEST (ModulationMath, AKeptConversionFollowsTheNoteItConverts)
         ModulationMath::notesToFrequencies (withMemory.data(), withMemory.size(), kept);
         ModulationMath::notesToFrequencies (without.data(), without.size());
         EXPECT_EQ (std::memcmp (withMemory.data(), without.data(), without.size() * sizeof (float)), 0) << "block " << b;
+        const bool held = std::all_of (blocks[b].begin(), blocks[b].end(), [&] (float x) {
+            return std::memcmp (&x, blocks[b].data(), sizeof x) == 0;
+        });
+        if (held)
+        {
+            EXPECT_TRUE (kept.valid) << "block " << b;
+            EXPECT_EQ (std::memcmp (&kept.note, blocks[b].data(), sizeof (float)), 0) << "block " << b;
+            EXPECT_EQ (std::memcmp (&kept.hz, without.data(), sizeof (float)), 0) << "block " << b;
+        }
+        else
+        {
+            EXPECT_EQ (kept.note, 60.0f) << "block " << b; // the block before it held 60
+        }
     }
 }
 
@@ -993,7 +1010,7 @@ TEST (ModulationMath, OneNoteConvertsAsABlockConvertsIt)
             ModulationMath::notesToFrequencies (block.data(), block.size());
             for (std::size_t i = 0; i < notes.size(); ++i)
             {
-                const float one = ModulationMath::noteToFrequency (notes[i]);
+                const float one = Pitch::noteToFrequencyOfBlocks (notes[i]);
                 EXPECT_EQ (std::memcmp (&one, &block[shift + i], sizeof (float)), 0)
                     << hwy::TargetName (build) << ", note " << notes[i] << " at " << shift + i << ": " << one
                     << " against " << block[shift + i];
