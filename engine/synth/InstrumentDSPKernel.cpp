@@ -1,1 +1,1 @@
-#include "engine/kernel/InstrumentDSPKernel.h"
+#include "engine/synth/InstrumentDSPKernel.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/LinearSmoother.h"
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/Parameter.h"
 #include "parameters/VornakAnalogParameterList.h"
