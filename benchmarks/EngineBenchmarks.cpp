@@ -1,4 +1,4 @@
-#include "EngineScenarios.h"
+#include "testing/EngineScenarios.h"
 #include "parameters/ModulationDestinationTable.h"
 
 #include <benchmark/benchmark.h>

@@ -54,7 +54,7 @@ void Editor::sizeWindow()
 
     // Every editor sizes its own controls from the default height, also when it reopens at the
     // size its processor remembers.
-    layoutMetrics.writeDefaultSize (defaultHeight, (int) design->pages.size(), *processor);
+    layoutMetrics.writeDefaultSize (defaultHeight, (int) design->pages.size(), processor->hasKeyboard());
 
     if (processor->hasSavedEditorSize)
     {

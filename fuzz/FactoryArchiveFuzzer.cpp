@@ -1,11 +1,13 @@
 // The factory archive as the preset manager meets it at start-up: a manager made over the
 // bytes walks the archive (packs, every preset's categories, pack information and pictures) and
-// loads the starting sound into the processor. Damaged archives list less, never crash. (Loading
-// a preset's values is the preset-file target's business.)
+// loads the starting sound into the processor, and the browser decodes the packs' pictures.
+// Damaged archives list less, never crash. (Loading a preset's values is the preset-file
+// target's business.)
 #include "FuzzSupport.h"
 
 #include "PexisBinaryData.h"
 
+#include "editor/browser/PackImage.h"
 #include "presets/PexisPresetParser.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetParser.h"
@@ -29,5 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     PresetManager manager ("pexset", data, size, "Bass Sequence", std::make_unique<PexisPresetParser>());
     manager.initialise (&processor, &processor.getKernel(), defaultState);
+    // Decoded as the browser does, but not kept: the process-wide table of shown pictures
+    // would grow with every input.
+    for (const auto& directory : manager.directories)
+        if (! directory->picture.isEmpty())
+            PackImage::decode (directory->picture.getData(), directory->picture.getSize(), directory->name);
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "presets/PresetObject.h"
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_core/juce_core.h>
 
 #include <vector>
 
@@ -49,7 +49,13 @@ public:
     void removePresets (std::vector<Preset*> leaving);
 
     PackInfo packInfo;
-    juce::Image image;
+
+    /** The bytes of the directory's picture (a pack's "packImage.png", the USER picture), or
+        none: the browser decodes them where it shows them. `pictureKey` names bytes that stay the
+        same for as long as the process runs, the module's own, so that every instance shows them
+        decoded once; other bytes (a test's, a fuzzer's) have none. */
+    juce::MemoryBlock picture;
+    juce::String pictureKey;
     std::vector<Preset*> presets;
 };
 

@@ -9,7 +9,6 @@
 //   PresetManagerCategoryScan.cpp  the background task that reads user presets' categories
 
 #include "presets/PresetManager.h"
-#include "presets/PackImage.h"
 #include "presets/UnicodeCase.h"
 
 #include "PexisBinaryData.h"
@@ -100,12 +99,10 @@ void PresetManager::initialise (PresetManagerDelegate* delegateIn, DSPKernel* ke
     userDirectory->packInfo.packName = "User Presets";
     userDirectory->packInfo.packDescription = "Your own amazing presets!";
 
-    userDirectory->image = PackImage::shared ("USER_png", []
-    {
-        int imageSize = 0;
-        const auto* imageData = PexisBinaryData::getNamedResource ("USER_png", imageSize);
-        return PackImage::decode (imageData, (size_t) juce::jmax (0, imageSize), "User Presets");
-    });
+    int pictureSize = 0;
+    const auto* pictureData = PexisBinaryData::getNamedResource ("USER_png", pictureSize);
+    userDirectory->picture.replaceAll (pictureData, (size_t) juce::jmax (0, pictureSize));
+    userDirectory->pictureKey = "USER_png";
 
     // Only a factory preset is the starting sound: a user file of the same name (in any case)
     // must not replace it at every fresh start.

@@ -2,7 +2,6 @@
 // its presets listed from the pack's category index, or read where the index does not name them.
 
 #include "presets/PresetManager.h"
-#include "presets/PackImage.h"
 #include "presets/SafeXml.h"
 #include "presets/UnicodeCase.h"
 
@@ -73,19 +72,12 @@ void PresetManager::loadFactoryArchive()
         }
         else if (entryName.contains ("packImage.png"))
         {
-            auto decode = [this, index, &pack = *lastDirectory]
-            {
-                juce::MemoryBlock data;
-                return inflateArchiveEntry (index, data) ? PackImage::decode (data.getData(), data.getSize(), pack.name)
-                                                         : juce::Image();
-            };
-
             // The module's own archive is the same bytes for as long as the process runs, so
-            // its pictures are decoded once for every instance; other bytes (a test's, a
-            // fuzzer's) are decoded for this manager alone.
-            lastDirectory->image = isModuleArchive
-                                       ? PackImage::shared ("Presets.zip/" + entryName, decode)
-                                       : decode();
+            // its pictures are decoded once for every instance.
+            if (! inflateArchiveEntry (index, lastDirectory->picture))
+                lastDirectory->picture.reset();
+            else if (isModuleArchive)
+                lastDirectory->pictureKey = "Presets.zip/" + entryName;
         }
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/InstrumentProcessorDelegate.h"
+#include "ui/keyboard/InstrumentProcessorDelegate.h"
 #include "processor/PluginProcessor.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "processor/PexisProcessor.h"
 
 #include "PexisBinaryData.h"
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "presets/PexisPresetParser.h"
 #include "presets/PresetManager.h"
 

@@ -2,8 +2,9 @@
 
 #include "engine/kernel/DSPKernel.h"
 #include "presets/PresetManager.h"
-#include "processor/ChangeGesture.h"
-#include "processor/HostGestureGate.h"
+#include "ui/host/ChangeGesture.h"
+#include "ui/host/ControlHost.h"
+#include "ui/host/HostGestureGate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -47,6 +48,7 @@ class ParameterList;
 */
 class PluginProcessor : public juce::AudioProcessor,
                         public PresetManagerDelegate,
+                        public ControlHost,
                         public juce::AudioProcessorValueTreeState::Listener,
                         private juce::AudioProcessorParameter::Listener,
                         private juce::AsyncUpdater
@@ -95,7 +97,7 @@ public:
 
     /** Message thread: a new undo step for a user edit, and whether the history holds a step to
         undo or to redo; under `stateLock` for the same reason as undo() and redo(). */
-    void beginUndoTransaction();
+    void beginUndoTransaction() override;
     bool canUndo() const;
     bool canRedo() const;
 
@@ -149,7 +151,7 @@ public:
         number, since the engine keeps its rate in single precision. */
     static bool isUsableSampleRate (double sampleRate) noexcept;
 
-    DSPKernel& getKernel() const noexcept { return *kernel; }
+    DSPKernel& getKernel() const noexcept override { return *kernel; }
     PresetManager* getPresetManager() const noexcept { return presetManager.get(); }
 
     //==============================================================================================

@@ -1,6 +1,5 @@
 #include "ui/LayoutMetrics.h"
 
-#include "processor/PluginProcessor.h"
 #include "ui/UITypeface.h"
 
 #include <algorithm>
@@ -23,11 +22,6 @@ bool LayoutMetrics::writeDefaultSize (float defaultHeight, int pageCount, bool h
     keyboardHeight = hasKeyboard ? 50.0f * unit : 0.0f;
     contentFraction = (defaultHeight - headerHeight - pageSelectorHeight - keyboardHeight) / defaultHeight;
     return true;
-}
-
-bool LayoutMetrics::writeDefaultSize (float defaultHeight, int pageCount, const PluginProcessor& processor)
-{
-    return writeDefaultSize (defaultHeight, pageCount, processor.hasKeyboard());
 }
 
 bool LayoutMetrics::writeCurrentHeight (float height)

@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class PluginProcessor;
 
 /*
     Every size in the editor scales with its window. Each editor keeps one set of layout numbers
@@ -43,7 +42,6 @@ struct LayoutMetrics
         NaN or infinite (the font's own height clamp lets NaN through), so it is refused and the
         previous metrics stay; the answer says whether anything was written. */
     bool writeDefaultSize (float defaultHeight, int pageCount, bool hasKeyboard);
-    bool writeDefaultSize (float defaultHeight, int pageCount, const PluginProcessor& processor);
 
     /** The editor's height on each layout. Zero is accepted (a component may be laid out before it
         is sized; fonts then clamp to their minimum and lines to their floors); a negative or

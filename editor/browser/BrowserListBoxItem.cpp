@@ -1,5 +1,6 @@
 #include "editor/browser/BrowserListBoxItem.h"
 
+#include "editor/browser/PackImage.h"
 #include "presets/Preset.h"
 #include "ui/LayoutMetrics.h"
 #include "ui/icons/IconPath.h"
@@ -23,9 +24,8 @@ void BrowserItemButton::paint (juce::Graphics& g)
         switch (directory.getKind())
         {
             case userDirectoryKind:
-                if (directory.image.isValid())
-                    g.drawImage (directory.image, 0, 0, getWidth(), getHeight(), 0, 0, directory.image.getWidth(),
-                                 directory.image.getHeight());
+                if (const auto picture = PackImage::of (directory); picture.isValid())
+                    g.drawImage (picture, 0, 0, getWidth(), getHeight(), 0, 0, picture.getWidth(), picture.getHeight());
                 break;
 
             case favouritesDirectoryKind:

@@ -1,4 +1,5 @@
 #include "editor/browser/PresetPackInfoView.h"
+#include "editor/browser/PackImage.h"
 #include "ui/look/Palette.h"
 
 #include "presets/PresetDirectory.h"
@@ -61,9 +62,9 @@ void PresetPackInfoView::update (const PresetDirectory* directory)
     packInfo = &directory->packInfo;
     shownDirectory = directory;
 
-    if (directory->image.isValid())
+    if (const auto picture = PackImage::of (*directory); picture.isValid())
     {
-        packImage.setImage (directory->image, juce::RectanglePlacement::centred);
+        packImage.setImage (picture, juce::RectanglePlacement::centred);
         packImage.setVisible (true);
     }
     else

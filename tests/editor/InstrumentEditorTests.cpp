@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 #include "editor/InstrumentEditor.h"
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "ui/keyboard/KeyboardView.h"
 #include "ui/keyboard/PerformanceView.h"
 

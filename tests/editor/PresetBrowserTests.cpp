@@ -1,4 +1,5 @@
 #include "PresetBrowserTestSupport.h"
+#include "editor/browser/PackImage.h"
 #include "ui/RecordingUrlLauncher.h"
 
 #include <gtest/gtest.h>
@@ -288,7 +289,7 @@ TEST (PresetBrowser, ShowPresetFollowsTheKindOfPreset)
     EXPECT_EQ (panel.descriptionLabel.getText(), "Your own amazing presets!");
     EXPECT_EQ (panel.countLabel.getText(), "2 presets");
     EXPECT_TRUE (panel.packImage.isVisible());
-    EXPECT_TRUE (panel.packImage.getImage() == library.directory ("USER")->image) << "the manager's decoded image";
+    EXPECT_TRUE (panel.packImage.getImage() == PackImage::of (*library.directory ("USER"))) << "the one decoded image";
     EXPECT_FALSE (panel.webButton.isVisible());
     for (const auto& toggle : browser.categoriesSelector->buttons)
     {

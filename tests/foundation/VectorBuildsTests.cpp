@@ -1,4 +1,4 @@
-#include "benchmarks/EngineScenarios.h"
+#include "testing/EngineScenarios.h"
 #include "engine/sources/PhaseSum.h"
 #include "foundation/VectorOps.h"
 #include "foundation/VectorRoutines.h"

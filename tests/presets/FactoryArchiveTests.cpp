@@ -2,7 +2,7 @@
 
 #include "PexisBinaryData.h"
 #include "presets/FactoryCategoryIndex.h"
-#include "presets/PackImage.h"
+#include "editor/browser/PackImage.h"
 #include "presets/PexisPresetParser.h"
 
 #include <algorithm>
@@ -270,8 +270,8 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
     const auto user = std::find_if (manager.directories.begin(), manager.directories.end(),
                                     [] (const auto& d) { return d->getKind() == userDirectoryKind; });
     ASSERT_NE (user, manager.directories.end());
-    EXPECT_EQ ((*user)->image.getWidth(), 480);
-    EXPECT_EQ ((*user)->image.getHeight(), 480);
+    EXPECT_EQ (PackImage::of (**user).getWidth(), 480);
+    EXPECT_EQ (PackImage::of (**user).getHeight(), 480);
 
     EXPECT_EQ (manager.getLoadedPresetName(), "BASS SEQUENCE");
     ASSERT_EQ (delegate.applied.size(), 1u);
@@ -315,8 +315,8 @@ TEST_F (ShippedArchive, EveryPacksCategoryIndexAgreesWithItsPresets)
 }
 
 // Every instance shows the same decoded pictures (the USER picture and each pack's), made once
-// per process: two managers starting at once on two threads get the very same pixels, which
-// stay whole for the one left when the other goes.
+// per process: two instances starting and showing their pictures at once on two threads get the
+// very same pixels, which stay whole for the one left when the other goes.
 TEST_F (ShippedArchive, InstancesOnTwoThreadsSharePicturesDecodedOnce)
 {
     struct Instance
@@ -330,24 +330,29 @@ TEST_F (ShippedArchive, InstancesOnTwoThreadsSharePicturesDecodedOnce)
         {
             std::map<juce::String, juce::Image> byDirectory;
             for (const auto& directory : manager->directories)
-                if (directory->image.isValid())
-                    byDirectory[directory->name] = directory->image;
+                if (const auto picture = PackImage::of (*directory); picture.isValid())
+                    byDirectory[directory->name] = picture;
             return byDirectory;
         }
+
+        std::map<juce::String, juce::Image> shown;
     };
 
     Instance first, second;
     std::vector<std::thread> starts;
     for (auto* instance : { &first, &second })
         starts.emplace_back ([instance]
-                             { instance->manager->initialise (&instance->delegate, nullptr, makeDefaultState (instance->delegate.parameters)); });
+                             {
+                                 instance->manager->initialise (&instance->delegate, nullptr, makeDefaultState (instance->delegate.parameters));
+                                 instance->shown = instance->pictures();
+                             });
     for (auto& thread : starts)
         thread.join();
 
-    const auto pictures = second.pictures();
+    const auto& pictures = second.shown;
     ASSERT_EQ (pictures.size(), first.manager->directories.size() - 2) << "USER and every pack, not ALL or FAVOURITES";
-    ASSERT_EQ (first.pictures().size(), pictures.size());
-    for (const auto& [name, picture] : first.pictures())
+    ASSERT_EQ (first.shown.size(), pictures.size());
+    for (const auto& [name, picture] : first.shown)
         EXPECT_EQ (picture.getPixelData(), pictures.at (name).getPixelData()) << name << " decoded twice";
 
     // Decoded again from the module's bytes, apart from the table: the pixels the second

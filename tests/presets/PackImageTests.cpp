@@ -1,4 +1,4 @@
-#include "presets/PackImage.h"
+#include "editor/browser/PackImage.h"
 
 #include "PexisBinaryData.h"
 

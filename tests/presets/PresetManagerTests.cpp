@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 
+#include "editor/browser/PackImage.h"
 #include "presets/PexisPresetParser.h"
 
 #include <gtest/gtest.h>
@@ -150,8 +151,8 @@ TEST_F (PresetManagerTest, WalkBuildsDirectoriesPresetsAndLoadsTheDefault)
     EXPECT_EQ (z->packInfo.packName, "Zed");
     EXPECT_TRUE (z->packInfo.isVornakPack);
     EXPECT_EQ (z->packInfo.webURL.toString (false), "https://example.com/z");
-    EXPECT_EQ (z->image.getWidth(), 4);
-    EXPECT_FALSE (directory ("BANK A")->image.isValid());
+    EXPECT_EQ (PackImage::of (*z).getWidth(), 4);
+    EXPECT_FALSE (PackImage::of (*directory ("BANK A")).isValid());
 
     auto* user = directory ("USER");
     EXPECT_EQ (user->packInfo.packName, "User Presets");
@@ -191,9 +192,9 @@ TEST_F (PresetManagerTest, ADamagedPackPictureLeavesThePackListedWithoutIt)
 
     auto* mpe = directory ("MPE");
     ASSERT_NE (mpe, nullptr);
-    EXPECT_FALSE (mpe->image.isValid());
+    EXPECT_FALSE (PackImage::of (*mpe).isValid());
     EXPECT_EQ (namesOf (mpe->presets), (std::vector<juce::String> { "SLIDE LEAD" }));
-    EXPECT_EQ (directory ("Z")->image.getWidth(), 4) << "the other pack keeps its picture";
+    EXPECT_EQ (PackImage::of (*directory ("Z")).getWidth(), 4) << "the other pack keeps its picture";
     int pictureLines = 0;
     for (const auto& line : log.lines)
         pictureLines += line.startsWith ("The picture of pack \"MPE\" could not be read (") ? 1 : 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "processor/InstrumentProcessor.h"
 #include "processor/PexisProcessor.h"
 

@@ -152,7 +152,7 @@ TEST_F (LayoutMetricsTest, TheProductProcessorReservesTheKeyboardStrip)
 {
     PexisProcessor processor;
     ASSERT_TRUE (processor.hasKeyboard());
-    ASSERT_TRUE (metrics.writeDefaultSize (590.0f, 6, processor));
+    ASSERT_TRUE (metrics.writeDefaultSize (590.0f, 6, processor.hasKeyboard()));
     EXPECT_NEAR (metrics.contentFraction, 250.0f / 360.0f, 1e-6f);
     EXPECT_NEAR (metrics.keyboardHeight, 50.0f * 590.0f / 360.0f, 1e-4f);
 }

@@ -2,7 +2,7 @@
 """Writes the "chord changes" story as a standard MIDI file for pexis_render.
 
 20 chords of 12 notes at velocity 100, a new chord every 1.5 s, each held for 1.25 s, at 120 BPM.
-The chords are the ones the engine benchmark plays (benchmarks/EngineScenarios.h): the 12-note
+The chords are the ones the engine benchmark plays (testing/EngineScenarios.h): the 12-note
 chord moved by 0, +5, -3, +2 semitones in turn. Render 31.5 s of it, e.g.
 
     python3 tools/render/make_chord_changes_midi.py out/chord-changes.mid

@@ -1,12 +1,12 @@
 #include "ui/controls/EngineOutputSlot.h"
 
 #include "engine/kernel/DSPKernel.h"
-#include "processor/PluginProcessor.h"
+#include "ui/host/ControlHost.h"
 
 DSPKernel* EngineOutputSlot::findKernel (juce::AudioProcessorValueTreeState& state)
 {
-    auto* processor = dynamic_cast<PluginProcessor*> (&state.processor);
-    return processor != nullptr ? &processor->getKernel() : nullptr;
+    auto* host = ControlHost::of (state.processor);
+    return host != nullptr ? &host->getKernel() : nullptr;
 }
 
 EngineOutputSlot EngineOutputSlot::find (juce::AudioProcessorValueTreeState& state, int index)

@@ -2,7 +2,6 @@
 
 #include "parameters/Parameter.h"
 #include "parameters/ParameterBase.h"
-#include "processor/PluginProcessor.h"
 #include "ui/LayoutMetrics.h"
 
 #include <algorithm>
@@ -37,28 +36,6 @@ std::string makeDisplayName (const std::string& id)
         spaced += id[i];
     }
     return upperCased (spaced);
-}
-
-float readPlainValue (const juce::RangedAudioParameter& hostParameter)
-{
-    return hostParameter.convertFrom0to1 (hostParameter.getValue());
-}
-
-void beginUndoTransaction (juce::AudioProcessorValueTreeState* treeState)
-{
-    if (treeState == nullptr)
-        return;
-
-    if (auto* processor = dynamic_cast<PluginProcessor*> (&treeState->processor))
-        processor->beginUndoTransaction();
-    else if (treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
-}
-
-void writePlainValue (juce::RangedAudioParameter& hostParameter, float v)
-{
-    ChangeGesture gesture;
-    gesture.write (hostParameter, v);
 }
 
 //==================================================================================================

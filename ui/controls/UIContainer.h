@@ -1,6 +1,7 @@
 #pragma once
 
-#include "processor/ChangeGesture.h"
+#include "ui/host/ChangeGesture.h"
+#include "ui/host/PlainValues.h"
 #include "ui/look/Palette.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -76,21 +77,6 @@ public:
     virtual ~UIContainerDelegate() = default;
     virtual void showControlEditor (std::vector<ControlEditorItem> items) = 0;
 };
-
-/** A user edit that is one whole action (a click, a typed value): ChangeGesture::write in a
-    gesture of its own, so the host hears begin, the change, end, and nothing at all when the
-    parameter holds the value already. A drag writes through a ChangeGesture it holds from press
-    to release instead. Message thread. */
-void writePlainValue (juce::RangedAudioParameter& hostParameter, float v);
-
-/** The plain value a host parameter holds now. Any thread. */
-float readPlainValue (const juce::RangedAudioParameter& hostParameter);
-
-/** Opens a new undo transaction for a user edit. With one of our processors behind the tree
-    state it goes through PluginProcessor::beginUndoTransaction(), under the lock a host restoring
-    a state on a thread of its own holds while it clears the same history; any other processor's
-    tree state (a test fixture) has its undo manager used directly. Message thread. */
-void beginUndoTransaction (juce::AudioProcessorValueTreeState* treeState);
 
 //==================================================================================================
 class UIContainer : public juce::Component

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/InstrumentProcessorDelegate.h"
+#include "ui/keyboard/InstrumentProcessorDelegate.h"
 #include "ui/keyboard/KeyboardView.h"
 #include "ui/keyboard/WheelView.h"
 

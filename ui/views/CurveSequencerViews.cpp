@@ -2,7 +2,7 @@
 
 #include "parameters/Parameter.h"
 #include "ui/LayoutMetrics.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/host/PlainValues.h"
 
 #include <cmath>
 

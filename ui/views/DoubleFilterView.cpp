@@ -3,7 +3,7 @@
 #include "foundation/PitchAndLevel.h"
 #include "parameters/Parameter.h"
 #include "ui/LayoutMetrics.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/host/PlainValues.h"
 #include "ui/views/FilterView.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/BiquadFilter.h"
-#include "processor/ChangeGesture.h"
+#include "ui/host/ChangeGesture.h"
 #include "ui/controls/EngineOutputSlot.h"
 #include "ui/controls/OnOffContainer.h"
 #include "ui/views/ParameterAxis.h"

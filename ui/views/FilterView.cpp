@@ -3,7 +3,7 @@
 #include "engine/dsp/BiquadFilter.h"
 #include "foundation/PitchAndLevel.h"
 #include "ui/LayoutMetrics.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/host/PlainValues.h"
 
 #include <cmath>
 #include <complex>

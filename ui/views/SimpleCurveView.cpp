@@ -1,7 +1,7 @@
 #include "ui/views/SimpleCurveView.h"
 
 #include "ui/LayoutMetrics.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/host/PlainValues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ui/views/TablePositionPad.h"
 
-#include "ui/controls/UIContainer.h"
+#include "ui/host/PlainValues.h"
 
 namespace TablePositionPad
 {

@@ -1,7 +1,7 @@
 #include "ui/views/WaveshaperWindow.h"
 
 #include "ui/LayoutMetrics.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/host/PlainValues.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ChangeGesture.h"
+#include "ui/host/ChangeGesture.h"
 #include "ui/controls/EngineOutputSlot.h"
 #include "ui/views/ParameterAxis.h"
 #include "ui/views/UIView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <cmath>

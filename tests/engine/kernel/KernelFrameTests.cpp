@@ -2,7 +2,7 @@
 
 #include "foundation/LinearSmoother.h"
 #include "foundation/PitchAndLevel.h"
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/Parameter.h"
 #include "parameters/VornakAnalogParameterList.h"

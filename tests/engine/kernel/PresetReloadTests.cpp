@@ -1,4 +1,4 @@
-#include "benchmarks/EngineScenarios.h"
+#include "testing/EngineScenarios.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "parameters/VornakAnalogParameterList.h"
 #include "presets/PresetManager.h"
 #include "processor/PexisProcessor.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "tests/processor/AllocationCounter.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 
 // How note starts come out of host blocks of any size is tested through processBlock
 // (tests/processor/NoteStartTests.cpp); this is the engine's half on its own.

@@ -1,4 +1,4 @@
-#include "benchmarks/EngineScenarios.h"
+#include "testing/EngineScenarios.h"
 #include "engine/kernel/DSPKernel.h"
 #include "foundation/PitchAndLevel.h"
 

@@ -1,5 +1,5 @@
 #include "engine/voice/PolyAnalog.h"
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/VornakAnalogParameterList.h"
 #include "tests/processor/AllocationCounter.h"

@@ -1,4 +1,4 @@
-#include "benchmarks/EngineScenarios.h"
+#include "testing/EngineScenarios.h"
 #include "parameters/ModulationDestinationTable.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "benchmarks/EngineScenarios.h"
+#include "testing/EngineScenarios.h"
 #include "tests/engine/voice/VoiceRig.h"
 
 #include <gtest/gtest.h>

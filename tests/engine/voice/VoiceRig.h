@@ -4,7 +4,7 @@
 #include "engine/kernel/ParameterBufferList.h"
 #include "engine/voice/PolyAnalog.h"
 #include "foundation/RandomGenerator.h"
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "parameters/ModulationDestinationTable.h"
 #include "parameters/VornakAnalogParameterList.h"
 

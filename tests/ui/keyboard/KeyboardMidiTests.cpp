@@ -1,4 +1,4 @@
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "processor/PexisProcessor.h"
 #include "ui/GuiTestHarness.h"
 #include "ui/keyboard/KeyboardMidi.h"

@@ -1,7 +1,7 @@
 #include "ui/views/dynamics/CompressorWindow.h"
 
 #include "ui/LayoutMetrics.h"
-#include "ui/controls/UIContainer.h"
+#include "ui/host/PlainValues.h"
 #include "ui/views/dynamics/DynamicsScale.h"
 
 #include <cmath>

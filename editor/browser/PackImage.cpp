@@ -1,4 +1,6 @@
-#include "presets/PackImage.h"
+#include "editor/browser/PackImage.h"
+
+#include "presets/PresetDirectory.h"
 
 #include <png.h>
 
@@ -91,4 +93,17 @@ juce::Image PackImage::shared (const juce::String& key, const std::function<juce
 
     const std::lock_guard<std::mutex> lock (tableLock);
     return table.emplace (key, std::move (decoded)).first->second;
+}
+
+juce::Image PackImage::of (const PresetDirectory& directory)
+{
+    const auto& bytes = directory.picture;
+    if (bytes.isEmpty())
+        return {};
+
+    const auto key = directory.pictureKey.isNotEmpty()
+                         ? directory.pictureKey
+                         : "bytes/" + juce::String::toHexString (bytes.getData(), (int) bytes.getSize(), 0);
+    return shared (key, [&]
+                   { return decode (bytes.getData(), bytes.getSize(), directory.name); });
 }

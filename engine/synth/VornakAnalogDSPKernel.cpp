@@ -1,4 +1,4 @@
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 
 #include "engine/seq/ArpStage.h"
 #include "engine/fx/Effects.h"

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <functional>
 
+class PresetDirectory;
+
 /*  A pack's picture, read from the bytes of its "packImage.png".
 
     Only PNG is read, and through libpng's own simple reader, which keeps libpng's errors to
@@ -33,4 +35,9 @@ namespace PackImage
         0.9 MB). The pixels are never written once made, so instances on any thread may draw
         them at once; the lock guards only the table, and is not held while decoding. */
     juce::Image shared (const juce::String& key, const std::function<juce::Image()>& decodeOnce);
+
+    /** A directory's picture as the browser shows it: its bytes decoded once for the process,
+        under its key when the bytes have one, else under the bytes themselves (an archive a
+        test or a fuzzer hands in); an invalid image when it has none or they are unreadable. */
+    juce::Image of (const PresetDirectory& directory);
 }

@@ -2,7 +2,7 @@
 
 #include "PexisBinaryData.h"
 #include "engine/voice/PolyAnalog.h"
-#include "engine/kernel/VornakAnalogDSPKernel.h"
+#include "engine/synth/VornakAnalogDSPKernel.h"
 #include "parameters/VornakAnalogParameterList.h"
 #include "presets/PexisPresetParser.h"
 

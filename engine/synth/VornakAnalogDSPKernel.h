@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/InstrumentDSPKernel.h"
+#include "engine/synth/InstrumentDSPKernel.h"
 #include "engine/kernel/ParameterBufferList.h"
 #include "foundation/RandomGenerator.h"
 #include "parameters/VornakAnalogParameterList.h"

@@ -1,4 +1,4 @@
-#include "processor/HostGestureGate.h"
+#include "ui/host/HostGestureGate.h"
 
 HostGestureGate* HostGestureGate::of (const juce::AudioProcessorParameter& parameter)
 {

@@ -1,6 +1,6 @@
-#include "processor/ChangeGesture.h"
+#include "ui/host/ChangeGesture.h"
 
-#include "processor/HostGestureGate.h"
+#include "ui/host/HostGestureGate.h"
 
 #include <algorithm>
 #include <cmath>

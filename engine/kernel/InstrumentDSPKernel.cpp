@@ -1,1 +1,0 @@
-#include "engine/kernel/InstrumentDSPKernel.h"

@@ -1,0 +1,1 @@
+#include "engine/synth/InstrumentDSPKernel.h"
