@@ -26,16 +26,25 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         return;
     }
 
+    // Alone, the fixed section after the chain runs in the last filter's pass (or by itself).
     const auto alone = [frames] (const SideBySideJob& job) {
-        for (const auto& stage : job.stages)
+        const std::size_t last = job.stages[1].filter != nullptr ? 1 : 0;
+        for (std::size_t k = 0; k <= last; ++k)
         {
+            const auto& stage = job.stages[k];
             if (stage.filter == nullptr)
                 break;
             saturate (job.data, 0, frames, stage.before);
-            stage.filter->process (job.data, frames, job.channel, *stage.parameters, job.gridPosition);
+            stage.filter->process (job.data, frames, job.channel, *stage.parameters, job.gridPosition,
+                                   k == last ? job.after : nullptr);
+        }
+        if (job.stages[0].filter == nullptr && job.after != nullptr && frames > 0)
+        {
+            job.after->run (job.data, frames);
+            job.after->afterRun();
         }
     };
-    if (count == 0 || jobs[0].stages[0].filter == nullptr)
+    if (count == 0 || (jobs[0].stages[0].filter == nullptr && jobs[0].after == nullptr))
     {
         for (std::size_t j = 0; j < count; ++j)
             alone (jobs[j]);
@@ -44,8 +53,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
 
     // The chains shaped as the first one is share the lanes; the rest run alone.
     const SideBySideJob& model = jobs[0];
-    const std::size_t stageCount = model.stages[1].filter != nullptr ? 2 : 1;
-    const std::size_t step = std::max<std::size_t> (model.stages[0].filter->subBlockLength, 1);
+    const std::size_t stageCount = model.stages[0].filter == nullptr ? 0 : model.stages[1].filter != nullptr ? 2 : 1;
+    const bool withAfter = model.after != nullptr;
+    const std::size_t step = stageCount > 0 ? std::max<std::size_t> (model.stages[0].filter->subBlockLength, 1) : 1;
     // Frames past the last grid point; a grid of a power of two frames (the voices' 32) is
     // counted without a division.
     const std::size_t gridMask = (step & (step - 1)) == 0 ? step - 1 : 0;
@@ -62,11 +72,13 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     std::array<std::array<Lane*, maximumSideBySide>, 2> records;
     std::array<std::array<Controls, maximumSideBySide>, 2> sources;
     std::array<float*, maximumSideBySide> data;
+    std::array<Lane*, maximumSideBySide> afterRecords;
     std::array<bool, maximumSideBySide> fitted;
     // Whether a job is shaped as the first; its channels go to lane `at` as they are found (each
     // channel looked up once), and stand only where it fits.
     const auto fits = [&] (const SideBySideJob& job, std::size_t at) {
-        if ((job.stages[1].filter != nullptr) != (stageCount == 2))
+        if ((job.stages[1].filter != nullptr) != (stageCount == 2) || (job.stages[0].filter != nullptr) != (stageCount > 0)
+            || (job.after != nullptr) != withAfter)
             return false;
         for (std::size_t k = 0; k < stageCount; ++k)
         {
@@ -94,6 +106,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             hwy::Prefetch (sources[k][used].resonance.values);
         }
         data[used] = jobs[j].data;
+        afterRecords[used] = jobs[j].after;
         lanes[used++] = &jobs[j];
     }
     if (used < 2 || frames == 0)
@@ -124,6 +137,16 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         for (std::size_t r = 0; r < rowCount; ++r)
             std::fill (rows[k].begin() + (std::ptrdiff_t) (r * stride + used),
                        rows[k].begin() + (std::ptrdiff_t) (r * stride + width), 0.0);
+    }
+    // The fixed sections after the chains: rows of their own, taken once, run over each chunk
+    // after the last stage.
+    alignas (64) std::array<double, rowCount * stride> afterRows;
+    if (withAfter)
+    {
+        for (std::size_t r = 0; r < rowCount && used < width; ++r)
+            std::fill (afterRows.begin() + (std::ptrdiff_t) (r * stride + used),
+                       afterRows.begin() + (std::ptrdiff_t) (r * stride + width), 0.0);
+        recordsToRows (afterRecords.data(), used, afterRows.data());
     }
     // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
     // which): whether it takes coefficients there, and from what; they are formed for all lanes
@@ -452,10 +475,22 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             }
             runByRun (k, live, t, m);
         }
+        if (withAfter)
+        {
+            runLanes (afterRows.data(), width, live, live, m);
+            if (! statesFinite (afterRows.data(), width))
+                for (std::size_t v = 0; v < used; ++v)
+                {
+                    double* r = afterRows.data() + v;
+                    Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
+                }
+        }
         scatter (live, t, m);
         t += m;
     }
 
     for (std::size_t k = 0; k < stageCount; ++k)
         rowsToRecords (rows[k].data(), used, records[k].data(), stageTook[k]);
+    if (withAfter)
+        rowsToRecords (afterRows.data(), used, afterRecords.data(), false);
 }
