@@ -1,30 +1,36 @@
 #include "engine/dsp/DcBlocker.h"
 
-#include "engine/dsp/BiquadFilter.h"
-
 #include <cmath>
 #include <cstring>
 
 void DcBlocker::prepare (double sampleRate) noexcept
 {
-    // Q = 1 / sqrt 2: no peak at the corner, the flattest level above it. The memory stays: a
-    // note held through a prepare (the host re-activating) goes on without the offset coming back.
-    for (auto& lane : lanes)
-        StateVariableFilter::setFixed (lane, BiquadType::highPass, cutoffHz, std::sqrt (2.0), sampleRate);
+    // The bilinear transform of s^2 / (s^2 + sqrt 2 w s + w^2), prewarped at the corner.
+    const double k = std::tan (3.141592653589793 * (double) cutoffHz / sampleRate);
+    const double q = std::sqrt (2.0);
+    const double norm = 1.0 / (1.0 + q * k + k * k);
+    for (auto& s : sections)
+    {
+        s.h = norm;
+        s.a1 = 2.0 * (k * k - 1.0) * norm;
+        s.a2 = (1.0 - q * k + k * k) * norm;
+        s.c = 2.0 + s.a1;
+        s.e = 1.0 - s.a2;
+    }
 }
 
 void DcBlocker::reset() noexcept
 {
-    for (auto& lane : lanes)
-        lane.s1 = lane.s2 = lane.p1 = lane.p2 = lane.x1 = 0.0;
+    for (auto& s : sections)
+        s.z1 = s.z2 = 0.0;
 }
 
 void DcBlocker::process (float* data, std::size_t frames, std::size_t ch) noexcept
 {
-    if (auto* lane = channel (ch); lane != nullptr && frames > 0)
+    if (auto* s = channel (ch); s != nullptr && frames > 0)
     {
-        lane->run (data, frames);
-        lane->afterRun();
+        s->run (data, frames);
+        s->afterRun();
     }
 }
 
@@ -32,15 +38,13 @@ bool DcBlocker::channelsMatch (std::size_t first, std::size_t second) const noex
 {
     if (first >= maximumChannels || second >= maximumChannels)
         return false;
-    // The memory alone: both channels share the coefficients, and what a run keeps beside the
-    // memory for a retune (a fixed section never retunes) depends on where its runs ended.
-    const auto& a = lanes[first];
-    const auto& b = lanes[second];
-    return std::memcmp (&a.s1, &b.s1, sizeof (double)) == 0 && std::memcmp (&a.s2, &b.s2, sizeof (double)) == 0;
+    const auto& a = sections[first];
+    const auto& b = sections[second];
+    return std::memcmp (&a.z1, &b.z1, sizeof (double)) == 0 && std::memcmp (&a.z2, &b.z2, sizeof (double)) == 0;
 }
 
 void DcBlocker::copyChannel (std::size_t from, std::size_t to) noexcept
 {
     if (from < maximumChannels && to < maximumChannels)
-        lanes[to] = lanes[from];
+        sections[to] = sections[from];
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/dsp/StateVariableFilter.h"
-
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 /*
@@ -15,16 +14,21 @@
     offset is taken away where it arises, voice by voice, before the amp envelope multiplies it
     into a thump.
 
-    Why 4 Hz and this shape. A maximally flat second order keeps the level above 20 Hz within
-    0.1 % (-62 dB) of what it was, while the offset falls off at 12 dB per octave below the corner:
-    an offset that the sources keep constant leaves nothing, one that a 1 Hz LFO moves keeps a
-    sixteenth of its swing. A corner higher up would take more of that wobble and bend the lowest
-    notes' level; one lower down would let a new note's offset linger longer.
+    Why 4 Hz and this shape. A maximally flat second order keeps the level from 20 Hz up within
+    0.1 % (-60 dB) of what it was, while the offset falls off at 12 dB per octave below the corner:
+    an offset the sources hold leaves nothing, one a 1 Hz LFO moves keeps a sixteenth of its swing.
+    A corner higher up would take more of that wobble and bend the lowest notes' level; one lower
+    down would let a new note's offset linger longer.
 
-    It runs as a fixed section of the voice's filter (StateVariableFilter::Lane, in double): the same
-    steps, alone or side by side with the other voices' in vector lanes, so a voice comes out bit for
-    bit the same either way. Its coefficients depend only on the sample rate; `reset` clears the
-    memory. A memory that a non-finite input has poisoned is cleared at the end of that run.
+    Why this form. Transposed direct form in double: nine operations a frame and a recursion of
+    two, so that it hides in the latency of the filter whose pass it shares (a voice alone) and
+    costs the voices' lanes little. Double, because its poles lie within 1e-4 of 1 at 192 kHz:
+    its memories' rounding, amplified by some 1e8 there, stays below -150 dB, and a held offset
+    cancels to the last bit. The same steps run alone (`Section::step`) and in vector lanes
+    (`Lanes`), so a voice comes out bit for bit the same either way.
+
+    Its coefficients depend only on the sample rate; `reset` clears the memory, `prepare` keeps it.
+    A memory that a non-finite input has poisoned is cleared at the end of that run.
 */
 class DcBlocker
 {
@@ -32,12 +36,49 @@ public:
     static constexpr float cutoffHz = 4.0f;
     static constexpr std::size_t maximumChannels = 2;
 
-    // Coefficients for the rate; the memory is kept (a fresh blocker's is clear).
+    /*
+        One channel: its coefficients and memory. The transposed direct form of
+        h (1 - z^-1)^2 / (1 + a1 z^-1 + a2 z^-2), its memories' update written from the memories
+        rather than from the output (c = 2 + a1, e = 1 - a2): each memory then waits for a
+        multiply and a subtraction only, not for the output first.
+    */
+    struct Section
+    {
+        double h = 0.0, a1 = 0.0, a2 = 0.0, c = 0.0, e = 0.0;
+        double z1 = 0.0, z2 = 0.0;
+
+        float step (float input) noexcept
+        {
+            const double x = input;
+            const double bx = h * x;
+            const double y = bx + z1;
+            const double next1 = (z2 - c * bx) - a1 * z1;
+            z2 = e * bx - a2 * z1;
+            z1 = next1;
+            return (float) y;
+        }
+        void run (float* data, std::size_t n) noexcept
+        {
+            Section s = *this; // in a local: a member's memory would be stored every frame
+            for (std::size_t i = 0; i < n; ++i)
+                data[i] = s.step (data[i]);
+            z1 = s.z1;
+            z2 = s.z2;
+        }
+        void afterRun() noexcept
+        {
+            if (! (std::isfinite (z1) && std::isfinite (z2)))
+                z1 = z2 = 0.0;
+        }
+    };
+
+    // Coefficients for the rate; the memory is kept (a fresh blocker's is clear): a note held
+    // through a prepare (the host re-activating) goes on without its offset coming back.
     void prepare (double sampleRate) noexcept;
     void reset() noexcept;
 
     // The channel's section, or null for a channel beyond the two.
-    StateVariableFilter::Lane* channel (std::size_t ch) noexcept { return ch < maximumChannels ? &lanes[ch] : nullptr; }
+    Section* channel (std::size_t ch) noexcept { return ch < maximumChannels ? &sections[ch] : nullptr; }
 
     // Filters one channel's frames in place (a channel beyond the two is left as it is).
     void process (float* data, std::size_t frames, std::size_t ch) noexcept;
@@ -46,6 +87,31 @@ public:
     bool channelsMatch (std::size_t first, std::size_t second) const noexcept;
     void copyChannel (std::size_t from, std::size_t to) noexcept;
 
+    /*
+        Many sections side by side, one per vector lane, over the chunks of one call: the sections
+        are read as it starts and written back (a poisoned memory cleared) as it ends. `run` takes
+        n frames of `width` lanes (a multiple of 4, at most maximumLanes) frame by frame in
+        `work`, in place; the lanes past the `used` sections run on zeros. Each lane comes out bit
+        for bit as its section's `run`.
+    */
+    static constexpr std::size_t maximumLanes = 16;
+    class Lanes
+    {
+    public:
+        Lanes (Section* const* sections, std::size_t used, std::size_t width) noexcept;
+        ~Lanes();
+        void run (float* work, std::size_t n) noexcept;
+
+        Lanes (const Lanes&) = delete;
+        Lanes& operator= (const Lanes&) = delete;
+
+    private:
+        static constexpr std::size_t rowCount = 7; // h, a1, a2, c, e, z1, z2
+        alignas (64) std::array<double, rowCount * maximumLanes> rows {};
+        Section* const* sections;
+        std::size_t used, width;
+    };
+
 private:
-    std::array<StateVariableFilter::Lane, maximumChannels> lanes {};
+    std::array<Section, maximumChannels> sections {};
 };

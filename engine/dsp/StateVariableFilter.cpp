@@ -101,7 +101,7 @@ void StateVariableFilter::beginRun (Channel& c, std::size_t t, const BiquadFilte
 }
 
 void StateVariableFilter::process (float* data, std::size_t frames, std::size_t channel,
-                                   const BiquadFilterParameters& p, std::uint64_t gridPosition, Lane* after) noexcept
+                                   const BiquadFilterParameters& p, std::uint64_t gridPosition, DcBlocker::Section* after) noexcept
 {
     Channel* c = channelState (channel);
     if (c == nullptr)
@@ -116,13 +116,6 @@ void StateVariableFilter::process (float* data, std::size_t frames, std::size_t 
             after->afterRun();
         t += n;
     }
-}
-
-void StateVariableFilter::setFixed (Lane& lane, std::int32_t type, float cutoff, double k, double sampleRate) noexcept
-{
-    using namespace StateVariableLanes;
-    const auto g = (double) tangent (angleOf (cutoff, (double) (float) sampleRate));
-    setCoefficients (lane, g, k, mixOf (type, k));
 }
 
 void StateVariableFilter::Lane::run (float* data, std::size_t n) noexcept
@@ -145,14 +138,16 @@ namespace
 using Lane = StateVariableFilter::Lane;
 
 // Up to three recursions in one pass, each in a local copy (the compiler keeps a member's
-// states in memory): a beside b, and c on b's output. Their chains do not meet, so each hides
-// the others' latency. The last frame goes through `run`, which keeps what a retune reads.
+// states in memory): a beside b, and the DC blocker c on b's output. Their chains do not meet,
+// so each hides the others' latency. The filters' last frame goes through `run`, which keeps
+// what a retune reads.
 template <bool withA, bool withC>
-void runTogether (Lane* a, float* dataA, Lane& b, Lane* c, float* dataB, std::size_t n) noexcept
+void runTogether (Lane* a, float* dataA, Lane& b, DcBlocker::Section* c, float* dataB, std::size_t n) noexcept
 {
     if (n == 0)
         return;
-    Lane la = withA ? *a : Lane {}, lb = b, lc = withC ? *c : Lane {};
+    Lane la = withA ? *a : Lane {}, lb = b;
+    DcBlocker::Section lc = withC ? *c : DcBlocker::Section {};
     for (std::size_t i = 0; i + 1 < n; ++i)
     {
         if constexpr (withA)
@@ -171,14 +166,14 @@ void runTogether (Lane* a, float* dataA, Lane& b, Lane* c, float* dataB, std::si
     b.run (dataB + n - 1, 1);
     if constexpr (withC)
     {
-        c->s1 = lc.s1;
-        c->s2 = lc.s2;
-        c->run (dataB + n - 1, 1);
+        dataB[n - 1] = lc.step (dataB[n - 1]);
+        *c = lc;
     }
 }
 } // namespace
 
-void StateVariableFilter::Lane::runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n, Lane* after) noexcept
+void StateVariableFilter::Lane::runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n,
+                                               DcBlocker::Section* after) noexcept
 {
     if (after != nullptr)
         runTogether<true, true> (&a, dataA, b, after, dataB, n);
@@ -186,7 +181,7 @@ void StateVariableFilter::Lane::runSideBySide (Lane& a, float* dataA, Lane& b, f
         runTogether<true, false> (&a, dataA, b, nullptr, dataB, n);
 }
 
-void StateVariableFilter::Lane::runThen (Lane& b, Lane* after, float* data, std::size_t n) noexcept
+void StateVariableFilter::Lane::runThen (Lane& b, DcBlocker::Section* after, float* data, std::size_t n) noexcept
 {
     if (after != nullptr)
         runTogether<false, true> (nullptr, nullptr, b, after, data, n);

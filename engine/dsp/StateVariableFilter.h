@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/DcBlocker.h"
 #include "engine/dsp/ProcessBlock.h"
 
 #include <algorithm>
@@ -69,12 +70,12 @@ public:
     /*
         Filters one channel's `frames` in place. `gridPosition` counts the frames from the grid's
         anchor to data[0]; coefficients are taken where it is a multiple of the sub-block length.
-        A channel at or beyond the prepared count is left unchanged. A fixed section given as
-        `after` (the voice's DC blocker) takes the output frame by frame in the same pass: its
-        recursion hides in the filter's latency rather than costing a pass of its own.
+        A channel at or beyond the prepared count is left unchanged. A DC blocker's section given
+        as `after` takes the output frame by frame in the same pass: its recursion hides in the
+        filter's latency rather than costing a pass of its own.
     */
     void process (float* data, std::size_t frames, std::size_t channel, const BiquadFilterParameters& parameters,
-                  std::uint64_t gridPosition, Lane* after = nullptr) noexcept;
+                  std::uint64_t gridPosition, DcBlocker::Section* after = nullptr) noexcept;
 
     /*
         `first` then `second` over one channel's data, with between (data, n) applied to each run
@@ -86,7 +87,7 @@ public:
     static void processInSeries (StateVariableFilter& first, const BiquadFilterParameters& firstParameters,
                                  StateVariableFilter& second, const BiquadFilterParameters& secondParameters,
                                  float* data, std::size_t frames, std::size_t channel, std::uint64_t gridPosition,
-                                 Between&& between, Lane* after = nullptr);
+                                 Between&& between, DcBlocker::Section* after = nullptr);
 
     /*
         Several voices' filter chains at once, one voice per vector lane. A chain is one or two
@@ -116,9 +117,9 @@ public:
         std::size_t channel = 0;
         std::uint64_t gridPosition = 0;
         std::array<SideBySideStage, 2> stages {};
-        // A fixed section after the chain (the voice's DC blocker), or null: coefficients of its
-        // own, no grid, no controls. A job of no filter stages with one runs in the lanes too.
-        Lane* after = nullptr;
+        // The voice's DC blocker after the chain, or null. A job of no filter stages with one
+        // runs in the lanes too.
+        DcBlocker::Section* after = nullptr;
     };
     static constexpr std::size_t maximumSideBySide = 16;
     static void processSideBySide (const SideBySideJob* jobs, std::size_t count, std::size_t frames) noexcept;
@@ -157,10 +158,6 @@ public:
     // the same on every processor and in every vector build.
     static float tangent (float angle) noexcept;
 
-    // A section of the given type held at one cutoff (Hz, outside the filter's limits, which
-    // serve a moving cutoff) and 1 / Q = k, formed as a grid point forms its coefficients.
-    static void setFixed (Lane& lane, std::int32_t type, float cutoff, double k, double sampleRate) noexcept;
-
     // The two integrator states of a channel (for tests); zeros for a channel not prepared.
     double getMemory (std::size_t channel, int which) const noexcept;
 
@@ -197,9 +194,10 @@ public:
 
         void run (float* data, std::size_t n) noexcept;
         // a over dataA beside b over dataB; `after` (or none) takes b's output frame by frame.
-        static void runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n, Lane* after = nullptr) noexcept;
+        static void runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n,
+                                   DcBlocker::Section* after = nullptr) noexcept;
         // b, then `after` (or none) on its output frame by frame, as two runs would make it.
-        static void runThen (Lane& b, Lane* after, float* data, std::size_t n) noexcept;
+        static void runThen (Lane& b, DcBlocker::Section* after, float* data, std::size_t n) noexcept;
         // Clears a memory that a non-finite input has poisoned.
         void afterRun() noexcept;
         static void clearIfPoisoned (double& m1, double& m2, double& m1Before, double& m2Before, double& lastInput) noexcept
@@ -355,7 +353,7 @@ void StateVariableFilter::processInSeries (StateVariableFilter& first, const Biq
                                            StateVariableFilter& second,
                                            const BiquadFilterParameters& secondParameters, float* data,
                                            std::size_t frames, std::size_t channel, std::uint64_t gridPosition,
-                                           Between&& between, Lane* after)
+                                           Between&& between, DcBlocker::Section* after)
 {
     Channel* a = first.channelState (channel);
     Channel* b = second.channelState (channel);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include <hwy/cache_control.h>
 
@@ -26,7 +27,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         return;
     }
 
-    // Alone, the fixed section after the chain runs in the last filter's pass (or by itself).
+    // Alone, the DC blocker after the chain runs in the last filter's pass (or by itself).
     const auto alone = [frames] (const SideBySideJob& job) {
         const std::size_t last = job.stages[1].filter != nullptr ? 1 : 0;
         for (std::size_t k = 0; k <= last; ++k)
@@ -72,7 +73,8 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     std::array<std::array<Lane*, maximumSideBySide>, 2> records;
     std::array<std::array<Controls, maximumSideBySide>, 2> sources;
     std::array<float*, maximumSideBySide> data;
-    std::array<Lane*, maximumSideBySide> afterRecords;
+    static_assert (DcBlocker::maximumLanes >= maximumSideBySide, "every lane's blocker runs beside it");
+    std::array<DcBlocker::Section*, maximumSideBySide> afterRecords;
     std::array<bool, maximumSideBySide> fitted;
     // Whether a job is shaped as the first; its channels go to lane `at` as they are found (each
     // channel looked up once), and stand only where it fits.
@@ -137,16 +139,6 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         for (std::size_t r = 0; r < rowCount; ++r)
             std::fill (rows[k].begin() + (std::ptrdiff_t) (r * stride + used),
                        rows[k].begin() + (std::ptrdiff_t) (r * stride + width), 0.0);
-    }
-    // The fixed sections after the chains: rows of their own, taken once, run over each chunk
-    // after the last stage.
-    alignas (64) std::array<double, rowCount * stride> afterRows;
-    if (withAfter)
-    {
-        for (std::size_t r = 0; r < rowCount && used < width; ++r)
-            std::fill (afterRows.begin() + (std::ptrdiff_t) (r * stride + used),
-                       afterRows.begin() + (std::ptrdiff_t) (r * stride + width), 0.0);
-        recordsToRows (afterRecords.data(), used, afterRows.data());
     }
     // Lane v of stage k at the start of a run, a grid point or the call's start (`atGridPoint` says
     // which): whether it takes coefficients there, and from what; they are formed for all lanes
@@ -447,6 +439,10 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             if (! written[k][v])
                 writeStanding (k, v);
     }
+    // The DC blockers after the chains: read once, written back as the call ends.
+    std::optional<DcBlocker::Lanes> blockers;
+    if (withAfter)
+        blockers.emplace (afterRecords.data(), used, width);
     for (std::size_t t = 0; t < frames;)
     {
         const std::size_t m = std::min (chunk, frames - t);
@@ -475,22 +471,12 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             }
             runByRun (k, live, t, m);
         }
-        if (withAfter)
-        {
-            runLanes (afterRows.data(), width, live, live, m);
-            if (! statesFinite (afterRows.data(), width))
-                for (std::size_t v = 0; v < used; ++v)
-                {
-                    double* r = afterRows.data() + v;
-                    Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
-                }
-        }
+        if (blockers)
+            blockers->run (live, m);
         scatter (live, t, m);
         t += m;
     }
 
     for (std::size_t k = 0; k < stageCount; ++k)
         rowsToRecords (rows[k].data(), used, records[k].data(), stageTook[k]);
-    if (withAfter)
-        rowsToRecords (afterRows.data(), used, afterRecords.data(), false);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dsp/DcBlocker.h"
+#include "engine/dsp/StateVariableFilter.h"
 #include "DspTestHelpers.h"
 
 #include <cmath>
@@ -212,8 +213,8 @@ TEST (DcBlocker, AfterAChainItGivesTheSameBitsAloneInTheFiltersPassOrInLanes)
                     {
                         const auto* a = passesDc[v].channel (v % 2);
                         const auto* b = const_cast<DcBlocker*> (other)->channel (v % 2);
-                        EXPECT_EQ (a->s1, b->s1);
-                        EXPECT_EQ (a->s2, b->s2);
+                        EXPECT_EQ (a->z1, b->z1);
+                        EXPECT_EQ (a->z2, b->z2);
                     }
             }
 }
