@@ -17,7 +17,11 @@
     level stayed, the centroid rose 0.9 % and the peak 1.9 %. Scenario 4's (six unison copies at
     full detune) were taken again when the copies were centred on the note: each moved 2.8 cents
     down, which moves where their phases meet, and so the level (−0.6 to −1.0 dB) and centroid
-    (+2 % to +4 %) of its seconds, the tail's by less. Float rounding in a different
+    (+2 % to +4 %) of its seconds, the tail's by less. Scenario 2's were taken again when each
+    voice took its DC blocker (4 Hz) behind its filters: the bass line's lowest harmonics turn
+    a few degrees (its 41 Hz fundamental by 8), and each note's small offset goes, which moved
+    its peaks by up to +1.2 dB and its centroid by -1.3 % to +2.1 %; the level by 0.02 dB; the
+    chords of scenarios 3 and 4 moved far less than the tolerances. Float rounding in a different
     evaluation order (vector forms of exp, tanh, sin) moves them by far less than the tolerances;
     anything audible (a changed gain, filter, pitch or a missing unit) moves them by much more.
 
@@ -140,7 +144,7 @@ struct Golden
 };
 
 const std::vector<Golden> golden {
-    { 2, { { 0.162137038, 0.712314487, 944.403371 }, { 0.154096762, 0.736894727, 1054.33996 }, { 0.162137038, 0.712314487, 944.403371 }, { 0.154096762, 0.736894727, 1054.33996 }, { 0.162137038, 0.712314487, 944.403371 }, { 0.154096762, 0.736894727, 1054.33996 }, { 0.162137038, 0.712314487, 944.403371 }, { 0.154096762, 0.736894727, 1054.33996 }, } },
+    { 2, { { 0.161716687, 0.818988204, 963.941983 }, { 0.153805444, 0.828740001, 1040.62787 }, { 0.161716687, 0.818988204, 963.941983 }, { 0.153805444, 0.828740001, 1040.62787 }, { 0.161716687, 0.818988204, 963.941983 }, { 0.153805444, 0.828740001, 1040.62787 }, { 0.161716687, 0.818988204, 963.941983 }, { 0.153805444, 0.828740001, 1040.62787 }, } },
     { 3, { { 0.290972478, 1.02342331, 1137.96192 }, { 0.304743487, 0.991623938, 1132.41716 }, { 0.274492716, 1.02342331, 1035.13044 }, { 0.28991832, 1.10335565, 982.604844 }, } },
     { 4, { { 0.208176651, 0.895753503, 3305.6963 }, { 0.208547052, 0.723861456, 3293.60029 }, { 0.0513083311, 0.176780835, 1363.78998 }, { 0.0585226932, 0.181316674, 1275.82431 }, } },
 };
