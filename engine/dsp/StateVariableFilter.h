@@ -59,8 +59,6 @@ class StateVariableFilter : public ProcessBlock
 public:
     explicit StateVariableFilter (std::int32_t filterType = BiquadType::lowPass);
 
-    struct Lane; // one channel's coefficients and memory (below)
-
     // Fresh, zeroed state for every channel; at most maximumChannels of them (a voice uses two),
     // held in the filter itself.
     static constexpr std::size_t maximumChannels = 4;
