@@ -1,4 +1,5 @@
 #include "editor/AboutOverlay.h"
+#include "ui/look/Palette.h"
 
 #include "PexisFontData.h"
 #include "ui/ProductInfo.h"
@@ -7,7 +8,7 @@
 namespace
 {
     const juce::Colour nameColour (0xffffffff);
-    const juce::Colour accentColour (0xff00b8f8);
+    const juce::Colour accentColour (Palette::accent);
 }
 
 juce::Typeface::Ptr getAboutNameTypeface()

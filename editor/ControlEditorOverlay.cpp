@@ -1,4 +1,5 @@
 #include "editor/ControlEditorOverlay.h"
+#include "ui/look/Palette.h"
 
 #include "parameters/Parameter.h"
 #include "presets/PresetParser.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-    constexpr juce::uint32 accent = 0xff00b8f8;
-    constexpr juce::uint32 background = 0xff1d1d1d;
     constexpr juce::uint32 fieldColour = 0xff252525; // the background brightened by 0.04
 }
 
@@ -32,18 +31,18 @@ ControlEditorParameter::ControlEditorParameter (juce::AudioProcessorValueTreeSta
     valueEditor.setMultiLine (false);
     valueEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (fieldColour));
     valueEditor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xffffffff));
-    valueEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (accent));
+    valueEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (Palette::accent));
     valueEditor.setSelectAllWhenFocused (true);
 
     okButton.setLookAndFeel (&lookAndFeel);
     okButton.setColour (juce::TextButton::buttonColourId, juce::Colour (fieldColour));
-    okButton.setColour (juce::TextButton::textColourOnId, juce::Colour (accent));
-    okButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (background));
+    okButton.setColour (juce::TextButton::textColourOnId, juce::Colour (Palette::accent));
+    okButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (Palette::background));
 
     defaultButton.setLookAndFeel (&lookAndFeel);
     defaultButton.setColour (juce::TextButton::buttonColourId, juce::Colour (fieldColour));
     defaultButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff808080));
-    defaultButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (background));
+    defaultButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (Palette::background));
 
     okButton.onClick = [this] { applyTypedValue(); };
     valueEditor.onReturnKey = [this] { applyTypedValue(); };
@@ -245,7 +244,7 @@ void ControlEditorOverlay::closeRequested()
 
 void ControlEditorOverlay::paint (juce::Graphics& g)
 {
-    const auto accentColour = juce::Colour (accent);
+    const auto accentColour = juce::Colour (Palette::accent);
     const auto fill = juce::Colour ((juce::uint8) (accentColour.getRed() / 3), (juce::uint8) (accentColour.getGreen() / 3),
                                     (juce::uint8) (accentColour.getBlue() / 3), accentColour.getAlpha());
     g.setColour (fill);

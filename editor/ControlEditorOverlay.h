@@ -3,6 +3,7 @@
 #include "editor/Overlay.h"
 #include "ui/controls/UIContainer.h"
 #include "ui/look/PresetButtonLookAndFeel.h"
+#include "ui/widgets/TextField.h"
 
 #include <memory>
 #include <vector>
@@ -77,7 +78,7 @@ public:
     std::function<void (float, float, float&)> toProportion, fromProportion;
 
     juce::Label nameLabel;
-    juce::TextEditor valueEditor;
+    TextField valueEditor;
     juce::Label unitLabel;
     juce::TextButton okButton { "OK" };
     juce::TextButton defaultButton { "Set to default value" };

@@ -4,6 +4,7 @@
 // preset actions the header hands it (EditorPresets.cpp).
 
 #include "editor/Editor.h"
+#include "ui/look/Palette.h"
 
 #include "editor/browser/PresetBrowser.h"
 #include "editor/design/Page.h"
@@ -38,10 +39,10 @@ Editor::Editor (PluginProcessor& processorIn, std::unique_ptr<PluginDesign> desi
     pageSelector->delegate = this;
     auto& look = pageSelector->lookAndFeel;
     look.useStateColours = true;
-    look.onTextColour = juce::Colour (0xff1d1d1d);
+    look.onTextColour = juce::Colour (Palette::background);
     look.offTextColour = juce::Colour (0xffffffff);
-    look.onBoxColour = juce::Colour (0xffeee2df);
-    look.offBoxColour = juce::Colour (0xff00b8f8);
+    look.onBoxColour = juce::Colour (Palette::light);
+    look.offBoxColour = juce::Colour (Palette::accent);
     look.squareButton = false;
     look.drawOutline = false;
     look.glow = true;

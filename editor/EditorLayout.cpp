@@ -3,6 +3,7 @@
 // overlays go.
 
 #include "editor/Editor.h"
+#include "ui/look/Palette.h"
 
 #include "editor/design/Page.h"
 #include "editor/design/Section.h"
@@ -24,7 +25,7 @@ std::optional<float> Editor::mainDisplayUserAreaWidth()
 
 void Editor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff1d1d1d));
+    g.fillAll (juce::Colour (Palette::background));
 }
 
 std::unique_ptr<juce::ComponentTraverser> Editor::createKeyboardFocusTraverser()

@@ -202,8 +202,8 @@ bool Editor::takeMovement()
         && (presetManager->presetListChanged.load() || presetManager->presetNameChanged.load()))
         moved = true;
 
-    // The tree state writes a change into the undo history on a timer of its own, up to half a
-    // second after the parameter moved: the buttons are compared, not the parameters.
+    // A restore on a host's thread clears the history with no parameter of the editor's
+    // moving: the buttons are compared with the history itself.
     if (header->undoButton.isEnabled() != processor->canUndo() || header->redoButton.isEnabled() != processor->canRedo())
         moved = true;
 
@@ -251,6 +251,8 @@ void Editor::tick()
         header->helpAddress = processor->helpAddress;
     header->refresh();
 
+    // The history holds a change once the tree does; the tree state writes it on no timer.
+    processor->bringTreeUpToDate();
     header->undoButton.setEnabled (processor->canUndo());
     header->redoButton.setEnabled (processor->canRedo());
 

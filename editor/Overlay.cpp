@@ -1,4 +1,5 @@
 #include "editor/Overlay.h"
+#include "ui/look/Palette.h"
 
 void Overlay::mouseDown (const juce::MouseEvent& event)
 {
@@ -21,5 +22,5 @@ void Overlay::resized()
 juce::Colour Overlay::getBackdropColour() const
 {
     const auto opacity = juce::jlimit (0.0f, 1.0f, backdropOpacity);
-    return juce::Colour (0xff1d1d1d).withAlpha ((juce::uint8) juce::roundToInt (opacity * 255.0f));
+    return juce::Colour (Palette::background).withAlpha ((juce::uint8) juce::roundToInt (opacity * 255.0f));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/look/Palette.h"
 
 /*
     A translucent panel that the editor lays over its pages, below the header: the preset browser,
@@ -22,7 +23,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** 0xff1d1d1d at backdropOpacity (clamped to 0..1, times 255, rounded). */
+    /** Palette::background at backdropOpacity (clamped to 0..1, times 255, rounded). */
     juce::Colour getBackdropColour() const;
 
     /** Where the content lies, in the overlay's own coordinates. */

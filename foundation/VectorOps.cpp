@@ -1,10 +1,3 @@
-// These loops never read the floating-point exception flags, so GCC may turn the selects and
-// clamps into vector blends; without this it keeps them as branches and runs one float at a
-// time. Results are the same bit for bit.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include "foundation/VectorOps.h"
 #include "foundation/SineKernel.h"
 

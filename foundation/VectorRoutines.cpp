@@ -1,9 +1,3 @@
-// These loops never read the floating-point exception flags, so GCC may turn their selects into
-// vector blends. Same results. Set before any header, so that inlined library templates agree.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include "foundation/VectorRoutines.h"
 
 #include <cmath>

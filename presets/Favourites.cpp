@@ -2,6 +2,23 @@
 #include "presets/UnicodeCase.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace
+{
+    // What strcmp says of `line` against directory + "/" + name, without making the latter.
+    int compareWithLine (const juce::String& line, const juce::String& directory, const juce::String& name)
+    {
+        const auto* l = reinterpret_cast<const unsigned char*> (line.toRawUTF8());
+
+        for (const char* part : { directory.toRawUTF8(), "/", name.toRawUTF8() })
+            for (const auto* c = reinterpret_cast<const unsigned char*> (part); *c != 0; ++c, ++l)
+                if (*l != *c)
+                    return *l < *c ? -1 : 1;
+
+        return *l == 0 ? 0 : 1;
+    }
+}
 
 juce::String Favourites::lineFor (const Preset& preset)
 {
@@ -85,17 +102,32 @@ void Favourites::apply (const Pairs& pairs, const PresetList& presets)
 {
     baseline.clear();
 
-    for (const auto& [directoryName, presetName] : pairs)
-        baseline.insert (directoryName + "/" + presetName);
-
     // Looked up, not searched: a store of a few thousand lines over a library of a few
-    // thousand presets is read at every favourites change and list housekeeping.
-    auto named = pairs;
-    std::sort (named.begin(), named.end());
+    // thousand presets is read at every favourites change and list housekeeping. A pair's parts
+    // hold no "/", so a preset's line equals a pair's line exactly when its directory and name
+    // equal the pair's. The lines are ordered by their bytes, which needs no decoding.
+    std::vector<juce::String> named;
+    named.reserve (pairs.size());
+
+    for (const auto& [directoryName, presetName] : pairs)
+        named.push_back (directoryName + "/" + presetName);
+
+    const auto byBytes = [] (const juce::String& a, const juce::String& b)
+    { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; };
+    std::sort (named.begin(), named.end(), byBytes);
+
+    // UTF-8's byte order is the order of its characters, the baseline's own: each line goes in
+    // at the end, where one comparison finds its place.
+    for (const auto& line : named)
+        baseline.insert (baseline.end(), line);
 
     for (const auto& preset : presets)
-        preset->setFavourite (std::binary_search (named.begin(), named.end(),
-                                                  std::make_pair (preset->parent->name, preset->name)));
+    {
+        const auto& directory = preset->parent->name;
+        const auto at = std::lower_bound (named.begin(), named.end(), *preset, [&directory] (const juce::String& line, const Preset& p)
+                                          { return compareWithLine (line, directory, p.name) < 0; });
+        preset->setFavourite (at != named.end() && compareWithLine (*at, directory, preset->name) == 0);
+    }
 }
 
 void Favourites::deletedFavourite (const juce::String& line)

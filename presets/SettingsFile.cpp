@@ -55,12 +55,21 @@ namespace
 {
     // The binary forms' content: a count, then keys and values as zero-ended strings, which the
     // framework's reader takes as UTF-8 unchecked and walks past the end of a broken sequence.
+    // It also looks every key up among those before it, so a file of countless keys (a few
+    // hundred compressed bytes can hold a hundred thousand) would keep the host waiting for
+    // minutes; this product writes two.
+    constexpr size_t maxStrings = 2 * 1024;
+
     bool stringsAreUtf8 (const void* content, size_t size)
     {
         const auto* data = static_cast<const char*> (content);
+        size_t strings = 0;
 
         for (size_t start = std::min<size_t> (4, size); start < size;)
         {
+            if (++strings > maxStrings)
+                return false;
+
             const auto* zero = static_cast<const char*> (std::memchr (data + start, 0, size - start));
             const auto length = (zero != nullptr ? (size_t) (zero - data) : size) - start;
 

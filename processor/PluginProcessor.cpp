@@ -69,6 +69,13 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
       parameters (*this, &undoManager, stateType, createParameterLayout()),
       presetManager (std::move (presetManagerIn))
 {
+    // The tree state writes the parameters' values into its tree on a timer of its own, which
+    // keeps the module's timer thread posting messages while nothing moves and no one looks.
+    // The tree is written where it is read instead: before every step of the undo history and
+    // on the editor's ticks (bringTreeUpToDate). That timer is a private base of the tree
+    // state, which only this form of cast may name.
+    ((juce::Timer&) parameters).stopTimer();
+
     settings = SettingsFile::createSettingsFile();
 
     const auto& hostParameters = kernel->getParameterList().getHostParameters();
@@ -179,6 +186,7 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
     const int index = indexOfHostId (parameterID);
     if (index >= 0)
         kernel->setParameter (index, newValue, kernel->rampSamples.load (std::memory_order_relaxed));
+    treeBehind.store (true, std::memory_order_release);
 
     if (presetManager != nullptr)
     {

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 class ParameterList;
@@ -96,6 +98,11 @@ public:
     void beginUndoTransaction();
     bool canUndo() const;
     bool canRedo() const;
+
+    /** Message thread: writes the values that changed since the last call into the tree state's
+        tree, and so into the undo history's open step. The tree state runs no timer of its own;
+        the open editor calls this on its ticks, and every step of the history writes first. */
+    void bringTreeUpToDate();
 
     /** Shows the block's messages [first, last) wherever the processor mirrors them (the engine
         takes them from processBlock, each at its frame). Nothing here. */
@@ -215,15 +222,37 @@ private:
 
     const HostEntry* findHostEntry (const juce::String& id) const noexcept;
     int indexOfHostId (const juce::String& id) const noexcept;
-    void sanitiseState (juce::ValueTree& state) const;
+    // What a state or preset holds for this processor's parameters: one PARAM per host
+    // parameter it names, each value as the parameter will hold it, and whether any value as
+    // stored was a finite number.
+    struct KnownValues
+    {
+        juce::ValueTree state;
+        bool anyUsable = false;
+    };
+    KnownValues keepKnownValues (const juce::ValueTree& incoming) const;
+    // The value a parameter takes for what a state stored: `number`, the stored value read as a
+    // finite number, or the parameter's default without one.
+    juce::var safeValue (const HostEntry& entry, const juce::var& stored, std::optional<double> number) const;
     // `known` holds only what keepKnownValues keeps.
     void replaceState (juce::ValueTree known, bool asUserAction);
     void snapHostValues();
     juce::ValueTree buildStateFromValues() const;
-    juce::ValueTree keepKnownValues (const juce::ValueTree& incoming) const;
     static std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes);
 
     std::vector<HostEntry> hostEntries; // sorted by ID, built once
+
+    // Formatting the numbers is most of a save's time, and between two saves most values stay
+    // as they were: the text each value of the last save was written as, by position, beside
+    // the value it was made from. A save may come from a host's thread while another runs.
+    struct SavedValueText
+    {
+        double value = 0.0;
+        juce::String text;
+    };
+    std::vector<SavedValueText> savedValueTexts;
+    std::mutex savedValueTextsLock;
+    void useSavedValueTexts (juce::ValueTree& state);
     int reportedLatency = 0;
 
     // Controllers, pressure and bends that came sooner than the engine's controller spacing
@@ -246,6 +275,12 @@ private:
 
     std::atomic<juce::Thread::ThreadID> userActionThread { nullptr };
     ChangeGesture userActionGesture; // the user action's thread only
+
+    // The tree state's tree is written on demand (see bringTreeUpToDate): writes every value
+    // that moved since it was last written, under `stateLock`.
+    void writeTree();
+    std::atomic<bool> treeBehind { false }; // a plain value moved since the tree was written (any thread)
+    bool treeWriteAgain = false;            // message thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -29,19 +30,6 @@ namespace
         const auto roundTrip = [&parameter] (float v) { return parameter.convertFrom0to1 (parameter.convertTo0to1 (v)); };
         return roundTrip (roundTrip (plain));
     }
-
-    // Whether any child holds a value that is a finite number, by the rule a preset's values are
-    // read with.
-    bool carriesUsableValue (const juce::ValueTree& state)
-    {
-        for (const auto& child : state)
-        {
-            double value = 0.0;
-            if (PresetParser::readValue (child.getProperty (valueProperty), value) && std::isfinite (value))
-                return true;
-        }
-        return false;
-    }
 }
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -56,9 +44,32 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     state.setProperty ("PresetName", name, nullptr);
     state.setProperty ("HasPresetBeenModified", presetManager != nullptr && presetManager->presetModified.load(), nullptr);
+    useSavedValueTexts (state);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
+}
+
+void PluginProcessor::useSavedValueTexts (juce::ValueTree& state)
+{
+    // Each number becomes the very text the framework would write for it, made once per value:
+    // the saved block is the same byte for byte.
+    const std::lock_guard<std::mutex> lock (savedValueTextsLock);
+    savedValueTexts.resize ((size_t) state.getNumChildren());
+
+    for (int i = 0; i < state.getNumChildren(); ++i)
+    {
+        auto child = state.getChild (i);
+        const auto& stored = child.getProperty (valueProperty);
+        if (! stored.isDouble())
+            continue;
+
+        auto& saved = savedValueTexts[(size_t) i];
+        const double value = stored;
+        if (saved.text.isEmpty() || std::memcmp (&saved.value, &value, sizeof (double)) != 0)
+            saved = { value, stored.toString() };
+        child.setProperty (valueProperty, saved.text, nullptr);
+    }
 }
 
 std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock (const void* data, int sizeInBytes)
@@ -74,8 +85,14 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::readStateBlock (const void* d
     if (length <= 0)
         return nullptr;
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length));
-    return SafeXml::parse (text);
+    // A save writes UTF-8. Bytes that are not are a damaged block, and the parser would step
+    // over the text's end at a broken sequence.
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto textBytes = std::min (sizeInBytes - 8, length);
+    if (! juce::CharPointer_UTF8::isValidString (text, textBytes))
+        return nullptr;
+
+    return SafeXml::parse (juce::String::fromUTF8 (text, textBytes));
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -95,13 +112,13 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     // parameter to its default under the stored preset's name: like an unreadable preset
     // file, it is refused and the sound that plays is kept.
     auto known = keepKnownValues (juce::ValueTree::fromXml (*xml));
-    if (! carriesUsableValue (known))
+    if (! known.anyUsable)
     {
         juce::Logger::writeToLog ("The restored state holds no usable parameter value; the current sound is kept.");
         return;
     }
 
-    replaceState (known, false);
+    replaceState (known.state, false);
 
     if (presetManager != nullptr)
     {
@@ -133,12 +150,13 @@ juce::ValueTree PluginProcessor::buildStateFromValues() const
     return state;
 }
 
-juce::ValueTree PluginProcessor::keepKnownValues (const juce::ValueTree& incoming) const
+PluginProcessor::KnownValues PluginProcessor::keepKnownValues (const juce::ValueTree& incoming) const
 {
     // One PARAM with its id and value per host parameter the state names, the first one where
     // it names a parameter twice: whatever else a block carries (other elements, attributes,
-    // parameters of another product) would stay in the tree and go out with every save.
-    juce::ValueTree known (stateType);
+    // parameters of another product) would stay in the tree and go out with every save. Each
+    // parameter is looked up once, here, and its value made safe in the same pass.
+    KnownValues known { juce::ValueTree (stateType), false };
     std::vector<char> seen ((size_t) kernel->getParameterList().size(), 0);
 
     for (const auto& child : incoming)
@@ -146,51 +164,49 @@ juce::ValueTree PluginProcessor::keepKnownValues (const juce::ValueTree& incomin
         if (! child.hasType (paramType) || ! child.hasProperty (valueProperty))
             continue;
         const auto id = child.getProperty (idProperty).toString();
-        const int index = indexOfHostId (id);
-        if (index < 0 || (size_t) index >= seen.size() || seen[(size_t) index] != 0)
+        const auto* entry = findHostEntry (id);
+        if (entry == nullptr || entry->index < 0 || (size_t) entry->index >= seen.size() || seen[(size_t) entry->index] != 0)
             continue;
-        seen[(size_t) index] = 1;
+        seen[(size_t) entry->index] = 1;
+
+        // Read by the rule a preset's values are read with: a number as it is, text as the
+        // number it spells. Whether the block holds any finite number at all is judged here.
+        const auto& stored = child.getProperty (valueProperty);
+        double number = 0.0;
+        const bool usable = PresetParser::readValue (stored, number) && std::isfinite (number);
+        known.anyUsable = known.anyUsable || usable;
 
         juce::ValueTree param (paramType);
         param.setProperty (idProperty, id, nullptr);
-        param.setProperty (valueProperty, child.getProperty (valueProperty), nullptr);
-        known.appendChild (param, nullptr);
+        param.setProperty (valueProperty, safeValue (*entry, stored, usable ? std::optional<double> (number) : std::nullopt), nullptr);
+        known.state.appendChild (param, nullptr);
     }
     return known;
 }
 
-void PluginProcessor::sanitiseState (juce::ValueTree& state) const
+juce::var PluginProcessor::safeValue (const HostEntry& entry, const juce::var& stored, std::optional<double> number) const
 {
-    for (auto child : state)
-    {
-        const auto* entry = findHostEntry (child.getProperty (idProperty).toString());
-        const auto* p = entry != nullptr ? kernel->getParameterList().getParameter (entry->index) : nullptr;
-        const auto* hostParameter = entry != nullptr ? entry->parameter : nullptr;
-        if (p == nullptr || hostParameter == nullptr)
-            continue;
+    const auto* p = kernel->getParameterList().getParameter (entry.index);
+    if (p == nullptr || entry.parameter == nullptr)
+        return stored;
 
-        // A value that is not a finite number (say "nan") must not reach the engine: the
-        // parameter keeps its default instead.
-        const auto text = child.getProperty (valueProperty).toString();
-        double number = 0.0;
-        const float plain = PresetParser::readNumber (text, number) && std::isfinite (number) ? (float) number : p->defaultValue;
+    // A value that is not a finite number (say "nan") must not reach the engine: the
+    // parameter keeps its default instead.
+    const float plain = number.has_value() ? (float) *number : p->defaultValue;
 
-        // The tree keeps exactly what the parameter will hold. A tree value between two of the
-        // parameter's steps would be written back as the parameter's own at its next change,
-        // an undoable step of its own that changes nothing and clears the redo history.
-        child.setProperty (valueProperty, (double) valueAsHeld (*hostParameter, plain), nullptr);
-    }
+    // The tree keeps exactly what the parameter will hold. A tree value between two of the
+    // parameter's steps would be written back as the parameter's own at its next change,
+    // an undoable step of its own that changes nothing and clears the redo history.
+    return (double) valueAsHeld (*entry.parameter, plain);
 }
 
 void PluginProcessor::applyState (juce::ValueTree incoming)
 {
-    replaceState (keepKnownValues (incoming), true);
+    replaceState (keepKnownValues (incoming).state, true);
 }
 
 void PluginProcessor::replaceState (juce::ValueTree state, bool asUserAction)
 {
-    sanitiseState (state);
-
     {
         // A host may restore from a thread of its own while the message thread randomises or
         // loads a preset: the replacement and the undo history it clears go one at a time.

@@ -29,6 +29,7 @@ void PluginProcessor::randomiseParameters()
 {
     const juce::ScopedLock sl (stateLock);
     const UserAction action (*this);
+    writeTree();
     undoManager.beginNewTransaction();
 
     for (const auto& [p, value] : kernel->randomiseParameters())
@@ -42,10 +43,8 @@ void PluginProcessor::randomiseParameters()
             hostParameter->setValueNotifyingHost (hostParameter->convertTo0to1 (hostParameter->getNormalisableRange().snapToLegalValue (value)));
     }
 
-    // The tree state writes parameter values into its tree (and so into the undo history) on
-    // its own timer; writing them now keeps this randomisation inside its own transaction even
-    // when the next one follows before that timer fires.
-    parameters.copyState();
+    // Written now, so this randomisation is its own step whatever comes next.
+    writeTree();
 
     // Only now that every new value is posted, as for a restored state: a call in between
     // would otherwise clear the sound, snap the values posted so far and glide into the rest.
@@ -56,6 +55,8 @@ bool PluginProcessor::undo()
 {
     const juce::ScopedLock sl (stateLock);
     const UserAction action (*this);
+    // A change not yet in the history is the step to take back, not the one before it.
+    writeTree();
     return undoManager.undo();
 }
 
@@ -63,13 +64,41 @@ bool PluginProcessor::redo()
 {
     const juce::ScopedLock sl (stateLock);
     const UserAction action (*this);
+    // A change since the last undo clears what there was to redo, as it would have had the
+    // history heard of it at once.
+    writeTree();
     return undoManager.redo();
 }
 
 void PluginProcessor::beginUndoTransaction()
 {
     const juce::ScopedLock sl (stateLock);
+    // What changed before this edit belongs to the step before it.
+    writeTree();
     undoManager.beginNewTransaction();
+}
+
+void PluginProcessor::writeTree()
+{
+    // The tree state writes every value whose plain value moved since it last wrote (into the
+    // history's open step); the copy it hands back is not needed.
+    parameters.copyState();
+}
+
+void PluginProcessor::bringTreeUpToDate()
+{
+    // A change from the audio thread raises the flag just before the tree state marks the value
+    // for writing, so a pass that takes the flag between the two would miss it: the pass after
+    // one that took it writes once more.
+    if (treeBehind.exchange (false, std::memory_order_acq_rel))
+        treeWriteAgain = true;
+    else if (treeWriteAgain)
+        treeWriteAgain = false;
+    else
+        return;
+
+    const juce::ScopedLock sl (stateLock);
+    writeTree();
 }
 
 bool PluginProcessor::canUndo() const

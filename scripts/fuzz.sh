@@ -16,6 +16,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# What the product's own build needs (a fresh machine has none of it), then the fuzzing compiler.
+bash scripts/setup.sh
 packages=(clang-16 libclang-rt-16-dev llvm-16)
 bash scripts/install-packages.sh "${packages[@]}"
 

@@ -8,6 +8,7 @@
 # The build is slow; keep to a few jobs on a shared machine (PEXIS_JOBS, default 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
 build_dir="${PEXIS_BUILD_DIR:-build-tsan}"
 jobs="${PEXIS_JOBS:-3}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPEXIS_TSAN=ON -DPEXIS_BUILD_BENCHMARKS=OFF

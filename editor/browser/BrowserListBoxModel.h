@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/browser/BrowserListBoxItem.h"
+#include "ui/look/Palette.h"
 
 #include <vector>
 
@@ -51,7 +52,7 @@ public:
 
     static constexpr juce::uint32 evenRowColour = 0xff252525;
     static constexpr juce::uint32 oddRowColour = 0xff2d2d2d;
-    static constexpr juce::uint32 selectedRowColour = 0xff00b8f8;
+    static constexpr juce::uint32 selectedRowColour = Palette::accent;
 
     BrowserListBoxModelDelegate* delegate = nullptr;
     std::vector<PresetObject*> items;

@@ -1,4 +1,5 @@
 #include "editor/browser/CategoriesSelector.h"
+#include "ui/look/Palette.h"
 
 #include <algorithm>
 
@@ -34,8 +35,8 @@ void CategoriesSelector::setCategories (const std::vector<juce::String>& names)
     for (const auto& name : names)
     {
         auto button = std::make_unique<juce::ToggleButton> (name.toUpperCase());
-        button->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff1d1d1d).brighter (0.04f));
-        button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff00b8f8));
+        button->setColour (juce::TextButton::buttonColourId, juce::Colour (Palette::background).brighter (0.04f));
+        button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (Palette::accent));
         button->setColour (juce::TextButton::textColourOffId, juce::Colour (0x00000000));
         button->setLookAndFeel (&buttonLookAndFeel);
 

@@ -1,13 +1,14 @@
 #include "editor/browser/Dialog.h"
+#include "ui/look/Palette.h"
 
 #include "presets/UserPresetFiles.h"
 #include "ui/LayoutMetrics.h"
 
 namespace
 {
-    const juce::Colour baseColour (0xff1d1d1d);
-    const juce::Colour accentColour (0xff00b8f8);
-    const juce::Colour deleteColour (0xffff6759);
+    const juce::Colour baseColour (Palette::background);
+    const juce::Colour accentColour (Palette::accent);
+    const juce::Colour deleteColour (Palette::red);
     const juce::Colour cancelColour (0xff808080);
 }
 
@@ -179,7 +180,8 @@ void SaveAsDialog::visibilityChanged()
     if (isVisible())
     {
         toFront (true);
-        nameField.toFront (true);
+        nameField.toFront (false);
+        nameField.grabKeyboardFocus();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/browser/CategoriesSelector.h"
 #include "ui/look/PresetButtonLookAndFeel.h"
+#include "ui/widgets/TextField.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -108,7 +109,7 @@ public:
     CategoriesSelector categoriesSelector;
     SaveAsDialogDelegate* delegate = nullptr;
     juce::Label titleLabel;
-    juce::TextEditor nameField;
+    TextField nameField;
     juce::TextButton saveButton;
     juce::TextButton cancelButton;
 

@@ -1,4 +1,5 @@
 #include "editor/browser/PresetBrowser.h"
+#include "ui/look/Palette.h"
 
 #include "presets/Preset.h"
 #include "ui/LayoutMetrics.h"
@@ -7,8 +8,8 @@
 
 namespace
 {
-    const juce::Colour baseColour (0xff1d1d1d);
-    const juce::Colour accentColour (0xff00b8f8);
+    const juce::Colour baseColour (Palette::background);
+    const juce::Colour accentColour (Palette::accent);
 }
 
 PresetBrowser::PresetBrowser (std::vector<juce::String> categoriesIn, bool showPackInfoIn, UrlLauncher& launcher)
@@ -65,7 +66,7 @@ PresetBrowser::PresetBrowser (std::vector<juce::String> categoriesIn, bool showP
         button->setColour (juce::TextButton::buttonOnColourId, baseColour);
         button->setColour (juce::TextButton::textColourOnId, accentColour);
     }
-    deleteButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffff6759));
+    deleteButton.setColour (juce::TextButton::textColourOnId, juce::Colour (Palette::red));
     doneButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff808080));
 
     saveButton.onClick = [this]

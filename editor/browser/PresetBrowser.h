@@ -6,6 +6,7 @@
 #include "editor/browser/Dialog.h"
 #include "editor/browser/PresetBrowserDelegate.h"
 #include "editor/browser/PresetPackInfoView.h"
+#include "ui/widgets/TextField.h"
 
 #include <memory>
 #include <vector>
@@ -90,7 +91,7 @@ public:
     juce::ListBox presetListBox;
     BrowserListBoxModel directoryModel;
     BrowserListBoxModel presetModel;
-    juce::TextEditor searchField;
+    TextField searchField;
     juce::TextButton saveButton { "SAVE" };
     juce::TextButton saveAsButton { "SAVE AS..." };
     juce::TextButton deleteButton { "DELETE" };

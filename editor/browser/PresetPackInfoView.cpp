@@ -1,4 +1,5 @@
 #include "editor/browser/PresetPackInfoView.h"
+#include "ui/look/Palette.h"
 
 #include "presets/PresetDirectory.h"
 #include "ui/LayoutMetrics.h"
@@ -18,7 +19,7 @@ juce::Image PresetPackInfoView::makeWebButtonImage()
     g.setColour (juce::Colour (0xe61d1d1d));
     g.fillRoundedRectangle (0.0f, 0.0f, size, size, 8.0f);
 
-    g.setColour (juce::Colour (0xff00b8f8));
+    g.setColour (juce::Colour (Palette::accent));
     g.strokePath (WebUrlPath().createPath (0.0f, 0.0f, size, size),
                   juce::PathStrokeType (size / 14.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
     return image;
@@ -31,7 +32,7 @@ PresetPackInfoView::PresetPackInfoView (UrlLauncher& launcherIn) : launcher (lau
     nameLabel.setJustificationType (juce::Justification::centred);
     nameLabel.setMinimumHorizontalScale (0.1f);
     countLabel.setJustificationType (juce::Justification::centred);
-    countLabel.setColour (juce::Label::textColourId, juce::Colour (0xff00b8f8));
+    countLabel.setColour (juce::Label::textColourId, juce::Colour (Palette::accent));
     descriptionLabel.setJustificationType (juce::Justification::horizontallyJustified);
 
     const auto picture = makeWebButtonImage();
@@ -109,7 +110,7 @@ void PresetPackInfoView::openWebAddress()
 
 void PresetPackInfoView::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xff1d1d1d));
+    g.setColour (juce::Colour (Palette::background));
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 0.015f * (float) getHeight());
 }
 

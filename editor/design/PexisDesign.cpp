@@ -1,4 +1,5 @@
 #include "editor/design/PexisDesign.h"
+#include "ui/look/Palette.h"
 
 #include "editor/design/Page.h"
 #include "editor/design/Section.h"
@@ -59,8 +60,8 @@ void PexisDesign::addPage (std::string name, std::vector<PageEntry> entries)
 
 void PexisDesign::buildPages()
 {
-    const juce::Colour green (0xff54bd61), blue (0xff00b8f8);
-    const juce::Colour orange (0xffffa600), red (0xffff6759), yellow (0xffffcc00);
+    const juce::Colour green (Palette::green), blue (Palette::accent);
+    const juce::Colour orange (Palette::orange), red (Palette::red), yellow (Palette::yellow);
 
     {
         auto* output = addSection ({ strip ({ slot (Peak, 2.0f), slot (Volume) }) }, "OUTPUT", green);

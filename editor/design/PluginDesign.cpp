@@ -1,4 +1,5 @@
 #include "editor/design/PluginDesign.h"
+#include "ui/look/Palette.h"
 
 #include "editor/header/PluginHeader.h"
 
@@ -14,7 +15,7 @@ std::vector<SwitchRule*> PluginDesign::getSwitchRules() const { return {}; }
 
 juce::Colour PluginDesign::colourForName (const std::string& name) const
 {
-    return name == "None" ? juce::Colour (0xff1d1d1d) : juce::Colour (0xffeee2df);
+    return name == "None" ? juce::Colour (Palette::background) : juce::Colour (Palette::light);
 }
 
 int PluginDesign::getRefreshRate() const { return 60; }

@@ -1,4 +1,5 @@
 #include "editor/header/PluginHeader.h"
+#include "ui/look/Palette.h"
 
 #include "PexisBinaryData.h"
 #include "presets/PresetManager.h"
@@ -84,9 +85,9 @@ PluginHeader::PluginHeader (const juce::XmlElement* appIconSvg, const juce::Imag
     appNameButton.setLookAndFeel (&appNameLookAndFeel);
     updateButton.setLookAndFeel (&presetLookAndFeel);
     presetNameButton.setLookAndFeel (&presetLookAndFeel);
-    setButtonColours (appNameButton, 0x00000000, 0x00000000, 0xff1d1d1d);
-    setButtonColours (updateButton, 0xffff6759, 0xffff6759, 0xff1d1d1d);
-    setButtonColours (presetNameButton, 0xff1d1d1d, 0xff808080, 0xff1d1d1d);
+    setButtonColours (appNameButton, 0x00000000, 0x00000000, Palette::background);
+    setButtonColours (updateButton, Palette::red, Palette::red, Palette::background);
+    setButtonColours (presetNameButton, Palette::background, 0xff808080, Palette::background);
     updateButton.setButtonText (ProductInfo::updateLabel);
 
     previousButton.onClick = [this] { selectPreviousPreset(); };

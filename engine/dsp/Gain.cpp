@@ -1,11 +1,5 @@
 #include "engine/dsp/Gain.h"
 
-// The dB limits below never read the floating-point exception flags: GCC may make them vector
-// selects instead of per-sample branches. Same results.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>

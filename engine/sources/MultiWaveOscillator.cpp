@@ -2,16 +2,10 @@
 // and the morph that shapes them. The held note's path lies in MultiWaveOscillatorHeld.cpp, the
 // fades of hard sync's restarts in MultiWaveOscillatorSync.cpp.
 
-// Nothing here reads the floating-point exception flags: GCC may turn the phase shift's selects
-// into vector blends instead of per-sample branches. Same results. Set before any header, so that
-// the library's small templates (std::min …) get the same setting and still inline.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include "engine/sources/MultiWaveOscillator.h"
 
 #include "engine/sources/PhaseSum.h"
+#include "engine/sources/SyncStep.h"
 #include "foundation/SineKernel.h"
 #include "foundation/VectorRoutines.h"
 
@@ -155,6 +149,11 @@ void MultiWaveOscillator::prepare (int slots, double newSampleRate)
     ProcessBlock::prepare (slots, newSampleRate);
     for (auto& unit : subUnits)
         unit.prepare (slots, newSampleRate);
+    if (bandStorage == nullptr)
+    {
+        ownBands.resize (Vec::workBufferSize);
+        bandStorage = ownBands.data();
+    }
 
     const auto count = (std::size_t) std::max (slots, 0);
     state.resize (count);
@@ -407,38 +406,74 @@ void MultiWaveOscillator::render (float* out, std::size_t frames, std::size_t sl
         shapeSlot (out, n, slot, inputs);
         return;
     }
-    for (auto& unit : subUnits)
-        unit.readIn (WaveOscillator::Reads::sync);
+    readInSyncBands (n);
     shapeSlot (out, n, slot, inputs);
-    // The ring band of this block fades the same restarts, from the same fades in progress.
+    // The ring product's reads of this block fade the same restarts, from the same fades in progress.
     fadesBeforeBlock = syncFades[slot];
     fadesBeforeBlockSlot = slot;
     fadeSyncRestarts (out, n, slot, inputs, *syncSource, syncFades[slot]);
+    frameBands = nullptr;
     for (auto& unit : subUnits)
         unit.readIn (WaveOscillator::Reads::full);
 }
 
-void MultiWaveOscillator::renderRingBand (float* out, std::size_t frames, std::size_t slot,
-                                          const MultiWaveOscillatorInputs& inputs, bool syncedPair,
-                                          const MultiWaveOscillator* syncSource) noexcept
+void MultiWaveOscillator::readInSyncBands (std::size_t n, bool quadrature) noexcept
+{
+    // Frame by frame, so that no cut of the blocks moves a frame from one band to the other; one
+    // band for the block where every frame reads the same (a ratio that holds).
+    const bool first = SyncStep::onWholeCycles (ratio[0]);
+    std::size_t same = 1;
+    while (same < n && SyncStep::onWholeCycles (ratio[same]) == first)
+        ++same;
+    const auto reads = first ? WaveOscillator::Reads::syncOnWholeCycles : WaveOscillator::Reads::sync;
+    for (auto& unit : subUnits)
+        unit.readIn (reads, quadrature);
+    if (same >= n)
+        return;
+    const auto sync = subUnits[0].bandOf (WaveOscillator::Reads::sync);
+    const auto whole = subUnits[0].bandOf (WaveOscillator::Reads::syncOnWholeCycles);
+    for (std::size_t i = 0; i < n; ++i)
+        bandStorage[i] = SyncStep::onWholeCycles (ratio[i]) ? whole : sync;
+    frameBands = bandStorage;
+}
+
+void MultiWaveOscillator::renderRingRead (float* out, std::size_t frames, std::size_t slot,
+                                          const MultiWaveOscillatorInputs& inputs,
+                                          const MultiWaveOscillator* syncSource, const float* limits, bool quadrature) noexcept
 {
     std::size_t n = 0;
     if (! startBlock (out, frames, slot, inputs, n))
         return;
 
-    const auto reads = syncedPair ? WaveOscillator::Reads::syncedRing : WaveOscillator::Reads::ring;
-    for (auto& unit : subUnits)
-        unit.readIn (reads);
-    shapingRingBand = true;
+    const bool synced = syncSource != nullptr && state[slot].synced && fadesBeforeBlockSlot == slot
+                        && syncSource->getPhaseBuffer (slot) != nullptr;
+    if (limits != nullptr)
+    {
+        const float top = subUnits[0].bandOf (WaveOscillator::Reads::full).limit;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const float limit = std::min (limits[i] > 0.0f ? limits[i] : 0.0f, top); // NaN: 0
+            bandStorage[i] = { limit, limit };
+        }
+        frameBands = bandStorage;
+        for (auto& unit : subUnits)
+            unit.readIn (WaveOscillator::Reads::ring, quadrature);
+    }
+    else if (synced)
+        readInSyncBands (n, quadrature);
+    else
+        for (auto& unit : subUnits)
+            unit.readIn (WaveOscillator::Reads::full, quadrature);
+    shapingRing = true;
     shapeSlot (out, n, slot, inputs);
-    if (syncSource != nullptr && state[slot].synced && fadesBeforeBlockSlot == slot
-        && syncSource->getPhaseBuffer (slot) != nullptr)
+    if (synced)
     {
         // A copy: the block's render has already moved the slot's fades on to its end.
         auto fades = fadesBeforeBlock;
         fadeSyncRestarts (out, n, slot, inputs, *syncSource, fades);
     }
-    shapingRingBand = false;
+    shapingRing = false;
+    frameBands = nullptr;
     for (auto& unit : subUnits)
         unit.readIn (WaveOscillator::Reads::full);
 }
@@ -460,6 +495,7 @@ void MultiWaveOscillator::shapeFrames (float* out, const float* phase, std::size
         offset += from;
     const float* frequency = blockFrequencyHeld ? blockFrequency : blockFrequency + from;
     const float* duty = inputs.duty != nullptr ? inputs.duty + from : nullptr;
+    const WaveOscillator::Band* bands = frameBands != nullptr ? frameBands + from : nullptr;
     const auto clampedPosition = [] (float position) {
         return position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
     };
@@ -469,7 +505,7 @@ void MultiWaveOscillator::shapeFrames (float* out, const float* phase, std::size
     {
         if (n == 0)
             return;
-        shapeRun (out, phase, offset, inputs.stereoPhaseHeld, frequency, duty, n,
+        shapeRun (out, phase, offset, inputs.stereoPhaseHeld, frequency, duty, bands, n,
                   clampedPosition (waveform != nullptr ? waveform[0] : 0.0f));
         return;
     }
@@ -482,8 +518,8 @@ void MultiWaveOscillator::shapeFrames (float* out, const float* phase, std::size
             ++end;
         const float position = clampedPosition (first);
         shapeRun (out + t, phase + t, offset != nullptr ? offset + t : nullptr, inputs.stereoPhaseHeld,
-                  blockFrequencyHeld ? frequency : frequency + t, duty != nullptr ? duty + t : nullptr, end - t,
-                  position);
+                  blockFrequencyHeld ? frequency : frequency + t, duty != nullptr ? duty + t : nullptr,
+                  bands != nullptr ? bands + t : nullptr, end - t, position);
         t = end;
     }
 }
@@ -522,14 +558,31 @@ int MultiWaveOscillator::weightsAt (float position, std::array<float, subUnitCou
 }
 
 void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld,
-                                    const float* frequency, const float* duty, std::size_t n, float position) noexcept
+                                    const float* frequency, const float* duty, const WaveOscillator::Band* bands,
+                                    std::size_t n, float position) noexcept
 {
     std::array<float, subUnitCount> weights {};
     const int sounding = weightsAt (position, weights);
 
-    // The pure sine (the table's default) shapes and weighs its phases in one pass (in the full
-    // band: a ring band may have to silence it).
-    if (sounding == 1 && weights[0] > 0.0f && ! shapingRingBand
+    // The pure sine (the table's default) shapes and weighs its phases in one pass, wherever it
+    // lies within its band (past it, it is silent).
+    const auto sineFits = [&] {
+        const float upTo = subUnits[0].currentBand().fundamentalUpTo;
+        if (bands != nullptr)
+        {
+            for (std::size_t i = 0; i < n; ++i)
+                if (! (frequency[blockFrequencyHeld ? 0 : i] <= bands[i].fundamentalUpTo))
+                    return false;
+            return true;
+        }
+        if (blockFrequencyHeld)
+            return frequency[0] <= upTo;
+        for (std::size_t i = 0; i < n; ++i)
+            if (! (frequency[i] <= upTo))
+                return false;
+        return true;
+    };
+    if (sounding == 1 && weights[0] > 0.0f && ! subUnits[0].readsQuadrature() && sineFits()
         && PEXIS_DYNAMIC_DISPATCH (MultiWaveKernels::weightedSine) (phase, offset, offsetHeld, weights[0], out, n))
         return;
 
@@ -553,17 +606,19 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
             continue;
         // The morph between the saw and the pulse (the pulse is the last unit) reads the saw's
         // row at each phase once for both.
-        if (i == sawUnit && blockFrequencyHeld && weights[pulseUnit] > 0.0f
+        // Both only where the band holds through the run too.
+        const bool held = blockFrequencyHeld && bands == nullptr;
+        if (i == sawUnit && held && weights[pulseUnit] > 0.0f
             && subUnits[pulseUnit].renderHeldSawAndPulse (phase, out, n, frequency[0], duty, w, weights[pulseUnit],
                                                           ! silent))
             return;
         // A held row: the table units read, shape and weigh in one pass.
-        if (blockFrequencyHeld && subUnits[i].renderHeldWeighted (phase, out, n, frequency[0], duty, w, ! silent))
+        if (held && subUnits[i].renderHeldWeighted (phase, out, n, frequency[0], duty, w, ! silent))
         {
             silent = false;
             continue;
         }
-        subUnits[i].render (phase, subOutput.data(), n, frequency, duty, blockFrequencyHeld);
+        subUnits[i].render (phase, subOutput.data(), n, frequency, duty, blockFrequencyHeld, bands);
         if (silent)
             PEXIS_DYNAMIC_DISPATCH (MultiWaveKernels::scaleOntoSilence) (subOutput.data(), w, out, n);
         else

@@ -41,7 +41,8 @@ struct MultiWaveOscillatorInputs
     wherever it changes within the block; the voice hands it over as steps on a grid of its own,
     so a morph moves the same way however the engine's calls fall.
 
-    A ring product takes each oscillator's block once more in the ring band (renderRingBand).
+    A ring product takes each oscillator's block again in other bands and in quadrature
+    (renderRingRead).
 
     Hard sync: given a source oscillator that has already rendered the same slot in this block,
     the phase is the source's phase scaled by the frequency ratio, so it restarts whenever the
@@ -50,10 +51,14 @@ struct MultiWaveOscillatorInputs
     fades from the waveform at the phase it would have run on (ratio × (source phase + 1)) to
     the restarted one, and a restart that comes before the last has faded out fades from that
     fade (ratio × (source phase + j) for the j-th restart back). A synced oscillator reads its
-    rows in the sync band, so that neither the fade nor the waveform passes half the rate. The
-    fades in progress are kept per slot and carried into the next block, frame for frame as in
-    one block. A ring product's read of a synced block (renderRingBand) fades the same restarts,
-    both of its inputs held to a narrower band than a plain product's.
+    rows in the sync band, so that neither the fade nor the waveform passes half the rate; what
+    its waveform holds past that band (all of it, once its own frequency passes the band) is
+    not lost to the restarts: each one adds the low part of that remainder's restart, an
+    impulse of its area (WaveOscillator::restartArea) shaped by the step. So a synced oscillator
+    far above half the rate still plays the note's harmonics its restarts make, and never folds
+    back. The fades in progress are kept per slot and carried into the next block, frame for
+    frame as in one block. A ring product's reads of a synced block (renderRingRead) fade the
+    same restarts.
 
     Phases run in cycles, wrapped into [0, 1) every sample; a non-finite frequency advances
     nothing, so a NaN never sticks in the master phase. A call renders at most 4096 frames;
@@ -70,14 +75,18 @@ public:
 
     void render (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
                  const MultiWaveOscillator* syncSource);
-    // The slot's block just rendered (the same phases, inputs and sync source) again in the ring
-    // band (WaveOscillator.h): each waveform's harmonics up to a quarter of the rate, a fundamental
-    // past it silent. Two such outputs multiply without folding back. `syncedPair`: the product is
-    // of a hard-synced pair, whose synced oscillator renders with its `syncSource` and fades its
-    // restarts here as in the render; both then read in the narrower ring band that leaves room
-    // for the fades' band (SyncStep::ringBand).
-    void renderRingBand (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
-                         bool syncedPair, const MultiWaveOscillator* syncSource) noexcept;
+    // The slot's block just rendered (the same phases, inputs and sync source) again for a ring
+    // product: its waveforms' harmonics up to `limits` Hz, one a frame (a fundamental past it
+    // silent), or, with no limits, in the band of the render itself; `quadrature`: each
+    // harmonic's cosine for its sine (WaveOscillator.h), the restarts' impulses left out. A synced
+    // oscillator (`syncSource`) fades its restarts here as in the render.
+    void renderRingRead (float* out, std::size_t n, std::size_t slot, const MultiWaveOscillatorInputs& inputs,
+                         const MultiWaveOscillator* syncSource, const float* limits, bool quadrature) noexcept;
+
+    // Room for workBufferSize bands that the reads of a call may use frame by frame (renderRingRead,
+    // a synced render) and leave when it returns: a voice hands its oscillators one room from its
+    // call's work. Given before prepare, the oscillator makes none of its own.
+    void shareBandWork (WaveOscillator::Band* work) noexcept { bandStorage = work; }
 
     std::size_t getNumSlots() const noexcept { return state.size(); }
     float getMasterPhase (std::size_t slot) const noexcept { return slot < state.size() ? state[slot].master : 0.0f; }
@@ -208,20 +217,26 @@ private:
     // Drops the slot's sync fades: its next synced block starts afresh. Reads only the slot's
     // state, which every render reads anyway, unless the slot was synced.
     void forgetSyncFades (std::size_t slot) noexcept;
+    // The impulse of a restart of the source at frame i (SyncFades::area).
+    float restartImpulse (std::size_t i, std::size_t slot, const MultiWaveOscillatorInputs& inputs) noexcept;
     // Frames [from, from + n) of fadeSyncRestarts, all within the fades in progress at `from`.
     void fadeFrames (float* out, std::size_t from, std::size_t n, std::size_t slot,
                      const MultiWaveOscillatorInputs& inputs, const float* sourcePhase, const SyncFades& fades) noexcept;
     // n samples of the morph at one position from the phases, shifted by the stereo offsets when
     // given, into out.
+    // `bands`: the reads' band frame by frame (frameBands from the run's first frame), or null.
     void shapeRun (float* out, const float* phase, const float* offset, bool offsetHeld, const float* frequency,
-                   const float* duty, std::size_t n, float position) noexcept;
+                   const float* duty, const WaveOscillator::Band* bands, std::size_t n, float position) noexcept;
+    // The bands of a synced block's n frames (SyncStep::onWholeCycles of each frame's ratio) into
+    // the units' reads, or frame by frame into frameBands where they differ within the block.
+    void readInSyncBands (std::size_t n, bool quadrature = false) noexcept;
 
     // What every render reads of the oscillator first, on the line after the base's, and the
     // last weights on the next. The waveforms are held here, not each behind a pointer: a voice's
     // block reaches the one it reads without a load and a line more. The buffers' owners come last.
     const float* blockFrequency = nullptr;
     bool blockFrequencyHeld = false;
-    bool shapingRingBand = false; // within renderRingBand
+    bool shapingRing = false; // within renderRingRead
     float heldTogetherFrequency = 0.0f; // where blockFrequency points after advanceHeldTogether
     float* phases = nullptr; // phaseStorage's floats
     std::size_t slotCount = 0;
@@ -295,6 +310,9 @@ private:
         static constexpr std::size_t most = 16;
         std::array<int32_t, most> frame {};
         std::array<float, most> fraction {};
+        // The restart's impulse (frames × waveform): what its waveform past the sync band leaves
+        // below it (WaveOscillator::restartArea), spread over the step's frames as the step rises.
+        std::array<float, most> area {};
         std::size_t count = 0;
         float lastSourcePhase = 0.0f; // the source's phase at the last frame of the last block
         bool follows = false;         // that block was synced: a wrap into this block's first frame counts
@@ -304,9 +322,17 @@ private:
     };
     std::vector<SyncFades> syncFades;
     // The fades in progress before the last synced render, of slot fadesBeforeBlockSlot: where
-    // the ring band of that block starts its own.
+    // the ring product's reads of that block start their own.
     SyncFades fadesBeforeBlock;
     std::size_t fadesBeforeBlockSlot = ~(std::size_t) 0;
+    // The reads' band frame by frame, where it differs within the block (renderRingRead's limits,
+    // or a synced block whose frames restart on whole cycles and not: readInSyncBands), else
+    // null; from bandStorage.
+    const WaveOscillator::Band* frameBands = nullptr;
+    // workBufferSize bands: the voice's call work (shareBandWork), else the oscillator's own,
+    // made at prepare.
+    WaveOscillator::Band* bandStorage = nullptr;
+    std::vector<WaveOscillator::Band> ownBands;
     std::array<WaveOscillator, subUnitCount> subUnits { WaveOscillator { WaveOscillator::sine },
                                                         WaveOscillator { WaveOscillator::triangleTable },
                                                         WaveOscillator { WaveOscillator::sawTable },

@@ -2,12 +2,6 @@
 // (SyncStep.h) while the waveform before it fades out, and the record of those fades that a slot
 // keeps from one block to the next.
 
-// Built as the rest of the oscillator is (MultiWaveOscillator.cpp): nothing here reads the
-// floating-point exception flags either.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include "engine/sources/MultiWaveOscillator.h"
 
 #include "engine/sources/SyncStep.h"
@@ -33,7 +27,8 @@ bool MultiWaveOscillator::SyncFades::operator== (const SyncFades& other) const n
         || std::memcmp (&lastSourcePhase, &other.lastSourcePhase, sizeof (float)) != 0)
         return false;
     for (std::size_t j = 0; j < count; ++j)
-        if (frame[j] != other.frame[j] || std::memcmp (&fraction[j], &other.fraction[j], sizeof (float)) != 0)
+        if (frame[j] != other.frame[j] || std::memcmp (&fraction[j], &other.fraction[j], sizeof (float)) != 0
+            || std::memcmp (&area[j], &other.area[j], sizeof (float)) != 0)
             return false;
     return true;
 }
@@ -70,9 +65,11 @@ void MultiWaveOscillator::fadeSyncRestarts (float* out, std::size_t n, std::size
             {
                 fades.frame[j] = fades.frame[j - 1];
                 fades.fraction[j] = fades.fraction[j - 1];
+                fades.area[j] = fades.area[j - 1];
             }
             fades.frame[0] = (int32_t) i;
             fades.fraction[0] = past >= 0.0f && past < 1.0f ? past : 0.0f; // NaN too
+            fades.area[0] = restartImpulse (i, slot, inputs);
             fades.count = newest + 1;
         }
         while (fades.count > 0 && fadedOut (i))
@@ -113,6 +110,20 @@ void MultiWaveOscillator::fadeFrames (float* out, std::size_t from, std::size_t 
         previous[t] = SyncStep::at (fades.age (0, from + t));
         out[t] *= previous[t];
     }
+    // Each restart's impulse, as its step rises a frame: the step compressed to half its length
+    // in the render, the step itself in a ring product's reads (SyncStep.h); in the plain reads
+    // only.
+    if (! subUnits[0].readsQuadrature())
+    {
+        const float pace = shapingRing ? 1.0f : 2.0f;
+        for (std::size_t j = 0; j < fades.count; ++j)
+            if (fades.area[j] != 0.0f)
+                for (std::size_t t = 0; t < n; ++t)
+                {
+                    const float age = fades.age (j, from + t) * pace;
+                    out[t] += fades.area[j] * (SyncStep::at (age) - SyncStep::at (age - pace));
+                }
+    }
     const float* r = ratio.data() + from;
     for (std::size_t j = 1; j <= fades.count; ++j)
     {
@@ -130,4 +141,31 @@ void MultiWaveOscillator::fadeFrames (float* out, std::size_t from, std::size_t 
             previous[t] = step[t];
         }
     }
+}
+
+float MultiWaveOscillator::restartImpulse (std::size_t i, std::size_t slot,
+                                           const MultiWaveOscillatorInputs& inputs) noexcept
+{
+    // At the restart the phase falls from ratio × 1 (where it would have run on) to 0; both
+    // shifted by the slot's stereo offset as the shaped phases are.
+    const float k = ratio[i];
+    const float frequency = blockFrequency[blockFrequencyHeld ? 0 : i];
+    const double increment = (double) frequency / sampleRate;
+    if (! (increment > 1.0e-9) || ! std::isfinite (k) || ! (std::fabs (k) < 1.0e6f))
+        return 0.0f;
+    const float* offsets = slot != 0 ? inputs.stereoPhase : nullptr;
+    const float offset = offsets != nullptr ? offsets[inputs.stereoPhaseHeld ? 0 : i] : 0.0f;
+    const float to = std::isfinite (offset) ? offset : 0.0f;
+    const float from = k - std::floor (k) + to;
+    const float* waveform = inputs.waveform;
+    const float position = waveform != nullptr ? waveform[inputs.waveformHeld ? 0 : i] : 0.0f;
+    std::array<float, subUnitCount> weights {};
+    weightsAt (position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f, weights);
+    const float duty = inputs.duty != nullptr ? inputs.duty[i] : 0.5f;
+    double area = 0.0;
+    for (std::size_t u = 0; u < subUnitCount; ++u)
+        if (weights[u] > 0.0f)
+            area += (double) weights[u] * subUnits[u].restartArea (from, to, frequency, duty, SyncStep::onWholeCycles (k));
+    const auto frames = (float) (area / increment);
+    return std::isfinite (frames) ? frames : 0.0f;
 }

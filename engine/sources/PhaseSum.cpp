@@ -1,10 +1,3 @@
-// Nothing here reads the floating-point exception flags: GCC may turn the selects of the phase
-// steps into vector blends instead of per-sample branches. Same results. Set before any header,
-// so that the library's small templates (std::min …) get the same setting and still inline.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include "engine/sources/PhaseSum.h"
 
 #include <algorithm>

@@ -18,6 +18,7 @@ struct RowRead
     float scale;      // the row's length: positions a cycle apart lie that many entries apart
     float rowStart;
     float step; // entries the positions move by a frame (scale × the phase's increment)
+    float pulseGain = 1.0f; // the square's level from this row (Wavetable::pulseGain), for the pulse's reads
 };
 
 // The weights of a held row's pass: the row's, the pulse's.
@@ -42,18 +43,18 @@ enum class Form
 
     The triangle and saw come from the band-limited tables (Wavetables.h). The table row follows
     the frequency so that no harmonic lies above the band limit B: N = trunc(B / f), rounded down
-    to an even row and clamped to the table, but never below row 1, the fundamental alone: a
-    note never falls silent as it climbs (above B itself it folds as the sine does). B is 22050 Hz, or half the sample rate below
-    44.1 kHz: a harmonic above half the rate would fold back as a tone that is no harmonic of the
-    note (at 32 kHz a 2093 Hz saw carried folded components at −18 dB).
+    to an even row and clamped to the table, but never below row 1, the fundamental alone, while
+    that lies below half the rate: a note never falls silent as it climbs, and one past half the
+    rate (the sine's too) is silent instead of folding back as a tone that falls as the note
+    rises. B is 22050 Hz, or half the sample rate below 44.1 kHz: a harmonic above half the rate
+    would fold back as a tone that is no harmonic of the note (at 32 kHz a 2093 Hz saw carried
+    folded components at −18 dB). Every row sounds at the same level (Wavetables.h).
     The pulse is the difference of two saw reads half a cycle (or the duty) apart, so its edges
-    are as band-limited as the saw.
+    are as band-limited as the saw; scaled by its row's pulse gain, so that the square, which
+    keeps only the odd harmonics of the saw's row, keeps its level as the rows switch too.
 
-    The ring band serves the inputs of a ring product: each holds harmonics up to a quarter of
-    the rate (at most B), so no sum of two of them passes half the rate and the product folds
-    nothing back. There a fundamental past the limit is silent, the sine's as well. A product
-    with a hard-synced oscillator, whose faded restarts spread its harmonics by the sync step's
-    band, takes both inputs in a narrower ring band (SyncStep::ringBand).
+    A ring product (MultiWaveOscillator::renderRingRead) reads both oscillators once more in
+    other bands, and in quadrature: the sines of the waveform's harmonics turned to cosines.
 */
 // On two lines of its own: what a held block's read takes on the first, the work buffers on the second.
 class alignas (64) WaveOscillator : public ProcessBlock
@@ -68,6 +69,14 @@ public:
         pulse = 4
     };
 
+    // Where a read's harmonics end (Hz), and up to where a fundamental past that still sounds
+    // (alone).
+    struct Band
+    {
+        float limit = 22050.0f;
+        float fundamentalUpTo = 22050.0f;
+    };
+
     explicit WaveOscillator (int waveformType = sine);
 
     void prepare (int channels, double newSampleRate) override;
@@ -77,12 +86,13 @@ public:
     // Writes n (≤ 4096) samples of this waveform for the given phases and frequencies (Hz) to out.
     // duty (a fraction per sample, used by the pulse only) may be null for a square; it is read
     // clamped to 0.01..0.99. `frequencyHeld`: every frequency is the first (one row for the block).
+    // `bands`: the band of each frame, for the reads' own band (readIn) where it is not null.
     void render (const float* phase, float* out, std::size_t n, const float* frequency, const float* duty,
-                 bool frequencyHeld = false);
+                 bool frequencyHeld = false, const Band* bands = nullptr);
 
     // A table read at the row the frequency allows: out[i] = table at phase[i].
     void renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency,
-                          const Wavetable& table, bool frequencyHeld = false);
+                          const Wavetable& table, bool frequencyHeld = false, const Band* bands = nullptr);
 
     // For a block whose frequency holds: out = this waveform × weight + out (onto) or + 0 (not onto,
     // as adding it onto silence gives), bit for bit what render into a buffer and that sum give, in
@@ -118,7 +128,7 @@ public:
     {
         using WaveOscillatorKernels::Form;
         const bool both = pulseWeight > 0.0f;
-        if (both ? type != pulse : (type != triangleTable && type != sawTable && type != pulse))
+        if (quadrature || (both ? type != pulse : (type != triangleTable && type != sawTable && type != pulse)))
             return false;
         heldRowRead (frequency, read.row); // the pulse's is the saw's row: both are read from it
         read.phase = phase;
@@ -135,33 +145,52 @@ public:
     {
         if (! holdsRowFor (frequency))
             holdRowFor (frequency);
-        row = { heldRow.samples, heldRow.size, heldRow.length, heldRow.start, heldRow.step };
+        row = { heldRow.samples, heldRow.size, heldRow.length, heldRow.start, heldRow.step, heldRow.pulseGain };
     }
     // Makes the reads, n frames each, one after another: the same bits as their calls one by one.
     // Taken where they lie (kept by their oscillators from block to block), not copied into a list.
     static void readHeld (const HeldRead* const* reads, std::size_t count, std::size_t n) noexcept;
 
-    // Where a read's harmonics end (Hz), and whether a fundamental past that still sounds.
-    struct Band
-    {
-        float limit = 22050.0f;
-        bool keepsFundamental = true;
-    };
     // The band the reads that follow fill:
-    // - full: the default;
-    // - ring: harmonics up to a quarter of the rate (at most B), a fundamental past it silent;
-    // - sync: harmonics up to SyncStep::signalBand of the rate (at most B), the fundamental kept
-    //   past it, for an oscillator whose restarts are faded by the sync step (SyncStep.h);
-    // - syncedRing: the ring band of a product with a synced oscillator, up to SyncStep::ringBand
-    //   of the rate (at most B), a fundamental past it silent.
+    // - full: the default: harmonics up to B, a fundamental past it up to half the rate (above
+    //   that a note has nothing to play below half the rate, and is silent rather than folded);
+    // - sync: harmonics up to SyncStep::signalBand of the rate (at most B), a fundamental past it
+    //   silent, for an oscillator whose restarts are faded by the sync step (SyncStep.h), whose
+    //   restarts carry what lies past;
+    // - syncOnWholeCycles: the sync band's harmonics with the fundamental kept up to half the
+    //   rate, for a synced oscillator that restarts where its own cycle ends (SyncStep::
+    //   onWholeCycles): its fades change nothing and spread nothing, so its fundamental, the
+    //   note's harmonic it plays, has no cause to fall silent;
+    // - ring: harmonics up to the limit given (at most B), a fundamental past it silent: one
+    //   input of a ring product's sums (MultiWaveOscillator::renderRingRead).
+    // `quadrature`: every harmonic a quarter of its cycle on (the cosines of the sines), the
+    // pulse without its offset: with the plain read, the two parts of an analytic signal.
     enum class Reads
     {
         full,
-        ring,
         sync,
-        syncedRing
+        syncOnWholeCycles,
+        ring
     };
-    void readIn (Reads reads) noexcept;
+    // In `ring`, the band is the caller's, frame by frame (render's `bands`).
+    void readIn (Reads reads, bool quadrature = false) noexcept;
+    const Band& currentBand() const noexcept { return band; }
+    // The band of reads in `reads` (ring's: the full band's limit, the most a frame's may be).
+    Band bandOf (Reads reads) const noexcept
+    {
+        return reads == Reads::sync                ? syncBand
+               : reads == Reads::syncOnWholeCycles ? syncOnWholeCyclesBand
+                                                   : fullBand;
+    }
+    bool readsQuadrature() const noexcept { return quadrature; }
+
+    // What a restart of this waveform leaves below the band that the reads in `sync` keep: the
+    // waveform past that band restarted at `to` where it ran on to `from` (phases in cycles, the
+    // stereo offset added) differs by its running sum, whose low part is an impulse of this area
+    // (in cycles of the waveform's phase; divide by the phase's increment a frame for frames).
+    // `frequency` in Hz chooses the row, as the reads do; `duty` is the pulse's (clamped).
+    // `onWholeCycles`: of the reads in `syncOnWholeCycles`.
+    float restartArea (float from, float to, float frequency, float duty, bool onWholeCycles) const noexcept;
 
 private:
     // Whether heldRow is the held row of the frequency in the reads' band (bit for bit the same
@@ -169,7 +198,7 @@ private:
     bool holdsRowFor (float frequency) const noexcept
     {
         return heldRow.known && std::memcmp (&frequency, &heldRow.frequency, sizeof frequency) == 0
-               && heldRow.limit == band.limit && heldRow.keepsFundamental == band.keepsFundamental;
+               && heldRow.limit == band.limit && heldRow.fundamentalUpTo == band.fundamentalUpTo;
     }
     // Takes the held row of the frequency in the reads' band into heldRow, which its caller found
     // not to hold it (holdsRowFor).
@@ -180,7 +209,8 @@ private:
     {
         float frequency = 0.0f;          // Hz
         float limit = 0.0f;              // of the band it was read in (Hz)
-        bool keepsFundamental = true;    // of that band
+        float fundamentalUpTo = 0.0f;    // of that band
+        float pulseGain = 1.0f;          // of its row (pulseGainOf)
         const float* samples = nullptr;  // its row
         float length = 0.0f;             // the row's samples
         std::size_t size = 0;            // and with the guard
@@ -190,7 +220,8 @@ private:
     } heldRow; // of the last held frequency renderHeldWeighted read
     int type;
     // The reads' band, and the bands readIn chooses from.
-    Band band, fullBand, ringBand { 11025.0f, false }, syncBand, syncedRingBand { 6615.0f, false };
+    Band band, fullBand, syncBand, syncOnWholeCyclesBand;
+    bool quadrature = false;
     const Wavetable* rows = nullptr; // the shared table of its held reads: the triangle's, else the saw's
 
     VornakDSP::Vec::AlignedBuffer secondRead, secondPhase, dutyBuffer;

@@ -2,13 +2,6 @@
 // call, VectorOps.h): the sine of the phases, and the spline reads of a table's rows a vector at a
 // time, with the pulse and the morph's weights in the same pass (WaveOscillator::readHeld).
 
-// Nothing here reads the floating-point exception flags: GCC may turn the duty clamp into vector
-// selects instead of per-sample branches. Same results. Set before any header, so that inlined
-// library templates agree.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include "engine/sources/WaveOscillatorLanes.h"
 
 #include "foundation/SineKernel.h"
@@ -404,6 +397,7 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
     const hn::ScalableTag<float> d;
     const auto scaleV = hn::Set (d, row.scale), startV = hn::Set (d, row.rowStart);
     const auto rowWeight = hn::Set (d, weight.row), pulseWeight = hn::Set (d, weight.pulse);
+    const auto pulseGain = hn::Set (d, row.pulseGain);
     const auto zero = hn::Zero (d), one = hn::Set (d, 1.0f), two = hn::Set (d, 2.0f), half = hn::Set (d, 0.5f);
     const auto low = hn::Set (d, 0.01f), high = hn::Set (d, 0.99f), limitV = hn::Set (d, limit);
     const auto cycle = hn::Set (hn::RebindToSigned<decltype (d)> {}, (int32_t) row.scale);
@@ -444,6 +438,7 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
             auto s = hn::Sub (second, v);
             if (duty != nullptr)
                 s = hn::Add (s, hn::Sub (hn::Mul (two, dc), one));
+            s = hn::Mul (s, pulseGain);
             sum = hn::Add (hn::Mul (s, pulseWeight), sum);
         }
         hn::StoreU (sum, d, out + i);
@@ -461,6 +456,7 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
             float s = readOne (position (PhaseSum::wrap (phase[i] + dc))) - v;
             if (duty != nullptr)
                 s += 2.0f * dc - 1.0f;
+            s *= row.pulseGain;
             sum = s * weight.pulse + sum;
         }
         out[i] = sum;

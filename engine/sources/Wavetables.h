@@ -7,8 +7,10 @@
 
 /*
     The oscillators' two band-limited wavetables. Row k (1..734) is one cycle holding the sum of
-    harmonics 1..k (the triangle's odd ones only), scaled so that the cycle at 1024 even steps
-    (the 1024-sample cycle it was first drawn as) peaks at exactly 1.0.
+    harmonics 1..k (the triangle's odd ones only), every row at the same mean square: that of row
+    256 scaled so that its cycle at 1024 even steps (the 1024-sample cycle the rows were first
+    drawn as) peaks at exactly 1.0. A note keeps its level as its rows switch; a row with few
+    harmonics peaks a little lower than 1.
 
     Saw:      S_k(x) = Σ_{h=1..k} sin(2π h x / L) / h            (falling: near +1 just after 0)
     Triangle: S_k(x) = Σ_{odd h ≤ k} (−1)^((h−1)/2) sin(2π h x / L) / h²   (+1 at x = L / 4)
@@ -48,6 +50,11 @@ constexpr std::size_t rows = 735;        // harmonic counts 0..734
 constexpr std::size_t topRow = rows - 1;
 constexpr std::size_t drawnCycle = 1024; // samples of the cycle the rows' level and timing come from
 constexpr std::size_t rowStep = 64;       // row lengths are whole multiples of this
+// How far below the fundamental a row's length puts the read's image of its top harmonic (dB):
+// the plain tables', and the quadrature tables' (read only into a ring product, whose folding
+// is held 50 dB down: 40 dB of margin, at 3.5 MB where the plain rows' 110 dB took 5.0 MB).
+constexpr int imageDb = 110;
+constexpr int quadratureImageDb = 90;
 // Entries after each row: its first ones again (the row repeated where it is shorter), as many
 // as a read of the row's last position and the widest window of vectors a vector read loads from
 // there (8 vectors of 16 lanes: WaveOscillatorLanes.cpp) reach past the row's end.
@@ -63,11 +70,20 @@ public:
     std::size_t rowLength (std::size_t k) const noexcept { return lengths[slotOf (k)]; }
     // Every row with its guard, in entries.
     std::size_t size() const noexcept { return samples.size(); }
+    // The factor by which row k's harmonics are the table's weights: the row is
+    // level (k) × Σ weight (h) sin (2π h x / L). Every row sounds at the same mean square.
+    float level (std::size_t k) const noexcept { return levels[slotOf (k)]; }
+    // The gain that puts a square formed from row k (the difference of two reads half a cycle
+    // apart, which keeps its odd harmonics only) at the level of the square from the top row: a
+    // row's share of odd harmonics grows as its harmonics fall (with the fundamental alone, the
+    // square stood 1.25 dB louder).
+    float pulseGain (std::size_t k) const noexcept { return pulseGains[slotOf (k)]; }
 
     // Builds the table whose harmonic h has amplitude weight (h) (0 for none), row k holding
     // lengthOf (k) entries (a multiple of rowStep, above k).
+    // `quadrature`: every harmonic's sine replaced by its cosine, at the same levels.
     template <typename Weight, typename Length>
-    static Wavetable build (Weight weight, Length lengthOf);
+    static Wavetable build (Weight weight, Length lengthOf, bool quadrature = false);
 
 private:
     // Kept rows: silent, 1, then 2, 4, … 734.
@@ -79,14 +95,20 @@ private:
 
     std::vector<float> samples;
     std::array<uint32_t, slots> offsets {}, lengths {};
+    std::array<float, slots> levels {}, pulseGains {};
 };
 
+// Each with its quadrature: the same harmonics at the same levels, each a quarter of its cycle
+// on (the ring product's reads, MultiWaveOscillator::renderRingRead), in rows whose images lie
+// quadratureImageDb down: the top rows 2624 and 1152 entries, the two 2.4 and 1.2 MB.
 struct SawWavetable
 {
     static const Wavetable& table();
+    static const Wavetable& quadratureTable();
 };
 
 struct TriangleWavetable
 {
     static const Wavetable& table();
+    static const Wavetable& quadratureTable();
 };

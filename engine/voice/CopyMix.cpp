@@ -1,10 +1,3 @@
-// Nothing here reads the floating-point exception flags: GCC may turn the mixers' forms into
-// vector blends instead of per-sample branches. Same results. Set before any header, so that
-// inlined library templates agree.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC optimize ("no-trapping-math")
-#endif
-
 #include "engine/voice/CopyMix.h"
 
 // Compiled once per processor family; the widest is chosen at the first call (VectorOps.h).

@@ -4,7 +4,7 @@
 
 /*
     The mix of one unison copy into the voice's unison sum, in one pass over the block: the ring
-    product (formed by the voice from both oscillators in the ring band), both oscillators scaled
+    product (formed by the voice from both oscillators read again for it), both oscillators scaled
     by the unison gain, osc 2 mixed with the ring
     product by "RingLevel", osc 1 with that by "OscMix", and the result added to the sum (or
     starting it, for the first copy). Both mixes hold one pair of gains through the block (their

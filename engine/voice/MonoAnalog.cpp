@@ -80,6 +80,14 @@ void MonoAnalog::shareCallWork (float* work) noexcept
     perNoteSequencerBuffer = at (8);
     for (std::size_t k = 0; k < velocityFactors.size(); ++k)
         velocityFactors[k] = at (9 + k);
+    ringWork = at (12);
+    for (std::size_t k = 0; k < ringLimits.size(); ++k)
+        ringLimits[k] = at (13 + k);
+    // Two buffers end to end: room for a band (two floats) a frame.
+    static_assert (2 * callWorkStride >= 2 * VornakDSP::Vec::workBufferSize && sizeof (WaveOscillator::Band) == 2 * sizeof (float));
+    auto* bands = reinterpret_cast<WaveOscillator::Band*> (at (16));
+    for (auto* oscillator : { &osc1, &osc2, &osc3 })
+        oscillator->shareBandWork (bands);
     for (auto& l : lfos)
         l.setRampWork (work);
 }

@@ -140,10 +140,10 @@ public:
     */
     void setOutputStays (bool on) noexcept { outputStays = on; }
     // Work buffers (callWorkSize floats) for what a call of the voice writes and reads before it
-    // returns: the unison sum, oscillator 2's output, the ring product and cross-mod frequencies
-    // of a render, the balance factors of its finish, the LFOs' ramps, the routings' products,
-    // the velocity factors, the filter and mod envelopes' outputs and the per-note sequencer value
-    // in the control work.
+    // returns: the unison sum, oscillator 2's output, the ring product, its reads and their bands,
+    // the oscillators' bands frame by frame, the cross-mod frequencies of a render, the balance
+    // factors of its finish, the LFOs' ramps, the routings' products, the velocity factors, the
+    // filter and mod envelopes' outputs and the per-note sequencer value in the control work.
     // A voice set that runs one voice's call at a time hands every voice the same ones, whose
     // lines then stay in the cache from voice to voice instead of each voice fetching its own
     // (a chord struck on voices that have not sounded for a while found each voice's own in
@@ -152,7 +152,7 @@ public:
     // Each of the call's buffers lies a line more than a whole buffer after the one before: at a
     // power-of-two distance the first lines of all of them would fall in one cache set.
     static constexpr std::size_t callWorkStride = VornakDSP::Vec::workBufferSize + 16;
-    static constexpr std::size_t callWorkBuffers = 12;
+    static constexpr std::size_t callWorkBuffers = 18;
     static constexpr std::size_t callWorkSize = callWorkBuffers * callWorkStride;
     bool renderUpToFilters (float* out, std::size_t frames, int channel);
     // Before a voice set renders a channel: works out the channel's copy frequencies of
@@ -417,6 +417,10 @@ private:
     // Oscillators 1 and 2, every unison copy mixed and summed into `sum`; `work` holds each copy
     // on its way.
     void renderOscillators (float* work, float* sum, std::size_t n, int channel, const RenderShortcuts& shortcuts);
+    // The ring product of one unison copy's oscillators just rendered (osc1Out, osc2Out; the
+    // same buffer where oscillator 2 repeats oscillator 1) into ringProduct.
+    void formRingProduct (const float* osc1Out, const float* osc2Out, std::size_t n, std::size_t slot,
+                          const std::array<MultiWaveOscillatorInputs, 2>& in, bool repeatsOsc1) noexcept;
     // Unison copy u's frequencies (Hz) for oscillator 1 or 2 (0 or 1), with osc 1's output of the
     // copy (for cross-mod) when it is oscillator 2's; gives them to `in`. `pitchHeld`: the note
     // pitch holds one value through the block.
@@ -685,6 +689,10 @@ private:
     float* osc2Out = nullptr;
     float* ringProduct = nullptr;
     float* crossModWork = nullptr;
+    float* ringWork = nullptr;
+    // The ring product's bands frame by frame (Hz): oscillator 1's in the differences, each
+    // oscillator's in the sums.
+    std::array<float*, 3> ringLimits {};
     float* frequencyWork = nullptr;
     float* modulationWork = nullptr;
     float* filterEnvelopeOut = nullptr;

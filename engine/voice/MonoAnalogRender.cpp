@@ -6,6 +6,8 @@
 
 #include "engine/voice/CopyMix.h"
 
+#include "engine/sources/SyncStep.h"
+
 #include "engine/kernel/ParameterBufferList.h"
 #include "foundation/VectorRoutines.h"
 #include "parameters/VornakAnalogParameterList.h"
@@ -246,15 +248,7 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
         reads.make();
 
         if (gains.ring)
-        {
-            // The ring product of both oscillators each held to a quarter of the rate (less
-            // with hard sync, whose faded restarts widen oscillator 2's band): no sum of two of
-            // their harmonics passes half the rate and folds back.
-            osc1.renderRingBand (ringProduct, n, slot, in[0], hardSync, nullptr);
-            if (! repeatsOsc1)
-                osc2.renderRingBand (crossModWork, n, slot, in[1], hardSync, hardSync ? &osc1 : nullptr);
-            Vec::mul (ringProduct, repeatsOsc1 ? ringProduct : crossModWork, ringProduct, n);
-        }
+            formRingProduct (work, repeatsOsc1 ? work : osc2Out, n, slot, in, repeatsOsc1);
         if (mixesHeld)
         {
             mixUnisonCopy (work, repeatsOsc1 ? work : osc2Out, ringProduct, gains, u == 0, sum, n);
@@ -278,6 +272,82 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
             Vec::add (sum, work, sum, n);
         }
     }
+}
+
+void MonoAnalog::formRingProduct (const float* osc1Out, const float* osc2Out, std::size_t n, std::size_t slot,
+                                  const std::array<MultiWaveOscillatorInputs, 2>& in, bool repeatsOsc1) noexcept
+{
+    /*
+        x × y = ½ (Σ a b cos (difference) − Σ a b cos (sum)) over the harmonics a of x and b of
+        y. With x̂, ŷ the oscillators read in quadrature (each sine a cosine), the differences
+        are x y + x̂ ŷ, which lie no higher than either oscillator's band and are kept whole;
+        the sums are x̂ ŷ − x y, taken from both read again in bands that split half the rate
+        between them by their frequencies (x', y'), so that none passes it and folds back. So
+        the product keeps its level at every note where both oscillators sound, where reading
+        each up to a quarter of the rate silenced it once a fundamental passed that.
+        A synced oscillator 2 is no sum of steady harmonics: its faded restarts spread it by the
+        sync step's band, and its quadrature read is only nearly that of its output. Its
+        differences take oscillator 1 read that much below half the rate, its sums leave that
+        much room, and its own output is read again with its restarts' impulses held to the
+        step's band (SyncStep.h). Tuned a whole number of times oscillator 1's frequency, it
+        restarts where its own cycle ends: nothing jumps, nothing spreads, and it needs no room
+        (with it, the sum of the fundamentals of a pair two octaves apart fell out past note 103
+        at 44.1 kHz and the product stood 3 dB low).
+    */
+    const MultiWaveOscillator* source = hardSync ? &osc1 : nullptr;
+    float* sum = ringProduct;
+    float* a = crossModWork;
+    float* b = ringWork;
+    float* differences = ringLimits[0];
+    float* limit1 = ringLimits[1];
+    float* limit2 = ringLimits[2];
+    // The bands frame by frame, from each frame's frequencies: no cut of the blocks moves them.
+    const float half = (float) (sampleRate * 0.5);
+    const float spread = (float) sampleRate * SyncStep::spread, syncBand = (float) sampleRate * SyncStep::signalBand;
+    const float* frequency1 = in[0].frequency;
+    const float* frequency2 = in[1].frequency;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const float f1 = std::fabs (frequency1[in[0].frequencyHeld ? 0 : i]);
+        const float f2 = std::fabs (frequency2[in[1].frequencyHeld ? 0 : i]);
+        const bool spreads = hardSync && ! (f1 > 0.0f && SyncStep::onWholeCycles (f2 / f1));
+        const float sums = spreads ? half - spread : half;
+        const float share = f1 + f2 > 0.0f && std::isfinite (f1 + f2) ? f1 / (f1 + f2) : 0.5f;
+        differences[i] = sums;
+        limit1[i] = sums * share;
+        limit2[i] = spreads ? std::min (sums - sums * share, syncBand) : sums - sums * share;
+    }
+    if (hardSync)
+    {
+        osc1.renderRingRead (a, n, slot, in[0], nullptr, differences, false);
+        osc2.renderRingRead (b, n, slot, in[1], source, nullptr, false);
+        Vec::mul (a, b, sum, n);
+        osc1.renderRingRead (a, n, slot, in[0], nullptr, differences, true);
+        osc2.renderRingRead (b, n, slot, in[1], source, nullptr, true);
+        for (std::size_t i = 0; i < n; ++i)
+            sum[i] += a[i] * b[i];
+    }
+    else
+    {
+        osc1.renderRingRead (a, n, slot, in[0], nullptr, nullptr, true);
+        if (! repeatsOsc1)
+            osc2.renderRingRead (b, n, slot, in[1], nullptr, nullptr, true);
+        const float* bHat = repeatsOsc1 ? a : b;
+        for (std::size_t i = 0; i < n; ++i)
+            sum[i] = osc1Out[i] * osc2Out[i] + a[i] * bHat[i];
+    }
+
+    for (const bool quadrature : { false, true })
+    {
+        osc1.renderRingRead (a, n, slot, in[0], nullptr, limit1, quadrature);
+        if (! repeatsOsc1)
+            osc2.renderRingRead (b, n, slot, in[1], source, limit2, quadrature);
+        const float* second = repeatsOsc1 ? a : b;
+        const float sign = quadrature ? -1.0f : 1.0f;
+        for (std::size_t i = 0; i < n; ++i)
+            sum[i] += sign * (a[i] * second[i]);
+    }
+    Vec::mulC (sum, 0.5f, sum, n);
 }
 
 void MonoAnalog::setCopyFrequencies (MultiWaveOscillatorInputs& in, int oscillator, int u, std::size_t n,

@@ -329,3 +329,26 @@ TEST (HostedBlockSizes, MonoAndPolyPatchesPlayTheSameAtEveryBlockSizeAfterRests)
         expectBitIdenticalToBlocksOf512 (*c.events, c.settings, 60000, { 1, 7, 64, 333, 4096 }, 48);
     }
 }
+
+// The ring product's bands follow both oscillators' frequencies frame by frame: cross-mod moves
+// oscillator 2's every frame, and bands taken from each block's first frame put a product
+// 23 dB apart between blocks of 512 and any other (the free pair; 12 dB synced).
+TEST (HostedBlockSizes, RingModulationUnderCrossModulationPlaysTheSameAtEveryBlockSize)
+{
+    Notes events;
+    const auto at = [&events] (int64_t frame, juce::MidiMessage m) { events.push_back ({ frame, m }); };
+    const int line[] { 57, 93, 69, 105 };
+    for (int k = 0; k < 4; ++k)
+    {
+        at (101 + 9001 * k, juce::MidiMessage::noteOn (1, line[k], (juce::uint8) 100));
+        at (8201 + 9001 * k, juce::MidiMessage::noteOff (1, line[k]));
+    }
+    for (const char* sync : { "Off", "On" })
+    {
+        const Settings settings {
+            { "OscHardSync", sync }, { "Osc2Octave", "1" }, { "Osc2Tune", "7" },
+            { "RingLevel", "100" },  { "OscMix", "100" },   { "OscXMod", "80" },
+        };
+        expectBitIdenticalToBlocksOf512 (events, settings, 40000, { 1, 7, 333, 4096 }, 46);
+    }
+}

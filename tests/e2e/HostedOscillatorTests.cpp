@@ -1,4 +1,5 @@
 #include "e2e/HostedPexis.h"
+#include "parameters/ModulationDestinationTable.h"
 #include "parameters/VornakAnalogParameterList.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,6 +100,35 @@ double besselI0 (double x)
     return sum;
 }
 
+// In-place FFT of a power-of-two length (inverse without the 1 / n).
+void fft (std::vector<std::complex<double>>& x, bool inverse)
+{
+    const std::size_t n = x.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i)
+    {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap (x[i], x[j]);
+    }
+    for (std::size_t length = 2; length <= n; length <<= 1)
+    {
+        const auto step = std::polar (1.0, (inverse ? 2.0 : -2.0) * juce::MathConstants<double>::pi / (double) length);
+        for (std::size_t i = 0; i < n; i += length)
+        {
+            std::complex<double> w (1.0, 0.0);
+            for (std::size_t k = 0; k < length / 2; ++k, w *= step)
+            {
+                const auto u = x[i + k], v = x[i + k + length / 2] * w;
+                x[i + k] = u + v;
+                x[i + k + length / 2] = u - v;
+            }
+        }
+    }
+}
+
 // Magnitudes of bins 0..n/2 of x (n a power of two) through a Kaiser window of beta 20.
 std::vector<double> kaiserSpectrum (const float* x, std::size_t n)
 {
@@ -108,29 +139,7 @@ std::vector<double> kaiserSpectrum (const float* x, std::size_t n)
         const double r = 2.0 * (double) i / (double) (n - 1) - 1.0;
         bins[i] = { x[i] * besselI0 (beta * std::sqrt (std::max (0.0, 1.0 - r * r))) / norm, 0.0 };
     }
-    for (std::size_t i = 1, j = 0; i < n; ++i)
-    {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (bins[i], bins[j]);
-    }
-    for (std::size_t length = 2; length <= n; length <<= 1)
-    {
-        const auto step = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi / (double) length);
-        for (std::size_t i = 0; i < n; i += length)
-        {
-            std::complex<double> w (1.0, 0.0);
-            for (std::size_t k = 0; k < length / 2; ++k, w *= step)
-            {
-                const auto u = bins[i + k], v = bins[i + k + length / 2] * w;
-                bins[i + k] = u + v;
-                bins[i + k + length / 2] = u - v;
-            }
-        }
-    }
+    fft (bins, false);
     std::vector<double> magnitude (n / 2 + 1);
     for (std::size_t k = 0; k <= n / 2; ++k)
         magnitude[k] = std::abs (bins[k]);
@@ -144,6 +153,7 @@ struct Folding
     double worstDb; // the strongest peak off the harmonics, relative to the fundamental
     double atHz;
     double fundamentalDbfs, worstDbfs; // the same two as amplitudes
+    double strongestHarmonicDbfs = -400.0; // the strongest peak on a harmonic of the note
 };
 
 // What of x[0, analysisFrames) lies off the harmonics of f: bins more than 10 away from every
@@ -167,8 +177,13 @@ Folding foldedComponents (const float* x, double f, double rate)
     for (std::size_t k = 1; k < magnitude.size(); ++k)
     {
         const double hz = (double) k * binHz;
-        if (std::fabs (hz - std::round (hz / f) * f) <= 10.0 * binHz || hz < 5.0)
+        if (hz < 5.0)
             continue;
+        if (std::fabs (hz - std::round (hz / f) * f) <= 10.0 * binHz)
+        {
+            worst.strongestHarmonicDbfs = std::max (worst.strongestHarmonicDbfs, dbfs (magnitude[k]));
+            continue;
+        }
         const double db = 20.0 * std::log10 (magnitude[k] / fundamental + 1.0e-30);
         if (db > worst.worstDb)
         {
@@ -231,8 +246,15 @@ TEST (HostedOscillators, EveryNoteOfEveryTableWaveformSoundsAtEveryRate)
             };
             const double middle = levelOf (60);
             EXPECT_GT (middle, -30.0) << shape.name << " at " << rate << " Hz";
+            // A fundamental past half the rate has no place below it (those notes are silent:
+            // NotesAboveHalfTheRateAreSilentOrAtTheirOwnPitch).
             for (int note : notes)
-                EXPECT_NEAR (levelOf (note), middle, 6.0) << shape.name << " note " << note << " at " << rate << " Hz";
+            {
+                if (hzOfNote (note) < 0.5 * rate)
+                {
+                    EXPECT_NEAR (levelOf (note), middle, 6.0) << shape.name << " note " << note << " at " << rate << " Hz";
+                }
+            }
         }
 }
 
@@ -267,12 +289,9 @@ TEST (HostedOscillators, PlainSawAndPulseFoldNoHigherThanMinus90dBAtAnyNote)
 }
 
 // The ring product multiplies two band-limited oscillators, whose sums of harmonics reach twice
-// their band: each is taken in the ring band (harmonics up to a quarter of the rate), so none
-// passes half the rate. Where oscillator 2's fundamental itself lies past that band (notes from
-// 113 up with it an octave higher at 44.1 kHz) the product is silent rather than folded.
-// Oscillator 2 hard-synced, its restarts faded as in its own output, widens its band by the
-// sync step's: both are then taken up to 0.15 of the rate (its restarts unfaded and both up to a
-// quarter of the rate, a synced saw a fifth up folded at −19 dB at notes 111–115).
+// their band: the sums are formed from both read in bands that together end at half the rate,
+// so none passes it. Oscillator 2 hard-synced, its restarts faded as in its own output (its
+// restarts unfaded, a synced saw a fifth up folded at −19 dB at notes 111–115).
 // Ring level 100 with the mix all on oscillator 2's side: the ring product alone.
 TEST (HostedOscillators, RingModulationFoldsNoHigherThanMinus50dB)
 {
@@ -307,20 +326,20 @@ TEST (HostedOscillators, RingModulationFoldsNoHigherThanMinus50dB)
                                       { "Osc2Tune", c.osc2Tune },         { "Osc2Octave", c.osc2Octave } };
             const auto folding = foldingOfNotes (rate, settings, notes);
             ASSERT_EQ (folding.size(), notes.size());
-            const double osc2Ratio = std::exp2 ((c.osc2Tune + 12.0 * c.osc2Octave) / 12.0);
-            const double band = (c.synced ? 0.15 : 0.25) * rate;
             for (std::size_t i = 0; i < notes.size(); ++i)
             {
                 const auto where = std::string (c.name) + ", note " + std::to_string (notes[i]) + " at "
-                                   + std::to_string ((int) rate) + " Hz: folded at "
-                                   + std::to_string (folding[i].atHz) + " Hz";
-                if (osc2Ratio * hzOfNote (notes[i]) <= band)
+                                   + std::to_string ((int) rate) + " Hz: folded " + std::to_string (folding[i].worstDbfs)
+                                   + " dBFS at " + std::to_string (folding[i].atHz) + " Hz, harmonics "
+                                   + std::to_string (folding[i].strongestHarmonicDbfs) + " dBFS";
+                // A synced oscillator 2 past the sync band keeps only its restarts' low part,
+                // next to nothing a whole number of octaves up (or nearly: a fifth and an octave).
+                const double osc2Hz = hzOfNote (notes[i]) * std::exp2 ((c.osc2Tune + 12.0 * c.osc2Octave) / 12.0);
+                if (! c.synced || osc2Hz <= 0.34 * rate)
                 {
-                    EXPECT_GT (folding[i].fundamentalDbfs, -40.0) << where;
-                    EXPECT_LT (folding[i].worstDb, -50.0) << where;
+                    EXPECT_GT (folding[i].strongestHarmonicDbfs, -40.0) << where;
                 }
-                else
-                    EXPECT_LT (folding[i].worstDbfs, -100.0) << where;
+                EXPECT_LT (folding[i].worstDbfs, std::max (folding[i].strongestHarmonicDbfs, -30.0) - 50.0) << where;
             }
         }
 }
@@ -357,6 +376,349 @@ TEST (HostedOscillators, HardSyncFoldsNoHigherThanMinus60dB)
                 EXPECT_GT (folding[i].fundamentalDbfs, -40.0) << shape.name << " note " << notes[i] << " at " << rate;
                 EXPECT_LT (folding[i].worstDb, -60.0) << shape.name << " note " << notes[i] << " at " << rate
                                                       << " Hz: folded at " << folding[i].atHz << " Hz";
+            }
+        }
+}
+
+namespace
+{
+// The analysed stretch of each listed note (analysisFrames from `settle` seconds after its
+// start), each held alone, at `rate` with `settings`.
+std::vector<std::vector<float>> stretchesOfNotes (double rate, const Settings& settings, const std::vector<int>& notes,
+                                                  double settle = 0.1)
+{
+    auto plugin = instanceWith (rate, settings);
+    if (plugin == nullptr)
+        return {};
+    const auto from = (int64_t) (settle * rate);
+    const auto held = from + (int64_t) analysisFrames, gap = (int64_t) (0.05 * rate);
+    const auto out = playNotes (*plugin, notes, held, gap);
+    plugin->releaseResources();
+    std::vector<std::vector<float>> result;
+    for (std::size_t i = 0; i < notes.size(); ++i)
+    {
+        const auto* start = out.data() + (std::size_t) ((int64_t) i * (held + gap) + from);
+        result.emplace_back (start, start + analysisFrames);
+    }
+    return result;
+}
+
+// The level (dB of the mean square) of the product of a and b (n frames each, n a power of two)
+// as a continuous-time product would have it below half the rate: both taken to twice the rate
+// by band-limited interpolation (their spectra padded with zeros), multiplied there, and what
+// lies past the first rate's half dropped.
+double bandLimitedProductDb (const float* a, const float* b, std::size_t n)
+{
+    const auto doubled = [n] (const float* x) {
+        std::vector<std::complex<double>> spectrum (n);
+        for (std::size_t i = 0; i < n; ++i)
+            spectrum[i] = x[i];
+        fft (spectrum, false);
+        std::vector<std::complex<double>> padded (2 * n);
+        for (std::size_t k = 0; k < n / 2; ++k)
+        {
+            padded[k] = spectrum[k];
+            if (k > 0)
+                padded[2 * n - k] = spectrum[n - k];
+        }
+        padded[n / 2] = padded[2 * n - n / 2] = spectrum[n / 2] * 0.5;
+        fft (padded, true);
+        for (auto& v : padded)
+            v /= (double) n;
+        return padded;
+    };
+    auto product = doubled (a);
+    const auto other = doubled (b);
+    for (std::size_t i = 0; i < 2 * n; ++i)
+        product[i] = product[i].real() * other[i].real();
+    fft (product, false);
+    double sum = 0.0;
+    for (std::size_t k = 0; k < 2 * n; ++k)
+        if (k < n / 2 || 2 * n - k < n / 2)
+            sum += std::norm (product[k]);
+    return 10.0 * std::log10 (sum / ((double) (2 * n) * (double) (2 * n)) + 1.0e-30);
+}
+
+constexpr float sineShape = 0.0f, triangleShape = 1.0f / 3.0f, sawShape = 2.0f / 3.0f, pulseShape = 1.0f;
+} // namespace
+
+// A hard-synced oscillator 2 is tuned and modulated far above oscillator 1: a lead's envelope
+// takes it three to five octaves up. However high it goes, what it plays repeats with
+// oscillator 1's cycle, so every component lies on a harmonic of the note; whatever lies off
+// them folded back from past half the rate. Its restarts are faded and its waveform read no
+// higher than the fade leaves room for, and past that only the restarts' own low content is
+// kept (a synced saw two octaves up at note 120 played a lone 14.5 kHz tone, 48 kHz less its
+// 33.5 kHz, at −12 dBFS). The folding is read against the strongest harmonic, or against
+// −20 dBFS where the note is quieter: a saw restarted in step with its own cycle (a whole
+// number of octaves up) above half the rate is rightly silent. Below half the rate it plays
+// that cycle, a harmonic of the note, as the free oscillator would: its restarts change
+// nothing there (read as the rest of the synced band, a saw an octave up at note 123 and
+// 44.1 kHz, 19.9 kHz, fell silent).
+TEST (HostedOscillators, HardSyncStaysBandLimitedAtEveryPitchItReaches)
+{
+    std::vector<int> notes;
+    for (int note = 43; note <= 123; note += 4)
+        notes.push_back (note);
+    struct Offset
+    {
+        const char* name;
+        float octave, tune;
+        float envelope; // the modulation envelope's sustain, with 24 semitones at full level: 0.8 adds 15.36
+        bool sounds;    // the saw's harmonics stay at every note (the ratio is far from a whole number; a
+                        // narrow pulse's restarts leave less)
+        int wholeOctaves; // the ratio 2^wholeOctaves (0: no whole number)
+    };
+    const Offset offsets[] { { "+7", 0.0f, 7.0f, 0.0f, true, 0 },
+                             { "+12", 1.0f, 0.0f, 0.0f, false, 1 },
+                             { "+24", 2.0f, 0.0f, 0.0f, false, 2 },
+                             { "+31", 2.0f, 7.0f, 0.0f, false, 0 },
+                             { "+36", 2.0f, 12.0f, 0.0f, false, 3 },
+                             { "+36 and the envelope's +24", 2.0f, 12.0f, 1.0f, false, 5 },
+                             { "+36 and the envelope's +15.36", 2.0f, 12.0f, 0.8f, true, 0 } };
+    struct Shape
+    {
+        const char* name;
+        float waveform, duty;
+    };
+    const Shape shapes[] { { "saw", sawShape, 0.5f }, { "pulse 10 %", pulseShape, 0.1f } };
+    const auto osc2Pitch = (float) getModulationDestinationTable (2).indexOf ("Osc2Pitch");
+    for (const double rate : { 44100.0, 48000.0 })
+        for (const auto& shape : shapes)
+            for (const auto& offset : offsets)
+            {
+                Settings settings { { "OscMix", 100.0f },          { "OscHardSync", 1.0f },
+                                    { "Osc2Octave", offset.octave }, { "Osc2Tune", offset.tune },
+                                    { "Osc2Waveform", shape.waveform }, { "Osc2SquareDuty", shape.duty } };
+                if (offset.envelope > 0.0f)
+                {
+                    // Full level at once, held at the sustain through the analysis.
+                    settings["EnvDestination1"] = osc2Pitch;
+                    settings["EnvAmount1"] = 100.0f;
+                    settings["EnvAttack"] = 0.0f;
+                    settings["EnvDecay"] = 0.0f;
+                    settings["EnvSustain"] = offset.envelope;
+                }
+                const auto folding = foldingOfNotes (rate, settings, notes);
+                ASSERT_EQ (folding.size(), notes.size());
+                double worst = -400.0, quietest = 0.0;
+                int worstNote = 0, quietestNote = 0;
+                for (std::size_t i = 0; i < notes.size(); ++i)
+                {
+                    const auto& f = folding[i];
+                    if (f.worstDbfs - std::max (f.strongestHarmonicDbfs, -20.0) > worst)
+                    {
+                        worst = f.worstDbfs - std::max (f.strongestHarmonicDbfs, -20.0);
+                        worstNote = notes[i];
+                    }
+                    if (f.strongestHarmonicDbfs < quietest)
+                    {
+                        quietest = f.strongestHarmonicDbfs;
+                        quietestNote = notes[i];
+                    }
+                    const auto where = std::string (shape.name) + " " + offset.name + ", note "
+                                       + std::to_string (notes[i]) + " at " + std::to_string ((int) rate)
+                                       + " Hz: harmonics " + std::to_string (f.strongestHarmonicDbfs)
+                                       + " dBFS, folded " + std::to_string (f.worstDbfs) + " dBFS at "
+                                       + std::to_string (f.atHz) + " Hz";
+                    EXPECT_LT (f.worstDbfs, std::max (f.strongestHarmonicDbfs, -20.0) - 60.0) << where;
+                    if (offset.sounds && shape.waveform == sawShape)
+                    {
+                        EXPECT_GT (f.strongestHarmonicDbfs, -50.0) << where;
+                    }
+                    if (offset.wholeOctaves > 0 && hzOfNote (notes[i]) * std::exp2 (offset.wholeOctaves) < 0.5 * rate)
+                    {
+                        EXPECT_GT (f.strongestHarmonicDbfs, -30.0) << where << ": its own cycle, a harmonic of the note";
+                    }
+                }
+                std::printf ("%-10s %-30s %6d Hz: folded at most %.1f dB (note %d), strongest harmonic at least %.1f dBFS (note %d)\n",
+                             shape.name, offset.name, (int) rate, worst, worstNote, quietest, quietestNote);
+            }
+}
+
+// The ring product of two band-limited oscillators holds their harmonics' sums and
+// differences; the sums that pass half the rate are left out, the differences kept, so the
+// product sounds wherever both oscillators do (taking each up to a quarter of the rate silenced
+// every note whose oscillator 2 lay past it: notes 113–123 an octave up at 44.1 kHz, 101–123
+// two octaves up). Its level is held against the product of what the two oscillators play
+// alone, formed here at twice the rate and band-limited; the ring alone (ring level 100, the
+// mix all on oscillator 2's side) is scaled by the mix, so the ratio at the lowest note stands
+// for all.
+TEST (HostedOscillators, RingModulationSoundsAtEveryNoteAtTheProductsLevel)
+{
+    std::vector<int> notes;
+    for (int note = 43; note <= 123; note += 4)
+        notes.push_back (note);
+    struct Case
+    {
+        const char* name;
+        float osc1Waveform, osc2Waveform, octave;
+        bool synced;
+    };
+    const Case cases[] {
+        { "saws in unison", sawShape, sawShape, 0.0f, false },
+        { "saws an octave apart", sawShape, sawShape, 1.0f, false },
+        { "saws two octaves apart", sawShape, sawShape, 2.0f, false },
+        { "saw and square two octaves apart", sawShape, pulseShape, 2.0f, false },
+        { "saw, synced saw in unison", sawShape, sawShape, 0.0f, true },
+        { "saw, synced saw an octave up", sawShape, sawShape, 1.0f, true },
+        { "saw, synced saw two octaves up", sawShape, sawShape, 2.0f, true },
+        { "sine, synced triangle two octaves up", sineShape, triangleShape, 2.0f, true },
+    };
+    constexpr std::size_t levelFrames = std::size_t (1) << 16;
+    for (const double rate : { 44100.0, 48000.0 })
+        for (const auto& c : cases)
+        {
+            Settings settings { { "Osc1Waveform", c.osc1Waveform }, { "Osc2Waveform", c.osc2Waveform },
+                                { "Osc2Octave", c.octave },         { "OscHardSync", c.synced ? 1.0f : 0.0f } };
+            settings["OscMix"] = 0.0f;
+            const auto osc1 = stretchesOfNotes (rate, settings, notes);
+            settings["OscMix"] = 100.0f;
+            const auto osc2 = stretchesOfNotes (rate, settings, notes);
+            settings["RingLevel"] = 100.0f;
+            const auto ring = stretchesOfNotes (rate, settings, notes);
+            ASSERT_EQ (ring.size(), notes.size());
+            double scale = 0.0, lowest = 0.0, highest = 0.0, worstFolded = -400.0;
+            for (std::size_t i = 0; i < notes.size(); ++i)
+            {
+                const double expected = bandLimitedProductDb (osc1[i].data(), osc2[i].data(), levelFrames);
+                const double heard = levelDb (ring[i].data(), levelFrames);
+                if (i == 0)
+                    scale = heard - expected;
+                const auto folding = foldedComponents (ring[i].data(), hzOfNote (notes[i]), rate);
+                const auto where = std::string (c.name) + ", note " + std::to_string (notes[i]) + " at "
+                                   + std::to_string ((int) rate) + " Hz: product " + std::to_string (expected + scale)
+                                   + " dB, ring " + std::to_string (heard) + " dB, folded "
+                                   + std::to_string (folding.worstDbfs) + " dBFS at " + std::to_string (folding.atHz)
+                                   + " Hz";
+                // Synced a whole number of octaves up (every synced case here), the restarts
+                // spread nothing and the sums need no room below half the rate for the sync
+                // step: with it, a saw two octaves up lost its fundamentals' sum from note 103
+                // at 44.1 kHz and stood 3 dB under the product.
+                if (expected + scale > -80.0)
+                {
+                    EXPECT_NEAR (heard, expected + scale, 3.0) << where;
+                }
+                else
+                {
+                    EXPECT_LT (heard, -77.0) << where;
+                }
+                EXPECT_LT (folding.worstDbfs, std::max (folding.strongestHarmonicDbfs, -30.0) - 50.0) << where;
+                if (expected + scale > -80.0)
+                {
+                    lowest = std::min (lowest, heard - expected - scale);
+                    highest = std::max (highest, heard - expected - scale);
+                }
+                worstFolded = std::max (worstFolded, folding.worstDbfs - std::max (folding.strongestHarmonicDbfs, -30.0));
+            }
+            std::printf ("%-40s %6d Hz: ring against the product %+.2f .. %+.2f dB, folded %.1f dB\n", c.name, (int) rate,
+                         lowest, highest, worstFolded);
+        }
+}
+
+// Each table row holds as many harmonics as the note leaves room for, so the rows switch as
+// a note rises: a row kept at its own peak level stepped the saw's level by 0.9 dB (notes
+// 112–113) and 1.3 dB (124–125), its top notes 3 dB over the rest, the square's 4.3 dB. Every
+// row sounds at the level of the full waveform; so does the square built from them.
+TEST (HostedOscillators, LevelHoldsAcrossTableRows)
+{
+    std::vector<int> notes;
+    for (int note = 24; note < 128; ++note)
+        notes.push_back (note);
+    struct Shape
+    {
+        const char* name;
+        Settings settings;
+    };
+    const Shape shapes[] { { "saw", sawAlone }, { "square", pulseAlone }, { "triangle", triangleAlone } };
+    for (const double rate : { 44100.0, 48000.0 })
+        for (const auto& shape : shapes)
+        {
+            auto plugin = instanceWith (rate, shape.settings);
+            ASSERT_NE (plugin, nullptr);
+            const auto held = (int64_t) (0.2 * rate), gap = (int64_t) (0.02 * rate);
+            const auto out = playNotes (*plugin, notes, held, gap);
+            plugin->releaseResources();
+            // Over whole cycles of the note, so that a low note's level does not depend on where the
+            // stretch ends.
+            std::vector<double> levels;
+            for (std::size_t i = 0; i < notes.size(); ++i)
+            {
+                const double f = hzOfNote (notes[i]), cycles = std::floor (0.5 * (double) held / rate * f);
+                levels.push_back (levelDb (out.data() + (std::size_t) ((int64_t) i * (held + gap) + held / 3),
+                                           (std::size_t) std::lround (cycles * rate / f)));
+            }
+            auto sorted = levels;
+            std::nth_element (sorted.begin(), sorted.begin() + (long) sorted.size() / 2, sorted.end());
+            const double median = sorted[sorted.size() / 2];
+            double largestStep = 0.0, farthestTop = 0.0;
+            for (std::size_t i = 0; i < notes.size(); ++i)
+            {
+                if (i > 0)
+                    largestStep = std::max (largestStep, std::fabs (levels[i] - levels[i - 1]));
+                if (notes[i] >= 96)
+                    farthestTop = std::max (farthestTop, std::fabs (levels[i] - median));
+                const auto where = std::string (shape.name) + " note " + std::to_string (notes[i]) + " at "
+                                   + std::to_string ((int) rate) + " Hz";
+                if (i > 0)
+                {
+                    EXPECT_NEAR (levels[i], levels[i - 1], 0.2) << where << ": step from the note below";
+                }
+                if (notes[i] >= 96)
+                {
+                    EXPECT_NEAR (levels[i], median, 1.0) << where << ": against the median";
+                }
+            }
+            std::printf ("%-8s %6d Hz: largest step %.3f dB, notes 96-127 within %.3f dB of the median\n", shape.name,
+                         (int) rate, largestStep, farthestTop);
+        }
+}
+
+// A note whose fundamental lies past half the rate has nothing to play below it: it is silent,
+// never folded back to a tone that falls as the note rises (notes 125–127 at 22.05 kHz, or
+// oscillator 1 two octaves up at 44.1 kHz). Below half the rate every note sounds at its own
+// pitch, the sine's as the tables'.
+TEST (HostedOscillators, NotesAboveHalfTheRateAreSilentOrAtTheirOwnPitch)
+{
+    struct Shape
+    {
+        const char* name;
+        float waveform;
+    };
+    const Shape shapes[] { { "sine", sineShape }, { "triangle", triangleShape }, { "saw", sawShape },
+                           { "square", pulseShape } };
+    struct Setting
+    {
+        double rate;
+        float octave;
+        int lowest;
+    };
+    const Setting settings[] { { 22050.0, 0.0f, 116 }, { 44100.0, 2.0f, 104 }, { 48000.0, 2.0f, 104 } };
+    for (const auto& setting : settings)
+        for (const auto& shape : shapes)
+        {
+            std::vector<int> notes;
+            for (int note = setting.lowest; note < 128; ++note)
+                notes.push_back (note);
+            const Settings values { { "OscMix", 0.0f }, { "Osc1Waveform", shape.waveform }, { "Osc1Octave", setting.octave } };
+            const double ratio = std::exp2 ((double) setting.octave);
+            const auto stretches = stretchesOfNotes (setting.rate, values, notes);
+            ASSERT_EQ (stretches.size(), notes.size());
+            for (std::size_t i = 0; i < notes.size(); ++i)
+            {
+                const double f = ratio * hzOfNote (notes[i]);
+                const auto where = std::string (shape.name) + " note " + std::to_string (notes[i]) + " at "
+                                   + std::to_string ((int) setting.rate) + " Hz (" + std::to_string (f) + " Hz)";
+                if (f < 0.5 * setting.rate)
+                {
+                    const auto folding = foldedComponents (stretches[i].data(), f, setting.rate);
+                    EXPECT_GT (folding.fundamentalDbfs, -30.0) << where;
+                    EXPECT_LT (folding.worstDbfs, folding.fundamentalDbfs - 60.0)
+                        << where << ": folded " << folding.worstDbfs << " dBFS at " << folding.atHz << " Hz";
+                }
+                else
+                {
+                    EXPECT_LT (levelDb (stretches[i].data(), analysisFrames), -100.0) << where;
+                }
             }
         }
 }

@@ -173,18 +173,19 @@ TEST_F (ControlValueEditor, TheDefaultButtonSetsThePlainDefaultAndEachEditIsItsO
     EXPECT_NEAR (plainValue ("Lfo1FreeRate"), host->getNormalisableRange().snapToLegalValue (defaultRate), 0.01f);
 
     // A control's own edit, then a typed value: one undo takes back only the typed value. The
-    // tree state records parameter values on its own timer, which slows to half a second while
-    // nothing changes: each edit is waited for until the tree (and so the history) holds it.
+    // editor's tick writes each edit into the tree (and so into the history).
     const auto treeHolds = [this] (float plain) {
         const auto entry = processor->parameters.state.getChildWithProperty ("id", "Lfo1Amount1");
         return std::abs ((float) entry.getProperty ("value") - plain) < 0.5f;
     };
     processor->undoManager.beginNewTransaction();
     setValue ("Lfo1Amount1", 10.0f);
-    ASSERT_TRUE (Gui::pumpUntil ([&] { return treeHolds (10.0f); }));
+    tick();
+    ASSERT_TRUE (treeHolds (10.0f));
     rightClick (ParameterIndex::Lfo1Amount1);
     type ("60");
-    ASSERT_TRUE (Gui::pumpUntil ([&] { return treeHolds (60.0f); }));
+    tick();
+    ASSERT_TRUE (treeHolds (60.0f));
     ASSERT_NEAR (plainValue ("Lfo1Amount1"), 60.0f, 0.5f);
     editor->undo();
     EXPECT_NEAR (plainValue ("Lfo1Amount1"), 10.0f, 0.5f);

@@ -103,9 +103,15 @@ TEST_F (EditorFrames, TheFirstFrameAfterAnyMovementTicksAndShowsIt)
         { "the preset list changed",
           [&] { manager->presetListChanged = true; },
           [&] { return ! manager->presetListChanged.load(); } },
-        { "a step in the undo history",
-          [&] { processor->undoManager.perform (new NothingToUndo()); },
-          [&] { return editor->header->undoButton.isEnabled(); } },
+        // The ticks above may have written an edit into the history already: it moves either way.
+        { "a step in the undo history, or its clearing",
+          [&] {
+              if (processor->undoManager.canUndo())
+                  processor->undoManager.clearUndoHistory();
+              else
+                  processor->undoManager.perform (new NothingToUndo());
+          },
+          [&] { return editor->header->undoButton.isEnabled() == processor->canUndo(); } },
     };
 
     for (const auto& movement : movements)

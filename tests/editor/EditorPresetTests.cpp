@@ -458,7 +458,8 @@ TEST_F (EditorPresets, RedoAfterAPresetLoadBringsBackWhatUndoTookAway)
         const auto loaded = sound();
 
         c.apply (e);
-        ASSERT_TRUE (Gui::pumpUntil ([&] { return processor->undoManager.canUndo(); }));
+        tick();
+        ASSERT_TRUE (processor->undoManager.canUndo());
         const auto edited = sound();
         ASSERT_NE (edited, loaded);
 
@@ -466,9 +467,6 @@ TEST_F (EditorPresets, RedoAfterAPresetLoadBringsBackWhatUndoTookAway)
         headertest::press (e.header->undoButton);
         EXPECT_EQ (sound(), loaded);
 
-        // The tree state writes its parameters' values into its tree, and so into the undo
-        // history, on a timer of its own; this is what that timer does.
-        processor->parameters.copyState();
         tick();
         EXPECT_TRUE (e.header->redoButton.isEnabled());
         headertest::press (e.header->redoButton);

@@ -2,7 +2,9 @@
 
 #include "ui/controls/DropdownListContainer.h"
 
+#include <functional>
 #include <set>
+#include <thread>
 
 // The editor over the product's processor and design: its size, layout, pages and rules, seen
 // through the components a user sees.
@@ -318,6 +320,28 @@ TEST_F (EditorRules, RandomiseEnablesUndoOnTheNextTickAndUndoingEverythingDisabl
     tick();
     EXPECT_FALSE (e.header->undoButton.isEnabled());
     EXPECT_TRUE (e.header->redoButton.isEnabled());
+}
+
+TEST_F (EditorRules, AnEditOrAnAutomatedValueEnablesUndoOnTheNextTick)
+{
+    // Nothing but the editor's ticks runs: no message loop, so no timer of any kind.
+    const std::function<void()> moves[] = {
+        [&] { setValue ("Volume", -20.0f); },                                // a control's edit
+        [&] { std::thread ([&] { setValue ("Osc1Octave", 2.0f); }).join(); } // a host's automation
+    };
+    for (const auto& move : moves)
+    {
+        auto& e = openEditor();
+        processor->undoManager.clearUndoHistory();
+        tick();
+        ASSERT_FALSE (e.header->undoButton.isEnabled());
+
+        processor->beginUndoTransaction();
+        move();
+        tick();
+        EXPECT_TRUE (e.header->undoButton.isEnabled());
+        closeEditor();
+    }
 }
 
 TEST_F (EditorRules, EveryGreyedControlHasItsDimTitleAfterTwoTicks)

@@ -50,6 +50,33 @@ namespace
         return n;
     }
 
+    /** The text carets among the component and everything inside it, shown or hidden. */
+    int caretsIn (juce::Component& c)
+    {
+        int n = dynamic_cast<juce::CaretComponent*> (&c) != nullptr ? 1 : 0;
+        for (auto* child : c.getChildren())
+            n += caretsIn (*child);
+        return n;
+    }
+
+    int textEditorsIn (juce::Component& c)
+    {
+        int n = dynamic_cast<juce::TextEditor*> (&c) != nullptr ? 1 : 0;
+        for (auto* child : c.getChildren())
+            n += textEditorsIn (*child);
+        return n;
+    }
+
+    const juce::Component* caretOf (const juce::Component& c)
+    {
+        if (dynamic_cast<const juce::CaretComponent*> (&c) != nullptr)
+            return &c;
+        for (const auto* child : c.getChildren())
+            if (const auto* found = caretOf (*child))
+                return found;
+        return nullptr;
+    }
+
     int ink (const std::vector<uint8_t>& mask)
     {
         int n = 0;
@@ -512,4 +539,51 @@ TEST_F (UiWindowBrowser, ThePackPanelCountsInTheSingularAndFollowsEverySaveAndDe
     EXPECT_EQ (PresetPackInfoView::countText (1), "1 preset");
     EXPECT_EQ (PresetPackInfoView::countText (2), "2 presets");
     EXPECT_EQ (PresetPackInfoView::countText (21), "21 presets");
+}
+
+TEST_F (UiWindowBrowser, TextFieldsWakeNothingWhileHiddenAndOnlyTheFocusedOneBlinksACaret)
+{
+    // The framework's text editor has the desktop poll the pointer for as long as one lives, and
+    // its caret blinks on a timer of its own: either would wake an editor nobody touches.
+    const auto pointerPolled = [] { return ((juce::Timer&) juce::Desktop::getInstance()).isTimerRunning(); };
+    ASSERT_TRUE (Gui::screenIsLargeEnough());
+    auto& e = show();
+    Gui::pumpMessages (100);
+    EXPECT_EQ (textEditorsIn (e), 0) << "with no overlay open";
+    EXPECT_FALSE (pointerPolled());
+
+    openBrowser();
+    EXPECT_EQ (textEditorsIn (e), 1) << "the browser open: its search field, its dialogs hidden";
+    EXPECT_EQ (caretsIn (e), 0) << "the browser open, its search field not clicked";
+
+    click (browser().searchField);
+    ASSERT_TRUE (browser().searchField.hasKeyboardFocus (false));
+    EXPECT_EQ (caretsIn (browser().searchField), 1);
+    EXPECT_EQ (caretsIn (e), 1);
+    // It blinks: shown and hidden in turn within a second.
+    bool shown = false, hidden = false;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 1500.0;
+    while (! (shown && hidden) && juce::Time::getMillisecondCounterHiRes() < deadline)
+    {
+        Gui::pumpMessages (10);
+        if (const auto* caret = caretOf (browser().searchField))
+            (caret->isVisible() ? shown : hidden) = true;
+    }
+    EXPECT_TRUE (shown && hidden) << "shown " << shown << ", hidden " << hidden;
+
+    // Typing still goes in, and the focus moving on takes the caret with it.
+    ASSERT_TRUE (XScreen::typeText ("ab"));
+    ASSERT_TRUE (Gui::pumpUntil ([&] { return browser().searchField.getText() == "ab"; }));
+    clickRow (browser().presetListBox, 0);
+    EXPECT_FALSE (browser().searchField.hasKeyboardFocus (false));
+    EXPECT_EQ (caretsIn (e), 0) << "after a click on the list";
+
+    // Closed, the browser keeps its search text but no editor for it.
+    browser().setVisible (false);
+    Gui::pumpMessages (50);
+    EXPECT_EQ (textEditorsIn (e), 0) << "the browser closed";
+    EXPECT_FALSE (pointerPolled());
+    EXPECT_EQ (browser().searchField.getText(), "ab");
+    openBrowser();
+    EXPECT_EQ (browser().searchField.getText(), "ab");
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <grp.h>
 #include <sys/wait.h>
 #include <thread>
 #include <utility>
@@ -387,23 +388,60 @@ TEST_F (UserPresetTest, AFailedWriteKeepsTheOldFileAndTheCurrentSound)
 
 TEST_F (UserPresetTest, ASaveIntoAReadOnlyFolderFails)
 {
+    // A read-only folder stops every user but root, which is who CI runs as. So the whole story
+    // runs in a child process that, when it is root, first becomes an unprivileged user owning
+    // the temporary home, as a user owns their own Documents folder. The child is made before
+    // anything of the product exists, so no lock another thread held is copied into it held.
+    constexpr uid_t nobody = 65534;
     if (geteuid() == 0)
-        GTEST_SKIP() << "running as root, where a read-only folder is still writable; "
-                        "the failed write itself is covered by AFailedWriteKeepsTheOldFileAndTheCurrentSound";
+    {
+        ASSERT_EQ (chown (home.folder.getFullPathName().toRawUTF8(), nobody, nobody), 0);
+        for (const auto& f : home.folder.findChildFiles (juce::File::findFilesAndDirectories, true))
+            ASSERT_EQ (chown (f.getFullPathName().toRawUTF8(), nobody, nobody), 0) << f.getFullPathName();
+    }
 
-    const auto file = writePresetFile (presetFolder().getChildFile ("Keep.pexset"), { "bass" });
-    const auto oldText = file.loadFileAsString();
-    Instance instance (archive);
-    auto* keep = instance.find ("KEEP", userPresetKind);
-    ASSERT_TRUE (instance.manager->loadPreset (keep));
+    enum : int { couldNotDropRoot = 100, setUpFailed = 101, savedOk = 1, changedTheFile = 2, changedTheLoadedPreset = 4 };
+    const pid_t child = fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        if (geteuid() == 0 && (setgroups (0, nullptr) != 0 || setresgid (nobody, nobody, nobody) != 0
+                               || setresuid (nobody, nobody, nobody) != 0))
+            _exit (couldNotDropRoot);
 
-    ASSERT_TRUE (presetFolder().setReadOnly (true));
-    const bool savedOk = instance.manager->saveUserPreset ("Keep", { "lead" });
-    presetFolder().setReadOnly (false);
+        const auto file = writePresetFile (presetFolder().getChildFile ("Keep.pexset"), { "bass" });
+        const auto oldText = file.loadFileAsString();
+        Instance instance (archive);
+        auto* keep = instance.find ("KEEP", userPresetKind);
+        if (keep == nullptr || ! instance.manager->loadPreset (keep) || ! presetFolder().setReadOnly (true))
+            _exit (setUpFailed);
 
-    EXPECT_FALSE (savedOk);
-    EXPECT_EQ (file.loadFileAsString(), oldText);
-    EXPECT_EQ (instance.manager->loadedPreset.load(), keep);
+        int outcome = instance.manager->saveUserPreset ("Keep", { "lead" }) ? savedOk : 0;
+        outcome |= file.loadFileAsString() != oldText ? changedTheFile : 0;
+        outcome |= instance.manager->loadedPreset.load() != keep ? changedTheLoadedPreset : 0;
+        presetFolder().setReadOnly (false);
+        _exit (outcome);
+    }
+
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    while (waitpid (child, &status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            kill (child, SIGKILL);
+            waitpid (child, &status, 0);
+            FAIL() << "the save did not finish within 30 s";
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    ASSERT_TRUE (WIFEXITED (status));
+    const int outcome = WEXITSTATUS (status);
+    ASSERT_NE (outcome, couldNotDropRoot) << "could not become an unprivileged user";
+    ASSERT_NE (outcome, setUpFailed) << "the user preset did not load";
+    EXPECT_EQ (outcome & savedOk, 0) << "the save reported success";
+    EXPECT_EQ (outcome & changedTheFile, 0) << "the preset file changed";
+    EXPECT_EQ (outcome & changedTheLoadedPreset, 0) << "the loaded preset changed";
 }
 
 //==============================================================================

@@ -89,6 +89,22 @@ namespace
                   bytes.write (strings, sizeof (strings));
                   return bytes.getMemoryBlock();
               } },
+            // Found by the fuzzer: the framework's reader looks each key up among all before it.
+            { "compressed content of a hundred thousand keys", [] {
+                  juce::MemoryOutputStream out;
+                  out.writeInt (juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'));
+                  {
+                      juce::GZIPCompressorOutputStream zip (out, 9);
+                      zip.writeInt (100000);
+                      for (int i = 0; i < 100000; ++i)
+                      {
+                          const auto key = "key" + juce::String (i);
+                          zip.write (key.toRawUTF8(), key.getNumBytesAsUTF8() + 1);
+                          zip.writeByte (0);
+                      }
+                  }
+                  return out.getMemoryBlock();
+              } },
             { "compressed content of 512 MB", [] { return compressedBomb (512LL * 1024 * 1024); } },
             { "file over 4 MB", [] { return repeated ("PROP", "\x01", 5 * 1024 * 1024, ""); } },
         };

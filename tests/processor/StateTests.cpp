@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -97,6 +98,51 @@ TEST (ProcessorState, BlocksThatAreNotOurStateChangeNothing)
 
     EXPECT_FLOAT_EQ (p.getParameterValue (Volume), volume);
     EXPECT_EQ (p.recorder().setParameterCalls, before);
+    EXPECT_FALSE (p.getKernel().resetRequested.load());
+}
+
+// The parser steps over the end of a text that ends in a broken UTF-8 sequence: a block whose
+// text is not UTF-8 is refused whole, wherever the broken bytes sit.
+TEST (ProcessorState, ABlockWhoseTextIsNotUtf8ChangesNothing)
+{
+    TestProcessor p;
+    p.parameters.getParameter ("Volume")->setValueNotifyingHost (0.25f);
+    const float volume = p.getParameterValue (Volume);
+    const int before = p.recorder().setParameterCalls;
+
+    juce::XmlElement state ("Parameters");
+    auto* param = state.createNewChildElement ("PARAM");
+    param->setAttribute ("id", "Volume");
+    param->setAttribute ("value", "0.75");
+    const auto valid = blockOf (state);
+    const std::string text (static_cast<const char*> (valid.getData()) + 8, valid.getSize() - 9);
+    const auto replaced = [&text] (const std::string& from, const std::string& to)
+    {
+        auto result = text;
+        const auto at = result.find (from);
+        EXPECT_NE (at, std::string::npos) << from;
+        return at == std::string::npos ? result : result.replace (at, from.size(), to);
+    };
+
+    const struct { const char* where; std::string withBrokenBytes; } cases[] = {
+        { "a lead byte at the end", text + "\xe2" },
+        { "a continuation byte alone", replaced ("0.75", "0.75\x87") },
+        { "a lead byte without its continuation", replaced ("Volume", "Vol\xc3ume") },
+        { "a lead byte before the closing quote", replaced ("0.75\"", "0.75\xf0\"") },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryOutputStream block;
+        block.writeInt (0x21324356);
+        block.writeInt ((int) c.withBrokenBytes.size() + 1);
+        block.write (c.withBrokenBytes.data(), c.withBrokenBytes.size());
+        block.writeByte (0);
+        p.setStateInformation (block.getData(), (int) block.getDataSize());
+
+        EXPECT_FLOAT_EQ (p.getParameterValue (Volume), volume) << c.where;
+        EXPECT_EQ (p.recorder().setParameterCalls, before) << c.where;
+    }
     EXPECT_FALSE (p.getKernel().resetRequested.load());
 }
 

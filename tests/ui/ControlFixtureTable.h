@@ -105,11 +105,11 @@ namespace ControlFixture
             getKernel().writeOutput (getKernel().getParameterList().indexOfId (id), element, v);
         }
 
-        /** Undo steps the history holds once the tree state has copied its pending changes
-            into its value tree (on a timer of up to 500 ms). */
+        /** Undo steps the history holds once the pending changes are written into the tree,
+            as the editor's tick writes them. */
         int undoSteps()
         {
-            Gui::pumpMessages (700);
+            bringTreeUpToDate();
             return undoManager.getUndoDescriptions().size();
         }
     };

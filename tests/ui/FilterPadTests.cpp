@@ -64,7 +64,7 @@ namespace
 
         int undoStepsAfterFlush()
         {
-            Gui::pumpMessages (700);
+            processor.bringTreeUpToDate(); // as the editor's tick does
             return processor.undoManager.getUndoDescriptions().size();
         }
 
@@ -206,7 +206,7 @@ TEST_F (FilterPadTest, ADragWritesCutoffOnTheNoteScaleAndResonanceLinearlyAsOneU
     processor.undoManager.clearUndoHistory();
     processor.undoManager.beginNewTransaction();
     set ("Filter1Resonance", 3.0f);
-    Gui::pumpMessages (700);
+    processor.bringTreeUpToDate(); // as the editor's tick does
     Gui::MouseEvents::pressDragRelease (view(), { 10.0f, 10.0f }, { 900.0f, 400.0f }, Gui::MouseEvents::right());
     EXPECT_NEAR (ControlTest::plainValue (processor, "Filter1Cutoff"), 1000.0f, 0.01f);
     set ("Filter1Resonance", 4.0f);
@@ -328,7 +328,7 @@ TEST (PlainPad, ADragWritesBothAxesAndTheReleaseReturnsThemToRest)
     EXPECT_NEAR (ControlTest::plainValue (processor, "PadY"), 7.5f, 1e-4f);
     const auto held = Gui::snapshot (*pad, "plain-pad-held");
     EXPECT_GT (Gui::countPixels (held, { 2, 2, 20, 20 }, [] (juce::Colour c) { return c.getAlpha() > 0x80; }), 300);
-    Gui::pumpMessages (700);
+    processor.bringTreeUpToDate(); // as the editor's tick does
     EXPECT_EQ (processor.undoManager.getUndoDescriptions().size(), 1);
     processor.undoManager.undo();
     Gui::pumpMessages (50);

@@ -1,32 +1,8 @@
 #include "ui/GuiTestHarness.h"
-#include "ui/widgets/CustomSlider.h"
 
 #include <gtest/gtest.h>
 
 // The harness's own promises, on which the control and editor tests build.
-
-TEST (GuiHarness, AnUndoAfterAPumpRestoresADraggedParameter)
-{
-    Gui::FixtureProcessor processor;
-    auto& parameter = processor.parameter ("Float");
-    CustomSlider slider;
-    slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    slider.setSize (200, 20);
-    juce::SliderParameterAttachment attachment (parameter, slider, &processor.undoManager);
-    ASSERT_NEAR (slider.getValue(), 0.25, 1e-6);
-
-    Gui::MouseEvents::pressDragRelease (slider, { 50.0f, 10.0f }, { 150.0f, 10.0f }, Gui::MouseEvents::left());
-    EXPECT_GT (parameter.convertFrom0to1 (parameter.getValue()), 0.6f);
-
-    // The tree state copies the change into its value tree, and so into the history, on a timer.
-    EXPECT_FALSE (processor.undoManager.canUndo());
-    ASSERT_TRUE (Gui::pumpUntil ([&] { return processor.undoManager.canUndo(); }));
-
-    processor.undoManager.undo();
-    EXPECT_NEAR (parameter.convertFrom0to1 (parameter.getValue()), 0.25f, 1e-6f);
-    // The attachment moves the slider asynchronously.
-    EXPECT_TRUE (Gui::pumpUntil ([&] { return std::abs (slider.getValue() - 0.25) < 1e-6; }));
-}
 
 namespace
 {

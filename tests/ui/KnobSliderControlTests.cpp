@@ -106,7 +106,8 @@ TEST_F (KnobTest, ALeftDragIsOneUndoStep)
     const float dragged = ControlTest::plainValue (processor, "Volume");
     EXPECT_GT (dragged, -3.0f);
 
-    ASSERT_TRUE (Gui::pumpUntil ([&] { return processor.undoManager.canUndo(); }));
+    processor.bringTreeUpToDate(); // as the editor's tick does
+    ASSERT_TRUE (processor.undoManager.canUndo());
     EXPECT_EQ (undoSteps(), 1);
     processor.undoManager.undo();
     EXPECT_FLOAT_EQ (ControlTest::plainValue (processor, "Volume"), -3.0f);
@@ -153,7 +154,8 @@ TEST (KnobSliderEdits, EachUserEditIsOneGestureAndOneUndoStepAsTheHostSeesIt)
         {
             ControlTest::setPlainValue (processor, "Volume", c.start);
             ControlTest::tick (*volume);
-            ASSERT_TRUE (Gui::pumpUntil ([&] { return processor.undoManager.canUndo(); }));
+            processor.bringTreeUpToDate(); // as the editor's tick does
+            ASSERT_TRUE (processor.undoManager.canUndo());
             processor.undoManager.clearUndoHistory();
         }
         ASSERT_EQ (volume->slider->getValue(), (double) c.start);
@@ -171,7 +173,8 @@ TEST (KnobSliderEdits, EachUserEditIsOneGestureAndOneUndoStepAsTheHostSeesIt)
         EXPECT_EQ (host.gestureBegins.load(), c.gestures);
         EXPECT_EQ (host.gestureEnds.load(), c.gestures);
 
-        ASSERT_TRUE (Gui::pumpUntil ([&] { return processor.undoManager.canUndo(); }));
+        processor.bringTreeUpToDate(); // as the editor's tick does
+        ASSERT_TRUE (processor.undoManager.canUndo());
         EXPECT_EQ (processor.undoManager.getUndoDescriptions().size(), 1);
         processor.undoManager.undo();
         EXPECT_FLOAT_EQ (ControlTest::plainValue (processor, "Volume"), c.start);
@@ -189,7 +192,8 @@ TEST_F (KnobTest, ARightClickMovesNothingBeginsNoTransactionAndOffersOneItem)
     // One edit in a transaction of its own, already in the history.
     processor.undoManager.beginNewTransaction();
     ControlTest::setPlainValue (processor, "Volume", -6.0f);
-    ASSERT_TRUE (Gui::pumpUntil ([&] { return undoSteps() == 1; }));
+    processor.bringTreeUpToDate(); // as the editor's tick does
+    ASSERT_TRUE (undoSteps() == 1);
     ControlTest::tick (*volume);
     ASSERT_EQ (volume->slider->getValue(), -6.0);
 
@@ -205,7 +209,7 @@ TEST_F (KnobTest, ARightClickMovesNothingBeginsNoTransactionAndOffersOneItem)
 
     // A later edit without a transaction of its own joins the first: the click began none.
     ControlTest::setPlainValue (processor, "Volume", -9.0f);
-    Gui::pumpMessages (700);
+    processor.bringTreeUpToDate(); // as the editor's tick does
     EXPECT_EQ (undoSteps(), 1);
 }
 
@@ -217,7 +221,7 @@ TEST_F (KnobTest, ADoubleClickLeavesValueAndHistoryAlone)
     Gui::MouseEvents::click (*volume->slider, at, Gui::MouseEvents::left(), 2);
     volume->slider->mouseDoubleClick (Gui::MouseEvents::make (*volume->slider, at, Gui::MouseEvents::left(), 2));
 
-    Gui::pumpMessages (700);
+    processor.bringTreeUpToDate(); // as the editor's tick does
     EXPECT_FLOAT_EQ (ControlTest::plainValue (processor, "Volume"), -3.0f);
     EXPECT_EQ (volume->slider->getValue(), -3.0);
     EXPECT_FALSE (processor.undoManager.canUndo());

@@ -26,10 +26,10 @@ namespace
             Gui::MouseEvents::click (button, button.getLocalBounds().getCentre().toFloat(), Gui::MouseEvents::left());
         }
 
-        /** Lets the tree state copy changes into the history. */
+        /** Writes the pending changes into the history, as the editor's tick does. */
         int undoStepsAfterFlush()
         {
-            Gui::pumpMessages (700);
+            processor.bringTreeUpToDate(); // as the editor's tick does
             return processor.undoManager.getUndoDescriptions().size();
         }
 

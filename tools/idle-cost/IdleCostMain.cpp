@@ -13,9 +13,12 @@
 // prints one table; --check runs the short form CI runs and fails when the product's module
 // wakes its timer thread far more than the baseline's does (editor open: a timer of its own at
 // 60 a second adds some 200 wake-ups a second; the count swings by 100 with the machine's load)
-// or keeps waking it beyond what the framework's own tree-state timer costs (editor closed). With no editor, the module's
-// message thread of its own (the framework's, polling every millisecond while no host loop is
-// attached) wakes alike for both modules and is only reported.
+// or wakes it for any timer at all with the editor closed. Once a module has started any timer
+// (the framework's tree state starts one as it is made, and the product stops it at once), the
+// framework's timer thread wakes every 100 ms for the rest of the module's life, timers or not:
+// ten wake-ups a second are that thread's floor, and each timer callback adds one or two. With
+// no editor, the module's message thread of its own (the framework's, polling every millisecond
+// while no host loop is attached) wakes alike for both modules and is only reported.
 //
 // Needs an X display: xvfb-run -a --server-args="-screen 0 1920x1080x24" pexis_idle_cost
 
@@ -365,9 +368,10 @@ namespace
                           << " times a second more than the empty plug-in's\n";
                 ok = false;
             }
-            // The tree state's own timer backs off to two a second while nothing changes, but
-            // while any timer is set the framework's timer thread wakes every 100 ms anyway.
-            if (number (pexisClosed, "module_timer_wakeups") > 25.0)
+            // Ten a second are the framework's timer thread waiting out its 100 ms with no timer
+            // set; a timer still running, even one backed off to two calls a second, adds four
+            // or more.
+            if (number (pexisClosed, "module_timer_wakeups") > 12.0)
             {
                 std::cout << "FAIL: with the editor closed the module's timer thread wakes "
                           << pexisClosed.at ("module_timer_wakeups") << " times a second\n";

@@ -80,3 +80,62 @@ const std::vector<FactoryPack>& getFactoryPacks()
                                                   makeTemplatesPack() };
     return packs;
 }
+
+namespace FactoryParts
+{
+using S = FactorySetting;
+
+Settings oscs (double wave1, double wave2, double mix)
+{
+    return { S ("Osc1Waveform", wave1), S ("Osc2Waveform", wave2), S ("OscMix", mix) };
+}
+
+Settings filter (double cutoff, double resonance, double envelope)
+{
+    return { S ("Filter1Cutoff", cutoff), S ("Filter1Resonance", resonance), S ("Filter1Envelope", envelope) };
+}
+
+Settings filterEnv (double attack, double decay, double sustain, double release)
+{
+    return { S ("FilterAttack", attack), S ("FilterDecay", decay), S ("FilterSustain", sustain),
+             S ("FilterRelease", release) };
+}
+
+Settings ampEnv (double attack, double decay, double sustain, double release)
+{
+    return { S ("AmpAttack", attack), S ("AmpDecay", decay), S ("AmpSustain", sustain), S ("AmpRelease", release) };
+}
+
+Settings delay (const char* time, double feedback, double mix)
+{
+    return { S ("DelayState", 1), S ("DelaySyncTime", time), S ("DelayFeedback", feedback), S ("DelayMix", mix) };
+}
+
+Settings reverb (double mix, double length)
+{
+    return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", length) };
+}
+
+Settings unison (int voices, double detune)
+{
+    return { S ("UnisonVoiceCount", voices), S ("UnisonDetune", detune) };
+}
+
+Settings arp (int mode, int octaves, const char* rate, double gate)
+{
+    Settings settings { S ("ArpeggiatorState", 1), S ("ArpeggiatorSyncMode", 2), S ("ArpeggiatorSyncRate", rate),
+                        S ("ArpeggiatorGate", gate) };
+    if (mode != 0)
+        settings.emplace_back ("ArpeggiatorPlayMode", mode);
+    if (octaves != 0)
+        settings.emplace_back ("ArpeggiatorOctaveRange", octaves);
+    return settings;
+}
+
+FactorySound sound (const char* name, std::vector<std::string> categories, int volume, Settings settings)
+{
+    if (volume != -3)
+        settings.insert (settings.begin(), S ("Volume", volume));
+    return { name, std::move (categories), std::move (settings) };
+}
+} // namespace FactoryParts

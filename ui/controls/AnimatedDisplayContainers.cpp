@@ -1,4 +1,5 @@
 #include "ui/controls/AnimatedDisplayContainers.h"
+#include "ui/look/Palette.h"
 
 #include "engine/kernel/DSPKernel.h"
 #include "parameters/ParameterUI.h"
@@ -68,8 +69,8 @@ FireflyViewContainer::FireflyViewContainer (ParameterUI* display, const std::str
 {
     leftLabel = std::make_unique<juce::Label>();
     rightLabel = std::make_unique<juce::Label>();
-    leftLabel->setColour (juce::Label::textColourId, juce::Colour (0xff54bd61));
-    rightLabel->setColour (juce::Label::textColourId, juce::Colour (0xff00b8f8));
+    leftLabel->setColour (juce::Label::textColourId, juce::Colour (Palette::green));
+    rightLabel->setColour (juce::Label::textColourId, juce::Colour (Palette::accent));
     leftLabel->setJustificationType (juce::Justification::left);
     rightLabel->setJustificationType (juce::Justification::right);
     addAndMakeVisible (*leftLabel);

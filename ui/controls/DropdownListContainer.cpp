@@ -1,4 +1,5 @@
 #include "ui/controls/DropdownListContainer.h"
+#include "ui/look/Palette.h"
 
 #include "parameters/Parameter.h"
 #include "ui/LayoutMetrics.h"
@@ -34,7 +35,7 @@ DropdownListContainer::DropdownListContainer (ParameterBase* entry, const std::s
                                               const std::vector<std::string>& labels, const std::vector<float>& values)
     : UIContainer (entry, nameIn), choiceParameter (dynamic_cast<Parameter*> (entry))
 {
-    lookAndFeel.itemColour = juce::Colour (0xff00b8f8);
+    lookAndFeel.itemColour = juce::Colour (Palette::accent);
 
     label = std::make_unique<juce::Label>();
     comboBox = std::make_unique<juce::ComboBox>();

@@ -1,4 +1,5 @@
 #include "ui/controls/PhaserViewContainer.h"
+#include "ui/look/Palette.h"
 
 #include "engine/kernel/DSPKernel.h"
 #include "parameters/Parameter.h"
@@ -95,11 +96,11 @@ void PhaserViewContainer::paint (juce::Graphics& g)
     {
         const float alpha = juce::jlimit (0.0f, 1.0f, opacity);
         juce::ColourGradient gradient (juce::Colour (0xff977be4).withAlpha (alpha), 0.0f, 0.0f,
-                                       juce::Colour (0xffff6759).withAlpha (alpha), w, 0.0f, false);
-        gradient.addColour (0.2, juce::Colour (0xff00b8f8).withAlpha (alpha));
-        gradient.addColour (0.4, juce::Colour (0xff54bd61).withAlpha (alpha));
-        gradient.addColour (0.6, juce::Colour (0xffffcc00).withAlpha (alpha));
-        gradient.addColour (0.8, juce::Colour (0xffffa600).withAlpha (alpha));
+                                       juce::Colour (Palette::red).withAlpha (alpha), w, 0.0f, false);
+        gradient.addColour (0.2, juce::Colour (Palette::accent).withAlpha (alpha));
+        gradient.addColour (0.4, juce::Colour (Palette::green).withAlpha (alpha));
+        gradient.addColour (0.6, juce::Colour (Palette::yellow).withAlpha (alpha));
+        gradient.addColour (0.8, juce::Colour (Palette::orange).withAlpha (alpha));
         g.setGradientFill (gradient);
         g.fillPath (notches);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/UIContainer.h"
+#include "ui/look/Palette.h"
 
 #include <atomic>
 #include <memory>
@@ -43,7 +44,7 @@ public:
     float barProportion() const;
 
     ParameterListenerBinding binding;
-    juce::Colour barColour { 0xff00b8f8 };
+    juce::Colour barColour { Palette::accent };
     bool isDragged = false;
     bool wasOn = true;
     bool isFlashing = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/ChangeGesture.h"
+#include "ui/look/Palette.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -146,7 +147,7 @@ public:
     ParameterBase* parameter = nullptr;        // not owned
     bool inactive = false;
     bool showModulation = true;
-    juce::Colour accentColour { 0xff00b8f8 };
+    juce::Colour accentColour { Palette::accent };
     float titleHeight = 24.0f;
     bool showTitle = true;
     std::unique_ptr<juce::Label> title;

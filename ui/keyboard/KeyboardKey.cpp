@@ -1,4 +1,5 @@
 #include "ui/keyboard/KeyboardKey.h"
+#include "ui/look/Palette.h"
 
 #include "ui/keyboard/KeyboardKeyDelegate.h"
 
@@ -26,16 +27,16 @@ juce::Colour KeyboardKey::getFillColour() const
 {
     juce::Colour colour = isHighlighted ? highlightColour
                         : isBlack       ? juce::Colour (0xff000000)
-                                        : juce::Colour (0xffeee2df);
+                                        : juce::Colour (Palette::light);
     if (isHovered)
         colour = isHighlighted ? colour.brighter (0.2f)
                : isBlack       ? colour.brighter (0.4f)
                                : colour.darker (0.4f);
 
     if (isSecondaryPressed.load (std::memory_order_relaxed))
-        return juce::Colour (0xffffa600);
+        return juce::Colour (Palette::orange);
     if (isPressed.load (std::memory_order_relaxed))
-        return isHighlighted ? colour.darker (0.35f) : juce::Colour (0xff00b8f8);
+        return isHighlighted ? colour.darker (0.35f) : juce::Colour (Palette::accent);
     return colour;
 }
 

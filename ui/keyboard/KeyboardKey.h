@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/look/Palette.h"
 
 #include <atomic>
 
@@ -48,7 +49,7 @@ public:
     std::atomic<bool> isPressed { false };
     std::atomic<bool> isSecondaryPressed { false };
     bool isHighlighted = false;
-    juce::Colour highlightColour { 0xffff6759 };
+    juce::Colour highlightColour { Palette::red };
     std::atomic<bool> needsRepaint { false };
 
     static_assert (std::atomic<bool>::is_always_lock_free, "the audio thread writes the key's flags");

@@ -1,8 +1,9 @@
 #include "ui/keyboard/WheelLookAndFeel.h"
+#include "ui/look/Palette.h"
 
 namespace
 {
-    const juce::Colour accent (0xff00b8f8);
+    const juce::Colour accent (Palette::accent);
 }
 
 float WheelLookAndFeel::thumbTop (double value, float h) noexcept

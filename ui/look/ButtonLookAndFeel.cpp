@@ -1,4 +1,5 @@
 #include "ui/look/ButtonLookAndFeel.h"
+#include "ui/look/Palette.h"
 
 #include "ui/LayoutMetrics.h"
 
@@ -166,7 +167,7 @@ void ButtonLookAndFeel::drawToggleIcon (juce::Graphics& g, const juce::ToggleBut
     {
         juce::Path ring;
         ring.addEllipse (box.getX() - 4.0f * t, box.getY() - 4.0f * t, box.getWidth() + 8.0f * t, box.getHeight() + 8.0f * t);
-        g.setColour (juce::Colour (0xffeee2df));
+        g.setColour (juce::Colour (Palette::light));
         g.strokePath (ring, juce::PathStrokeType (3.0f * t, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
         g.setColour (juce::Colour (0xffff0000));

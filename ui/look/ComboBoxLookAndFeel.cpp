@@ -1,4 +1,5 @@
 #include "ui/look/ComboBoxLookAndFeel.h"
+#include "ui/look/Palette.h"
 
 #include "ui/UITypeface.h"
 
@@ -11,7 +12,7 @@ juce::Font& getComboBoxTypefaceFont()
 //==================================================================================================
 void ComboBoxLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int height)
 {
-    g.fillAll (juce::Colour (0xff1d1d1d));
+    g.fillAll (juce::Colour (Palette::background));
     g.setGradientFill (juce::ColourGradient (itemColour.withAlpha ((juce::uint8) 0x40), 0.0f, 0.0f,
                                              itemColour.withAlpha ((juce::uint8) 0x0d), 0.0f, (float) height, false));
     g.fillAll();

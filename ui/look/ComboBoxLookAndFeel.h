@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/look/CommonLookAndFeel.h"
+#include "ui/look/Palette.h"
 
 /*
     The look of the dropdown's combo box and its popup menu. The combo box itself draws nothing
@@ -17,7 +18,7 @@ public:
     ComboBoxLookAndFeel() = default;
     ~ComboBoxLookAndFeel() override = default;
 
-    juce::Colour itemColour { 0xff00b8f8 }; // items without a colour of their own, and the gradient
+    juce::Colour itemColour { Palette::accent }; // items without a colour of their own, and the gradient
     bool largePopupFont = false;            // popup text 46 instead of 22 pixels high
 
     //==============================================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/look/Palette.h"
 
 class Parameter;
 
@@ -18,7 +19,7 @@ public:
     CommonLookAndFeel() = default;
     ~CommonLookAndFeel() override = default;
 
-    juce::Colour accentColour { 0xff00b8f8 };
+    juce::Colour accentColour { Palette::accent };
     Parameter* parameter = nullptr; // not owned
     bool inactive = false;          // dimmed look: accent and white drawn at opacity 0x66
 

@@ -1,4 +1,5 @@
 #include "ui/look/PresetButtonLookAndFeel.h"
+#include "ui/look/Palette.h"
 
 #include "ui/UITypeface.h"
 #include "ui/LayoutMetrics.h"
@@ -98,6 +99,6 @@ void AppNameButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButt
     g.drawFittedText (ProductInfo::name, area, juce::Justification::topLeft, 2);
 
     g.setFont (presetButtonFont (0.42f * (float) a));
-    g.setColour (juce::Colour (0xff00b8f8));
+    g.setColour (juce::Colour (Palette::accent));
     g.drawFittedText (juce::String ("v") + ProductInfo::version, area, juce::Justification::bottomLeft, 2);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/ChangeGesture.h"
+#include "ui/look/Palette.h"
 #include "ui/views/ParameterAxis.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -52,7 +53,7 @@ public:
     juce::Path makeIcon() const;
 
     std::atomic<int> shapeType { 0 };
-    juce::Colour colour { 0xff00b8f8 };
+    juce::Colour colour { Palette::accent };
     bool inactive = false;
 };
 
@@ -107,7 +108,7 @@ public:
     std::atomic<bool> needsRepaint { false };
     int stepIndex = 0;
     bool inactive = false;
-    juce::Colour colour { 0xff00b8f8 };
+    juce::Colour colour { Palette::accent };
     bool highlighted = false;
     juce::Rectangle<float> bodyBounds;
     int highlightTick = 0;

@@ -1,4 +1,5 @@
 #include "ui/views/DoubleSliderView.h"
+#include "ui/look/Palette.h"
 
 #include "ui/LayoutMetrics.h"
 #include "ui/controls/UIContainer.h"
@@ -37,7 +38,7 @@ DoubleSliderView::~DoubleSliderView() = default;
 
 std::vector<juce::Colour> DoubleSliderView::defaultSectionColours()
 {
-    return { juce::Colour (0xff54bd61), juce::Colour (0xff00b8f8), juce::Colour (0xffff6759) };
+    return { juce::Colour (Palette::green), juce::Colour (Palette::accent), juce::Colour (Palette::red) };
 }
 
 void DoubleSliderView::setSectionColours (const std::vector<juce::Colour>& colours)

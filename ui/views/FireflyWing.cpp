@@ -1,4 +1,5 @@
 #include "ui/views/FireflyWing.h"
+#include "ui/look/Palette.h"
 
 #include <cmath>
 
@@ -74,7 +75,7 @@ juce::Colour FireflyWing::baseColour (int index, bool highlighted)
 {
     if (index >= 2)
         return juce::Colour (0xffffffff);
-    return highlighted ? juce::Colour (0xff54bd61) : juce::Colour (0xff00b8f8);
+    return highlighted ? juce::Colour (Palette::green) : juce::Colour (Palette::accent);
 }
 
 juce::Colour FireflyWing::glowColour (juce::Colour base, float glow)

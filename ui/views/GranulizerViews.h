@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/look/Palette.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <optional>
@@ -75,8 +76,8 @@ public:
     std::optional<Stroke> strokeFor (const GrainRecord&, float width, float height) const;
 
     std::vector<GrainRecord> grains;
-    std::vector<juce::Colour> grainColours { juce::Colour (0xffff6759), juce::Colour (0xff54bd61),
-                                             juce::Colour (0xffffcc00), juce::Colour (0xff00b8f8) };
+    std::vector<juce::Colour> grainColours { juce::Colour (Palette::red), juce::Colour (Palette::green),
+                                             juce::Colour (Palette::yellow), juce::Colour (Palette::accent) };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GrainsComponent)

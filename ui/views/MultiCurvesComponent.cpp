@@ -1,4 +1,5 @@
 #include "ui/views/MultiCurvesComponent.h"
+#include "ui/look/Palette.h"
 
 #include "ui/LayoutMetrics.h"
 
@@ -7,7 +8,7 @@
 MultiCurvesComponent::MultiCurvesComponent()
 {
     setOpaque (false);
-    for (const juce::uint32 argb : { 0xff00b8f8u, 0xff54bd61u, 0xffffa600u, 0xffff6759u })
+    for (const juce::uint32 argb : { Palette::accent, Palette::green, Palette::orange, Palette::red })
         curveColours.push_back ({ juce::Colour (argb), juce::Colour (argb).darker (0.4f) });
     setFramesPerSecond (60);
 }
@@ -37,7 +38,7 @@ void MultiCurvesComponent::resized()
 
 juce::Colour MultiCurvesComponent::backgroundColour() const
 {
-    return juce::Colour (0xff00b8f8).darker (0.4f).brighter ((30.0f - brightness) / 10.0f).withAlpha ((juce::uint8) 0x0d);
+    return juce::Colour (Palette::accent).darker (0.4f).brighter ((30.0f - brightness) / 10.0f).withAlpha ((juce::uint8) 0x0d);
 }
 
 juce::Path MultiCurvesComponent::buildCurve (int i, int j) const

@@ -1,4 +1,5 @@
 #include "ui/views/SampleControlView.h"
+#include "ui/look/Palette.h"
 
 #include "ui/LayoutMetrics.h"
 
@@ -13,7 +14,7 @@ SampleCursor::SampleCursor (int kindIn, int indexIn, juce::Colour c, SampleCurso
 void SampleCursor::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const auto c = pressed ? juce::Colour (0xffeee2df) : colour;
+    const auto c = pressed ? juce::Colour (Palette::light) : colour;
 
     juce::Path bracket;
     if (kind == 0)
@@ -71,7 +72,7 @@ void SampleCursor::mouseDrag (const juce::MouseEvent& e)
 //==================================================================================================
 SampleControlView::SampleControlView (SampleControlViewDelegate* delegateIn) : delegate (delegateIn)
 {
-    const juce::Colour colours[] = { juce::Colour (0xffff6759), juce::Colour (0xffffcc00), juce::Colour (0xffffa600) };
+    const juce::Colour colours[] = { juce::Colour (Palette::red), juce::Colour (Palette::yellow), juce::Colour (Palette::orange) };
     const int kinds[] = { 0, 1, 0 };
     for (int i = 0; i < cursorCount; ++i)
         cursors.push_back (std::make_unique<SampleCursor> (kinds[i], i, colours[i], this));
@@ -135,13 +136,13 @@ void SampleControlView::paint (juce::Graphics& g)
         region.lineTo (w * b - inset, 0.0f);
         region.lineTo (w * a + inset, 0.0f);
         region.closeSubPath();
-        g.setColour (juce::Colour (0xff00b8f8).withAlpha (0.2f));
+        g.setColour (juce::Colour (Palette::accent).withAlpha (0.2f));
         g.fillPath (region);
     }
 
     if (zooming)
     {
-        g.setColour (juce::Colour (0xffffa600));
+        g.setColour (juce::Colour (Palette::orange));
         g.drawLine (w * anchor, 0.0f, w * anchor, h, scaledThinLineWidth (*this));
     }
 }

@@ -1,4 +1,5 @@
 #include "ui/views/SampleView.h"
+#include "ui/look/Palette.h"
 
 #include <algorithm>
 
@@ -141,7 +142,7 @@ void SampleView::visibleRangeChanged (float start, float end, float anchor)
 void SampleView::paint (juce::Graphics& g)
 {
     if (dragHover)
-        g.fillAll (juce::Colour (0xffeee2df).withAlpha (0.05f));
+        g.fillAll (juce::Colour (Palette::light).withAlpha (0.05f));
 }
 
 std::unique_ptr<juce::AudioFormatReader> SampleView::openFirst (const juce::StringArray& files)

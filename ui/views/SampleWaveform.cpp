@@ -1,4 +1,5 @@
 #include "ui/views/SampleWaveform.h"
+#include "ui/look/Palette.h"
 
 #include "ui/LayoutMetrics.h"
 
@@ -121,8 +122,8 @@ void SampleWaveform::paint (juce::Graphics& g)
 
     // The stretch between the first and second cursor again, in the accent gradient.
     g.reduceClipRegion ((int) (w * firstCursor), 0, (int) (w * std::max (secondCursor - firstCursor, 0.0f)), getHeight());
-    juce::ColourGradient gradient (juce::Colour (0xff00b8f8), 0.0f, m - 0.2f * h, juce::Colour (0xff00b8f8), 0.0f, m + 0.2f * h, false);
-    gradient.addColour (0.5, juce::Colour (0xffeee2df));
+    juce::ColourGradient gradient (juce::Colour (Palette::accent), 0.0f, m - 0.2f * h, juce::Colour (Palette::accent), 0.0f, m + 0.2f * h, false);
+    gradient.addColour (0.5, juce::Colour (Palette::light));
     g.setGradientFill (gradient);
     if (! interpolated)
         g.fillPath (outline);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/ChangeGesture.h"
+#include "ui/look/Palette.h"
 #include "ui/controls/EngineOutputSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -39,7 +40,7 @@ public:
     void addFrameLine (juce::Path&, float s) const;
 
     juce::AudioProcessorValueTreeState* tree = nullptr;
-    juce::Colour colour { 0xff00b8f8 };
+    juce::Colour colour { Palette::accent };
     juce::RangedAudioParameter* verticalParameter = nullptr;
     juce::RangedAudioParameter* horizontalParameter = nullptr;
     EngineOutputSlot positionSource, secondSource;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/look/Palette.h"
 
 /*
     The plain base of the kit's drawing views: a component that carries the inactive flag and the
@@ -17,7 +18,7 @@ public:
     void resized() override {}
 
     bool inactive = false;
-    juce::Colour colour { 0xff00b8f8 };
+    juce::Colour colour { Palette::accent };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UIView)

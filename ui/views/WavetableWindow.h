@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/ChangeGesture.h"
+#include "ui/look/Palette.h"
 #include "ui/controls/EngineOutputSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -53,7 +54,7 @@ public:
 
     juce::AudioProcessorValueTreeState* treeState = nullptr;
     bool inactive = false;
-    juce::Colour colour { 0xff00b8f8 };
+    juce::Colour colour { Palette::accent };
     juce::RangedAudioParameter* firstParameter = nullptr;
     juce::RangedAudioParameter* secondParameter = nullptr;
     EngineOutputSlot positionSource, secondSource; // element 0 of each parameter's slot

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/sources/ADSR.h"
-#include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/StateVariableFilter.h"
+#include "engine/fx/EffectsFilter.h"
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/Gain.h"
 #include "engine/sources/Lfo.h"
@@ -21,7 +22,8 @@ TEST (RealTimeSafety, DspUnitsDoNotAllocateWhileProcessing)
     Gain gain;
     VornakDSP::DryWet mix;
     PeakMeter meter;
-    BiquadFilter filter (BiquadType::peaking);
+    StateVariableFilter filter (BiquadType::lowPass);
+    EffectsFilter effectsFilter (BiquadType::peaking);
     MultiWaveOscillator master, slave;
     VornakDSP::ADSR env;
     VornakDSP::Noise noise;
@@ -30,6 +32,7 @@ TEST (RealTimeSafety, DspUnitsDoNotAllocateWhileProcessing)
     mix.prepare (1, 48000.0);
     meter.prepare (2, 48000.0);
     filter.prepare (2, 48000.0);
+    effectsFilter.prepare (2, 48000.0);
     master.prepare (2, 48000.0);
     slave.prepare (2, 48000.0);
     env.prepare (1, 48000.0);
@@ -67,7 +70,8 @@ TEST (RealTimeSafety, DspUnitsDoNotAllocateWhileProcessing)
         for (std::size_t c = 0; c < 2; ++c)
         {
             meter.process (audio.data(), n, c, {});
-            filter.process (audio.data(), n, c, bp);
+            filter.process (audio.data(), n, c, bp, 0);
+            effectsFilter.process (audio.data(), n, c, 2000.0f, 3.0f, 6.0f);
             master.render (out.data(), n, c, oi, nullptr);
             slave.render (out.data(), n, c, oi, &master);
             lfo.process (out.data(), n, c, lp, gate.data());

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/sources/ADSR.h"
-#include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/StateVariableFilter.h"
+#include "engine/fx/EffectsFilter.h"
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/Gain.h"
 #include "engine/sources/Lfo.h"
@@ -13,6 +14,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <random>
@@ -117,8 +119,10 @@ TEST (Robustness, GainDryWetAndMeterStayFiniteAndBounded)
         chaos.fillAudio (audio);
         chaos.fillAudio (wet);
         auto& mix = mixes[chaos.pick (4)];
-        mix.process (audio.data(), wet.data(), chaos.coin() ? audio.data() : out.data(), n, control.data());
-        ASSERT_TRUE (finiteAndBounded (chaos.coin() ? audio.data() : out.data(), n, 2.0f, "DryWet"));
+        // In place half the time: the buffer checked is the one the mix wrote.
+        auto* const mixed = chaos.coin() ? audio.data() : out.data();
+        mix.process (audio.data(), wet.data(), mixed, n, control.data());
+        ASSERT_TRUE (finiteAndBounded (mixed, n, 2.0f, "DryWet"));
 
         chaos.fillAudio (audio);
         meter.process (audio.data(), n, (std::size_t) chaos.pick (4), {});
@@ -127,44 +131,120 @@ TEST (Robustness, GainDryWetAndMeterStayFiniteAndBounded)
     }
 }
 
-TEST (Robustness, BiquadEveryTypeStaysFiniteAndBounded)
+// Wild settings drawn for one run of a voice filter.
+BiquadFilterParameters wildFilterSettings (Chaos& chaos, std::vector<float>& cutoff, std::vector<float>& resonance)
+{
+    chaos.fillControl (cutoff);
+    chaos.fillControl (resonance);
+    BiquadFilterParameters p;
+    p.cutoff = chaos.control();
+    p.resonance = chaos.control();
+    p.cutoffBuffer = cutoff.data();
+    p.hasCutoffBuffer = chaos.coin();
+    p.resonanceBuffer = resonance.data();
+    p.hasResonanceBuffer = chaos.coin();
+    return p;
+}
+
+// The voice's filters, one at a time and side by side in lanes as the voice set runs them, with
+// both ways of carrying the memory across a change of coefficients.
+TEST (Robustness, VoiceFilterEveryTypeStaysFiniteAndBounded)
 {
     juce::ScopedNoDenormals noDenormals;
     Chaos chaos (2);
-    std::vector<float> audio (blockSize), cutoff (blockSize), resonance (blockSize), gainDb (blockSize);
+    constexpr std::size_t voices = 4;
+    std::vector<std::vector<float>> audio (voices, std::vector<float> (blockSize)), cutoff = audio, resonance = audio;
     float loudest = 0.0f;
     for (double fs : sampleRates)
-        for (int type = 0; type < 8; ++type)
+        for (const std::int32_t type : { (std::int32_t) BiquadType::lowPass, (std::int32_t) BiquadType::highPass,
+                                         (std::int32_t) BiquadType::bandPass, (std::int32_t) BiquadType::notch, 9 })
         {
-            BiquadFilter filter (type);
-            filter.prepare (2, fs);
-            filter.setSubBlockLength (chaos.coin() ? 32 : 64);
+            std::vector<StateVariableFilter> filters (voices, StateVariableFilter (type));
+            const auto subBlock = chaos.coin() ? 32 : 64;
+            for (auto& filter : filters)
+            {
+                filter.prepare (2, fs);
+                filter.setSubBlockLength (subBlock);
+                filter.setRetune (chaos.coin() ? StateVariableFilter::Retune::keepsMemory
+                                               : StateVariableFilter::Retune::keepsIntegratorOutputs);
+            }
+            std::uint64_t grid = 0;
             for (int it = 0; it < iterations / 4; ++it)
             {
                 const auto n = chaos.frames();
-                chaos.fillAudio (audio);
-                chaos.fillControl (cutoff);
-                chaos.fillControl (resonance);
-                chaos.fillControl (gainDb);
-                BiquadFilterParameters p;
-                p.cutoff = chaos.control();
-                p.resonance = chaos.control();
-                p.gain = chaos.control();
-                p.cutoffBuffer = cutoff.data();
-                p.hasCutoffBuffer = chaos.coin();
-                p.resonanceBuffer = resonance.data();
-                p.hasResonanceBuffer = chaos.coin();
-                p.gainBuffer = gainDb.data();
-                p.hasGainBuffer = chaos.coin();
-                filter.process (audio.data(), n, (std::size_t) chaos.pick (3), p);
-                // Held within 80 dB above full scale, however wildly the settings jump.
-                ASSERT_TRUE (finiteAndBounded (audio.data(), n, 1.0e4f, "BiquadFilter type " + std::to_string (type)));
-                loudest = std::max (loudest, DspTest::peakAbs (audio.data(), n));
+                const auto channel = (std::size_t) chaos.pick (3);
+                std::array<BiquadFilterParameters, voices> settings;
+                std::array<StateVariableFilter::SideBySideJob, voices> jobs;
+                for (std::size_t v = 0; v < voices; ++v)
+                {
+                    chaos.fillAudio (audio[v]);
+                    settings[v] = wildFilterSettings (chaos, cutoff[v], resonance[v]);
+                    jobs[v].data = audio[v].data();
+                    jobs[v].channel = channel;
+                    jobs[v].gridPosition = grid;
+                    jobs[v].stages[0].filter = &filters[v];
+                    jobs[v].stages[0].parameters = &settings[v];
+                }
+                if (chaos.coin())
+                    StateVariableFilter::processSideBySide (jobs.data(), voices, n);
+                else
+                    for (std::size_t v = 0; v < voices; ++v)
+                        filters[v].process (audio[v].data(), n, channel, settings[v], grid);
+                grid += n;
+
+                for (std::size_t v = 0; v < voices; ++v)
+                {
+                    // Held within 80 dB above full scale, however wildly the settings jump.
+                    ASSERT_TRUE (finiteAndBounded (audio[v].data(), n, 1.0e4f, "StateVariableFilter type " + std::to_string (type)));
+                    loudest = std::max (loudest, DspTest::peakAbs (audio[v].data(), n));
+                }
                 if (chaos.pick (50) == 0)
-                    filter.reset();
+                    filters[(size_t) chaos.pick (voices)].reset();
             }
         }
-    RecordProperty ("LoudestBiquadSample", std::to_string (loudest));
+    RecordProperty ("LoudestVoiceFilterSample", std::to_string (loudest));
+}
+
+// The effects' filters, alone and side by side, every type including the shelves and peaks.
+TEST (Robustness, EffectsFilterEveryTypeStaysFiniteAndBounded)
+{
+    juce::ScopedNoDenormals noDenormals;
+    Chaos chaos (3);
+    constexpr std::size_t runs = 3;
+    std::vector<std::vector<float>> audio (runs, std::vector<float> (blockSize));
+    float loudest = 0.0f;
+    for (double fs : sampleRates)
+        for (std::int32_t type = 0; type < 9; ++type)
+        {
+            std::vector<EffectsFilter> filters (runs, EffectsFilter (type));
+            for (auto& filter : filters)
+                filter.prepare (2, fs);
+            for (int it = 0; it < iterations / 4; ++it)
+            {
+                const auto n = chaos.frames();
+                std::array<EffectsFilter::Run, runs> jobs {};
+                for (std::size_t r = 0; r < runs; ++r)
+                {
+                    chaos.fillAudio (audio[r]);
+                    jobs[r] = { &filters[r], (std::size_t) chaos.pick (3), audio[r].data(), chaos.control(),
+                                chaos.control(), chaos.control() };
+                }
+                if (chaos.coin())
+                    EffectsFilter::processSideBySide (jobs.data(), runs, n);
+                else
+                    for (const auto& run : jobs)
+                        run.filter->process (run.data, n, run.channel, run.cutoff, run.resonance, run.gain);
+
+                for (std::size_t r = 0; r < runs; ++r)
+                {
+                    ASSERT_TRUE (finiteAndBounded (audio[r].data(), n, 1.0e4f, "EffectsFilter type " + std::to_string (type)));
+                    loudest = std::max (loudest, DspTest::peakAbs (audio[r].data(), n));
+                }
+                if (chaos.pick (50) == 0)
+                    filters[(size_t) chaos.pick (runs)].reset();
+            }
+        }
+    RecordProperty ("LoudestEffectsFilterSample", std::to_string (loudest));
 }
 
 TEST (Robustness, OscillatorsStayFiniteAndBounded)

@@ -142,10 +142,10 @@ namespace
 double toneAmplitude (const std::vector<float>& x, std::size_t from, std::size_t length, double hz, double rate)
 {
     double re = 0.0, im = 0.0, windowSum = 0.0;
-    const double w = 2.0 * M_PI * hz / rate;
+    const double w = 2.0 * juce::MathConstants<double>::pi * hz / rate;
     for (std::size_t i = 0; i < length; ++i)
     {
-        const double a = 2.0 * M_PI * (double) i / (double) (length - 1);
+        const double a = 2.0 * juce::MathConstants<double>::pi * (double) i / (double) (length - 1);
         const double window = 0.35875 - 0.48829 * std::cos (a) + 0.14128 * std::cos (2 * a) - 0.01168 * std::cos (3 * a);
         re += x[from + i] * window * std::cos (w * (double) i);
         im -= x[from + i] * window * std::sin (w * (double) i);

@@ -105,7 +105,7 @@ TEST (OscillatorHeldFrequency, ANewHeldFrequencyOrSampleRateTakesItsOwnRowAtOnce
 // Between the saw and the pulse a held note reads the saw's row once a frame for both (the pulse
 // is the saw half a cycle or the duty on, less the saw). In every vector build, for blocks with
 // and without a vector's tail, frequencies either side of a row's boundary, a moving duty, in the
-// full band, the ring band and hard-synced, the morph must give the bits of reading the saw and
+// full band, a ring read, a quadrature read and hard-synced, the morph must give the bits of reading the saw and
 // the pulse apart and adding their weighted outputs, as a frequency that moves does.
 TEST (OscillatorHeldFrequency, SawAndPulseMorphReadOnceGivesTheBitsOfTwoReadsInEveryBuild)
 {
@@ -155,13 +155,17 @@ TEST (OscillatorHeldFrequency, SawAndPulseMorphReadOnceGivesTheBitsOfTwoReadsInE
                                     << build << ", " << what << ": position " << position << ", " << hz << " Hz, "
                                     << frames << " frames, duty " << withDuty << ", block " << block;
                             };
-                            // [0]: alone, with its ring band; [1]: synced to a source.
+                            // [0]: alone, with its ring reads; [1]: synced to a source.
                             together[0].render (a.data(), frames, slot, togetherIn, nullptr);
                             apart[0].render (b.data(), frames, slot, apartIn, nullptr);
                             expectSame ("full band");
-                            together[0].renderRingBand (a.data(), frames, slot, togetherIn, false, nullptr);
-                            apart[0].renderRingBand (b.data(), frames, slot, apartIn, false, nullptr);
+                            const std::vector<float> limits (frames, 9000.0f);
+                            together[0].renderRingRead (a.data(), frames, slot, togetherIn, nullptr, limits.data(), false);
+                            apart[0].renderRingRead (b.data(), frames, slot, apartIn, nullptr, limits.data(), false);
                             expectSame ("ring band");
+                            together[0].renderRingRead (a.data(), frames, slot, togetherIn, nullptr, nullptr, true);
+                            apart[0].renderRingRead (b.data(), frames, slot, apartIn, nullptr, nullptr, true);
+                            expectSame ("quadrature");
                             std::vector<float> sourceOut (frames);
                             sources[0].render (sourceOut.data(), frames, slot, sourceIn, nullptr);
                             sources[1].render (sourceOut.data(), frames, slot, sourceIn, nullptr);

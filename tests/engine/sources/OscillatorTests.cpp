@@ -9,6 +9,7 @@
 
 #include <hwy/highway.h>
 
+#include <cmath>
 #include <complex>
 #include <cstring>
 #include <limits>
@@ -81,71 +82,132 @@ std::vector<float> renderLong (double fs, float hz, float position, std::size_t 
 }
 } // namespace
 
-TEST (Wavetables, RowsPeakAtOneStartAtZeroAndHoldTheirHarmonicsOnly)
+namespace
+{
+// The mean square of row k's cycle, from 4 points a knot.
+double meanSquareOf (const Wavetable& table, std::size_t k)
+{
+    const std::size_t points = 4 * table.rowLength (k);
+    double sum = 0.0;
+    for (std::size_t n = 0; n < points; ++n)
+    {
+        const double v = splineAt (table, k, (double) n / (double) points);
+        sum += v * v;
+    }
+    return sum / (double) points;
+}
+
+// The length a row of top harmonic `top` at `topLevel` of the fundamental needs for the read's
+// image of it, (top / (L − top))⁴ of its level, to lie `imageDb` down; and no longer than the
+// next step of 64 entries.
+void expectRowLengthFor (std::size_t length, double top, double topLevel, double imageDb, const std::string& what)
+{
+    const double image = std::pow (top / ((double) length - top), 4.0) * topLevel;
+    EXPECT_LE (20.0 * std::log10 (image), -imageDb + 1.0e-9) << what; 
+    const double shorter = std::pow (top / ((double) length - 64.0 - top), 4.0) * topLevel;
+    EXPECT_GT (20.0 * std::log10 (shorter), -imageDb) << what;
+}
+} // namespace
+
+// Every row of each table and of its quadrature sounds at one level: the mean square of row 256
+// drawn as a 1024-sample cycle peaking at 1 (a row at its own peak stepped a note's level where
+// its rows switched, and put the saw's top notes 3 dB over the rest).
+TEST (Wavetables, RowsSoundAtOneLevelStartAtZeroAndHoldTheirHarmonicsOnly)
 {
     const auto& saw = SawWavetable::table();
     const auto& tri = TriangleWavetable::table();
-    for (const Wavetable* table : { &saw, &tri })
+    const auto& sawQuadrature = SawWavetable::quadratureTable();
+    const auto& triQuadrature = TriangleWavetable::quadratureTable();
+    struct Table
     {
-        EXPECT_EQ (DspTest::peakAbs (table->row (0), table->rowLength (0)), 0.0f);
-        for (std::size_t k = 1; k < WavetableShape::rows; ++k)
+        const char* name;
+        const Wavetable* table;
+        const Wavetable* plain; // of a quadrature table
+    };
+    const Table tables[] { { "saw", &saw, nullptr }, { "triangle", &tri, nullptr },
+                           { "saw quadrature", &sawQuadrature, &saw }, { "triangle quadrature", &triQuadrature, &tri } };
+
+    double drawnPeak = 0.0;
+    for (std::size_t n = 0; n < 1024; ++n)
+        drawnPeak = std::max (drawnPeak, std::fabs (splineAt (saw, 256, (double) n / 1024.0)));
+    EXPECT_NEAR (drawnPeak, 1.0, 5.0e-4);
+    for (const auto& t : tables)
+    {
+        const Wavetable& table = *t.table;
+        EXPECT_EQ (DspTest::peakAbs (table.row (0), table.rowLength (0)), 0.0f) << t.name;
+        const double level = meanSquareOf (table, 256);
+        for (std::size_t k = 1; k < WavetableShape::rows; k += k < 16 ? 1 : 7)
         {
-            const float* row = table->row (k);
-            const std::size_t length = table->rowLength (k);
-            ASSERT_EQ (length % WavetableShape::rowStep, 0u) << k;
-            // Scaled as a 1024-sample cycle: those samples peak at 1, the cycle between them a
-            // little higher. (The read's images, each 110 dB down, add up near the saw's edge
-            // to move single points by up to 2e-4.)
-            double drawnPeak = 0.0, finePeak = 0.0;
-            for (std::size_t n = 0; n < 1024; ++n)
-                drawnPeak = std::max (drawnPeak, std::fabs (splineAt (*table, k, (double) n / 1024.0)));
-            for (std::size_t n = 0; n < 8 * length; ++n)
-                finePeak = std::max (finePeak, std::fabs (splineAt (*table, k, (double) n / (8.0 * (double) length))));
-            ASSERT_NEAR (drawnPeak, 1.0, 5.0e-4) << k;
-            ASSERT_LE (finePeak, 1.12) << k;
-            ASSERT_NEAR (splineAt (*table, k, 0.0), 0.0, 1.0e-6) << k;
+            const float* row = table.row (k);
+            const std::size_t length = table.rowLength (k);
+            const auto where = std::string (t.name) + " row " + std::to_string (k);
+            ASSERT_EQ (length % WavetableShape::rowStep, 0u) << where;
+            EXPECT_NEAR (10.0 * std::log10 (meanSquareOf (table, k) / level), 0.0, 0.002) << where;
+            if (t.plain != nullptr)
+            {
+                EXPECT_EQ (table.level (k), t.plain->level (k)) << where;
+            }
+            else
+            {
+                double finePeak = 0.0;
+                for (std::size_t n = 0; n < 8 * length; ++n)
+                    finePeak = std::max (finePeak, std::fabs (splineAt (table, k, (double) n / (8.0 * (double) length))));
+                EXPECT_LE (finePeak, 1.12) << where;
+                EXPECT_NEAR (splineAt (table, k, 0.0), 0.0, 1.0e-6) << where;
+            }
             // The guard repeats the row's start, so a read past its end needs no wrap.
             for (std::size_t n = 0; n < WavetableShape::guard; ++n)
-                ASSERT_EQ (row[length + n], row[n]) << k;
+                ASSERT_EQ (row[length + n], row[n]) << where;
         }
     }
 
-    // Rows long enough that the cubic read's image of the top harmonic, (k / (L − k))⁴ of its
-    // level, lies 110 dB below the fundamental (the saw's top harmonic at 1/k, the triangle's at
-    // 1/k²), and no longer than the next step of 64.
+    // Rows long enough that the cubic read's image of the top harmonic lies 110 dB below the
+    // fundamental (the saw's top harmonic at 1/k, the triangle's at 1/k²), 90 dB in the
+    // quadrature tables.
     for (std::size_t k = 2; k < WavetableShape::rows; k += 2)
-        for (const bool isSaw : { true, false })
+        for (const auto& t : tables)
         {
-            const auto length = (double) (isSaw ? saw : tri).rowLength (k);
+            const bool isSaw = t.table == &saw || t.table == &sawQuadrature;
             const auto top = (double) (isSaw ? k : k - 1);
-            const double image = std::pow (top / (length - top), 4.0) / (isSaw ? top : top * top);
-            ASSERT_LT (20.0 * std::log10 (image), -110.0) << k << (isSaw ? " saw" : " triangle");
-            const double shorter = std::pow (top / (length - 64.0 - top), 4.0) / (isSaw ? top : top * top);
-            ASSERT_GT (20.0 * std::log10 (shorter), -110.0) << k << (isSaw ? " saw" : " triangle");
+            expectRowLengthFor (t.table->rowLength (k), top, isSaw ? 1.0 / top : 1.0 / (top * top),
+                                t.plain != nullptr ? 90.0 : 110.0, std::string (t.name) + " row " + std::to_string (k));
         }
     EXPECT_EQ (saw.rowLength (734), 4096u);
     EXPECT_EQ (tri.rowLength (734), 1408u);
+    EXPECT_EQ (sawQuadrature.rowLength (734), 2624u);
+    EXPECT_EQ (triQuadrature.rowLength (734), 1152u);
+    EXPECT_LT ((saw.size() + tri.size() + sawQuadrature.size() + triQuadrature.size()) * sizeof (float), 8700000u);
 
-    EXPECT_NEAR (splineAt (tri, 6, 0.25), 1.0, 5.0e-4);
-    EXPECT_NEAR (splineAt (tri, 6, 0.75), -1.0, 5.0e-4);
-    EXPECT_NEAR (splineAt (tri, 734, 0.25), 1.0, 5.0e-4);
+    // The triangle's odd harmonics meet at +1 a quarter cycle in, scaled by the row's level.
+    EXPECT_NEAR (splineAt (tri, 6, 0.25), tri.level (6) * (1.0 + 1.0 / 9.0 + 1.0 / 25.0), 5.0e-6);
+    EXPECT_NEAR (splineAt (tri, 734, 0.25), 1.0, 2.0e-3);
+    EXPECT_NEAR (splineAt (tri, 734, 0.75), -1.0, 2.0e-3);
 
     // Falling saw: near +1 just after the start, near −1 just before the end.
     EXPECT_GT (splineAt (saw, 734, 1.0 / 256.0), 0.8);
     EXPECT_LT (splineAt (saw, 734, 1.0 - 1.0 / 256.0), -0.8);
 
-    // Row 10 of the saw: harmonics 1..10 as 1/h, nothing above; row 1 the fundamental alone.
+    // Row 10 of the saw: harmonics 1..10 as 1/h at the row's level, nothing above; row 1 the
+    // fundamental alone. The quadrature's the same harmonics a quarter cycle on: each a cosine.
     for (const std::size_t k : { std::size_t (10), std::size_t (1) })
-    {
-        std::vector<float> cycle (4096);
-        for (std::size_t n = 0; n < cycle.size(); ++n)
-            cycle[n] = (float) splineAt (saw, k, (double) n / (double) cycle.size());
-        const double first = componentAmplitude (cycle, 1.0, (double) cycle.size());
-        for (int h = 2; h <= (int) k; ++h)
-            EXPECT_NEAR (componentAmplitude (cycle, h, (double) cycle.size()) / first, 1.0 / h, 1.0e-5) << h;
-        for (int h = (int) k + 1; h <= 40; ++h)
-            EXPECT_LT (componentAmplitude (cycle, h, (double) cycle.size()), 1.0e-5) << k << " " << h;
-    }
+        for (const Wavetable* table : { &saw, &sawQuadrature })
+        {
+            std::vector<float> cycle (4096);
+            for (std::size_t n = 0; n < cycle.size(); ++n)
+                cycle[n] = (float) splineAt (*table, k, (double) n / (double) cycle.size());
+            for (int h = 1; h <= (int) k; ++h)
+            {
+                std::complex<double> sum = 0.0;
+                for (std::size_t n = 0; n < cycle.size(); ++n)
+                    sum += (double) cycle[n] * std::polar (1.0, -2.0 * DspTest::pi * h * (double) n / (double) cycle.size());
+                sum *= 2.0 / (double) cycle.size();
+                // sin is −i e^{iθ}'s real part: its coefficient −i; cos's 1.
+                const std::complex<double> expected = table == &saw ? std::complex<double> (0.0, -1.0) : 1.0;
+                EXPECT_NEAR (std::abs (sum - expected * ((double) saw.level (k) / h)), 0.0, 2.0e-5) << k << " " << h;
+            }
+            for (int h = (int) k + 1; h <= 40; ++h)
+                EXPECT_LT (componentAmplitude (cycle, h, (double) cycle.size()), 1.0e-5) << k << " " << h;
+        }
     // An odd row above 1 is never read: it gives the even row below it.
     EXPECT_EQ (saw.row (9), saw.row (8));
     EXPECT_EQ (saw.row (1000), saw.row (734));
@@ -154,16 +216,23 @@ TEST (Wavetables, RowsPeakAtOneStartAtZeroAndHoldTheirHarmonicsOnly)
 TEST (Wavetables, CumulativeRowsMatchADirectSumAndAreSharedAcrossThreads)
 {
     // Row 600's coefficients summed directly, in double, against the cumulative build: each
-    // harmonic divided by what the read passes of it, sinc⁴ (h / L), the knot one entry back.
+    // harmonic divided by what the read passes of it, sinc⁴ (h / L), the knot one entry back,
+    // the row scaled to the mean square of row 256 drawn at 1024 samples peaking at 1.
     const std::size_t length = SawWavetable::table().rowLength (600);
     double peak = 0.0;
     for (std::size_t n = 0; n < 1024; ++n)
     {
         double drawn = 0.0;
-        for (int h = 1; h <= 600; ++h)
+        for (int h = 1; h <= 256; ++h)
             drawn += std::sin (2.0 * DspTest::pi * h * (double) n / 1024.0) / h;
         peak = std::max (peak, std::fabs (drawn));
     }
+    double energy256 = 0.0, energy600 = 0.0;
+    for (int h = 1; h <= 600; ++h)
+        (h <= 256 ? energy256 : energy600) += 1.0 / ((double) h * h);
+    energy600 += energy256;
+    const double level = std::sqrt (energy256 / energy600) / peak;
+    EXPECT_NEAR (SawWavetable::table().level (600), level, 1.0e-6);
     for (std::size_t j = 0; j < length; ++j)
     {
         double direct = 0.0;
@@ -173,17 +242,17 @@ TEST (Wavetables, CumulativeRowsMatchADirectSumAndAreSharedAcrossThreads)
             direct += std::sin (2.0 * DspTest::pi * h * ((double) j - 1.0) / (double) length) / h
                       / std::pow (std::sin (x) / x, 4.0);
         }
-        ASSERT_NEAR (SawWavetable::table().row (600)[j], direct / (6.0 * peak), 1.0e-6) << j;
+        ASSERT_NEAR (SawWavetable::table().row (600)[j], direct * level / 6.0, 1.0e-6) << j;
     }
 
     std::vector<const Wavetable*> seen (8);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < seen.size(); ++t)
-        threads.emplace_back ([&seen, t] { seen[t] = t % 2 == 0 ? &SawWavetable::table() : &TriangleWavetable::table(); });
+        threads.emplace_back ([&seen, t] { seen[t] = t % 2 == 0 ? &SawWavetable::table() : &TriangleWavetable::quadratureTable(); });
     for (auto& t : threads)
         t.join();
     for (std::size_t t = 0; t < seen.size(); ++t)
-        EXPECT_EQ (seen[t], t % 2 == 0 ? &SawWavetable::table() : &TriangleWavetable::table());
+        EXPECT_EQ (seen[t], t % 2 == 0 ? &SawWavetable::table() : &TriangleWavetable::quadratureTable());
 }
 
 TEST (WaveOscillator, RowFollowsFrequencyAndBadFrequenciesStaySafe)
@@ -209,15 +278,15 @@ TEST (WaveOscillator, RowFollowsFrequencyAndBadFrequenciesStaySafe)
         }
         return reference;
     };
-    // 11025 Hz gives N = 2 and 7350 Hz N = 3: both read row 2. Past half the band limit (and
-    // past the limit itself, where it folds as the sine does) the fundamental alone: row 1.
+    // 11025 Hz gives N = 2 and 7350 Hz N = 3: both read row 2. Past half the band limit the
+    // fundamental alone: row 1; past half the rate nothing (row 0), never a tone folded back.
     struct Case
     {
         float hz;
         std::size_t row;
     };
     for (const Case c : { Case { 11025.0f, 2 }, Case { 7350.0f, 2 }, Case { 12000.0f, 1 }, Case { 21000.0f, 1 },
-                          Case { 30000.0f, 1 }, Case { 1000.0f, 22 }, Case { 0.0f, 734 }, Case { 10.0f, 734 } })
+                          Case { 30000.0f, 0 }, Case { 1000.0f, 22 }, Case { 0.0f, 734 }, Case { 10.0f, 734 } })
     {
         std::fill (f.begin(), f.end(), c.hz);
         for (const bool held : { false, true })

@@ -53,7 +53,7 @@ namespace
 
         int undoStepsAfterFlush()
         {
-            Gui::pumpMessages (700);
+            processor.bringTreeUpToDate(); // as the editor's tick does
             return processor.undoManager.getUndoDescriptions().size();
         }
 

@@ -80,7 +80,7 @@ TEST_F (TimeStopTest, HoldingTheButtonEngagesTheStopAndReadsOutTheTime)
     EXPECT_EQ (view.yPosition.load(), 0.0f);
     EXPECT_FALSE (view.isDragging);
     EXPECT_EQ (labelAfterPaint ("time-stop-released"), "");
-    Gui::pumpMessages (700);
+    processor.bringTreeUpToDate(); // as the editor's tick does
     EXPECT_EQ (processor.undoManager.getUndoDescriptions().size(), 1) << "the press opened one transaction";
 
     // A press on the bottom row of a view of any height shows trunc(50 + 1950 / H).
@@ -141,12 +141,12 @@ TEST_F (TimeStopTest, ARightPressChangesNothingAndAPressBeforeAttachWritesNothin
     EXPECT_EQ (processor.value (L::stop), 0.0f);
 
     attach();
-    Gui::pumpMessages (700); // the writes above reach the tree state's history first
+    processor.bringTreeUpToDate(); // the writes above reach the history first, as on the editor's tick
     processor.undoManager.clearUndoHistory();
     Mouse::pressDragRelease (view, { 290.0f, 10.0f }, { 290.0f, 20.0f }, Mouse::right());
     EXPECT_EQ (processor.value (L::stop), 0.0f);
     EXPECT_NEAR (processor.value (L::stopShape), 0.1f, 1e-6f);
-    Gui::pumpMessages (700);
+    processor.bringTreeUpToDate(); // as the editor's tick does
     EXPECT_EQ (processor.undoManager.getUndoDescriptions().size(), 0);
 }
 

@@ -4,6 +4,13 @@ namespace
 {
 using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
+using FactoryParts::ampEnv;
+using FactoryParts::delay;
+using FactoryParts::filter;
+using FactoryParts::filterEnv;
+using FactoryParts::oscs;
+using FactoryParts::reverb;
+using FactoryParts::sound;
 
 // The arpeggiator locked to the host's grid. Play modes: 0 "Normal" (the order the keys went
 // down), 1 "Up", 2 "Down", 3 "Up & Down", 4 "Random"; octaves are added above the held notes;
@@ -40,38 +47,6 @@ Settings clockedArp (int mode, int octaves, int syncMode, double freeMs, const c
     return settings;
 }
 
-// Waveform positions: 0 sine, 0.333333 triangle, 0.666667 saw, 1 pulse.
-Settings oscs (double wave1, double wave2, double mix)
-{
-    return { S ("Osc1Waveform", wave1), S ("Osc2Waveform", wave2), S ("OscMix", mix) };
-}
-
-Settings filter (double cutoff, double resonance, double envelope)
-{
-    return { S ("Filter1Cutoff", cutoff), S ("Filter1Resonance", resonance), S ("Filter1Envelope", envelope) };
-}
-
-Settings filterEnv (double attack, double decay, double sustain, double release)
-{
-    return { S ("FilterAttack", attack), S ("FilterDecay", decay), S ("FilterSustain", sustain),
-             S ("FilterRelease", release) };
-}
-
-Settings ampEnv (double attack, double decay, double sustain, double release)
-{
-    return { S ("AmpAttack", attack), S ("AmpDecay", decay), S ("AmpSustain", sustain), S ("AmpRelease", release) };
-}
-
-Settings delay (const char* time, double feedback, double mix)
-{
-    return { S ("DelayState", 1), S ("DelaySyncTime", time), S ("DelayFeedback", feedback), S ("DelayMix", mix) };
-}
-
-Settings reverb (double mix, double length)
-{
-    return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", length) };
-}
-
 // A pulse narrower or wider than half carries an offset; the second filter, a high-pass at 30 Hz,
 // keeps it off the output.
 Settings dcBlock()
@@ -79,13 +54,6 @@ Settings dcBlock()
     return { S ("Filter2State", 1), S ("Filter2Cutoff", 30) };
 }
 
-// "Volume" in whole decibels sets the sound's level in the library; -3 is the default.
-FactorySound sound (const char* name, std::vector<std::string> categories, int volume, Settings settings)
-{
-    if (volume != -3)
-        settings.insert (settings.begin(), S ("Volume", volume));
-    return { name, std::move (categories), std::move (settings) };
-}
 } // namespace
 
 FactoryPack makeArpMachinesPack()

@@ -292,7 +292,7 @@ FactoryPack makeBankAPack()
         { "Ring Lead",
           { "lead" },
           lead ({ S ("Volume", 4), S ("Osc1Waveform", 0.666667), S ("Osc2Waveform", 0.333333),
-                  S ("Osc2Tune", 7), S ("Osc2Octave", 1), S ("RingLevel", 80), S ("OscMix", 55),
+                  S ("Osc2Tune", 7), S ("Osc2Fine", 35), S ("Osc2Octave", 1), S ("RingLevel", 80), S ("OscMix", 55),
                   S ("Filter1Cutoff", 5000), S ("Filter2State", 1), S ("Filter2Type", 1),
                   S ("Filter2Cutoff", 30), S ("AmpDecay", 800), S ("AmpSustain", 0.6) }) },
 

@@ -4,18 +4,8 @@ namespace
 {
 using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
-
-// A reverb of `seconds` length at `mix` percent.
-Settings room (int mix, double seconds)
-{
-    return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", seconds) };
-}
-
-// A tempo-locked echo.
-Settings echo (const char* noteLength, int feedback, int mix)
-{
-    return { S ("DelayState", 1), S ("DelaySyncTime", noteLength), S ("DelayFeedback", feedback), S ("DelayMix", mix) };
-}
+using FactoryParts::delay;
+using FactoryParts::reverb;
 } // namespace
 
 FactoryPack makeBankBPack()
@@ -216,7 +206,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo1FreeRate", 0.15),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
                   S ("Lfo1Amount1", 8) },
-                room (30, 4.0)) },
+                reverb (30, 4.0)) },
 
         // Triangle and a sine two octaves up, lightly rung: a clear, airy pad.
         { "Glass Pad",
@@ -236,7 +226,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo1FreeRate", 5),
                   S ("Lfo1Destination1", "Pitch"),
                   S ("Lfo1Amount1", 1) },
-                room (45, 5.0)) },
+                reverb (45, 5.0)) },
 
         // Both pulse widths swept by slow LFOs of different rates.
         { "Hollow Pulse Pad",
@@ -265,7 +255,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo2Waveform", 1),
                   S ("Lfo2Destination1", "Osc2PW"),
                   S ("Lfo2Amount1", 35) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // A saw and its lower octave with a sub two octaves down, dark and long in a big hall.
         { "Low Cathedral",
@@ -286,7 +276,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 3500),
                   S ("ReverbPreDelay", 60),
                   S ("ReverbColor", 2000) },
-                room (50, 9.0)) },
+                reverb (50, 9.0)) },
 
         // Six detuned voices of a saw-triangle blend over a triangle an octave up: soft and wide.
         { "Silk Pad",
@@ -304,7 +294,7 @@ FactoryPack makeBankBPack()
                   S ("AmpDecay", 1000),
                   S ("AmpSustain", 0.9),
                   S ("AmpRelease", 2000) },
-                room (35, 3.5)) },
+                reverb (35, 3.5)) },
 
         // The filter envelope opens slowly over two seconds into a resonant glow.
         { "Amber Swell",
@@ -325,7 +315,7 @@ FactoryPack makeBankBPack()
                   S ("AmpDecay", 1000),
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 2500) },
-                room (35, 4.0)) },
+                reverb (35, 4.0)) },
 
         // A resonant cutoff rising and falling about every six seconds, like a slow breath.
         { "Breathing Pad",
@@ -344,7 +334,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo1FreeRate", 0.16),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
                   S ("Lfo1Amount1", 40) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // Saws and breath noise through a band-pass: a hazy, distant pad.
         { "Breath Haze",
@@ -362,7 +352,7 @@ FactoryPack makeBankBPack()
                   S ("AmpDecay", 1000),
                   S ("AmpSustain", 0.9),
                   S ("AmpRelease", 1200) },
-                room (55, 6.0)) },
+                reverb (55, 6.0)) },
 
         // Six voices through a notch that an LFO sweeps: a phasing ensemble.
         { "Phase Drift",
@@ -386,7 +376,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo1Waveform", 1),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
                   S ("Lfo1Amount1", 50) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // Oscillator 2 synced to 1 and swept upward by the modulation envelope over four seconds.
         { "Sync Bloom",
@@ -411,7 +401,7 @@ FactoryPack makeBankBPack()
                   S ("EnvDecay", 3000),
                   S ("EnvSustain", 0.6),
                   S ("EnvRelease", 2000) },
-                room (35, 3.5)) },
+                reverb (35, 3.5)) },
 
         // Ring modulation against a fifth above: a pad with a bell's edge.
         { "Ring Halo",
@@ -431,7 +421,7 @@ FactoryPack makeBankBPack()
                   S ("AmpDecay", 2000),
                   S ("AmpSustain", 0.8),
                   S ("AmpRelease", 2500) },
-                room (45, 5.0)) },
+                reverb (45, 5.0)) },
 
         // Cross-modulation from an octave-up triangle: a glassy, slightly metallic pad.
         { "Cross Mod Pad",
@@ -450,7 +440,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo1FreeRate", 0.2),
                   S ("Lfo1Destination1", "OscXMod"),
                   S ("Lfo1Amount1", 25) },
-                room (35, 4.0)) },
+                reverb (35, 4.0)) },
 
         // A triangle pad carried by a sine two octaves down.
         { "Sub Octave Pad",
@@ -468,7 +458,7 @@ FactoryPack makeBankBPack()
                   S ("AmpAttack", 250),
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 1500) },
-                room (25, 2.5)) },
+                reverb (25, 2.5)) },
 
         // Triangle waves under a deep, quick tremolo.
         { "Tremolo Pad",
@@ -486,7 +476,7 @@ FactoryPack makeBankBPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 6),
                   S ("TremoloAmount", 60) },
-                room (25, 2.5)) },
+                reverb (25, 2.5)) },
 
         // A fifth stacked in every voice: chords turn open and modal.
         { "Open Fifths",
@@ -505,7 +495,7 @@ FactoryPack makeBankBPack()
                   S ("AmpAttack", 350),
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 2000) },
-                room (35, 4.0)) },
+                reverb (35, 4.0)) },
 
         // A saw pushed into the filter hard: a gritty pad for heavier tracks.
         { "Driven Pad",
@@ -524,7 +514,7 @@ FactoryPack makeBankBPack()
                   S ("DriveState", 1),
                   S ("DriveGain", 8),
                   S ("DriveMix", 40) },
-                room (25, 2.5)) },
+                reverb (25, 2.5)) },
 
         // A sine-and-tine electric piano: soft at low velocity, bell-like when struck hard.
         { "Soft Tines",
@@ -551,7 +541,7 @@ FactoryPack makeBankBPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 3.5),
                   S ("TremoloAmount", 20) },
-                room (20, 1.8)) },
+                reverb (20, 1.8)) },
 
         // Square drawbars with a quick second-harmonic click on every note.
         { "Click Organ",
@@ -576,7 +566,7 @@ FactoryPack makeBankBPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 6.5),
                   S ("TremoloAmount", 18) },
-                room (15, 1.5)) },
+                reverb (15, 1.5)) },
 
         // Pulse, its octave and a sub through a slow attack in a long hall: a pipe organ's full stop.
         { "Stone Chapel Organ",
@@ -594,7 +584,7 @@ FactoryPack makeBankBPack()
                   S ("AmpAttack", 70),
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 300) },
-                room (45, 6.0)) },
+                reverb (45, 6.0)) },
 
         // Inharmonic sine partials rung together, ringing out for seconds.
         { "Bell Keys",
@@ -617,7 +607,7 @@ FactoryPack makeBankBPack()
                   S ("AmpSustain", 0),
                   S ("AmpRelease", 2500),
                   S ("VelocityAmpLevel", 50) },
-                room (35, 3.5)) },
+                reverb (35, 3.5)) },
 
         // A triangle an octave up with a short decay: a small celesta.
         { "Celeste Keys",
@@ -635,7 +625,7 @@ FactoryPack makeBankBPack()
                   S ("AmpSustain", 0),
                   S ("AmpRelease", 900),
                   S ("VelocityAmpLevel", 50) },
-                room (30, 2.5)) },
+                reverb (30, 2.5)) },
 
         // A bright saw plucked by the filter with a second, detuned saw: the quill of a harpsichord.
         { "Quill Keys",
@@ -660,7 +650,7 @@ FactoryPack makeBankBPack()
                   S ("AmpDecay", 3500),
                   S ("AmpSustain", 0.25),
                   S ("AmpRelease", 350) },
-                room (20, 1.6)) },
+                reverb (20, 1.6)) },
 
         // A sine with slow tremolo and a long decay: soft vibraphone keys.
         { "Soft Vibes",
@@ -685,7 +675,7 @@ FactoryPack makeBankBPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 5),
                   S ("TremoloAmount", 35) },
-                room (30, 2.5)) },
+                reverb (30, 2.5)) },
 
         // A square an octave up with a short decay and a metallic ring: a toy piano.
         { "Toy Piano",
@@ -707,7 +697,7 @@ FactoryPack makeBankBPack()
                   S ("AmpDecay", 600),
                   S ("AmpSustain", 0),
                   S ("AmpRelease", 400) },
-                room (20, 1.2)) },
+                reverb (20, 1.2)) },
 
         // A hollow square through a high-pass, soft attack: keys that sit above a bass.
         { "Hollow Keys",
@@ -728,7 +718,7 @@ FactoryPack makeBankBPack()
                   S ("AmpDecay", 1200),
                   S ("AmpSustain", 0.5),
                   S ("AmpRelease", 400) },
-                join (echo ("1/4", 25, 15), room (20, 2.0))) },
+                join (delay ("1/4", 25, 15), reverb (20, 2.0))) },
 
         // High saws thinned by a high-pass and thrown into echoes and a long hall: a shimmering cloud.
         { "Shimmer Cloud",
@@ -748,7 +738,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo1FreeRate", 0.3),
                   S ("Lfo1Destination1", "Pan"),
                   S ("Lfo1Amount1", 50) },
-                join (echo ("3/8", 40, 25), room (60, 10.0))) },
+                join (delay ("3/8", 40, 25), reverb (60, 10.0))) },
 
         // Quarter-note steps swing the level, opening the filter on the accents.
         { "Pulsing Fog",
@@ -771,7 +761,7 @@ FactoryPack makeBankBPack()
                              S ("MotionSeqAmount1", 45),
                              S ("MotionSeqDestination2", "Filter1Cutoff"),
                              S ("MotionSeqAmount2", 12) },
-                           room (30, 3.0)),
+                           reverb (30, 3.0)),
                      { 1, -0.8, -0.4, -0.8, 0.6, -0.8, 0.2, -0.8, 1, -0.8, -0.4, 0.4, 0.6, -0.8, 0.2, -0.6 }) },
 
         // Eighth-note steps move oscillator 2 by fifths and octaves under the chord and accent its level.
@@ -799,7 +789,7 @@ FactoryPack makeBankBPack()
                              S ("MotionSeqAmount1", 100),
                              S ("MotionSeqDestination2", "Volume"),
                              S ("MotionSeqAmount2", 50) },
-                           join (echo ("1/4", 30, 20), room (30, 3.0))),
+                           join (delay ("1/4", 30, 20), reverb (30, 3.0))),
                      { 0, 0.2917, 0.5, 0.2917, 0, -0.5, 0.2917, 0.5 }) },
 
         // Ring modulation through a notch and a long hall: a clanging, haunted space.
@@ -822,7 +812,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo1FreeRate", 0.08),
                   S ("Lfo1Destination1", "Osc2Pitch"),
                   S ("Lfo1Amount1", 8) },
-                room (55, 9.0)) },
+                reverb (55, 9.0)) },
 
         // Noise crushed to a few bits over a low sine: a crackling bed under a quiet piece.
         { "Crackle Bed",
@@ -840,7 +830,7 @@ FactoryPack makeBankBPack()
                   S ("BitCrusherState", 1),
                   S ("BitCrusherBitDepth", 5),
                   S ("BitCrusherRate", 35) },
-                room (25, 2.0)) },
+                reverb (25, 2.0)) },
 
         // Detuned triangles through two band-passes in series, singing on an open vowel.
         { "Distant Choir",
@@ -865,7 +855,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 1200),
                   S ("VibratoAmount", 8),
                   S ("VibratoSpeed", 4.5) },
-                room (50, 6.0)) },
+                reverb (50, 6.0)) },
 
         // A pulse sweeping through slow sample-and-hold cutoffs: a pad that wanders.
         { "Wandering Pad",
@@ -888,7 +878,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo1Waveform", 5),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
                   S ("Lfo1Amount1", 25) },
-                join (echo ("1/4", 35, 20), room (35, 4.0))) },
+                join (delay ("1/4", 35, 20), reverb (35, 4.0))) },
 
         // A single sine with a slow detuned partner: a calm, almost pure drone.
         { "Still Water",
@@ -903,7 +893,7 @@ FactoryPack makeBankBPack()
                   S ("AmpAttack", 1200),
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 3000) },
-                room (40, 5.0)) },
+                reverb (40, 5.0)) },
 
         // A square lowered to a few bits: a rough, toy-like pad.
         { "Lo Bit Pad",
@@ -920,7 +910,7 @@ FactoryPack makeBankBPack()
                   S ("BitCrusherState", 1),
                   S ("BitCrusherBitDepth", 6),
                   S ("BitCrusherRate", 60) },
-                room (25, 2.0)) },
+                reverb (25, 2.0)) },
     };
 
     return pack;

@@ -4,18 +4,8 @@ namespace
 {
 using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
-
-// A reverb of `seconds` length at `mix` percent.
-Settings room (int mix, double seconds)
-{
-    return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", seconds) };
-}
-
-// A tempo-locked echo.
-Settings echo (const char* noteLength, int feedback, int mix)
-{
-    return { S ("DelayState", 1), S ("DelaySyncTime", noteLength), S ("DelayFeedback", feedback), S ("DelayMix", mix) };
-}
+using FactoryParts::delay;
+using FactoryParts::reverb;
 } // namespace
 
 FactoryPack makeKeyRoomPack()
@@ -52,7 +42,7 @@ FactoryPack makeKeyRoomPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 3),
                   S ("TremoloAmount", 15) },
-                room (20, 1.8)) },
+                reverb (20, 1.8)) },
 
         // The tine rung hard at the strike and a brighter filter: cuts through a band.
         { "Bright Tine Piano",
@@ -79,7 +69,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 250),
                   S ("EnvSustain", 0) },
-                room (15, 1.5)) },
+                reverb (15, 1.5)) },
 
         // Tines pushed into the drive: growls when struck hard.
         { "Driven Tine Piano",
@@ -110,7 +100,7 @@ FactoryPack makeKeyRoomPack()
                   S ("DriveState", 1),
                   S ("DriveGain", 12),
                   S ("DriveMix", 50) },
-                room (15, 1.4)) },
+                reverb (15, 1.4)) },
 
         // A round triangle piano with its octave partial under a wide, quick tremolo.
         { "Suitcase Tremolo",
@@ -137,7 +127,7 @@ FactoryPack makeKeyRoomPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 5.5),
                   S ("TremoloAmount", 40) },
-                room (20, 1.8)) },
+                reverb (20, 1.8)) },
 
         // A triangle body with the tine kept low: dark and intimate.
         { "Dark Ballad Piano",
@@ -161,7 +151,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 250),
                   S ("EnvSustain", 0) },
-                room (25, 2.2)) },
+                reverb (25, 2.2)) },
 
         // Cross-modulation that fades after the strike: a glassy, digital-sounding piano.
         { "FM Tine Piano",
@@ -186,7 +176,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvDecay", 400),
                   S ("EnvSustain", 0),
                   S ("OscXMod", 10) },
-                room (20, 1.6)) },
+                reverb (20, 1.6)) },
 
         // Two detuned voices on each key: a wide, shimmering electric piano.
         { "Chorus Tine Piano",
@@ -212,7 +202,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvSustain", 0),
                   S ("UnisonVoiceCount", 2),
                   S ("UnisonDetune", 18) },
-                room (25, 2.0)) },
+                reverb (25, 2.0)) },
 
         // A triangle and pulse, driven: a reed piano that barks on hard notes.
         { "Bark Reed Piano",
@@ -247,7 +237,7 @@ FactoryPack makeKeyRoomPack()
                   S ("DriveState", 1),
                   S ("DriveGain", 16),
                   S ("DriveMix", 55) },
-                room (12, 1.2)) },
+                reverb (12, 1.2)) },
 
         // A gentle reed piano: triangle and a quiet pulse under a low cutoff.
         { "Soft Reed Piano",
@@ -278,7 +268,7 @@ FactoryPack makeKeyRoomPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 4.5),
                   S ("TremoloAmount", 25) },
-                room (20, 1.8)) },
+                reverb (20, 1.8)) },
 
         // Tines through a notch that drifts: a phaser on an electric piano.
         { "Phased Tine Piano",
@@ -308,7 +298,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Lfo1Waveform", 1),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
                   S ("Lfo1Amount1", 45) },
-                room (20, 1.8)) },
+                reverb (20, 1.8)) },
 
         // The tine a fifth above its octave: bright, bell-like electric piano.
         { "Glass Tine Piano",
@@ -336,7 +326,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvDecay", 250),
                   S ("EnvSustain", 0),
                   S ("Osc2Tune", 7) },
-                room (25, 2.2)) },
+                reverb (25, 2.2)) },
 
         // A mellow tine piano answered by dotted echoes.
         { "Echo Tine Piano",
@@ -360,7 +350,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 250),
                   S ("EnvSustain", 0) },
-                join (echo ("3/16", 35, 25), room (20, 2.0))) },
+                join (delay ("3/16", 35, 25), reverb (20, 2.0))) },
 
         // A muted triangle with a soft attack: keys played through felt.
         { "Felt Keys",
@@ -380,7 +370,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpSustain", 0.2),
                   S ("AmpRelease", 600),
                   S ("VelocityAmpLevel", 40) },
-                room (30, 2.0)) },
+                reverb (30, 2.0)) },
 
         // A narrow pulse snapped open by the filter: the funk clav.
         { "Classic Clav",
@@ -501,7 +491,7 @@ FactoryPack makeKeyRoomPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 1.5),
                   S ("TremoloAmount", 15) },
-                room (15, 1.5)) },
+                reverb (15, 1.5)) },
 
         // Square-ish drawbars into the drive with a fast rotor.
         { "Rock Organ",
@@ -528,7 +518,7 @@ FactoryPack makeKeyRoomPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 6.5),
                   S ("TremoloAmount", 25) },
-                room (15, 1.5)) },
+                reverb (15, 1.5)) },
 
         // Full drawbars and vibrato: a church-band organ.
         { "Gospel Organ",
@@ -553,7 +543,7 @@ FactoryPack makeKeyRoomPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 5.8),
                   S ("TremoloAmount", 18) },
-                room (25, 2.0)) },
+                reverb (25, 2.0)) },
 
         // A triangle and its octave with a slow attack: a quiet flute stop.
         { "Soft Flute Organ",
@@ -570,7 +560,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 250),
                   S ("VelocityAmpLevel", 0) },
-                room (35, 3.0)) },
+                reverb (35, 3.0)) },
 
         // Saws and a sub in a long hall: the full stops of a pipe organ.
         { "Full Pipe Organ",
@@ -590,7 +580,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Osc3Waveform", 0.666667),
                   S ("Osc3Octave", -1),
                   S ("Osc3Level", 70) },
-                room (50, 7.0)) },
+                reverb (50, 7.0)) },
 
         // Narrow pulses through a resonant band: a pumped reed organ.
         { "Reed Organ",
@@ -612,7 +602,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Osc2SquareDuty", 0.2),
                   S ("Filter1Type", 2),
                   S ("Filter1Resonance", 4) },
-                room (20, 1.8)) },
+                reverb (20, 1.8)) },
 
         // Three reeds tuned apart: the wavering accordion.
         { "Musette Organ",
@@ -638,7 +628,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Osc3Waveform", 1),
                   S ("Osc3Octave", -1),
                   S ("Osc3Level", 40) },
-                room (15, 1.4)) },
+                reverb (15, 1.4)) },
 
         // A bright square through a high-pass with quick vibrato: the sixties combo organ.
         { "Combo Organ",
@@ -662,7 +652,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Filter2Cutoff", 6000),
                   S ("VibratoAmount", 15),
                   S ("VibratoSpeed", 7) },
-                room (15, 1.2)) },
+                reverb (15, 1.2)) },
 
         // Triangles with a deep vibrato and tremolo: the cinema organ.
         { "Theatre Organ",
@@ -687,7 +677,7 @@ FactoryPack makeKeyRoomPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 6),
                   S ("TremoloAmount", 30) },
-                room (35, 3.0)) },
+                reverb (35, 3.0)) },
 
         // Short drawbar notes with a strong second-harmonic click.
         { "Percussive Organ",
@@ -709,7 +699,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 150),
                   S ("EnvSustain", 0) },
-                room (15, 1.5)) },
+                reverb (15, 1.5)) },
 
         // Only the low drawbars pulled: a deep, hollow organ.
         { "Drawbar Sixteen",
@@ -729,7 +719,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Osc3Waveform", 0),
                   S ("Osc3Octave", -2),
                   S ("Osc3Level", 40) },
-                room (15, 1.5)) },
+                reverb (15, 1.5)) },
 
         // A pulse and a saw through a soft band: a pump organ with a slow breath.
         { "Harmonium",
@@ -755,7 +745,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Lfo1FreeRate", 0.8),
                   S ("Lfo1Destination1", "Volume"),
                   S ("Lfo1Amount1", 10) },
-                room (25, 2.0)) },
+                reverb (25, 2.0)) },
 
         // The filter opens as the chord is held: the swell pedal of a large organ.
         { "Cathedral Swell Organ",
@@ -780,7 +770,7 @@ FactoryPack makeKeyRoomPack()
                   S ("FilterDecay", 3000),
                   S ("FilterSustain", 0.8),
                   S ("FilterRelease", 800) },
-                room (55, 8.0)) },
+                reverb (55, 8.0)) },
 
         // Low inharmonic partials ringing for seconds: tubular bells on the keyboard.
         { "Tubular Bell Keys",
@@ -803,7 +793,7 @@ FactoryPack makeKeyRoomPack()
                   S ("VelocityAmpLevel", 45),
                   S ("Osc2Tune", -3),
                   S ("Osc2Fine", 8) },
-                room (35, 3.0)) },
+                reverb (35, 3.0)) },
 
         // A sine and a ring partial two octaves up: clean glass keys.
         { "Crystal Keys",
@@ -824,7 +814,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpSustain", 0.05),
                   S ("AmpRelease", 2500),
                   S ("VelocityAmpLevel", 45) },
-                room (30, 2.5)) },
+                reverb (30, 2.5)) },
 
         // A triangle struck against a partial a tritone up: small wind chimes.
         { "Chime Keys",
@@ -847,7 +837,7 @@ FactoryPack makeKeyRoomPack()
                   S ("VelocityAmpLevel", 45),
                   S ("Osc1Octave", 1),
                   S ("Osc2Tune", 6) },
-                join (echo ("1/8", 30, 20), room (30, 2.5))) },
+                join (delay ("1/8", 30, 20), reverb (30, 2.5))) },
 
         // A deep rung bell with a long decay and a slow swell of overtones.
         { "Temple Bell Keys",
@@ -876,7 +866,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 2500),
                   S ("EnvSustain", 0) },
-                room (45, 5.0)) },
+                reverb (45, 5.0)) },
 
         // Cross-modulation falling away after the strike: a clear digital bell.
         { "FM Bell Keys",
@@ -901,7 +891,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 700),
                   S ("EnvSustain", 0) },
-                room (30, 2.5)) },
+                reverb (30, 2.5)) },
 
         // Small high tines with a short decay.
         { "Music Box Keys",
@@ -921,7 +911,7 @@ FactoryPack makeKeyRoomPack()
                   S ("VelocityAmpLevel", 45),
                   S ("Osc1Octave", 1),
                   S ("Osc2Tune", 0) },
-                room (30, 2.0)) },
+                reverb (30, 2.0)) },
 
         // A pulse rung against a partial a minor seventh up: a bronze gong-chime.
         { "Gamelan Keys",
@@ -944,7 +934,7 @@ FactoryPack makeKeyRoomPack()
                   S ("VelocityAmpLevel", 45),
                   S ("Osc1SquareDuty", 0.4),
                   S ("Osc2Tune", 10) },
-                room (30, 2.5)) },
+                reverb (30, 2.5)) },
 
         // A bright saw and an octave pulse plucked by the filter: the two-manual harpsichord.
         { "Baroque Harpsichord",
@@ -967,7 +957,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpDecay", 3000),
                   S ("AmpSustain", 0.2),
                   S ("AmpRelease", 300) },
-                room (20, 1.6)) },
+                reverb (20, 1.6)) },
 
         // A square alone under a low, lightly plucked filter: the muted lute register of a harpsichord.
         { "Lute Stop",
@@ -988,7 +978,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpSustain", 0.2),
                   S ("AmpRelease", 300),
                   S ("Filter1Resonance", 0) },
-                room (20, 1.6)) },
+                reverb (20, 1.6)) },
 
         // Both oscillators an octave up with a thin pulse: the bright four-foot stop.
         { "Octave Harpsichord",
@@ -1012,7 +1002,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpSustain", 0.2),
                   S ("AmpRelease", 300),
                   S ("Osc1Octave", 1) },
-                room (20, 1.6)) },
+                reverb (20, 1.6)) },
 
         // Two saws a little out of tune with each other, plucked: the bar-room upright.
         { "Honky Tonk Keys",
@@ -1032,7 +1022,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpSustain", 0.2),
                   S ("AmpRelease", 400),
                   S ("VelocityFiltersLevel", 50) },
-                room (15, 1.4)) },
+                reverb (15, 1.4)) },
 
         // A pulse over a saw an octave down, through a resonant filter that velocity opens: the all-round polysynth key.
         { "Poly Synth Keys",
@@ -1060,7 +1050,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpSustain", 0.6),
                   S ("AmpRelease", 350),
                   S ("VelocityFiltersLevel", 55) },
-                room (20, 1.8)) },
+                reverb (20, 1.8)) },
 
         // A synced oscillator swept down by the modulation envelope on every note.
         { "Sync Keys",
@@ -1085,7 +1075,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 350),
                   S ("EnvSustain", 0.1) },
-                room (15, 1.4)) },
+                reverb (15, 1.4)) },
 
         // A saw-triangle blend with a piano-like decay and velocity brightness.
         { "Upright Synth Piano",
@@ -1106,7 +1096,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpRelease", 500),
                   S ("VelocityFiltersLevel", 65),
                   S ("VelocityAmpLevel", 50) },
-                room (25, 1.8)) },
+                reverb (25, 1.8)) },
 
         // A plain square with a short pluck of the filter: eighties home-keyboard keys.
         { "Hollow Square Keys",
@@ -1123,7 +1113,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpDecay", 800),
                   S ("AmpSustain", 0.5),
                   S ("AmpRelease", 200) },
-                room (15, 1.2)) },
+                reverb (15, 1.2)) },
 
         // A rounded piano tone crushed to a few bits.
         { "Lo-Fi Keys",
@@ -1150,7 +1140,7 @@ FactoryPack makeKeyRoomPack()
                   S ("BitCrusherState", 1),
                   S ("BitCrusherBitDepth", 6),
                   S ("BitCrusherRate", 50) },
-                room (20, 1.5)) },
+                reverb (20, 1.5)) },
 
         // A saw rung against a sine a fourth up: clangorous, metallic keys.
         { "Ring Mod Keys",
@@ -1170,7 +1160,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpDecay", 1800),
                   S ("AmpSustain", 0.25),
                   S ("AmpRelease", 300) },
-                room (20, 1.8)) },
+                reverb (20, 1.8)) },
     };
 
     return pack;

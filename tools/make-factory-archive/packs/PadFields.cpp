@@ -4,12 +4,7 @@ namespace
 {
 using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
-
-// A reverb of `seconds` length at `mix` percent.
-Settings room (int mix, double seconds)
-{
-    return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", seconds) };
-}
+using FactoryParts::reverb;
 
 // The field's pad voice: twelve voices, half a second in, full sustain, a release of 1.2 s and a
 // room of 3.5 s; `changes` shape it from there.
@@ -17,7 +12,7 @@ Settings pad (int volume, const Settings& changes)
 {
     return over (join ({ { S ("PolyMode", 1), S ("Volume", volume), S ("AmpAttack", 500), S ("AmpDecay", 1500),
                            S ("AmpSustain", 1), S ("AmpRelease", 1200) },
-                         room (35, 3.5) }),
+                         reverb (35, 3.5) }),
                  changes);
 }
 
@@ -53,7 +48,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpRelease", 900),
                   S ("VibratoAmount", 8),
                   S ("VibratoSpeed", 5.5) },
-                room (30, 2.5)) },
+                reverb (30, 2.5)) },
 
         // Saws an octave down under a low cutoff: the warm lower strings.
         { "Cello Section",
@@ -74,7 +69,7 @@ FactoryPack makePadFieldsPack()
                   S ("VibratoSpeed", 5.5),
                   S ("Osc1Octave", -1),
                   S ("Osc2Octave", -1) },
-                room (25, 2.5)) },
+                reverb (25, 2.5)) },
 
         // Saws an octave up, bright and airy: violins playing high and soft.
         { "High Violins",
@@ -95,7 +90,7 @@ FactoryPack makePadFieldsPack()
                   S ("VibratoSpeed", 5.5),
                   S ("Osc1Octave", 1),
                   S ("Osc2Octave", 1) },
-                room (35, 3.0)) },
+                reverb (35, 3.0)) },
 
         // A slow bow: the level and the filter rise over two seconds.
         { "Slow Bowed Strings",
@@ -119,7 +114,7 @@ FactoryPack makePadFieldsPack()
                   S ("FilterDecay", 2000),
                   S ("FilterSustain", 0.8),
                   S ("FilterRelease", 1000) },
-                room (35, 3.5)) },
+                reverb (35, 3.5)) },
 
         // Soft bowed strings with their upper octave in a fast, even tremolo.
         { "Tremolo Strings",
@@ -143,7 +138,7 @@ FactoryPack makePadFieldsPack()
                   S ("TremoloState", 1),
                   S ("TremoloRate", 8),
                   S ("TremoloAmount", 45) },
-                room (25, 2.0)) },
+                reverb (25, 2.0)) },
 
         // Five voices of a saw and a swept pulse: the ensemble box of the seventies.
         { "Analog String Machine",
@@ -170,7 +165,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
                   S ("Filter2Cutoff", 30) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // A low, slightly resonant cutoff: strings for a tense scene.
         { "Dark Strings",
@@ -190,7 +185,7 @@ FactoryPack makePadFieldsPack()
                   S ("VibratoAmount", 8),
                   S ("VibratoSpeed", 5.5),
                   S ("Filter1Resonance", 5) },
-                room (40, 4.0)) },
+                reverb (40, 4.0)) },
 
         // Saws doubled an octave down by a square: full, orchestral unison.
         { "Octave Strings",
@@ -214,7 +209,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
                   S ("Filter2Cutoff", 30) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // A saw-triangle blend under a low cutoff: strings with mutes on.
         { "Muted Strings",
@@ -233,7 +228,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpRelease", 900),
                   S ("VibratoAmount", 4),
                   S ("VibratoSpeed", 5.5) },
-                room (25, 2.0)) },
+                reverb (25, 2.0)) },
 
         // A saw over a triangle an octave down, closed right down: the soft bed under a song.
         { "Warm Blanket",
@@ -249,7 +244,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 1200),
                   S ("Osc2Octave", -1) },
-                room (35, 4.0)) },
+                reverb (35, 4.0)) },
 
         // Four detuned saws with their upper octave and an open filter: a wide, bright wash.
         { "Bright Horizon",
@@ -268,7 +263,7 @@ FactoryPack makePadFieldsPack()
                   S ("UnisonDetune", 22),
                   S ("Osc2Octave", 1),
                   S ("OscMix", 35) },
-                room (40, 4.5)) },
+                reverb (40, 4.5)) },
 
         // A resonant cutoff swept by a slow triangle every twelve seconds.
         { "Evolving Sweep",
@@ -288,7 +283,7 @@ FactoryPack makePadFieldsPack()
                   S ("Lfo1Waveform", 1),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
                   S ("Lfo1Amount1", 45) },
-                room (35, 4.0)) },
+                reverb (35, 4.0)) },
 
         // The level takes two and a half seconds to arrive, the filter longer still.
         { "Long Swell",
@@ -308,7 +303,7 @@ FactoryPack makePadFieldsPack()
                   S ("FilterDecay", 3000),
                   S ("FilterSustain", 0.9),
                   S ("FilterRelease", 1200) },
-                room (40, 5.0)) },
+                reverb (40, 5.0)) },
 
         // Saw and triangle through a band at an open vowel, with vibrato: a synthetic choir singing "ah".
         { "Vowel Choir",
@@ -334,7 +329,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2Cutoff", 2600),
                   S ("VibratoAmount", 10),
                   S ("VibratoSpeed", 5) },
-                room (45, 5.0)) },
+                reverb (45, 5.0)) },
 
         // Triangles under a low, resonant cutoff with a slow vibrato: voices humming with closed mouths.
         { "Humming Choir",
@@ -354,7 +349,7 @@ FactoryPack makePadFieldsPack()
                   S ("UnisonDetune", 18),
                   S ("VibratoAmount", 12),
                   S ("VibratoSpeed", 4.5) },
-                room (45, 5.0)) },
+                reverb (45, 5.0)) },
 
         // A triangle and a saw a fourth above in each voice: chords turn open and unresolved.
         { "Fourths Pad",
@@ -371,7 +366,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpRelease", 1200),
                   S ("Osc2Tune", 5),
                   S ("OscMix", 40) },
-                room (35, 3.5)) },
+                reverb (35, 3.5)) },
 
         // A sine and a sine two octaves up, their cross-modulation breathing slowly.
         { "Crystal Field",
@@ -395,7 +390,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
                   S ("Filter2Cutoff", 30) },
-                room (45, 5.0)) },
+                reverb (45, 5.0)) },
 
         // Two square waves whose widths two LFOs sweep apart: a chorused, hollow pad.
         { "Pulse Width Ensemble",
@@ -424,7 +419,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
                   S ("Filter2Cutoff", 30) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // Oscillator 2 synced and slowly swept by an LFO: a pad whose overtones drift.
         { "Sync Field",
@@ -449,7 +444,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
                   S ("Filter2Cutoff", 30) },
-                room (35, 3.5)) },
+                reverb (35, 3.5)) },
 
         // Saws with a notch carved at 800 Hz: hollow and evening-dark.
         { "Dusk Pad",
@@ -469,7 +464,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2State", 1),
                   S ("Filter2Type", 0),
                   S ("Filter2Cutoff", 2500) },
-                room (40, 4.0)) },
+                reverb (40, 4.0)) },
 
         // A triangle with a sub an octave down; the filter blooms open after the attack.
         { "Sub Bloom",
@@ -492,7 +487,7 @@ FactoryPack makePadFieldsPack()
                   S ("FilterAttack", 900),
                   S ("FilterDecay", 2500),
                   S ("FilterSustain", 0.4) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // Saws driven into a resonant filter: a pad with edge for heavier tracks.
         { "Grit Pad",
@@ -509,7 +504,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpRelease", 1200),
                   S ("PreFilter1Drive", 12),
                   S ("Filter1Resonance", 5) },
-                room (25, 2.5)) },
+                reverb (25, 2.5)) },
 
         // Sixteenth-note steps ripple the cutoff under a held chord.
         { "Ripple Pad",
@@ -531,7 +526,7 @@ FactoryPack makePadFieldsPack()
                              S ("MotionSeqLength", 8),
                              S ("MotionSeqDestination1", "Filter1Cutoff"),
                              S ("MotionSeqAmount1", 45) },
-                           room (30, 3.0)),
+                           reverb (30, 3.0)),
                      { 1, 0.2, 0.6, -0.2, 0.8, 0, 0.4, -0.4 }) },
 
         // Saws with a breath of noise under a soft cutoff.
@@ -549,7 +544,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpRelease", 1200),
                   S ("Osc2Octave", 1),
                   S ("NoiseLevel", 18) },
-                room (45, 5.0)) },
+                reverb (45, 5.0)) },
 
         // Four triangle voices with a sine an octave up and a quick, light vibrato: a high, pure choir.
         { "Angel Choir",
@@ -570,7 +565,7 @@ FactoryPack makePadFieldsPack()
                   S ("UnisonDetune", 20),
                   S ("VibratoAmount", 8),
                   S ("VibratoSpeed", 6) },
-                room (50, 5.0)) },
+                reverb (50, 5.0)) },
 
         // A triangle rung against a sine an octave up, fading in slowly: a glass rim being bowed.
         { "Bowed Glass",
@@ -591,7 +586,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
                   S ("Filter2Cutoff", 30) },
-                room (45, 5.0)) },
+                reverb (45, 5.0)) },
 
         // Six saw voices spread far apart over their lower octave: a thick, restless wall.
         { "Wide Detune Pad",
@@ -610,7 +605,7 @@ FactoryPack makePadFieldsPack()
                   S ("UnisonDetune", 45),
                   S ("Osc2Octave", -1),
                   S ("OscMix", 35) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // A slow, uneven pitch wobble, as from a worn tape.
         { "Warble Pad",
@@ -632,7 +627,7 @@ FactoryPack makePadFieldsPack()
                   S ("Lfo2FreeRate", 0.23),
                   S ("Lfo2Destination1", "Pitch"),
                   S ("Lfo2Amount1", 2) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // A strong resonance held still at 1.2 kHz: a pad with a singing peak.
         { "Resonant Glow",
@@ -648,7 +643,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 1200),
                   S ("Filter1Resonance", 12) },
-                room (35, 3.5)) },
+                reverb (35, 3.5)) },
 
         // Square waves an octave down under a soft cutoff: a hollow, woody pad.
         { "Hollow Square Pad",
@@ -668,7 +663,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
                   S ("Filter2Cutoff", 30) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // A triangle cross-modulated by a sine two octaves up: cold and glassy.
         { "Frozen Lake",
@@ -689,7 +684,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
                   S ("Filter2Cutoff", 30) },
-                room (50, 6.0)) },
+                reverb (50, 6.0)) },
 
         // Strings whose cutoff rises and falls every five seconds.
         { "Sweeping Strings",
@@ -713,7 +708,7 @@ FactoryPack makePadFieldsPack()
                   S ("Lfo1Waveform", 1),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
                   S ("Lfo1Amount1", 30) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // A soft saw-triangle pad circling slowly between the speakers.
         { "Pan Drift Pad",
@@ -733,7 +728,7 @@ FactoryPack makePadFieldsPack()
                   S ("Lfo1FreeRate", 0.25),
                   S ("Lfo1Destination1", "Pan"),
                   S ("Lfo1Amount1", 70) },
-                room (35, 3.5)) },
+                reverb (35, 3.5)) },
 
         // A ringing bell at the strike that melts into a warm saw pad.
         { "Bell Pad",
@@ -758,7 +753,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
                   S ("Filter2Cutoff", 30) },
-                room (35, 3.5)) },
+                reverb (35, 3.5)) },
 
         // A bright pluck at the start that settles into a soft sustain.
         { "Plucked Pad",
@@ -777,7 +772,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter1Envelope", 45),
                   S ("FilterDecay", 450),
                   S ("FilterSustain", 0.3) },
-                room (30, 3.0)) },
+                reverb (30, 3.0)) },
 
         // ---- Choirs: a band-pass placed on a vowel's first formant ----
         // Oo: a narrow band low down, a slow vibrato.
@@ -843,7 +838,7 @@ FactoryPack makePadFieldsPack()
           over (pad (-1, { S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 8), S ("UnisonVoiceCount", 3),
                              S ("UnisonDetune", 15), S ("Filter1Cutoff", 1300), S ("Filter2State", 1), S ("Filter2Type", 1),
                              S ("Filter2Cutoff", 550), S ("AmpAttack", 600) }),
-                room (55, 6.0)) },
+                reverb (55, 6.0)) },
 
         // Six pulses whose widths swing at two rates: a shimmering ensemble.
         { "Pulse Ensemble",

@@ -4,12 +4,13 @@ namespace
 {
 using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
-
-// Waveform positions: 0 sine, 0.333333 triangle, 0.666667 saw, 1 pulse.
-Settings oscs (double wave1, double wave2, double mix)
-{
-    return { S ("Osc1Waveform", wave1), S ("Osc2Waveform", wave2), S ("OscMix", mix) };
-}
+using FactoryParts::ampEnv;
+using FactoryParts::arp;
+using FactoryParts::delay;
+using FactoryParts::filter;
+using FactoryParts::oscs;
+using FactoryParts::reverb;
+using FactoryParts::unison;
 
 // Octaves of the two oscillators from the played note; mallets and bells stack partials this way.
 Settings octaves (int osc1, int osc2)
@@ -17,20 +18,10 @@ Settings octaves (int osc1, int osc2)
     return { S ("Osc1Octave", osc1), S ("Osc2Octave", osc2) };
 }
 
-Settings filter (double cutoff, double resonance, double envelope)
-{
-    return { S ("Filter1Cutoff", cutoff), S ("Filter1Resonance", resonance), S ("Filter1Envelope", envelope) };
-}
-
 // A filter envelope that falls from its peak to `sustain` in `decay` ms: the pluck's bite.
 Settings filterEnv (double decay, double sustain = 0.0)
 {
     return { S ("FilterAttack", 0), S ("FilterDecay", decay), S ("FilterSustain", sustain), S ("FilterRelease", decay) };
-}
-
-Settings ampEnv (double attack, double decay, double sustain, double release)
-{
-    return { S ("AmpAttack", attack), S ("AmpDecay", decay), S ("AmpSustain", sustain), S ("AmpRelease", release) };
 }
 
 // The modulation envelope striking `destination` and falling away in `decay` ms; on "Pitch" an
@@ -54,37 +45,9 @@ Settings evenTouch()
     return { S ("VelocityAmpLevel", 5), S ("VelocityFiltersLevel", 5) };
 }
 
-Settings unison (int voices, double detune)
-{
-    return { S ("UnisonVoiceCount", voices), S ("UnisonDetune", detune) };
-}
-
 Settings drive (double gain, double mix)
 {
     return { S ("DriveState", 1), S ("DriveGain", gain), S ("DriveMix", mix) };
-}
-
-Settings delay (const char* time, double feedback, double mix)
-{
-    return { S ("DelayState", 1), S ("DelaySyncTime", time), S ("DelayFeedback", feedback), S ("DelayMix", mix) };
-}
-
-Settings reverb (double mix, double length)
-{
-    return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", length) };
-}
-
-// The arpeggiator on the host's grid. Play modes: 0 the order the keys went down, 1 up, 2 down,
-// 3 up and down, 4 random; octaves are added above the held notes.
-Settings arp (int mode, int octaves, const char* rate, double gate)
-{
-    Settings settings { S ("ArpeggiatorState", 1), S ("ArpeggiatorSyncMode", 2), S ("ArpeggiatorSyncRate", rate),
-                        S ("ArpeggiatorGate", gate) };
-    if (mode != 0)
-        settings.emplace_back ("ArpeggiatorPlayMode", mode);
-    if (octaves != 0)
-        settings.emplace_back ("ArpeggiatorOctaveRange", octaves);
-    return settings;
 }
 
 // The second filter as a high-pass at 30 Hz keeps the offset of a narrow pulse, a ring product,

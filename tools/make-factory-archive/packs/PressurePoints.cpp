@@ -3,6 +3,7 @@
 namespace
 {
 using S = FactorySetting;
+using FactoryParts::reverb;
 
 // Every sound here plays one voice per note, so a member channel's pressure, slide and bend
 // reach that note alone. "Volume" (whole dB) sets its level on a held chord played without
@@ -15,11 +16,6 @@ FactorySound expressive (const char* name, std::vector<std::string> categories, 
 
 // A 30 Hz high-pass on filter 2: takes the offset that pulses, ring and drive leave.
 const std::vector<S> noOffset { S ("Filter2State", 1), S ("Filter2Type", 1), S ("Filter2Cutoff", 30) };
-
-std::vector<S> room (double mix, double seconds)
-{
-    return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", seconds) };
-}
 
 // Pressure moves one thing and slide another.
 std::vector<S> pressure (const char* destination, double amount)
@@ -87,7 +83,7 @@ FactoryPack makePressurePointsPack()
                     join ({ { S ("UnisonVoiceCount", 3), S ("UnisonDetune", 18), S ("Osc1Waveform", 0.75),
                               S ("Osc2Waveform", 1), S ("Osc2SquareDuty", 0.25), S ("Osc2Octave", 1), S ("OscMix", 35), S ("Filter1Type", 2), S ("Filter1Cutoff", 800),
                               S ("Filter1Resonance", 3), S ("AmpAttack", 700), S ("AmpRelease", 1500) },
-                            noOffset, pressure ("Filter1Cutoff", 14), slide ("VibratoAmount", 20), room (30, 4) })),
+                            noOffset, pressure ("Filter1Cutoff", 14), slide ("VibratoAmount", 20), reverb (30, 4) })),
 
         // Low bowed drone under a pressed resonant peak.
         expressive ("Bowed Low Drone", { "mpe", "pads" }, -9,
@@ -115,7 +111,7 @@ FactoryPack makePressurePointsPack()
                     join ({ { S ("Osc1Waveform", 0.333333), S ("Osc1Octave", -1), S ("OscMix", 0), S ("NoiseLevel", 3),
                               S ("Filter1Cutoff", 1200), S ("Filter1Resonance", 1), S ("AmpAttack", 80),
                               S ("AmpRelease", 300), S ("VibratoSpeed", 4.5) },
-                            pressure ("NoiseLevel", 10), slide ("VibratoAmount", 30), room (20, 2) })),
+                            pressure ("NoiseLevel", 10), slide ("VibratoAmount", 30), reverb (20, 2) })),
 
         // A square is the clarinet's hollow: pressure opens it, slide adds vibrato.
         expressive ("Hollow Reed Clarinet", { "mpe", "lead" }, -11,
@@ -149,7 +145,7 @@ FactoryPack makePressurePointsPack()
                     join ({ { S ("Osc1Waveform", 0), S ("Osc1Octave", 1), S ("OscMix", 0), S ("NoiseLevel", 25),
                               S ("Filter1Type", 2), S ("Filter1Cutoff", 2500), S ("Filter1Resonance", 2),
                               S ("AmpAttack", 90), S ("AmpSustain", 1), S ("AmpRelease", 300), S ("VibratoSpeed", 4.8) },
-                            pressure ("NoiseLevel", 3), slide ("VibratoAmount", 40), room (25, 2.5) })),
+                            pressure ("NoiseLevel", 3), slide ("VibratoAmount", 40), reverb (25, 2.5) })),
 
         // Bellows: pressure pumps the level; slide leans from the reed to the octave reed.
         expressive ("Bellows Harmonium", { "mpe", "keys" }, -8,
@@ -163,7 +159,7 @@ FactoryPack makePressurePointsPack()
                     join ({ { S ("Osc1Waveform", 0), S ("OscMix", 0), S ("NoiseLevel", 12), S ("Filter1Type", 2),
                               S ("Filter1Cutoff", 900), S ("Filter1Resonance", 4), S ("AmpAttack", 120),
                               S ("AmpRelease", 400) },
-                            pressure ("NoiseLevel", 4), slide ("Filter1Cutoff", 5), room (30, 2) })),
+                            pressure ("NoiseLevel", 4), slide ("Filter1Cutoff", 5), reverb (30, 2) })),
 
         // A round, high triangle with a vessel's soft hoot; slide adds vibrato.
         expressive ("Clay Vessel Flute", { "mpe", "lead" }, -6,
@@ -199,7 +195,7 @@ FactoryPack makePressurePointsPack()
                               S ("Filter1Cutoff", 2500), S ("Filter1Envelope", 20), S ("FilterDecay", 200),
                               S ("FilterSustain", 0.2), S ("AmpAttack", 2), S ("AmpDecay", 900), S ("AmpSustain", 0.6),
                               S ("AmpRelease", 700), S ("VibratoSpeed", 5.5) },
-                            pressure ("VibratoAmount", 35), slide ("Filter1Cutoff", 6), room (25, 2.5) })),
+                            pressure ("VibratoAmount", 35), slide ("Filter1Cutoff", 6), reverb (25, 2.5) })),
 
         // A stiff plucked string: pressure sharpens its resonance like a pressed bridge.
         expressive ("Bridge Press Pluck", { "mpe", "keys" }, -7,
@@ -246,7 +242,7 @@ FactoryPack makePressurePointsPack()
                     join ({ { S ("Osc1Waveform", 0), S ("Osc1Octave", 1), S ("Osc2Waveform", 0), S ("Osc2Octave", 2),
                               S ("Osc2Tune", 5), S ("OscMix", 15), S ("Filter1Cutoff", 6000), S ("AmpAttack", 1),
                               S ("AmpDecay", 700), S ("AmpSustain", 0.7), S ("AmpRelease", 600) },
-                            pressure ("RingLevel", 20), slide ("VibratoAmount", 20), room (25, 2) })),
+                            pressure ("RingLevel", 20), slide ("VibratoAmount", 20), reverb (25, 2) })),
 
         // A clavinet-like snap through a band-pass; pressure sweeps the band up like a wah.
         expressive ("Pressed Clav Wah", { "mpe", "keys" }, 2,
@@ -260,7 +256,7 @@ FactoryPack makePressurePointsPack()
                     join ({ { S ("Osc1Waveform", 0.5), S ("Osc2Waveform", 0.5), S ("Osc2Fine", 10), S ("Filter1Cutoff", 1800),
                               S ("Filter1Envelope", 25), S ("FilterDecay", 120), S ("FilterSustain", 0.3),
                               S ("AmpAttack", 1), S ("AmpDecay", 1500), S ("AmpSustain", 0.5), S ("AmpRelease", 800) },
-                            pressure ("Filter1Cutoff", 8), slide ("Osc2Pitch", 2), room (30, 3) })),
+                            pressure ("Filter1Cutoff", 8), slide ("Osc2Pitch", 2), reverb (30, 3) })),
 
         // Expressive leads.
         // Hard sync torn open by pressure; slide opens the filter.
@@ -274,7 +270,7 @@ FactoryPack makePressurePointsPack()
         expressive ("Air Hand Sine", { "mpe", "lead" }, -9,
                     join ({ { S ("Osc1Waveform", 0.1), S ("OscMix", 0), S ("Filter1State", 0), S ("AmpAttack", 80),
                               S ("AmpSustain", 1), S ("AmpRelease", 500), S ("VibratoSpeed", 6.5) },
-                            pressure ("Volume", 8), slide ("VibratoAmount", 50), room (30, 3) })),
+                            pressure ("Volume", 8), slide ("VibratoAmount", 50), reverb (30, 3) })),
 
         // A plain square lead that pressure opens.
         expressive ("Hollow Square Press", { "mpe", "lead" }, -11,
@@ -428,27 +424,27 @@ FactoryPack makePressurePointsPack()
                     join ({ { S ("UnisonVoiceCount", 3), S ("UnisonDetune", 22), S ("Osc1Waveform", 0.666667),
                               S ("Osc2Waveform", 0.666667), S ("Osc2Octave", 1), S ("Osc2Fine", 6), S ("OscMix", 30),
                               S ("Filter1Cutoff", 400), S ("Filter1Resonance", 3), S ("AmpAttack", 500), S ("AmpRelease", 1800) },
-                            pressure ("Filter1Cutoff", 14), slide ("Filter1Res", 8), room (35, 4) })),
+                            pressure ("Filter1Cutoff", 14), slide ("Filter1Res", 8), reverb (35, 4) })),
 
         // Pressure raises a resonant peak through a soft pad: it sings as it is pressed.
         expressive ("Singing Bloom Pad", { "mpe", "pads" }, -9,
                     join ({ { S ("UnisonVoiceCount", 2), S ("UnisonDetune", 15), S ("Osc1Waveform", 0.5),
                               S ("Osc2Waveform", 0.333333), S ("Osc2Octave", -1), S ("Filter1Cutoff", 1300),
                               S ("Filter1Resonance", 2), S ("AmpAttack", 600), S ("AmpRelease", 1800) },
-                            pressure ("Filter1Res", 15), slide ("Filter1Cutoff", 6), room (35, 4) })),
+                            pressure ("Filter1Res", 15), slide ("Filter1Cutoff", 6), reverb (35, 4) })),
 
         // A glassy sine pad that pressure rings into a bell-like shimmer.
         expressive ("Glass Bloom", { "mpe", "pads" }, -6,
                     join ({ { S ("Osc1Waveform", 0), S ("Osc2Waveform", 0), S ("Osc2Octave", 1), S ("Osc2Tune", 7),
                               S ("OscMix", 20), S ("Filter1Cutoff", 5000), S ("AmpAttack", 500), S ("AmpRelease", 2000) },
-                            noOffset, pressure ("RingLevel", 18), slide ("VibratoAmount", 20), room (40, 5) })),
+                            noOffset, pressure ("RingLevel", 18), slide ("VibratoAmount", 20), reverb (40, 5) })),
 
         // Airy noise over a soft pad that pressure blows open.
         expressive ("Breathing Bloom Pad", { "mpe", "pads" }, -9,
                     join ({ { S ("UnisonVoiceCount", 2), S ("UnisonDetune", 20), S ("Osc1Waveform", 0.333333),
                               S ("Osc2Waveform", 0.666667), S ("OscMix", 30), S ("NoiseLevel", 3), S ("Filter1Cutoff", 2000),
                               S ("AmpAttack", 600), S ("AmpRelease", 1800) },
-                            pressure ("NoiseLevel", 12), slide ("Filter1Cutoff", 6), room (35, 4) })),
+                            pressure ("NoiseLevel", 12), slide ("Filter1Cutoff", 6), reverb (35, 4) })),
 
         // A thin high-passed pad that pressure fills out from below.
         expressive ("Filling Bloom Pad", { "mpe", "pads" }, -8,
@@ -456,7 +452,7 @@ FactoryPack makePressurePointsPack()
                               S ("Osc2Waveform", 0.666667), S ("Osc2Octave", -1), S ("Filter1Type", 1),
                               S ("Filter1Cutoff", 600), S ("Filter1Resonance", 2), S ("AmpAttack", 500),
                               S ("AmpRelease", 1800) },
-                            pressure ("Filter1Cutoff", -5), slide ("VibratoAmount", 15), room (30, 4) })),
+                            pressure ("Filter1Cutoff", -5), slide ("VibratoAmount", 15), reverb (30, 4) })),
 
         // A pad whose sub octave pressure brings up.
         expressive ("Deep Bloom Pad", { "mpe", "pads" }, -7,
@@ -464,7 +460,7 @@ FactoryPack makePressurePointsPack()
                               S ("Osc1SquareDuty", 0.4), S ("Osc2Waveform", 0.666667), S ("Osc2Fine", 8),
                               S ("Osc3Waveform", 0), S ("Osc3Octave", -1), S ("Osc3Level", 0), S ("Filter1Cutoff", 900),
                               S ("Filter1Resonance", 2), S ("AmpAttack", 500), S ("AmpRelease", 1800) },
-                            noOffset, pressure ("Osc3Level", 25), slide ("Filter1Cutoff", 6), room (30, 4) })),
+                            noOffset, pressure ("Osc3Level", 25), slide ("Filter1Cutoff", 6), reverb (30, 4) })),
 
         // A pulse pad whose width sweep pressure speeds up.
         expressive ("Shimmer Rate Pad", { "mpe", "pads" }, -8,
@@ -472,21 +468,21 @@ FactoryPack makePressurePointsPack()
                               S ("Osc2Octave", 1), S ("OscMix", 30), S ("Filter1Cutoff", 2500), S ("Lfo1FreeRate", 0.5),
                               S ("Lfo1Destination1", "Osc1PW"), S ("Lfo1Amount1", 30), S ("AmpAttack", 400),
                               S ("AmpRelease", 1600) },
-                            noOffset, pressure ("Lfo1Rate", 35), slide ("Filter1Cutoff", 6), room (35, 4) })),
+                            noOffset, pressure ("Lfo1Rate", 35), slide ("Filter1Cutoff", 6), reverb (35, 4) })),
 
         // A dark drone pad that pressure opens through a band-pass.
         expressive ("Dark Bloom Drone", { "mpe", "pads" }, -4,
                     join ({ { S ("Osc1Waveform", 0.666667), S ("Osc1Octave", -1), S ("Osc2Waveform", 1), S ("Osc2Fine", 10),
                               S ("Filter1Type", 2), S ("Filter1Cutoff", 300), S ("Filter1Resonance", 5),
                               S ("AmpAttack", 800), S ("AmpRelease", 2500) },
-                            noOffset, pressure ("Filter1Cutoff", 12), slide ("Filter1Res", 8), room (40, 6) })),
+                            noOffset, pressure ("Filter1Cutoff", 12), slide ("Filter1Res", 8), reverb (40, 6) })),
 
         // A warm string pad that pressure brightens; slide adds vibrato.
         expressive ("Warm Bloom Strings", { "mpe", "pads" }, -7,
                     join ({ { S ("UnisonVoiceCount", 4), S ("UnisonDetune", 30), S ("Osc1Waveform", 0.666667),
                               S ("Osc2Waveform", 1), S ("Osc2Octave", -1), S ("OscMix", 40), S ("Filter1Cutoff", 800),
                               S ("Filter1Resonance", 4), S ("AmpAttack", 350), S ("AmpRelease", 1400), S ("VibratoSpeed", 5) },
-                            noOffset, pressure ("Filter1Cutoff", 10), slide ("VibratoAmount", 25), room (30, 3) })),
+                            noOffset, pressure ("Filter1Cutoff", 10), slide ("VibratoAmount", 25), reverb (30, 3) })),
 
         // A notched choir: pressure sweeps the notch to change the vowel.
         expressive ("Notched Choir Press", { "mpe", "pads" }, -6,
@@ -495,14 +491,14 @@ FactoryPack makePressurePointsPack()
                               S ("Filter1Cutoff", 900), S ("Filter1Resonance", -3), S ("Filter2State", 1),
                               S ("Filter2Type", 0), S ("Filter2Cutoff", 3000), S ("AmpAttack", 400), S ("AmpRelease", 1600),
                               S ("VibratoSpeed", 5), S ("VibratoAmount", 0.08) },
-                            pressure ("Filter1Cutoff", 10), slide ("VibratoAmount", 15), room (35, 4) })),
+                            pressure ("Filter1Cutoff", 10), slide ("VibratoAmount", 15), reverb (35, 4) })),
 
         // A pad whose cross-modulated edge pressure brings in.
         expressive ("Edge Bloom Pad", { "mpe", "pads" }, -7,
                     join ({ { S ("UnisonVoiceCount", 2), S ("UnisonDetune", 20), S ("Osc1Waveform", 0.333333),
                               S ("Osc2Waveform", 0.333333), S ("Osc2Tune", 12), S ("Osc2Fine", 5), S ("Filter1Cutoff", 2500),
                               S ("AmpAttack", 500), S ("AmpRelease", 1800) },
-                            noOffset, pressure ("OscXMod", 15), slide ("Filter1Cutoff", 5), room (35, 4) })),
+                            noOffset, pressure ("OscXMod", 15), slide ("Filter1Cutoff", 5), reverb (35, 4) })),
 
         // Metallic and ring tones, each note bent on its own.
         // A struck ring bell: pressure rings it harder, per-note bend warps it.
@@ -510,7 +506,7 @@ FactoryPack makePressurePointsPack()
                     join ({ { S ("Osc1Waveform", 0), S ("Osc2Waveform", 0), S ("Osc2Tune", 7), S ("Osc2Fine", 30),
                               S ("Osc2Octave", 1), S ("OscMix", 40), S ("RingLevel", 50), S ("Filter1Cutoff", 8000),
                               S ("AmpAttack", 1), S ("AmpDecay", 1500), S ("AmpSustain", 0.55), S ("AmpRelease", 1200) },
-                            noOffset, pressure ("RingLevel", 20), slide ("Filter1Cutoff", -5), room (30, 3) })),
+                            noOffset, pressure ("RingLevel", 20), slide ("Filter1Cutoff", -5), reverb (30, 3) })),
 
         // A metal bar: ring and cross-modulation, pressure deepens the clang.
         expressive ("Metal Bar Bend", { "mpe", "keys" }, -4,
@@ -525,14 +521,14 @@ FactoryPack makePressurePointsPack()
                               S ("Osc2Fine", 20), S ("OscMix", 40), S ("RingLevel", 60), S ("NoiseLevel", 4),
                               S ("Filter1Cutoff", 900), S ("Filter1Resonance", 4), S ("AmpAttack", 2), S ("AmpDecay", 3000),
                               S ("AmpSustain", 0.4), S ("AmpRelease", 2500) },
-                            noOffset, pressure ("Filter1Cutoff", 8), slide ("RingLevel", 10), room (40, 5) })),
+                            noOffset, pressure ("Filter1Cutoff", 8), slide ("RingLevel", 10), reverb (40, 5) })),
 
         // A tuned steel tongue: sine with its octave-and-fifth partial, bent per note.
         expressive ("Steel Tongue Bend", { "mpe", "keys" }, -5,
                     join ({ { S ("Osc1Waveform", 0), S ("Osc2Waveform", 0.333333), S ("Osc2Octave", 1), S ("Osc2Tune", 7),
                               S ("OscMix", 20), S ("Filter1Cutoff", 3500), S ("AmpAttack", 1), S ("AmpDecay", 1200),
                               S ("AmpSustain", 0.4), S ("AmpRelease", 1200) },
-                            pressure ("VibratoAmount", 30), slide ("OscMix", 12), room (30, 3) })),
+                            pressure ("VibratoAmount", 30), slide ("OscMix", 12), reverb (30, 3) })),
 
         // A bronze gamelan-like key: detuned pairs beat while pressure rings them.
         expressive ("Beating Bronze Keys", { "mpe", "keys" }, -5,
@@ -540,21 +536,21 @@ FactoryPack makePressurePointsPack()
                               S ("OscMix", 40), S ("Filter1Cutoff", 3000), S ("Filter1Envelope", 20), S ("FilterDecay", 300),
                               S ("FilterSustain", 0.3), S ("AmpAttack", 1), S ("AmpDecay", 1400), S ("AmpSustain", 0.55),
                               S ("AmpRelease", 1000) },
-                            noOffset, pressure ("RingLevel", 25), slide ("Filter1Cutoff", 5), room (30, 3) })),
+                            noOffset, pressure ("RingLevel", 25), slide ("Filter1Cutoff", 5), reverb (30, 3) })),
 
         // A bowed saw blade: a pure ringing tone with a wide slide vibrato; pressure is the bow.
         expressive ("Bowed Saw Blade", { "mpe", "lead" }, -9,
                     join ({ { S ("Osc1Waveform", 0), S ("Osc1Octave", 1), S ("Osc2Waveform", 0), S ("Osc2Octave", 2),
                               S ("OscMix", 10), S ("RingLevel", 10), S ("Filter1State", 0), S ("AmpAttack", 250),
                               S ("AmpSustain", 1), S ("AmpRelease", 700), S ("VibratoSpeed", 5.5) },
-                            noOffset, pressure ("Volume", 5), slide ("VibratoAmount", 55), room (35, 3) })),
+                            noOffset, pressure ("Volume", 5), slide ("VibratoAmount", 55), reverb (35, 3) })),
 
         // An inharmonic chime: tritone ring partials that pressure brightens.
         expressive ("Tritone Chime Press", { "mpe", "keys" }, -5,
                     join ({ { S ("Osc1Waveform", 0), S ("Osc1Octave", 1), S ("Osc2Waveform", 0.333333), S ("Osc2Tune", 6),
                               S ("Osc2Octave", 1), S ("OscMix", 40), S ("RingLevel", 40), S ("Filter1Cutoff", 2000),
                               S ("AmpAttack", 1), S ("AmpDecay", 1800), S ("AmpSustain", 0.45), S ("AmpRelease", 1400) },
-                            noOffset, pressure ("Filter1Cutoff", 10), slide ("RingLevel", 12), room (35, 4) })),
+                            noOffset, pressure ("Filter1Cutoff", 10), slide ("RingLevel", 12), reverb (35, 4) })),
 
         // A tuned pipe struck with a mallet: a resonant ring that pressure sharpens.
         expressive ("Struck Pipe Ring", { "mpe", "keys" }, -5,
@@ -562,7 +558,7 @@ FactoryPack makePressurePointsPack()
                               S ("OscMix", 35), S ("RingLevel", 35), S ("Filter1Cutoff", 3000),
                               S ("Filter1Resonance", 4), S ("AmpAttack", 1), S ("AmpDecay", 1000), S ("AmpSustain", 0.55),
                               S ("AmpRelease", 900) },
-                            noOffset, pressure ("Filter1Res", 8), slide ("Filter1Cutoff", 6), room (30, 3) })),
+                            noOffset, pressure ("Filter1Res", 8), slide ("Filter1Cutoff", 6), reverb (30, 3) })),
 
         // A synced metallic lead that slide drags through its partials.
         expressive ("Metallic Sync Bend", { "mpe", "lead" }, -10,
@@ -577,7 +573,7 @@ FactoryPack makePressurePointsPack()
                               S ("Osc2Octave", 2), S ("Osc2Tune", 4), S ("OscMix", 35), S ("RingLevel", 35),
                               S ("Filter1Cutoff", 3000), S ("AmpAttack", 3), S ("AmpDecay", 2000), S ("AmpSustain", 0.5),
                               S ("AmpRelease", 2000) },
-                            noOffset, pressure ("Volume", 4), slide ("Filter1Cutoff", -5), room (40, 5) })),
+                            noOffset, pressure ("Volume", 4), slide ("Filter1Cutoff", -5), reverb (40, 5) })),
     };
 
     return pack;

@@ -4,6 +4,12 @@ namespace
 {
 using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
+using FactoryParts::ampEnv;
+using FactoryParts::delay;
+using FactoryParts::filter;
+using FactoryParts::filterEnv;
+using FactoryParts::oscs;
+using FactoryParts::reverb;
 using Steps = std::vector<double>;
 
 // The motion sequencer on the host's grid ("Beat" mode), so a held chord steps through the
@@ -31,38 +37,6 @@ Settings sequence (int stepsPerBeat, const char* destination1, double amount1, c
 
 // A semitone as a "Pitch" step at amount 50.
 constexpr double semi = 1.0 / 12.0;
-
-// Waveform positions: 0 sine, 0.333333 triangle, 0.666667 saw, 1 pulse.
-Settings oscs (double wave1, double wave2, double mix)
-{
-    return { S ("Osc1Waveform", wave1), S ("Osc2Waveform", wave2), S ("OscMix", mix) };
-}
-
-Settings filter (double cutoff, double resonance, double envelope)
-{
-    return { S ("Filter1Cutoff", cutoff), S ("Filter1Resonance", resonance), S ("Filter1Envelope", envelope) };
-}
-
-Settings filterEnv (double attack, double decay, double sustain, double release)
-{
-    return { S ("FilterAttack", attack), S ("FilterDecay", decay), S ("FilterSustain", sustain),
-             S ("FilterRelease", release) };
-}
-
-Settings ampEnv (double attack, double decay, double sustain, double release)
-{
-    return { S ("AmpAttack", attack), S ("AmpDecay", decay), S ("AmpSustain", sustain), S ("AmpRelease", release) };
-}
-
-Settings delay (const char* time, double feedback, double mix)
-{
-    return { S ("DelayState", 1), S ("DelaySyncTime", time), S ("DelayFeedback", feedback), S ("DelayMix", mix) };
-}
-
-Settings reverb (double mix, double length)
-{
-    return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", length) };
-}
 
 // A pulse narrower or wider than half carries an offset; the second filter, a high-pass at 30 Hz,
 // keeps it off the output.

@@ -318,7 +318,7 @@ FactoryPack makeSubStationPack()
         { "Ring Metal Bass",
           { "bass" },
           monoBass ({ S ("Volume", 4), S ("Osc1Waveform", 0.333333), S ("Osc2Waveform", 1), S ("Osc2Tune", 6),
-                      S ("Osc2Octave", 1), S ("RingLevel", 100), S ("OscMix", 60), S ("Filter1Cutoff", 2400),
+                      S ("Osc2Octave", 2), S ("RingLevel", 100), S ("OscMix", 60), S ("Filter1Cutoff", 2400),
                       S ("AmpDecay", 600), S ("AmpSustain", 0.5) }) },
 
         { "Noise Grit Bass",

@@ -4,54 +4,19 @@ namespace
 {
 using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
-
-// Waveform positions: 0 sine, 0.333333 triangle, 0.666667 saw, 1 pulse.
-Settings oscs (double wave1, double wave2, double mix)
-{
-    return { S ("Osc1Waveform", wave1), S ("Osc2Waveform", wave2), S ("OscMix", mix) };
-}
-
-Settings filter (double cutoff, double resonance, double envelope)
-{
-    return { S ("Filter1Cutoff", cutoff), S ("Filter1Resonance", resonance), S ("Filter1Envelope", envelope) };
-}
-
-Settings filterEnv (double attack, double decay, double sustain, double release)
-{
-    return { S ("FilterAttack", attack), S ("FilterDecay", decay), S ("FilterSustain", sustain),
-             S ("FilterRelease", release) };
-}
-
-Settings ampEnv (double attack, double decay, double sustain, double release)
-{
-    return { S ("AmpAttack", attack), S ("AmpDecay", decay), S ("AmpSustain", sustain), S ("AmpRelease", release) };
-}
+using FactoryParts::ampEnv;
+using FactoryParts::arp;
+using FactoryParts::delay;
+using FactoryParts::filter;
+using FactoryParts::filterEnv;
+using FactoryParts::oscs;
+using FactoryParts::reverb;
+using FactoryParts::sound;
 
 // Tape wow: a slow sine on the pitch; an amount of 1 moves it by about a tenth of a semitone.
 Settings wow (double rate, double amount)
 {
     return { S ("Lfo1FreeRate", rate), S ("Lfo1Destination1", "Pitch"), S ("Lfo1Amount1", amount) };
-}
-
-Settings arp (int mode, int octaves, const char* rate, double gate)
-{
-    Settings settings { S ("ArpeggiatorState", 1), S ("ArpeggiatorSyncMode", 2), S ("ArpeggiatorSyncRate", rate),
-                        S ("ArpeggiatorGate", gate) };
-    if (mode != 0)
-        settings.emplace_back ("ArpeggiatorPlayMode", mode);
-    if (octaves != 0)
-        settings.emplace_back ("ArpeggiatorOctaveRange", octaves);
-    return settings;
-}
-
-Settings delay (const char* time, double feedback, double mix)
-{
-    return { S ("DelayState", 1), S ("DelaySyncTime", time), S ("DelayFeedback", feedback), S ("DelayMix", mix) };
-}
-
-Settings reverb (double mix, double length)
-{
-    return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", length) };
 }
 
 // The second filter as a high-pass at 30 Hz keeps a pulse's or a ring product's offset off the output.
@@ -66,13 +31,6 @@ Settings crush (double bits, double rate)
     return { S ("BitCrusherState", 1), S ("BitCrusherBitDepth", bits), S ("BitCrusherRate", rate) };
 }
 
-// "Volume" in whole decibels sets the sound's level in the library; -3 is the default.
-FactorySound sound (const char* name, std::vector<std::string> categories, int volume, Settings settings)
-{
-    if (volume != -3)
-        settings.insert (settings.begin(), S ("Volume", volume));
-    return { name, std::move (categories), std::move (settings) };
-}
 } // namespace
 
 FactoryPack makeTapeGardenPack()

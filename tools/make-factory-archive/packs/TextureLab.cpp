@@ -5,6 +5,12 @@ namespace
 {
 using S = FactorySetting;
 using Settings = std::vector<FactorySetting>;
+using FactoryParts::ampEnv;
+using FactoryParts::delay;
+using FactoryParts::filterEnv;
+using FactoryParts::oscs;
+using FactoryParts::reverb;
+using FactoryParts::unison;
 using Steps = std::vector<double>;
 
 // Waveform positions: 0 sine, 0.333333 triangle, 0.666667 saw, 1 pulse.
@@ -15,11 +21,6 @@ constexpr int lowPass = 0, highPass = 1, bandPass = 2, notch = 3;
 
 // LFO shapes: 0 sine, 1 triangle, 2 saw, 3 falling saw, 4 square, 5 random steps.
 constexpr int lfoSine = 0, lfoTriangle = 1, lfoSaw = 2, lfoSquare = 4, lfoRandom = 5;
-
-Settings oscs (double wave1, double wave2, double mix)
-{
-    return { S ("Osc1Waveform", wave1), S ("Osc2Waveform", wave2), S ("OscMix", mix) };
-}
 
 // Oscillator 2's interval from oscillator 1: octaves, semitones and cents.
 Settings osc2At (int octave, int semitones, double cents)
@@ -46,17 +47,6 @@ Settings filter2 (int type, double cutoff, double resonance)
     return { S ("Filter2State", 1), S ("Filter2Type", type), S ("Filter2Cutoff", cutoff), S ("Filter2Resonance", resonance) };
 }
 
-Settings ampEnv (double attack, double decay, double sustain, double release)
-{
-    return { S ("AmpAttack", attack), S ("AmpDecay", decay), S ("AmpSustain", sustain), S ("AmpRelease", release) };
-}
-
-Settings filterEnv (double attack, double decay, double sustain, double release)
-{
-    return { S ("FilterAttack", attack), S ("FilterDecay", decay), S ("FilterSustain", sustain),
-             S ("FilterRelease", release) };
-}
-
 // The modulation envelope on one destination; on "Pitch" an amount of 50 is an octave.
 Settings modEnv (const char* destination, double amount, double attack, double decay, double sustain, double release)
 {
@@ -81,21 +71,6 @@ Settings lfo2 (const char* destination, double amount, double rate, int shape)
 {
     return { S ("Lfo2Destination1", destination), S ("Lfo2Amount1", amount), S ("Lfo2FreeRate", rate),
              S ("Lfo2Waveform", shape) };
-}
-
-Settings reverb (double mix, double length)
-{
-    return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", length) };
-}
-
-Settings delay (const char* time, double feedback, double mix)
-{
-    return { S ("DelayState", 1), S ("DelaySyncTime", time), S ("DelayFeedback", feedback), S ("DelayMix", mix) };
-}
-
-Settings unison (int voices, double detune)
-{
-    return { S ("UnisonVoiceCount", voices), S ("UnisonDetune", detune) };
 }
 
 Settings crusher (double bits, double rate)

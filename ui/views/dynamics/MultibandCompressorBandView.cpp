@@ -1,4 +1,5 @@
 #include "ui/views/dynamics/MultibandCompressorBandView.h"
+#include "ui/look/Palette.h"
 
 #include "ui/LayoutMetrics.h"
 #include "ui/controls/UIContainer.h"
@@ -72,7 +73,7 @@ void MultibandCompressorBandView::paint (juce::Graphics& g)
         for (size_t i = 0; i < positions.size(); ++i)
         {
             const float n = (float) (i + 1);
-            g.setColour (juce::Colour (0xffeee2df).withAlpha ((options->useDimAreas ? 0.4f : 0.8f) / n));
+            g.setColour (juce::Colour (Palette::light).withAlpha ((options->useDimAreas ? 0.4f : 0.8f) / n));
             juce::Path ratioLine;
             ratioLine.startNewSubPath (0.0f, positions[i]);
             ratioLine.lineTo (w, positions[i]);
@@ -96,7 +97,7 @@ void MultibandCompressorBandView::paint (juce::Graphics& g)
         const float pBar = Dynamics::positionOf (barLevel), pMarker = Dynamics::positionOf (markerLevel);
         g.setColour (options->highlightBars ? highlightBarColour : barColour);
         g.fillRect (x0, (1.0f - pBar) * h, bw, h * pBar);
-        g.setColour (options->highlightBars ? juce::Colour (0xffffa600).withAlpha ((juce::uint8) 0x80) : juce::Colour (0xffffa600));
+        g.setColour (options->highlightBars ? juce::Colour (Palette::orange).withAlpha ((juce::uint8) 0x80) : juce::Colour (Palette::orange));
         g.fillRect (x0, (1.0f - pMarker) * h, bw, 2.0f * t);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/views/UIView.h"
+#include "ui/look/Palette.h"
 #include "ui/views/dynamics/DynamicsScale.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -60,8 +61,8 @@ public:
     juce::RangedAudioParameter* lowerRatioParameter = nullptr;
     juce::RangedAudioParameter* upperRatioParameter = nullptr;
     float areaOpacity = 0.4f, dimAreaOpacity = 0.1f;
-    juce::Colour barColour { 0xff54bd61 };
-    juce::Colour highlightBarColour { juce::Colour (0xffeee2df).darker (0.4f) };
+    juce::Colour barColour { Palette::green };
+    juce::Colour highlightBarColour { juce::Colour (Palette::light).darker (0.4f) };
     juce::Colour upperAreaColour, lowerAreaColour; // from the colour at construction
     const BandDisplayOptions* options;
     float ratioLineCount = 8.0f;
