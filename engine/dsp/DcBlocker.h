@@ -5,7 +5,7 @@
 #include <cstddef>
 
 /*
-    The voice's DC blocker: a second-order Butterworth high-pass at 4 Hz, one per channel, behind
+    The voice's DC blocker: a fourth-order Butterworth high-pass at 5 Hz, one per channel, behind
     the voice's drives and filters and before its amp envelope.
 
     Why it is there. A pulse of narrow duty, hard sync, the ring product and a pulse width moved by
@@ -14,18 +14,22 @@
     offset is taken away where it arises, voice by voice, before the amp envelope multiplies it
     into a thump.
 
-    Why 4 Hz and this shape. A maximally flat second order keeps the level from 20 Hz up within
-    0.1 % (-60 dB) of what it was, while the offset falls off at 12 dB per octave below the corner:
-    an offset the sources hold leaves nothing, one a 1 Hz LFO moves keeps a sixteenth of its swing.
-    A corner higher up would take more of that wobble and bend the lowest notes' level; one lower
-    down would let a new note's offset linger longer.
+    Why 5 Hz and four poles. An LFO on pulse width moves the pulse's offset at the LFO's rate: at
+    1 Hz a full chord swung by some -20 dBFS, so the blocker must take 40 dB or more there, while
+    from 20 Hz up the level stays within 0.1 % (-60 dB) of what it was. A maximally flat fourth
+    order at 5 Hz takes 56 dB at 1 Hz and bends 20 Hz by less than -100 dB. A second order could
+    not do both (at 4 Hz it takes 24 dB at 1 Hz and is at the limit at 20 Hz); a third order would
+    leave a couple of dB to spare at 1 Hz; a higher corner would turn the phase of a bass's lowest
+    harmonics further (here a 41 Hz fundamental by some 18 degrees, which moves a waveform's peaks
+    but not its spectrum).
 
-    Why this form. Transposed direct form in double: nine operations a frame and a recursion of
-    two, so that it hides in the latency of the filter whose pass it shares (a voice alone) and
-    costs the voices' lanes little. Double, because its poles lie within 1e-4 of 1 at 192 kHz:
-    its memories' rounding, amplified by some 1e8 there, stays below -150 dB, and a held offset
-    cancels to the last bit. The same steps run alone (`Section::step`) and in vector lanes
-    (`Lanes`), so a voice comes out bit for bit the same either way.
+    Why this form. Two second-order sections in transposed direct form, in double: eighteen
+    operations a frame and recursions of two, so that they hide in the latency of the filter whose
+    pass they share (a voice alone) and cost the voices' lanes little. Double, because the poles
+    lie within 2e-4 of 1 at 192 kHz: the memories' rounding, amplified by some 1e8 there, stays
+    below -140 dB, and a held offset cancels to the last bit. The same steps run alone
+    (`Section::step`) and in vector lanes (`Lanes`), so a voice comes out bit for bit the same
+    either way.
 
     Its coefficients depend only on the sample rate; `reset` clears the memory, `prepare` keeps it.
     A memory that a non-finite input has poisoned is cleared at the end of that run.
@@ -33,42 +37,54 @@
 class DcBlocker
 {
 public:
-    static constexpr float cutoffHz = 4.0f;
+    static constexpr float cutoffHz = 5.0f;
     static constexpr std::size_t maximumChannels = 2;
 
     /*
-        One channel: its coefficients and memory. The transposed direct form of
-        h (1 - z^-1)^2 / (1 + a1 z^-1 + a2 z^-2), its memories' update written from the memories
-        rather than from the output (c = 2 + a1, e = 1 - a2): each memory then waits for a
-        multiply and a subtraction only, not for the output first.
+        One second-order stage: (1 - z^-1)^2 / (1 + a1 z^-1 + a2 z^-2) in transposed direct form,
+        its memories' update written from the memories rather than from the output (c = 2 + a1,
+        e = 1 - a2): each memory then waits for a multiply and a subtraction only, not for the
+        output first.
     */
+    struct Stage
+    {
+        double a1 = 0.0, a2 = 0.0, c = 0.0, e = 0.0;
+        double z1 = 0.0, z2 = 0.0;
+
+        double step (double x) noexcept
+        {
+            const double y = x + z1;
+            const double next1 = (z2 - c * x) - a1 * z1;
+            z2 = e * x - a2 * z1;
+            z1 = next1;
+            return y;
+        }
+        bool finite() const noexcept { return std::isfinite (z1) && std::isfinite (z2); }
+    };
+
+    // One channel: the two stages' gains in one factor at the input, then the stages in turn.
     struct Section
     {
-        double h = 0.0, a1 = 0.0, a2 = 0.0, c = 0.0, e = 0.0;
-        double z1 = 0.0, z2 = 0.0;
+        double h = 0.0;
+        std::array<Stage, 2> stages {};
 
         float step (float input) noexcept
         {
-            const double x = input;
-            const double bx = h * x;
-            const double y = bx + z1;
-            const double next1 = (z2 - c * bx) - a1 * z1;
-            z2 = e * bx - a2 * z1;
-            z1 = next1;
-            return (float) y;
+            const double x = h * (double) input;
+            return (float) stages[1].step (stages[0].step (x));
         }
         void run (float* data, std::size_t n) noexcept
         {
             Section s = *this; // in a local: a member's memory would be stored every frame
             for (std::size_t i = 0; i < n; ++i)
                 data[i] = s.step (data[i]);
-            z1 = s.z1;
-            z2 = s.z2;
+            stages = s.stages;
         }
         void afterRun() noexcept
         {
-            if (! (std::isfinite (z1) && std::isfinite (z2)))
-                z1 = z2 = 0.0;
+            if (! (stages[0].finite() && stages[1].finite()))
+                for (auto& stage : stages)
+                    stage.z1 = stage.z2 = 0.0;
         }
     };
 
@@ -106,7 +122,7 @@ public:
         Lanes& operator= (const Lanes&) = delete;
 
     private:
-        static constexpr std::size_t rowCount = 7; // h, a1, a2, c, e, z1, z2
+        static constexpr std::size_t rowCount = 13; // h, then a1, a2, c, e, z1, z2 of each stage
         alignas (64) std::array<double, rowCount * maximumLanes> rows {};
         Section* const* sections;
         std::size_t used, width;

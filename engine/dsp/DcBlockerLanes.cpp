@@ -19,9 +19,12 @@
 #define PEXIS_DC_BLOCKER_LANES_ROWS
 namespace DcBlockerLanes
 {
-// The lanes' rows: the sections' fields, each row one double per lane.
-enum Row : std::size_t { h, a1, a2, c, e, z1, z2, rowCount };
+// The lanes' rows: the sections' fields, each row one double per lane; the gain, then each
+// stage's six.
+enum Field : std::size_t { a1, a2, c, e, z1, z2, fieldCount };
+constexpr std::size_t gainRow = 0, stageCount = 2, rowCount = 1 + stageCount * fieldCount;
 constexpr std::size_t stride = DcBlocker::maximumLanes;
+constexpr std::size_t row (std::size_t stage, Field field) { return 1 + stage * fieldCount + field; }
 } // namespace DcBlockerLanes
 #endif
 
@@ -36,10 +39,15 @@ template <std::size_t K, class D>
 struct Group
 {
     using V = hn::Vec<D>;
+    struct Stage
+    {
+        V feedback1, feedback2, input1, input2, memory1, memory2;
+    };
     D d;
     hn::Rebind<float, D> df;
     std::size_t first;
-    V gain[K], feedback1[K], feedback2[K], input1[K], input2[K], memory1[K], memory2[K];
+    V gain[K];
+    Stage stages[K][stageCount];
 
     HWY_INLINE std::size_t laneOf (std::size_t k) const noexcept { return first + k * hn::Lanes (d); }
 
@@ -48,14 +56,28 @@ struct Group
         for (std::size_t k = 0; k < K; ++k)
         {
             const std::size_t o = laneOf (k);
-            gain[k] = hn::LoadU (d, rows + h * stride + o);
-            feedback1[k] = hn::LoadU (d, rows + a1 * stride + o);
-            feedback2[k] = hn::LoadU (d, rows + a2 * stride + o);
-            input1[k] = hn::LoadU (d, rows + c * stride + o);
-            input2[k] = hn::LoadU (d, rows + e * stride + o);
-            memory1[k] = hn::LoadU (d, rows + z1 * stride + o);
-            memory2[k] = hn::LoadU (d, rows + z2 * stride + o);
+            gain[k] = hn::LoadU (d, rows + gainRow * stride + o);
+            for (std::size_t s = 0; s < stageCount; ++s)
+            {
+                auto& st = stages[k][s];
+                st.feedback1 = hn::LoadU (d, rows + row (s, a1) * stride + o);
+                st.feedback2 = hn::LoadU (d, rows + row (s, a2) * stride + o);
+                st.input1 = hn::LoadU (d, rows + row (s, c) * stride + o);
+                st.input2 = hn::LoadU (d, rows + row (s, e) * stride + o);
+                st.memory1 = hn::LoadU (d, rows + row (s, z1) * stride + o);
+                st.memory2 = hn::LoadU (d, rows + row (s, z2) * stride + o);
+            }
         }
+    }
+
+    // DcBlocker::Stage::step.
+    static HWY_INLINE V stepStage (Stage& st, V x) noexcept
+    {
+        const V y = hn::Add (x, st.memory1);
+        const V next1 = hn::Sub (hn::Sub (st.memory2, hn::Mul (st.input1, x)), hn::Mul (st.feedback1, st.memory1));
+        st.memory2 = hn::Sub (hn::Mul (st.input2, x), hn::Mul (st.feedback2, st.memory1));
+        st.memory1 = next1;
+        return y;
     }
 
     HWY_INLINE void step (float* work, std::size_t width, std::size_t i) noexcept
@@ -63,23 +85,21 @@ struct Group
         for (std::size_t k = 0; k < K; ++k)
         {
             float* at = work + i * width + laneOf (k);
-            const V x = hn::PromoteTo (d, hn::LoadU (df, at));
-            const V bx = hn::Mul (gain[k], x);
-            const V y = hn::Add (bx, memory1[k]);
-            const V next1 = hn::Sub (hn::Sub (memory2[k], hn::Mul (input1[k], bx)), hn::Mul (feedback1[k], memory1[k]));
-            memory2[k] = hn::Sub (hn::Mul (input2[k], bx), hn::Mul (feedback2[k], memory1[k]));
-            memory1[k] = next1;
-            hn::StoreU (hn::DemoteTo (df, y), df, at);
+            V x = hn::Mul (gain[k], hn::PromoteTo (d, hn::LoadU (df, at)));
+            for (std::size_t s = 0; s < stageCount; ++s)
+                x = stepStage (stages[k][s], x);
+            hn::StoreU (hn::DemoteTo (df, x), df, at);
         }
     }
 
     HWY_INLINE void store (double* rows) const noexcept
     {
         for (std::size_t k = 0; k < K; ++k)
-        {
-            hn::StoreU (memory1[k], d, rows + z1 * stride + laneOf (k));
-            hn::StoreU (memory2[k], d, rows + z2 * stride + laneOf (k));
-        }
+            for (std::size_t s = 0; s < stageCount; ++s)
+            {
+                hn::StoreU (stages[k][s].memory1, d, rows + row (s, z1) * stride + laneOf (k));
+                hn::StoreU (stages[k][s].memory2, d, rows + row (s, z2) * stride + laneOf (k));
+            }
     }
 };
 
@@ -132,12 +152,18 @@ void run (double* rows, std::size_t width, float* work, std::size_t n)
     // The plain build: one lane after the other, the same operations.
     for (std::size_t v = 0; v < width; ++v)
     {
-        DcBlocker::Section s { rows[h * stride + v], rows[a1 * stride + v], rows[a2 * stride + v], rows[c * stride + v],
-                               rows[e * stride + v],  rows[z1 * stride + v], rows[z2 * stride + v] };
+        DcBlocker::Section sec;
+        sec.h = rows[gainRow * stride + v];
+        for (std::size_t s = 0; s < stageCount; ++s)
+            sec.stages[s] = { rows[row (s, a1) * stride + v], rows[row (s, a2) * stride + v], rows[row (s, c) * stride + v],
+                              rows[row (s, e) * stride + v],  rows[row (s, z1) * stride + v], rows[row (s, z2) * stride + v] };
         for (std::size_t i = 0; i < n; ++i)
-            work[i * width + v] = s.step (work[i * width + v]);
-        rows[z1 * stride + v] = s.z1;
-        rows[z2 * stride + v] = s.z2;
+            work[i * width + v] = sec.step (work[i * width + v]);
+        for (std::size_t s = 0; s < stageCount; ++s)
+        {
+            rows[row (s, z1) * stride + v] = sec.stages[s].z1;
+            rows[row (s, z2) * stride + v] = sec.stages[s].z2;
+        }
     }
 #endif
 }
@@ -155,18 +181,23 @@ DcBlocker::Lanes::Lanes (Section* const* lanes, std::size_t count, std::size_t l
 {
     using namespace DcBlockerLanes;
     static_assert (rowCount == DcBlockerLanes::rowCount);
+    static_assert (stageCount == std::tuple_size<decltype (Section::stages)>::value);
     if (width > maximumLanes || width % 4 != 0 || used > width)
         used = width = 0; // a caller's mistake: nothing runs
     for (std::size_t v = 0; v < used; ++v)
     {
-        const Section& s = *sections[v];
-        rows[h * stride + v] = s.h;
-        rows[a1 * stride + v] = s.a1;
-        rows[a2 * stride + v] = s.a2;
-        rows[c * stride + v] = s.c;
-        rows[e * stride + v] = s.e;
-        rows[z1 * stride + v] = s.z1;
-        rows[z2 * stride + v] = s.z2;
+        const Section& sec = *sections[v];
+        rows[gainRow * stride + v] = sec.h;
+        for (std::size_t s = 0; s < stageCount; ++s)
+        {
+            const auto& st = sec.stages[s];
+            rows[row (s, a1) * stride + v] = st.a1;
+            rows[row (s, a2) * stride + v] = st.a2;
+            rows[row (s, c) * stride + v] = st.c;
+            rows[row (s, e) * stride + v] = st.e;
+            rows[row (s, z1) * stride + v] = st.z1;
+            rows[row (s, z2) * stride + v] = st.z2;
+        }
     }
 }
 
@@ -181,8 +212,11 @@ DcBlocker::Lanes::~Lanes()
     using namespace DcBlockerLanes;
     for (std::size_t v = 0; v < used; ++v)
     {
-        sections[v]->z1 = rows[z1 * stride + v];
-        sections[v]->z2 = rows[z2 * stride + v];
+        for (std::size_t s = 0; s < stageCount; ++s)
+        {
+            sections[v]->stages[s].z1 = rows[row (s, z1) * stride + v];
+            sections[v]->stages[s].z2 = rows[row (s, z2) * stride + v];
+        }
         sections[v]->afterRun();
     }
 }

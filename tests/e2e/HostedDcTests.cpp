@@ -164,7 +164,8 @@ TEST (HostedDcBlocking, NoPatchThatMakesAnOffsetLeavesItAtTheOutput)
 TEST (HostedDcBlocking, AnLfoOnPulseWidthLeavesLittleOfItsWobble)
 {
     // LFO 1 at 1 Hz moving oscillator 1's pulse width by 10 %: the pulse's offset swings at 1 Hz,
-    // which reached the output at -19 dBFS. The blocker's corner at 4 Hz takes 24 dB of it.
+    // which reached the output at -19 dBFS. What is left of that swing must be as far below
+    // hearing as a held offset is: under -60 dBFS.
     const int destination = getModulationDestinationTable (1).indexOf ("Osc1PW");
     ASSERT_GE (destination, 0);
     const Settings settings { { "Osc1Waveform", pulse },          { "OscMix", 0.0f },       { "Lfo1Destination1", (float) destination },
@@ -177,7 +178,7 @@ TEST (HostedDcBlocking, AnLfoOnPulseWidthLeavesLittleOfItsWobble)
         const auto out = play (*plugin, chordHeld ({ 48, 52, 55, 60 }), frames, 512);
         const auto from = (std::size_t) rate, to = (std::size_t) frames;
         const double wobble = dbfs (amplitudeAt (out, rate, 1.0, from, to)), offset = dbfs (meanOf (out, from, to));
-        EXPECT_LT (wobble, -40.0) << rate;
+        EXPECT_LT (wobble, -60.0) << rate;
         EXPECT_LT (offset, -60.0) << rate;
         EXPECT_GT (dbfs (rmsOf (out, from, to)), -30.0) << rate;
         std::printf ("[ figures  ] LFO on pulse width %6.0f Hz: 1 Hz wobble %6.1f dBFS, DC %6.1f dBFS\n", rate, wobble, offset);

@@ -42,14 +42,15 @@ BiquadFilterParameters held (float cutoff, float resonance)
 
 TEST (DcBlocker, TakesTheOffsetAndLeavesEverythingFromTwentyHertzUpAtEveryRate)
 {
-    // A maximally flat corner at 4 Hz: within 0.1 % (-60 dB) from 20 Hz up, the swing of a 1 Hz
-    // wobble down by at least 20 dB, and an offset that starts with a note gone within a second,
-    // what it left on the way adding up to nothing; from 22.05 to 192 kHz.
+    // Within 0.1 % (-60 dB) from 20 Hz up, the swing of a 1 Hz wobble (an LFO on pulse width)
+    // down by at least 50 dB and one at 2 Hz by 30, and an offset that starts with a note gone
+    // within a second, what it left on the way adding up to nothing; from 22.05 to 192 kHz.
     for (const double fs : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
     {
         for (const double f : { 20.0, 27.5, 40.0, 100.0, 1000.0, 5000.0 })
             EXPECT_NEAR (gainAt (f, fs), 1.0, 1.0e-3) << f << " Hz at " << fs;
-        EXPECT_LT (DspTest::toDb (gainAt (1.0, fs, 6.0)), -20.0) << "1 Hz at " << fs;
+        EXPECT_LT (DspTest::toDb (gainAt (1.0, fs, 6.0)), -50.0) << "1 Hz at " << fs;
+        EXPECT_LT (DspTest::toDb (gainAt (2.0, fs, 6.0)), -30.0) << "2 Hz at " << fs;
 
         DcBlocker blocker;
         blocker.prepare (fs);
@@ -213,8 +214,11 @@ TEST (DcBlocker, AfterAChainItGivesTheSameBitsAloneInTheFiltersPassOrInLanes)
                     {
                         const auto* a = passesDc[v].channel (v % 2);
                         const auto* b = const_cast<DcBlocker*> (other)->channel (v % 2);
-                        EXPECT_EQ (a->z1, b->z1);
-                        EXPECT_EQ (a->z2, b->z2);
+                        for (std::size_t s = 0; s < a->stages.size(); ++s)
+                        {
+                            EXPECT_EQ (a->stages[s].z1, b->stages[s].z1);
+                            EXPECT_EQ (a->stages[s].z2, b->stages[s].z2);
+                        }
                     }
             }
 }
