@@ -63,6 +63,7 @@ FactoryPack makeBankAPack()
         { "Bass sequence",
           { "bass", "sequence" },
           withSteps ({ S ("PolyMode", 0),
+                       S ("Volume", -5),
                        S ("Osc1Waveform", 0.666667),
                        S ("Osc2Waveform", 1),
                        S ("Osc2Octave", -1),
