@@ -63,7 +63,6 @@ FactoryPack makeBankAPack()
         { "Bass sequence",
           { "bass", "sequence" },
           withSteps ({ S ("PolyMode", 0),
-                       S ("Volume", -5),
                        S ("Osc1Waveform", 0.666667),
                        S ("Osc2Waveform", 1),
                        S ("Osc2Octave", -1),
@@ -88,7 +87,7 @@ FactoryPack makeBankAPack()
                        S ("MotionSeqDestination1", "Filter1Cutoff"),
                        S ("MotionSeqAmount1", 25),
                        S ("MotionSeqDestination2", "Volume"),
-                       S ("MotionSeqAmount2", 30) },
+                       S ("MotionSeqAmount2", 15) },
                      { 0.6, -0.5, 0.1, -0.2, 0.45, -0.6, 0.25, 0.0, 0.7, -0.5, 0.15, -0.3, 0.5, 0.2, -0.6, 0.35 }) },
 
         { "Round Sub",
