@@ -23,8 +23,9 @@
     goes, which moved its peaks by up to +2.3 dB and its centroid by -2.7 % to +4.6 %, the level
     by 0.04 dB; the chord of scenario 3 moved its second second's peak by -0.16 dB and its
     centroid by -0.5 %; scenario 4 moved less than the tolerances. Scenario 2's were taken again
-    when the bass line's sequenced level swing was halved (the phase turn had lifted its accented
-    phrase's peak into the headroom): level -0.7 dB, peaks -1.2 to -1.4 dB, centroid -8 %. Float rounding in a different
+    when the bass line's sub was turned down (oscillator mix 40 -> 25; the phase turn had lifted
+    its accented phrase's peak into the headroom): level -1.5 dB, peaks -1.1 to -1.2 dB, centroid
+    -4 % to +1.4 %. Float rounding in a different
     evaluation order (vector forms of exp, tanh, sin) moves them by far less than the tolerances;
     anything audible (a changed gain, filter, pitch or a missing unit) moves them by much more.
 
@@ -147,7 +148,7 @@ struct Golden
 };
 
 const std::vector<Golden> golden {
-    { 2, { { 0.144131668, 0.786776364, 904.436712 }, { 0.141874824, 0.789205492, 947.878291 }, { 0.144131668, 0.786776364, 904.436712 }, { 0.141874824, 0.789205492, 947.878291 }, { 0.144131668, 0.786776364, 904.436712 }, { 0.141874824, 0.789205492, 947.878291 }, { 0.144131668, 0.786776364, 904.436712 }, { 0.141874824, 0.789205492, 947.878291 }, } },
+    { 2, { { 0.131032687, 0.787348986, 947.143362 }, { 0.127623861, 0.817646921, 1042.01305 }, { 0.131032687, 0.787348986, 947.143362 }, { 0.127623861, 0.817646921, 1042.01305 }, { 0.131032687, 0.787348986, 947.143362 }, { 0.127623861, 0.817646921, 1042.01305 }, { 0.131032687, 0.787348986, 947.143362 }, { 0.127623861, 0.817646921, 1042.01305 }, } },
     { 3, { { 0.29104999, 1.0235312, 1132.749 }, { 0.304848628, 0.973169684, 1131.32268 }, { 0.274421825, 1.0235312, 1030.90689 }, { 0.290004052, 1.10831857, 979.366408 }, } },
     { 4, { { 0.208176651, 0.895753503, 3305.6963 }, { 0.208547052, 0.723861456, 3293.60029 }, { 0.0513083311, 0.176780835, 1363.78998 }, { 0.0585226932, 0.181316674, 1275.82431 }, } },
 };

@@ -66,7 +66,7 @@ FactoryPack makeBankAPack()
                        S ("Osc1Waveform", 0.666667),
                        S ("Osc2Waveform", 1),
                        S ("Osc2Octave", -1),
-                       S ("OscMix", 40),
+                       S ("OscMix", 25),
                        S ("PreFilter1Drive", 2),
                        S ("Filter1Cutoff", 380),
                        S ("Filter1Resonance", 6),
@@ -87,7 +87,7 @@ FactoryPack makeBankAPack()
                        S ("MotionSeqDestination1", "Filter1Cutoff"),
                        S ("MotionSeqAmount1", 25),
                        S ("MotionSeqDestination2", "Volume"),
-                       S ("MotionSeqAmount2", 15) },
+                       S ("MotionSeqAmount2", 30) },
                      { 0.6, -0.5, 0.1, -0.2, 0.45, -0.6, 0.25, 0.0, 0.7, -0.5, 0.15, -0.3, 0.5, 0.2, -0.6, 0.35 }) },
 
         { "Round Sub",
