@@ -102,7 +102,7 @@ void StateVariableFilter::beginRun (Channel& c, std::size_t t, const BiquadFilte
 }
 
 void StateVariableFilter::process (float* data, std::size_t frames, std::size_t channel,
-                                   const BiquadFilterParameters& p, std::uint64_t gridPosition) noexcept
+                                   const BiquadFilterParameters& p, std::uint64_t gridPosition, DcBlocker::Section* after) noexcept
 {
     Channel* c = channelState (channel);
     if (c == nullptr)
@@ -111,8 +111,10 @@ void StateVariableFilter::process (float* data, std::size_t frames, std::size_t 
     {
         const auto n = runLength (t, frames, gridPosition);
         beginRun (*c, t, p, gridPosition);
-        c->lane.run (data + t, n);
+        Lane::runThen (c->lane, after, data + t, n);
         c->lane.afterRun();
+        if (after != nullptr)
+            after->afterRun();
         t += n;
     }
 }
@@ -132,22 +134,60 @@ void StateVariableFilter::Lane::run (float* data, std::size_t n) noexcept
     s2 = l.s2;
 }
 
-void StateVariableFilter::Lane::runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n) noexcept
+namespace
+{
+using Lane = StateVariableFilter::Lane;
+
+// Up to three recursions in one pass, each in a local copy (the compiler keeps a member's
+// states in memory): a beside b, and the DC blocker c on b's output. Their chains do not meet,
+// so each hides the others' latency. The filters' last frame goes through `run`, which keeps
+// what a retune reads.
+template <bool withA, bool withC>
+void runTogether (Lane* a, float* dataA, Lane& b, DcBlocker::Section* c, float* dataB, std::size_t n) noexcept
 {
     if (n == 0)
         return;
-    Lane la = a, lb = b;
+    Lane la = withA ? *a : Lane {}, lb = b;
+    DcBlocker::Section lc = withC ? *c : DcBlocker::Section {};
     for (std::size_t i = 0; i + 1 < n; ++i)
     {
-        dataA[i] = la.step (dataA[i]);
-        dataB[i] = lb.step (dataB[i]);
+        if constexpr (withA)
+            dataA[i] = la.step (dataA[i]);
+        const float y = lb.step (dataB[i]);
+        dataB[i] = withC ? lc.step (y) : y;
     }
-    a.s1 = la.s1;
-    a.s2 = la.s2;
+    if constexpr (withA)
+    {
+        a->s1 = la.s1;
+        a->s2 = la.s2;
+        a->run (dataA + n - 1, 1);
+    }
     b.s1 = lb.s1;
     b.s2 = lb.s2;
-    a.run (dataA + n - 1, 1);
     b.run (dataB + n - 1, 1);
+    if constexpr (withC)
+    {
+        dataB[n - 1] = lc.step (dataB[n - 1]);
+        *c = lc;
+    }
+}
+} // namespace
+
+void StateVariableFilter::Lane::runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n,
+                                               DcBlocker::Section* after) noexcept
+{
+    if (after != nullptr)
+        runTogether<true, true> (&a, dataA, b, after, dataB, n);
+    else
+        runTogether<true, false> (&a, dataA, b, nullptr, dataB, n);
+}
+
+void StateVariableFilter::Lane::runThen (Lane& b, DcBlocker::Section* after, float* data, std::size_t n) noexcept
+{
+    if (after != nullptr)
+        runTogether<false, true> (nullptr, nullptr, b, after, data, n);
+    else
+        b.run (data, n);
 }
 
 void StateVariableFilter::Lane::afterRun() noexcept

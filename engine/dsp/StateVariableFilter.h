@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/DcBlocker.h"
 #include "engine/dsp/ProcessBlock.h"
 
 #include <algorithm>
@@ -67,10 +68,12 @@ public:
     /*
         Filters one channel's `frames` in place. `gridPosition` counts the frames from the grid's
         anchor to data[0]; coefficients are taken where it is a multiple of the sub-block length.
-        A channel at or beyond the prepared count is left unchanged.
+        A channel at or beyond the prepared count is left unchanged. A DC blocker's section given
+        as `after` takes the output frame by frame in the same pass: its recursion hides in the
+        filter's latency rather than costing a pass of its own.
     */
     void process (float* data, std::size_t frames, std::size_t channel, const BiquadFilterParameters& parameters,
-                  std::uint64_t gridPosition) noexcept;
+                  std::uint64_t gridPosition, DcBlocker::Section* after = nullptr) noexcept;
 
     /*
         `first` then `second` over one channel's data, with between (data, n) applied to each run
@@ -82,7 +85,7 @@ public:
     static void processInSeries (StateVariableFilter& first, const BiquadFilterParameters& firstParameters,
                                  StateVariableFilter& second, const BiquadFilterParameters& secondParameters,
                                  float* data, std::size_t frames, std::size_t channel, std::uint64_t gridPosition,
-                                 Between&& between);
+                                 Between&& between, DcBlocker::Section* after = nullptr);
 
     /*
         Several voices' filter chains at once, one voice per vector lane. A chain is one or two
@@ -112,6 +115,9 @@ public:
         std::size_t channel = 0;
         std::uint64_t gridPosition = 0;
         std::array<SideBySideStage, 2> stages {};
+        // The voice's DC blocker after the chain, or null. A job of no filter stages with one
+        // runs in the lanes too.
+        DcBlocker::Section* after = nullptr;
     };
     static constexpr std::size_t maximumSideBySide = 16;
     static void processSideBySide (const SideBySideJob* jobs, std::size_t count, std::size_t frames) noexcept;
@@ -185,7 +191,11 @@ public:
         }
 
         void run (float* data, std::size_t n) noexcept;
-        static void runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n) noexcept;
+        // a over dataA beside b over dataB; `after` (or none) takes b's output frame by frame.
+        static void runSideBySide (Lane& a, float* dataA, Lane& b, float* dataB, std::size_t n,
+                                   DcBlocker::Section* after = nullptr) noexcept;
+        // b, then `after` (or none) on its output frame by frame, as two runs would make it.
+        static void runThen (Lane& b, DcBlocker::Section* after, float* data, std::size_t n) noexcept;
         // Clears a memory that a non-finite input has poisoned.
         void afterRun() noexcept;
         static void clearIfPoisoned (double& m1, double& m2, double& m1Before, double& m2Before, double& lastInput) noexcept
@@ -341,7 +351,7 @@ void StateVariableFilter::processInSeries (StateVariableFilter& first, const Biq
                                            StateVariableFilter& second,
                                            const BiquadFilterParameters& secondParameters, float* data,
                                            std::size_t frames, std::size_t channel, std::uint64_t gridPosition,
-                                           Between&& between)
+                                           Between&& between, DcBlocker::Section* after)
 {
     Channel* a = first.channelState (channel);
     Channel* b = second.channelState (channel);
@@ -349,9 +359,13 @@ void StateVariableFilter::processInSeries (StateVariableFilter& first, const Biq
     {
         first.process (data, frames, channel, firstParameters, gridPosition);
         between (data, frames);
-        second.process (data, frames, channel, secondParameters, gridPosition);
+        second.process (data, frames, channel, secondParameters, gridPosition, after);
         return;
     }
+    const auto afterRun = [after] {
+        if (after != nullptr)
+            after->afterRun();
+    };
 
     // Run k of the first filter, then the first's run k + 1 beside the second's run k.
     std::size_t n = first.runLength (0, frames, gridPosition);
@@ -368,22 +382,24 @@ void StateVariableFilter::processInSeries (StateVariableFilter& first, const Biq
             const std::size_t m = first.runLength (next, frames, gridPosition);
             first.beginRun (*a, next, firstParameters, gridPosition);
             if (m == n)
-                Lane::runSideBySide (a->lane, data + next, b->lane, data + t, n);
+                Lane::runSideBySide (a->lane, data + next, b->lane, data + t, n, after);
             else
             {
                 a->lane.run (data + next, m);
-                b->lane.run (data + t, n);
+                Lane::runThen (b->lane, after, data + t, n);
             }
             a->lane.afterRun();
             b->lane.afterRun();
+            afterRun();
             between (data + next, m);
             t = next;
             n = m;
         }
         else
         {
-            b->lane.run (data + t, n);
+            Lane::runThen (b->lane, after, data + t, n);
             b->lane.afterRun();
+            afterRun();
             t = next;
         }
     }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include <hwy/cache_control.h>
 
@@ -27,16 +28,25 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
         return;
     }
 
+    // Alone, the DC blocker after the chain runs in the last filter's pass (or by itself).
     const auto alone = [frames] (const SideBySideJob& job) {
-        for (const auto& stage : job.stages)
+        const std::size_t last = job.stages[1].filter != nullptr ? 1 : 0;
+        for (std::size_t k = 0; k <= last; ++k)
         {
+            const auto& stage = job.stages[k];
             if (stage.filter == nullptr)
                 break;
             saturate (job.data, 0, frames, stage.before);
-            stage.filter->process (job.data, frames, job.channel, *stage.parameters, job.gridPosition);
+            stage.filter->process (job.data, frames, job.channel, *stage.parameters, job.gridPosition,
+                                   k == last ? job.after : nullptr);
+        }
+        if (job.stages[0].filter == nullptr && job.after != nullptr && frames > 0)
+        {
+            job.after->run (job.data, frames);
+            job.after->afterRun();
         }
     };
-    if (count == 0 || jobs[0].stages[0].filter == nullptr)
+    if (count == 0 || (jobs[0].stages[0].filter == nullptr && jobs[0].after == nullptr))
     {
         for (std::size_t j = 0; j < count; ++j)
             alone (jobs[j]);
@@ -45,8 +55,9 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
 
     // The chains shaped as the first one is share the lanes; the rest run alone.
     const SideBySideJob& model = jobs[0];
-    const std::size_t stageCount = model.stages[1].filter != nullptr ? 2 : 1;
-    const std::size_t step = std::max<std::size_t> (model.stages[0].filter->subBlockLength, 1);
+    const std::size_t stageCount = model.stages[0].filter == nullptr ? 0 : model.stages[1].filter != nullptr ? 2 : 1;
+    const bool withAfter = model.after != nullptr;
+    const std::size_t step = stageCount > 0 ? std::max<std::size_t> (model.stages[0].filter->subBlockLength, 1) : 1;
     // Frames past the last grid point; a grid of a power of two frames (the voices' 32) is
     // counted without a division.
     const std::size_t gridMask = (step & (step - 1)) == 0 ? step - 1 : 0;
@@ -63,11 +74,14 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     std::array<std::array<Lane*, maximumSideBySide>, 2> records;
     std::array<std::array<Controls, maximumSideBySide>, 2> sources;
     std::array<float*, maximumSideBySide> data;
+    static_assert (DcBlocker::maximumLanes >= maximumSideBySide, "every lane's blocker runs beside it");
+    std::array<DcBlocker::Section*, maximumSideBySide> afterRecords;
     std::array<bool, maximumSideBySide> fitted;
     // Whether a job is shaped as the first; its channels go to lane `at` as they are found (each
     // channel looked up once), and stand only where it fits.
     const auto fits = [&] (const SideBySideJob& job, std::size_t at) {
-        if ((job.stages[1].filter != nullptr) != (stageCount == 2))
+        if ((job.stages[1].filter != nullptr) != (stageCount == 2) || (job.stages[0].filter != nullptr) != (stageCount > 0)
+            || (job.after != nullptr) != withAfter)
             return false;
         for (std::size_t k = 0; k < stageCount; ++k)
         {
@@ -95,6 +109,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             hwy::Prefetch (sources[k][used].resonance.values);
         }
         data[used] = jobs[j].data;
+        afterRecords[used] = jobs[j].after;
         lanes[used++] = &jobs[j];
     }
     if (used < 2 || frames == 0)
@@ -425,6 +440,10 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             if (! written[k][v])
                 writeStanding (k, v);
     }
+    // The DC blockers after the chains: read once, written back as the call ends.
+    std::optional<DcBlocker::Lanes> blockers;
+    if (withAfter)
+        blockers.emplace (afterRecords.data(), used, width);
     for (std::size_t t = 0; t < frames;)
     {
         const std::size_t m = std::min (chunk, frames - t);
@@ -453,6 +472,8 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
             }
             runByRun (k, live, t, m);
         }
+        if (blockers)
+            blockers->run (live, m);
         scatter (live, t, m);
         t += m;
     }

@@ -116,6 +116,7 @@ void MonoAnalog::prepare (int channels, double newSampleRate)
         f.prepare (channels, newSampleRate);
         f.setSubBlockLength (filterGrid); // coefficients follow cutoff and resonance every 32 samples
     }
+    dcBlocker.prepare (newSampleRate);
     framesSinceRest = 0;
     osc1.prepare (channels * maximumUnison, newSampleRate);
     osc2.prepare (channels * maximumUnison, newSampleRate);
@@ -163,6 +164,7 @@ void MonoAnalog::reset()
     modEnvelope.reset();
     for (auto& f : filters)
         f.reset();
+    dcBlocker.reset();
     framesSinceRest = 0;
     clearNoteState();
     active = updateActive();
@@ -228,6 +230,7 @@ void MonoAnalog::restFromNote() noexcept
     osc3Step.pending = false; // a step left pending would move it off its fresh start
     for (auto& f : filters)
         f.reset();
+    dcBlocker.reset();
     framesSinceRest = 0;
     glideFromRest = true;
 }

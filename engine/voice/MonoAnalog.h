@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/sources/ADSR.h"
+#include "engine/dsp/DcBlocker.h"
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/Gain.h"
 #include "engine/kernel/ParameterBufferList.h"
@@ -631,6 +632,11 @@ private:
                                                  StateVariableFilter { BiquadType::highPass } };
     std::array<bool, 2> filterEnabled { true, false };
     std::array<BiquadFilterParameters, 2> filterInputs;
+    // Behind the drives and filters, before the amp envelope: the offset the sources put in goes
+    // here, voice by voice. Cleared with the filters when the voice comes to rest; a note taken
+    // over while the voice sounds (a retrigger, a steal) finds it running on the offset it
+    // removes, as the oscillators run on.
+    DcBlocker dcBlocker;
     // The render in steps: whether this channel's render made its signal anew (not a repeat of
     // channel 0), and the shortcuts it took.
     bool renderedAnew = false;

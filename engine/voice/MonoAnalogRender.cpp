@@ -561,13 +561,15 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
 {
     const std::size_t n = std::min (frames, blockCapacity);
     const auto ch = (std::size_t) clampChannel (channel);
+    // The DC blocker runs in the last filter's pass, or alone without a filter.
+    auto* blocker = dcBlocker.channel (ch);
     if (filterEnabled[0] && filterEnabled[1])
     {
         sharedWork.drive (0).driveAndShape (out, 0, n);
-        StateVariableFilter::processInSeries (filters[0], filterInputs[0], filters[1], filterInputs[1], out, n, ch,
-                                              blockStartFrame, [this, out] (float* data, std::size_t m) {
-                                                  sharedWork.drive (1).driveAndShape (data, (std::size_t) (data - out), m);
-                                              });
+        StateVariableFilter::processInSeries (
+            filters[0], filterInputs[0], filters[1], filterInputs[1], out, n, ch, blockStartFrame,
+            [this, out] (float* data, std::size_t m) { sharedWork.drive (1).driveAndShape (data, (std::size_t) (data - out), m); },
+            blocker);
         return;
     }
     for (std::size_t k = 0; k < 2; ++k)
@@ -575,8 +577,10 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
         if (! filterEnabled[k])
             continue;
         sharedWork.drive (k).driveAndShape (out, 0, n);
-        filters[k].process (out, n, ch, filterInputs[k], blockStartFrame);
+        filters[k].process (out, n, ch, filterInputs[k], blockStartFrame, blocker);
+        return;
     }
+    dcBlocker.process (out, n, ch);
 }
 
 bool MonoAnalog::balanceAndLevelFactors (std::size_t n, int channel, float& levelFactor, float& balanceFactor) noexcept

@@ -125,7 +125,7 @@ bool MonoAnalog::channelStatesMatch() const noexcept
     for (std::size_t k = 0; k < 2; ++k)
         if (filterEnabled[k] && ! filters[k].channelsMatch (0, 1))
             return false;
-    return true;
+    return dcBlocker.channelsMatch (0, 1);
 }
 
 void MonoAnalog::followFirstChannel() noexcept
@@ -147,4 +147,5 @@ void MonoAnalog::catchUpSecondChannel() noexcept
     }
     for (auto& f : filters)
         f.copyChannel (0, 1);
+    dcBlocker.copyChannel (0, 1);
 }

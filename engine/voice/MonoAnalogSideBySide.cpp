@@ -79,6 +79,7 @@ StateVariableFilter::SideBySideJob MonoAnalog::filterJob (float* data, int chann
         s.parameters = &filterInputs[k];
         s.before = sharedWork.drive (k).saturation();
     }
+    job.after = dcBlocker.channel (job.channel);
     return job;
 }
 

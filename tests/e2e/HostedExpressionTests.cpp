@@ -93,7 +93,8 @@ private:
 double cents (double hz, double referenceHz) { return 1200.0 * std::log2 (hz / referenceHz); }
 
 // The pitch of `note` on `channel` (1 master, 2..16 members) held under `bend`, in Hz, measured
-// from 0.2 s (every ramp has run out) to 1 s.
+// from 0.5 s (every ramp has run out, and the voice's DC blocker has settled from the onset of a
+// note bent down to 27.5 Hz) to 1 s.
 double pitchUnderBend (int channel, int note, int bend, const Settings& extra = {})
 {
     auto settings = plainSine();
@@ -103,7 +104,7 @@ double pitchUnderBend (int channel, int note, int bend, const Settings& extra = 
         return 0.0;
     const auto left = session.play ((int64_t) kRate, { { 0, juce::MidiMessage::pitchWheel (channel, bend) },
                                                       { 0, juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100) } });
-    return VoiceTest::zeroCrossingFrequency (left, (std::size_t) (0.2 * kRate), left.size(), kRate);
+    return VoiceTest::zeroCrossingFrequency (left, (std::size_t) (0.5 * kRate), left.size(), kRate);
 }
 
 double largestStep (const std::vector<float>& x, std::size_t from, std::size_t to)

@@ -17,7 +17,15 @@
     level stayed, the centroid rose 0.9 % and the peak 1.9 %. Scenario 4's (six unison copies at
     full detune) were taken again when the copies were centred on the note: each moved 2.8 cents
     down, which moves where their phases meet, and so the level (−0.6 to −1.0 dB) and centroid
-    (+2 % to +4 %) of its seconds, the tail's by less. Float rounding in a different
+    (+2 % to +4 %) of its seconds, the tail's by less. Scenarios 2 and 3 were taken again when each
+    voice took its DC blocker (a fourth order at 5 Hz) behind its filters: the bass line's
+    lowest harmonics turn (its 41 Hz fundamental by some 18 degrees) and each note's small offset
+    goes, which moved its peaks by up to +2.3 dB and its centroid by -2.7 % to +4.6 %, the level
+    by 0.04 dB; the chord of scenario 3 moved its second second's peak by -0.16 dB and its
+    centroid by -0.5 %; scenario 4 moved less than the tolerances. Scenario 2's were taken again
+    when the bass line's sub was turned down (oscillator mix 40 -> 25; the phase turn had lifted
+    its accented phrase's peak into the headroom): level -1.5 dB, peaks -1.1 to -1.2 dB, centroid
+    -4 % to +1.4 %. Float rounding in a different
     evaluation order (vector forms of exp, tanh, sin) moves them by far less than the tolerances;
     anything audible (a changed gain, filter, pitch or a missing unit) moves them by much more.
 
@@ -140,8 +148,8 @@ struct Golden
 };
 
 const std::vector<Golden> golden {
-    { 2, { { 0.156452634, 0.695875049, 943.480952 }, { 0.152241698, 0.73462683, 1056.61992 }, { 0.156452634, 0.695875049, 943.480952 }, { 0.152241698, 0.73462683, 1056.61992 }, { 0.156452634, 0.695875049, 943.480952 }, { 0.152241698, 0.73462683, 1056.61992 }, { 0.156452634, 0.695875049, 943.480952 }, { 0.152241698, 0.73462683, 1056.61992 }, } },
-    { 3, { { 0.290972478, 1.02342331, 1137.96192 }, { 0.304743487, 0.991623938, 1132.41716 }, { 0.274492716, 1.02342331, 1035.13044 }, { 0.28991832, 1.10335565, 982.604844 }, } },
+    { 2, { { 0.131032687, 0.787348986, 947.143362 }, { 0.127623861, 0.817646921, 1042.01305 }, { 0.131032687, 0.787348986, 947.143362 }, { 0.127623861, 0.817646921, 1042.01305 }, { 0.131032687, 0.787348986, 947.143362 }, { 0.127623861, 0.817646921, 1042.01305 }, { 0.131032687, 0.787348986, 947.143362 }, { 0.127623861, 0.817646921, 1042.01305 }, } },
+    { 3, { { 0.29104999, 1.0235312, 1132.749 }, { 0.304848628, 0.973169684, 1131.32268 }, { 0.274421825, 1.0235312, 1030.90689 }, { 0.290004052, 1.10831857, 979.366408 }, } },
     { 4, { { 0.208176651, 0.895753503, 3305.6963 }, { 0.208547052, 0.723861456, 3293.60029 }, { 0.0513083311, 0.176780835, 1363.78998 }, { 0.0585226932, 0.181316674, 1275.82431 }, } },
 };
 

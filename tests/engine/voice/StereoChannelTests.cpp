@@ -24,10 +24,12 @@ void setStereoPhase (VoiceRig& rig, float degrees)
 
 // Stereo phase at a quarter cycle on two equal sines, no filter: left² + right² holds the level
 // squared of the first frame at every frame only if the right channel's phases went on with the
-// left's.
+// left's. The right channel's DC blocker, which held the left's memory, first settles on the
+// shifted wave (half a second); the phases' relation stays, so a wrong one shows after that too.
 void expectSteadyPowerAtAQuarterCycle (VoiceRig& rig)
 {
     setStereoPhase (rig, 90);
+    rig.renderChannels (24000, 256);
     const auto out = rig.renderChannels (4800, 256);
     const float level = out[0][0] * out[0][0] + out[1][0] * out[1][0];
     ASSERT_GT (level, 0.01f);

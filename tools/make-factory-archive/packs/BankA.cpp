@@ -66,7 +66,7 @@ FactoryPack makeBankAPack()
                        S ("Osc1Waveform", 0.666667),
                        S ("Osc2Waveform", 1),
                        S ("Osc2Octave", -1),
-                       S ("OscMix", 40),
+                       S ("OscMix", 25),
                        S ("PreFilter1Drive", 2),
                        S ("Filter1Cutoff", 380),
                        S ("Filter1Resonance", 6),

@@ -49,6 +49,7 @@ FactoryPack makeBankBPack()
         { "Glass Keys",
           { "keys" },
           { S ("PolyMode", 1),
+            S ("Volume", -4),
             S ("Osc1Waveform", 0),
             S ("Osc2Waveform", 0.333333),
             S ("Osc2Octave", 1),

@@ -284,7 +284,7 @@ FactoryPack makeNightCircuitsPack()
         // A saw swept down through a resonant low-pass: the hard, buzzing kick of fast dance music.
         { "Buzz Kick",
           { "drum" },
-          hit ({ S ("Volume", 1),
+          hit ({ S ("Volume", -1),
                  S ("Osc1Waveform", 0.666667),
                  S ("Osc1Octave", -1),
                  S ("Filter1Cutoff", 200),
@@ -294,8 +294,8 @@ FactoryPack makeNightCircuitsPack()
                  S ("FilterSustain", 0),
                  S ("AmpDecay", 330),
                  S ("DriveState", 1),
-                 S ("DriveGain", 18),
-                 S ("DriveMix", 70) },
+                 S ("DriveGain", 12),
+                 S ("DriveMix", 45) },
                100, 40) },
 
         { "Crushed Kick",
@@ -331,7 +331,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("ReverbLength", 2.2),
                  S ("ReverbLowCut", 120),
                  S ("ReverbColor", 1500) },
-               85, 50) },
+               100, 50) },
 
         // Snares: a tuned body under noise; the balance, the band and the length make each one.
         { "Tight Snare",

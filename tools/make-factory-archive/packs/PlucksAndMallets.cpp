@@ -414,7 +414,7 @@ FactoryPack makePlucksAndMalletsPack()
                       strike ("NoiseLevel", 30, 8) })),
 
 
-        mono ("Resonant Snap Bass", 2,
+        mono ("Resonant Snap Bass", 1,
               join ({ oscs (0.666667, 0.666667, 0), octaves (-1, -1), filter (200, 14, 55), filterEnv (120),
                       ampEnv (1, 450, 0.15, 120) })),
 

@@ -346,7 +346,7 @@ FactoryPack makeSubStationPack()
         // Velocity decides almost everything: soft notes are a muted thud, hard ones a biting growl.
         { "Velocity Growl",
           { "bass" },
-          monoBass ({ S ("Volume", -3), S ("Osc1Waveform", 1), S ("Osc2Waveform", 1), S ("Osc2Octave", 1),
+          monoBass ({ S ("Volume", -5), S ("Osc1Waveform", 1), S ("Osc2Waveform", 1), S ("Osc2Octave", 1),
                       S ("OscMix", 40), S ("Filter1Cutoff", 180), S ("Filter1Resonance", 9),
                       S ("Filter1Envelope", 70), S ("FilterDecay", 350), S ("FilterSustain", 0.25),
                       S ("VelocityFiltersLevel", 100), S ("DriveState", 1), S ("DriveGain", 12),
