@@ -157,7 +157,7 @@ struct Folding
 };
 
 // What of x[0, analysisFrames) lies off the harmonics of f: bins more than 10 away from every
-// harmonic (the window's main lobe is 6.5 bins wide on each side).
+// harmonic (the window's main lobe is 6.5 bins wide on each side), from 20 Hz up.
 Folding foldedComponents (const float* x, double f, double rate)
 {
     const auto magnitude = kaiserSpectrum (x, analysisFrames);
@@ -177,7 +177,9 @@ Folding foldedComponents (const float* x, double f, double rate)
     for (std::size_t k = 1; k < magnitude.size(); ++k)
     {
         const double hz = (double) k * binHz;
-        if (hz < 5.0)
+        // Below the audible band a fold is no fold a player hears, and there the voices' DC
+        // blocker (a few hertz) is still settling from the note's start.
+        if (hz < 20.0)
             continue;
         if (std::fabs (hz - std::round (hz / f) * f) <= 10.0 * binHz)
         {
