@@ -12,6 +12,9 @@
 #include "presets/PresetManager.h"
 #include "presets/PresetParser.h"
 
+#include <string>
+#include <unordered_set>
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // One walk of the product's own archive first: the first walk in a process pays for what
@@ -32,9 +35,22 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     PresetManager manager ("pexset", data, size, "Bass Sequence", std::make_unique<PexisPresetParser>());
     manager.initialise (&processor, &processor.getKernel(), defaultState);
     // Decoded as the browser does, but not kept: the process-wide table of shown pictures
-    // would grow with every input.
+    // would grow with every input. Bytes already decoded once in this run are not decoded
+    // again: most inputs carry the corpus's few pictures unchanged, and decoding them anew
+    // would spend the run on the same path instead of on the walk.
+    static std::unordered_set<std::string> decoded;
     for (const auto& directory : manager.directories)
-        if (! directory->picture.isEmpty())
-            PackImage::decode (directory->picture.getData(), directory->picture.getSize(), directory->name);
+    {
+        const auto& picture = directory->picture;
+        if (picture.isEmpty())
+            continue;
+        std::string bytes (static_cast<const char*> (picture.getData()), picture.getSize());
+        if (decoded.count (bytes) != 0)
+            continue;
+        PackImage::decode (picture.getData(), picture.getSize(), directory->name);
+        if (decoded.size() >= 64)
+            decoded.clear();
+        decoded.insert (std::move (bytes));
+    }
     return 0;
 }
