@@ -1,6 +1,5 @@
 #include "e2e/HostedPexis.h"
 #include "parameters/ModulationDestinationTable.h"
-#include "parameters/VornakAnalogParameterList.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +33,7 @@ std::unique_ptr<juce::AudioPluginInstance> instanceWith (double rate, const Sett
                       { "AmpRelease", 1.0f },   { "PolyMode", 1.0f } };
     for (const auto& [id, value] : settings)
         values[id] = value;
-    VornakAnalogParameterList table;
-    juce::XmlElement state ("Parameters");
-    for (const auto* p : table.getHostParameters())
-    {
-        auto* param = state.createNewChildElement ("PARAM");
-        param->setAttribute ("id", juce::String (p->id));
-        const auto given = values.find (p->id);
-        param->setAttribute ("value", given != values.end() ? given->second : p->defaultValue);
-    }
-    juce::MemoryBlock stateBlock;
-    juce::AudioProcessor::copyXmlToBinary (state, stateBlock);
-    HostedPexis::restoreComponentState (*plugin, stateBlock);
+    HostedPexis::restoreValues (*plugin, values);
     plugin->prepareToPlay (rate, block);
     return plugin;
 }

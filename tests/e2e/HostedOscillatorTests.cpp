@@ -1,6 +1,5 @@
 #include "e2e/HostedPexis.h"
 #include "parameters/ModulationDestinationTable.h"
-#include "parameters/VornakAnalogParameterList.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +36,7 @@ std::unique_ptr<juce::AudioPluginInstance> instanceWith (double rate, const Sett
                       { "AmpAttack", 0.0f },    { "AmpSustain", 1.0f },   { "AmpRelease", 1.0f } };
     for (const auto& [id, value] : settings)
         values[id] = value;
-    VornakAnalogParameterList table;
-    juce::XmlElement state ("Parameters");
-    for (const auto* p : table.getHostParameters())
-    {
-        auto* param = state.createNewChildElement ("PARAM");
-        param->setAttribute ("id", juce::String (p->id));
-        const auto given = values.find (p->id);
-        param->setAttribute ("value", given != values.end() ? given->second : p->defaultValue);
-    }
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (state, block);
-    HostedPexis::restoreComponentState (*plugin, block);
+    HostedPexis::restoreValues (*plugin, values);
     plugin->prepareToPlay (rate, 512);
     return plugin;
 }

@@ -1,5 +1,7 @@
 #include "e2e/HostedPexis.h"
 
+#include "parameters/VornakAnalogParameterList.h"
+
 #include <gtest/gtest.h>
 
 namespace HostedPexis
@@ -48,6 +50,22 @@ namespace HostedPexis
         juce::MemoryBlock wrapped;
         juce::AudioProcessor::copyXmlToBinary (outer, wrapped);
         instance.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+    }
+
+    void restoreValues (juce::AudioPluginInstance& instance, const std::map<std::string, float>& plainValues)
+    {
+        VornakAnalogParameterList table;
+        juce::XmlElement state ("Parameters");
+        for (const auto* p : table.getHostParameters())
+        {
+            auto* param = state.createNewChildElement ("PARAM");
+            param->setAttribute ("id", juce::String (p->id));
+            const auto given = plainValues.find (p->id);
+            param->setAttribute ("value", given != plainValues.end() ? given->second : p->defaultValue);
+        }
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (state, block);
+        restoreComponentState (instance, block);
     }
 
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& id)

@@ -4,7 +4,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 /*
     Loads the built VST3 bundle the way a host does: scan the bundle with JUCE's VST3 format,
@@ -29,6 +31,10 @@ namespace HostedPexis
 
     /** Hands a state block to the module as a host restoring a project would. */
     void restoreComponentState (juce::AudioPluginInstance&, const juce::MemoryBlock&);
+
+    /** Restores, as a host restoring a project would, a state with every host parameter at its
+        default but those given here (plain values by parameter ID). */
+    void restoreValues (juce::AudioPluginInstance&, const std::map<std::string, float>& plainValues);
 
     /** Our own parameters only: the wrapper appends its bypass and MIDI-controller parameters
         after them, which tests ignore. */
