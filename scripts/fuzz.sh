@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the parsers' fuzz targets with clang, libFuzzer, ASan and UBSan into ./build-fuzz (or
 # $PEXIS_FUZZ_BUILD_DIR) and runs each one on its committed corpus: a smoke run of
-# $PEXIS_FUZZ_SECONDS seconds (default 60) per target, one target at a time. Any crash, leak,
-# hang over a second, sanitizer report, single allocation of 256 MB or more, or a process past 320 MB
-# stops the script with a non-zero status and the failing input's path printed last (saved under <build>/artifacts/<target>/ as
+# $PEXIS_FUZZ_SECONDS seconds (default 60) per target, as many targets at a time as there are
+# cores. Any crash, leak, hang over a second, sanitizer report, single allocation of 256 MB or
+# more, or a process past 320 MB fails the script once the running targets are done, with the
+# failing input's path printed last (saved under <build>/artifacts/<target>/ as
 # crash-*, leak-*, timeout-* or oom-*). Then each target reads, once, inputs just under 16 MB
 # (fuzz/make-large-inputs.sh) under the same memory limits. CI (.ci/run) runs it after the suite.
 #
@@ -65,28 +66,36 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 root="$(pwd)"
 build="$(realpath "$build_dir")"
 
-# run <target> <libFuzzer arguments...>: on failure, names the inputs the run saved and fails.
-# What libFuzzer prints is also kept in <build>/artifacts/<target>.log.
-run() {
-  local target="$1" artifacts="$build/artifacts/$1"
+# The targets run side by side, as many at a time as there are cores (each still for its own
+# $seconds on its own corpus, on a core of its own). fuzz_one <target> <libFuzzer arguments...>
+# keeps what libFuzzer prints in <build>/artifacts/<target>.log and its exit status beside it.
+fuzz_one() {
+  local target="$1" artifacts="$build/artifacts/$1" status=0
   shift
-  rm -rf "$artifacts"
-  mkdir -p "$artifacts"
-  if ! (cd "$build" && "fuzz/$target" -artifact_prefix="$artifacts/" "$@" 2>&1 | tee "$artifacts.log"); then
-    echo "FAILED: $target; the input that failed it:" >&2
-    find "$artifacts" -type f -printf '  %p\n' >&2
-    exit 1
-  fi
+  (cd "$build" && "fuzz/$target" -artifact_prefix="$artifacts/" "$@" >"$artifacts.log" 2>&1) || status=$?
+  echo "$status" >"$artifacts.status"
 }
+parallel="$(nproc)"
+[ "$parallel" -gt ${#targets[@]} ] && parallel=${#targets[@]}
+trap 'pids="$(jobs -pr)"; [ -z "$pids" ] || kill $pids 2>/dev/null' INT TERM
+echo "== ${#targets[@]} targets, ${seconds} s each, $parallel at a time"
+for target in "${targets[@]}"; do
+  while [ "$(jobs -pr | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  rm -rf "$build/artifacts/$target" "$build/artifacts/$target.status"
+  mkdir -p "$build/artifacts/$target" "$build/corpus-new/$target"
+  fuzz_one "$target" -dict="$root/fuzz/dictionaries/$target.dict" -max_len="${max_len[$target]}" \
+      -max_total_time="$seconds" -timeout=1 "${rss_limit[@]}" "${purge[@]}" \
+      -print_final_stats=1 "$@" "$build/corpus-new/$target" "$root/fuzz/corpus/$target" &
+done
+wait
 
 summary=()
+failed=()
 for target in "${targets[@]}"; do
-  mkdir -p "$build/corpus-new/$target"
-  echo "== $target: ${seconds} s"
-  run "$target" -dict="$root/fuzz/dictionaries/$target.dict" -max_len="${max_len[$target]}" \
-      -max_total_time="$seconds" -timeout=1 "${rss_limit[@]}" "${purge[@]}" \
-      -print_final_stats=1 "$@" "$build/corpus-new/$target" "$root/fuzz/corpus/$target"
   log="$build/artifacts/$target.log"
+  echo "== $target: ${seconds} s"
+  cat "$log"
+  [ "$(cat "$build/artifacts/$target.status" 2>/dev/null)" = 0 ] || failed+=("$target")
   # libFuzzer's last status line carries the edges covered; its final statistics the
   # executions and their rate (over the whole run, start included).
   edges=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | cut -d' ' -f2 || true)
@@ -98,6 +107,13 @@ done
 echo "== fuzzing runs"
 printf '%-26s %12s %10s %8s\n' target executions 'exec/s' edges
 printf '%s\n' "${summary[@]}"
+if [ ${#failed[@]} -gt 0 ]; then
+  for target in "${failed[@]}"; do
+    echo "FAILED: $target; the input that failed it:" >&2
+    find "$build/artifacts/$target" -type f -printf '  %p\n' >&2
+  done
+  exit 1
+fi
 
 # Inputs just under 16 MB, each run once under the same memory limits: what a host or a
 # download may hand a parser is not bounded by the lengths the fuzzer tries.
