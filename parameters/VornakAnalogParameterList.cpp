@@ -89,6 +89,8 @@ struct ParameterRangeSet
     ParameterRange performanceDestination = makeDestinationChoiceRange (getModulationDestinationTable (4));
 
     // Declared longest note first; the arpeggiator and delay lists are turned shortest first.
+    // Laid out by hand, eight fractions a line (the formatter would give each its own line).
+    // clang-format off
     FractionRange arpeggiatorRate =
         makeFractionRange ({ { 4, 1 }, { 2, 1 }, { 1, 1 }, { 1, 2 }, { 3, 8 }, { 1, 3 }, { 5, 16 }, { 1, 4 },
                              { 3, 16 }, { 1, 6 }, { 1, 8 }, { 1, 12 }, { 1, 16 }, { 1, 24 }, { 1, 32 }, { 1, 64 } },
@@ -101,6 +103,7 @@ struct ParameterRangeSet
         makeFractionRange ({ { 4, 1 }, { 2, 1 }, { 1, 1 }, { 1, 2 }, { 3, 8 }, { 1, 3 }, { 5, 16 }, { 1, 4 },
                              { 3, 16 }, { 1, 6 }, { 1, 8 }, { 1, 12 }, { 1, 16 }, { 1, 24 }, { 1, 32 } },
                            0, false, { ParameterFlag::SyncList });
+    // clang-format on
 
     static ParameterRange makeStepsPerBeat()
     {

@@ -12,6 +12,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libhwy-dev
   xvfb xauth ccache
+  # The formatter at the one version whose layout the check compares with (scripts/format.sh).
+  clang-format-16
   locales
   # The interface's fallback face is a subset of this font, made by tools/fonts/make_fallback_font.py.
   fonts-wqy-microhei python3-fonttools

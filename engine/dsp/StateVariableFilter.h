@@ -120,7 +120,9 @@ public:
         DcBlocker::Section* after = nullptr;
     };
     static constexpr std::size_t maximumSideBySide = 16;
-    static void processSideBySide (const SideBySideJob* jobs, std::size_t count, std::size_t frames) noexcept;
+    // Answers how many of the jobs ran in the lanes (the others, or all when fewer than two fit,
+    // ran alone).
+    static std::size_t processSideBySide (const SideBySideJob* jobs, std::size_t count, std::size_t frames) noexcept;
     // data × gain, then tanh, over `frames` frames that start `offset` frames into the block.
     static void saturate (float* data, std::size_t offset, std::size_t frames, const Saturation& saturation) noexcept;
 

@@ -18,14 +18,13 @@
 
 #include <hwy/cache_control.h>
 
-void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::size_t count, std::size_t frames) noexcept
+std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::size_t count, std::size_t frames) noexcept
 {
     using namespace StateVariableLanes;
     if (count > maximumSideBySide)
     {
-        processSideBySide (jobs, maximumSideBySide, frames);
-        processSideBySide (jobs + maximumSideBySide, count - maximumSideBySide, frames);
-        return;
+        const std::size_t first = processSideBySide (jobs, maximumSideBySide, frames);
+        return first + processSideBySide (jobs + maximumSideBySide, count - maximumSideBySide, frames);
     }
 
     // Alone, the DC blocker after the chain runs in the last filter's pass (or by itself).
@@ -50,7 +49,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     {
         for (std::size_t j = 0; j < count; ++j)
             alone (jobs[j]);
-        return;
+        return 0;
     }
 
     // The chains shaped as the first one is share the lanes; the rest run alone.
@@ -116,7 +115,7 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
     {
         for (std::size_t j = 0; j < count; ++j)
             alone (jobs[j]);
-        return;
+        return 0;
     }
     if (used < count)
         for (std::size_t j = 0; j < count; ++j)
@@ -480,4 +479,5 @@ void StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::siz
 
     for (std::size_t k = 0; k < stageCount; ++k)
         rowsToRecords (rows[k].data(), used, records[k].data(), stageTook[k]);
+    return used;
 }

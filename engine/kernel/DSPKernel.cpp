@@ -282,7 +282,10 @@ void DSPKernel::applyPendingImmediateChanges()
             // as they were: taken again, each would walk the engine's setters to store what they
             // hold already, over lines the load had pushed out of the cache.
             if (kind.applied && sameBits (kind.appliedValue, engineValue) && skipsRepeatedValues && ! kind.reappliesRepeats)
+            {
+                ++shortcutCounts.repeatedValuesSkipped;
                 continue;
+            }
             kind.applied = true;
             kind.appliedValue = engineValue;
         }
@@ -310,9 +313,12 @@ void DSPKernel::snapPendingTargets()
     bool moved = false;
     for (const auto& s : smoothedParameters)
     {
-        moved = s.smoother->snapToTarget() || moved;
+        const bool snapped = s.smoother->snapToTarget();
+        moved = snapped || moved;
         if (! keepsRestingBuffers)
             s.smoother->refill();
+        else if (! snapped)
+            ++shortcutCounts.restingBuffersKept;
     }
     smoothersRestarted = smoothersRestarted || moved || ! keepsRestingBuffers;
     takenTargets = posted;

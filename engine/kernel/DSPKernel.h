@@ -153,6 +153,14 @@ public:
     // Off, every pending Immediate value goes to applyParameterChange, even one that brings
     // back the very value the engine last took: the plain path that tests compare with.
     void setSkipsRepeatedValues (bool on) noexcept { skipsRepeatedValues = on; }
+    // How often the two shortcuts above were taken since the kernel was made, for the tests that
+    // compare them with the plain paths.
+    struct ShortcutCounts
+    {
+        uint64_t restingBuffersKept = 0; // smoothers a snap found resting, their buffers kept
+        uint64_t repeatedValuesSkipped = 0; // Immediate values that brought back the value last taken
+    };
+    const ShortcutCounts& getShortcutCounts() const noexcept { return shortcutCounts; }
 
     std::atomic<bool> publishDisplay { true };
     std::atomic<bool> resetRequested { false };
@@ -206,6 +214,7 @@ protected:
     bool smoothersRestarted = true;
     bool keepsRestingBuffers = true;
     bool skipsRepeatedValues = true;
+    ShortcutCounts shortcutCounts;
 
 private:
     void markImmediatePending (int index) noexcept;

@@ -183,8 +183,10 @@ public:
     void leaveCutoffsAsNotes (bool on) noexcept { cutoffsLeftAsNotes = on; }
     // Room for one voice's points of a block in `work`, which holds `workSize` floats.
     static constexpr std::size_t cutoffWorkSize = 2 * ((blockCapacity >> 5) + 2);
-    static void convertCutoffsTogether (MonoAnalog* const* voices, std::size_t count, float* work,
-                                        std::size_t workSize) noexcept;
+    // Answers how many points went through the one pass (0 when they did not fit and each voice
+    // converted its own).
+    static std::size_t convertCutoffsTogether (MonoAnalog* const* voices, std::size_t count, float* work,
+                                               std::size_t workSize) noexcept;
     // The same, each voice's points of each filter in a pass of their own.
     static void convertCutoffsAlone (MonoAnalog* const* voices, std::size_t count) noexcept;
     void runFilters (float* out, std::size_t frames, int channel);

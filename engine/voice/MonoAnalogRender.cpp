@@ -77,6 +77,7 @@ bool MonoAnalog::renderUpToFilters (float* out, std::size_t frames, int channel)
     if (! renderedAnew)
     {
         // finishRender takes the output from where channel 0 left it.
+        ++shortcutCounts.repeatedChannels;
         followFirstChannel();
         return false;
     }

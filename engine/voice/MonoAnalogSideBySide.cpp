@@ -100,8 +100,8 @@ void copyPoints (const float* from, float* to, std::size_t m) noexcept
 }
 } // namespace
 
-void MonoAnalog::convertCutoffsTogether (MonoAnalog* const* voices, std::size_t count, float* work,
-                                         std::size_t workSize) noexcept
+std::size_t MonoAnalog::convertCutoffsTogether (MonoAnalog* const* voices, std::size_t count, float* work,
+                                                std::size_t workSize) noexcept
 {
     // Every voice's points side by side in `work`, one pass of the conversion over all of them,
     // each run back where its filter reads it. Twelve voices with both filters running convert
@@ -127,10 +127,10 @@ void MonoAnalog::convertCutoffsTogether (MonoAnalog* const* voices, std::size_t 
         if (! (gather (*voices[i], 0) && gather (*voices[i], 1)))
         {
             convertCutoffsAlone (voices, count); // more than `work` holds: a caller's short buffer
-            return;
+            return 0;
         }
     if (total == 0)
-        return;
+        return 0;
     ModulationMath::notesToFrequencies (work, total);
     const float* from = work;
     const auto scatter = [&from] (MonoAnalog& v, std::size_t k) {
@@ -144,6 +144,7 @@ void MonoAnalog::convertCutoffsTogether (MonoAnalog* const* voices, std::size_t 
         scatter (*voices[i], 0);
         scatter (*voices[i], 1);
     }
+    return total;
 }
 
 void MonoAnalog::convertCutoffsAlone (MonoAnalog* const* voices, std::size_t count) noexcept

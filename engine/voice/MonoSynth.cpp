@@ -180,6 +180,7 @@ void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept
         }
         if (count == 0)
             return;
+        ++shortcutCounts.heldGlideSpans;
         // Formed flat so far, the bend holds one value over the block's every frame: a span
         // from the block's start then holds one sum, which the last block may have left.
         const float note = glide.getEndValue();
@@ -187,7 +188,10 @@ void MonoSynth::fillGlide (std::size_t count, std::size_t offset) noexcept
         {
             const float bend = pitchBendSource[0];
             if (pitchKept.frames == count && sameBits (pitchKept.note, note) && sameBits (pitchKept.bend, bend))
+            {
+                ++shortcutCounts.keptPitchBlocks;
                 return;
+            }
             Vec::addC (pitchBendSource, note, signals.pitch, count);
             pitchKept = { count, note, bend };
             return;
@@ -348,12 +352,18 @@ void MonoSynth::takeNoteBlock (std::size_t n, uint32_t postings) noexcept
     };
     const bool gateHolds = holdsOn (signals.gate);
     if (gateHolds)
+    {
         signals.gate.heldFrames = n;
+        ++shortcutCounts.heldSignalBlocks;
+    }
     else
         fillSignal (signals.gate, entries.data(), &PendingEntry::gate, consumed, n, plainSignals);
     const bool velocityHolds = holdsOn (signals.velocity);
     if (velocityHolds)
+    {
         signals.velocity.heldFrames = n;
+        ++shortcutCounts.heldSignalBlocks;
+    }
     else
         fillSignal (signals.velocity, entries.data(), &PendingEntry::velocity, consumed, n, plainSignals);
     if (gateHolds && velocityHolds && pitchFormedFlat && pitchKept.frames == n && ! plainNoteBlocks

@@ -102,6 +102,7 @@ public:
         {
             // What the block would form again: the pitch from one held note and bend, flat.
             pitchFormedFlat = true;
+            ++shortcutCounts.keptNoteBlocks;
             return;
         }
         takeNoteBlock (n, postings);
@@ -154,6 +155,19 @@ public:
 
     // Drops pending events and clears the signals; the next note starts at its own pitch.
     void clearNoteState() noexcept;
+
+    // How often each of the voice's shortcuts was taken since it was made: a test that compares a
+    // shortcut with its plain path reads these to know the shortcut ran in the case it plays. An
+    // increment where the shortcut is taken, nothing else.
+    struct ShortcutCounts
+    {
+        uint64_t heldGlideSpans = 0; // spans of a held glide note added past the smoother's buffer
+        uint64_t keptPitchBlocks = 0; // blocks whose pitch frames were left as the last one wrote them
+        uint64_t heldSignalBlocks = 0; // gate or velocity blocks left unwritten at their held value
+        uint64_t keptNoteBlocks = 0; // blocks left as the last one took them (noteBlockKept)
+        uint64_t repeatedChannels = 0; // channel renders that repeated channel 0's (MonoAnalog)
+    };
+    const ShortcutCounts& getShortcutCounts() const noexcept { return shortcutCounts; }
 
     int getVoiceIndex() const noexcept { return voiceIndex; }
     int getMidiChannel() const noexcept { return midiChannel; }
@@ -272,6 +286,7 @@ protected:
     };
     KeptNoteBlock noteBlockKept;
     bool plainNoteBlocks = false; // see setPlainNoteBlocks
+    ShortcutCounts shortcutCounts;
     bool flatPitchNoteSeen = false;
 
 private:

@@ -51,6 +51,8 @@ void PolyAnalog::reset()
     for (auto& v : voices)
         if (v->ranSinceReset || v->getPendingCount() > 0 || ! skipsRepeats)
             v->reset();
+        else
+            ++shortcutCounts.voicesLeftAtReset;
 }
 
 void PolyAnalog::setTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset)
@@ -232,7 +234,8 @@ void PolyAnalog::process (std::size_t n)
         std::array<MonoAnalog*, kVoices> all {};
         for (std::size_t i = 0; i < all.size(); ++i)
             all[i] = voices[i].get();
-        MonoAnalog::convertCutoffsTogether (all.data(), all.size(), cutoffWork.data(), cutoffWorkSize);
+        shortcutCounts.cutoffPointsTogether
+            += MonoAnalog::convertCutoffsTogether (all.data(), all.size(), cutoffWork.data(), cutoffWorkSize);
     }
 }
 
@@ -321,6 +324,7 @@ void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
         // The unheard oscillators 3 still to move through the block (the first channel's call)
         // go in the same lanes: their steps overlap the sums'.
         moveUnheardOscillators (n, sums.data(), &sumCount);
+        shortcutCounts.phaseSumsAhead += sumCount;
     }
     MultiWaveOscillator::sumHeldAhead (sums.data(), sumCount, n);
 
@@ -344,7 +348,7 @@ void PolyAnalog::renderChannel (float* out, std::size_t n, int channel)
         auto& jobs = renderLists.jobs;
         for (std::size_t r = 0; r < count; ++r)
             jobs[r] = voices[(std::size_t) anew[r]]->filterJob (outputOf (anew[r]), channel);
-        StateVariableFilter::processSideBySide (jobs.data(), count, n);
+        shortcutCounts.filtersInLanes += StateVariableFilter::processSideBySide (jobs.data(), count, n);
     }
 
     // Every voice's amp stage added into the mix in one pass over it, in the voices' order.

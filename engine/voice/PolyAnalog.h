@@ -72,6 +72,17 @@ public:
     void seedLfoRandom (VornakDSP::RandomGenerator& seeds) noexcept;
     void setPerNoteSequencerFlags (bool on) noexcept;
 
+    // How often the voice set's own shortcuts were taken since it was made (a voice's are its own,
+    // MonoSynth::ShortcutCounts), for the tests that compare them with the plain paths.
+    struct ShortcutCounts
+    {
+        uint64_t phaseSumsAhead = 0; // held phase sums run side by side ahead of a channel's render
+        uint64_t cutoffPointsTogether = 0; // cutoff points converted in the voices' one pass
+        uint64_t filtersInLanes = 0; // voices' channels whose filters ran in the lanes with others
+        uint64_t voicesLeftAtReset = 0; // voices a reset left alone, having nothing to clear
+    };
+    const ShortcutCounts& getShortcutCounts() const noexcept { return shortcutCounts; }
+
     float getLfoDisplayValue (int lfo) const noexcept { return lfoDisplay[(std::size_t) (lfo & 1)]; }
     int getLfoSyncMode (int lfo) const noexcept { return lfoSyncModes[(std::size_t) (lfo & 1)]; }
     const float* getVibrato() const noexcept { return vibrato.data(); }
@@ -89,6 +100,7 @@ private:
     // has every voice, resting ones too, work out what its routings reach.
     bool destinationsChanged = true;
     bool skipsRepeats = true;
+    ShortcutCounts shortcutCounts;
     MonoAnalog::LfoTransport lfoTransport; // the last one given, for the voices' LFOs
     // The envelopes' settings of the block, read once for every voice while none of them has a
     // copy per voice (then every voice's twelve look-ups would find the same buffers and flags).

@@ -198,7 +198,9 @@ TEST (DcBlocker, AfterAChainItGivesTheSameBitsAloneInTheFiltersPassOrInLanes)
                         job.after = lanesDc[v].channel (channel);
                         jobs.push_back (job);
                     }
-                    StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), frames);
+                    // Every chain is shaped alike: from two on, all of them run in the lanes.
+                    EXPECT_EQ (StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), frames), count >= 2 ? count : 0)
+                        << stages << " filters, " << count << " voices, " << frames << " frames";
                     for (std::size_t v = 0; v < count; ++v)
                     {
                         const auto where = ::testing::Message() << stages << " filters, voice " << v << " of " << count << ", "

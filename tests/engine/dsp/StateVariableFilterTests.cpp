@@ -295,7 +295,10 @@ TEST (StateVariableFilter, CutoffsKeptOnlyAtGridPointsSoundAsABufferOfEveryFrame
                 }
             }
             if (sideBySide)
-                StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), n);
+            {
+                EXPECT_EQ (StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), n), lanes)
+                    << "every lane runs in the lanes";
+            }
             else
                 for (std::size_t v = 0; v < lanes; ++v)
                     for (std::size_t k = 0; k < 2; ++k)
@@ -452,7 +455,12 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
                         }
                         jobs.push_back (job);
                     }
-                    StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), frames);
+                    const std::size_t inLanes = StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), frames);
+                    // The lanes ran (the odd chains may have run alone beside them).
+                    if (count >= 2)
+                    {
+                        EXPECT_GE (inLanes, 2u) << count << " chains, variant " << (int) variant;
+                    }
                     for (std::size_t v = 0; v < count; ++v)
                     {
                         ASSERT_EQ (std::memcmp (expected[v].data(), actual[v].data(), frames * sizeof (float)), 0)
@@ -736,7 +744,8 @@ TEST (StateVariableFilter, AChordsFiltersOnGridPointsWithHeldResonancesSoundAsEa
                     job.stages[k] = { together[f].get(), &p, {} };
                 }
             }
-            StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), n);
+            ASSERT_EQ (StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), n), lanes)
+                << test.what << ": every lane of the chord runs in the lanes";
             for (std::size_t v = 0; v < lanes; ++v)
                 ASSERT_EQ (std::memcmp (expected[v].data(), actual[v].data(), n * sizeof (float)), 0)
                     << test.what << ": lane " << v << ", call " << call;

@@ -21,7 +21,14 @@ struct LoadCase
     bool reset = true;
 };
 
-std::vector<float> playThroughLoads (const LoadCase& c, bool plain)
+// What a play through the loads rendered, and how often the shortcuts a load may take ran.
+struct Played
+{
+    std::vector<float> out;
+    uint64_t valuesSkipped = 0, buffersKept = 0, voicesLeft = 0;
+};
+
+Played playThroughLoads (const LoadCase& c, bool plain)
 {
     EngineRig rig (48000.0);
     if (plain)
@@ -33,7 +40,8 @@ std::vector<float> playThroughLoads (const LoadCase& c, bool plain)
     EXPECT_TRUE (rig.loadFactoryPreset (bassSequenceEntry));
     rig.setPlaying (true);
     PhrasePlayer player (48000.0, c.block);
-    std::vector<float> out;
+    Played played;
+    auto& out = played.out;
     for (int b = 0; b < 180; ++b)
     {
         if (b == 60 || b == 120)
@@ -46,7 +54,10 @@ std::vector<float> playThroughLoads (const LoadCase& c, bool plain)
         out.insert (out.end(), rig.left.begin(), rig.left.begin() + (long) c.block);
         out.insert (out.end(), rig.right.begin(), rig.right.begin() + (long) c.block);
     }
-    return out;
+    played.valuesSkipped = rig.kernel.getShortcutCounts().repeatedValuesSkipped;
+    played.buffersKept = rig.kernel.getShortcutCounts().restingBuffersKept;
+    played.voicesLeft = rig.kernel.voices->getShortcutCounts().voicesLeftAtReset;
+    return played;
 }
 
 bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
@@ -78,13 +89,27 @@ TEST (PresetReload, ALoadSoundsAsWhenEveryValueReachesEveryVoice)
     };
     for (const auto& c : cases)
     {
-        const auto skipping = playThroughLoads (c, false);
-        const auto plain = playThroughLoads (c, true);
-        EXPECT_TRUE (sameBits (skipping, plain)) << c.preset << " at block " << c.block << (c.reset ? "" : ", no reset");
+        const auto skippingPlay = playThroughLoads (c, false);
+        const auto plainPlay = playThroughLoads (c, true);
+        const auto& skipping = skippingPlay.out;
+        const auto where = ::testing::Message() << c.preset << " at block " << c.block << (c.reset ? "" : ", no reset");
+        EXPECT_TRUE (sameBits (skipping, plainPlay.out)) << where;
         float peak = 0.0f;
         for (std::size_t i = skipping.size() / 2; i < skipping.size(); ++i)
             peak = std::max (peak, std::abs (skipping[i]));
         EXPECT_GT (peak, 1.0e-3f) << c.preset << ": the phrase must sound after the loads";
+        // The shortcuts ran where the loads let them, and the plain path took none: repeated
+        // values skipped at every load; with the reset, smoothers resting where it snaps them kept
+        // their buffers and voices with nothing to clear were left alone.
+        EXPECT_GT (skippingPlay.valuesSkipped, 0u) << where;
+        EXPECT_EQ (plainPlay.valuesSkipped, 0u) << where;
+        if (c.reset)
+        {
+            EXPECT_GT (skippingPlay.buffersKept, 0u) << where;
+            EXPECT_GT (skippingPlay.voicesLeft, 0u) << where;
+        }
+        EXPECT_EQ (plainPlay.buffersKept, 0u) << where;
+        EXPECT_EQ (plainPlay.voicesLeft, 0u) << where;
     }
 }
 

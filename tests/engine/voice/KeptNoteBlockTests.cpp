@@ -127,7 +127,7 @@ TEST (KeptNoteBlock, EveryChangeIsHeardAsByVoicesTakingEveryBlockAfresh)
     };
     for (const auto& story : stories)
         playOnBothRigs (
-            story, [] (MonoAnalog& v) { v.setPlainNoteBlocks (true); },
+            story, &MonoSynth::ShortcutCounts::keptNoteBlocks, [] (MonoAnalog& v) { v.setPlainNoteBlocks (true); },
             [&story] (VoiceRig& kept, VoiceRig& afresh, std::size_t n, int call) {
                 for (int v = 0; v < PolyAnalog::kVoices; ++v)
                 {

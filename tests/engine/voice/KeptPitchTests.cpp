@@ -113,7 +113,7 @@ TEST (KeptPitch, EveryChangeIsHeardAsByVoicesFormingTheirPitchAfresh)
     };
     for (const auto& story : stories)
         playOnBothRigs (
-            story, [] (MonoAnalog& v) { v.setPlainGlide (true); },
+            story, &MonoSynth::ShortcutCounts::keptPitchBlocks, [] (MonoAnalog& v) { v.setPlainGlide (true); },
             [&story] (VoiceRig& kept, VoiceRig& afresh, std::size_t n, int call) {
                 for (int v = 0; v < PolyAnalog::kVoices; ++v)
                     for (std::size_t i = 0; i < n; ++i)

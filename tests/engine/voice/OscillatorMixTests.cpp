@@ -182,5 +182,7 @@ TEST (OscillatorMix, PhasesSummedAheadForAChordSoundAsEachVoiceSummingItsOwn)
             });
             ASSERT_GT (rms (outputs[0][0], 0, outputs[0][0].size()), 0.05f) << c.name;
             ASSERT_TRUE (sameChannels (outputs[0], outputs[1])) << c.name << ", block " << blockSize;
+            EXPECT_GT (ahead.voices.getShortcutCounts().phaseSumsAhead, 0u) << c.name << ", block " << blockSize;
+            EXPECT_EQ (plain.voices.getShortcutCounts().phaseSumsAhead, 0u) << c.name << ", block " << blockSize;
         }
 }

@@ -95,5 +95,7 @@ TEST (SharedControlWork, CutoffsConvertedTogetherAreEachVoicesOwn)
                     }
             }
             EXPECT_TRUE (differed) << story.name << ": the voices' cutoffs must differ for the story to show anything";
+            EXPECT_GT (together.voices.getShortcutCounts().cutoffPointsTogether, 0u) << story.name << ", block " << block;
+            EXPECT_EQ (alone.voices.getShortcutCounts().cutoffPointsTogether, 0u) << story.name << ", block " << block;
         }
 }

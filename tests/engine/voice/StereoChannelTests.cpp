@@ -64,6 +64,8 @@ TEST (StereoChannels, WithoutStereoPhaseBothChannelsCarryTheSameSignal)
         ASSERT_GT (rms ((*part)[0], 0, (*part)[0].size()), 1e-3f);
         EXPECT_EQ (std::memcmp ((*part)[0].data(), (*part)[1].data(), (*part)[0].size() * sizeof (float)), 0);
     }
+    // The right channel took the left one's: the voices repeated it rather than rendering it again.
+    EXPECT_GT (rig.voicesTook (&MonoSynth::ShortcutCounts::repeatedChannels), 0u);
 }
 
 TEST (StereoChannels, StereoPhaseSwitchedOnMidNoteStartsFromTheSharedPhase)
@@ -114,6 +116,9 @@ TEST (StereoChannels, RepeatedChannelReadWhereTheVoiceLeftItMatchesACopy)
                 for (auto* rig : { &inPlace, &copied })
                     rig->noteOff (55);
             }
+            for (auto* rig : { &inPlace, &copied })
+                EXPECT_GT (rig->voicesTook (&MonoSynth::ShortcutCounts::repeatedChannels), 0u)
+                    << "destination " << destination << ", blocks of " << blockSize << ": no channel was repeated";
         }
 }
 

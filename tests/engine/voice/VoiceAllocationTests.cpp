@@ -613,6 +613,8 @@ TEST (VoiceSet, HeldGatesAndVelocitiesLeftUnwrittenSoundAsWrittenEveryBlock)
             });
             ASSERT_GT (rms (outputs[0][0], 0, outputs[0][0].size()), 0.01f) << c.name;
             ASSERT_TRUE (sameChannels (outputs[0], outputs[1])) << c.name << ", block " << block;
+            EXPECT_GT (unwritten.voicesTook (&MonoSynth::ShortcutCounts::heldSignalBlocks), 0u) << c.name << ", block " << block;
+            EXPECT_EQ (written.voicesTook (&MonoSynth::ShortcutCounts::heldSignalBlocks), 0u) << c.name << ", block " << block;
         }
 }
 
@@ -676,5 +678,7 @@ TEST (VoiceSet, AGlideHoldingOneNoteGivesThePitchItsSmoothersBufferWould)
                             << call << ", voice " << v << ", frame " << i;
             }
         }
+        EXPECT_GT (shortcut.voicesTook (&MonoSynth::ShortcutCounts::heldGlideSpans), 0u) << "poly " << c.poly << ", glide " << c.glideMs;
+        EXPECT_EQ (plain.voicesTook (&MonoSynth::ShortcutCounts::heldGlideSpans), 0u) << "poly " << c.poly << ", glide " << c.glideMs;
     }
 }

@@ -142,6 +142,16 @@ public:
     }
 
     MonoAnalog& voice (int i = 0) { return voices.getVoice (i); }
+    // How often the voices took one of their shortcuts, all of them together (see
+    // MonoSynth::ShortcutCounts): a test of a shortcut against its plain path asks it to know the
+    // shortcut ran in the case it played.
+    uint64_t voicesTook (uint64_t MonoSynth::ShortcutCounts::*shortcut)
+    {
+        uint64_t count = 0;
+        for (int i = 0; i < PolyAnalog::kVoices; ++i)
+            count += voices.getVoice (i).getShortcutCounts().*shortcut;
+        return count;
+    }
     // The voice's copy of a per-voice parameter in the last call (or the shared buffer).
     const float* voiceBuffer (int voiceIndex, int parameter) { return buffers.getBuffer (voiceIndex, parameter); }
 
@@ -284,9 +294,11 @@ struct RigStory
 // Plays `story` for `calls` calls on a rig whose voices take their shortcuts and on one whose
 // voices `plain` sets on the plain path, both told their buffers hold (as the engine's resting
 // smoothers tell them), in the story's poly mode: the same output every call, and `check`
-// (kept, afresh, the call's length, the call) asked after each.
+// (kept, afresh, the call's length, the call) asked after each. The voices of the first must
+// have taken `shortcut` in the story, those of the second never.
 template <class Plain, class Check>
-void playOnBothRigs (const RigStory& story, Plain&& plain, Check&& check, int calls = 48)
+void playOnBothRigs (const RigStory& story, uint64_t MonoSynth::ShortcutCounts::*shortcut, Plain&& plain,
+                     Check&& check, int calls = 48)
 {
     VoiceRig kept, afresh;
     for (auto* r : { &kept, &afresh })
@@ -303,6 +315,8 @@ void playOnBothRigs (const RigStory& story, Plain&& plain, Check&& check, int ca
         ASSERT_EQ (kept.render (n, n), afresh.render (n, n)) << story.name << ", call " << call;
         check (kept, afresh, n, call);
     }
+    EXPECT_GT (kept.voicesTook (shortcut), 0u) << story.name << ": the shortcut never ran";
+    EXPECT_EQ (afresh.voicesTook (shortcut), 0u) << story.name << ": the plain path took the shortcut";
 }
 
 } // namespace VoiceTest

@@ -87,7 +87,7 @@ FactoryPack makeBankAPack()
                        S ("MotionSeqDestination1", "Filter1Cutoff"),
                        S ("MotionSeqAmount1", 25),
                        S ("MotionSeqDestination2", "Volume"),
-                       S ("MotionSeqAmount2", 30) },
+                       S ("MotionSeqAmount2", 30), },
                      { 0.6, -0.5, 0.1, -0.2, 0.45, -0.6, 0.25, 0.0, 0.7, -0.5, 0.15, -0.3, 0.5, 0.2, -0.6, 0.35 }) },
 
         { "Round Sub",
@@ -107,7 +107,7 @@ FactoryPack makeBankAPack()
             S ("AmpSustain", 1),
             S ("AmpRelease", 140),
             S ("VelocityAmpLevel", 10),
-            S ("Volume", -1) } },
+            S ("Volume", -1), } },
 
         // Five cutoff offsets stepped on the sixteenth grid, so a riff of any other length shifts against them.
         { "Acid Line",
@@ -135,7 +135,7 @@ FactoryPack makeBankAPack()
                        S ("MotionSeqMode", 1),
                        S ("MotionSeqLength", 5),
                        S ("MotionSeqDestination1", "Filter1Cutoff"),
-                       S ("MotionSeqAmount1", 18) },
+                       S ("MotionSeqAmount1", 18), },
                      { 0.2, 0.9, -0.3, 0.5, -0.1 }) },
 
         // Oscillator 2 is hard-synced; its pitch starts an octave up and falls as the modulation envelope decays.
@@ -165,7 +165,7 @@ FactoryPack makeBankAPack()
             S ("DelayState", 1),
             S ("DelaySyncTime", "3/16"),
             S ("DelayFeedback", 30),
-            S ("DelayMix", 22) } },
+            S ("DelayMix", 22), } },
 
         { "Pulse Arp",
           { "arpeggiator" },
@@ -195,7 +195,7 @@ FactoryPack makeBankAPack()
             S ("DelayState", 1),
             S ("DelaySyncTime", "3/16"),
             S ("DelayFeedback", 35),
-            S ("DelayMix", 25) } },
+            S ("DelayMix", 25), } },
 
         { "Reese Growl",
           { "bass" },
@@ -220,7 +220,7 @@ FactoryPack makeBankAPack()
             S ("AmpAttack", 3),
             S ("AmpDecay", 500),
             S ("AmpSustain", 0.9),
-            S ("AmpRelease", 120) } },
+            S ("AmpRelease", 120), } },
 
         { "Square Lead",
           { "lead" },
@@ -243,7 +243,7 @@ FactoryPack makeBankAPack()
             S ("DelayState", 1),
             S ("DelaySyncTime", "1/8"),
             S ("DelayFeedback", 25),
-            S ("DelayMix", 18) } },
+            S ("DelayMix", 18), } },
 
         // Every other sixteenth drops the level to nothing: a rhythmic gate over held chords.
         { "Gated Chords",
@@ -263,7 +263,7 @@ FactoryPack makeBankAPack()
                        S ("MotionSeqDestination1", "Volume"),
                        S ("MotionSeqAmount1", 50),
                        S ("MotionSeqDestination2", "Filter1Cutoff"),
-                       S ("MotionSeqAmount2", 10) },
+                       S ("MotionSeqAmount2", 10), },
                      { 0.6, -1, 0.3, -1, 0.6, -1, 0.3, 0.3, 0.6, -1, 0.3, -1, 0.6, 0.3, -1, 0.3 }) },
 
         // ---- leads -------------------------------------------------------------------------------

@@ -44,7 +44,7 @@ FactoryPack makeBankBPack()
             S ("VelocityAmpLevel", 10),
             S ("ReverbState", 1),
             S ("ReverbMix", 35),
-            S ("ReverbLength", 4.5) } },
+            S ("ReverbLength", 4.5), } },
 
         { "Glass Keys",
           { "keys" },
@@ -66,7 +66,7 @@ FactoryPack makeBankBPack()
             S ("VelocityFiltersLevel", 40),
             S ("ReverbState", 1),
             S ("ReverbMix", 22),
-            S ("ReverbLength", 2.2) } },
+            S ("ReverbLength", 2.2), } },
 
         // Eighth-note steps open the filter and move the sound across the stereo field.
         { "Slow Motion",
@@ -99,7 +99,7 @@ FactoryPack makeBankBPack()
                        S ("DelayMix", 18),
                        S ("ReverbState", 1),
                        S ("ReverbMix", 30),
-                       S ("ReverbLength", 3.5) },
+                       S ("ReverbLength", 3.5), },
                      { 0.8, 0.1, 0.5, -0.3, 0.9, 0.2, -0.1, 0.4 }) },
 
         { "Choir Pad",
@@ -126,7 +126,7 @@ FactoryPack makeBankBPack()
             S ("Lfo1Amount1", 1),
             S ("ReverbState", 1),
             S ("ReverbMix", 40),
-            S ("ReverbLength", 6) } },
+            S ("ReverbLength", 6), } },
 
         // The modulation envelope brings in the bright upper partial only at the attack.
         { "Electric Piano",
@@ -150,7 +150,7 @@ FactoryPack makeBankBPack()
             S ("EnvSustain", 0),
             S ("TremoloState", 1),
             S ("TremoloRate", 4.5),
-            S ("TremoloAmount", 25) } },
+            S ("TremoloAmount", 25), } },
 
         { "Organ Drawbars",
           { "keys" },
@@ -167,7 +167,7 @@ FactoryPack makeBankBPack()
             S ("AmpAttack", 5),
             S ("AmpDecay", 100),
             S ("AmpSustain", 1),
-            S ("AmpRelease", 60) } },
+            S ("AmpRelease", 60), } },
 
         { "String Ensemble",
           { "pads" },
@@ -185,7 +185,7 @@ FactoryPack makeBankBPack()
             S ("AmpSustain", 1),
             S ("AmpRelease", 1200),
             S ("ReverbState", 1),
-            S ("ReverbMix", 30) } },
+            S ("ReverbMix", 30), } },
 
         // Two saws an octave apart under a low cutoff: the dark bed under a mix.
         { "Velvet Pad",
@@ -206,7 +206,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 2200),
                   S ("Lfo1FreeRate", 0.15),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
-                  S ("Lfo1Amount1", 8) },
+                  S ("Lfo1Amount1", 8), },
                 reverb (30, 4.0)) },
 
         // Triangle and a sine two octaves up, lightly rung: a clear, airy pad.
@@ -226,7 +226,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 2500),
                   S ("Lfo1FreeRate", 5),
                   S ("Lfo1Destination1", "Pitch"),
-                  S ("Lfo1Amount1", 1) },
+                  S ("Lfo1Amount1", 1), },
                 reverb (45, 5.0)) },
 
         // Both pulse widths swept by slow LFOs of different rates.
@@ -255,7 +255,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo2FreeRate", 0.27),
                   S ("Lfo2Waveform", 1),
                   S ("Lfo2Destination1", "Osc2PW"),
-                  S ("Lfo2Amount1", 35) },
+                  S ("Lfo2Amount1", 35), },
                 reverb (30, 3.0)) },
 
         // A saw and its lower octave with a sub two octaves down, dark and long in a big hall.
@@ -276,7 +276,7 @@ FactoryPack makeBankBPack()
                   S ("AmpSustain", 0.9),
                   S ("AmpRelease", 3500),
                   S ("ReverbPreDelay", 60),
-                  S ("ReverbColor", 2000) },
+                  S ("ReverbColor", 2000), },
                 reverb (50, 9.0)) },
 
         // Six detuned voices of a saw-triangle blend over a triangle an octave up: soft and wide.
@@ -294,7 +294,7 @@ FactoryPack makeBankBPack()
                   S ("AmpAttack", 500),
                   S ("AmpDecay", 1000),
                   S ("AmpSustain", 0.9),
-                  S ("AmpRelease", 2000) },
+                  S ("AmpRelease", 2000), },
                 reverb (35, 3.5)) },
 
         // The filter envelope opens slowly over two seconds into a resonant glow.
@@ -315,7 +315,7 @@ FactoryPack makeBankBPack()
                   S ("AmpAttack", 300),
                   S ("AmpDecay", 1000),
                   S ("AmpSustain", 1),
-                  S ("AmpRelease", 2500) },
+                  S ("AmpRelease", 2500), },
                 reverb (35, 4.0)) },
 
         // A resonant cutoff rising and falling about every six seconds, like a slow breath.
@@ -334,7 +334,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 1000),
                   S ("Lfo1FreeRate", 0.16),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
-                  S ("Lfo1Amount1", 40) },
+                  S ("Lfo1Amount1", 40), },
                 reverb (30, 3.0)) },
 
         // Saws and breath noise through a band-pass: a hazy, distant pad.
@@ -352,7 +352,7 @@ FactoryPack makeBankBPack()
                   S ("AmpAttack", 700),
                   S ("AmpDecay", 1000),
                   S ("AmpSustain", 0.9),
-                  S ("AmpRelease", 1200) },
+                  S ("AmpRelease", 1200), },
                 reverb (55, 6.0)) },
 
         // Six voices through a notch that an LFO sweeps: a phasing ensemble.
@@ -376,7 +376,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo1FreeRate", 0.3),
                   S ("Lfo1Waveform", 1),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
-                  S ("Lfo1Amount1", 50) },
+                  S ("Lfo1Amount1", 50), },
                 reverb (30, 3.0)) },
 
         // Oscillator 2 synced to 1 and swept upward by the modulation envelope over four seconds.
@@ -401,7 +401,7 @@ FactoryPack makeBankBPack()
                   S ("EnvAttack", 4000),
                   S ("EnvDecay", 3000),
                   S ("EnvSustain", 0.6),
-                  S ("EnvRelease", 2000) },
+                  S ("EnvRelease", 2000), },
                 reverb (35, 3.5)) },
 
         // Ring modulation against a fifth above: a pad with a bell's edge.
@@ -421,7 +421,7 @@ FactoryPack makeBankBPack()
                   S ("AmpAttack", 500),
                   S ("AmpDecay", 2000),
                   S ("AmpSustain", 0.8),
-                  S ("AmpRelease", 2500) },
+                  S ("AmpRelease", 2500), },
                 reverb (45, 5.0)) },
 
         // Cross-modulation from an octave-up triangle: a glassy, slightly metallic pad.
@@ -440,7 +440,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 2000),
                   S ("Lfo1FreeRate", 0.2),
                   S ("Lfo1Destination1", "OscXMod"),
-                  S ("Lfo1Amount1", 25) },
+                  S ("Lfo1Amount1", 25), },
                 reverb (35, 4.0)) },
 
         // A triangle pad carried by a sine two octaves down.
@@ -458,7 +458,7 @@ FactoryPack makeBankBPack()
                   S ("Filter1Cutoff", 1100),
                   S ("AmpAttack", 250),
                   S ("AmpSustain", 1),
-                  S ("AmpRelease", 1500) },
+                  S ("AmpRelease", 1500), },
                 reverb (25, 2.5)) },
 
         // Triangle waves under a deep, quick tremolo.
@@ -476,7 +476,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 1500),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 6),
-                  S ("TremoloAmount", 60) },
+                  S ("TremoloAmount", 60), },
                 reverb (25, 2.5)) },
 
         // A fifth stacked in every voice: chords turn open and modal.
@@ -495,7 +495,7 @@ FactoryPack makeBankBPack()
                   S ("FilterSustain", 0.5),
                   S ("AmpAttack", 350),
                   S ("AmpSustain", 1),
-                  S ("AmpRelease", 2000) },
+                  S ("AmpRelease", 2000), },
                 reverb (35, 4.0)) },
 
         // A saw pushed into the filter hard: a gritty pad for heavier tracks.
@@ -514,7 +514,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 1500),
                   S ("DriveState", 1),
                   S ("DriveGain", 8),
-                  S ("DriveMix", 40) },
+                  S ("DriveMix", 40), },
                 reverb (25, 2.5)) },
 
         // A sine-and-tine electric piano: soft at low velocity, bell-like when struck hard.
@@ -541,7 +541,7 @@ FactoryPack makeBankBPack()
                   S ("EnvSustain", 0),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 3.5),
-                  S ("TremoloAmount", 20) },
+                  S ("TremoloAmount", 20), },
                 reverb (20, 1.8)) },
 
         // Square drawbars with a quick second-harmonic click on every note.
@@ -566,7 +566,7 @@ FactoryPack makeBankBPack()
                   S ("EnvSustain", 0),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 6.5),
-                  S ("TremoloAmount", 18) },
+                  S ("TremoloAmount", 18), },
                 reverb (15, 1.5)) },
 
         // Pulse, its octave and a sub through a slow attack in a long hall: a pipe organ's full stop.
@@ -584,7 +584,7 @@ FactoryPack makeBankBPack()
                   S ("Filter1Cutoff", 5500),
                   S ("AmpAttack", 70),
                   S ("AmpSustain", 1),
-                  S ("AmpRelease", 300) },
+                  S ("AmpRelease", 300), },
                 reverb (45, 6.0)) },
 
         // Inharmonic sine partials rung together, ringing out for seconds.
@@ -607,7 +607,7 @@ FactoryPack makeBankBPack()
                   S ("AmpDecay", 4500),
                   S ("AmpSustain", 0),
                   S ("AmpRelease", 2500),
-                  S ("VelocityAmpLevel", 50) },
+                  S ("VelocityAmpLevel", 50), },
                 reverb (35, 3.5)) },
 
         // A triangle an octave up with a short decay: a small celesta.
@@ -625,7 +625,7 @@ FactoryPack makeBankBPack()
                   S ("AmpDecay", 900),
                   S ("AmpSustain", 0),
                   S ("AmpRelease", 900),
-                  S ("VelocityAmpLevel", 50) },
+                  S ("VelocityAmpLevel", 50), },
                 reverb (30, 2.5)) },
 
         // A bright saw plucked by the filter with a second, detuned saw: the quill of a harpsichord.
@@ -650,7 +650,7 @@ FactoryPack makeBankBPack()
                   S ("AmpAttack", 1),
                   S ("AmpDecay", 3500),
                   S ("AmpSustain", 0.25),
-                  S ("AmpRelease", 350) },
+                  S ("AmpRelease", 350), },
                 reverb (20, 1.6)) },
 
         // A sine with slow tremolo and a long decay: soft vibraphone keys.
@@ -675,7 +675,7 @@ FactoryPack makeBankBPack()
                   S ("EnvSustain", 0),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 5),
-                  S ("TremoloAmount", 35) },
+                  S ("TremoloAmount", 35), },
                 reverb (30, 2.5)) },
 
         // A square an octave up with a short decay and a metallic ring: a toy piano.
@@ -697,7 +697,7 @@ FactoryPack makeBankBPack()
                   S ("AmpAttack", 1),
                   S ("AmpDecay", 600),
                   S ("AmpSustain", 0),
-                  S ("AmpRelease", 400) },
+                  S ("AmpRelease", 400), },
                 reverb (20, 1.2)) },
 
         // A hollow square through a high-pass, soft attack: keys that sit above a bass.
@@ -718,7 +718,7 @@ FactoryPack makeBankBPack()
                   S ("AmpAttack", 5),
                   S ("AmpDecay", 1200),
                   S ("AmpSustain", 0.5),
-                  S ("AmpRelease", 400) },
+                  S ("AmpRelease", 400), },
                 join (delay ("1/4", 25, 15), reverb (20, 2.0))) },
 
         // High saws thinned by a high-pass and thrown into echoes and a long hall: a shimmering cloud.
@@ -738,7 +738,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 3500),
                   S ("Lfo1FreeRate", 0.3),
                   S ("Lfo1Destination1", "Pan"),
-                  S ("Lfo1Amount1", 50) },
+                  S ("Lfo1Amount1", 50), },
                 join (delay ("3/8", 40, 25), reverb (60, 10.0))) },
 
         // Quarter-note steps swing the level, opening the filter on the accents.
@@ -761,7 +761,7 @@ FactoryPack makeBankBPack()
                              S ("MotionSeqDestination1", "Volume"),
                              S ("MotionSeqAmount1", 45),
                              S ("MotionSeqDestination2", "Filter1Cutoff"),
-                             S ("MotionSeqAmount2", 12) },
+                             S ("MotionSeqAmount2", 12), },
                            reverb (30, 3.0)),
                      { 1, -0.8, -0.4, -0.8, 0.6, -0.8, 0.2, -0.8, 1, -0.8, -0.4, 0.4, 0.6, -0.8, 0.2, -0.6 }) },
 
@@ -789,7 +789,7 @@ FactoryPack makeBankBPack()
                              S ("MotionSeqDestination1", "Osc2Pitch"),
                              S ("MotionSeqAmount1", 100),
                              S ("MotionSeqDestination2", "Volume"),
-                             S ("MotionSeqAmount2", 50) },
+                             S ("MotionSeqAmount2", 50), },
                            join (delay ("1/4", 30, 20), reverb (30, 3.0))),
                      { 0, 0.2917, 0.5, 0.2917, 0, -0.5, 0.2917, 0.5 }) },
 
@@ -812,7 +812,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 3500),
                   S ("Lfo1FreeRate", 0.08),
                   S ("Lfo1Destination1", "Osc2Pitch"),
-                  S ("Lfo1Amount1", 8) },
+                  S ("Lfo1Amount1", 8), },
                 reverb (55, 9.0)) },
 
         // Noise crushed to a few bits over a low sine: a crackling bed under a quiet piece.
@@ -830,7 +830,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 2000),
                   S ("BitCrusherState", 1),
                   S ("BitCrusherBitDepth", 5),
-                  S ("BitCrusherRate", 35) },
+                  S ("BitCrusherRate", 35), },
                 reverb (25, 2.0)) },
 
         // Detuned triangles through two band-passes in series, singing on an open vowel.
@@ -855,7 +855,7 @@ FactoryPack makeBankBPack()
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 1200),
                   S ("VibratoAmount", 8),
-                  S ("VibratoSpeed", 4.5) },
+                  S ("VibratoSpeed", 4.5), },
                 reverb (50, 6.0)) },
 
         // A pulse sweeping through slow sample-and-hold cutoffs: a pad that wanders.
@@ -878,7 +878,7 @@ FactoryPack makeBankBPack()
                   S ("Lfo1FreeRate", 1.5),
                   S ("Lfo1Waveform", 5),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
-                  S ("Lfo1Amount1", 25) },
+                  S ("Lfo1Amount1", 25), },
                 join (delay ("1/4", 35, 20), reverb (35, 4.0))) },
 
         // A single sine with a slow detuned partner: a calm, almost pure drone.
@@ -893,7 +893,7 @@ FactoryPack makeBankBPack()
                   S ("Filter1Cutoff", 2000),
                   S ("AmpAttack", 1200),
                   S ("AmpSustain", 1),
-                  S ("AmpRelease", 3000) },
+                  S ("AmpRelease", 3000), },
                 reverb (40, 5.0)) },
 
         // A square lowered to a few bits: a rough, toy-like pad.
@@ -910,7 +910,7 @@ FactoryPack makeBankBPack()
                   S ("AmpRelease", 1500),
                   S ("BitCrusherState", 1),
                   S ("BitCrusherBitDepth", 6),
-                  S ("BitCrusherRate", 60) },
+                  S ("BitCrusherRate", 60), },
                 reverb (25, 2.0)) },
     };
 

@@ -17,7 +17,7 @@ std::vector<S> section (std::initializer_list<S> changes)
                    S ("AmpDecay", 400),
                    S ("AmpSustain", 0.9),
                    S ("AmpRelease", 300),
-                   S ("VelocityFiltersLevel", 40) },
+                   S ("VelocityFiltersLevel", 40), },
                  changes);
 }
 
@@ -36,7 +36,7 @@ std::vector<S> solo (std::initializer_list<S> changes)
                    S ("AmpSustain", 0.9),
                    S ("AmpRelease", 200),
                    S ("VelocityFiltersLevel", 40),
-                   S ("VibratoSpeed", 5) },
+                   S ("VibratoSpeed", 5), },
                  changes);
 }
 

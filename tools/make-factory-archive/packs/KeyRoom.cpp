@@ -41,7 +41,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvSustain", 0),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 3),
-                  S ("TremoloAmount", 15) },
+                  S ("TremoloAmount", 15), },
                 reverb (20, 1.8)) },
 
         // The tine rung hard at the strike and a brighter filter: cuts through a band.
@@ -68,7 +68,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAmount1", 60),
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 250),
-                  S ("EnvSustain", 0) },
+                  S ("EnvSustain", 0), },
                 reverb (15, 1.5)) },
 
         // Tines pushed into the drive: growls when struck hard.
@@ -99,7 +99,7 @@ FactoryPack makeKeyRoomPack()
                   S ("PreFilter1Drive", 14),
                   S ("DriveState", 1),
                   S ("DriveGain", 12),
-                  S ("DriveMix", 50) },
+                  S ("DriveMix", 50), },
                 reverb (15, 1.4)) },
 
         // A round triangle piano with its octave partial under a wide, quick tremolo.
@@ -126,7 +126,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvSustain", 0),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 5.5),
-                  S ("TremoloAmount", 40) },
+                  S ("TremoloAmount", 40), },
                 reverb (20, 1.8)) },
 
         // A triangle body with the tine kept low: dark and intimate.
@@ -150,7 +150,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAmount1", 20),
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 250),
-                  S ("EnvSustain", 0) },
+                  S ("EnvSustain", 0), },
                 reverb (25, 2.2)) },
 
         // Cross-modulation that fades after the strike: a glassy, digital-sounding piano.
@@ -175,7 +175,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 400),
                   S ("EnvSustain", 0),
-                  S ("OscXMod", 10) },
+                  S ("OscXMod", 10), },
                 reverb (20, 1.6)) },
 
         // Two detuned voices on each key: a wide, shimmering electric piano.
@@ -201,7 +201,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvDecay", 250),
                   S ("EnvSustain", 0),
                   S ("UnisonVoiceCount", 2),
-                  S ("UnisonDetune", 18) },
+                  S ("UnisonDetune", 18), },
                 reverb (25, 2.0)) },
 
         // A triangle and pulse, driven: a reed piano that barks on hard notes.
@@ -236,7 +236,7 @@ FactoryPack makeKeyRoomPack()
                   S ("VelocityFiltersLevel", 70),
                   S ("DriveState", 1),
                   S ("DriveGain", 16),
-                  S ("DriveMix", 55) },
+                  S ("DriveMix", 55), },
                 reverb (12, 1.2)) },
 
         // A gentle reed piano: triangle and a quiet pulse under a low cutoff.
@@ -267,7 +267,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Osc2SquareDuty", 0.4),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 4.5),
-                  S ("TremoloAmount", 25) },
+                  S ("TremoloAmount", 25), },
                 reverb (20, 1.8)) },
 
         // Tines through a notch that drifts: a phaser on an electric piano.
@@ -297,7 +297,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Lfo1FreeRate", 0.4),
                   S ("Lfo1Waveform", 1),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
-                  S ("Lfo1Amount1", 45) },
+                  S ("Lfo1Amount1", 45), },
                 reverb (20, 1.8)) },
 
         // The tine a fifth above its octave: bright, bell-like electric piano.
@@ -325,7 +325,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 250),
                   S ("EnvSustain", 0),
-                  S ("Osc2Tune", 7) },
+                  S ("Osc2Tune", 7), },
                 reverb (25, 2.2)) },
 
         // A mellow tine piano answered by dotted echoes.
@@ -349,7 +349,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAmount1", 40),
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 250),
-                  S ("EnvSustain", 0) },
+                  S ("EnvSustain", 0), },
                 join (delay ("3/16", 35, 25), reverb (20, 2.0))) },
 
         // A muted triangle with a soft attack: keys played through felt.
@@ -369,7 +369,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpDecay", 2500),
                   S ("AmpSustain", 0.2),
                   S ("AmpRelease", 600),
-                  S ("VelocityAmpLevel", 40) },
+                  S ("VelocityAmpLevel", 40), },
                 reverb (30, 2.0)) },
 
         // A narrow pulse snapped open by the filter: the funk clav.
@@ -393,7 +393,7 @@ FactoryPack makeKeyRoomPack()
             S ("AmpDecay", 900),
             S ("AmpSustain", 0.45),
             S ("AmpRelease", 70),
-            S ("VelocityFiltersLevel", 60) } },
+            S ("VelocityFiltersLevel", 60), } },
 
         // A wide pulse over a triangle an octave down, through a low, resonant filter: the mellow neck-pickup clav.
         { "Round Clav",
@@ -418,7 +418,7 @@ FactoryPack makeKeyRoomPack()
             S ("AmpDecay", 900),
             S ("AmpSustain", 0.45),
             S ("AmpRelease", 70),
-            S ("VelocityFiltersLevel", 60) } },
+            S ("VelocityFiltersLevel", 60), } },
 
         // A clav through a resonant band pushed by the filter envelope: an auto-wah.
         { "Wah Clav",
@@ -439,7 +439,7 @@ FactoryPack makeKeyRoomPack()
             S ("AmpSustain", 0.45),
             S ("AmpRelease", 70),
             S ("VelocityFiltersLevel", 60),
-            S ("Filter1Type", 2) } },
+            S ("Filter1Type", 2), } },
 
         // A triangle plucked under a low filter: short, damped notes for sixteenth-note comping.
         { "Muted Clav",
@@ -462,7 +462,7 @@ FactoryPack makeKeyRoomPack()
             S ("AmpDecay", 220),
             S ("AmpSustain", 0.15),
             S ("AmpRelease", 70),
-            S ("VelocityFiltersLevel", 60) } },
+            S ("VelocityFiltersLevel", 60), } },
 
         // Sine drawbars with a third-harmonic click at the attack and a slow rotor.
         { "Jazz Organ",
@@ -490,7 +490,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvSustain", 0),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 1.5),
-                  S ("TremoloAmount", 15) },
+                  S ("TremoloAmount", 15), },
                 reverb (15, 1.5)) },
 
         // Square-ish drawbars into the drive with a fast rotor.
@@ -517,7 +517,7 @@ FactoryPack makeKeyRoomPack()
                   S ("DriveMix", 55),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 6.5),
-                  S ("TremoloAmount", 25) },
+                  S ("TremoloAmount", 25), },
                 reverb (15, 1.5)) },
 
         // Full drawbars and vibrato: a church-band organ.
@@ -542,7 +542,7 @@ FactoryPack makeKeyRoomPack()
                   S ("VibratoSpeed", 6.5),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 5.8),
-                  S ("TremoloAmount", 18) },
+                  S ("TremoloAmount", 18), },
                 reverb (25, 2.0)) },
 
         // A triangle and its octave with a slow attack: a quiet flute stop.
@@ -559,7 +559,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpDecay", 100),
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 250),
-                  S ("VelocityAmpLevel", 0) },
+                  S ("VelocityAmpLevel", 0), },
                 reverb (35, 3.0)) },
 
         // Saws and a sub in a long hall: the full stops of a pipe organ.
@@ -579,7 +579,7 @@ FactoryPack makeKeyRoomPack()
                   S ("VelocityAmpLevel", 0),
                   S ("Osc3Waveform", 0.666667),
                   S ("Osc3Octave", -1),
-                  S ("Osc3Level", 70) },
+                  S ("Osc3Level", 70), },
                 reverb (50, 7.0)) },
 
         // Narrow pulses through a resonant band: a pumped reed organ.
@@ -601,7 +601,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Osc2Fine", 6),
                   S ("Osc2SquareDuty", 0.2),
                   S ("Filter1Type", 2),
-                  S ("Filter1Resonance", 4) },
+                  S ("Filter1Resonance", 4), },
                 reverb (20, 1.8)) },
 
         // Three reeds tuned apart: the wavering accordion.
@@ -627,7 +627,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Osc2SquareDuty", 0.3),
                   S ("Osc3Waveform", 1),
                   S ("Osc3Octave", -1),
-                  S ("Osc3Level", 40) },
+                  S ("Osc3Level", 40), },
                 reverb (15, 1.4)) },
 
         // A bright square through a high-pass with quick vibrato: the sixties combo organ.
@@ -651,7 +651,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Filter2Type", 0),
                   S ("Filter2Cutoff", 6000),
                   S ("VibratoAmount", 15),
-                  S ("VibratoSpeed", 7) },
+                  S ("VibratoSpeed", 7), },
                 reverb (15, 1.2)) },
 
         // Triangles with a deep vibrato and tremolo: the cinema organ.
@@ -676,7 +676,7 @@ FactoryPack makeKeyRoomPack()
                   S ("VibratoSpeed", 6),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 6),
-                  S ("TremoloAmount", 30) },
+                  S ("TremoloAmount", 30), },
                 reverb (35, 3.0)) },
 
         // Short drawbar notes with a strong second-harmonic click.
@@ -698,7 +698,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAmount1", 70),
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 150),
-                  S ("EnvSustain", 0) },
+                  S ("EnvSustain", 0), },
                 reverb (15, 1.5)) },
 
         // Only the low drawbars pulled: a deep, hollow organ.
@@ -718,7 +718,7 @@ FactoryPack makeKeyRoomPack()
                   S ("VelocityAmpLevel", 0),
                   S ("Osc3Waveform", 0),
                   S ("Osc3Octave", -2),
-                  S ("Osc3Level", 40) },
+                  S ("Osc3Level", 40), },
                 reverb (15, 1.5)) },
 
         // A pulse and a saw through a soft band: a pump organ with a slow breath.
@@ -744,7 +744,7 @@ FactoryPack makeKeyRoomPack()
                   S ("Filter2Cutoff", 30),
                   S ("Lfo1FreeRate", 0.8),
                   S ("Lfo1Destination1", "Volume"),
-                  S ("Lfo1Amount1", 10) },
+                  S ("Lfo1Amount1", 10), },
                 reverb (25, 2.0)) },
 
         // The filter opens as the chord is held: the swell pedal of a large organ.
@@ -769,7 +769,7 @@ FactoryPack makeKeyRoomPack()
                   S ("FilterAttack", 1500),
                   S ("FilterDecay", 3000),
                   S ("FilterSustain", 0.8),
-                  S ("FilterRelease", 800) },
+                  S ("FilterRelease", 800), },
                 reverb (55, 8.0)) },
 
         // Low inharmonic partials ringing for seconds: tubular bells on the keyboard.
@@ -792,7 +792,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpRelease", 2500),
                   S ("VelocityAmpLevel", 45),
                   S ("Osc2Tune", -3),
-                  S ("Osc2Fine", 8) },
+                  S ("Osc2Fine", 8), },
                 reverb (35, 3.0)) },
 
         // A sine and a ring partial two octaves up: clean glass keys.
@@ -813,7 +813,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpDecay", 2500),
                   S ("AmpSustain", 0.05),
                   S ("AmpRelease", 2500),
-                  S ("VelocityAmpLevel", 45) },
+                  S ("VelocityAmpLevel", 45), },
                 reverb (30, 2.5)) },
 
         // A triangle struck against a partial a tritone up: small wind chimes.
@@ -836,7 +836,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpRelease", 2500),
                   S ("VelocityAmpLevel", 45),
                   S ("Osc1Octave", 1),
-                  S ("Osc2Tune", 6) },
+                  S ("Osc2Tune", 6), },
                 join (delay ("1/8", 30, 20), reverb (30, 2.5))) },
 
         // A deep rung bell with a long decay and a slow swell of overtones.
@@ -865,7 +865,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAmount1", -30),
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 2500),
-                  S ("EnvSustain", 0) },
+                  S ("EnvSustain", 0), },
                 reverb (45, 5.0)) },
 
         // Cross-modulation falling away after the strike: a clear digital bell.
@@ -890,7 +890,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAmount1", 50),
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 700),
-                  S ("EnvSustain", 0) },
+                  S ("EnvSustain", 0), },
                 reverb (30, 2.5)) },
 
         // Small high tines with a short decay.
@@ -910,7 +910,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpRelease", 1200),
                   S ("VelocityAmpLevel", 45),
                   S ("Osc1Octave", 1),
-                  S ("Osc2Tune", 0) },
+                  S ("Osc2Tune", 0), },
                 reverb (30, 2.0)) },
 
         // A pulse rung against a partial a minor seventh up: a bronze gong-chime.
@@ -933,7 +933,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpRelease", 2500),
                   S ("VelocityAmpLevel", 45),
                   S ("Osc1SquareDuty", 0.4),
-                  S ("Osc2Tune", 10) },
+                  S ("Osc2Tune", 10), },
                 reverb (30, 2.5)) },
 
         // A bright saw and an octave pulse plucked by the filter: the two-manual harpsichord.
@@ -956,7 +956,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpAttack", 1),
                   S ("AmpDecay", 3000),
                   S ("AmpSustain", 0.2),
-                  S ("AmpRelease", 300) },
+                  S ("AmpRelease", 300), },
                 reverb (20, 1.6)) },
 
         // A square alone under a low, lightly plucked filter: the muted lute register of a harpsichord.
@@ -977,7 +977,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpDecay", 2500),
                   S ("AmpSustain", 0.2),
                   S ("AmpRelease", 300),
-                  S ("Filter1Resonance", 0) },
+                  S ("Filter1Resonance", 0), },
                 reverb (20, 1.6)) },
 
         // Both oscillators an octave up with a thin pulse: the bright four-foot stop.
@@ -1001,7 +1001,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpDecay", 3000),
                   S ("AmpSustain", 0.2),
                   S ("AmpRelease", 300),
-                  S ("Osc1Octave", 1) },
+                  S ("Osc1Octave", 1), },
                 reverb (20, 1.6)) },
 
         // Two saws a little out of tune with each other, plucked: the bar-room upright.
@@ -1021,7 +1021,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpDecay", 2500),
                   S ("AmpSustain", 0.2),
                   S ("AmpRelease", 400),
-                  S ("VelocityFiltersLevel", 50) },
+                  S ("VelocityFiltersLevel", 50), },
                 reverb (15, 1.4)) },
 
         // A pulse over a saw an octave down, through a resonant filter that velocity opens: the all-round polysynth key.
@@ -1049,7 +1049,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpDecay", 1200),
                   S ("AmpSustain", 0.6),
                   S ("AmpRelease", 350),
-                  S ("VelocityFiltersLevel", 55) },
+                  S ("VelocityFiltersLevel", 55), },
                 reverb (20, 1.8)) },
 
         // A synced oscillator swept down by the modulation envelope on every note.
@@ -1074,7 +1074,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvAmount1", 45),
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 350),
-                  S ("EnvSustain", 0.1) },
+                  S ("EnvSustain", 0.1), },
                 reverb (15, 1.4)) },
 
         // A saw-triangle blend with a piano-like decay and velocity brightness.
@@ -1095,7 +1095,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpSustain", 0.05),
                   S ("AmpRelease", 500),
                   S ("VelocityFiltersLevel", 65),
-                  S ("VelocityAmpLevel", 50) },
+                  S ("VelocityAmpLevel", 50), },
                 reverb (25, 1.8)) },
 
         // A plain square with a short pluck of the filter: eighties home-keyboard keys.
@@ -1112,7 +1112,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpAttack", 1),
                   S ("AmpDecay", 800),
                   S ("AmpSustain", 0.5),
-                  S ("AmpRelease", 200) },
+                  S ("AmpRelease", 200), },
                 reverb (15, 1.2)) },
 
         // A rounded piano tone crushed to a few bits.
@@ -1139,7 +1139,7 @@ FactoryPack makeKeyRoomPack()
                   S ("EnvSustain", 0),
                   S ("BitCrusherState", 1),
                   S ("BitCrusherBitDepth", 6),
-                  S ("BitCrusherRate", 50) },
+                  S ("BitCrusherRate", 50), },
                 reverb (20, 1.5)) },
 
         // A saw rung against a sine a fourth up: clangorous, metallic keys.
@@ -1159,7 +1159,7 @@ FactoryPack makeKeyRoomPack()
                   S ("AmpAttack", 1),
                   S ("AmpDecay", 1800),
                   S ("AmpSustain", 0.25),
-                  S ("AmpRelease", 300) },
+                  S ("AmpRelease", 300), },
                 reverb (20, 1.8)) },
     };
 

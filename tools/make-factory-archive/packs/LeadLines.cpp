@@ -17,7 +17,7 @@ std::vector<S> lead (std::initializer_list<S> changes)
                    S ("AmpRelease", 220),
                    S ("FilterDecay", 400),
                    S ("FilterSustain", 0.5),
-                   S ("VibratoSpeed", 5.5) },
+                   S ("VibratoSpeed", 5.5), },
                  changes);
 }
 

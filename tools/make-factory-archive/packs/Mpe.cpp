@@ -43,7 +43,7 @@ FactoryPack makeMpePack()
             S ("TimbreDestination", "Filter1Cutoff"),
             S ("TimbreAmount", 14),
             S ("PressureDestination", "VibratoAmount"),
-            S ("PressureAmount", 40) } },
+            S ("PressureAmount", 40), } },
 
         // Pressure opens the filter, slide brings in the octave-up triangle.
         { "Pressure Pad",
@@ -68,7 +68,7 @@ FactoryPack makeMpePack()
             S ("TimbreAmount", 20),
             S ("ReverbState", 1),
             S ("ReverbMix", 30),
-            S ("ReverbLength", 5) } },
+            S ("ReverbLength", 5), } },
 
         // Slide opens the filter; pressure pushes the level above and below its resting point.
         { "Expressive Bass",
@@ -89,7 +89,7 @@ FactoryPack makeMpePack()
             S ("TimbreDestination", "Filter1Cutoff"),
             S ("TimbreAmount", 10),
             S ("PressureDestination", "Volume"),
-            S ("PressureAmount", 10) } },
+            S ("PressureAmount", 10), } },
 
         // Pressure opens the filter like breath; slide adds breath noise.
         { "Breath Brass",
@@ -112,7 +112,7 @@ FactoryPack makeMpePack()
             S ("PressureDestination", "Filter1Cutoff"),
             S ("PressureAmount", 16),
             S ("TimbreDestination", "NoiseLevel"),
-            S ("TimbreAmount", 10) } },
+            S ("TimbreAmount", 10), } },
 
         { "Glass Harmonica",
           { "mpe", "keys" },
@@ -132,7 +132,7 @@ FactoryPack makeMpePack()
             S ("TimbreAmount", 15),
             S ("ReverbState", 1),
             S ("ReverbMix", 30),
-            S ("ReverbLength", 3) } },
+            S ("ReverbLength", 3), } },
 
         // Leads: one destination for pressure and one for slide each, chosen so the two never fight.
         // Pressure opens a resonant low-pass; slide adds resonance on top.
@@ -149,7 +149,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Cutoff"),
                         S ("PressureAmount", 8),
                         S ("TimbreDestination", "Filter1Res"),
-                        S ("TimbreAmount", 12) }) },
+                        S ("TimbreAmount", 12) }), },
 
         // A sine with breath: pressure deepens the vibrato, slide blows noise into the tone.
         { "Breath Whistle",
@@ -170,7 +170,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "VibratoAmount"),
                         S ("PressureAmount", 35),
                         S ("TimbreDestination", "NoiseLevel"),
-                        S ("TimbreAmount", 10) }) },
+                        S ("TimbreAmount", 10) }), },
 
         // Hard sync: slide raises the synced oscillator for the tearing sweep; pressure swells the level.
         { "Sync Slide Lead",
@@ -188,7 +188,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Volume"),
                         S ("PressureAmount", 12),
                         S ("TimbreDestination", "Osc2Pitch"),
-                        S ("TimbreAmount", 25) }) },
+                        S ("TimbreAmount", 25) }), },
 
         // Slide morphs the wave from sine through triangle and saw to pulse; pressure opens the filter.
         { "Pressure Morph Lead",
@@ -203,7 +203,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Cutoff"),
                         S ("PressureAmount", 10),
                         S ("TimbreDestination", "Osc1Wave"),
-                        S ("TimbreAmount", 25) }) },
+                        S ("TimbreAmount", 25) }), },
 
         // Slide narrows the pulse; pressure deepens a slow width sweep.
         { "Pressed Pulse Lead",
@@ -226,7 +226,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Lfo1Amount1"),
                         S ("PressureAmount", 40),
                         S ("TimbreDestination", "Osc1PW"),
-                        S ("TimbreAmount", -10) }) },
+                        S ("TimbreAmount", -10) }), },
 
         // Slide brings in the ring product, bell-like and inharmonic; pressure brightens it.
         { "Ring Slide Lead",
@@ -243,7 +243,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Cutoff"),
                         S ("PressureAmount", 10),
                         S ("TimbreDestination", "RingLevel"),
-                        S ("TimbreAmount", 25) }) },
+                        S ("TimbreAmount", 25) }), },
 
         // Pressure drives cross-modulation into a snarl; slide opens the filter.
         { "Growl Lead",
@@ -263,7 +263,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "OscXMod"),
                         S ("PressureAmount", 20),
                         S ("TimbreDestination", "Filter1Cutoff"),
-                        S ("TimbreAmount", 10) }) },
+                        S ("TimbreAmount", 10) }), },
 
         // A pure sine to bend freely: pressure adds a wide vibrato, slide blends in a triangle an octave up.
         { "Ether Sine",
@@ -283,7 +283,7 @@ FactoryPack makeMpePack()
                         S ("TimbreAmount", 10),
                         S ("ReverbState", 1),
                         S ("ReverbMix", 25),
-                        S ("ReverbLength", 3) }) },
+                        S ("ReverbLength", 3) }), },
 
         // A saw-to-pulse blend with a little vibrato: a reed that brightens as it is pressed, and slide
         // pushes the wave toward a hollow pulse.
@@ -301,7 +301,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Cutoff"),
                         S ("PressureAmount", 4),
                         S ("TimbreDestination", "Osc1Wave"),
-                        S ("TimbreAmount", 5) }) },
+                        S ("TimbreAmount", 5) }), },
 
         // Driven into a screaming resonance that pressure raises and slide tunes.
         { "Scream Pressure",
@@ -317,7 +317,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Res"),
                         S ("PressureAmount", 25),
                         S ("TimbreDestination", "Filter1Cutoff"),
-                        S ("TimbreAmount", 8) }) },
+                        S ("TimbreAmount", 8) }), },
 
         // Soft square an octave up over a sub: slide tilts the balance to the sub.
         { "Hollow Slide Lead",
@@ -334,7 +334,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Cutoff"),
                         S ("PressureAmount", 8),
                         S ("TimbreDestination", "OscMix"),
-                        S ("TimbreAmount", 15) }) },
+                        S ("TimbreAmount", 15) }), },
 
         // Pads: slow attacks and long releases; expression shapes them while they sound.
         // Pressure deepens a slow LFO on the cutoff, so pressing harder makes the pad breathe.
@@ -359,7 +359,7 @@ FactoryPack makeMpePack()
                         S ("TimbreAmount", 8),
                         S ("ReverbState", 1),
                         S ("ReverbMix", 30),
-                        S ("ReverbLength", 4) }) },
+                        S ("ReverbLength", 4) }), },
 
         // Saw strings: slide brightens the section, pressure adds the players' vibrato.
         { "Slide Strings",
@@ -380,7 +380,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "VibratoAmount"),
                         S ("PressureAmount", 25),
                         S ("TimbreDestination", "Filter1Cutoff"),
-                        S ("TimbreAmount", 10) }) },
+                        S ("TimbreAmount", 10) }), },
 
         // Sine and triangle an octave apart: slide rings them together like glass; pressure swells.
         { "Glass Slide Pad",
@@ -400,7 +400,7 @@ FactoryPack makeMpePack()
                         S ("TimbreAmount", 20),
                         S ("ReverbState", 1),
                         S ("ReverbMix", 35),
-                        S ("ReverbLength", 5) }) },
+                        S ("ReverbLength", 5) }), },
 
         // Slide crossfades from a dark saw to a hollow pulse; pressure opens both.
         { "Morph Pad",
@@ -421,7 +421,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Cutoff"),
                         S ("PressureAmount", 10),
                         S ("TimbreDestination", "OscMix"),
-                        S ("TimbreAmount", 25) }) },
+                        S ("TimbreAmount", 25) }), },
 
         // Noise through a resonant band that pressure sweeps up: wind you play.
         { "Wind Pressure",
@@ -438,7 +438,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Cutoff"),
                         S ("PressureAmount", 12),
                         S ("TimbreDestination", "Filter1Res"),
-                        S ("TimbreAmount", 15) }) },
+                        S ("TimbreAmount", 15) }), },
 
         // Two band-passes make a vowel; slide moves the upper one, as a mouth shapes "oo" to "ah".
         { "Pressed Vowel Choir",
@@ -464,7 +464,7 @@ FactoryPack makeMpePack()
                         S ("TimbreAmount", 12),
                         S ("ReverbState", 1),
                         S ("ReverbMix", 30),
-                        S ("ReverbLength", 4) }) },
+                        S ("ReverbLength", 4) }), },
 
         // A pad that is silent until pressed: pressure is its level.
         { "Swell Pad",
@@ -483,7 +483,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Volume"),
                         S ("PressureAmount", 12),
                         S ("TimbreDestination", "Filter1Cutoff"),
-                        S ("TimbreAmount", 8) }) },
+                        S ("TimbreAmount", 8) }), },
 
         // A slow wobble on the cutoff that pressure speeds up; slide deepens the resonance.
         { "Wobble Pressure",
@@ -504,7 +504,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Lfo1Rate"),
                         S ("PressureAmount", 30),
                         S ("TimbreDestination", "Filter1Res"),
-                        S ("TimbreAmount", 15) }) },
+                        S ("TimbreAmount", 15) }), },
 
         // A resonant acid-style bass: slide raises the resonance, pressure the cutoff.
         { "Squelch Pressure",
@@ -523,7 +523,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Cutoff"),
                         S ("PressureAmount", 12),
                         S ("TimbreDestination", "Filter1Res"),
-                        S ("TimbreAmount", 12) }) },
+                        S ("TimbreAmount", 12) }), },
 
         // Slide drives cross-modulation into a fuzz; pressure lifts the level.
         { "Fuzz Slide Bass",
@@ -544,7 +544,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Volume"),
                         S ("PressureAmount", 10),
                         S ("TimbreDestination", "OscXMod"),
-                        S ("TimbreAmount", 20) }) },
+                        S ("TimbreAmount", 20) }), },
 
         // Keys and mallets: struck sounds that pressure keeps alive after the strike.
         // A sine-and-triangle electric piano; pressure deepens a per-note tremolo.
@@ -566,7 +566,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Lfo1Amount1"),
                         S ("PressureAmount", 40),
                         S ("TimbreDestination", "Filter1Cutoff"),
-                        S ("TimbreAmount", 6) }) },
+                        S ("TimbreAmount", 6) }), },
 
         // A struck bell that pressure swells back up, as a bowed vibraphone bar.
         { "Bowed Bell",
@@ -591,7 +591,7 @@ FactoryPack makeMpePack()
                         S ("TimbreAmount", 20),
                         S ("ReverbState", 1),
                         S ("ReverbMix", 30),
-                        S ("ReverbLength", 4) }) },
+                        S ("ReverbLength", 4) }), },
 
         // A marimba-like bar: slide lets it ring longer and brighter through the filter.
         { "Slide Marimba",
@@ -612,7 +612,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Cutoff"),
                         S ("PressureAmount", 12),
                         S ("TimbreDestination", "Osc2Wave"),
-                        S ("TimbreAmount", 15) }) },
+                        S ("TimbreAmount", 15) }), },
 
         // A pulse organ whose rotary speaker pressure speeds up.
         { "Rotary Press Organ",
@@ -635,7 +635,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Lfo1Rate"),
                         S ("PressureAmount", 40),
                         S ("TimbreDestination", "Osc3Level"),
-                        S ("TimbreAmount", 15) }) },
+                        S ("TimbreAmount", 15) }), },
 
         // A square and a saw an octave up through a plucked low-pass: slide narrows the square, as
         // picking nearer the bridge does.
@@ -661,7 +661,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Cutoff"),
                         S ("PressureAmount", 8),
                         S ("TimbreDestination", "Osc1PW"),
-                        S ("TimbreAmount", 10) }) },
+                        S ("TimbreAmount", 10) }), },
 
         // Experiments.
         // Random steps on the pitch that pressure deepens: a held note turns to a computer's chatter.
@@ -681,7 +681,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Lfo1Amount1"),
                         S ("PressureAmount", 30),
                         S ("TimbreDestination", "Filter1Cutoff"),
-                        S ("TimbreAmount", 8) }) },
+                        S ("TimbreAmount", 8) }), },
 
         // A crushed, cross-modulated tone that slide tears apart and pressure opens.
         { "Broken Circuit",
@@ -700,7 +700,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter1Cutoff"),
                         S ("PressureAmount", 10),
                         S ("TimbreDestination", "OscXMod"),
-                        S ("TimbreAmount", 25) }) },
+                        S ("TimbreAmount", 25) }), },
 
         // A band-pass talking in formants: slide sweeps the mouth, pressure the second band.
         { "Alien Voice",
@@ -721,7 +721,7 @@ FactoryPack makeMpePack()
                         S ("PressureDestination", "Filter2Cutoff"),
                         S ("PressureAmount", 8),
                         S ("TimbreDestination", "Filter1Cutoff"),
-                        S ("TimbreAmount", 15) }) },
+                        S ("TimbreAmount", 15) }), },
     };
 
     return pack;

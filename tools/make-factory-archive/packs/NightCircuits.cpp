@@ -69,7 +69,7 @@ FactoryPack makeNightCircuitsPack()
             S ("VelocityAmpLevel", 70),
             S ("ReverbState", 1),
             S ("ReverbMix", 15),
-            S ("ReverbLength", 1.2) } },
+            S ("ReverbLength", 1.2), } },
 
         // A sine that falls two octaves in about 70 ms, lightly driven.
         { "Deep Kick",
@@ -92,7 +92,7 @@ FactoryPack makeNightCircuitsPack()
             S ("EnvRelease", 70),
             S ("DriveState", 1),
             S ("DriveGain", 9),
-            S ("DriveMix", 35) } },
+            S ("DriveMix", 35), } },
 
         // The random steps on oscillator 2's pitch move the ring product's peaks from one play to
         // the next, by 4 dB on its phrase; a flat filter at 3 kHz trims the hottest of them more
@@ -125,7 +125,7 @@ FactoryPack makeNightCircuitsPack()
             S ("DelayMix", 35),
             S ("ReverbState", 1),
             S ("ReverbMix", 40),
-            S ("ReverbLength", 8) } },
+            S ("ReverbLength", 8), } },
 
         { "Hi Hat",
           { "drum" },
@@ -141,7 +141,7 @@ FactoryPack makeNightCircuitsPack()
             S ("AmpDecay", 60),
             S ("AmpSustain", 0),
             S ("AmpRelease", 60),
-            S ("VelocityAmpLevel", 60) } },
+            S ("VelocityAmpLevel", 60), } },
 
         // The pitch starts two octaves up and falls to the played note as the modulation envelope decays.
         { "Laser Zap",
@@ -168,7 +168,7 @@ FactoryPack makeNightCircuitsPack()
             S ("DelayPingPong", 1),
             S ("DelaySyncTime", "1/8"),
             S ("DelayFeedback", 45),
-            S ("DelayMix", 30) } },
+            S ("DelayMix", 30), } },
 
         // Two very slow LFOs: one breathes the filter, the other wanders across the stereo field.
         { "Dark Drone",
@@ -196,7 +196,7 @@ FactoryPack makeNightCircuitsPack()
             S ("AmpRelease", 4000),
             S ("ReverbState", 1),
             S ("ReverbMix", 45),
-            S ("ReverbLength", 10) } },
+            S ("ReverbLength", 10), } },
 
         { "Radio Static",
           { "fxs", "experimental" },
@@ -219,7 +219,7 @@ FactoryPack makeNightCircuitsPack()
             S ("BitCrusherRate", 40),
             S ("AmpAttack", 50),
             S ("AmpSustain", 1),
-            S ("AmpRelease", 800) } },
+            S ("AmpRelease", 800), } },
 
         // Kicks: a falling sine or triangle; the pitch drop, its length and what rides on it tell them apart.
         { "Punch Kick",
@@ -232,7 +232,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("NoiseLevel", 18),
                  S ("DriveState", 1),
                  S ("DriveGain", 14),
-                 S ("DriveMix", 60) },
+                 S ("DriveMix", 60), },
                100, 35) },
 
         // A long, tuned sine boom that holds its note: plays basslines from the kick.
@@ -242,7 +242,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Osc1Octave", -1),
                  S ("Filter1Cutoff", 900),
                  S ("AmpDecay", 1400),
-                 S ("AmpRelease", 600) },
+                 S ("AmpRelease", 600), },
                60, 45) },
 
         // A click of noise through a high band on top of a short sine body.
@@ -254,7 +254,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Filter1Cutoff", 9000),
                  S ("AmpDecay", 260),
                  S ("EnvDestination2", "NoiseLevel"),
-                 S ("EnvAmount2", -60) },
+                 S ("EnvAmount2", -60), },
                90, 20) },
 
         { "Distorted Kick",
@@ -267,7 +267,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("DriveShape", 1),
                  S ("DriveGain", 30),
                  S ("DriveMix", 100),
-                 S ("DriveHighTone", -6) },
+                 S ("DriveHighTone", -6), },
                100, 60) },
 
         // A triangle with a shallow drop under a low cutoff: a felt beater.
@@ -278,7 +278,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Osc1Octave", -1),
                  S ("Filter1Cutoff", 220),
                  S ("Filter1Resonance", 0),
-                 S ("AmpDecay", 300) },
+                 S ("AmpDecay", 300), },
                40, 40) },
 
         // A saw swept down through a resonant low-pass: the hard, buzzing kick of fast dance music.
@@ -295,7 +295,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 330),
                  S ("DriveState", 1),
                  S ("DriveGain", 12),
-                 S ("DriveMix", 45) },
+                 S ("DriveMix", 45), },
                100, 40) },
 
         { "Crushed Kick",
@@ -305,7 +305,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 350),
                  S ("BitCrusherState", 1),
                  S ("BitCrusherBitDepth", 5),
-                 S ("BitCrusherRate", 35) },
+                 S ("BitCrusherRate", 35), },
                90, 55) },
 
         // A short, dry kick with the square of oscillator 3 an octave down for weight.
@@ -317,7 +317,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Osc3Octave", -1),
                  S ("Osc3Level", 30),
                  S ("Filter1Cutoff", 600),
-                 S ("AmpDecay", 140) },
+                 S ("AmpDecay", 140), },
                80, 25) },
 
         { "Room Kick",
@@ -330,7 +330,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("ReverbMix", 50),
                  S ("ReverbLength", 2.2),
                  S ("ReverbLowCut", 120),
-                 S ("ReverbColor", 1500) },
+                 S ("ReverbColor", 1500), },
                100, 50) },
 
         // Snares: a tuned body under noise; the balance, the band and the length make each one.
@@ -344,7 +344,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Filter1Cutoff", 9000),
                  S ("Filter2State", 1),
                  S ("Filter2Cutoff", 400),
-                 S ("AmpDecay", 110) },
+                 S ("AmpDecay", 110), },
                30, 25) },
 
         { "Fat Snare",
@@ -360,7 +360,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 300),
                  S ("DriveState", 1),
                  S ("DriveGain", 10),
-                 S ("DriveMix", 50) },
+                 S ("DriveMix", 50), },
                45, 60) },
 
         // A hard, short knock high in the band: the stick hitting the rim.
@@ -377,7 +377,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Filter1Type", 2),
                  S ("Filter1Cutoff", 1700),
                  S ("Filter1Resonance", 6),
-                 S ("AmpDecay", 45) },
+                 S ("AmpDecay", 45), },
                20, 10) },
 
         // Noise swept softly by a slow attack: brushes on the head.
@@ -395,7 +395,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("DriveState", 1),
                  S ("DriveGain", 6),
                  S ("DriveMix", 100),
-                 S ("VelocityAmpLevel", 60) },
+                 S ("VelocityAmpLevel", 60), },
                0, 10) },
 
         // Noise driven hard through a high-pass: a dry, cracking snare.
@@ -410,7 +410,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 150),
                  S ("DriveState", 1),
                  S ("DriveGain", 24),
-                 S ("DriveMix", 80) },
+                 S ("DriveMix", 80), },
                40, 15) },
 
         // Crushed to six bits: fewer, and the snare's quiet tail falls under the last step at
@@ -425,7 +425,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 200),
                  S ("BitCrusherState", 1),
                  S ("BitCrusherBitDepth", 6),
-                 S ("BitCrusherRate", 25) },
+                 S ("BitCrusherRate", 25), },
                35, 40) },
 
         // A snare in a big room whose tail is cut short by the amp's hold and quick release.
@@ -445,7 +445,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("ReverbState", 1),
                  S ("ReverbMix", 45),
                  S ("ReverbLength", 0.6),
-                 S ("ReverbPreDelay", 10) },
+                 S ("ReverbPreDelay", 10), },
                35, 40) },
 
         // A high, ringing body with little noise: a small marching snare.
@@ -461,7 +461,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 240),
                  S ("DriveState", 1),
                  S ("DriveGain", 6),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                25, 20) },
 
         // Claps: band-passed noise chopped by a fast square LFO restarted on every hit, so it flams.
@@ -477,7 +477,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Lfo1Waveform", 4),
                  S ("Lfo1FreeRate", 38),
                  S ("Lfo1Destination1", "Volume"),
-                 S ("Lfo1Amount1", 100) },
+                 S ("Lfo1Amount1", 100), },
                0, 10) },
 
         { "Big Clap",
@@ -498,7 +498,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Lfo1Amount1", 100),
                  S ("ReverbState", 1),
                  S ("ReverbMix", 50),
-                 S ("ReverbLength", 2.5) },
+                 S ("ReverbLength", 2.5), },
                0, 10) },
 
         // One short, bright burst: fingers snapping.
@@ -514,7 +514,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 70),
                  S ("DriveState", 1),
                  S ("DriveGain", 4),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                30, 8) },
 
         // Short slap-back delays repeat the clap as if several hands played it.
@@ -534,7 +534,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("DelayFreeTime", 23),
                  S ("DelayFeedback", 45),
                  S ("DelayMix", 50),
-                 S ("DelayPingPong", 1) },
+                 S ("DelayPingPong", 1), },
                0, 10) },
 
         // Hats and shakers: noise, or detuned squares ringing against each other, through a high-pass.
@@ -546,7 +546,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Filter2State", 1),
                  S ("Filter2Cutoff", 4500),
                  S ("AmpDecay", 450),
-                 S ("VelocityAmpLevel", 50) },
+                 S ("VelocityAmpLevel", 50), },
                0, 10) },
 
         // A short, soft chick with the band lower down: the foot closing the hats.
@@ -558,7 +558,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Filter1Cutoff", 5000),
                  S ("Filter1Resonance", 2),
                  S ("AmpAttack", 3),
-                 S ("AmpDecay", 40) },
+                 S ("AmpDecay", 40), },
                0, 10) },
 
         // Two squares high and out of tune, ring-modulated: the metal of an analog drum machine's hats.
@@ -579,7 +579,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 150),
                  S ("DriveState", 1),
                  S ("DriveGain", 6),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                0, 10) },
 
         { "Shaker",
@@ -593,7 +593,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 110),
                  S ("DriveState", 1),
                  S ("DriveGain", 6),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                0, 10) },
 
         // Jingles: a high ring-modulated pair over noise, with a longer shimmer.
@@ -621,7 +621,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Lfo1Waveform", 1),
                  S ("Lfo1FreeRate", 22),
                  S ("Lfo1Destination1", "Volume"),
-                 S ("Lfo1Amount1", 40) },
+                 S ("Lfo1Amount1", 40), },
                0, 10) },
 
         // Cymbals: ring-modulated squares and noise, high-passed, with long decays.
@@ -645,7 +645,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("DriveState", 1),
                  S ("DriveGain", 6),
                  S ("DriveMix", 100),
-                 S ("AmpRelease", 1500) },
+                 S ("AmpRelease", 1500), },
                0, 10) },
 
         // The bell of the cymbal rings over a softer wash.
@@ -668,7 +668,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("DriveGain", 6),
                  S ("DriveMix", 100),
                  S ("AmpAttack", 3),
-                 S ("AmpRelease", 1200) },
+                 S ("AmpRelease", 1200), },
                0, 10) },
 
         // The crash played backwards: it swells up and stops.
@@ -692,7 +692,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpAttack", 1400),
                  S ("AmpDecay", 30),
                  S ("AmpSustain", 1),
-                 S ("AmpRelease", 30) },
+                 S ("AmpRelease", 30), },
                0, 10) },
 
         // Driven hard, with a trashy, nasal band: a china.
@@ -714,7 +714,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpRelease", 800),
                  S ("DriveState", 1),
                  S ("DriveGain", 20),
-                 S ("DriveMix", 70) },
+                 S ("DriveMix", 70), },
                0, 10) },
 
         { "Splash Cymbal",
@@ -736,7 +736,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("DriveState", 1),
                  S ("DriveGain", 6),
                  S ("DriveMix", 100),
-                 S ("AmpRelease", 450) },
+                 S ("AmpRelease", 450), },
                0, 10) },
 
         // Toms: a falling sine body with a little noise on the stick; the register names each one.
@@ -746,7 +746,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Osc1Octave", 0),
                  S ("NoiseLevel", 10),
                  S ("Filter1Cutoff", 2000),
-                 S ("AmpDecay", 520) },
+                 S ("AmpDecay", 520), },
                30, 120) },
 
         { "High Tom",
@@ -756,7 +756,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Osc1Octave", 1),
                  S ("NoiseLevel", 12),
                  S ("Filter1Cutoff", 3000),
-                 S ("AmpDecay", 320) },
+                 S ("AmpDecay", 320), },
                25, 90) },
 
         // A deep triangle tom with a skin of noise and a long ring.
@@ -770,7 +770,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("DriveGain", 12),
                  S ("DriveMix", 50),
                  S ("Filter1Cutoff", 1200),
-                 S ("AmpDecay", 800) },
+                 S ("AmpDecay", 800), },
                35, 200) },
 
         // A resonant square swept down a long way: the synth tom of the disco era.
@@ -788,7 +788,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 600),
                  S ("DriveState", 1),
                  S ("DriveGain", 4),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                60, 450) },
 
         // A pure sine that rises a little before it falls: a talking electronic tom.
@@ -799,7 +799,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("OscMix", 0),
                  S ("Filter1Cutoff", 5000),
                  S ("AmpDecay", 400),
-                 S ("EnvAttack", 25) },
+                 S ("EnvAttack", 25), },
                20, 300) },
 
         // Percussion.
@@ -820,7 +820,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 300),
                  S ("DriveState", 1),
                  S ("DriveGain", 4),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                0, 10) },
 
         // A high, dry sine ping through a resonant band: two sticks struck.
@@ -832,7 +832,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Filter1Type", 2),
                  S ("Filter1Cutoff", 2500),
                  S ("Filter1Resonance", 10),
-                 S ("AmpDecay", 60) },
+                 S ("AmpDecay", 60), },
                10, 5) },
 
         { "Woodblock",
@@ -843,7 +843,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Filter1Type", 2),
                  S ("Filter1Cutoff", 1100),
                  S ("Filter1Resonance", 8),
-                 S ("AmpDecay", 90) },
+                 S ("AmpDecay", 90), },
                15, 6) },
 
         // A short sine pitched up a little at the slap: a hand drum.
@@ -853,7 +853,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Osc1Octave", 1),
                  S ("NoiseLevel", 6),
                  S ("Filter1Cutoff", 2200),
-                 S ("AmpDecay", 260) },
+                 S ("AmpDecay", 260), },
                15, 40) },
 
         { "Bongo",
@@ -863,7 +863,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Osc1Octave", 2),
                  S ("NoiseLevel", 8),
                  S ("Filter1Cutoff", 4000),
-                 S ("AmpDecay", 150) },
+                 S ("AmpDecay", 150), },
                20, 25) },
 
         // A metal shell: a triangle ringing against a detuned sine, bright and short.
@@ -883,7 +883,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 350),
                  S ("DriveState", 1),
                  S ("DriveGain", 4),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                10, 30) },
 
         // Two bells a fourth apart, struck together and ringing.
@@ -902,7 +902,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 500),
                  S ("DriveState", 1),
                  S ("DriveGain", 4),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                0, 10) },
 
         // A high sine with a faint ring of inharmonic partials and a long decay.
@@ -919,7 +919,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Filter1Type", 1),
                  S ("Filter1Cutoff", 1500),
                  S ("AmpDecay", 1600),
-                 S ("AmpRelease", 1200) },
+                 S ("AmpRelease", 1200), },
                0, 10) },
 
         // Noise scraped by a fast saw LFO on the level: a gourd.
@@ -940,7 +940,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Lfo1Waveform", 2),
                  S ("Lfo1FreeRate", 30),
                  S ("Lfo1Destination1", "Volume"),
-                 S ("Lfo1Amount1", 50) },
+                 S ("Lfo1Amount1", 50), },
                0, 10) },
 
         // A resonant low-pass struck into ringing: a hollow wooden log.
@@ -957,7 +957,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 450),
                  S ("DriveState", 1),
                  S ("DriveGain", 4),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                8, 60) },
 
         // Sine and ring partials tuned a tenth apart: a pan of steel.
@@ -979,7 +979,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 700),
                  S ("DriveState", 1),
                  S ("DriveGain", 4),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                0, 10) },
 
         // Cross-modulated squares through a band-pass: a clank of sheet metal.
@@ -1000,7 +1000,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 380),
                  S ("DriveState", 1),
                  S ("DriveGain", 6),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                30, 20) },
 
         // A crushed square blip: the percussion of an old game console.
@@ -1015,7 +1015,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 70),
                  S ("BitCrusherState", 1),
                  S ("BitCrusherBitDepth", 4),
-                 S ("BitCrusherRate", 60) },
+                 S ("BitCrusherRate", 60), },
                -30, 40) },
 
         // Random steps on oscillator 2's pitch under heavy cross-modulation: a different glitch each hit,
@@ -1035,7 +1035,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Lfo1Waveform", 5),
                  S ("Lfo1FreeRate", 30),
                  S ("Lfo1Destination1", "Osc2Pitch"),
-                 S ("Lfo1Amount1", 25) },
+                 S ("Lfo1Amount1", 25), },
                0, 10) },
 
         // Noise that swells in over 300 ms and stops dead: a snare played backwards.
@@ -1053,7 +1053,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpRelease", 20),
                  S ("ReverbState", 1),
                  S ("ReverbMix", 50),
-                 S ("ReverbLength", 1.5) },
+                 S ("ReverbLength", 1.5), },
                0, 10) },
 
         // A sine drop from two octaves up, long and tuned: the pitched electronic tom that slides down.
@@ -1063,7 +1063,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("Osc1Octave", -1),
                  S ("Filter1Cutoff", 600),
                  S ("AmpDecay", 1500),
-                 S ("AmpRelease", 1000) },
+                 S ("AmpRelease", 1000), },
                100, 900) },
 
         // Filtered noise with a resonant peak falling: a short, wet splat.
@@ -1079,7 +1079,7 @@ FactoryPack makeNightCircuitsPack()
                  S ("AmpDecay", 180),
                  S ("DriveState", 1),
                  S ("DriveGain", 6),
-                 S ("DriveMix", 100) },
+                 S ("DriveMix", 100), },
                0, 10) },
     };
 

@@ -47,7 +47,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 900),
                   S ("VibratoAmount", 8),
-                  S ("VibratoSpeed", 5.5) },
+                  S ("VibratoSpeed", 5.5), },
                 reverb (30, 2.5)) },
 
         // Saws an octave down under a low cutoff: the warm lower strings.
@@ -68,7 +68,7 @@ FactoryPack makePadFieldsPack()
                   S ("VibratoAmount", 6),
                   S ("VibratoSpeed", 5.5),
                   S ("Osc1Octave", -1),
-                  S ("Osc2Octave", -1) },
+                  S ("Osc2Octave", -1), },
                 reverb (25, 2.5)) },
 
         // Saws an octave up, bright and airy: violins playing high and soft.
@@ -89,7 +89,7 @@ FactoryPack makePadFieldsPack()
                   S ("VibratoAmount", 8),
                   S ("VibratoSpeed", 5.5),
                   S ("Osc1Octave", 1),
-                  S ("Osc2Octave", 1) },
+                  S ("Osc2Octave", 1), },
                 reverb (35, 3.0)) },
 
         // A slow bow: the level and the filter rise over two seconds.
@@ -113,7 +113,7 @@ FactoryPack makePadFieldsPack()
                   S ("FilterAttack", 2000),
                   S ("FilterDecay", 2000),
                   S ("FilterSustain", 0.8),
-                  S ("FilterRelease", 1000) },
+                  S ("FilterRelease", 1000), },
                 reverb (35, 3.5)) },
 
         // Soft bowed strings with their upper octave in a fast, even tremolo.
@@ -137,7 +137,7 @@ FactoryPack makePadFieldsPack()
                   S ("VibratoSpeed", 5.5),
                   S ("TremoloState", 1),
                   S ("TremoloRate", 8),
-                  S ("TremoloAmount", 45) },
+                  S ("TremoloAmount", 45), },
                 reverb (25, 2.0)) },
 
         // Five voices of a saw and a swept pulse: the ensemble box of the seventies.
@@ -164,7 +164,7 @@ FactoryPack makePadFieldsPack()
                   S ("Lfo1Amount1", 30),
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
-                  S ("Filter2Cutoff", 30) },
+                  S ("Filter2Cutoff", 30), },
                 reverb (30, 3.0)) },
 
         // A low, slightly resonant cutoff: strings for a tense scene.
@@ -184,7 +184,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpRelease", 900),
                   S ("VibratoAmount", 8),
                   S ("VibratoSpeed", 5.5),
-                  S ("Filter1Resonance", 5) },
+                  S ("Filter1Resonance", 5), },
                 reverb (40, 4.0)) },
 
         // Saws doubled an octave down by a square: full, orchestral unison.
@@ -208,7 +208,7 @@ FactoryPack makePadFieldsPack()
                   S ("OscMix", 45),
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
-                  S ("Filter2Cutoff", 30) },
+                  S ("Filter2Cutoff", 30), },
                 reverb (30, 3.0)) },
 
         // A saw-triangle blend under a low cutoff: strings with mutes on.
@@ -227,7 +227,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 900),
                   S ("VibratoAmount", 4),
-                  S ("VibratoSpeed", 5.5) },
+                  S ("VibratoSpeed", 5.5), },
                 reverb (25, 2.0)) },
 
         // A saw over a triangle an octave down, closed right down: the soft bed under a song.
@@ -243,7 +243,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpDecay", 1500),
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 1200),
-                  S ("Osc2Octave", -1) },
+                  S ("Osc2Octave", -1), },
                 reverb (35, 4.0)) },
 
         // Four detuned saws with their upper octave and an open filter: a wide, bright wash.
@@ -262,7 +262,7 @@ FactoryPack makePadFieldsPack()
                   S ("UnisonVoiceCount", 4),
                   S ("UnisonDetune", 22),
                   S ("Osc2Octave", 1),
-                  S ("OscMix", 35) },
+                  S ("OscMix", 35), },
                 reverb (40, 4.5)) },
 
         // A resonant cutoff swept by a slow triangle every twelve seconds.
@@ -282,7 +282,7 @@ FactoryPack makePadFieldsPack()
                   S ("Lfo1FreeRate", 0.08),
                   S ("Lfo1Waveform", 1),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
-                  S ("Lfo1Amount1", 45) },
+                  S ("Lfo1Amount1", 45), },
                 reverb (35, 4.0)) },
 
         // The level takes two and a half seconds to arrive, the filter longer still.
@@ -302,7 +302,7 @@ FactoryPack makePadFieldsPack()
                   S ("FilterAttack", 3500),
                   S ("FilterDecay", 3000),
                   S ("FilterSustain", 0.9),
-                  S ("FilterRelease", 1200) },
+                  S ("FilterRelease", 1200), },
                 reverb (40, 5.0)) },
 
         // Saw and triangle through a band at an open vowel, with vibrato: a synthetic choir singing "ah".
@@ -328,7 +328,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter2Type", 0),
                   S ("Filter2Cutoff", 2600),
                   S ("VibratoAmount", 10),
-                  S ("VibratoSpeed", 5) },
+                  S ("VibratoSpeed", 5), },
                 reverb (45, 5.0)) },
 
         // Triangles under a low, resonant cutoff with a slow vibrato: voices humming with closed mouths.
@@ -348,7 +348,7 @@ FactoryPack makePadFieldsPack()
                   S ("UnisonVoiceCount", 3),
                   S ("UnisonDetune", 18),
                   S ("VibratoAmount", 12),
-                  S ("VibratoSpeed", 4.5) },
+                  S ("VibratoSpeed", 4.5), },
                 reverb (45, 5.0)) },
 
         // A triangle and a saw a fourth above in each voice: chords turn open and unresolved.
@@ -365,7 +365,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 1200),
                   S ("Osc2Tune", 5),
-                  S ("OscMix", 40) },
+                  S ("OscMix", 40), },
                 reverb (35, 3.5)) },
 
         // A sine and a sine two octaves up, their cross-modulation breathing slowly.
@@ -389,7 +389,7 @@ FactoryPack makePadFieldsPack()
                   S ("Lfo1Amount1", 20),
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
-                  S ("Filter2Cutoff", 30) },
+                  S ("Filter2Cutoff", 30), },
                 reverb (45, 5.0)) },
 
         // Two square waves whose widths two LFOs sweep apart: a chorused, hollow pad.
@@ -418,7 +418,7 @@ FactoryPack makePadFieldsPack()
                   S ("Lfo2Amount1", 30),
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
-                  S ("Filter2Cutoff", 30) },
+                  S ("Filter2Cutoff", 30), },
                 reverb (30, 3.0)) },
 
         // Oscillator 2 synced and slowly swept by an LFO: a pad whose overtones drift.
@@ -443,7 +443,7 @@ FactoryPack makePadFieldsPack()
                   S ("Lfo1Amount1", 25),
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
-                  S ("Filter2Cutoff", 30) },
+                  S ("Filter2Cutoff", 30), },
                 reverb (35, 3.5)) },
 
         // Saws with a notch carved at 800 Hz: hollow and evening-dark.
@@ -463,7 +463,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter1Resonance", 2),
                   S ("Filter2State", 1),
                   S ("Filter2Type", 0),
-                  S ("Filter2Cutoff", 2500) },
+                  S ("Filter2Cutoff", 2500), },
                 reverb (40, 4.0)) },
 
         // A triangle with a sub an octave down; the filter blooms open after the attack.
@@ -486,7 +486,7 @@ FactoryPack makePadFieldsPack()
                   S ("Filter1Envelope", 35),
                   S ("FilterAttack", 900),
                   S ("FilterDecay", 2500),
-                  S ("FilterSustain", 0.4) },
+                  S ("FilterSustain", 0.4), },
                 reverb (30, 3.0)) },
 
         // Saws driven into a resonant filter: a pad with edge for heavier tracks.
@@ -503,7 +503,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 1200),
                   S ("PreFilter1Drive", 12),
-                  S ("Filter1Resonance", 5) },
+                  S ("Filter1Resonance", 5), },
                 reverb (25, 2.5)) },
 
         // Sixteenth-note steps ripple the cutoff under a held chord.
@@ -525,7 +525,7 @@ FactoryPack makePadFieldsPack()
                              S ("MotionSeqStepsPerBeat", 2),
                              S ("MotionSeqLength", 8),
                              S ("MotionSeqDestination1", "Filter1Cutoff"),
-                             S ("MotionSeqAmount1", 45) },
+                             S ("MotionSeqAmount1", 45), },
                            reverb (30, 3.0)),
                      { 1, 0.2, 0.6, -0.2, 0.8, 0, 0.4, -0.4 }) },
 
@@ -543,7 +543,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 1200),
                   S ("Osc2Octave", 1),
-                  S ("NoiseLevel", 18) },
+                  S ("NoiseLevel", 18), },
                 reverb (45, 5.0)) },
 
         // Four triangle voices with a sine an octave up and a quick, light vibrato: a high, pure choir.
@@ -564,7 +564,7 @@ FactoryPack makePadFieldsPack()
                   S ("UnisonVoiceCount", 4),
                   S ("UnisonDetune", 20),
                   S ("VibratoAmount", 8),
-                  S ("VibratoSpeed", 6) },
+                  S ("VibratoSpeed", 6), },
                 reverb (50, 5.0)) },
 
         // A triangle rung against a sine an octave up, fading in slowly: a glass rim being bowed.
@@ -585,7 +585,7 @@ FactoryPack makePadFieldsPack()
                   S ("OscMix", 20),
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
-                  S ("Filter2Cutoff", 30) },
+                  S ("Filter2Cutoff", 30), },
                 reverb (45, 5.0)) },
 
         // Six saw voices spread far apart over their lower octave: a thick, restless wall.
@@ -604,7 +604,7 @@ FactoryPack makePadFieldsPack()
                   S ("UnisonVoiceCount", 6),
                   S ("UnisonDetune", 45),
                   S ("Osc2Octave", -1),
-                  S ("OscMix", 35) },
+                  S ("OscMix", 35), },
                 reverb (30, 3.0)) },
 
         // A slow, uneven pitch wobble, as from a worn tape.
@@ -626,7 +626,7 @@ FactoryPack makePadFieldsPack()
                   S ("Lfo1Amount1", 3),
                   S ("Lfo2FreeRate", 0.23),
                   S ("Lfo2Destination1", "Pitch"),
-                  S ("Lfo2Amount1", 2) },
+                  S ("Lfo2Amount1", 2), },
                 reverb (30, 3.0)) },
 
         // A strong resonance held still at 1.2 kHz: a pad with a singing peak.
@@ -642,7 +642,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpDecay", 1500),
                   S ("AmpSustain", 1),
                   S ("AmpRelease", 1200),
-                  S ("Filter1Resonance", 12) },
+                  S ("Filter1Resonance", 12), },
                 reverb (35, 3.5)) },
 
         // Square waves an octave down under a soft cutoff: a hollow, woody pad.
@@ -662,7 +662,7 @@ FactoryPack makePadFieldsPack()
                   S ("Osc2Octave", -1),
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
-                  S ("Filter2Cutoff", 30) },
+                  S ("Filter2Cutoff", 30), },
                 reverb (30, 3.0)) },
 
         // A triangle cross-modulated by a sine two octaves up: cold and glassy.
@@ -683,7 +683,7 @@ FactoryPack makePadFieldsPack()
                   S ("OscMix", 20),
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
-                  S ("Filter2Cutoff", 30) },
+                  S ("Filter2Cutoff", 30), },
                 reverb (50, 6.0)) },
 
         // Strings whose cutoff rises and falls every five seconds.
@@ -707,7 +707,7 @@ FactoryPack makePadFieldsPack()
                   S ("Lfo1FreeRate", 0.2),
                   S ("Lfo1Waveform", 1),
                   S ("Lfo1Destination1", "Filter1Cutoff"),
-                  S ("Lfo1Amount1", 30) },
+                  S ("Lfo1Amount1", 30), },
                 reverb (30, 3.0)) },
 
         // A soft saw-triangle pad circling slowly between the speakers.
@@ -727,7 +727,7 @@ FactoryPack makePadFieldsPack()
                   S ("OscMix", 30),
                   S ("Lfo1FreeRate", 0.25),
                   S ("Lfo1Destination1", "Pan"),
-                  S ("Lfo1Amount1", 70) },
+                  S ("Lfo1Amount1", 70), },
                 reverb (35, 3.5)) },
 
         // A ringing bell at the strike that melts into a warm saw pad.
@@ -752,7 +752,7 @@ FactoryPack makePadFieldsPack()
                   S ("EnvSustain", 0),
                   S ("Filter2State", 1),
                   S ("Filter2Type", 1),
-                  S ("Filter2Cutoff", 30) },
+                  S ("Filter2Cutoff", 30), },
                 reverb (35, 3.5)) },
 
         // A bright pluck at the start that settles into a soft sustain.
@@ -771,7 +771,7 @@ FactoryPack makePadFieldsPack()
                   S ("AmpRelease", 1200),
                   S ("Filter1Envelope", 45),
                   S ("FilterDecay", 450),
-                  S ("FilterSustain", 0.3) },
+                  S ("FilterSustain", 0.3), },
                 reverb (30, 3.0)) },
 
         // ---- Choirs: a band-pass placed on a vowel's first formant ----

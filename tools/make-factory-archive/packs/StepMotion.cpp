@@ -24,7 +24,7 @@ Settings sequence (int stepsPerBeat, const char* destination1, double amount1, c
                         S ("MotionSeqMode", 1),
                         S ("MotionSeqLength", (int) steps.size()),
                         S ("MotionSeqDestination1", destination1),
-                        S ("MotionSeqAmount1", amount1) };
+                        S ("MotionSeqAmount1", amount1), };
     if (stepsPerBeat != 2)
         settings.emplace_back ("MotionSeqStepsPerBeat", stepsPerBeat);
     if (amount2 != 0)

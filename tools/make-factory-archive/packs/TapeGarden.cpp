@@ -68,7 +68,7 @@ FactoryPack makeTapeGardenPack()
             S ("VelocityAmpLevel", 50),
             S ("ReverbState", 1),
             S ("ReverbMix", 18),
-            S ("ReverbLength", 1.8) } },
+            S ("ReverbLength", 1.8), } },
 
         { "Music Box Arp",
           { "arpeggiator", "keys" },
@@ -93,7 +93,7 @@ FactoryPack makeTapeGardenPack()
             S ("DelayMix", 20),
             S ("ReverbState", 1),
             S ("ReverbMix", 25),
-            S ("ReverbLength", 3) } },
+            S ("ReverbLength", 3), } },
 
         { "Lullaby Arp",
           { "arpeggiator" },
@@ -119,7 +119,7 @@ FactoryPack makeTapeGardenPack()
             S ("DelayFeedback", 40),
             S ("DelayMix", 25),
             S ("ReverbState", 1),
-            S ("ReverbMix", 25) } },
+            S ("ReverbMix", 25), } },
 
         { "Dusty Pad",
           { "pads" },
@@ -141,7 +141,7 @@ FactoryPack makeTapeGardenPack()
             S ("BitCrusherBitDepth", 10),
             S ("BitCrusherRate", 70),
             S ("ReverbState", 1),
-            S ("ReverbMix", 35) } },
+            S ("ReverbMix", 35), } },
 
         { "Tape Flute",
           { "lead" },
@@ -160,7 +160,7 @@ FactoryPack makeTapeGardenPack()
             S ("Lfo1FreeRate", 5),
             S ("Lfo1Destination1", "Pitch"),
             S ("Lfo1Amount1", 1.2),
-            S ("VelocityAmpLevel", 40) } },
+            S ("VelocityAmpLevel", 40), } },
 
         // A ring-modulated major third above the octave gives the bell its inharmonic shimmer.
         { "Toy Bell",
@@ -182,7 +182,7 @@ FactoryPack makeTapeGardenPack()
             S ("AmpSustain", 0),
             S ("AmpRelease", 700),
             S ("ReverbState", 1),
-            S ("ReverbMix", 25) } },
+            S ("ReverbMix", 25), } },
 
         // The arpeggio's notes step through seven cutoff offsets, from the first whenever a chord starts from silence.
         { "Step Pluck",
@@ -209,7 +209,7 @@ FactoryPack makeTapeGardenPack()
                        S ("MotionSeqArpReset", 1),
                        S ("MotionSeqLength", 7),
                        S ("MotionSeqDestination1", "Filter1Cutoff"),
-                       S ("MotionSeqAmount1", 20) },
+                       S ("MotionSeqAmount1", 20), },
                      { 0.5, -0.2, 0.9, 0.1, -0.4, 0.7, 0.2 }) },
 
         // ---- Worn keys ----

@@ -33,7 +33,7 @@ FactoryPack makeTemplatesPack()
                        S ("MotionSeqState", 1),
                        S ("MotionSeqMode", 1),
                        S ("MotionSeqDestination1", "Filter1Cutoff"),
-                       S ("MotionSeqAmount1", 40) },
+                       S ("MotionSeqAmount1", 40), },
                      { -1, -0.75, -0.5, -0.25, 0, 0.25, 0.5, 0.75, 1, 0.75, 0.5, 0.25, 0, -0.25, -0.5, -0.75 }) },
 
         { "Arp Template",
@@ -46,7 +46,7 @@ FactoryPack makeTemplatesPack()
             S ("Osc1Waveform", 0.666667),
             S ("OscMix", 0),
             S ("AmpDecay", 300),
-            S ("AmpSustain", 0.4) } },
+            S ("AmpSustain", 0.4), } },
 
         { "Drum Template",
           { "drum" },
@@ -62,7 +62,7 @@ FactoryPack makeTemplatesPack()
             S ("EnvAmount1", 60),
             S ("EnvAttack", 0),
             S ("EnvDecay", 50),
-            S ("EnvSustain", 0) } },
+            S ("EnvSustain", 0), } },
 
         { "MPE Template",
           { "mpe" },
@@ -73,7 +73,7 @@ FactoryPack makeTemplatesPack()
             S ("TimbreDestination", "Filter1Cutoff"),
             S ("TimbreAmount", 10),
             S ("PressureDestination", "Volume"),
-            S ("PressureAmount", 15) } },
+            S ("PressureAmount", 15), } },
 
         // One oscillator of each shape, the filter open: the wave as it is.
         { "Sine Template",
@@ -90,7 +90,7 @@ FactoryPack makeTemplatesPack()
             S ("Osc1Waveform", 1),
             S ("OscMix", 0),
             S ("Filter1Cutoff", 3000),
-            S ("Filter1Resonance", 0) } },
+            S ("Filter1Resonance", 0), } },
 
         // A saw with oscillator 3's square an octave down.
         { "Sub Oscillator Template",
@@ -101,7 +101,7 @@ FactoryPack makeTemplatesPack()
             S ("Osc3Waveform", 1),
             S ("Osc3Octave", -1),
             S ("Osc3Level", 60),
-            S ("Filter1Cutoff", 1500) } },
+            S ("Filter1Cutoff", 1500), } },
 
         { "Noise Template",
           { "fxs" },
@@ -109,7 +109,7 @@ FactoryPack makeTemplatesPack()
             S ("OscMix", 0),
             S ("Osc1Waveform", 0),
             S ("NoiseLevel", 100),
-            S ("Filter1Cutoff", 5000) } },
+            S ("Filter1Cutoff", 5000), } },
 
         // Oscillator 2 hard-synced to oscillator 1 and tuned up an octave and a fifth.
         { "Sync Template",
@@ -121,7 +121,7 @@ FactoryPack makeTemplatesPack()
             S ("Osc2Tune", 7),
             S ("OscHardSync", 1),
             S ("OscMix", 100),
-            S ("Filter1Cutoff", 6000) } },
+            S ("Filter1Cutoff", 6000), } },
 
         // The ring product of two sines a fifth apart alone.
         { "Ring Template",
@@ -130,7 +130,7 @@ FactoryPack makeTemplatesPack()
             S ("Osc2Tune", 7),
             S ("OscMix", 50),
             S ("RingLevel", 100),
-            S ("Filter1State", 0) } },
+            S ("Filter1State", 0), } },
 
         { "Cross Mod Template",
           { "experimental" },
@@ -139,7 +139,7 @@ FactoryPack makeTemplatesPack()
             S ("Osc2Octave", 1),
             S ("OscXMod", 50),
             S ("OscMix", 100),
-            S ("Filter1Cutoff", 6000) } },
+            S ("Filter1Cutoff", 6000), } },
 
         // Six detuned saws on every note.
         { "Unison Template",
@@ -149,7 +149,7 @@ FactoryPack makeTemplatesPack()
             S ("UnisonDetune", 50),
             S ("Osc1Waveform", 0.666667),
             S ("OscMix", 0),
-            S ("Filter1Cutoff", 5000) } },
+            S ("Filter1Cutoff", 5000), } },
 
         // One voice that glides between held notes.
         { "Mono Glide Template",
@@ -162,7 +162,7 @@ FactoryPack makeTemplatesPack()
             S ("Osc2Octave", -1),
             S ("OscMix", 35),
             S ("Filter1Cutoff", 1800),
-            S ("Filter1Resonance", 3) } },
+            S ("Filter1Resonance", 3), } },
 
         // Filter types on a saw, each at a cutoff where its shape is heard.
         { "High-Pass Template",
@@ -171,7 +171,7 @@ FactoryPack makeTemplatesPack()
             S ("Osc1Waveform", 0.5),
             S ("OscMix", 0),
             S ("Filter1Type", 1),
-            S ("Filter1Cutoff", 400) } },
+            S ("Filter1Cutoff", 400), } },
 
         { "Band-Pass Template",
           { "lead" },
@@ -180,7 +180,7 @@ FactoryPack makeTemplatesPack()
             S ("OscMix", 0),
             S ("Filter1Type", 2),
             S ("Filter1Cutoff", 1200),
-            S ("Filter1Resonance", 6) } },
+            S ("Filter1Resonance", 6), } },
 
         { "Notch Template",
           { "lead" },
@@ -189,7 +189,7 @@ FactoryPack makeTemplatesPack()
             S ("OscMix", 0),
             S ("Filter1Type", 3),
             S ("Filter1Cutoff", 900),
-            S ("Filter1Resonance", 3) } },
+            S ("Filter1Resonance", 3), } },
 
         // The two filters in series: a low-pass and a high-pass make a band to move by hand.
         { "Two Filter Template",
@@ -200,7 +200,7 @@ FactoryPack makeTemplatesPack()
             S ("Filter1Cutoff", 2500),
             S ("Filter1Resonance", 3),
             S ("Filter2State", 1),
-            S ("Filter2Cutoff", 250) } },
+            S ("Filter2Cutoff", 250), } },
 
         // The filter envelope closes a resonant low-pass after every strike.
         { "Filter Envelope Template",
@@ -213,7 +213,7 @@ FactoryPack makeTemplatesPack()
             S ("Filter1Envelope", 50),
             S ("FilterDecay", 300),
             S ("FilterSustain", 0.1),
-            S ("AmpRelease", 200) } },
+            S ("AmpRelease", 200), } },
 
         // A slow LFO on the cutoff of a resonant low-pass.
         { "LFO Filter Template",
@@ -227,7 +227,7 @@ FactoryPack makeTemplatesPack()
             S ("Lfo1Waveform", 1),
             S ("Lfo1FreeRate", 1),
             S ("Lfo1Destination1", "Filter1Cutoff"),
-            S ("Lfo1Amount1", 60) } },
+            S ("Lfo1Amount1", 60), } },
 
         // Envelopes for a pad: slow in, long out.
         { "Pad Template",
@@ -240,7 +240,7 @@ FactoryPack makeTemplatesPack()
             S ("Filter1Cutoff", 1400),
             S ("AmpAttack", 600),
             S ("AmpSustain", 1),
-            S ("AmpRelease", 1500) } },
+            S ("AmpRelease", 1500), } },
 
         // Envelopes for a pluck: struck, decaying, no sustain.
         { "Pluck Template",
@@ -256,7 +256,7 @@ FactoryPack makeTemplatesPack()
             S ("AmpAttack", 1),
             S ("AmpDecay", 400),
             S ("AmpSustain", 0),
-            S ("AmpRelease", 300) } },
+            S ("AmpRelease", 300), } },
 
         // The arpeggiator in random order over two octaves.
         { "Random Arp Template",
@@ -272,7 +272,7 @@ FactoryPack makeTemplatesPack()
             S ("OscMix", 0),
             S ("Filter1Cutoff", 2500),
             S ("AmpDecay", 200),
-            S ("AmpSustain", 0.3) } },
+            S ("AmpSustain", 0.3), } },
 
         // A pitch row for the motion sequencer, in semitones of a minor scale, to redraw.
         { "Pitch Sequence Template",
@@ -284,7 +284,7 @@ FactoryPack makeTemplatesPack()
                        S ("MotionSeqState", 1),
                        S ("MotionSeqMode", 1),
                        S ("MotionSeqDestination1", "Pitch"),
-                       S ("MotionSeqAmount1", 50) },
+                       S ("MotionSeqAmount1", 50), },
                      { 0, 0, 0.25, 0, 0.583333, 0, 0.25, 0.5, 0, 0, 0.25, 0, 0.833333, 0.583333, 0.25, 0.5 }) },
 
         // Noise through a high band with a short decay: a hat to shape into any noise drum.
@@ -299,7 +299,7 @@ FactoryPack makeTemplatesPack()
             S ("AmpAttack", 0),
             S ("AmpDecay", 150),
             S ("AmpSustain", 0),
-            S ("AmpRelease", 150) } },
+            S ("AmpRelease", 150), } },
 
         // An expressive pad: pressure opens the filter, slide brings in the second oscillator.
         { "MPE Pad Template",
@@ -316,7 +316,7 @@ FactoryPack makeTemplatesPack()
             S ("PressureDestination", "Filter1Cutoff"),
             S ("PressureAmount", 10),
             S ("TimbreDestination", "OscMix"),
-            S ("TimbreAmount", 15) } },
+            S ("TimbreAmount", 15), } },
         // A pulse at 15 % width: the thin, nasal end of the pulse oscillator.
         { "Narrow Pulse Template",
           { "keys" },
@@ -327,7 +327,7 @@ FactoryPack makeTemplatesPack()
             S ("OscMix", 0),
             S ("Filter1Cutoff", 3000),
             S ("Filter2State", 1),
-            S ("Filter2Cutoff", 30) } },
+            S ("Filter2Cutoff", 30), } },
 
         // A low-pass at 1 kHz with a strong resonance: the peak to sweep by hand.
         { "Resonant Low-Pass Template",
@@ -337,7 +337,7 @@ FactoryPack makeTemplatesPack()
             S ("Osc1Waveform", 0.666667),
             S ("OscMix", 0),
             S ("Filter1Cutoff", 1000),
-            S ("Filter1Resonance", 10) } },
+            S ("Filter1Resonance", 10), } },
 
         // Both filters as low-passes in series: a steeper slope than either alone.
         { "Steep Low-Pass Template",
@@ -349,7 +349,7 @@ FactoryPack makeTemplatesPack()
             S ("Filter1Cutoff", 900),
             S ("Filter2State", 1),
             S ("Filter2Type", 0),
-            S ("Filter2Cutoff", 500) } },
+            S ("Filter2Cutoff", 500), } },
 
         // Three detuned squares on every note of a chord: unison for pads and stabs.
         { "Poly Unison Template",
@@ -362,7 +362,7 @@ FactoryPack makeTemplatesPack()
             S ("OscMix", 0),
             S ("Filter1Cutoff", 3000),
             S ("AmpAttack", 200),
-            S ("AmpRelease", 800) } },
+            S ("AmpRelease", 800), } },
 
         // A sine an octave down whose pitch falls fast after the strike: a kick to tune and shape.
         { "Kick Template",
@@ -381,7 +381,7 @@ FactoryPack makeTemplatesPack()
             S ("EnvAmount1", 80),
             S ("EnvAttack", 0),
             S ("EnvDecay", 60),
-            S ("EnvSustain", 0) } },
+            S ("EnvSustain", 0), } },
 
         // Noise through a band around 1.8 kHz over a triangle's body: a snare to shape.
         { "Snare Template",
@@ -398,7 +398,7 @@ FactoryPack makeTemplatesPack()
             S ("AmpAttack", 0),
             S ("AmpDecay", 200),
             S ("AmpSustain", 0),
-            S ("AmpRelease", 150) } },
+            S ("AmpRelease", 150), } },
 
         // The motion sequencer on the level, gating a held chord in sixteenths: redraw the rhythm.
         { "Gate Sequence Template",
@@ -413,7 +413,7 @@ FactoryPack makeTemplatesPack()
                        S ("MotionSeqState", 1),
                        S ("MotionSeqMode", 1),
                        S ("MotionSeqDestination1", "Volume"),
-                       S ("MotionSeqAmount1", 50) },
+                       S ("MotionSeqAmount1", 50), },
                      { 0, -1, 0, -1, 0, 0, -1, 0, 0, -1, 0, -1, 0, -1, 0, 0 }) },
 
         // The arpeggiator up and down over two octaves on the eighths, a pluck to replace.
@@ -430,7 +430,7 @@ FactoryPack makeTemplatesPack()
             S ("OscMix", 0),
             S ("Filter1Cutoff", 5000),
             S ("AmpDecay", 250),
-            S ("AmpSustain", 0) } },
+            S ("AmpSustain", 0), } },
 
         // An expressive lead: pressure brings in vibrato, slide opens the filter, each note bends on its own.
         { "MPE Lead Template",
@@ -446,7 +446,7 @@ FactoryPack makeTemplatesPack()
             S ("TimbreDestination", "Filter1Cutoff"),
             S ("TimbreAmount", 20),
             S ("Filter2State", 1),
-            S ("Filter2Cutoff", 30) } },
+            S ("Filter2Cutoff", 30), } },
 
         // A bass voice: mono, a saw and a square an octave down under a low cutoff.
         { "Bass Template",
@@ -460,7 +460,7 @@ FactoryPack makeTemplatesPack()
             S ("Filter1Cutoff", 700),
             S ("Filter1Resonance", 4),
             S ("AmpAttack", 2),
-            S ("AmpRelease", 120) } },
+            S ("AmpRelease", 120), } },
 
         // A string section to start from: three detuned saws, a slow bow and vibrato.
         { "Strings Template",
@@ -478,7 +478,7 @@ FactoryPack makeTemplatesPack()
             S ("AmpSustain", 1),
             S ("AmpRelease", 900),
             S ("VibratoAmount", 8),
-            S ("VibratoSpeed", 5.5) } },
+            S ("VibratoSpeed", 5.5), } },
     };
 
     return pack;

@@ -88,7 +88,7 @@ Settings sequence (int stepsPerBeat, const char* destination1, double amount1, c
                         S ("MotionSeqLength", (int) steps.size()),
                         S ("MotionSeqStepsPerBeat", stepsPerBeat),
                         S ("MotionSeqDestination1", destination1),
-                        S ("MotionSeqAmount1", amount1) };
+                        S ("MotionSeqAmount1", amount1), };
     if (amount2 != 0)
     {
         settings.emplace_back ("MotionSeqDestination2", destination2);
