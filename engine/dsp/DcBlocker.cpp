@@ -7,31 +7,33 @@
 void DcBlocker::prepare (double sampleRate) noexcept
 {
     // The bilinear transform of the fourth-order Butterworth high-pass, prewarped at the corner:
-    // two sections s^2 / (s^2 + w s / q + w^2) with the poles' q of 0.541 and 1.307.
+    // two sections s^2 / (s^2 + w s / q + w^2) with the poles' q of 0.541 and 1.307. With
+    // k = tan (pi fc / fs) and n = 1 / (1 + k / q + k^2), a section's denominator has
+    // 1 + a1 + a2 = 4 k^2 n and 1 - a2 = 2 k n / q, formed without the cancellation of 1 + a1 + a2
+    // itself; its gain n goes to the channel's input factor.
     constexpr double pi = 3.141592653589793;
     const double k = std::tan (pi * (double) cutoffHz / sampleRate);
     double gain = 1.0;
     std::array<Stage, 2> shaped {};
     for (std::size_t i = 0; i < 2; ++i)
     {
-        const double inverseQ = 2.0 * std::sin (pi * (double) (2 * i + 1) / 8.0); // 1 / q
+        const double inverseQ = 2.0 * std::sin (pi * (double) (2 * i + 1) / 8.0);
         const double norm = 1.0 / (1.0 + inverseQ * k + k * k);
         gain *= norm;
-        auto& st = shaped[i];
-        st.a1 = 2.0 * (k * k - 1.0) * norm;
-        st.a2 = (1.0 - inverseQ * k + k * k) * norm;
-        st.c = 2.0 + st.a1;
-        st.e = 1.0 - st.a2;
+        const double f = 2.0 * k * std::sqrt (norm);
+        const double r = inverseQ * std::sqrt (norm) + f; // (1 - a2) / f + f
+        shaped[i].weight = (float) (r / f);
+        shaped[i].keep = (float) (1.0 - f * r);
+        shaped[i].pull = (float) (f * f);
     }
     for (auto& s : sections)
     {
-        s.h = gain;
+        s.h = (float) gain;
         for (std::size_t i = 0; i < 2; ++i)
         {
-            s.stages[i].a1 = shaped[i].a1;
-            s.stages[i].a2 = shaped[i].a2;
-            s.stages[i].c = shaped[i].c;
-            s.stages[i].e = shaped[i].e;
+            s.stages[i].weight = shaped[i].weight;
+            s.stages[i].keep = shaped[i].keep;
+            s.stages[i].pull = shaped[i].pull;
         }
     }
 }
@@ -40,7 +42,7 @@ void DcBlocker::reset() noexcept
 {
     for (auto& s : sections)
         for (auto& stage : s.stages)
-            stage.z1 = stage.z2 = 0.0;
+            stage.low = stage.rise = 0.0f;
 }
 
 void DcBlocker::process (float* data, std::size_t frames, std::size_t ch) noexcept
@@ -59,8 +61,8 @@ bool DcBlocker::channelsMatch (std::size_t first, std::size_t second) const noex
     const auto& a = sections[first];
     const auto& b = sections[second];
     for (std::size_t i = 0; i < a.stages.size(); ++i)
-        if (std::memcmp (&a.stages[i].z1, &b.stages[i].z1, sizeof (double)) != 0
-            || std::memcmp (&a.stages[i].z2, &b.stages[i].z2, sizeof (double)) != 0)
+        if (std::memcmp (&a.stages[i].low, &b.stages[i].low, sizeof (float)) != 0
+            || std::memcmp (&a.stages[i].rise, &b.stages[i].rise, sizeof (float)) != 0)
             return false;
     return true;
 }

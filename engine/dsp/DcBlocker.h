@@ -23,16 +23,27 @@
     harmonics further (here a 41 Hz fundamental by some 18 degrees, which moves a waveform's peaks
     but not its spectrum).
 
-    Why this form. Two second-order sections in transposed direct form, in double: eighteen
-    operations a frame and recursions of two, so that they hide in the latency of the filter whose
-    pass they share (a voice alone) and cost the voices' lanes little. Double, because the poles
-    lie within 2e-4 of 1 at 192 kHz: the memories' rounding, amplified by some 1e8 there, stays
-    below -140 dB, and a held offset cancels to the last bit. The same steps run alone
-    (`Section::step`) and in vector lanes (`Lanes`), so a voice comes out bit for bit the same
-    either way.
+    Why this form. The bilinear transform of that prototype, as two second-order sections, each
+    realised as a state-variable loop of two integrators: a low memory that follows the input's
+    slow part and a band memory b that steers it,
+        high = (x - low) - r b,   b' = b + f high,   low' = low + f b,
+    with f^2 = 1 + a1 + a2 and (r - f) f = 1 - a2 for the section's denominator
+    1 + a1 z^-1 + a2 z^-2, and its numerator (1 - z^-1)^2: the direct form's response. The band
+    memory is kept as the low memory's rise per frame, u = f b, and its update written out:
+        high = gap - (r / f) u,   u' = (1 - f r) u + f^2 gap,   low' = low + u,   gap = x - low,
+    seven operations a section, each memory waiting one multiply and one add for the last frame's
+    (the filter's recursion, beside which it runs, waits as long). Its memories move by small
+    steps (f is some 7e-4 at 48 kHz) and hold the signal's own scale, so float keeps it within
+    -100 dB of the exact filter at rates up to 192 kHz, and a held offset comes out as zero: the
+    low memory settles a rounding step from the offset and the rise takes up the rest. A direct
+    form in float would not do: its poles lie within 2e-4 of 1, where its memories' rounding is
+    amplified some 1e7 times. Float, because the voices' lanes then hold twice the sections to a
+    vector and the filter's output goes in as it is.
 
-    Its coefficients depend only on the sample rate; `reset` clears the memory, `prepare` keeps it.
-    A memory that a non-finite input has poisoned is cleared at the end of that run.
+    The same steps run alone (`Section::step`) and in vector lanes (`Lanes`), so a voice comes out
+    bit for bit the same either way. Its coefficients depend only on the sample rate; `reset`
+    clears the memory, `prepare` keeps it. A memory that a non-finite input has poisoned is cleared
+    at the end of that run.
 */
 class DcBlocker
 {
@@ -40,39 +51,32 @@ public:
     static constexpr float cutoffHz = 5.0f;
     static constexpr std::size_t maximumChannels = 2;
 
-    /*
-        One second-order stage: (1 - z^-1)^2 / (1 + a1 z^-1 + a2 z^-2) in transposed direct form,
-        its memories' update written from the memories rather than from the output (c = 2 + a1,
-        e = 1 - a2): each memory then waits for a multiply and a subtraction only, not for the
-        output first.
-    */
+    // One second-order section (without its gain): the band's weight in the output (r / f), the
+    // share of the rise kept (1 - f r) and the gap's pull on it (f^2); the memories.
     struct Stage
     {
-        double a1 = 0.0, a2 = 0.0, c = 0.0, e = 0.0;
-        double z1 = 0.0, z2 = 0.0;
+        float weight = 0.0f, keep = 0.0f, pull = 0.0f;
+        float low = 0.0f, rise = 0.0f;
 
-        double step (double x) noexcept
+        float step (float x) noexcept
         {
-            const double y = x + z1;
-            const double next1 = (z2 - c * x) - a1 * z1;
-            z2 = e * x - a2 * z1;
-            z1 = next1;
-            return y;
+            const float gap = x - low;
+            const float high = gap - weight * rise;
+            const float next = keep * rise + pull * gap;
+            low = low + rise;
+            rise = next;
+            return high;
         }
-        bool finite() const noexcept { return std::isfinite (z1) && std::isfinite (z2); }
+        bool finite() const noexcept { return std::isfinite (low) && std::isfinite (rise); }
     };
 
-    // One channel: the two stages' gains in one factor at the input, then the stages in turn.
+    // One channel: the two sections' gains in one factor at the input, then the sections in turn.
     struct Section
     {
-        double h = 0.0;
+        float h = 0.0f;
         std::array<Stage, 2> stages {};
 
-        float step (float input) noexcept
-        {
-            const double x = h * (double) input;
-            return (float) stages[1].step (stages[0].step (x));
-        }
+        float step (float input) noexcept { return stages[1].step (stages[0].step (h * input)); }
         void run (float* data, std::size_t n) noexcept
         {
             Section s = *this; // in a local: a member's memory would be stored every frame
@@ -84,7 +88,7 @@ public:
         {
             if (! (stages[0].finite() && stages[1].finite()))
                 for (auto& stage : stages)
-                    stage.z1 = stage.z2 = 0.0;
+                    stage.low = stage.rise = 0.0f;
         }
     };
 
@@ -111,6 +115,10 @@ public:
         for bit as its section's `run`.
     */
     static constexpr std::size_t maximumLanes = 16;
+    // The lanes' rows, each `maximumLanes` floats, one per lane: the gain, then each stage's four.
+    enum LaneField : std::size_t { laneWeight, laneKeep, lanePull, laneLow, laneRise, laneFieldCount };
+    static constexpr std::size_t laneGainRow = 0, laneRowCount = 1 + 2 * laneFieldCount;
+    static constexpr std::size_t laneRow (std::size_t stage, LaneField field) noexcept { return 1 + stage * laneFieldCount + field; }
     class Lanes
     {
     public:
@@ -118,12 +126,18 @@ public:
         ~Lanes();
         void run (float* work, std::size_t n) noexcept;
 
+        // The rows, for a filter's lanes whose pass the sections ride in (null when none is used);
+        // and a copy of the memories to go back to (a pass run again from its start).
+        float* rowsInUse() noexcept { return used > 0 ? rows.data() : nullptr; }
+        using Memories = std::array<float, 2 * 2 * maximumLanes>;
+        void keepMemories (Memories& into) const noexcept;
+        void restoreMemories (const Memories& from) noexcept;
+
         Lanes (const Lanes&) = delete;
         Lanes& operator= (const Lanes&) = delete;
 
     private:
-        static constexpr std::size_t rowCount = 13; // h, then a1, a2, c, e, z1, z2 of each stage
-        alignas (64) std::array<double, rowCount * maximumLanes> rows {};
+        alignas (64) std::array<float, laneRowCount * maximumLanes> rows {};
         Section* const* sections;
         std::size_t used, width;
     };

@@ -347,7 +347,7 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
     // any lane: a lane whose own run ends there clears a poisoned memory and takes its
     // coefficients. A stage's grid points read only its own controls and records, so stage by
     // stage gives what both stages at each point gave, with one gather and scatter per chunk.
-    const auto runByRun = [&] (std::size_t k, float* buffer, std::size_t t, std::size_t m) {
+    const auto runByRun = [&] (std::size_t k, float* buffer, std::size_t t, std::size_t m, float* afterRows) {
         auto& ends = runEnd[k];
         const std::size_t end = t + m;
         for (std::size_t u = t; u < end;)
@@ -355,7 +355,7 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
             const std::size_t next
                 = std::min (inStep[k] ? ends[0] : *std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used), end);
             float* run = buffer + (u - t) * width;
-            runLanes (rows[k].data(), width, run, run, next - u);
+            runLanes (rows[k].data(), width, run, run, next - u, afterRows);
             u = next;
             bool anyTaken = false;
             if (inStep[k] && u == ends[0])
@@ -439,10 +439,13 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
             if (! written[k][v])
                 writeStanding (k, v);
     }
-    // The DC blockers after the chains: read once, written back as the call ends.
+    // The DC blockers after the chains: read once, written back as the call ends. They ride in
+    // the last filter's pass, where their recursions fill the time the filter's leave (a pass of
+    // their own cost as much again); chains without a filter run them alone.
     std::optional<DcBlocker::Lanes> blockers;
     if (withAfter)
         blockers.emplace (afterRecords.data(), used, width);
+    float* const afterRows = blockers && stageCount > 0 ? blockers->rowsInUse() : nullptr;
     for (std::size_t t = 0; t < frames;)
     {
         const std::size_t m = std::min (chunk, frames - t);
@@ -451,12 +454,16 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
         for (std::size_t k = 0; k < stageCount; ++k)
         {
             shape (k, live, t, m);
+            float* const after = k + 1 == stageCount ? afterRows : nullptr;
             if (heldThrough[k])
             {
                 float* const other = live == work[0].data() ? work[1].data() : work[0].data();
                 alignas (64) std::array<double, 2 * stride> startStates;
                 std::memcpy (startStates.data(), rows[k].data() + s1 * stride, sizeof startStates);
-                runLanes (rows[k].data(), width, live, other, m);
+                DcBlocker::Lanes::Memories afterAtStart;
+                if (after != nullptr)
+                    blockers->keepMemories (afterAtStart);
+                runLanes (rows[k].data(), width, live, other, m, after);
                 if (statesFinite (rows[k].data(), width))
                 {
                     live = other;
@@ -465,13 +472,15 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
                 // From the chunk's start, each lane's run ends at its next grid point; any grid
                 // point at the chunk's start had nothing to do (the memories were finite there).
                 std::memcpy (rows[k].data() + s1 * stride, startStates.data(), sizeof startStates);
+                if (after != nullptr)
+                    blockers->restoreMemories (afterAtStart);
                 heldThrough[k] = false;
                 for (std::size_t v = 0; v < used; ++v)
                     runEnd[k][v] = std::min (t + step - gridOffset (lanes[v]->gridPosition + t), frames);
             }
-            runByRun (k, live, t, m);
+            runByRun (k, live, t, m, after);
         }
-        if (blockers)
+        if (blockers && stageCount == 0)
             blockers->run (live, m);
         scatter (live, t, m);
         t += m;

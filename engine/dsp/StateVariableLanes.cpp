@@ -14,6 +14,7 @@
 #include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
+#include "engine/dsp/DcBlockerLanes.h"
 #include "foundation/VectorDispatch.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -23,15 +24,18 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
 // K vectors of lanes from lane `first` on, held in registers while frames go by: Lane::step's
-// operations in its order, frame by frame.
-template <std::size_t K, class D>
+// operations in its order, frame by frame; with `withAfter`, each lane's DC blocker then takes
+// the lane's output as it is stored (DcBlockerLanes.h).
+template <std::size_t K, class D, bool withAfter = false>
 struct LaneGroup
 {
     using V = hn::Vec<D>;
+    using DF = hn::Rebind<float, D>;
     D d;
-    hn::Rebind<float, D> df;
+    DF df;
     std::size_t first;
     V m11[K], m12[K], m21[K], m22[K], in1[K], in2[K], out1[K], out2[K], out0[K], st1[K], st2[K];
+    DcBlockerLanes::HWY_NAMESPACE::Sections<DF> after[withAfter ? K : 1];
 
     HWY_INLINE std::size_t laneOf (std::size_t k) const noexcept { return first + k * hn::Lanes (d); }
 
@@ -53,6 +57,18 @@ struct LaneGroup
             st2[k] = hn::LoadU (d, rows + s2 * stride + o);
         }
     }
+    HWY_INLINE void loadAfter (const float* afterRows) noexcept
+    {
+        if constexpr (withAfter)
+            for (std::size_t k = 0; k < K; ++k)
+                after[k].load (df, afterRows, laneOf (k));
+    }
+    HWY_INLINE void storeAfter (float* afterRows) const noexcept
+    {
+        if constexpr (withAfter)
+            for (std::size_t k = 0; k < K; ++k)
+                after[k].store (df, afterRows, laneOf (k));
+    }
 
     // Frame i of `width` lanes.
     HWY_INLINE void step (const float* in, float* out, std::size_t width, std::size_t i) noexcept
@@ -66,7 +82,10 @@ struct LaneGroup
             const V n2 = hn::Add (hn::Add (hn::Mul (in2[k], x), hn::Mul (m21[k], st1[k])), hn::Mul (m22[k], st2[k]));
             st1[k] = n1;
             st2[k] = n2;
-            hn::StoreU (hn::DemoteTo (df, y), df, out + at);
+            if constexpr (withAfter)
+                hn::StoreU (after[k].step (hn::DemoteTo (df, y)), df, out + at);
+            else
+                hn::StoreU (hn::DemoteTo (df, y), df, out + at);
         }
     }
 
@@ -95,32 +114,36 @@ struct LaneGroup
 // Groups of lanes side by side in one pass over the frames: their recursions are independent,
 // so each hides the others' latency.
 template <class... G>
-HWY_INLINE void runTogether (double* rows, std::size_t width, const float* in, float* out, std::size_t n, G&... groups)
+HWY_INLINE void runTogether (double* rows, float* afterRows, std::size_t width, const float* in, float* out, std::size_t n,
+                             G&... groups)
 {
     if (n == 0)
         return;
     (groups.load (rows), ...);
+    (groups.loadAfter (afterRows), ...);
     HWY_UNROLL (2)
     for (std::size_t i = 0; i + 1 < n; ++i)
         (groups.step (in, out, width, i), ...);
     (groups.storeBeforeLast (rows, in, width, n - 1), ...);
     (groups.step (in, out, width, n - 1), ...);
     (groups.storeStates (rows), ...);
+    (groups.storeAfter (afterRows), ...);
 }
 
-template <std::size_t K, class D>
-HWY_INLINE void runGroup (D d, double* rows, std::size_t first, std::size_t width, const float* in, float* out, std::size_t n)
+template <std::size_t K, bool withAfter, class D>
+HWY_INLINE void runGroup (D d, double* rows, float* afterRows, std::size_t first, std::size_t width, const float* in,
+                          float* out, std::size_t n)
 {
-    LaneGroup<K, D> group { d, {}, first };
-    runTogether (rows, width, in, out, n, group);
+    LaneGroup<K, D, withAfter> group { d, {}, first };
+    runTogether (rows, afterRows, width, in, out, n, group);
 }
 #endif
 
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
 // Every lane, up to four vectors of D at a time: enough independent recursions to hide one
 // step's latency.
-template <class D>
-HWY_INLINE void runGroups (D d, double* rows, std::size_t width, const float* in, float* out, std::size_t n)
+template <bool withAfter, class D>
+HWY_INLINE void runGroups (D d, double* rows, float* afterRows, std::size_t width, const float* in, float* out, std::size_t n)
 {
     const std::size_t lanes = hn::Lanes (d);
     for (std::size_t first = 0; first < width;)
@@ -128,37 +151,47 @@ HWY_INLINE void runGroups (D d, double* rows, std::size_t width, const float* in
         const std::size_t vectors = std::min<std::size_t> ((width - first) / lanes, 4);
         switch (vectors)
         {
-            case 1: runGroup<1> (d, rows, first, width, in, out, n); break;
-            case 2: runGroup<2> (d, rows, first, width, in, out, n); break;
-            case 3: runGroup<3> (d, rows, first, width, in, out, n); break;
-            default: runGroup<4> (d, rows, first, width, in, out, n); break;
+            case 1: runGroup<1, withAfter> (d, rows, afterRows, first, width, in, out, n); break;
+            case 2: runGroup<2, withAfter> (d, rows, afterRows, first, width, in, out, n); break;
+            case 3: runGroup<3, withAfter> (d, rows, afterRows, first, width, in, out, n); break;
+            default: runGroup<4, withAfter> (d, rows, afterRows, first, width, in, out, n); break;
         }
         first += vectors * lanes;
     }
 }
-#endif
 
-// n frames of `width` lanes each (a multiple of 4) from `in` into `out` (the same buffer, or one
-// that does not overlap it); the states move on in `rows`.
-void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n)
+template <bool withAfter>
+HWY_INLINE void runAll (double* rows, float* afterRows, std::size_t width, const float* in, float* out, std::size_t n)
 {
-#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
     // The widest vectors where the lanes fill them, else vectors of four (never a vector of eight
     // half of whose lanes are empty).
     const hn::ScalableTag<double> d;
     const hn::CappedTag<double, 4> d4;
     if (width % hn::Lanes (d) == 0)
-        runGroups (d, rows, width, in, out, n);
+        runGroups<withAfter> (d, rows, afterRows, width, in, out, n);
     else if (hn::Lanes (d) == 8 && width == 12)
     {
         // Twelve voices with eight doubles to a vector: one vector of eight and one of four in the
         // same pass, each frame's work in two steps rather than three.
-        LaneGroup<1, decltype (d)> wide { d, {}, 0 };
-        LaneGroup<1, decltype (d4)> rest { d4, {}, 8 };
-        runTogether (rows, width, in, out, n, wide, rest);
+        LaneGroup<1, decltype (d), withAfter> wide { d, {}, 0 };
+        LaneGroup<1, decltype (d4), withAfter> rest { d4, {}, 8 };
+        runTogether (rows, afterRows, width, in, out, n, wide, rest);
     }
     else
-        runGroups (d4, rows, width, in, out, n);
+        runGroups<withAfter> (d4, rows, afterRows, width, in, out, n);
+}
+#endif
+
+// n frames of `width` lanes each (a multiple of 4) from `in` into `out` (the same buffer, or one
+// that does not overlap it); the states move on in `rows`, and the DC blockers' in `afterRows`
+// where given.
+void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n, float* afterRows)
+{
+#if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    if (afterRows != nullptr)
+        runAll<true> (rows, afterRows, width, in, out, n);
+    else
+        runAll<false> (rows, nullptr, width, in, out, n);
 #else
     // The plain build: one lane after the other, the same operations.
     for (std::size_t v = 0; v < width; ++v)
@@ -167,15 +200,33 @@ void runLanes (double* rows, std::size_t width, const float* in, float* out, std
         const auto fields = fieldsOf (lane);
         for (std::size_t r = 0; r < rowCount; ++r)
             *fields[r] = rows[r * stride + v];
+        DcBlocker::Section after;
+        const auto afterAt = [afterRows, v] (std::size_t row) -> float& { return afterRows[row * DcBlocker::maximumLanes + v]; };
+        if (afterRows != nullptr)
+        {
+            after.h = afterAt (DcBlocker::laneGainRow);
+            for (std::size_t s = 0; s < 2; ++s)
+                after.stages[s] = { afterAt (DcBlocker::laneRow (s, DcBlocker::laneWeight)),
+                                    afterAt (DcBlocker::laneRow (s, DcBlocker::laneKeep)),
+                                    afterAt (DcBlocker::laneRow (s, DcBlocker::lanePull)),
+                                    afterAt (DcBlocker::laneRow (s, DcBlocker::laneLow)),
+                                    afterAt (DcBlocker::laneRow (s, DcBlocker::laneRise)) };
+        }
         std::array<float, 1> one;
         for (std::size_t i = 0; i < n; ++i)
         {
             one[0] = in[i * width + v];
             lane.run (one.data(), 1);
-            out[i * width + v] = one[0];
+            out[i * width + v] = afterRows != nullptr ? after.step (one[0]) : one[0];
         }
         for (std::size_t r = s1; r < rowCount; ++r)
             rows[r * stride + v] = *fields[r];
+        if (afterRows != nullptr)
+            for (std::size_t s = 0; s < 2; ++s)
+            {
+                afterAt (DcBlocker::laneRow (s, DcBlocker::laneLow)) = after.stages[s].low;
+                afterAt (DcBlocker::laneRow (s, DcBlocker::laneRise)) = after.stages[s].rise;
+            }
     }
 #endif
 }
@@ -294,9 +345,9 @@ HWY_EXPORT (runLanes);
 HWY_EXPORT (takeCoefficients);
 HWY_EXPORT (statesFinite);
 
-void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n) noexcept
+void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n, float* afterRows) noexcept
 {
-    PEXIS_DYNAMIC_DISPATCH (runLanes) (rows, width, in, out, n);
+    PEXIS_DYNAMIC_DISPATCH (runLanes) (rows, width, in, out, n, afterRows);
 }
 
 void takeCoefficients (double* rows, const double* controls, std::size_t width) noexcept

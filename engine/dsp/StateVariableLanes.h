@@ -73,12 +73,14 @@ void rowsToRecords (const double* rows, std::size_t count, StateVariableFilter::
 
 // The lanes' kernels (StateVariableLanes.cpp), `width` lanes a multiple of 4 throughout:
 // - runLanes: n frames of every lane from `in` into `out` (the same buffer, or one that does not
-//   overlap it), the states moving on in `rows`;
+//   overlap it), the states moving on in `rows`; with `afterRows` (a DcBlocker::Lanes' rows),
+//   each lane's output goes through its DC blocker in the same pass;
 // - takeCoefficients: the coefficients of every lane whose `takes` control is set, setCoefficients'
 //   steps on its controls; the other lanes keep theirs;
 // - statesFinite: whether every lane's two states are finite.
 // The voices' frames go into the lanes and back through the lanes kit (foundation/Lanes.h).
-void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n) noexcept;
+void runLanes (double* rows, std::size_t width, const float* in, float* out, std::size_t n,
+               float* afterRows = nullptr) noexcept;
 void takeCoefficients (double* rows, const double* controls, std::size_t width) noexcept;
 bool statesFinite (const double* rows, std::size_t width) noexcept;
 
