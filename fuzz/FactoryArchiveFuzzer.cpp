@@ -15,6 +15,21 @@
 #include <string>
 #include <unordered_set>
 
+namespace
+{
+    // The user preset folders as the first manager of the run found them in the fuzz home.
+    struct UserFolders
+    {
+        juce::File userPresetFolder, productFolder;
+    };
+
+    UserFolders& userFolders()
+    {
+        static UserFolders folders;
+        return folders;
+    }
+}
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // One walk of the product's own archive first: the first walk in a process pays for what
@@ -23,6 +38,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     PresetManager warmUp ("pexset", PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize,
                           "Bass Sequence", std::make_unique<PexisPresetParser>());
     warmUp.initialise (&processor, &processor.getKernel(), PresetParser::makeDefaultState (*processor.getParameterList()));
+    userFolders().userPresetFolder = warmUp.userFiles.userPresetFolder;
+    userFolders().productFolder = warmUp.userFiles.productFolder;
     return 0;
 }
 
@@ -33,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static const auto defaultState = PresetParser::makeDefaultState (*processor.getParameterList());
 
     PresetManager manager ("pexset", data, size, "Bass Sequence", std::make_unique<PexisPresetParser>());
+    // Found once for the run: finding them reads the desktop's folder settings, as a host's
+    // instance does once at its start, and took a tenth of each input. The folders are still
+    // listed by every input's start.
+    manager.userFiles.userPresetFolder = userFolders().userPresetFolder;
+    manager.userFiles.productFolder = userFolders().productFolder;
     manager.initialise (&processor, &processor.getKernel(), defaultState);
     // Decoded as the browser does, but not kept: the process-wide table of shown pictures
     // would grow with every input. Bytes already decoded once in this run are not decoded

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 #include <thread>
 
 using namespace presettest;
@@ -398,4 +400,175 @@ TEST_F (ShippedArchive, NoTwoSoundsAreNearCopies)
                 differences += std::abs (values[a][i] - values[b][i]) > 1.0e-6 ? 1 : 0;
             EXPECT_GE (differences, 3) << names[a] << " and " << names[b];
         }
+}
+
+namespace
+{
+// What an archive read gives: per entry its name, sizes and flags, and the inflated bytes (or
+// that inflating failed).
+struct ArchiveReading
+{
+    std::vector<juce::String> lines;
+
+    bool operator== (const ArchiveReading& other) const { return lines == other.lines; }
+};
+
+std::ostream& operator<< (std::ostream& out, const ArchiveReading& reading)
+{
+    for (const auto& line : reading.lines)
+        out << "\n  " << line;
+    return out;
+}
+
+juce::String describe (const juce::ZipFile::ZipEntry& entry, bool inflated, const juce::MemoryBlock& data)
+{
+    return entry.filename.quoted() + " " + juce::String (entry.uncompressedSize) + " "
+           + juce::String ((int64_t) entry.externalFileAttributes) + (entry.isSymbolicLink ? " link" : "")
+           + (inflated ? " -> " + juce::String (data.getSize()) + " bytes, hash "
+                             + juce::String::toHexString ((juce::int64) std::hash<std::string_view> {} (
+                                 std::string_view (static_cast<const char*> (data.getData()), data.getSize())))
+                       : juce::String (" not inflated"));
+}
+
+// The framework's zip reader over the bytes through the last end record, each entry inflated
+// through its stream up to one byte past the cap: the reading the archive keeps to.
+ArchiveReading readWithTheFrameworksReader (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const uint8_t*> (bytes.getData());
+    size_t length = 0;
+    for (size_t at = bytes.getSize() >= 22 ? bytes.getSize() - 21 : 0; at-- > 0 && bytes.getSize() - at <= 1024 * 1024;)
+        if (data[at] == 0x50 && data[at + 1] == 0x4b && data[at + 2] == 0x05 && data[at + 3] == 0x06)
+        {
+            length = at + 22;
+            break;
+        }
+
+    ArchiveReading reading;
+    if (length == 0)
+        return reading;
+
+    juce::MemoryInputStream stream (data, length, false);
+    juce::ZipFile zip (stream);
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto& entry = *zip.getEntry (i);
+        juce::MemoryBlock inflated;
+        bool ok = false;
+        if (entry.uncompressedSize <= FactoryArchive::maxEntryBytes)
+            if (std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i)); in != nullptr)
+            {
+                juce::MemoryOutputStream out (inflated, false);
+                out.writeFromInputStream (*in, FactoryArchive::maxEntryBytes + 1);
+                out.flush();
+                ok = (int64_t) inflated.getSize() <= FactoryArchive::maxEntryBytes;
+            }
+        reading.lines.push_back (describe (entry, ok, ok ? inflated : juce::MemoryBlock()));
+    }
+    return reading;
+}
+
+ArchiveReading readWithTheArchive (const juce::MemoryBlock& bytes)
+{
+    FactoryArchive archive;
+    archive.open (bytes.getData(), bytes.getSize());
+    ArchiveReading reading;
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+    {
+        juce::MemoryBlock inflated;
+        const bool ok = archive.inflate (i, inflated);
+        EXPECT_TRUE (ok || inflated.isEmpty());
+        reading.lines.push_back (describe (*archive.getEntry (i), ok, inflated));
+    }
+    EXPECT_EQ (archive.getEntry (archive.getNumEntries()), nullptr);
+    EXPECT_EQ (archive.getEntry (-1), nullptr);
+    return reading;
+}
+
+// A small archive of every kind of entry: folders, a deflated preset, a picture's worth of
+// random bytes (which deflate cannot shrink), a stored file and an empty one.
+juce::MemoryBlock smallArchive()
+{
+    juce::Random random (68);
+    juce::MemoryBlock noise (3000);
+    random.fillBitsRandomly (noise.getData(), noise.getSize());
+    juce::String text;
+    for (int i = 0; i < 40; ++i)
+        text << "<key>Filter1Cutoff</key><real>" << (i * 37) << "</real>\n";
+
+    juce::ZipFile::Builder builder;
+    const juce::Time time (2026, 0, 1, 0, 0);
+    builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock(), true), 0, "Presets/", time);
+    builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock(), true), 0, "Presets/BANK A/", time);
+    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9, "Presets/BANK A/Bass sequence.pexset", time);
+    builder.addEntry (new juce::MemoryInputStream (noise, true), 9, "Presets/BANK A/packImage.png", time);
+    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), 200, true), 0, "Presets/BANK A/packInfo.plist", time);
+    builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock(), true), 9, "Presets/BANK A/Empty.pexset", time);
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        builder.writeToStream (out, nullptr);
+    }
+    return block;
+}
+
+void put32 (juce::MemoryBlock& block, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        block[at + (size_t) i] = (char) ((value >> (8 * i)) & 0xff);
+}
+
+size_t endRecordAt (const juce::MemoryBlock& block) { return block.getSize() - 22; }
+} // namespace
+
+// The archive reads its directory and inflates its entries itself, in place: every entry, name,
+// size and inflated byte is what the framework's zip reader gives, over the shipped archive and
+// over every way the bytes of a small one can be cut short or damaged.
+TEST (FactoryArchiveReading, GivesWhatTheFrameworksZipReaderGives)
+{
+    const juce::MemoryBlock shipped (PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize);
+    const auto shippedReading = readWithTheArchive (shipped);
+    EXPECT_GT (shippedReading.lines.size(), 100u);
+    EXPECT_EQ (shippedReading, readWithTheFrameworksReader (shipped));
+
+    const auto small = smallArchive();
+    const auto directoryAt = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (small.getData()) + endRecordAt (small) + 16);
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> cases { { "whole", small } };
+
+    auto withComment = small;
+    withComment.append ("a comment PK\x05\x06 and more", 24);
+    cases.emplace_back ("a comment after the record, with a signature in it", withComment);
+    auto pastSignature = small;
+    put32 (pastSignature, endRecordAt (small) + 16, (uint32_t) directoryAt + 4);
+    cases.emplace_back ("directory offset past the first header's signature", pastSignature);
+    for (const uint32_t offset : { 0u, 3u, 4u, (uint32_t) small.getSize(), 0xffffffffu })
+    {
+        auto moved = small;
+        put32 (moved, endRecordAt (small) + 16, offset);
+        cases.emplace_back ("directory offset " + juce::String (offset), moved);
+    }
+    for (size_t at = directoryAt; at + 46 <= endRecordAt (small);)
+    {
+        // Each header's claimed sizes and data offset, too large and too small.
+        const auto* header = static_cast<const uint8_t*> (small.getData()) + at;
+        for (const size_t field : { 20u, 24u, 42u })
+            for (const uint32_t value : { 0u, 1u, 31u, 33u, 5000u, 0x7fffffffu, 0xffffffffu })
+            {
+                auto lying = small;
+                put32 (lying, at + field, value);
+                cases.emplace_back ("header at " + juce::String (at) + ", field " + juce::String (field) + " = " + juce::String (value), lying);
+            }
+        at += 46u + (size_t) (header[28] | header[29] << 8) + (size_t) (header[30] | header[31] << 8) + (size_t) (header[32] | header[33] << 8);
+    }
+    for (size_t cut = 0; cut < small.getSize(); ++cut)
+        cases.emplace_back ("cut to " + juce::String (cut), juce::MemoryBlock (small.getData(), cut));
+    for (size_t at = 0; at < small.getSize(); ++at)
+        for (const char value : { '\0', '\xff', '\x55' })
+        {
+            auto damaged = small;
+            damaged[at] = value;
+            cases.emplace_back ("byte " + juce::String (at) + " = " + juce::String ((int) (uint8_t) value), damaged);
+        }
+
+    for (const auto& [name, bytes] : cases)
+        EXPECT_EQ (readWithTheArchive (bytes), readWithTheFrameworksReader (bytes)) << name;
 }
