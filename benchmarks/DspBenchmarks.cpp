@@ -267,8 +267,10 @@ static void effectsChainBlock (benchmark::State& state)
     {
         if (position + block > length)
             position = 0;
-        std::copy (chord[0].begin() + (std::ptrdiff_t) position, chord[0].begin() + (std::ptrdiff_t) (position + block), left.begin());
-        std::copy (chord[1].begin() + (std::ptrdiff_t) position, chord[1].begin() + (std::ptrdiff_t) (position + block), right.begin());
+        std::copy (chord[0].begin() + (std::ptrdiff_t) position, chord[0].begin() + (std::ptrdiff_t) (position + block),
+                   left.begin());
+        std::copy (chord[1].begin() + (std::ptrdiff_t) position, chord[1].begin() + (std::ptrdiff_t) (position + block),
+                   right.begin());
         position += block;
         effects.processChain (left.data(), right.data(), block);
         benchmark::DoNotOptimize (left.data());

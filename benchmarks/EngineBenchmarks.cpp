@@ -41,7 +41,8 @@ double threadSeconds() noexcept
 // per cent of a 64-frame block). Taken off every measured block, as it is not the engine's.
 double clockOverhead() noexcept
 {
-    static const double overhead = [] {
+    static const double overhead = []
+    {
         double least = 1.0;
         for (int i = 0; i < 2000; ++i)
         {
@@ -151,10 +152,12 @@ void measureHeldChord (benchmark::State& state, SetUp&& setUp)
 // On the parameter table's defaults.
 void scenario3Chord (benchmark::State& state)
 {
-    measureHeldChord (state, [] (EngineRig& rig) {
-        setUpChordSound (rig);
-        return true;
-    });
+    measureHeldChord (state,
+                      [] (EngineRig& rig)
+                      {
+                          setUpChordSound (rig);
+                          return true;
+                      });
 }
 
 // On the default preset as a host starts the plug-in (scenario 6's sound).
@@ -167,7 +170,8 @@ bool setUpChordOwnLfos (EngineRig& rig)
     namespace P = ParameterIndex;
     if (! setUpChordChanges (rig))
         return false;
-    const auto row = [&rig] (int choice, const char* name) {
+    const auto row = [&rig] (int choice, const char* name)
+    {
         const auto* p = rig.kernel.getParameterList().getParameter (choice);
         return p != nullptr && p->destinationTable != nullptr ? (float) p->destinationTable->indexOf (name) : 0.0f;
     };
@@ -228,19 +232,21 @@ void scenarioChordUnderBend (benchmark::State& state)
     rig.renderSeconds (1.0, block);
     const auto cuts = std::max (spacing, rig.kernel.controllerSpacing());
     int moves = 0;
-    measureBlocks (state, rig, block, [&] {
-        for (uint64_t start = 0; start < block; start += cuts)
-        {
-            const auto end = std::min (start + cuts, block);
-            for (uint64_t at = start; at < end; at += spacing)
-            {
-                const int value = 0x2000 + (moves++ * 37) % 512 - 256; // within +-1/32 of the range
-                rig.midi (0xe0, (uint8_t) (value & 0x7f), (uint8_t) (value >> 7));
-            }
-            rig.kernel.process (end - start, start, 0);
-        }
-        rig.framesRendered += block;
-    });
+    measureBlocks (state, rig, block,
+                   [&]
+                   {
+                       for (uint64_t start = 0; start < block; start += cuts)
+                       {
+                           const auto end = std::min (start + cuts, block);
+                           for (uint64_t at = start; at < end; at += spacing)
+                           {
+                               const int value = 0x2000 + (moves++ * 37) % 512 - 256; // within +-1/32 of the range
+                               rig.midi (0xe0, (uint8_t) (value & 0x7f), (uint8_t) (value >> 7));
+                           }
+                           rig.kernel.process (end - start, start, 0);
+                       }
+                       rig.framesRendered += block;
+                   });
 }
 
 void scenario4WorstCase (benchmark::State& state)
@@ -305,7 +311,8 @@ void scenario5ReleaseTail (benchmark::State& state)
     state.counters["tailWorstOverMean"] = tail.mean() > 0.0 ? tail.worst / tail.mean() : 0.0;
     state.counters["voicesIdleAfterSeconds"] = tailSeconds;
     state.counters["idleOverScenario1"] = baseline.mean() > 0.0 ? idle.mean() / baseline.mean() : 0.0;
-    state.counters["idleRealTimeFactor"] = idle.total > 0.0 ? (double) idle.blocks * (double) block / rate / idle.total : 0.0;
+    state.counters["idleRealTimeFactor"] =
+        idle.total > 0.0 ? (double) idle.blocks * (double) block / rate / idle.total : 0.0;
     state.counters["idleWorstOverMean"] = idle.mean() > 0.0 ? idle.worst / idle.mean() : 0.0;
 }
 
@@ -382,12 +389,14 @@ void scenarioSpikes2BassSequence (benchmark::State& state)
     std::unique_ptr<PhrasePlayer> player;
     measureSpikes (
         state,
-        [&] (EngineRig& rig, uint64_t block) {
+        [&] (EngineRig& rig, uint64_t block)
+        {
             rig.loadFactoryPreset (bassSequenceEntry);
             rig.setPlaying (true);
             player = std::make_unique<PhrasePlayer> (rate, block);
         },
-        [] (EngineRig& rig, uint64_t b) {
+        [] (EngineRig& rig, uint64_t b)
+        {
             if (b == 100)
                 rig.loadFactoryPreset (bassSequenceEntry);
         },
@@ -401,7 +410,8 @@ void measureChordSpikes (benchmark::State& state, SetUp&& setUp)
 {
     measureSpikes (
         state, [&setUp] (EngineRig& rig, uint64_t) { setUp (rig); }, [] (EngineRig&, uint64_t) {},
-        [] (EngineRig& rig, uint64_t b, uint64_t block) {
+        [] (EngineRig& rig, uint64_t b, uint64_t block)
+        {
             if (b == 10 || b == 160)
                 holdChord (rig);
             if (b == 120)
@@ -487,7 +497,8 @@ void scenarioSpikes6ChordChanges (benchmark::State& state)
             worstLater = std::max (worstLater, fastest[b]);
     }
     // `against`: the block compared with, counted from the one the chord's event falls in.
-    const auto perNote = [&] (uint64_t (*frameOf) (double, int), int against) {
+    const auto perNote = [&] (uint64_t (*frameOf) (double, int), int against)
+    {
         double extra = 0.0;
         for (int c = 1; c < chordChangeCount; ++c)
         {
@@ -524,6 +535,11 @@ BENCHMARK (scenario5ReleaseTail)->Arg (512)->Arg (64)->UseManualTime()->Iteratio
 
 BENCHMARK (scenarioSpikes2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes3Chord)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (scenarioSpikes3ChordDefaultPreset)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (scenarioSpikes3ChordDefaultPreset)
+    ->Arg (512)
+    ->Arg (64)
+    ->UseManualTime()
+    ->Iterations (1)
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (scenarioSpikes6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);

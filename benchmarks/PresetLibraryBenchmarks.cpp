@@ -74,7 +74,10 @@ private:
 
         for (int i = 1; i < count; ++i)
             ::link (original.getFullPathName().toRawUTF8(),
-                    presetFolder().getChildFile ("User Preset " + juce::String (i) + ".pexset").getFullPathName().toRawUTF8());
+                    presetFolder()
+                        .getChildFile ("User Preset " + juce::String (i) + ".pexset")
+                        .getFullPathName()
+                        .toRawUTF8());
 
         if (count == 0)
             original.deleteFile();
@@ -193,7 +196,8 @@ const juce::MemoryBlock& factoryArchiveOf (int presetCount, bool withCategoryInd
         std::vector<std::pair<juce::String, juce::MemoryBlock>> presets, taken;
     };
 
-    juce::MemoryInputStream shippedStream (PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize, false);
+    juce::MemoryInputStream shippedStream (PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize,
+                                           false);
     juce::ZipFile shipped (shippedStream);
     std::vector<Pack> packs;
     for (int i = 0; i < shipped.getNumEntries(); ++i)
@@ -248,18 +252,23 @@ const juce::MemoryBlock& factoryArchiveOf (int presetCount, bool withCategoryInd
             if (! pack.taken.empty())
                 written.push_back (std::move (pack));
     }
-    std::sort (written.begin(), written.end(), [] (const Pack& a, const Pack& b) { return a.folder.compare (b.folder) < 0; });
+    std::sort (written.begin(), written.end(),
+               [] (const Pack& a, const Pack& b) { return a.folder.compare (b.folder) < 0; });
 
     const juce::Time fixedTime (2026, 0, 1, 0, 0, 0, 0, true);
     juce::ZipFile::Builder builder;
     auto add = [&] (const juce::String& name, const void* data, size_t size)
-    { builder.addEntry (new juce::MemoryInputStream (data, size, true), name.endsWithChar ('/') ? 0 : 9, name, fixedTime); };
+    {
+        builder.addEntry (new juce::MemoryInputStream (data, size, true), name.endsWithChar ('/') ? 0 : 9, name,
+                          fixedTime);
+    };
     add ("Presets/", nullptr, 0);
     for (auto& pack : written)
     {
         const auto folder = "Presets/" + pack.folder + "/";
         add (folder, nullptr, 0);
-        std::sort (pack.taken.begin(), pack.taken.end(), [] (const auto& a, const auto& b) { return a.first.compare (b.first) < 0; });
+        std::sort (pack.taken.begin(), pack.taken.end(),
+                   [] (const auto& a, const auto& b) { return a.first.compare (b.first) < 0; });
         std::vector<FactoryCategoryIndex::Line> index;
         for (const auto& [name, bytes] : pack.taken)
         {
@@ -315,7 +324,8 @@ void factoryLibrary (benchmark::State& state)
     auto archiveSize = (size_t) PexisBinaryData::Presets_zipSize;
     if (presetCount > 0 || ! withCategoryIndex)
     {
-        const auto& archive = factoryArchiveOf (presetCount > 0 ? presetCount : shippedFactoryPresets(), withCategoryIndex);
+        const auto& archive =
+            factoryArchiveOf (presetCount > 0 ? presetCount : shippedFactoryPresets(), withCategoryIndex);
         archiveData = archive.getData();
         archiveSize = archive.getSize();
     }
@@ -326,7 +336,8 @@ void factoryLibrary (benchmark::State& state)
     {
         StateSink sink;
         auto start = std::chrono::steady_clock::now();
-        PresetManager manager ("pexset", archiveData, archiveSize, "Bass Sequence", std::make_unique<PexisPresetParser>());
+        PresetManager manager ("pexset", archiveData, archiveSize, "Bass Sequence",
+                               std::make_unique<PexisPresetParser>());
         manager.initialise (&sink, nullptr, sink.current);
         const auto started = millisecondsSince (start);
 
@@ -335,7 +346,8 @@ void factoryLibrary (benchmark::State& state)
         const auto list = millisecondsSince (start);
 
         // Twenty steps on from the starting sound, as the next arrow takes them.
-        const auto from = (std::size_t) (std::find (listed.begin(), listed.end(), manager.loadedPreset.load()) - listed.begin());
+        const auto from =
+            (std::size_t) (std::find (listed.begin(), listed.end(), manager.loadedPreset.load()) - listed.begin());
         start = std::chrono::steady_clock::now();
         for (std::size_t step = 1; step <= 20; ++step)
             manager.loadPreset (listed[(from + step) % listed.size()]);
@@ -362,7 +374,26 @@ void factoryLibrary (benchmark::State& state)
 
 // Presets (0: the shipped archive as embedded), then whether the packs carry their category index.
 BENCHMARK (factoryLibrary)
-    ->Args ({ 41, 1 })->Args ({ 41, 0 })->Args ({ 0, 1 })->Args ({ 0, 0 })->Args ({ 1000, 1 })->Args ({ 1000, 0 })
-    ->UseManualTime()->Iterations (5)->Unit (benchmark::kMillisecond);
-BENCHMARK (presetLibraryConstructor)->Arg (0)->Arg (1000)->Arg (10000)->UseManualTime()->Iterations (7)->Unit (benchmark::kMillisecond);
-BENCHMARK (presetLibrarySave)->Arg (0)->Arg (1000)->Arg (10000)->UseManualTime()->Iterations (10)->Unit (benchmark::kMillisecond);
+    ->Args ({ 41, 1 })
+    ->Args ({ 41, 0 })
+    ->Args ({ 0, 1 })
+    ->Args ({ 0, 0 })
+    ->Args ({ 1000, 1 })
+    ->Args ({ 1000, 0 })
+    ->UseManualTime()
+    ->Iterations (5)
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK (presetLibraryConstructor)
+    ->Arg (0)
+    ->Arg (1000)
+    ->Arg (10000)
+    ->UseManualTime()
+    ->Iterations (7)
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK (presetLibrarySave)
+    ->Arg (0)
+    ->Arg (1000)
+    ->Arg (10000)
+    ->UseManualTime()
+    ->Iterations (10)
+    ->Unit (benchmark::kMillisecond);

@@ -7,14 +7,15 @@
 
 namespace
 {
-    const juce::Colour nameColour (0xffffffff);
-    const juce::Colour accentColour (Palette::accent);
+const juce::Colour nameColour (0xffffffff);
+const juce::Colour accentColour (Palette::accent);
 }
 
 juce::Typeface::Ptr getAboutNameTypeface()
 {
     static const juce::Typeface::Ptr typeface =
-        juce::Typeface::createSystemTypefaceFor (PexisFontData::OswaldBold_ttf, (size_t) PexisFontData::OswaldBold_ttfSize);
+        juce::Typeface::createSystemTypefaceFor (PexisFontData::OswaldBold_ttf,
+                                                 (size_t) PexisFontData::OswaldBold_ttfSize);
     return typeface;
 }
 

@@ -10,11 +10,12 @@
 
 namespace
 {
-    constexpr juce::uint32 fieldColour = 0xff252525; // the background brightened by 0.04
+constexpr juce::uint32 fieldColour = 0xff252525; // the background brightened by 0.04
 }
 
 //==================================================================================================
-ControlEditorParameter::ControlEditorParameter (juce::AudioProcessorValueTreeState* treeStateIn) : treeState (treeStateIn)
+ControlEditorParameter::ControlEditorParameter (juce::AudioProcessorValueTreeState* treeStateIn)
+    : treeState (treeStateIn)
 {
     addAndMakeVisible (nameLabel);
     addAndMakeVisible (valueEditor);
@@ -105,8 +106,8 @@ void ControlEditorParameter::setEntry (const ControlEditorEntry& entry)
             v = minimum + (maximum - minimum) * v;
     }
 
-    const auto unit = ownRange && unitText.isNotEmpty() ? unitText
-                                                        : (parameter != nullptr ? unitFor (*parameter) : juce::String());
+    const auto unit =
+        ownRange && unitText.isNotEmpty() ? unitText : (parameter != nullptr ? unitFor (*parameter) : juce::String());
     const auto ownText = parameter != nullptr && ! ownRange
                              ? juce::String (parameter->valueToText (readPlainValue (*hostParameter)))
                              : juce::String();
@@ -237,16 +238,14 @@ ControlEditorOverlay::~ControlEditorOverlay()
     entries.clear();
 }
 
-void ControlEditorOverlay::closeRequested()
-{
-    setVisible (false);
-}
+void ControlEditorOverlay::closeRequested() { setVisible (false); }
 
 void ControlEditorOverlay::paint (juce::Graphics& g)
 {
     const auto accentColour = juce::Colour (Palette::accent);
-    const auto fill = juce::Colour ((juce::uint8) (accentColour.getRed() / 3), (juce::uint8) (accentColour.getGreen() / 3),
-                                    (juce::uint8) (accentColour.getBlue() / 3), accentColour.getAlpha());
+    const auto fill =
+        juce::Colour ((juce::uint8) (accentColour.getRed() / 3), (juce::uint8) (accentColour.getGreen() / 3),
+                      (juce::uint8) (accentColour.getBlue() / 3), accentColour.getAlpha());
     g.setColour (fill);
     g.fillRoundedRectangle (contentBounds.toFloat(), 0.015f * (float) contentBounds.getHeight());
 }

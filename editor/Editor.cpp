@@ -126,7 +126,8 @@ Editor::Editor (PluginProcessor& processorIn, std::unique_ptr<PluginDesign> desi
     {
         fullRateMilliseconds = 1000.0 / rate;
         lastMovementAt = lastTickAt = juce::Time::getMillisecondCounterHiRes();
-        frames = std::make_unique<juce::VBlankAttachment> (this, [this] { frameAt (juce::Time::getMillisecondCounterHiRes()); });
+        frames = std::make_unique<juce::VBlankAttachment> (this, [this]
+                                                           { frameAt (juce::Time::getMillisecondCounterHiRes()); });
     }
 }
 
@@ -241,7 +242,7 @@ void Editor::colourDestinationMenus (const std::vector<Parameter*>& destinationM
             {
                 const auto found = design->controlDescriptions.find (index);
                 colours.push_back (found != design->controlDescriptions.end() ? found->second.colour
-                                                                             : ControlDescription().colour);
+                                                                              : ControlDescription().colour);
             }
             else
             {
@@ -258,7 +259,8 @@ void Editor::colourDestinationMenus (const std::vector<Parameter*>& destinationM
         menu->comboBox->clear (juce::dontSendNotification);
         const int count = std::min (menu->items.size(), (int) colours.size());
         for (int k = 0; k < count; ++k)
-            menu->comboBox->getRootMenu()->addColouredItem (k + 1, menu->items[k], colours[(size_t) k], true, false, nullptr);
+            menu->comboBox->getRootMenu()->addColouredItem (k + 1, menu->items[k], colours[(size_t) k], true, false,
+                                                            nullptr);
     }
 }
 

@@ -23,10 +23,7 @@ std::optional<float> Editor::mainDisplayUserAreaWidth()
     return std::nullopt;
 }
 
-void Editor::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (Palette::background));
-}
+void Editor::paint (juce::Graphics& g) { g.fillAll (juce::Colour (Palette::background)); }
 
 std::unique_ptr<juce::ComponentTraverser> Editor::createKeyboardFocusTraverser()
 {

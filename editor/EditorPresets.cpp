@@ -98,20 +98,11 @@ void Editor::favouritesChanged()
     presetManager->saveFavourites();
 }
 
-void Editor::randomiseParameters()
-{
-    processor->randomiseParameters();
-}
+void Editor::randomiseParameters() { processor->randomiseParameters(); }
 
-void Editor::undo()
-{
-    processor->undo();
-}
+void Editor::undo() { processor->undo(); }
 
-void Editor::redo()
-{
-    processor->redo();
-}
+void Editor::redo() { processor->redo(); }
 
 void Editor::browserClosed()
 {

@@ -20,18 +20,15 @@ namespace
 {
     // A host value as the whole number a rule compares: truncated toward zero, as automation
     // delivers it; a value no int can hold counts as the nearest one that can.
-    int truncatedRuleValue (float value) noexcept
-    {
-        if (std::isnan (value))
-            return 0;
-        constexpr float limit = 2147483520.0f; // the largest float below 2^31
-        return (int) std::clamp (value, -limit, limit);
-    }
+int truncatedRuleValue (float value) noexcept
+{
+    if (std::isnan (value))
+        return 0;
+    constexpr float limit = 2147483520.0f; // the largest float below 2^31
+    return (int) std::clamp (value, -limit, limit);
+}
 
-    int nearestRuleValue (float value) noexcept
-    {
-        return truncatedRuleValue (std::round (value));
-    }
+int nearestRuleValue (float value) noexcept { return truncatedRuleValue (std::round (value)); }
 }
 
 void Editor::startListening()
@@ -198,8 +195,7 @@ bool Editor::takeMovement()
         moved = true;
 
     // Only looked at here; the tick takes them.
-    if (presetManager != nullptr
-        && (presetManager->presetListChanged.load() || presetManager->presetNameChanged.load()))
+    if (presetManager != nullptr && (presetManager->presetListChanged.load() || presetManager->presetNameChanged.load()))
         moved = true;
 
     // A restore on a host's thread clears the history with no parameter of the editor's
@@ -227,8 +223,7 @@ bool Editor::frameAt (double now)
     const double sinceTick = now - lastTickAt;
     // A quarter of a period's slack, so a display whose frames come at the design's rate (or a
     // little faster) ticks on every one of them.
-    const bool due = moved
-                     || (now - lastMovementAt < settleMilliseconds && sinceTick >= 0.75 * fullRateMilliseconds)
+    const bool due = moved || (now - lastMovementAt < settleMilliseconds && sinceTick >= 0.75 * fullRateMilliseconds)
                      || sinceTick >= idleTickMilliseconds;
     if (! due)
         return false;

@@ -8,8 +8,7 @@
 
 InstrumentEditor::InstrumentEditor (InstrumentProcessor& processorIn, std::unique_ptr<PluginDesign> designIn,
                                     std::unique_ptr<ContainerBuilder> builder, UrlLauncher& launcher)
-    : Editor (processorIn, std::move (designIn), std::move (builder), launcher),
-      instrumentProcessor (&processorIn),
+    : Editor (processorIn, std::move (designIn), std::move (builder), launcher), instrumentProcessor (&processorIn),
       keyboardMidi (dynamic_cast<MidiKernel*> (&processorIn.getKernel()))
 {
     performanceView = std::make_unique<PerformanceView> (this, this);
@@ -49,17 +48,8 @@ bool InstrumentEditor::takeMovement()
     return performanceView->takeMirrored() || moved;
 }
 
-void InstrumentEditor::keyboardNoteOn (int note)
-{
-    keyboardMidi.keyboardNoteOn (note);
-}
+void InstrumentEditor::keyboardNoteOn (int note) { keyboardMidi.keyboardNoteOn (note); }
 
-void InstrumentEditor::keyboardNoteOff (int note)
-{
-    keyboardMidi.keyboardNoteOff (note);
-}
+void InstrumentEditor::keyboardNoteOff (int note) { keyboardMidi.keyboardNoteOff (note); }
 
-void InstrumentEditor::wheelMoved (int index, float value)
-{
-    keyboardMidi.wheelMoved (index, value);
-}
+void InstrumentEditor::wheelMoved (int index, float value) { keyboardMidi.wheelMoved (index, value); }

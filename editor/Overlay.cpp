@@ -14,10 +14,7 @@ void Overlay::paint (juce::Graphics& g)
     g.fillRoundedRectangle (contentBounds.toFloat(), 0.015f * (float) contentBounds.getHeight());
 }
 
-void Overlay::resized()
-{
-    contentBounds = getLocalBounds();
-}
+void Overlay::resized() { contentBounds = getLocalBounds(); }
 
 juce::Colour Overlay::getBackdropColour() const
 {

@@ -20,24 +20,24 @@ using namespace ParameterIndex;
 namespace
 {
     // Controls whose section title already names them, or that need the room: no title row.
-    constexpr int untitled[] = { Peak,          AmpAttack,    Filter1Cutoff, Filter1Type, Filter2Cutoff,
-                                 Filter2Type,   FilterAttack, Lfo1Waveform,  Lfo1Oscillo, Lfo1SyncMode,
-                                 Lfo2Oscillo,   Lfo2Waveform, Lfo2SyncMode,  MotionSeqStep01 };
+constexpr int untitled[] = { Peak,        AmpAttack,    Filter1Cutoff, Filter1Type,    Filter2Cutoff,
+                             Filter2Type, FilterAttack, Lfo1Waveform,  Lfo1Oscillo,    Lfo1SyncMode,
+                             Lfo2Oscillo, Lfo2Waveform, Lfo2SyncMode,  MotionSeqStep01 };
 
-    constexpr int switches[] = { PolyMode,       Retrigger,         ArpeggiatorState, OscHardSync,
-                                 Filter1State,   Filter2State,      MotionSeqState,   MotionSeqArpReset,
-                                 MotionSeqGridSnap, DriveState,     DriveShape,       BitCrusherState,
-                                 TremoloState,   DelayState,        DelayPingPong,    ReverbState };
+constexpr int switches[] = { PolyMode,          Retrigger,    ArpeggiatorState, OscHardSync,
+                             Filter1State,      Filter2State, MotionSeqState,   MotionSeqArpReset,
+                             MotionSeqGridSnap, DriveState,   DriveShape,       BitCrusherState,
+                             TremoloState,      DelayState,   DelayPingPong,    ReverbState };
 
-    constexpr int squareRadios[] = { ArpeggiatorSyncMode, ArpeggiatorPlayMode, MotionSeqMode, MotionSeqDispatch,
-                                     DelaySyncMode };
+constexpr int squareRadios[] = { ArpeggiatorSyncMode, ArpeggiatorPlayMode, MotionSeqMode, MotionSeqDispatch,
+                                 DelaySyncMode };
 
-    constexpr int menus[] = { ModWheelDestination, TimbreDestination, PressureDestination, Lfo1Destination1,
-                              Lfo1Destination2,    Lfo2Destination1,  Lfo2Destination2,    EnvDestination1,
-                              EnvDestination2,     MotionSeqDestination1, MotionSeqDestination2 };
+constexpr int menus[] = { ModWheelDestination, TimbreDestination,     PressureDestination,  Lfo1Destination1,
+                          Lfo1Destination2,    Lfo2Destination1,      Lfo2Destination2,     EnvDestination1,
+                          EnvDestination2,     MotionSeqDestination1, MotionSeqDestination2 };
 
     // The sequencer's steps are bipolar; 24 lines put one at every twelfth of either half.
-    constexpr int gridDivisions = 24;
+constexpr int gridDivisions = 24;
 }
 
 PexisEditor::PexisEditor (InstrumentProcessor& processorIn, UrlLauncher& launcher)
@@ -203,7 +203,8 @@ void PexisEditor::linkFilterCurves()
 // has the last word anyway, so a few rounds are enough.
 void PexisEditor::settleLinkedValues()
 {
-    const auto settle = [this] (int index, auto&& store) {
+    const auto settle = [this] (int index, auto&& store)
+    {
         for (int round = 0; round < 8; ++round)
         {
             const float value = currentValue (index);
@@ -217,9 +218,8 @@ void PexisEditor::settleLinkedValues()
         settle (update->parameterIndex, [update] (float value) { update->post (value); });
 
     if (sequencerContainer != nullptr)
-        settle (MotionSeqGridSnap, [this] (float value) {
-            sequencerContainer->grid->snapEnabled.store (value != 0.0f, std::memory_order_relaxed);
-        });
+        settle (MotionSeqGridSnap, [this] (float value)
+                { sequencerContainer->grid->snapEnabled.store (value != 0.0f, std::memory_order_relaxed); });
 
     for (const auto& link : filterLinks)
         if (link.pad != nullptr)

@@ -63,7 +63,8 @@ private:
     void tuneMenus();
     void tuneSequencer();
     void linkFilterCurves();
-    template <typename Control> Control* controlAt (int index) const;
+    template <typename Control>
+    Control* controlAt (int index) const;
     float currentValue (int index) const;
 
     std::vector<juce::String> pendingIds; // pendingUpdates' parameter IDs, in the same order

@@ -15,5 +15,5 @@
 namespace StalePress
 {
     /** Releases every stale press; the editor must be on the screen (nothing happens before). */
-    void release (juce::Component& editor);
+void release (juce::Component& editor);
 }

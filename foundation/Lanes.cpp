@@ -30,8 +30,7 @@ constexpr bool eightAtOnce = hn::MaxLanes (EightFrames()) == 8;
 // Frames [from, from + m) of `used` voices' data into `work`, frame by frame with `width` lanes
 // to a frame (a multiple of 4; the lanes beyond `used` zero): four voices by eight or four frames
 // at a time, where one by one cost more than the filters' set-up.
-void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::size_t from, std::size_t m,
-                  float* work)
+void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::size_t from, std::size_t m, float* work)
 {
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
@@ -44,7 +43,8 @@ void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::
         const float* from4[4];
         for (std::size_t j = 0; j < 4; ++j)
             from4[j] = v + j < used ? data[v + j] + from : nullptr;
-        const auto group = [&] (auto read) HWY_ATTR {
+        const auto group = [&] (auto read) HWY_ATTR
+        {
             std::size_t f = 0;
             if constexpr (eightAtOnce)
             {
@@ -76,9 +76,8 @@ void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::
         if (v + 4 <= used)
             group ([&] (auto dr, std::size_t j, std::size_t f) HWY_ATTR { return hn::LoadU (dr, from4[j] + f); });
         else
-            group ([&] (auto dr, std::size_t j, std::size_t f) HWY_ATTR {
-                return from4[j] != nullptr ? hn::LoadU (dr, from4[j] + f) : hn::Zero (dr);
-            });
+            group ([&] (auto dr, std::size_t j, std::size_t f) HWY_ATTR
+                   { return from4[j] != nullptr ? hn::LoadU (dr, from4[j] + f) : hn::Zero (dr); });
     }
     i = whole;
 #endif
@@ -89,7 +88,7 @@ void gatherLanes (float* const* data, std::size_t used, std::size_t width, std::
 
 // The other way: `work`'s frames back into the voices' data.
 void scatterLanes (const float* work, std::size_t used, std::size_t width, std::size_t from, std::size_t m,
-                  float* const* data)
+                   float* const* data)
 {
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
@@ -101,7 +100,8 @@ void scatterLanes (const float* work, std::size_t used, std::size_t width, std::
         float* to[4];
         for (std::size_t j = 0; j < voices; ++j)
             to[j] = data[v + j] + from;
-        const auto group = [&] (auto voicesThere) HWY_ATTR {
+        const auto group = [&] (auto voicesThere) HWY_ATTR
+        {
             std::size_t f = 0;
             if constexpr (eightAtOnce)
             {
@@ -114,7 +114,7 @@ void scatterLanes (const float* work, std::size_t used, std::size_t width, std::
                         x[j] = hn::Combine (d8, hn::LoadU (dh, work + (f + 4 + j) * width + v),
                                             hn::LoadU (dh, work + (f + j) * width + v));
                     transposeFour (d8, x);
-                    for (std::size_t j = 0; j < voicesThere (); ++j)
+                    for (std::size_t j = 0; j < voicesThere(); ++j)
                         hn::StoreU (x[j], d8, to[j] + f);
                 }
             }
@@ -124,7 +124,7 @@ void scatterLanes (const float* work, std::size_t used, std::size_t width, std::
                 for (std::size_t j = 0; j < 4; ++j)
                     x[j] = hn::LoadU (d, work + (f + j) * width + v);
                 transposeFour (d, x);
-                for (std::size_t j = 0; j < voicesThere (); ++j)
+                for (std::size_t j = 0; j < voicesThere(); ++j)
                     hn::StoreU (x[j], d, to[j] + f);
             }
         };

@@ -12,15 +12,15 @@
 // Vec::gatherLanes / Vec::scatterLanes (Lanes.h), built on these. Every move here only moves
 // bits: what goes in comes out unchanged, whatever the build.
 #if defined(PEXIS_LANES_KIT_H) == defined(HWY_TARGET_TOGGLE)
- #ifdef PEXIS_LANES_KIT_H
-  #undef PEXIS_LANES_KIT_H
- #else
-  #define PEXIS_LANES_KIT_H
- #endif
+#ifdef PEXIS_LANES_KIT_H
+#undef PEXIS_LANES_KIT_H
+#else
+#define PEXIS_LANES_KIT_H
+#endif
 
- #include <hwy/highway.h>
+#include <hwy/highway.h>
 
- #include <cstddef>
+#include <cstddef>
 
 HWY_BEFORE_NAMESPACE();
 namespace VornakDSP::Vec::HWY_NAMESPACE
@@ -66,8 +66,10 @@ HWY_INLINE void transposeEight (hn::Vec<EightFloats>* r)
     const hn::Repartition<double, EightFloats> d;
     using V = hn::Vec<EightFloats>;
     // Within each 128-bit half: pairs of floats, then pairs of pairs; then the halves swap.
-    const auto lower64 = [&] (V a, V b) { return hn::BitCast (f, hn::InterleaveLower (d, hn::BitCast (d, a), hn::BitCast (d, b))); };
-    const auto upper64 = [&] (V a, V b) { return hn::BitCast (f, hn::InterleaveUpper (d, hn::BitCast (d, a), hn::BitCast (d, b))); };
+    const auto lower64 = [&] (V a, V b)
+    { return hn::BitCast (f, hn::InterleaveLower (d, hn::BitCast (d, a), hn::BitCast (d, b))); };
+    const auto upper64 = [&] (V a, V b)
+    { return hn::BitCast (f, hn::InterleaveUpper (d, hn::BitCast (d, a), hn::BitCast (d, b))); };
     V t[8], u[8];
     for (std::size_t k = 0; k < 8; k += 2)
     {

@@ -9,25 +9,21 @@
 namespace
 {
     // 64-byte alignment keeps every block on cache-line and vector boundaries.
-    constexpr std::align_val_t blockAlignment { 64 };
+constexpr std::align_val_t blockAlignment { 64 };
 
-    float* allocateAlignedBlock (uint64_t frames)
-    {
-        auto* p = static_cast<float*> (::operator new (frames * sizeof (float), blockAlignment));
-        std::fill_n (p, frames, 0.0f);
-        return p;
-    }
+float* allocateAlignedBlock (uint64_t frames)
+{
+    auto* p = static_cast<float*> (::operator new (frames * sizeof (float), blockAlignment));
+    std::fill_n (p, frames, 0.0f);
+    return p;
+}
 }
 
 void LinearSmoother::AlignedFree::operator() (float* p) const noexcept { ::operator delete (p, blockAlignment); }
 
 LinearSmoother::LinearSmoother (float initialValue)
-    : target (initialValue),
-      postedEnd (initialValue),
-      endValue (initialValue),
-      buffer (allocateAlignedBlock (kCapacity))
-{
-}
+    : target (initialValue), postedEnd (initialValue), endValue (initialValue), buffer (allocateAlignedBlock (kCapacity))
+{}
 
 void LinearSmoother::setTarget (float value, uint64_t frames, bool roundToInteger)
 {

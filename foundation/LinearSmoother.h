@@ -94,6 +94,9 @@ private:
     bool flat = false;
     uint64_t flatLength = 0;
 
-    struct AlignedFree { void operator() (float* p) const noexcept; };
+    struct AlignedFree
+    {
+        void operator() (float* p) const noexcept;
+    };
     std::unique_ptr<float[], AlignedFree> buffer;
 };

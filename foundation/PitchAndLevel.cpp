@@ -45,46 +45,22 @@ float noteToFrequencyOfBlocks (float note) noexcept
     return x * hertzAtNoteZero;
 }
 
-double octavesAbove (double low, double hz) noexcept
-{
-    return std::log2 (hz / low);
-}
+double octavesAbove (double low, double hz) noexcept { return std::log2 (hz / low); }
 
-float octavesAbove (float low, float hz) noexcept
-{
-    return std::log2 (hz / low);
-}
+float octavesAbove (float low, float hz) noexcept { return std::log2 (hz / low); }
 
-double frequencyOctavesAbove (double low, double octaves) noexcept
-{
-    return low * std::pow (2.0, octaves);
-}
+double frequencyOctavesAbove (double low, double octaves) noexcept { return low * std::pow (2.0, octaves); }
 } // namespace Pitch
 
 namespace Level
 {
-double gainOfDecibels (double dB) noexcept
-{
-    return std::pow (10.0, dB * 0.05);
-}
+double gainOfDecibels (double dB) noexcept { return std::pow (10.0, dB * 0.05); }
 
-float gainOfDecibels (float dB) noexcept
-{
-    return std::pow (10.0f, 0.05f * dB);
-}
+float gainOfDecibels (float dB) noexcept { return std::pow (10.0f, 0.05f * dB); }
 
-double decibelsOfGain (double gain) noexcept
-{
-    return 20.0 * std::log10 (gain);
-}
+double decibelsOfGain (double gain) noexcept { return 20.0 * std::log10 (gain); }
 
-float decibelsOfGain (float gain) noexcept
-{
-    return 20.0f * std::log10 (gain);
-}
+float decibelsOfGain (float gain) noexcept { return 20.0f * std::log10 (gain); }
 
-float gainOfDecibelsByExponent (float dB) noexcept
-{
-    return (float) std::exp ((double) dB * nepersPerDecibel);
-}
+float gainOfDecibelsByExponent (float dB) noexcept { return (float) std::exp ((double) dB * nepersPerDecibel); }
 } // namespace Level

@@ -20,10 +20,7 @@ std::uint64_t mixSeed (std::uint64_t x) noexcept
 }
 } // namespace
 
-void RandomGenerator::seed (std::uint64_t seedValue) noexcept
-{
-    state = mixSeed (seedValue);
-}
+void RandomGenerator::seed (std::uint64_t seedValue) noexcept { state = mixSeed (seedValue); }
 
 void RandomGenerator::seedFromTime() noexcept
 {

@@ -60,8 +60,8 @@ HWY_INLINE float sineKernel (float x, int32_t octantOffset)
 
 // The odd polynomial of sineOfTurns in r², highest term first: sin (2π r) ≈ r × P (r²) on
 // |r| ≤ 1/4, a minimax fit whose own error is some 1.2e-8.
-constexpr float sineOfTurnsTerms[] { 39.873227971203654f, -76.59820743663164f, 81.60326571015321f,
-                                     -41.341691864129565f, 6.2831853018904384f };
+constexpr float sineOfTurnsTerms[] { 39.873227971203654f, -76.59820743663164f, 81.60326571015321f, -41.341691864129565f,
+                                     6.2831853018904384f };
 
 // sin (2π t) for t in turns, the oscillators' sine: whole turns come off exactly (t − the nearest
 // whole number, then a fold onto a quarter turn either side of 0, both exact), so no radians are

@@ -4,15 +4,15 @@
 // rather than left to the compiler, which formed the polynomial twice around the fold's choice and
 // blended the two. Each lane gets the bits sineOfTurns gives.
 #if defined(PEXIS_SINE_LANES_H) == defined(HWY_TARGET_TOGGLE)
- #ifdef PEXIS_SINE_LANES_H
-  #undef PEXIS_SINE_LANES_H
- #else
-  #define PEXIS_SINE_LANES_H
- #endif
+#ifdef PEXIS_SINE_LANES_H
+#undef PEXIS_SINE_LANES_H
+#else
+#define PEXIS_SINE_LANES_H
+#endif
 
- #include "foundation/SineKernel.h"
+#include "foundation/SineKernel.h"
 
- #include <hwy/highway.h>
+#include <hwy/highway.h>
 
 HWY_BEFORE_NAMESPACE();
 namespace VornakDSP::Vec::HWY_NAMESPACE

@@ -3,17 +3,17 @@
 // no #pragma once). The table routine (VectorRoutines.h) reads through it; the oscillators'
 // spline reads (WaveOscillatorLanes.cpp) pick from windows of entries as it does.
 #if defined(PEXIS_TABLE_LANES_H) == defined(HWY_TARGET_TOGGLE)
- #ifdef PEXIS_TABLE_LANES_H
-  #undef PEXIS_TABLE_LANES_H
- #else
-  #define PEXIS_TABLE_LANES_H
- #endif
+#ifdef PEXIS_TABLE_LANES_H
+#undef PEXIS_TABLE_LANES_H
+#else
+#define PEXIS_TABLE_LANES_H
+#endif
 
- #include <hwy/highway.h>
+#include <hwy/highway.h>
 
- #include <cmath>
- #include <cstddef>
- #include <cstdint>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 HWY_BEFORE_NAMESPACE();
 namespace VornakDSP::Vec::HWY_NAMESPACE
@@ -116,10 +116,12 @@ HWY_INLINE V interpolateTableLanes (D d, const float* table, V x, const TableEnd
     if (! windowed)
     {
         const auto* pairs = reinterpret_cast<const uint64_t*> (table);
-        const auto lowPairs = hn::BitCast (
-            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::LowerHalf (dih, k)))));
-        const auto highPairs = hn::BitCast (
-            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::UpperHalf (dih, k)))));
+        const auto lowPairs =
+            hn::BitCast (d, hn::GatherOffset (du64, pairs,
+                                              hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::LowerHalf (dih, k)))));
+        const auto highPairs =
+            hn::BitCast (d, hn::GatherOffset (du64, pairs,
+                                              hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::UpperHalf (dih, k)))));
         t0 = hn::ConcatEven (d, highPairs, lowPairs);
         t1 = hn::ConcatOdd (d, highPairs, lowPairs);
     }

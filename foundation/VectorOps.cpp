@@ -216,15 +216,9 @@ HWY_INLINE float extreme (const float* src, std::size_t n)
 }
 } // namespace
 
-float minimum (const float* src, std::size_t n)
-{
-    return extreme<false, false> (src, n);
-}
+float minimum (const float* src, std::size_t n) { return extreme<false, false> (src, n); }
 
-float maximum (const float* src, std::size_t n)
-{
-    return extreme<true, false> (src, n);
-}
+float maximum (const float* src, std::size_t n) { return extreme<true, false> (src, n); }
 
 float maxAbs (const float* src, std::size_t n)
 {
@@ -320,20 +314,11 @@ HWY_INLINE float librarySine (float x) { return std::sin (x); }
 HWY_INLINE float libraryCosine (float x) { return std::cos (x); }
 } // namespace
 
-void sin (const float* src, float* dst, std::size_t n)
-{
-    sineBlock (src, dst, n, 0, itself, librarySine);
-}
+void sin (const float* src, float* dst, std::size_t n) { sineBlock (src, dst, n, 0, itself, librarySine); }
 
-void cos (const float* src, float* dst, std::size_t n)
-{
-    sineBlock (src, dst, n, 2, itself, libraryCosine);
-}
+void cos (const float* src, float* dst, std::size_t n) { sineBlock (src, dst, n, 2, itself, libraryCosine); }
 
-void sinTurns (const float* src, float* dst, std::size_t n)
-{
-    sineBlock (src, dst, n, 0, turnsToRadians, librarySine);
-}
+void sinTurns (const float* src, float* dst, std::size_t n) { sineBlock (src, dst, n, 0, turnsToRadians, librarySine); }
 
 void cosTurns (const float* src, float* dst, std::size_t n)
 {
@@ -432,7 +417,8 @@ void tanh (const float* src, float* dst, std::size_t n)
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
-    tanhVectors (d, [&] (std::size_t at) HWY_ATTR { return hn::LoadU (d, src + at); }, dst, n, i);
+    tanhVectors (
+        d, [&] (std::size_t at) HWY_ATTR { return hn::LoadU (d, src + at); }, dst, n, i);
 #endif
     for (; i < n; ++i)
         dst[i] = tanhKernel (src[i]);
@@ -443,8 +429,8 @@ void tanhOfProduct (const float* a, const float* b, float* dst, std::size_t n)
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
-    tanhVectors (d, [&] (std::size_t at) HWY_ATTR { return hn::Mul (hn::LoadU (d, a + at), hn::LoadU (d, b + at)); },
-                 dst, n, i);
+    tanhVectors (
+        d, [&] (std::size_t at) HWY_ATTR { return hn::Mul (hn::LoadU (d, a + at), hn::LoadU (d, b + at)); }, dst, n, i);
 #endif
     for (; i < n; ++i)
         dst[i] = tanhKernel (a[i] * b[i]);
@@ -456,7 +442,8 @@ void tanhOfScaled (const float* src, float gain, float* dst, std::size_t n)
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
     const auto g = hn::Set (d, gain);
-    tanhVectors (d, [&] (std::size_t at) HWY_ATTR { return hn::Mul (hn::LoadU (d, src + at), g); }, dst, n, i);
+    tanhVectors (
+        d, [&] (std::size_t at) HWY_ATTR { return hn::Mul (hn::LoadU (d, src + at), g); }, dst, n, i);
 #endif
     for (; i < n; ++i)
         dst[i] = tanhKernel (src[i] * gain);
@@ -490,10 +477,7 @@ void wrapPhase (const float* src, float* dst, std::size_t n)
         dst[i] = wrapOne (src[i]);
 }
 
-const char* activeBuild()
-{
-    return hwy::TargetName (HWY_TARGET);
-}
+const char* activeBuild() { return hwy::TargetName (HWY_TARGET); }
 
 // Zeroes n floats from a 64-byte aligned dst with stores that bypass the caches where the
 // processor has them (plain stores elsewhere).
@@ -573,19 +557,55 @@ void move (const float* src, float* dst, std::size_t n) noexcept
         std::memmove (dst, src, n * sizeof (float));
 }
 
-void addC (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (addC) (src, c, dst, n); }
-void subC (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (subC) (src, c, dst, n); }
-void subCRev (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (subCRev) (src, c, dst, n); }
-void mulC (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (mulC) (src, c, dst, n); }
-void divC (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (divC) (src, c, dst, n); }
-void divCRev (const float* src, float c, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (divCRev) (src, c, dst, n); }
+void addC (const float* src, float c, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (addC) (src, c, dst, n);
+}
+void subC (const float* src, float c, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (subC) (src, c, dst, n);
+}
+void subCRev (const float* src, float c, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (subCRev) (src, c, dst, n);
+}
+void mulC (const float* src, float c, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (mulC) (src, c, dst, n);
+}
+void divC (const float* src, float c, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (divC) (src, c, dst, n);
+}
+void divCRev (const float* src, float c, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (divCRev) (src, c, dst, n);
+}
 
-void add (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (add) (a, b, dst, n); }
-void sub (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (sub) (a, b, dst, n); }
-void mul (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (mul) (a, b, dst, n); }
-void div (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (div) (a, b, dst, n); }
-void minEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (minEvery) (a, b, dst, n); }
-void maxEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (maxEvery) (a, b, dst, n); }
+void add (const float* a, const float* b, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (add) (a, b, dst, n);
+}
+void sub (const float* a, const float* b, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (sub) (a, b, dst, n);
+}
+void mul (const float* a, const float* b, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (mul) (a, b, dst, n);
+}
+void div (const float* a, const float* b, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (div) (a, b, dst, n);
+}
+void minEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (minEvery) (a, b, dst, n);
+}
+void maxEvery (const float* a, const float* b, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (maxEvery) (a, b, dst, n);
+}
 
 void abs (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (abs) (src, dst, n); }
 void sqr (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (sqr) (src, dst, n); }
@@ -622,7 +642,10 @@ void replaceAbove (const float* src, float level, float value, float* dst, std::
     PEXIS_DYNAMIC_DISPATCH (replaceAbove) (src, level, value, dst, n);
 }
 
-void ramp (float offset, float slope, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (ramp) (offset, slope, dst, n); }
+void ramp (float offset, float slope, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (ramp) (offset, slope, dst, n);
+}
 
 //==============================================================================
 float minimum (const float* src, std::size_t n) noexcept { return PEXIS_DYNAMIC_DISPATCH (minimum) (src, n); }
@@ -647,8 +670,14 @@ void ln (const float* src, float* dst, std::size_t n) noexcept
 
 void sin (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (sin) (src, dst, n); }
 void cos (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (cos) (src, dst, n); }
-void sinTurns (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (sinTurns) (src, dst, n); }
-void cosTurns (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (cosTurns) (src, dst, n); }
+void sinTurns (const float* src, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (sinTurns) (src, dst, n);
+}
+void cosTurns (const float* src, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (cosTurns) (src, dst, n);
+}
 
 void pow (const float* base, const float* exponent, float* dst, std::size_t n) noexcept
 {
@@ -665,7 +694,10 @@ void tanhOfScaled (const float* src, float gain, float* dst, std::size_t n) noex
 {
     PEXIS_DYNAMIC_DISPATCH (tanhOfScaled) (src, gain, dst, n);
 }
-void wrapPhase (const float* src, float* dst, std::size_t n) noexcept { PEXIS_DYNAMIC_DISPATCH (wrapPhase) (src, dst, n); }
+void wrapPhase (const float* src, float* dst, std::size_t n) noexcept
+{
+    PEXIS_DYNAMIC_DISPATCH (wrapPhase) (src, dst, n);
+}
 
 void frac (const float* src, float* dst, std::size_t n) noexcept
 {
@@ -698,23 +730,15 @@ float* allocateAligned (std::size_t n)
     // block works in (a chord's first block on voices that never sounded would find them gone).
     const std::size_t cached = std::min (total, cachedHeadBytes);
     std::memset (p, 0, cached);
-    PEXIS_DYNAMIC_DISPATCH (zeroUncached) (static_cast<float*> (p) + cached / sizeof (float), (total - cached) / sizeof (float));
+    PEXIS_DYNAMIC_DISPATCH (zeroUncached) (static_cast<float*> (p) + cached / sizeof (float),
+                                           (total - cached) / sizeof (float));
     return static_cast<float*> (p);
 }
 
-void freeAligned (float* p) noexcept
-{
-    ::operator delete (p, std::align_val_t { bufferAlignment });
-}
+void freeAligned (float* p) noexcept { ::operator delete (p, std::align_val_t { bufferAlignment }); }
 
-AlignedBuffer::AlignedBuffer (std::size_t size)
-    : buffer (allocateAligned (size)), capacity (size)
-{
-}
+AlignedBuffer::AlignedBuffer (std::size_t size) : buffer (allocateAligned (size)), capacity (size) {}
 
-AlignedBuffer::~AlignedBuffer()
-{
-    freeAligned (buffer);
-}
+AlignedBuffer::~AlignedBuffer() { freeAligned (buffer); }
 } // namespace VornakDSP::Vec
 #endif // HWY_ONCE

@@ -73,8 +73,8 @@ void sqrt (const float* src, float* dst, std::size_t n) noexcept;
 void clampBelow (const float* src, float level, float* dst, std::size_t n) noexcept;  // src < level → level
 void clampAbove (const float* src, float level, float* dst, std::size_t n) noexcept;  // src > level → level
 void clamp (const float* src, float low, float high, float* dst, std::size_t n) noexcept;
-void replaceBelow (const float* src, float level, float value, float* dst, std::size_t n) noexcept;  // src < level → value
-void replaceAbove (const float* src, float level, float value, float* dst, std::size_t n) noexcept;  // src > level → value
+void replaceBelow (const float* src, float level, float value, float* dst, std::size_t n) noexcept; // src < level → value
+void replaceAbove (const float* src, float level, float value, float* dst, std::size_t n) noexcept; // src > level → value
 
 // dst[i] = offset + slope * i, the product and sum formed in double precision.
 void ramp (float offset, float slope, float* dst, std::size_t n) noexcept;

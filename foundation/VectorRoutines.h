@@ -9,7 +9,8 @@
 // Linear interpolation into a table of n entries at fractional positions: positions below 0 read
 // the first entry, positions at or beyond n − 1 (and NaN) read the last; formed in float.
 // With n == 0 the output is zero.
-void interpolateTable (const float* positions, const float* table, std::size_t n, float* out, std::size_t count) noexcept;
+void interpolateTable (const float* positions, const float* table, std::size_t n, float* out,
+                       std::size_t count) noexcept;
 
 // The same at positions offset + scale × source[i] (the product and the sum rounded as written),
 // formed in the pass that reads: a table and the positions' source without a buffer between.

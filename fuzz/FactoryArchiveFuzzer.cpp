@@ -18,16 +18,16 @@
 namespace
 {
     // The user preset folders as the first manager of the run found them in the fuzz home.
-    struct UserFolders
-    {
-        juce::File userPresetFolder, productFolder;
-    };
+struct UserFolders
+{
+    juce::File userPresetFolder, productFolder;
+};
 
-    UserFolders& userFolders()
-    {
-        static UserFolders folders;
-        return folders;
-    }
+UserFolders& userFolders()
+{
+    static UserFolders folders;
+    return folders;
+}
 }
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     auto& processor = FuzzSupport::processor();
     PresetManager warmUp ("pexset", PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize,
                           "Bass Sequence", std::make_unique<PexisPresetParser>());
-    warmUp.initialise (&processor, &processor.getKernel(), PresetParser::makeDefaultState (*processor.getParameterList()));
+    warmUp.initialise (&processor, &processor.getKernel(),
+                       PresetParser::makeDefaultState (*processor.getParameterList()));
     userFolders().userPresetFolder = warmUp.userFiles.userPresetFolder;
     userFolders().productFolder = warmUp.userFiles.productFolder;
     return 0;

@@ -11,36 +11,36 @@ namespace
 {
     // What a save writes, read without writing it: every host parameter's value, the name the
     // sound goes by and whether it was changed since.
-    struct SavedContent
+struct SavedContent
+{
+    std::vector<float> values;
+    juce::String name;
+    bool modified = false;
+
+    bool operator== (const SavedContent& other) const
     {
-        std::vector<float> values;
-        juce::String name;
-        bool modified = false;
-
-        bool operator== (const SavedContent& other) const
-        {
-            return values == other.values && name == other.name && modified == other.modified;
-        }
-    };
-
-    SavedContent savedContent (PexisProcessor& processor)
-    {
-        static const auto values = [&processor]
-        {
-            std::vector<const std::atomic<float>*> found;
-            for (const auto* parameter : processor.getParameterList()->getHostParameters())
-                found.push_back (processor.parameters.getRawParameterValue (juce::String (parameter->id)));
-            return found;
-        }();
-
-        SavedContent content;
-        for (const auto* value : values)
-            content.values.push_back (value != nullptr ? value->load() : 0.0f);
-        const auto* manager = processor.getPresetManager();
-        content.name = manager->getShownPresetName();
-        content.modified = manager->presetModified.load();
-        return content;
+        return values == other.values && name == other.name && modified == other.modified;
     }
+};
+
+SavedContent savedContent (PexisProcessor& processor)
+{
+    static const auto values = [&processor]
+    {
+        std::vector<const std::atomic<float>*> found;
+        for (const auto* parameter : processor.getParameterList()->getHostParameters())
+            found.push_back (processor.parameters.getRawParameterValue (juce::String (parameter->id)));
+        return found;
+    }();
+
+    SavedContent content;
+    for (const auto* value : values)
+        content.values.push_back (value != nullptr ? value->load() : 0.0f);
+    const auto* manager = processor.getPresetManager();
+    content.name = manager->getShownPresetName();
+    content.modified = manager->presetModified.load();
+    return content;
+}
 }
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)

@@ -11,12 +11,12 @@
 
 namespace
 {
-    void writeSeed (const juce::File& folder, const juce::String& name, const juce::MemoryBlock& bytes)
-    {
-        folder.createDirectory();
-        if (! folder.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()))
-            std::cerr << "could not write " << name << "\n";
-    }
+void writeSeed (const juce::File& folder, const juce::String& name, const juce::MemoryBlock& bytes)
+{
+    folder.createDirectory();
+    if (! folder.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()))
+        std::cerr << "could not write " << name << "\n";
+}
 }
 
 int main (int argc, char** argv)
@@ -33,7 +33,9 @@ int main (int argc, char** argv)
 
     juce::StringArray favourites;
     int index = 0;
-    for (auto* preset : [&] {
+    for (auto* preset :
+         [&]
+         {
              std::vector<Preset*> listed;
              const juce::ScopedLock sl (manager.listLock);
              for (const auto& p : manager.presets)

@@ -9,14 +9,14 @@
 namespace
 {
     // Elements only: the parser keeps text as child nodes, which nest no further.
-    int depthOf (const juce::XmlElement& element)
-    {
-        int deepest = 0;
-        for (const auto* child : element.getChildIterator())
-            if (! child->isTextElement())
-                deepest = std::max (deepest, depthOf (*child));
-        return deepest + 1;
-    }
+int depthOf (const juce::XmlElement& element)
+{
+    int deepest = 0;
+    for (const auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            deepest = std::max (deepest, depthOf (*child));
+    return deepest + 1;
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

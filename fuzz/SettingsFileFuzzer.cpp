@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     FuzzSupport::deliverPendingMessages();
     auto& processor = FuzzSupport::processor();
-    static const auto file = FuzzSupport::homeFolder().getChildFile (".config/VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
+    static const auto file =
+        FuzzSupport::homeFolder().getChildFile (".config/VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
 
     FuzzSupport::writeFile (file, data, size);
     processor.readFavourites();

@@ -10,11 +10,11 @@
 
 namespace
 {
-    ControlEditorParameter& editorPanel()
-    {
-        static auto& made = *new ControlEditorParameter();
-        return made;
-    }
+ControlEditorParameter& editorPanel()
+{
+    static auto& made = *new ControlEditorParameter();
+    return made;
+}
 }
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)

@@ -12,19 +12,11 @@
 
 ModulationDestination::ModulationDestination (std::string nameIn, Kind kind, float amountScaleIn, float minimumIn,
                                               float maximumIn)
-    : name (std::move (nameIn)),
-      amountScale (amountScaleIn),
-      noteScale (kind == Kind::NoteScaled),
-      centred (kind == Kind::Centred),
-      minimum (minimumIn),
-      maximum (maximumIn)
-{
-}
+    : name (std::move (nameIn)), amountScale (amountScaleIn), noteScale (kind == Kind::NoteScaled),
+      centred (kind == Kind::Centred), minimum (minimumIn), maximum (maximumIn)
+{}
 
-ModulationDestination::ModulationDestination (const ModulationDestination& other)
-{
-    *this = other;
-}
+ModulationDestination::ModulationDestination (const ModulationDestination& other) { *this = other; }
 
 ModulationDestination& ModulationDestination::operator= (const ModulationDestination& other)
 {
@@ -75,14 +67,12 @@ void ModulationDestinationTable::addLinear (std::string name, float amountScale,
 
 void ModulationDestinationTable::addNoteScaled (std::string name, float amountScale, float minimum, float maximum)
 {
-    destinations.emplace_back (std::move (name), ModulationDestination::Kind::NoteScaled, amountScale, minimum,
-                               maximum);
+    destinations.emplace_back (std::move (name), ModulationDestination::Kind::NoteScaled, amountScale, minimum, maximum);
 }
 
 void ModulationDestinationTable::addCentred (std::string name, float amountScale, float minimum, float maximum)
 {
-    destinations.emplace_back (std::move (name), ModulationDestination::Kind::Centred, amountScale, minimum,
-                               maximum);
+    destinations.emplace_back (std::move (name), ModulationDestination::Kind::Centred, amountScale, minimum, maximum);
 }
 
 int ModulationDestinationTable::indexOf (const std::string& name) const noexcept
@@ -135,7 +125,7 @@ void ModulationDestinationTable::bindParameter (const Parameter& parameter, cons
 
     if (parameter.type == ParameterType::Integer)
     {
-        if (!parameter.discreteValues.empty())
+        if (! parameter.discreteValues.empty())
         {
             d.minimum = parameter.discreteValues.front();
             d.maximum = parameter.discreteValues.back();
@@ -154,8 +144,7 @@ void ModulationDestinationTable::bindParameter (const Parameter& parameter, cons
         d.minimum = parameter.minimum * parameter.scale;
         d.maximum = parameter.maximum * parameter.scale;
         d.amountScale = std::abs (d.maximum - d.minimum) * modulationAmountFactor;
-        d.frequency = parameter.type == ParameterType::Frequency
-                      && !parameter.hasFlag (ParameterFlag::LinearFrequency);
+        d.frequency = parameter.type == ParameterType::Frequency && ! parameter.hasFlag (ParameterFlag::LinearFrequency);
         d.fromNormalised = parameter.fromNormalised;
         d.toNormalised = parameter.toNormalised;
     }
@@ -208,11 +197,13 @@ const ModulationDestinationTable& getModulationDestinationTable (int variant)
 
     auto& cache = destinationTableCache();
     const auto slot = static_cast<size_t> (variant);
-    std::call_once (cache.built[slot], [&cache, slot, variant] {
-        auto table = std::make_unique<ModulationDestinationTable>();
-        buildModulationDestinationTable (*table, variant);
-        cache.tables[slot] = std::move (table);
-    });
+    std::call_once (cache.built[slot],
+                    [&cache, slot, variant]
+                    {
+                        auto table = std::make_unique<ModulationDestinationTable>();
+                        buildModulationDestinationTable (*table, variant);
+                        cache.tables[slot] = std::move (table);
+                    });
     return *cache.tables[slot];
 }
 

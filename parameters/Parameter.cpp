@@ -15,7 +15,7 @@ const char* const degreeSign = "\xC2\xB0";
 int saturatedRound (float v) noexcept
 {
     const float r = std::round (v);
-    if (!(r > -2147483520.0f))
+    if (! (r > -2147483520.0f))
         return r < 0.0f ? std::numeric_limits<int>::min() : 0;
     if (r > 2147483520.0f)
         return std::numeric_limits<int>::max();
@@ -24,69 +24,41 @@ int saturatedRound (float v) noexcept
 
 bool wantsRoundedTargets (ParameterType type, bool hasDiscreteValues)
 {
-    return type == ParameterType::Integer && !hasDiscreteValues;
+    return type == ParameterType::Integer && ! hasDiscreteValues;
 }
 } // namespace
 
 Parameter::Parameter (int indexIn, std::string idIn, float minimumIn, float maximumIn, float defaultIn,
                       ParameterType typeIn, std::initializer_list<int> flagList, float scaleIn)
-    : ParameterBase (indexIn, std::move (idIn), 0),
-      minimum (minimumIn),
-      maximum (maximumIn),
-      defaultValue (defaultIn),
-      type (typeIn),
-      flags (combineFlags (flagList)),
-      scale (scaleIn),
-      destinationTable (nullptr),
-      fromNormalised (nullptr),
-      toNormalised (nullptr),
-      textFunction (nullptr),
-      smoothedValue (createSmoothedParameterValue (!isImmediate(), typeIn == ParameterType::Integer))
-{
-}
+    : ParameterBase (indexIn, std::move (idIn), 0), minimum (minimumIn), maximum (maximumIn), defaultValue (defaultIn),
+      type (typeIn), flags (combineFlags (flagList)), scale (scaleIn), destinationTable (nullptr),
+      fromNormalised (nullptr), toNormalised (nullptr), textFunction (nullptr),
+      smoothedValue (createSmoothedParameterValue (! isImmediate(), typeIn == ParameterType::Integer))
+{}
 
 Parameter::Parameter (int indexIn, std::string idIn, const ParameterRange& range, float defaultIn, int outputSizeIn)
-    : ParameterBase (indexIn, std::move (idIn), outputSizeIn),
-      minimum (range.minimum),
-      maximum (range.maximum),
-      defaultValue (defaultIn),
-      type (range.type),
-      flags (range.flags),
-      scale (range.scale),
-      discreteValues (range.discreteValues),
-      labels (range.labels),
-      destinationTable (range.destinationTable),
-      fromNormalised (range.fromNormalised),
-      toNormalised (range.toNormalised),
-      textFunction (range.textFunction),
-      smoothedValue (createSmoothedParameterValue (!isImmediate(),
-                                                   wantsRoundedTargets (range.type, !range.discreteValues.empty())))
-{
-}
+    : ParameterBase (indexIn, std::move (idIn), outputSizeIn), minimum (range.minimum), maximum (range.maximum),
+      defaultValue (defaultIn), type (range.type), flags (range.flags), scale (range.scale),
+      discreteValues (range.discreteValues), labels (range.labels), destinationTable (range.destinationTable),
+      fromNormalised (range.fromNormalised), toNormalised (range.toNormalised), textFunction (range.textFunction),
+      smoothedValue (createSmoothedParameterValue (! isImmediate(),
+                                                   wantsRoundedTargets (range.type, ! range.discreteValues.empty())))
+{}
 
 Parameter::Parameter (int indexIn, std::string idIn, const ParameterRange& range, float defaultIn, int extraFlags,
                       bool keepDiscreteValues)
-    : ParameterBase (indexIn, std::move (idIn), 0),
-      minimum (range.minimum),
-      maximum (range.maximum),
-      defaultValue (defaultIn),
-      type (ParameterType::Integer),
-      flags (range.flags | extraFlags),
-      scale (1.0f),
-      discreteValues (keepDiscreteValues ? range.discreteValues : std::vector<float>()),
-      destinationTable (nullptr),
-      fromNormalised (nullptr),
-      toNormalised (nullptr),
-      textFunction (nullptr),
-      smoothedValue (createSmoothedParameterValue (!isImmediate(), !keepDiscreteValues))
-{
-}
+    : ParameterBase (indexIn, std::move (idIn), 0), minimum (range.minimum), maximum (range.maximum),
+      defaultValue (defaultIn), type (ParameterType::Integer), flags (range.flags | extraFlags), scale (1.0f),
+      discreteValues (keepDiscreteValues ? range.discreteValues : std::vector<float>()), destinationTable (nullptr),
+      fromNormalised (nullptr), toNormalised (nullptr), textFunction (nullptr),
+      smoothedValue (createSmoothedParameterValue (! isImmediate(), ! keepDiscreteValues))
+{}
 
 size_t Parameter::clampedListIndex (float plainValue, size_t size) noexcept
 {
     // Clamped so that no value, however far outside the range (or NaN), reads outside a list.
     const float r = std::round (plainValue);
-    if (!(r > 0.0f))
+    if (! (r > 0.0f))
         return 0;
     if (r >= static_cast<float> (size - 1))
         return size - 1;
@@ -95,13 +67,13 @@ size_t Parameter::clampedListIndex (float plainValue, size_t size) noexcept
 
 std::string Parameter::valueToText (float v) const
 {
-    if (!labels.empty())
+    if (! labels.empty())
         return labels[clampedListIndex (v, labels.size())];
 
     if (textFunction != nullptr)
         return textFunction (saturatedRound (v));
 
-    if (!discreteValues.empty())
+    if (! discreteValues.empty())
     {
         // Shortest exact decimal form up to six places: 0.5 -> "0.5", 2 -> "2", 0.125 -> "0.125".
         const float d = discreteValues[clampedListIndex (v, discreteValues.size())];
@@ -124,23 +96,17 @@ std::string Parameter::typeText (float v) const
 {
     switch (type)
     {
-        case ParameterType::Plain:
-            return formatNumber (v, 1);
-        case ParameterType::Integer:
-            return formatNumber (v, 0);
-        case ParameterType::Switch:
-            return std::round (v) == 1.0f ? "On" : "Off";
-        case ParameterType::Percent:
-            return formatNumber (v, 0) + "%";
-        case ParameterType::Seconds:
-            return formatNumber (v, 1) + "s";
+        case ParameterType::Plain: return formatNumber (v, 1);
+        case ParameterType::Integer: return formatNumber (v, 0);
+        case ParameterType::Switch: return std::round (v) == 1.0f ? "On" : "Off";
+        case ParameterType::Percent: return formatNumber (v, 0) + "%";
+        case ParameterType::Seconds: return formatNumber (v, 1) + "s";
         case ParameterType::Milliseconds:
             // The unrounded value decides: 999.6 ms reads "1000ms", 1000 ms reads "1.0s".
             if (v < 1000.0f)
                 return formatNumber (v, 0) + "ms";
             return formatNumber (v / 1000.0f, 1) + "s";
-        case ParameterType::Degrees:
-            return formatNumber (v, 0) + degreeSign;
+        case ParameterType::Degrees: return formatNumber (v, 0) + degreeSign;
         case ParameterType::Rate:
         {
             if (hasFlag (ParameterFlag::RateInHertz))
@@ -151,10 +117,8 @@ std::string Parameter::typeText (float v) const
                 return formatNumber (static_cast<float> (periodMs), 0) + "ms";
             return formatNumber (static_cast<float> (periodMs / 1000.0), 1) + "s";
         }
-        case ParameterType::Frequency:
-            return formatNumber (v, (v >= 10.0f || v <= -10.0f) ? 0 : 1) + "Hz";
-        case ParameterType::Decibels:
-            return formatNumber (v, 0) + "dB";
+        case ParameterType::Frequency: return formatNumber (v, (v >= 10.0f || v <= -10.0f) ? 0 : 1) + "Hz";
+        case ParameterType::Decibels: return formatNumber (v, 0) + "dB";
     }
     return formatNumber (v, 1);
 }
@@ -168,10 +132,11 @@ std::string Parameter::formatNumber (float x, int decimals) const
     // std::to_chars rounds as printf does but always writes a decimal point: a host running
     // with a decimal comma would otherwise show "2,3s" and read typed text back wrongly.
     char buffer[64];
-    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), static_cast<double> (x), std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars (buffer, buffer + sizeof (buffer), static_cast<double> (x), std::chars_format::fixed, decimals);
     std::string text (buffer, result.ec == std::errc() ? result.ptr : buffer);
 
-    if (dropLeadingZero && !text.empty())
+    if (dropLeadingZero && ! text.empty())
         text.erase (x < 0.0f ? 1 : 0, 1);
     return text;
 }
@@ -208,7 +173,7 @@ float Parameter::nearestValueIndex (const std::vector<float>& values, float x, f
         const float e = std::abs (x - values[k]);
         if (e == 0.0f)
             return static_cast<float> (k);
-        if (!(e < best))
+        if (! (e < best))
             break;
         best = e;
         bestIndex = k;

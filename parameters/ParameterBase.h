@@ -9,8 +9,7 @@ class ParameterBase
 public:
     ParameterBase (int indexIn, std::string idIn, int outputSizeIn)
         : index (indexIn), id (std::move (idIn)), outputSize (outputSizeIn)
-    {
-    }
+    {}
     virtual ~ParameterBase() = default;
 
     ParameterBase (const ParameterBase&) = delete;

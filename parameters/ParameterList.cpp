@@ -5,8 +5,7 @@
 
 ParameterList::ParameterList (int entryCount)
     : entries (static_cast<size_t> (entryCount)), parametersByIndex (static_cast<size_t> (entryCount), nullptr)
-{
-}
+{}
 
 ParameterList::~ParameterList() = default;
 
@@ -34,10 +33,7 @@ int ParameterList::indexOfId (std::string_view id) const noexcept
     return it->second;
 }
 
-Parameter* ParameterList::findParameter (std::string_view id) const noexcept
-{
-    return getParameter (indexOfId (id));
-}
+Parameter* ParameterList::findParameter (std::string_view id) const noexcept { return getParameter (indexOfId (id)); }
 
 void ParameterList::store (std::unique_ptr<ParameterBase> entry)
 {
@@ -68,7 +64,4 @@ void ParameterList::registerParameter (std::unique_ptr<Parameter> parameter)
     hostParameters.push_back (raw);
 }
 
-void ParameterList::registerDisplay (std::unique_ptr<ParameterBase> display)
-{
-    store (std::move (display));
-}
+void ParameterList::registerDisplay (std::unique_ptr<ParameterBase> display) { store (std::move (display)); }

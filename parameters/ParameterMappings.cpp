@@ -24,10 +24,7 @@ struct ExponentVectors
 
 const ExponentVectors exponentVectors;
 
-const ExponentVectors& exponents() noexcept
-{
-    return exponentVectors;
-}
+const ExponentVectors& exponents() noexcept { return exponentVectors; }
 
 // Lower bound first, then upper; the strict comparisons let NaN through.
 inline void clampAll (float* values, unsigned int count, float low, float high) noexcept

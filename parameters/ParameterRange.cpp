@@ -13,8 +13,7 @@ int combineFlags (std::initializer_list<int> flagList) noexcept
 ParameterRange::ParameterRange (float minimumIn, float maximumIn, ParameterType typeIn,
                                 std::initializer_list<int> flagList, float scaleIn)
     : minimum (minimumIn), maximum (maximumIn), type (typeIn), flags (combineFlags (flagList)), scale (scaleIn)
-{
-}
+{}
 
 FractionRange makeFractionRange (std::vector<Fraction> fractions, int syncMode, bool reverse,
                                  std::initializer_list<int> flagList)

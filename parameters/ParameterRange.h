@@ -10,8 +10,7 @@
 struct ParameterRange
 {
     ParameterRange() = default;
-    ParameterRange (float minimum, float maximum, ParameterType type, std::initializer_list<int> flagList,
-                    float scale);
+    ParameterRange (float minimum, float maximum, ParameterType type, std::initializer_list<int> flagList, float scale);
 
     float minimum = 0.0f;
     float maximum = 1.0f;
@@ -41,7 +40,7 @@ struct Fraction
     {
         return numerator == other.numerator && denominator == other.denominator;
     }
-    bool operator!= (const Fraction& other) const noexcept { return !(*this == other); }
+    bool operator!= (const Fraction& other) const noexcept { return ! (*this == other); }
 };
 
 // The range of a note-length choice: the plain value is a position in `fractions`.

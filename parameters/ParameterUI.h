@@ -9,6 +9,5 @@ class ParameterUI : public ParameterBase
 public:
     ParameterUI (int indexIn, std::string idIn, int outputSizeIn)
         : ParameterBase (indexIn, std::move (idIn), outputSizeIn)
-    {
-    }
+    {}
 };

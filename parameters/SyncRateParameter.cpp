@@ -19,8 +19,7 @@ SyncRateParameter::SyncRateParameter (int indexIn, std::string idIn, const Fract
     : Parameter (indexIn, std::move (idIn), range, positionOf (range.fractions, defaultFraction),
                  range.syncMode == 0 ? ParameterFlag::Immediate : 0, range.syncMode != 0),
       fractions (range.fractions)
-{
-}
+{}
 
 std::string SyncRateParameter::fractionToText (Fraction f)
 {

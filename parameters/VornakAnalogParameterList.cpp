@@ -59,8 +59,7 @@ struct ParameterRangeSet
     ParameterRange fine { -50, 50, Type::Percent, {}, 1 };
     ParameterRange squareDuty { 0.01f, 0.99f, Type::Plain, {}, 1 };
     ParameterRange stereoPhase { -180, 180, Type::Degrees, {}, 1.0f / 360.0f }; // engine value in turns
-    ParameterRange filterCutoff =
-        frequencyMapped ({ 20, 20000, Type::Frequency, { ParameterFlag::PublishPlain }, 1 });
+    ParameterRange filterCutoff = frequencyMapped ({ 20, 20000, Type::Frequency, { ParameterFlag::PublishPlain }, 1 });
     ParameterRange filterResonance { -24, 24, Type::Decibels, { ParameterFlag::PublishPlain }, 1 };
     ParameterRange delayFilter = cubicMapped ({ 20, 20000, Type::Frequency, { ParameterFlag::LinearFrequency }, 1 });
     ParameterRange reverbLowCut = cubicMapped ({ 20, 4000, Type::Frequency, { ParameterFlag::LinearFrequency }, 1 });
@@ -287,7 +286,7 @@ VornakAnalogParameterList::VornakAnalogParameterList() : ParameterList (entryCou
 std::vector<int64_t> VornakAnalogParameterList::randomiseSkipList() const
 {
     using namespace ParameterIndex;
-    return { Volume, PitchBend, ModWheelAmount, ModWheelDestination, TimbreAmount, TimbreDestination,
+    return { Volume,         PitchBend,           ModWheelAmount, ModWheelDestination, TimbreAmount, TimbreDestination,
              PressureAmount, PressureDestination, MasterDetune };
 }
 
@@ -299,8 +298,8 @@ void VornakAnalogParameterList::addParameter (int index, std::string id, float m
         std::make_unique<Parameter> (index, std::move (id), minimum, maximum, defaultValue, type, flagList, scale));
 }
 
-void VornakAnalogParameterList::addRangedParameter (int index, std::string id, ParameterRange range,
-                                                    float defaultValue, int outputSize)
+void VornakAnalogParameterList::addRangedParameter (int index, std::string id, ParameterRange range, float defaultValue,
+                                                    int outputSize)
 {
     registerParameter (std::make_unique<Parameter> (index, std::move (id), range, defaultValue, outputSize));
 }

@@ -193,8 +193,8 @@ public:
     std::vector<int64_t> randomiseSkipList() const override;
 
 private:
-    void addParameter (int index, std::string id, float minimum, float maximum, float defaultValue,
-                       ParameterType type, std::initializer_list<int> flagList, float scale);
+    void addParameter (int index, std::string id, float minimum, float maximum, float defaultValue, ParameterType type,
+                       std::initializer_list<int> flagList, float scale);
     void addRangedParameter (int index, std::string id, ParameterRange range, float defaultValue, int outputSize);
     void addSyncRateParameter (int index, std::string id, FractionRange range, Fraction defaultFraction);
     void addDisplayParameter (int index, std::string id, int outputSize);

@@ -6,51 +6,51 @@
 namespace
 {
     // The end-of-directory record: its signature, and its fixed length (a comment may follow).
-    constexpr uint8_t endRecordSignature[] = { 0x50, 0x4b, 0x05, 0x06 };
-    constexpr size_t endRecordBytes = 22;
+constexpr uint8_t endRecordSignature[] = { 0x50, 0x4b, 0x05, 0x06 };
+constexpr size_t endRecordBytes = 22;
     // How far back from the end the framework's reader looks for the record.
-    constexpr size_t endRecordSearchBytes = 1024 * 1024;
-    constexpr uint32_t directoryHeaderSignature = 0x02014b50;
-    constexpr uint32_t localHeaderSignature = 0x04034b50;
-    constexpr uint64_t directoryHeaderBytes = 46;
-    constexpr uint64_t localHeaderBytes = 30;
+constexpr size_t endRecordSearchBytes = 1024 * 1024;
+constexpr uint32_t directoryHeaderSignature = 0x02014b50;
+constexpr uint32_t localHeaderSignature = 0x04034b50;
+constexpr uint64_t directoryHeaderBytes = 46;
+constexpr uint64_t localHeaderBytes = 30;
 
     // The length of the bytes up to the end of the last end-of-directory record in the
     // framework's search window, or 0 without one. The framework's own search steps backwards
     // through a buffered stream that refills its buffer at every step, so over damaged bytes
     // without a record it copies about 370 bytes per byte searched; this finds the same record
     // in place.
-    size_t lengthThroughEndRecord (const uint8_t* bytes, size_t size)
-    {
-        if (size < endRecordBytes)
-            return 0;
-
-        const size_t lowest = size > endRecordSearchBytes ? size - endRecordSearchBytes : 0;
-        for (size_t at = size - endRecordBytes + 1; at-- > lowest;)
-            if (std::memcmp (bytes + at, endRecordSignature, sizeof (endRecordSignature)) == 0)
-                return at + endRecordBytes;
-
+size_t lengthThroughEndRecord (const uint8_t* bytes, size_t size)
+{
+    if (size < endRecordBytes)
         return 0;
-    }
 
-    uint16_t read16 (const uint8_t* p) noexcept { return (uint16_t) (p[0] | (p[1] << 8)); }
-    uint32_t read32 (const uint8_t* p) noexcept { return (uint32_t) read16 (p) | ((uint32_t) read16 (p + 2) << 16); }
+    const size_t lowest = size > endRecordSearchBytes ? size - endRecordSearchBytes : 0;
+    for (size_t at = size - endRecordBytes + 1; at-- > lowest;)
+        if (std::memcmp (bytes + at, endRecordSignature, sizeof (endRecordSignature)) == 0)
+            return at + endRecordBytes;
+
+    return 0;
+}
+
+uint16_t read16 (const uint8_t* p) noexcept { return (uint16_t) (p[0] | (p[1] << 8)); }
+uint32_t read32 (const uint8_t* p) noexcept { return (uint32_t) read16 (p) | ((uint32_t) read16 (p + 2) << 16); }
 
     // The 32-bit number at `offset`, or 0 where fewer than four bytes are left: what a stream's
     // readInt gives there.
-    uint32_t read32At (const uint8_t* bytes, size_t length, uint64_t offset) noexcept
-    {
-        return offset + 4 <= length ? read32 (bytes + offset) : 0;
-    }
+uint32_t read32At (const uint8_t* bytes, size_t length, uint64_t offset) noexcept
+{
+    return offset + 4 <= length ? read32 (bytes + offset) : 0;
+}
 
     // The framework's inflating stream fills its buffer, of the entry's claimed size between 32
     // bytes and 32 kB, one read of the decompressor at a time, and a read that meets damage
     // gives nothing of what it had inflated: reads of the same size keep the same bytes.
-    int inflateStep (int64_t claimedSize) noexcept
-    {
-        constexpr int64_t largest = 32768;
-        return (int) (claimedSize >= 0 && claimedSize < largest ? std::max<int64_t> (32, claimedSize) : largest);
-    }
+int inflateStep (int64_t claimedSize) noexcept
+{
+    constexpr int64_t largest = 32768;
+    return (int) (claimedSize >= 0 && claimedSize < largest ? std::max<int64_t> (32, claimedSize) : largest);
+}
 }
 
 void FactoryArchive::open (const void* data, size_t size)
@@ -106,7 +106,8 @@ void FactoryArchive::readDirectory()
         entry.localHeaderOffset = read32 (header + 42);
         entry.entry.externalFileAttributes = read32 (header + 38);
         entry.entry.isSymbolicLink = ((entry.entry.externalFileAttributes >> 28) & 0xf) == 0xa;
-        entry.entry.filename = juce::String::fromUTF8 (reinterpret_cast<const char*> (header + directoryHeaderBytes), nameBytes);
+        entry.entry.filename =
+            juce::String::fromUTF8 (reinterpret_cast<const char*> (header + directoryHeaderBytes), nameBytes);
         entries.push_back (std::move (entry));
 
         position += directoryHeaderBytes + nameBytes + read16 (header + 30) + read16 (header + 32);
@@ -143,7 +144,8 @@ bool FactoryArchive::inflate (int index, juce::MemoryBlock& data)
     const auto header = entry.localHeaderOffset;
     if (header + localHeaderBytes <= length && read32 (bytes + header) == localHeaderSignature)
     {
-        start = std::min<uint64_t> (length, header + localHeaderBytes + read16 (bytes + header + 26) + read16 (bytes + header + 28));
+        start = std::min<uint64_t> (length, header + localHeaderBytes + read16 (bytes + header + 26)
+                                                + read16 (bytes + header + 28));
         end = std::min<uint64_t> (length, start + entry.compressedSize);
     }
 

@@ -5,10 +5,7 @@
 
 namespace
 {
-bool fitsOnOneLine (const juce::String& field)
-{
-    return field.isNotEmpty() && ! field.containsAnyOf ("\t\r\n");
-}
+bool fitsOnOneLine (const juce::String& field) { return field.isNotEmpty() && ! field.containsAnyOf ("\t\r\n"); }
 } // namespace
 
 juce::String FactoryCategoryIndex::write (const std::vector<Line>& lines)
@@ -84,7 +81,8 @@ juce::String FactoryCategoryIndex::category (std::string_view field)
         if (std::string_view (known.first) == field)
             return known.second;
 
-    categories.emplace_back (std::string (field), juce::String::fromUTF8 (field.data(), (int) field.size()).toLowerCase());
+    categories.emplace_back (std::string (field),
+                             juce::String::fromUTF8 (field.data(), (int) field.size()).toLowerCase());
     return categories.back().second;
 }
 

@@ -7,23 +7,20 @@
 namespace
 {
     // What strcmp says of `line` against directory + "/" + name, without making the latter.
-    int compareWithLine (const juce::String& line, const juce::String& directory, const juce::String& name)
-    {
-        const auto* l = reinterpret_cast<const unsigned char*> (line.toRawUTF8());
-
-        for (const char* part : { directory.toRawUTF8(), "/", name.toRawUTF8() })
-            for (const auto* c = reinterpret_cast<const unsigned char*> (part); *c != 0; ++c, ++l)
-                if (*l != *c)
-                    return *l < *c ? -1 : 1;
-
-        return *l == 0 ? 0 : 1;
-    }
-}
-
-juce::String Favourites::lineFor (const Preset& preset)
+int compareWithLine (const juce::String& line, const juce::String& directory, const juce::String& name)
 {
-    return preset.parent->name + "/" + preset.name;
+    const auto* l = reinterpret_cast<const unsigned char*> (line.toRawUTF8());
+
+    for (const char* part : { directory.toRawUTF8(), "/", name.toRawUTF8() })
+        for (const auto* c = reinterpret_cast<const unsigned char*> (part); *c != 0; ++c, ++l)
+            if (*l != *c)
+                return *l < *c ? -1 : 1;
+
+    return *l == 0 ? 0 : 1;
 }
+}
+
+juce::String Favourites::lineFor (const Preset& preset) { return preset.parent->name + "/" + preset.name; }
 
 Favourites::Changes Favourites::findChanges (const PresetList& presets) const
 {
@@ -136,13 +133,11 @@ void Favourites::apply (const Pairs& pairs, const PresetList& presets)
     for (const auto& preset : presets)
     {
         const auto& directory = preset->parent->name;
-        const auto at = std::lower_bound (named.begin(), named.end(), *preset, [&directory] (const juce::String& line, const Preset& p)
+        const auto at = std::lower_bound (named.begin(), named.end(), *preset,
+                                          [&directory] (const juce::String& line, const Preset& p)
                                           { return compareWithLine (line, directory, p.name) < 0; });
         preset->setFavourite (at != named.end() && compareWithLine (*at, directory, preset->name) == 0);
     }
 }
 
-void Favourites::deletedFavourite (const juce::String& line)
-{
-    pendingRemovals.insert (line);
-}
+void Favourites::deletedFavourite (const juce::String& line) { pendingRemovals.insert (line); }

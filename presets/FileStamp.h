@@ -19,11 +19,11 @@ struct FileStamp
         else: missing, a folder, a pipe or a device. */
     static bool ofRegularFile (const juce::File& file, FileStamp& stamp);
 
-   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
     /** The same for the entry `name` of the open folder `folderDescriptor`, found without
         walking the folder's path again. */
     static bool ofRegularFileAt (int folderDescriptor, const char* name, FileStamp& stamp);
-   #endif
+#endif
 
     bool operator== (const FileStamp& other) const noexcept
     {

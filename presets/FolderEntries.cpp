@@ -1,18 +1,17 @@
 #include "presets/FolderEntries.h"
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
- #include <cerrno>
- #include <cstring>
- #include <dirent.h>
- #include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 
 struct FolderEntries::Listing
 {
     explicit Listing (const juce::File& folder)
         : folderHandle (::opendir (folder.getFullPathName().toRawUTF8())),
           error (folderHandle == nullptr ? juce::String (std::strerror (errno)) : juce::String())
-    {
-    }
+    {}
 
     ~Listing()
     {
@@ -66,8 +65,7 @@ struct FolderEntries::Listing
     explicit Listing (const juce::File& folder)
         : iterator (folder, false, "*", juce::File::findFilesAndDirectories),
           error (folder.isDirectory() ? juce::String() : juce::String ("not a readable folder"))
-    {
-    }
+    {}
 
     bool next()
     {
@@ -115,11 +113,11 @@ bool FolderEntries::next() { return listing->next(); }
 
 const char* FolderEntries::getName() const
 {
-   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
     return listing->entry->d_name;
-   #else
+#else
     return listing->name.toRawUTF8();
-   #endif
+#endif
 }
 
 bool FolderEntries::isRegularFile() const { return listing->isRegularFile(); }

@@ -9,6 +9,5 @@ class PexisPresetParser : public PresetParser
 public:
     using PresetParser::parse;
 
-    PresetState parse (PresetState defaultState, const juce::XmlElement* root,
-                       const ParameterList* parameters) override;
+    PresetState parse (PresetState defaultState, const juce::XmlElement* root, const ParameterList* parameters) override;
 };

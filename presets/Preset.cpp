@@ -30,8 +30,7 @@ Preset::~Preset()
 }
 
 std::unique_ptr<Preset> Preset::makeFactoryPreset (const juce::String& name, PresetDirectory& pack,
-                                                   const std::vector<juce::String>& categories,
-                                                   int32_t archiveIndex)
+                                                   const std::vector<juce::String>& categories, int32_t archiveIndex)
 {
     auto preset = std::make_unique<Preset> (juce::String(), name, pack, categories);
     preset->kind = factoryPresetKind;
@@ -46,10 +45,7 @@ std::unique_ptr<Preset> Preset::makeDefaultPreset (PresetDirectory& allDirectory
     return preset;
 }
 
-void Preset::setFavourite (bool on)
-{
-    favourite = on;
-}
+void Preset::setFavourite (bool on) { favourite = on; }
 
 bool Preset::isMemberOf (const juce::String& directoryName) const
 {
@@ -71,10 +67,8 @@ std::vector<juce::String> Preset::memberships() const
     return names;
 }
 
-std::unique_ptr<Preset> makeUserPreset (const PresetPath& path, const juce::String& name,
-                                        PresetDirectory& userDirectory,
-                                        const std::vector<juce::String>& categories,
-                                        Preset::Block* block)
+std::unique_ptr<Preset> makeUserPreset (const PresetPath& path, const juce::String& name, PresetDirectory& userDirectory,
+                                        const std::vector<juce::String>& categories, Preset::Block* block)
 {
     std::unique_ptr<Preset> preset (block != nullptr ? new (*block) Preset (path, name, userDirectory, categories)
                                                      : new Preset (path, name, userDirectory, categories));

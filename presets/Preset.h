@@ -39,8 +39,7 @@ public:
 
     /** A preset of the factory archive, listed in its pack directory. */
     static std::unique_ptr<Preset> makeFactoryPreset (const juce::String& name, PresetDirectory& pack,
-                                                      const std::vector<juce::String>& categories,
-                                                      int32_t archiveIndex);
+                                                      const std::vector<juce::String>& categories, int32_t archiveIndex);
 
     /** The DEFAULT preset: its parent is the ALL directory, yet no directory lists it. */
     static std::unique_ptr<Preset> makeDefaultPreset (PresetDirectory& allDirectory);
@@ -92,17 +91,15 @@ public:
     bool categoriesRead = true;
 
 private:
-    struct Unlisted {};
+    struct Unlisted
+    {};
     Preset (Unlisted, const juce::String& name, PresetDirectory& parent);
 };
 
 /** A preset of the user folder, listed under USER; the caller adds it to the manager's list. */
-std::unique_ptr<Preset> makeUserPreset (const PresetPath& path, const juce::String& name,
-                                        PresetDirectory& userDirectory,
-                                        const std::vector<juce::String>& categories,
-                                        Preset::Block* block = nullptr);
+std::unique_ptr<Preset> makeUserPreset (const PresetPath& path, const juce::String& name, PresetDirectory& userDirectory,
+                                        const std::vector<juce::String>& categories, Preset::Block* block = nullptr);
 
 /** Strict order of the preset list: DEFAULT first, then names by code point; equal names
     put factory presets first, then go by path. */
 bool comparePresets (const Preset* a, const Preset* b);
-

@@ -29,10 +29,12 @@ struct Preset::Block::Storage
     // those it never used.
     Storage (size_t capacityIn, std::shared_ptr<const std::string> textIn)
         : capacity (capacityIn), holds (capacityIn + 1), text (std::move (textIn))
-    {
-    }
+    {}
 
-    static constexpr size_t placesOffset() noexcept { return (sizeof (Storage) + slotAlignment - 1) / slotAlignment * slotAlignment; }
+    static constexpr size_t placesOffset() noexcept
+    {
+        return (sizeof (Storage) + slotAlignment - 1) / slotAlignment * slotAlignment;
+    }
 
     static Storage* create (size_t capacity, std::shared_ptr<const std::string> text)
     {
@@ -59,8 +61,7 @@ struct Preset::Block::Storage
 
 Preset::Block::Block (size_t capacity, std::shared_ptr<const std::string> text)
     : storage (capacity > 0 ? Storage::create (capacity, std::move (text)) : nullptr)
-{
-}
+{}
 
 Preset::Block::~Block()
 {
@@ -100,7 +101,4 @@ void Preset::operator delete (void* memory) noexcept
         ::operator delete (header);
 }
 
-void Preset::operator delete (void* memory, Block&) noexcept
-{
-    Preset::operator delete (memory);
-}
+void Preset::operator delete (void* memory, Block&) noexcept { Preset::operator delete (memory); }

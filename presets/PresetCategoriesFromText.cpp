@@ -53,12 +53,15 @@ public:
     std::vector<Node> nodes;
 
 private:
-    static bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static bool isSpace (char c) noexcept
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
 
     static bool isNameChar (char c) noexcept
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-               || c == '_' || c == '-' || c == ':' || c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+               || c == ':' || c == '.';
     }
 
     void skipSpace() noexcept
@@ -177,7 +180,8 @@ bool hasTagName (const PlainDocument::Node& node, const char* wanted)
     if (node.isText || length != std::strlen (wanted))
         return false;
     for (size_t i = 0; i < length; ++i)
-        if (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) node.begin[i]) != juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) wanted[i]))
+        if (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) node.begin[i])
+            != juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) wanted[i]))
             return false;
     return true;
 }
@@ -239,26 +243,30 @@ std::vector<juce::String> readPresetCategories (const juce::String& documentText
         return categories;
 
     std::string key;
-    forEachChild (nodes, 1, [&] (size_t child)
-    {
-        if (isTag (nodes[child], "key"))
-        {
-            key = subText (nodes, child);
-            return true;
-        }
+    forEachChild (nodes, 1,
+                  [&] (size_t child)
+                  {
+                      if (isTag (nodes[child], "key"))
+                      {
+                          key = subText (nodes, child);
+                          return true;
+                      }
 
-        if (! isTag (nodes[child], "array") || key != "Categories")
-            return true;
+                      if (! isTag (nodes[child], "array") || key != "Categories")
+                          return true;
 
-        forEachChild (nodes, child, [&] (size_t item)
-        {
-            const auto itemText = subText (nodes, item);
-            if (! itemText.empty())
-                categories.push_back (juce::String::fromUTF8 (itemText.data(), (int) itemText.size()).toLowerCase());
-            return true;
-        });
-        return false;
-    });
+                      forEachChild (nodes, child,
+                                    [&] (size_t item)
+                                    {
+                                        const auto itemText = subText (nodes, item);
+                                        if (! itemText.empty())
+                                            categories.push_back (
+                                                juce::String::fromUTF8 (itemText.data(), (int) itemText.size())
+                                                    .toLowerCase());
+                                        return true;
+                                    });
+                      return false;
+                  });
 
     return categories;
 }

@@ -35,9 +35,7 @@ void PresetDirectory::removePresets (std::vector<Preset*> leaving)
     std::sort (leaving.begin(), leaving.end());
 
     auto isLeaving = [&leaving] (const Preset* preset)
-    {
-        return std::binary_search (leaving.begin(), leaving.end(), preset);
-    };
+    { return std::binary_search (leaving.begin(), leaving.end(), preset); };
 
     presets.erase (std::remove_if (presets.begin(), presets.end(), isLeaving), presets.end());
 

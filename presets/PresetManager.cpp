@@ -18,12 +18,8 @@
 //==============================================================================
 PresetManager::PresetManager (const juce::String& extensionIn, const void* archiveDataIn, size_t archiveSizeIn,
                               const juce::String& defaultPresetNameIn, std::unique_ptr<PresetParser> parserIn)
-    : parser (std::move (parserIn)),
-      userFiles (extensionIn),
-      extension (extensionIn),
-      defaultPresetName (defaultPresetNameIn),
-      archiveData (archiveDataIn),
-      archiveSize (archiveSizeIn)
+    : parser (std::move (parserIn)), userFiles (extensionIn), extension (extensionIn),
+      defaultPresetName (defaultPresetNameIn), archiveData (archiveDataIn), archiveSize (archiveSizeIn)
 {
     auto user = std::make_unique<PresetDirectory> (userDirectoryKind, juce::String());
     auto all = std::make_unique<PresetDirectory> (allDirectoryKind, juce::String());
@@ -148,12 +144,12 @@ std::vector<Preset*> PresetManager::getFilteredPresets() const
 
         if (! categoryFilter.empty())
         {
-            const bool matches = std::any_of (categoryFilter.begin(), categoryFilter.end(), [&] (const auto& wanted)
-                                              {
-                                                  return std::find (preset->categories.begin(),
-                                                                    preset->categories.end(), wanted)
-                                                         != preset->categories.end();
-                                              });
+            const bool matches =
+                std::any_of (categoryFilter.begin(), categoryFilter.end(),
+                             [&] (const auto& wanted) {
+                                 return std::find (preset->categories.begin(), preset->categories.end(), wanted)
+                                        != preset->categories.end();
+                             });
             if (! matches)
                 continue;
         }

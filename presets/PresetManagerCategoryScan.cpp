@@ -23,15 +23,14 @@ void PresetManager::startCategoryScan()
     if (scanActive || scanRunning.load() == 0)
         return;
 
-    const bool anyToRead = std::any_of (presets.begin(), presets.end(),
-                                        [] (const auto& preset) { return ! preset->categoriesRead; });
+    const bool anyToRead =
+        std::any_of (presets.begin(), presets.end(), [] (const auto& preset) { return ! preset->categoriesRead; });
 
     if (! anyToRead)
         return;
 
     scanTasks.erase (std::remove_if (scanTasks.begin(), scanTasks.end(),
-                                     [] (auto& task)
-                                     {
+                                     [] (auto& task) {
                                          return ! task.valid()
                                                 || task.wait_for (std::chrono::seconds (0)) == std::future_status::ready;
                                      }),

@@ -17,18 +17,15 @@ juce::String afterFirstSlash (const juce::String& text)
 }
 } // namespace
 
-bool PresetManager::inflateArchiveEntry (int index, juce::MemoryBlock& data)
-{
-    return archive.inflate (index, data);
-}
+bool PresetManager::inflateArchiveEntry (int index, juce::MemoryBlock& data) { return archive.inflate (index, data); }
 
 void PresetManager::loadFactoryArchive()
 {
     PresetDirectory* lastDirectory = nullptr;
     const auto extensionLength = extension.length();
     const auto categoryIndex = readCategoryIndexes();
-    const bool isModuleArchive = archiveData == PexisBinaryData::Presets_zip
-                                 && archiveSize == (size_t) PexisBinaryData::Presets_zipSize;
+    const bool isModuleArchive =
+        archiveData == PexisBinaryData::Presets_zip && archiveSize == (size_t) PexisBinaryData::Presets_zipSize;
 
     for (int index = 0; index < archive.getNumEntries(); ++index)
     {

@@ -75,10 +75,7 @@ bool PresetManager::saveUserPreset (const juce::String& name, const std::vector<
     return true;
 }
 
-void PresetManager::deleteOlderUserPresetFile (const juce::String& name)
-{
-    userFiles.deleteOlderPresetFile (name);
-}
+void PresetManager::deleteOlderUserPresetFile (const juce::String& name) { userFiles.deleteOlderPresetFile (name); }
 
 bool PresetManager::deleteUserPreset (Preset* preset)
 {
@@ -89,8 +86,8 @@ bool PresetManager::deleteUserPreset (Preset* preset)
     {
         const juce::ScopedLock sl (listLock);
 
-        const bool listed = std::any_of (presets.begin(), presets.end(),
-                                         [preset] (const auto& p) { return p.get() == preset; });
+        const bool listed =
+            std::any_of (presets.begin(), presets.end(), [preset] (const auto& p) { return p.get() == preset; });
 
         if (preset == nullptr || ! listed || preset->kind != userPresetKind)
             return false;

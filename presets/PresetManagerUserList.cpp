@@ -27,8 +27,9 @@ void PresetManager::rebuildUserPresets (bool removeInterruptedWrites)
     const bool foldersUsable = userFiles.resolveFolders();
     const bool withStamps = ! userDirectory->presets.empty();
     std::vector<juce::File> interruptedWrites;
-    const auto listed = foldersUsable ? userFiles.listPresetFiles (withStamps, removeInterruptedWrites ? &interruptedWrites : nullptr)
-                                      : UserPresetFiles::Listing();
+    const auto listed =
+        foldersUsable ? userFiles.listPresetFiles (withStamps, removeInterruptedWrites ? &interruptedWrites : nullptr)
+                      : UserPresetFiles::Listing();
 
     if (! interruptedWrites.empty())
         userFiles.removeInterruptedWrites (interruptedWrites);

@@ -23,15 +23,9 @@ const Parameter* findHostParameter (const ParameterList* parameters, const juce:
     return parameters->findParameter (id.toStdString());
 }
 
-bool isDestinationChoice (const Parameter& parameter)
-{
-    return parameter.destinationTable != nullptr;
-}
+bool isDestinationChoice (const Parameter& parameter) { return parameter.destinationTable != nullptr; }
 
-bool isSyncList (const Parameter& parameter)
-{
-    return parameter.hasFlag (ParameterFlag::SyncList);
-}
+bool isSyncList (const Parameter& parameter) { return parameter.hasFlag (ParameterFlag::SyncList); }
 
 int findLabel (const Parameter& parameter, const juce::String& name)
 {
@@ -59,20 +53,14 @@ int roundToWhole (double value)
 
 // Everything but the key and its value element is skipped: "dict" children alternate, and a
 // value element applies to the last key before it.
-juce::String elementText (const juce::XmlElement& element)
-{
-    return element.getAllSubText();
-}
+juce::String elementText (const juce::XmlElement& element) { return element.getAllSubText(); }
 
 const juce::XmlElement* firstChildElement (const juce::XmlElement* root)
 {
     return root != nullptr ? root->getFirstChildElement() : nullptr;
 }
 
-bool isNumberVar (const juce::var& v)
-{
-    return v.isDouble() || v.isInt() || v.isInt64() || v.isBool();
-}
+bool isNumberVar (const juce::var& v) { return v.isDouble() || v.isInt() || v.isInt64() || v.isBool(); }
 
 } // namespace
 
@@ -109,11 +97,11 @@ juce::ValueTree PresetParser::makeDefaultState (const ParameterList& parameters)
 const std::vector<const char*>* getLegacyDestinationList (const juce::String& key)
 {
     // Positions are what files of earlier versions stored; these lists never change.
-    static const std::vector<const char*> lfo1 { "None",        "Pitch",       "Osc1Pitch",     "Osc1Wave",
-                                                 "Osc1PW",      "Osc2Pitch",   "Osc2Wave",      "Osc2PW",
-                                                 "RingLevel",   "OscXMod",     "OscMix",        "NoiseLevel",
-                                                 "Filter1Cutoff", "Filter1Res", "Filter2Cutoff", "Filter2Res",
-                                                 "Lfo2Amount1", "Lfo2Amount2", "Lfo2Rate" };
+    static const std::vector<const char*> lfo1 { "None",          "Pitch",       "Osc1Pitch",     "Osc1Wave",
+                                                 "Osc1PW",        "Osc2Pitch",   "Osc2Wave",      "Osc2PW",
+                                                 "RingLevel",     "OscXMod",     "OscMix",        "NoiseLevel",
+                                                 "Filter1Cutoff", "Filter1Res",  "Filter2Cutoff", "Filter2Res",
+                                                 "Lfo2Amount1",   "Lfo2Amount2", "Lfo2Rate" };
     static const std::vector<const char*> lfo2 (lfo1.begin(), lfo1.begin() + 16);
     static const std::vector<const char*> envelope = []
     {
@@ -212,14 +200,12 @@ int PresetParser::sanitiseValues (juce::ValueTree& state, const ParameterList* p
 }
 
 //==============================================================================
-PresetState PresetParser::parse (PresetState defaultState, const juce::XmlElement* root,
-                                 const ParameterList* parameters)
+PresetState PresetParser::parse (PresetState defaultState, const juce::XmlElement* root, const ParameterList* parameters)
 {
     return parseWithRules (std::move (defaultState), root, parameters, false);
 }
 
-PresetState PresetParser::parse (PresetState defaultState, juce::XmlDocument* document,
-                                 const ParameterList* parameters)
+PresetState PresetParser::parse (PresetState defaultState, juce::XmlDocument* document, const ParameterList* parameters)
 {
     std::unique_ptr<juce::XmlElement> root;
 

@@ -38,8 +38,7 @@ public:
 
     /** The default state with every value the document names; `root` is the "plist" element
         (null or empty: the default state alone). */
-    virtual PresetState parse (PresetState defaultState, const juce::XmlElement* root,
-                               const ParameterList* parameters);
+    virtual PresetState parse (PresetState defaultState, const juce::XmlElement* root, const ParameterList* parameters);
 
     /** As above, parsing the document first. */
     PresetState parse (PresetState defaultState, juce::XmlDocument* document, const ParameterList* parameters);
@@ -88,8 +87,8 @@ public:
 protected:
     /** The shared walk; with `translateLegacyDestinations` numbers given for destination
         choices are read as positions in the old destination lists. */
-    PresetState parseWithRules (PresetState defaultState, const juce::XmlElement* root,
-                                const ParameterList* parameters, bool translateLegacyDestinations);
+    PresetState parseWithRules (PresetState defaultState, const juce::XmlElement* root, const ParameterList* parameters,
+                                bool translateLegacyDestinations);
 };
 
 /** A preset document from its text: the "plist" root element, or null unless the text is a

@@ -25,8 +25,7 @@ public:
     /** `folderWithSeparator` followed by the `bytes` bytes of UTF-8 at `fileName`. */
     PresetPath (const juce::String& folderWithSeparator, const char* fileName, uint32_t bytes) noexcept
         : folder (folderWithSeparator), fileName (fileName), fileNameBytes (bytes)
-    {
-    }
+    {}
 
     juce::String toString() const;
     operator juce::String() const { return toString(); }

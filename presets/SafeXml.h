@@ -30,18 +30,18 @@
 namespace SafeXml
 {
     /** Deepest nesting of elements any of the product's formats needs, with room to spare. */
-    constexpr int maxDepth = 8;
+constexpr int maxDepth = 8;
 
     /** Whether `text` is a complete document of the shape above, nested at most `depthLimit`
         elements deep. Linear in the length of the text, no allocation. */
-    bool isPlainDocument (const juce::String& text, int depthLimit = maxDepth);
+bool isPlainDocument (const juce::String& text, int depthLimit = maxDepth);
 
     /** Bytes from outside (a file, an archive entry) as text, read as the framework's
         `String::createStringFromData` reads them (UTF-16 after its byte order mark, else UTF-8,
         else Latin-1), but without its read one byte past the end of bytes that hold nothing
         but a UTF-8 byte order mark. */
-    juce::String textFromBytes (const void* data, size_t size);
+juce::String textFromBytes (const void* data, size_t size);
 
     /** The document's root element, or null when the text fails the check or does not parse. */
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int depthLimit = maxDepth);
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int depthLimit = maxDepth);
 }

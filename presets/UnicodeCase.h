@@ -17,13 +17,13 @@
 */
 namespace UnicodeCase
 {
-    juce::juce_wchar toUpperCase (juce::juce_wchar character) noexcept;
-    juce::juce_wchar toLowerCase (juce::juce_wchar character) noexcept;
+juce::juce_wchar toUpperCase (juce::juce_wchar character) noexcept;
+juce::juce_wchar toLowerCase (juce::juce_wchar character) noexcept;
 
-    juce::String toUpperCase (const juce::String& text);
-    juce::String toLowerCase (const juce::String& text);
+juce::String toUpperCase (const juce::String& text);
+juce::String toLowerCase (const juce::String& text);
 
     /** Appends the upper case of `bytes` bytes of UTF-8 text to `out` as UTF-8, as
         toUpperCase of that text: for names kept as bytes, without a text made for each. */
-    void appendUpperCase (const char* utf8, size_t bytes, std::string& out);
+void appendUpperCase (const char* utf8, size_t bytes, std::string& out);
 }

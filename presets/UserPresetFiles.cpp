@@ -87,10 +87,7 @@ std::unique_ptr<juce::XmlElement> UserPresetFiles::readPresetDocument (const juc
     return parsePresetDocument (SafeXml::textFromBytes (data.getData(), data.getSize()));
 }
 
-bool UserPresetFiles::isSavableName (const juce::String& name)
-{
-    return whyNotSavable (name).isEmpty();
-}
+bool UserPresetFiles::isSavableName (const juce::String& name) { return whyNotSavable (name).isEmpty(); }
 
 juce::String UserPresetFiles::reservedDeviceName (const juce::String& name)
 {
@@ -204,7 +201,8 @@ std::vector<uint32_t> UserPresetFiles::Listing::inListOrder() const
         const auto name = nameBytes (i);
         const auto first = nameBytes (0);
         shared = std::min (shared, name.size());
-        shared = (size_t) (std::mismatch (first.begin(), first.begin() + (std::ptrdiff_t) shared, name.begin()).first - first.begin());
+        shared = (size_t) (std::mismatch (first.begin(), first.begin() + (std::ptrdiff_t) shared, name.begin()).first
+                           - first.begin());
     }
 
     struct Key
@@ -257,7 +255,8 @@ std::vector<uint32_t> UserPresetFiles::Listing::inListOrder() const
     // order. Equal names (files that differ only in case) are rare: their paths decide.
     auto inOrder = [this, shared] (const Key& a, const Key& b)
     {
-        if (const auto byName = nameBytes (a.index).substr (shared).compare (nameBytes (b.index).substr (shared)); byName != 0)
+        if (const auto byName = nameBytes (a.index).substr (shared).compare (nameBytes (b.index).substr (shared));
+            byName != 0)
             return byName < 0;
 
         return std::strcmp (path (a.index).toRawUTF8(), path (b.index).toRawUTF8()) < 0;
@@ -364,7 +363,8 @@ void UserPresetFiles::listFolder (const juce::File& folder, bool withStamps, std
     }
 }
 
-UserPresetFiles::Listing UserPresetFiles::listPresetFiles (bool withStamps, std::vector<juce::File>* interruptedWrites) const
+UserPresetFiles::Listing UserPresetFiles::listPresetFiles (bool withStamps,
+                                                           std::vector<juce::File>* interruptedWrites) const
 {
     Listing listing;
     listFolder (userPresetFolder, withStamps, interruptedWrites, listing);
@@ -476,7 +476,8 @@ int UserPresetFiles::removeInterruptedWrites (const std::vector<juce::File>& fou
     }
 
     if (removed > 0)
-        juce::Logger::writeToLog ("Removed " + juce::String (removed) + " temporary file(s) of interrupted preset saves from "
+        juce::Logger::writeToLog ("Removed " + juce::String (removed)
+                                  + " temporary file(s) of interrupted preset saves from "
                                   + userPresetFolder.getFullPathName() + ".");
 
     return removed;

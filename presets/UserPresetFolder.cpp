@@ -15,8 +15,8 @@ bool ensureDirectoryExists (const juce::File& folder)
 
 juce::File userDocumentFolder (const juce::String& subFolder, const juce::File& documents)
 {
-    auto folder = documents != juce::File() ? documents
-                                            : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    auto folder =
+        documents != juce::File() ? documents : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 
     if (folder == juce::File())
         return {};

@@ -14,10 +14,10 @@ namespace UserPresetFolder
 {
     /** True when something exists at the path, otherwise creates the folder and its parents
         and says whether that worked; false for the empty path. */
-    bool ensureDirectoryExists (const juce::File& folder);
+bool ensureDirectoryExists (const juce::File& folder);
 
     /** The product folder under `documents` (the user's Documents folder when that is the
         empty path), or its child of that name when `subFolder` is not empty; every level is
         created. The empty path when there is no Documents folder or a level cannot be made. */
-    juce::File userDocumentFolder (const juce::String& subFolder, const juce::File& documents = {});
+juce::File userDocumentFolder (const juce::String& subFolder, const juce::File& documents = {});
 }

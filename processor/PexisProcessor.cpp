@@ -7,16 +7,15 @@
 
 namespace
 {
-    std::unique_ptr<PresetManager> makePresetManager()
-    {
-        return std::make_unique<PresetManager> ("pexset", PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize,
-                                                "Bass Sequence", std::make_unique<PexisPresetParser>());
-    }
+std::unique_ptr<PresetManager> makePresetManager()
+{
+    return std::make_unique<PresetManager> ("pexset", PexisBinaryData::Presets_zip,
+                                            (size_t) PexisBinaryData::Presets_zipSize, "Bass Sequence",
+                                            std::make_unique<PexisPresetParser>());
+}
 }
 
-PexisProcessor::PexisProcessor() : PexisProcessor (std::make_unique<VornakAnalogDSPKernel>())
-{
-}
+PexisProcessor::PexisProcessor() : PexisProcessor (std::make_unique<VornakAnalogDSPKernel>()) {}
 
 PexisProcessor::PexisProcessor (std::unique_ptr<DSPKernel> kernel)
     : InstrumentProcessor (std::move (kernel), "vrnkpexis", makePresetManager(), makeBuses())

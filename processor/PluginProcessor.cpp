@@ -23,51 +23,47 @@ using namespace PluginProcessorShared;
 
 namespace
 {
-    // The number a text starts with ("632Hz", "-12dB", "1.5 s"), by the rule preset files are
-    // read with: an exponent longer than any float needs makes no number, where the framework's
-    // own reader wraps it round to an arbitrary value. Text without a number reads as 0.
-    double leadingNumber (const juce::String& text)
-    {
-        double number = 0.0;
-        return PresetParser::readNumber (text.initialSectionContainingOnly ("0123456789+-.eE"), number) ? number : 0.0;
-    }
+// The number a text starts with ("632Hz", "-12dB", "1.5 s"), by the rule preset files are
+// read with: an exponent longer than any float needs makes no number, where the framework's
+// own reader wraps it round to an arbitrary value. Text without a number reads as 0.
+double leadingNumber (const juce::String& text)
+{
+    double number = 0.0;
+    return PresetParser::readNumber (text.initialSectionContainingOnly ("0123456789+-.eE"), number) ? number : 0.0;
+}
 
-    // Text typed by a host or a user back to a plain value. The unit decides the scale: an
-    // entry in milliseconds shows whole seconds from 1000 up, a rate shows its period.
-    float valueFromHostText (const Parameter& p, const juce::String& text)
-    {
-        const auto t = text.trim();
-        const bool namedValues = ! p.labels.empty() || p.textFunction != nullptr || ! p.discreteValues.empty()
-                                 || dynamic_cast<const SyncRateParameter*> (&p) != nullptr;
-        if (namedValues)
-            if (auto exact = p.findValueForText (t.toStdString()))
-                return (float) *exact;
+// Text typed by a host or a user back to a plain value. The unit decides the scale: an
+// entry in milliseconds shows whole seconds from 1000 up, a rate shows its period.
+float valueFromHostText (const Parameter& p, const juce::String& text)
+{
+    const auto t = text.trim();
+    const bool namedValues = ! p.labels.empty() || p.textFunction != nullptr || ! p.discreteValues.empty()
+                             || dynamic_cast<const SyncRateParameter*> (&p) != nullptr;
+    if (namedValues)
+        if (auto exact = p.findValueForText (t.toStdString()))
+            return (float) *exact;
 
-        const auto number = (float) leadingNumber (t);
-        const bool inSeconds = t.endsWithIgnoreCase ("s") && ! t.endsWithIgnoreCase ("ms");
-        switch (p.type)
-        {
-            case ParameterType::Milliseconds:
-                return inSeconds ? number * 1000.0f : number;
-            case ParameterType::Rate:
-                if (p.hasFlag (ParameterFlag::RateInHertz) || t.endsWithIgnoreCase ("hz"))
-                    return number;
-                if (number <= 0.0f)
-                    return p.maximum;
-                return inSeconds ? 1.0f / number : 1000.0f / number;
-            default:
+    const auto number = (float) leadingNumber (t);
+    const bool inSeconds = t.endsWithIgnoreCase ("s") && ! t.endsWithIgnoreCase ("ms");
+    switch (p.type)
+    {
+        case ParameterType::Milliseconds: return inSeconds ? number * 1000.0f : number;
+        case ParameterType::Rate:
+            if (p.hasFlag (ParameterFlag::RateInHertz) || t.endsWithIgnoreCase ("hz"))
                 return number;
-        }
+            if (number <= 0.0f)
+                return p.maximum;
+            return inSeconds ? 1.0f / number : 1000.0f / number;
+        default: return number;
     }
+}
 }
 
 //==================================================================================================
 PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juce::String& productIdentifierIn,
                                   std::unique_ptr<PresetManager> presetManagerIn, const BusesProperties& buses)
-    : juce::AudioProcessor (buses),
-      kernel (std::move (kernelIn)),
-      parameters (*this, &undoManager, stateType, createParameterLayout()),
-      presetManager (std::move (presetManagerIn))
+    : juce::AudioProcessor (buses), kernel (std::move (kernelIn)),
+      parameters (*this, &undoManager, stateType, createParameterLayout()), presetManager (std::move (presetManagerIn))
 {
     // The tree state writes the parameters' values into its tree on a timer of its own, which
     // keeps the module's timer thread posting messages while nothing moves and no one looks.
@@ -85,8 +81,7 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelIn, const juc
         const auto id = toJuce (p->id);
         hostEntries.push_back ({ id, p->index, parameters.getParameter (id), parameters.getRawParameterValue (id) });
     }
-    std::sort (hostEntries.begin(), hostEntries.end(),
-               [] (const auto& a, const auto& b) { return a.id < b.id; });
+    std::sort (hostEntries.begin(), hostEntries.end(), [] (const auto& a, const auto& b) { return a.id < b.id; });
 
     for (auto* p : hostParameters)
     {
@@ -133,19 +128,23 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
 
         if (p->type == ParameterType::Integer)
         {
-            auto toText = p->textFunction != nullptr
-                              ? std::function<juce::String (int, int)> ([p] (int v, int) { return toJuce (p->textFunction (v)); })
-                              : std::function<juce::String (int, int)> ([p] (int v, int) { return toJuce (p->valueToText ((float) v)); });
+            auto toText =
+                p->textFunction != nullptr
+                    ? std::function<juce::String (int, int)> ([p] (int v, int) { return toJuce (p->textFunction (v)); })
+                    : std::function<juce::String (int, int)> ([p] (int v, int)
+                                                              { return toJuce (p->valueToText ((float) v)); });
             layout.add (std::make_unique<HostGestureGate::RoutedParameter<juce::AudioParameterInt>> (
                 gestureGate, id, name, (int) p->minimum, (int) p->maximum, (int) p->defaultValue,
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction (std::move (toText))
-                    .withValueFromStringFunction ([p] (const juce::String& t) { return (int) std::lround (valueFromHostText (*p, t)); })));
+                    .withValueFromStringFunction ([p] (const juce::String& t)
+                                                  { return (int) std::lround (valueFromHostText (*p, t)); })));
         }
         else if (p->type == ParameterType::Switch)
         {
-            layout.add (std::make_unique<HostGestureGate::RoutedParameter<juce::AudioParameterBool>> (
-                gestureGate, id, name, p->defaultValue != 0.0f));
+            layout.add (
+                std::make_unique<HostGestureGate::RoutedParameter<juce::AudioParameterBool>> (gestureGate, id, name,
+                                                                                              p->defaultValue != 0.0f));
         }
         else
         {
@@ -154,8 +153,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
                 range = juce::NormalisableRange<float> (
                     p->minimum, p->maximum,
                     [p] (float, float, float normalised) { return p->hostNormalisedToPlain (normalised); },
-                    [p] (float, float, float plain) { return p->plainToHostNormalised (plain); },
-                    nullptr);
+                    [p] (float, float, float plain) { return p->plainToHostNormalised (plain); }, nullptr);
 
             layout.add (std::make_unique<HostGestureGate::RoutedParameter<juce::AudioParameterFloat>> (
                 gestureGate, id, name, range, p->defaultValue,
@@ -214,15 +212,9 @@ void PluginProcessor::queueHostUpdate (int32_t index, float plainValue)
     requestMessageThreadWork();
 }
 
-void PluginProcessor::requestMessageThreadWork()
-{
-    triggerAsyncUpdate();
-}
+void PluginProcessor::requestMessageThreadWork() { triggerAsyncUpdate(); }
 
-void PluginProcessor::handleAsyncUpdate()
-{
-    runMessageThreadWork();
-}
+void PluginProcessor::handleAsyncUpdate() { runMessageThreadWork(); }
 
 void PluginProcessor::runMessageThreadWork()
 {
@@ -238,7 +230,8 @@ void PluginProcessor::runMessageThreadWork()
 
         ChangeGesture gesture;
         gesture.beforeChange (*hostParameter);
-        hostParameter->setValueNotifyingHost (hostParameter->convertTo0to1 (hostParameter->getNormalisableRange().snapToLegalValue (value)));
+        hostParameter->setValueNotifyingHost (
+            hostParameter->convertTo0to1 (hostParameter->getNormalisableRange().snapToLegalValue (value)));
     }
     pendingHostUpdates.clear();
 
@@ -288,7 +281,4 @@ void PluginProcessor::readFavourites()
         presetManager->applyFavourites (text);
 }
 
-ParameterList* PluginProcessor::getParameterList()
-{
-    return &kernel->getParameterList();
-}
+ParameterList* PluginProcessor::getParameterList() { return &kernel->getParameterList(); }

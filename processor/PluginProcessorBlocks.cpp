@@ -62,7 +62,8 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     const auto blockStart = framesRendered;
 
     uint64_t partStart = 0;
-    const auto cutAt = [&] (uint64_t frame) {
+    const auto cutAt = [&] (uint64_t frame)
+    {
         if (frame > partStart)
         {
             renderPart (buffer, partStart, frame);
@@ -70,7 +71,8 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         }
     };
     // Held controllers whose frame has come by `frame` of the block go to the engine there.
-    const auto takeHeldControllersBy = [&] (uint64_t frame) {
+    const auto takeHeldControllersBy = [&] (uint64_t frame)
+    {
         if (heldCount == 0 || controllersTakenAt + spacing > blockStart + frame)
             return;
         const auto dueAt = controllersTakenAt + spacing;
@@ -160,7 +162,4 @@ void PluginProcessor::handOverHeldControllers (uint64_t at)
 
 void PluginProcessor::mirrorMidiMessages (juce::MidiBufferIterator, juce::MidiBufferIterator) {}
 
-void PluginProcessor::allNotesOff()
-{
-    kernel->allNotesOff();
-}
+void PluginProcessor::allNotesOff() { kernel->allNotesOff(); }

@@ -9,7 +9,7 @@
 
 namespace PluginProcessorShared
 {
-    inline const juce::Identifier stateType ("Parameters"), paramType ("PARAM"), idProperty ("id"), valueProperty ("value");
+inline const juce::Identifier stateType ("Parameters"), paramType ("PARAM"), idProperty ("id"), valueProperty ("value");
 
-    inline juce::String toJuce (const std::string& s) { return juce::String::fromUTF8 (s.c_str(), (int) s.size()); }
+inline juce::String toJuce (const std::string& s) { return juce::String::fromUTF8 (s.c_str(), (int) s.size()); }
 }

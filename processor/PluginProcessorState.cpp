@@ -20,16 +20,16 @@ using namespace PluginProcessorShared;
 namespace
 {
     // The preset name a saved state carries when the sound goes by no name.
-    const juce::String unnamedPresetName ("Default");
+const juce::String unnamedPresetName ("Default");
 
     // The plain value a parameter keeps once the tree state has handed it `plain`: its range
     // makes the value legal (steps of 0.001 of the host value for entries with their own
     // mapping), and the tree state reads it back through the normalised value once more.
-    float valueAsHeld (const juce::RangedAudioParameter& parameter, float plain)
-    {
-        const auto roundTrip = [&parameter] (float v) { return parameter.convertFrom0to1 (parameter.convertTo0to1 (v)); };
-        return roundTrip (roundTrip (plain));
-    }
+float valueAsHeld (const juce::RangedAudioParameter& parameter, float plain)
+{
+    const auto roundTrip = [&parameter] (float v) { return parameter.convertFrom0to1 (parameter.convertTo0to1 (v)); };
+    return roundTrip (roundTrip (plain));
+}
 }
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -43,7 +43,8 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
         presetManager->parser->prepareHostState (state);
 
     state.setProperty ("PresetName", name, nullptr);
-    state.setProperty ("HasPresetBeenModified", presetManager != nullptr && presetManager->presetModified.load(), nullptr);
+    state.setProperty ("HasPresetBeenModified", presetManager != nullptr && presetManager->presetModified.load(),
+                       nullptr);
     useSavedValueTexts (state);
 
     if (const auto xml = state.createXml())
@@ -165,7 +166,8 @@ PluginProcessor::KnownValues PluginProcessor::keepKnownValues (const juce::Value
             continue;
         const auto id = child.getProperty (idProperty).toString();
         const auto* entry = findHostEntry (id);
-        if (entry == nullptr || entry->index < 0 || (size_t) entry->index >= seen.size() || seen[(size_t) entry->index] != 0)
+        if (entry == nullptr || entry->index < 0 || (size_t) entry->index >= seen.size()
+            || seen[(size_t) entry->index] != 0)
             continue;
         seen[(size_t) entry->index] = 1;
 
@@ -178,7 +180,8 @@ PluginProcessor::KnownValues PluginProcessor::keepKnownValues (const juce::Value
 
         juce::ValueTree param (paramType);
         param.setProperty (idProperty, id, nullptr);
-        param.setProperty (valueProperty, safeValue (*entry, stored, usable ? std::optional<double> (number) : std::nullopt), nullptr);
+        param.setProperty (valueProperty,
+                           safeValue (*entry, stored, usable ? std::optional<double> (number) : std::nullopt), nullptr);
         known.state.appendChild (param, nullptr);
     }
     return known;
@@ -200,10 +203,7 @@ juce::var PluginProcessor::safeValue (const HostEntry& entry, const juce::var& s
     return (double) valueAsHeld (*entry.parameter, plain);
 }
 
-void PluginProcessor::applyState (juce::ValueTree incoming)
-{
-    replaceState (keepKnownValues (incoming).state, true);
-}
+void PluginProcessor::applyState (juce::ValueTree incoming) { replaceState (keepKnownValues (incoming).state, true); }
 
 void PluginProcessor::replaceState (juce::ValueTree state, bool asUserAction)
 {
@@ -246,7 +246,4 @@ void PluginProcessor::snapHostValues()
     }
 }
 
-juce::ValueTree PluginProcessor::copyState()
-{
-    return buildStateFromValues();
-}
+juce::ValueTree PluginProcessor::copyState() { return buildStateFromValues(); }

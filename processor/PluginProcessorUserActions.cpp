@@ -40,7 +40,8 @@ void PluginProcessor::randomiseParameters()
 
         const float current = hostParameter->convertFrom0to1 (hostParameter->getValue());
         if (! juce::approximatelyEqual (current, value))
-            hostParameter->setValueNotifyingHost (hostParameter->convertTo0to1 (hostParameter->getNormalisableRange().snapToLegalValue (value)));
+            hostParameter->setValueNotifyingHost (
+                hostParameter->convertTo0to1 (hostParameter->getNormalisableRange().snapToLegalValue (value)));
     }
 
     // Written now, so this randomisation is its own step whatever comes next.

@@ -89,8 +89,8 @@ public:
 
         auto& parameters = kernel.getParameterList();
         PexisPresetParser parser;
-        auto state = parser.parse (PresetState { PresetParser::makeDefaultState (parameters), {} }, root.get(),
-                                   &parameters).state;
+        auto state =
+            parser.parse (PresetState { PresetParser::makeDefaultState (parameters), {} }, root.get(), &parameters).state;
         PresetParser::sanitiseValues (state, &parameters);
         for (const auto& child : state)
         {
@@ -288,8 +288,7 @@ public:
     // Scenario 2's phrase.
     PhrasePlayer (double sampleRate, uint64_t blockSize)
         : PhrasePlayer (bassPhrase (sampleRate), phraseLength (sampleRate), blockSize)
-    {
-    }
+    {}
 
     PhrasePlayer (const std::vector<NoteAt>& events, uint64_t length, uint64_t blockSize) : block (blockSize)
     {

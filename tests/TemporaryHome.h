@@ -26,12 +26,12 @@ struct TemporaryHome
         setVariable ("HOME", folder.getFullPathName().toRawUTF8());
         unsetVariable ("XDG_CONFIG_HOME");
         unsetVariable ("XDG_DOCUMENTS_DIR");
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         const auto products = productFolders();
         for (size_t i = 0; i < products.size(); ++i)
             if (products[i].exists() && setAside (i).getParentDirectory().createDirectory())
                 products[i].moveFileTo (setAside (i));
-       #endif
+#endif
     }
 
     ~TemporaryHome()
@@ -44,7 +44,7 @@ struct TemporaryHome
                 unsetVariable (name.c_str());
         }
 
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         const auto products = productFolders();
         for (size_t i = 0; i < products.size(); ++i)
         {
@@ -53,7 +53,7 @@ struct TemporaryHome
             if (setAside (i).exists())
                 setAside (i).moveFileTo (products[i]);
         }
-       #endif
+#endif
 
         folder.setReadOnly (false, true);
         folder.deleteRecursively();
@@ -63,14 +63,14 @@ struct TemporaryHome
         or the roaming application data folder on Windows. */
     juce::File settingsRoot() const
     {
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-       #else
+#else
         return folder.getChildFile (".config");
-       #endif
+#endif
     }
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     static std::array<juce::File, 2> productFolders()
     {
         return { juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("VORNAK"),
@@ -81,24 +81,24 @@ struct TemporaryHome
     {
         return folder.getChildFile ("set-aside").getChildFile (juce::String ((int) productFolder));
     }
-   #endif
+#endif
 
     static void setVariable (const char* name, const char* value)
     {
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         _putenv_s (name, value);
-       #else
+#else
         setenv (name, value, 1);
-       #endif
+#endif
     }
 
     static void unsetVariable (const char* name)
     {
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         _putenv_s (name, ""); // an empty value removes the variable there
-       #else
+#else
         unsetenv (name);
-       #endif
+#endif
     }
 
     void remember (const char* name)
@@ -114,8 +114,7 @@ struct TemporaryHome
     {
         std::map<juce::String, juce::String> entries;
         const auto desktopCache = folder.getChildFile (".cache");
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*",
-                                                                juce::File::findFilesAndDirectories))
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
         {
             const auto& file = entry.getFile();
             if (file == desktopCache || file.isAChildOf (desktopCache))
@@ -126,7 +125,8 @@ struct TemporaryHome
         return entries;
     }
 
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("pexis-home-" + juce::Uuid().toString()) };
+    juce::File folder {
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pexis-home-" + juce::Uuid().toString())
+    };
     std::map<std::string, std::optional<std::string>> saved;
 };

@@ -16,7 +16,8 @@ int main (int argc, char** argv)
     if (std::getenv ("PEXIS_TESTS_THROWAWAY_PROFILE") == nullptr)
     {
         std::cerr << "These tests write presets and settings into this user's Documents and application data folders.\n"
-                     "Run them in a throwaway profile with PEXIS_TESTS_THROWAWAY_PROFILE=1 (scripts/check-windows.sh does).\n";
+                     "Run them in a throwaway profile with PEXIS_TESTS_THROWAWAY_PROFILE=1 (scripts/check-windows.sh "
+                     "does).\n";
         return 2;
     }
     int result = 0;

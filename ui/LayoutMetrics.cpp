@@ -39,10 +39,7 @@ float LayoutMetrics::scaledThinLineWidth() const noexcept
     return (float) std::max (1.0, (double) scaled (thinLineWidth));
 }
 
-float LayoutMetrics::halfScaledThinLineWidth() const noexcept
-{
-    return 0.5f * scaledThinLineWidth();
-}
+float LayoutMetrics::halfScaledThinLineWidth() const noexcept { return 0.5f * scaledThinLineWidth(); }
 
 float LayoutMetrics::doubleScaledThickLineWidth() const noexcept
 {
@@ -72,12 +69,15 @@ LayoutMetrics& LayoutMetrics::detached() noexcept
     return metrics;
 }
 
-void LayoutMetrics::resetForTesting() noexcept
-{
-    detached() = LayoutMetrics();
-}
+void LayoutMetrics::resetForTesting() noexcept { detached() = LayoutMetrics(); }
 
 float scaledThinLineWidth (const juce::Component& c) noexcept { return LayoutMetrics::of (c).scaledThinLineWidth(); }
-float halfScaledThinLineWidth (const juce::Component& c) noexcept { return LayoutMetrics::of (c).halfScaledThinLineWidth(); }
-float doubleScaledThickLineWidth (const juce::Component& c) noexcept { return LayoutMetrics::of (c).doubleScaledThickLineWidth(); }
+float halfScaledThinLineWidth (const juce::Component& c) noexcept
+{
+    return LayoutMetrics::of (c).halfScaledThinLineWidth();
+}
+float doubleScaledThickLineWidth (const juce::Component& c) noexcept
+{
+    return LayoutMetrics::of (c).doubleScaledThickLineWidth();
+}
 juce::Font getUIFont (const juce::Component& c) { return LayoutMetrics::of (c).getUIFont(); }

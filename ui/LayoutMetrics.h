@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-
 /*
     Every size in the editor scales with its window. Each editor keeps one set of layout numbers
     that it writes and that every control, view and look inside it reads while it lays out or

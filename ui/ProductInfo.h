@@ -8,13 +8,13 @@
 */
 namespace ProductInfo
 {
-    inline constexpr const char* name = "VORNAK Pexis";
-    inline constexpr const char* version = "1.5.0";
+inline constexpr const char* name = "VORNAK Pexis";
+inline constexpr const char* version = "1.5.0";
 
-    inline constexpr const char* webAddress = "https://vornak.example/pexis";
-    inline constexpr const char* updateBaseAddress = "https://vornak.example/update/";
+inline constexpr const char* webAddress = "https://vornak.example/pexis";
+inline constexpr const char* updateBaseAddress = "https://vornak.example/update/";
 
-    inline constexpr const char* versionPrefix = "Version ";
-    inline constexpr const char* linkText = "VORNAK.EXAMPLE/PEXIS";
-    inline constexpr const char* updateLabel = "UPDATE AVAILABLE";
+inline constexpr const char* versionPrefix = "Version ";
+inline constexpr const char* linkText = "VORNAK.EXAMPLE/PEXIS";
+inline constexpr const char* updateLabel = "UPDATE AVAILABLE";
 }

@@ -8,84 +8,84 @@
 namespace
 {
     // Big-endian reads that never pass the end of the data: a read past it gives 0.
-    struct Bytes
+struct Bytes
+{
+    const uint8_t* data;
+    size_t size;
+
+    bool has (size_t offset, size_t count) const noexcept { return offset <= size && count <= size - offset; }
+
+    uint32_t u16 (size_t offset) const noexcept
     {
-        const uint8_t* data;
-        size_t size;
+        return has (offset, 2) ? (uint32_t) ((data[offset] << 8) | data[offset + 1]) : 0u;
+    }
 
-        bool has (size_t offset, size_t count) const noexcept { return offset <= size && count <= size - offset; }
+    uint32_t u32 (size_t offset) const noexcept
+    {
+        return has (offset, 4) ? (u16 (offset) << 16) | u16 (offset + 2) : 0u;
+    }
+};
 
-        uint32_t u16 (size_t offset) const noexcept
-        {
-            return has (offset, 2) ? (uint32_t) ((data[offset] << 8) | data[offset + 1]) : 0u;
-        }
-
-        uint32_t u32 (size_t offset) const noexcept
-        {
-            return has (offset, 4) ? (u16 (offset) << 16) | u16 (offset + 2) : 0u;
-        }
-    };
-
-    constexpr juce::juce_wchar lastCodePoint = 0x10ffff;
+constexpr juce::juce_wchar lastCodePoint = 0x10ffff;
 
     // Segment mapping to delta values: the basic plane.
-    void readFormat4 (const Bytes& b, size_t table, std::vector<juce::juce_wchar>& out)
+void readFormat4 (const Bytes& b, size_t table, std::vector<juce::juce_wchar>& out)
+{
+    const size_t segments = b.u16 (table + 6) / 2;
+    const size_t ends = table + 14, starts = ends + 2 * segments + 2;
+    const size_t deltas = starts + 2 * segments, rangeOffsets = deltas + 2 * segments;
+
+    if (! b.has (table, 14 + 8 * segments + 2))
+        return;
+
+    for (size_t i = 0; i < segments; ++i)
     {
-        const size_t segments = b.u16 (table + 6) / 2;
-        const size_t ends = table + 14, starts = ends + 2 * segments + 2;
-        const size_t deltas = starts + 2 * segments, rangeOffsets = deltas + 2 * segments;
+        const auto start = b.u16 (starts + 2 * i), end = b.u16 (ends + 2 * i);
+        const auto delta = b.u16 (deltas + 2 * i), rangeOffset = b.u16 (rangeOffsets + 2 * i);
 
-        if (! b.has (table, 14 + 8 * segments + 2))
-            return;
-
-        for (size_t i = 0; i < segments; ++i)
+        for (uint32_t c = start; c <= end && c != 0xffff; ++c)
         {
-            const auto start = b.u16 (starts + 2 * i), end = b.u16 (ends + 2 * i);
-            const auto delta = b.u16 (deltas + 2 * i), rangeOffset = b.u16 (rangeOffsets + 2 * i);
+            uint32_t glyph = 0;
 
-            for (uint32_t c = start; c <= end && c != 0xffff; ++c)
+            if (rangeOffset == 0)
+                glyph = (c + delta) & 0xffff;
+            else
             {
-                uint32_t glyph = 0;
-
-                if (rangeOffset == 0)
-                    glyph = (c + delta) & 0xffff;
-                else
-                {
-                    const size_t at = rangeOffsets + 2 * i + rangeOffset + 2 * (c - start);
-                    glyph = b.u16 (at);
-                    if (glyph != 0)
-                        glyph = (glyph + delta) & 0xffff;
-                }
-
+                const size_t at = rangeOffsets + 2 * i + rangeOffset + 2 * (c - start);
+                glyph = b.u16 (at);
                 if (glyph != 0)
-                    out.push_back ((juce::juce_wchar) c);
+                    glyph = (glyph + delta) & 0xffff;
             }
+
+            if (glyph != 0)
+                out.push_back ((juce::juce_wchar) c);
         }
     }
+}
 
     // Segmented coverage: the full repertoire.
-    void readFormat12 (const Bytes& b, size_t table, std::vector<juce::juce_wchar>& out)
+void readFormat12 (const Bytes& b, size_t table, std::vector<juce::juce_wchar>& out)
+{
+    const size_t groups = b.u32 (table + 12);
+
+    if (groups > b.size / 12 || ! b.has (table + 16, 12 * groups))
+        return;
+
+    for (size_t i = 0; i < groups; ++i)
     {
-        const size_t groups = b.u32 (table + 12);
+        const auto start = b.u32 (table + 16 + 12 * i), end = b.u32 (table + 20 + 12 * i);
+        const auto firstGlyph = b.u32 (table + 24 + 12 * i);
 
-        if (groups > b.size / 12 || ! b.has (table + 16, 12 * groups))
-            return;
-
-        for (size_t i = 0; i < groups; ++i)
-        {
-            const auto start = b.u32 (table + 16 + 12 * i), end = b.u32 (table + 20 + 12 * i);
-            const auto firstGlyph = b.u32 (table + 24 + 12 * i);
-
-            for (uint32_t c = start; c <= std::min (end, (uint32_t) lastCodePoint); ++c)
-                if (firstGlyph + (c - start) != 0)
-                    out.push_back ((juce::juce_wchar) c);
-        }
+        for (uint32_t c = start; c <= std::min (end, (uint32_t) lastCodePoint); ++c)
+            if (firstGlyph + (c - start) != 0)
+                out.push_back ((juce::juce_wchar) c);
     }
+}
 
-    juce::Typeface::Ptr faceOf (const void* data, size_t size)
-    {
-        return juce::Typeface::createSystemTypefaceFor (data, size);
-    }
+juce::Typeface::Ptr faceOf (const void* data, size_t size)
+{
+    return juce::Typeface::createSystemTypefaceFor (data, size);
+}
 }
 
 std::vector<juce::juce_wchar> CompositeTypeface::mappedCharacters (const void* data, size_t size)
@@ -133,8 +133,7 @@ std::vector<juce::juce_wchar> CompositeTypeface::mappedCharacters (const void* d
 
 CompositeTypeface::CompositeTypeface (const void* primaryData, size_t primarySize, const void* fallbackData,
                                       size_t fallbackSize)
-    : primary (faceOf (primaryData, primarySize)),
-      fallback (faceOf (fallbackData, fallbackSize)),
+    : primary (faceOf (primaryData, primarySize)), fallback (faceOf (fallbackData, fallbackSize)),
       primaryCharacters (mappedCharacters (primaryData, primarySize)),
       fallbackCharacters (mappedCharacters (fallbackData, fallbackSize))
 {
@@ -198,9 +197,8 @@ bool CompositeTypeface::loadGlyphIfPossible (juce::juce_wchar c)
 
 juce::Typeface::Ptr getInterfaceTypeface()
 {
-    static const juce::Typeface::Ptr typeface (new CompositeTypeface (PexisFontData::OswaldLight_ttf,
-                                                                      (size_t) PexisFontData::OswaldLight_ttfSize,
-                                                                      PexisFontData::WqyMicroHeiSubset_ttf,
-                                                                      (size_t) PexisFontData::WqyMicroHeiSubset_ttfSize));
+    static const juce::Typeface::Ptr typeface (
+        new CompositeTypeface (PexisFontData::OswaldLight_ttf, (size_t) PexisFontData::OswaldLight_ttfSize,
+                               PexisFontData::WqyMicroHeiSubset_ttf, (size_t) PexisFontData::WqyMicroHeiSubset_ttfSize));
     return typeface;
 }

@@ -34,12 +34,9 @@ void BrowserItemButton::paint (juce::Graphics& g)
                 g.fillPath (path);
                 break;
 
-            case packDirectoryKind:
-                path = PresetPackPath().createPath (0.0f, 0.0f, w, h);
-                break;
+            case packDirectoryKind: path = PresetPackPath().createPath (0.0f, 0.0f, w, h); break;
 
-            default:
-                break;
+            default: break;
         }
     }
     else

@@ -37,10 +37,7 @@ int BrowserListBoxModel::indexOf (const PresetObject* object) const
     return -1;
 }
 
-int BrowserListBoxModel::getNumRows()
-{
-    return (int) items.size();
-}
+int BrowserListBoxModel::getNumRows() { return (int) items.size(); }
 
 void BrowserListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected)
 {

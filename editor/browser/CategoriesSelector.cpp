@@ -6,22 +6,19 @@
 namespace
 {
     // In flow mode a toggle is weight / 8.5 of a third of the width: three short labels a row.
-    constexpr float flowWeightDivisor = 8.5f;
+constexpr float flowWeightDivisor = 8.5f;
 
-    float weightOf (const juce::ToggleButton& button)
-    {
-        return (float) (button.getButtonText().length() + 1);
-    }
+float weightOf (const juce::ToggleButton& button) { return (float) (button.getButtonText().length() + 1); }
 
-    void centreRow (std::vector<CategoriesSelector::ButtonPlacement>& row, float width, float rowWidth)
+void centreRow (std::vector<CategoriesSelector::ButtonPlacement>& row, float width, float rowWidth)
+{
+    float x = 0.5f * (width - rowWidth);
+    for (auto& placement : row)
     {
-        float x = 0.5f * (width - rowWidth);
-        for (auto& placement : row)
-        {
-            placement.x = x;
-            x += placement.width;
-        }
+        placement.x = x;
+        x += placement.width;
     }
+}
 }
 
 CategoriesSelector::~CategoriesSelector()

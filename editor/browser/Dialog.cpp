@@ -6,10 +6,10 @@
 
 namespace
 {
-    const juce::Colour baseColour (Palette::background);
-    const juce::Colour accentColour (Palette::accent);
-    const juce::Colour deleteColour (Palette::red);
-    const juce::Colour cancelColour (0xff808080);
+const juce::Colour baseColour (Palette::background);
+const juce::Colour accentColour (Palette::accent);
+const juce::Colour deleteColour (Palette::red);
+const juce::Colour cancelColour (0xff808080);
 }
 
 //==================================================================================================

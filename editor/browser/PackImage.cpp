@@ -21,7 +21,8 @@ juce::Image PackImage::decode (const void* data, size_t size, const juce::String
 {
     constexpr size_t signatureSize = 8;
 
-    if (data == nullptr || size < signatureSize || png_sig_cmp (static_cast<png_const_bytep> (data), 0, signatureSize) != 0)
+    if (data == nullptr || size < signatureSize
+        || png_sig_cmp (static_cast<png_const_bytep> (data), 0, signatureSize) != 0)
         return refuse (packName, "not a PNG file");
 
     png_image png {};
@@ -39,11 +40,11 @@ juce::Image PackImage::decode (const void* data, size_t size, const juce::String
     const bool hasAlpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
 
     // The framework's ARGB pixel in memory order: blue first on a little-endian machine.
-   #if JUCE_BIG_ENDIAN
+#if JUCE_BIG_ENDIAN
     png.format = PNG_FORMAT_ARGB;
-   #else
+#else
     png.format = PNG_FORMAT_BGRA;
-   #endif
+#endif
 
     juce::Image image (juce::Image::ARGB, (int) png.width, (int) png.height, false, juce::SoftwareImageType());
 
@@ -104,6 +105,5 @@ juce::Image PackImage::of (const PresetDirectory& directory)
     const auto key = directory.pictureKey.isNotEmpty()
                          ? directory.pictureKey
                          : "bytes/" + juce::String::toHexString (bytes.getData(), (int) bytes.getSize(), 0);
-    return shared (key, [&]
-                   { return decode (bytes.getData(), bytes.getSize(), directory.name); });
+    return shared (key, [&] { return decode (bytes.getData(), bytes.getSize(), directory.name); });
 }

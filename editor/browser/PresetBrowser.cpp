@@ -8,17 +8,14 @@
 
 namespace
 {
-    const juce::Colour baseColour (Palette::background);
-    const juce::Colour accentColour (Palette::accent);
+const juce::Colour baseColour (Palette::background);
+const juce::Colour accentColour (Palette::accent);
 }
 
 PresetBrowser::PresetBrowser (std::vector<juce::String> categoriesIn, bool showPackInfoIn, UrlLauncher& launcher)
-    : categoriesSelector (std::make_unique<CategoriesSelector>()),
-      showPackInfo (showPackInfoIn),
-      categories (std::move (categoriesIn)),
-      packInfoView (std::make_unique<PresetPackInfoView> (launcher)),
-      confirmDialog (std::make_unique<ConfirmDialog> (this)),
-      saveAsDialog (std::make_unique<SaveAsDialog> (this))
+    : categoriesSelector (std::make_unique<CategoriesSelector>()), showPackInfo (showPackInfoIn),
+      categories (std::move (categoriesIn)), packInfoView (std::make_unique<PresetPackInfoView> (launcher)),
+      confirmDialog (std::make_unique<ConfirmDialog> (this)), saveAsDialog (std::make_unique<SaveAsDialog> (this))
 {
     backdropOpacity = 0.85f;
 
@@ -190,8 +187,10 @@ void PresetBrowser::showCategoriesOf (const std::vector<juce::String>& presetCat
     for (auto& toggle : categoriesSelector->buttons)
     {
         const auto label = toggle->getButtonText().toLowerCase();
-        const bool outlined = std::find (presetCategories.begin(), presetCategories.end(), label) != presetCategories.end();
-        toggle->setColour (juce::TextButton::textColourOffId, outlined ? juce::Colour (0xffffffff) : juce::Colour (0x00000000));
+        const bool outlined =
+            std::find (presetCategories.begin(), presetCategories.end(), label) != presetCategories.end();
+        toggle->setColour (juce::TextButton::textColourOffId,
+                           outlined ? juce::Colour (0xffffffff) : juce::Colour (0x00000000));
     }
 }
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-    constexpr int webButtonSize = 40;
+constexpr int webButtonSize = 40;
 }
 
 juce::Image PresetPackInfoView::makeWebButtonImage()
@@ -49,10 +49,7 @@ PresetPackInfoView::PresetPackInfoView (UrlLauncher& launcherIn) : launcher (lau
     addChildComponent (webButton); // shown only once a pack with a web page is shown
 }
 
-PresetPackInfoView::~PresetPackInfoView()
-{
-    webButton.setLookAndFeel (nullptr);
-}
+PresetPackInfoView::~PresetPackInfoView() { webButton.setLookAndFeel (nullptr); }
 
 void PresetPackInfoView::update (const PresetDirectory* directory)
 {

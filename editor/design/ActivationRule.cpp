@@ -4,8 +4,7 @@
 
 ActivationCondition::ActivationCondition (int parameterIndexIn, std::vector<int> valuesIn)
     : parameterIndex (parameterIndexIn), values (std::move (valuesIn))
-{
-}
+{}
 
 bool ActivationCondition::holds (bool matchAny) const noexcept
 {
@@ -18,8 +17,7 @@ bool ActivationCondition::holds (bool matchAny) const noexcept
 //==================================================================================================
 ActivationRule::ActivationRule (std::vector<ActivationCondition> conditionsIn, std::vector<int> targetsIn)
     : conditions (std::move (conditionsIn)), targets (std::move (targetsIn))
-{
-}
+{}
 
 bool ActivationRule::targetsActive() const noexcept
 {
@@ -39,8 +37,7 @@ void ActivationRule::apply (const std::function<void (int, bool)>& setInactive)
 //==================================================================================================
 SwitchRule::SwitchRule (int parameterIndexIn, std::vector<std::vector<int>> setsIn)
     : parameterIndex (parameterIndexIn), sets (std::move (setsIn))
-{
-}
+{}
 
 void SwitchRule::apply (const std::function<void (int, bool)>& setVisible)
 {

@@ -14,8 +14,16 @@ class RelaxedAtomic
 public:
     RelaxedAtomic (T initial = T {}) noexcept : value (initial) {}
     RelaxedAtomic (const RelaxedAtomic& other) noexcept : value (other.load()) {}
-    RelaxedAtomic& operator= (const RelaxedAtomic& other) noexcept { store (other.load()); return *this; }
-    RelaxedAtomic& operator= (T v) noexcept { store (v); return *this; }
+    RelaxedAtomic& operator= (const RelaxedAtomic& other) noexcept
+    {
+        store (other.load());
+        return *this;
+    }
+    RelaxedAtomic& operator= (T v) noexcept
+    {
+        store (v);
+        return *this;
+    }
     operator T() const noexcept { return load(); }
     T load() const noexcept { return value.load (std::memory_order_relaxed); }
     void store (T v) noexcept { value.store (v, std::memory_order_relaxed); }

@@ -6,9 +6,9 @@
 #include <map>
 
 PageEntry::PageEntry (Section* sectionIn, float widthWeightIn, int rowIn, float heightWeightIn, int anchorEntryIn)
-    : section (sectionIn), widthWeight (widthWeightIn), row (rowIn), heightWeight (heightWeightIn), anchorEntry (anchorEntryIn)
-{
-}
+    : section (sectionIn), widthWeight (widthWeightIn), row (rowIn), heightWeight (heightWeightIn),
+      anchorEntry (anchorEntryIn)
+{}
 
 Page::Page (std::vector<PageEntry> entriesIn, std::string nameIn)
     : entries (std::move (entriesIn)), name (std::move (nameIn))

@@ -24,8 +24,8 @@ std::map<int, ControlDescription> PexisDesign::getControlDescriptions() const
     const std::vector<std::string> filterTypes { "lowpass", "hipass", "bandpass", "notch" };
     const std::vector<std::string> lfoWaves { "sin", "tri", "saw", "isaw", "sqr", "rand" };
     const std::vector<std::string> lfoModes { "Free", "Beat", "Trig" };
-    const std::vector<std::string> lfoRates { "4bars", "2bars", "1bar", "1/2", "3/8", "1/3", "5/16", "1/4",
-                                              "3/16", "1/6", "1/8", "1/12", "1/16", "1/24", "1/32" };
+    const std::vector<std::string> lfoRates { "4bars", "2bars", "1bar", "1/2",  "3/8",  "1/3",  "5/16", "1/4",
+                                              "3/16",  "1/6",   "1/8",  "1/12", "1/16", "1/24", "1/32" };
 
     std::vector<int> sequencerSteps;
     for (int step = MotionSeqStep02; step <= MotionSeqStep16; ++step)
@@ -47,8 +47,11 @@ std::map<int, ControlDescription> PexisDesign::getControlDescriptions() const
 
     d[ArpeggiatorState] = { "STATE", onOff };
     d[ArpeggiatorSyncMode] = { "MODE", radio, {}, { "Free", "Sync", "Beat" } };
-    d[ArpeggiatorSyncRate] = { "RATE", knob, {}, { "1/64", "1/32", "1/24", "1/16", "1/12", "1/8", "1/6", "3/16",
-                                                   "1/4", "5/16", "1/3", "3/8", "1/2", "1bar", "2bars", "4bars" } };
+    d[ArpeggiatorSyncRate] = { "RATE",
+                               knob,
+                               {},
+                               { "1/64", "1/32", "1/24", "1/16", "1/12", "1/8", "1/6", "3/16", "1/4", "5/16", "1/3",
+                                 "3/8", "1/2", "1bar", "2bars", "4bars" } };
     d[ArpeggiatorFreeRate] = { "RATE", knob };
     d[ArpeggiatorPlayMode] = { "MODE", radio, {}, { "Normal", "Up", "Down", "Up & Down", "Random" } };
     d[ArpeggiatorOctaveRange] = { "OCTAVE", knob };
@@ -136,8 +139,11 @@ std::map<int, ControlDescription> PexisDesign::getControlDescriptions() const
     d[DelayHighPass] = { "HIGH PASS", knob };
     d[DelayStereo] = { "STEREO", knob };
     d[DelayFreeTime] = { "TIME", knob };
-    d[DelaySyncTime] = { "TIME", knob, {}, { "1/32", "1/24", "1/16", "1/12", "1/8", "1/6", "3/16", "1/4",
-                                             "5/16", "1/3", "3/8", "1/2", "1bar" } };
+    d[DelaySyncTime] = { "TIME",
+                         knob,
+                         {},
+                         { "1/32", "1/24", "1/16", "1/12", "1/8", "1/6", "3/16", "1/4", "5/16", "1/3", "3/8", "1/2",
+                           "1bar" } };
     d[DelayFeedback] = { "FEEDBACK", knob };
     d[DelayMix] = { "MIX", knob };
     d[ReverbState] = { "STATE", onOff };

@@ -42,7 +42,8 @@ public:
     virtual juce::XmlElement* getLogo() const;
 
 private:
-    Section* addSection (std::vector<SectionColumn> columns, std::string title, juce::Colour colour, int headerSwitch = -1);
+    Section* addSection (std::vector<SectionColumn> columns, std::string title, juce::Colour colour,
+                         int headerSwitch = -1);
     void addPage (std::string name, std::vector<PageEntry> entries);
     void buildPages();
     void buildRules();

@@ -5,8 +5,7 @@
 
 PluginDesign::PluginDesign (int widthIn, int heightIn, float minScaleIn, float maxScaleIn)
     : width (widthIn), height (heightIn), minScale (minScaleIn), maxScale (maxScaleIn)
-{
-}
+{}
 
 PluginDesign::~PluginDesign() = default;
 
@@ -36,5 +35,6 @@ void PluginDesign::initialise (const juce::String& productIdentifier, UrlLaunche
     const auto headerImage = getHeaderImage();
     const auto* appIcon = getAppIcon();
     header.reset();
-    header = std::make_unique<PluginHeader> (appIcon, headerImage, aboutImage, categories, packInfo, productIdentifier, launcher);
+    header = std::make_unique<PluginHeader> (appIcon, headerImage, aboutImage, categories, packInfo, productIdentifier,
+                                             launcher);
 }

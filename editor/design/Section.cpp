@@ -9,38 +9,33 @@
 namespace
 {
     // Titles are plain ASCII; only a..z change, so no locale can touch the bytes of a UTF-8 text.
-    void upperCaseInPlace (std::string& text)
-    {
-        for (auto& c : text)
-            if (c >= 'a' && c <= 'z')
-                c = (char) (c - 'a' + 'A');
-    }
+void upperCaseInPlace (std::string& text)
+{
+    for (auto& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = (char) (c - 'a' + 'A');
+}
 
     // M: the scaled thick line, at least 1 (the maximum taken in double, as the margins always were).
-    float marginUnit (const juce::Component& section)
-    {
-        const auto& metrics = LayoutMetrics::of (section);
-        return (float) std::max (1.0, (double) metrics.scaled (metrics.thickLineWidth));
-    }
+float marginUnit (const juce::Component& section)
+{
+    const auto& metrics = LayoutMetrics::of (section);
+    return (float) std::max (1.0, (double) metrics.scaled (metrics.thickLineWidth));
+}
 
-    juce::Font titleFont (const juce::Component& section)
-    {
-        const auto font = getUIFont (section);
-        return font.withHeight (1.5f * font.getHeight());
-    }
+juce::Font titleFont (const juce::Component& section)
+{
+    const auto font = getUIFont (section);
+    return font.withHeight (1.5f * font.getHeight());
+}
 }
 
 Section::Section (std::vector<SectionColumn> columnsIn, std::string titleIn, juce::Colour colourIn,
                   int headerSwitchParameterIn, int ledParameterIn, bool hideTitleIn, bool drawBackgroundIn,
                   bool headerSwitchGreysItemsIn)
-    : colour (colourIn),
-      title (std::move (titleIn)),
-      columns (std::move (columnsIn)),
-      titleLabel (std::make_unique<juce::Label>()),
-      hideTitle (hideTitleIn),
-      drawBackground (drawBackgroundIn),
-      headerSwitchGreysItems (headerSwitchGreysItemsIn),
-      headerSwitchParameter (headerSwitchParameterIn),
+    : colour (colourIn), title (std::move (titleIn)), columns (std::move (columnsIn)),
+      titleLabel (std::make_unique<juce::Label>()), hideTitle (hideTitleIn), drawBackground (drawBackgroundIn),
+      headerSwitchGreysItems (headerSwitchGreysItemsIn), headerSwitchParameter (headerSwitchParameterIn),
       ledParameter (ledParameterIn)
 {
     if (headerSwitchParameter >= 0)
@@ -60,8 +55,9 @@ Section::Section (std::vector<SectionColumn> columnsIn, std::string titleIn, juc
 
         headerSwitchInTitle = ! inSlots;
         // An empty value list: the targets are active while the switch is anything but off.
-        headerRule = std::make_unique<ActivationRule> (std::vector<ActivationCondition> { { headerSwitchParameter, {} } },
-                                                       std::move (targets));
+        headerRule =
+            std::make_unique<ActivationRule> (std::vector<ActivationCondition> { { headerSwitchParameter, {} } },
+                                              std::move (targets));
     }
 
     if (! hideTitle)
@@ -201,11 +197,12 @@ void Section::forEachSlot (const std::function<void (size_t, size_t, juce::Recta
 juce::Rectangle<int> Section::getSlotBounds (size_t column, size_t item) const
 {
     juce::Rectangle<int> found;
-    forEachSlot ([&] (size_t c, size_t i, juce::Rectangle<int> bounds)
-    {
-        if (c == column && i == item)
-            found = bounds;
-    });
+    forEachSlot (
+        [&] (size_t c, size_t i, juce::Rectangle<int> bounds)
+        {
+            if (c == column && i == item)
+                found = bounds;
+        });
     return found;
 }
 
@@ -234,15 +231,16 @@ void Section::resized()
     if (led != nullptr)
         led->setBounds ((int) ((float) W - titleHeight), contentArea.getY(), square, square);
 
-    forEachSlot ([this] (size_t c, size_t i, juce::Rectangle<int> bounds)
-    {
-        const auto& item = columns[c].items[i];
-        if (auto* control = findContainer (item.parameterIndex))
-            control->setBounds (bounds);
-        for (const int alternative : item.alternatives)
-            if (auto* control = findContainer (alternative))
+    forEachSlot (
+        [this] (size_t c, size_t i, juce::Rectangle<int> bounds)
+        {
+            const auto& item = columns[c].items[i];
+            if (auto* control = findContainer (item.parameterIndex))
                 control->setBounds (bounds);
-    });
+            for (const int alternative : item.alternatives)
+                if (auto* control = findContainer (alternative))
+                    control->setBounds (bounds);
+        });
 }
 
 void Section::paint (juce::Graphics& g)

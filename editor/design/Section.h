@@ -39,9 +39,9 @@ class UIContainer;
 class Section : public juce::Component
 {
 public:
-    Section (std::vector<SectionColumn> columns, std::string title, juce::Colour colour,
-             int headerSwitchParameter = -1, int ledParameter = -1, bool hideTitle = false,
-             bool drawBackground = true, bool headerSwitchGreysItems = true);
+    Section (std::vector<SectionColumn> columns, std::string title, juce::Colour colour, int headerSwitchParameter = -1,
+             int ledParameter = -1, bool hideTitle = false, bool drawBackground = true,
+             bool headerSwitchGreysItems = true);
     ~Section() override;
 
     void paint (juce::Graphics&) override;

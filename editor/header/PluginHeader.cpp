@@ -11,35 +11,34 @@
 
 namespace
 {
-    std::unique_ptr<juce::Drawable> drawableFromSvg (const char* data, int size)
-    {
-        const auto document = juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
-        return document != nullptr ? juce::Drawable::createFromSVG (*document) : nullptr;
-    }
-
-    /** The same image in every state, dimmer under the mouse and more so while pressed. */
-    void setIconImages (juce::ImageButton& button, const juce::Image& image, bool resizeNow)
-    {
-        const juce::Colour none (0x00000000);
-        button.setImages (resizeNow, true, true, image, 1.0f, none, image, 0.9f, none, image, 0.6f, none, 0.0f);
-    }
-
-    /** buttonColourId, textColourOnId and buttonOnColourId. */
-    void setButtonColours (juce::TextButton& button, juce::uint32 fill, juce::uint32 outline, juce::uint32 pressed)
-    {
-        button.setColour (juce::TextButton::buttonColourId, juce::Colour (fill));
-        button.setColour (juce::TextButton::textColourOnId, juce::Colour (outline));
-        button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (pressed));
-    }
+std::unique_ptr<juce::Drawable> drawableFromSvg (const char* data, int size)
+{
+    const auto document = juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
+    return document != nullptr ? juce::Drawable::createFromSVG (*document) : nullptr;
 }
 
-PluginHeader::PluginHeader (const juce::XmlElement* appIconSvg, const juce::Image& headerImage, const juce::Image& aboutImage,
-                            const std::vector<juce::String>& presetCategories, bool hasPresetPackInfo,
-                            const juce::String& productIdentifier, UrlLauncher& launcherIn)
+    /** The same image in every state, dimmer under the mouse and more so while pressed. */
+void setIconImages (juce::ImageButton& button, const juce::Image& image, bool resizeNow)
+{
+    const juce::Colour none (0x00000000);
+    button.setImages (resizeNow, true, true, image, 1.0f, none, image, 0.9f, none, image, 0.6f, none, 0.0f);
+}
+
+    /** buttonColourId, textColourOnId and buttonOnColourId. */
+void setButtonColours (juce::TextButton& button, juce::uint32 fill, juce::uint32 outline, juce::uint32 pressed)
+{
+    button.setColour (juce::TextButton::buttonColourId, juce::Colour (fill));
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (outline));
+    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (pressed));
+}
+}
+
+PluginHeader::PluginHeader (const juce::XmlElement* appIconSvg, const juce::Image& headerImage,
+                            const juce::Image& aboutImage, const std::vector<juce::String>& presetCategories,
+                            bool hasPresetPackInfo, const juce::String& productIdentifier, UrlLauncher& launcherIn)
     : overlaysManager (std::make_unique<OverlaysManager> (this, appIconSvg, aboutImage, presetCategories,
                                                           hasPresetPackInfo, launcherIn)),
-      presetBrowser (overlaysManager->presetBrowser.get()),
-      launcher (launcherIn)
+      presetBrowser (overlaysManager->presetBrowser.get()), launcher (launcherIn)
 {
     // The button copies the drawables it is given.
     const auto help = drawableFromSvg (PexisBinaryData::HELP_svg, PexisBinaryData::HELP_svgSize);
@@ -56,8 +55,8 @@ PluginHeader::PluginHeader (const juce::XmlElement* appIconSvg, const juce::Imag
     else
     {
         const juce::Colour none (0x00000000);
-        appImageButton.setImages (false, true, true, headerImage, 1.0f, none, headerImage, 0.9f, none,
-                                  headerImage, 0.6f, none, 0.0f);
+        appImageButton.setImages (false, true, true, headerImage, 1.0f, none, headerImage, 0.9f, none, headerImage,
+                                  0.6f, none, 0.0f);
         addAndMakeVisible (appImageButton);
     }
 
@@ -69,8 +68,8 @@ PluginHeader::PluginHeader (const juce::XmlElement* appIconSvg, const juce::Imag
     setIconImages (redoButton, renderIconImage (mirroredAcrossVerticalCentre (undoPath, 100.0f), 100.0f, 1.5f), true);
 
     // The update button is added after the name button, which it lies exactly over.
-    for (auto* child : std::initializer_list<juce::Component*> { &appNameButton, &helpButton, &websiteButton, &updateButton,
-                                                                &randomiseButton, &undoButton, &redoButton })
+    for (auto* child : std::initializer_list<juce::Component*> {
+             &appNameButton, &helpButton, &websiteButton, &updateButton, &randomiseButton, &undoButton, &redoButton })
         addAndMakeVisible (child);
     helpButton.setVisible (false);
     updateButton.setVisible (false);
@@ -112,9 +111,7 @@ PluginHeader::PluginHeader (const juce::XmlElement* appIconSvg, const juce::Imag
             delegate->redo();
     };
     updateButton.onClick = [this, updateAddress = ProductInfo::updateBaseAddress + productIdentifier]
-    {
-        launcher.open (updateAddress);
-    };
+    { launcher.open (updateAddress); };
 }
 
 PluginHeader::~PluginHeader()
@@ -145,7 +142,8 @@ void PluginHeader::resized()
     appIconButton.setBounds (iconX, q, ih, ih);
 
     const int helpSize = (int) (0.5f * ihf);
-    helpButton.setBounds ((int) (iwf - 2.0f * ihf - pf), (int) ((ihf - 0.5f * ihf) * 0.5f + (float) q), helpSize, helpSize);
+    helpButton.setBounds ((int) (iwf - 2.0f * ihf - pf), (int) ((ihf - 0.5f * ihf) * 0.5f + (float) q), helpSize,
+                          helpSize);
     websiteButton.setBounds ((int) (iwf - ihf - pf), q, ih, ih);
 
     const int bw = (int) (0.25f * iwf);
@@ -275,10 +273,7 @@ void PluginHeader::toggleExclusive (Overlay& overlay)
         other->setVisible (other == &overlay && show);
 }
 
-void PluginHeader::toggleAboutOverlay()
-{
-    toggleExclusive (*overlaysManager->aboutOverlay);
-}
+void PluginHeader::toggleAboutOverlay() { toggleExclusive (*overlaysManager->aboutOverlay); }
 
 void PluginHeader::togglePresetBrowser()
 {

@@ -90,18 +90,10 @@ void computeBiquadCoefficients (BiquadCoefficients& c, float frequency, const Bi
 
     switch (type)
     {
-        case BiquadType::lowPass:
-            setSingle (common, KK, 2.0f * KK, KK, a1, a2);
-            break;
-        case BiquadType::highPass:
-            setSingle (common, 1.0f, -2.0f, 1.0f, a1, a2);
-            break;
-        case BiquadType::bandPass:
-            setSingle (common, KQ, 0.0f, -KQ, a1, a2);
-            break;
-        case BiquadType::notch:
-            setSingle (common, 1.0f + KK, a1, 1.0f + KK, a1, a2);
-            break;
+        case BiquadType::lowPass: setSingle (common, KK, 2.0f * KK, KK, a1, a2); break;
+        case BiquadType::highPass: setSingle (common, 1.0f, -2.0f, 1.0f, a1, a2); break;
+        case BiquadType::bandPass: setSingle (common, KQ, 0.0f, -KQ, a1, a2); break;
+        case BiquadType::notch: setSingle (common, 1.0f + KK, a1, 1.0f + KK, a1, a2); break;
         case BiquadType::peaking:
             if (boost)
                 setSingle (common, 1.0f + V * KQ + KK, a1, 1.0f - V * KQ + KK, a1, a2);
@@ -124,18 +116,15 @@ void computeBiquadCoefficients (BiquadCoefficients& c, float frequency, const Bi
         {
             const double k = K, kk = (double) K * K, v = V, s2v = std::sqrt (2.0 * v);
             if (boost)
-                setNormalised (c, 1.0 / (1.0 + sqrt2 * k + kk), v + s2v * k + kk, 2.0 * (kk - v),
-                               v - s2v * k + kk, 2.0 * (kk - 1.0), 1.0 - sqrt2 * k + kk);
+                setNormalised (c, 1.0 / (1.0 + sqrt2 * k + kk), v + s2v * k + kk, 2.0 * (kk - v), v - s2v * k + kk,
+                               2.0 * (kk - 1.0), 1.0 - sqrt2 * k + kk);
             else
                 setNormalised (c, 1.0 / (v + s2v * k + kk), 1.0 + sqrt2 * k + kk, 2.0 * (kk - 1.0),
                                1.0 - sqrt2 * k + kk, 2.0 * (kk - v), v - s2v * k + kk);
             break;
         }
-        case BiquadType::allPass:
-            setSingle (common, 1.0f - KQ + KK, a1, 1.0f + KQ + KK, a1, a2);
-            break;
-        default:
-            break;
+        case BiquadType::allPass: setSingle (common, 1.0f - KQ + KK, a1, 1.0f + KQ + KK, a1, a2); break;
+        default: break;
     }
 }
 
@@ -157,10 +146,7 @@ void BiquadSectionState::run (const BiquadCoefficients& c, float* data, std::siz
 }
 
 //==============================================================================
-BiquadFilter::BiquadFilter (std::int32_t filterType)
-    : type (filterType)
-{
-}
+BiquadFilter::BiquadFilter (std::int32_t filterType) : type (filterType) {}
 
 void BiquadFilter::prepare (int channels, double newSampleRate)
 {
@@ -199,8 +185,7 @@ void BiquadFilter::beginRun (std::size_t t, const BiquadFilterParameters& p) noe
     // Bitwise comparison so that a NaN control value does not force a recompute every run.
     // A sweeping cutoff is the usual change; the powers behind resonance and gain are
     // recomputed only when those move.
-    const bool shapeChanged = dirty || type != lastType
-                              || std::memcmp (&resonance, &lastResonance, sizeof (float)) != 0
+    const bool shapeChanged = dirty || type != lastType || std::memcmp (&resonance, &lastResonance, sizeof (float)) != 0
                               || std::memcmp (&gain, &lastGain, sizeof (float)) != 0;
     if (shapeChanged)
         shape = computeBiquadShape (resonance, gain, type);
@@ -215,8 +200,7 @@ void BiquadFilter::beginRun (std::size_t t, const BiquadFilterParameters& p) noe
     }
 }
 
-void BiquadFilter::process (float* data, std::size_t frames, std::size_t channel,
-                            const BiquadFilterParameters& p)
+void BiquadFilter::process (float* data, std::size_t frames, std::size_t channel, const BiquadFilterParameters& p)
 {
     if (channel >= (std::size_t) std::max (channelCount, 0) || states.empty())
         return;

@@ -165,8 +165,7 @@ public:
 // calls cost more than the moves.
 inline BiquadLane::BiquadLane (const BiquadCoefficients& c, const BiquadSectionState& s) noexcept
     : b0 (c.b0), b1 (c.b1), b2 (c.b2), a1 (c.a1), a2 (c.a2), x1 (s.x1), x2 (s.x2), y1 (s.y1), y2 (s.y2)
-{
-}
+{}
 
 inline void BiquadLane::store (BiquadSectionState& s) const noexcept
 {

@@ -30,7 +30,8 @@ void BitCrusher::process (float* data, std::size_t frames, std::size_t channel, 
     if (! std::isfinite (rate))
         rate = 1.0f;
 
-    const auto levels = static_cast<float> (std::pow (2.0, static_cast<double> (std::clamp (depth - 1.0f, 0.0f, 15.0f))));
+    const auto levels =
+        static_cast<float> (std::pow (2.0, static_cast<double> (std::clamp (depth - 1.0f, 0.0f, 15.0f))));
     const float r = std::clamp (rate, 0.0f, 1.0f);
     const int hold = static_cast<int> (std::clamp (std::trunc (64.0f - r * 64.0f), 0.0f, 64.0f));
 

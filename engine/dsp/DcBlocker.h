@@ -116,9 +116,20 @@ public:
     */
     static constexpr std::size_t maximumLanes = 16;
     // The lanes' rows, each `maximumLanes` floats, one per lane: the gain, then each stage's four.
-    enum LaneField : std::size_t { laneWeight, laneKeep, lanePull, laneLow, laneRise, laneFieldCount };
+    enum LaneField : std::size_t
+    {
+        laneWeight,
+        laneKeep,
+        lanePull,
+        laneLow,
+        laneRise,
+        laneFieldCount
+    };
     static constexpr std::size_t laneGainRow = 0, laneRowCount = 1 + 2 * laneFieldCount;
-    static constexpr std::size_t laneRow (std::size_t stage, LaneField field) noexcept { return 1 + stage * laneFieldCount + field; }
+    static constexpr std::size_t laneRow (std::size_t stage, LaneField field) noexcept
+    {
+        return 1 + stage * laneFieldCount + field;
+    }
     class Lanes
     {
     public:

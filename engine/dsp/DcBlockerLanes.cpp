@@ -77,8 +77,10 @@ void run (float* rows, std::size_t width, float* work, std::size_t n)
         const auto at = [rows, v] (std::size_t row) -> float& { return rows[row * DcBlocker::maximumLanes + v]; };
         sec.h = at (DcBlocker::laneGainRow);
         for (std::size_t s = 0; s < 2; ++s)
-            sec.stages[s] = { at (DcBlocker::laneRow (s, DcBlocker::laneWeight)), at (DcBlocker::laneRow (s, DcBlocker::laneKeep)),
-                              at (DcBlocker::laneRow (s, DcBlocker::lanePull)), at (DcBlocker::laneRow (s, DcBlocker::laneLow)),
+            sec.stages[s] = { at (DcBlocker::laneRow (s, DcBlocker::laneWeight)),
+                              at (DcBlocker::laneRow (s, DcBlocker::laneKeep)),
+                              at (DcBlocker::laneRow (s, DcBlocker::lanePull)),
+                              at (DcBlocker::laneRow (s, DcBlocker::laneLow)),
                               at (DcBlocker::laneRow (s, DcBlocker::laneRise)) };
         for (std::size_t i = 0; i < n; ++i)
             work[i * width + v] = sec.step (work[i * width + v]);

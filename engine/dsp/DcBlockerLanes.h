@@ -4,15 +4,15 @@
 // rides in (StateVariableLanes.cpp) step the same way: Section::step's operations in its order, a
 // lane a section, so each lane makes the bits its section's run makes.
 #if defined(PEXIS_DC_BLOCKER_LANES_H) == defined(HWY_TARGET_TOGGLE)
- #ifdef PEXIS_DC_BLOCKER_LANES_H
-  #undef PEXIS_DC_BLOCKER_LANES_H
- #else
-  #define PEXIS_DC_BLOCKER_LANES_H
- #endif
+#ifdef PEXIS_DC_BLOCKER_LANES_H
+#undef PEXIS_DC_BLOCKER_LANES_H
+#else
+#define PEXIS_DC_BLOCKER_LANES_H
+#endif
 
- #include "engine/dsp/DcBlocker.h"
+#include "engine/dsp/DcBlocker.h"
 
- #include <hwy/highway.h>
+#include <hwy/highway.h>
 
 HWY_BEFORE_NAMESPACE();
 namespace DcBlockerLanes::HWY_NAMESPACE

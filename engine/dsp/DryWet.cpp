@@ -17,10 +17,7 @@ float clampUnit (float x) noexcept
 }
 } // namespace
 
-DryWet::DryWet()
-{
-    Vec::fill (powerCurve, exponents.data(), exponents.size());
-}
+DryWet::DryWet() { Vec::fill (powerCurve, exponents.data(), exponents.size()); }
 
 void DryWet::process (const float* dry, const float* wet, float* out, std::size_t frames, const float* amount)
 {

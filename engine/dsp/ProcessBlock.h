@@ -41,8 +41,7 @@ protected:
 
 // The parameter record of units that read nothing per call.
 struct ProcessBlockParameters
-{
-};
+{};
 
 template <typename Parameters>
 class MonoProcessBlock : public ProcessBlock

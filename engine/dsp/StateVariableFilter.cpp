@@ -23,10 +23,7 @@ float limitDecibels (float db) noexcept
 }
 } // namespace
 
-StateVariableFilter::StateVariableFilter (std::int32_t filterType)
-    : type (filterType)
-{
-}
+StateVariableFilter::StateVariableFilter (std::int32_t filterType) : type (filterType) {}
 
 void StateVariableFilter::prepare (int channelsToUse, double newSampleRate)
 {
@@ -52,10 +49,7 @@ std::size_t StateVariableFilter::runLength (std::size_t t, std::size_t frames, s
     return std::min (toGrid, frames - t);
 }
 
-float StateVariableFilter::tangent (float angle) noexcept
-{
-    return (float) StateVariableLanes::tangentOf (angle);
-}
+float StateVariableFilter::tangent (float angle) noexcept { return (float) StateVariableLanes::tangentOf (angle); }
 
 bool StateVariableFilter::onGrid (std::size_t t, std::uint64_t gridPosition) const noexcept
 {
@@ -75,7 +69,8 @@ bool StateVariableFilter::controlsChanged (Channel& c, std::size_t t, const Cont
 
 void StateVariableFilter::takeDamping (Channel& c, float resonance) noexcept
 {
-    if (sharedDamping != nullptr && sharedDamping->taken && std::memcmp (&resonance, &sharedDamping->resonance, sizeof (float)) == 0)
+    if (sharedDamping != nullptr && sharedDamping->taken
+        && std::memcmp (&resonance, &sharedDamping->resonance, sizeof (float)) == 0)
         c.k = sharedDamping->k;
     else
     {
@@ -101,8 +96,8 @@ void StateVariableFilter::beginRun (Channel& c, std::size_t t, const BiquadFilte
     setCoefficients (c.lane, g, c.k, mixOf (type, c.k));
 }
 
-void StateVariableFilter::process (float* data, std::size_t frames, std::size_t channel,
-                                   const BiquadFilterParameters& p, std::uint64_t gridPosition, DcBlocker::Section* after) noexcept
+void StateVariableFilter::process (float* data, std::size_t frames, std::size_t channel, const BiquadFilterParameters& p,
+                                   std::uint64_t gridPosition, DcBlocker::Section* after) noexcept
 {
     Channel* c = channelState (channel);
     if (c == nullptr)
@@ -190,10 +185,7 @@ void StateVariableFilter::Lane::runThen (Lane& b, DcBlocker::Section* after, flo
         b.run (data, n);
 }
 
-void StateVariableFilter::Lane::afterRun() noexcept
-{
-    clearIfPoisoned (s1, s2, p1, p2, x1);
-}
+void StateVariableFilter::Lane::afterRun() noexcept { clearIfPoisoned (s1, s2, p1, p2, x1); }
 
 bool StateVariableFilter::channelsMatch (std::size_t first, std::size_t second) const noexcept
 {
@@ -204,7 +196,8 @@ bool StateVariableFilter::channelsMatch (std::size_t first, std::size_t second) 
     if (a.valid != b.valid)
         return false;
     // Bitwise, so that a memory holding NaN, or −0 against +0, never counts as the same.
-    return std::memcmp (&a.lane, &b.lane, sizeof (Lane)) == 0 && std::memcmp (&a.lastCutoff, &b.lastCutoff, sizeof (float)) == 0
+    return std::memcmp (&a.lane, &b.lane, sizeof (Lane)) == 0
+           && std::memcmp (&a.lastCutoff, &b.lastCutoff, sizeof (float)) == 0
            && std::memcmp (&a.lastResonance, &b.lastResonance, sizeof (float)) == 0 && a.lastType == b.lastType;
 }
 
@@ -221,7 +214,8 @@ double StateVariableFilter::getMemory (std::size_t channel, int which) const noe
     return which == 0 ? channels[channel].lane.s1 : channels[channel].lane.s2;
 }
 
-void StateVariableFilter::saturate (float* data, std::size_t offset, std::size_t frames, const Saturation& saturation) noexcept
+void StateVariableFilter::saturate (float* data, std::size_t offset, std::size_t frames,
+                                    const Saturation& saturation) noexcept
 {
     namespace Vec = VornakDSP::Vec;
     if (saturation.gain == nullptr)

@@ -200,7 +200,8 @@ public:
         static void runThen (Lane& b, DcBlocker::Section* after, float* data, std::size_t n) noexcept;
         // Clears a memory that a non-finite input has poisoned.
         void afterRun() noexcept;
-        static void clearIfPoisoned (double& m1, double& m2, double& m1Before, double& m2Before, double& lastInput) noexcept
+        static void clearIfPoisoned (double& m1, double& m2, double& m1Before, double& m2Before,
+                                     double& lastInput) noexcept
         {
             // A finite memory had finite memories and input a frame before.
             if (! (std::isfinite (m1) && std::isfinite (m2)))
@@ -309,7 +310,8 @@ private:
     // Inline: the lanes ask it of every voice at every grid point, and in the usual block it holds.
     bool holds (const Channel& c, float cutoff, float resonance) const noexcept
     {
-        return c.valid && c.dampingTaken && type == c.lastType && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0
+        return c.valid && c.dampingTaken && type == c.lastType
+               && std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) == 0
                && std::memcmp (&resonance, &c.lastResonance, sizeof (float)) == 0;
     }
     bool controlsHold (const Channel& c, std::size_t t, const Controls& controls) const noexcept
@@ -328,7 +330,8 @@ private:
         for (; t < frames; t += step)
         {
             const float cutoff = controls.cutoff.at (t), resonance = controls.resonance.at (t);
-            if (std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) != 0 || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0)
+            if (std::memcmp (&cutoff, &c.lastCutoff, sizeof (float)) != 0
+                || std::memcmp (&resonance, &c.lastResonance, sizeof (float)) != 0)
                 return false;
         }
         return true;
@@ -338,7 +341,7 @@ private:
     Channel* channelState (std::size_t channel) noexcept
     {
         return channel < preparedChannels && channel < (std::size_t) std::max (channelCount, 0) ? &channels[channel]
-                                                                                             : nullptr;
+                                                                                                : nullptr;
     }
 
     std::int32_t type;
@@ -350,10 +353,9 @@ private:
 
 template <typename Between>
 void StateVariableFilter::processInSeries (StateVariableFilter& first, const BiquadFilterParameters& firstParameters,
-                                           StateVariableFilter& second,
-                                           const BiquadFilterParameters& secondParameters, float* data,
-                                           std::size_t frames, std::size_t channel, std::uint64_t gridPosition,
-                                           Between&& between, DcBlocker::Section* after)
+                                           StateVariableFilter& second, const BiquadFilterParameters& secondParameters,
+                                           float* data, std::size_t frames, std::size_t channel,
+                                           std::uint64_t gridPosition, Between&& between, DcBlocker::Section* after)
 {
     Channel* a = first.channelState (channel);
     Channel* b = second.channelState (channel);
@@ -364,7 +366,8 @@ void StateVariableFilter::processInSeries (StateVariableFilter& first, const Biq
         second.process (data, frames, channel, secondParameters, gridPosition, after);
         return;
     }
-    const auto afterRun = [after] {
+    const auto afterRun = [after]
+    {
         if (after != nullptr)
             after->afterRun();
     };

@@ -18,7 +18,8 @@
 
 #include <hwy/cache_control.h>
 
-std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::size_t count, std::size_t frames) noexcept
+std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, std::size_t count,
+                                                    std::size_t frames) noexcept
 {
     using namespace StateVariableLanes;
     if (count > maximumSideBySide)
@@ -28,7 +29,8 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
     }
 
     // Alone, the DC blocker after the chain runs in the last filter's pass (or by itself).
-    const auto alone = [frames] (const SideBySideJob& job) {
+    const auto alone = [frames] (const SideBySideJob& job)
+    {
         const std::size_t last = job.stages[1].filter != nullptr ? 1 : 0;
         for (std::size_t k = 0; k <= last; ++k)
         {
@@ -60,9 +62,8 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
     // Frames past the last grid point; a grid of a power of two frames (the voices' 32) is
     // counted without a division.
     const std::size_t gridMask = (step & (step - 1)) == 0 ? step - 1 : 0;
-    const auto gridOffset = [step, gridMask] (std::uint64_t position) {
-        return (std::size_t) (gridMask != 0 || step == 1 ? position & gridMask : position % step);
-    };
+    const auto gridOffset = [step, gridMask] (std::uint64_t position)
+    { return (std::size_t) (gridMask != 0 || step == 1 ? position & gridMask : position % step); };
     // The lanes' jobs and, per stage, their channels' records and where their cutoff and
     // resonance are read. Those at the call's start are asked for at once: the voices wrote them
     // before their oscillators ran, and read one lane after the other, each waited for memory.
@@ -78,9 +79,10 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
     std::array<bool, maximumSideBySide> fitted;
     // Whether a job is shaped as the first; its channels go to lane `at` as they are found (each
     // channel looked up once), and stand only where it fits.
-    const auto fits = [&] (const SideBySideJob& job, std::size_t at) {
-        if ((job.stages[1].filter != nullptr) != (stageCount == 2) || (job.stages[0].filter != nullptr) != (stageCount > 0)
-            || (job.after != nullptr) != withAfter)
+    const auto fits = [&] (const SideBySideJob& job, std::size_t at)
+    {
+        if ((job.stages[1].filter != nullptr) != (stageCount == 2)
+            || (job.stages[0].filter != nullptr) != (stageCount > 0) || (job.after != nullptr) != withAfter)
             return false;
         for (std::size_t k = 0; k < stageCount; ++k)
         {
@@ -145,14 +147,16 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
     // at once (takeCoefficients). Within the call only a lane's cutoff and damping can move (its
     // type, rate and retune are its filter's): once written, the rest stand while the damping does.
     std::array<std::array<bool, maximumSideBySide>, 2> written {};
-    const auto taking = [&controls, &stageTook] (std::size_t k) {
+    const auto taking = [&controls, &stageTook] (std::size_t k)
+    {
         if (! stageTook[k])
         {
             std::memset (controls[k].data(), 0, sizeof controls[k]);
             stageTook[k] = true;
         }
     };
-    const auto writeStanding = [&lanes, &states, &controls, &written] (std::size_t k, std::size_t v) {
+    const auto writeStanding = [&lanes, &states, &controls, &written] (std::size_t k, std::size_t v)
+    {
         const StateVariableFilter& filter = *lanes[v]->stages[k].filter;
         const Channel& c = *states[k][v];
         double* control = controls[k].data();
@@ -165,7 +169,8 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
         control[mix2 * stride + v] = m.low;
         control[keepsOutputs * stride + v] = filter.retune == Retune::keepsIntegratorOutputs ? 1.0 : 0.0;
     };
-    const auto begin = [&] (std::size_t k, std::size_t v, std::size_t t, bool atGridPoint) {
+    const auto begin = [&] (std::size_t k, std::size_t v, std::size_t t, bool atGridPoint)
+    {
         StateVariableFilter& filter = *lanes[v]->stages[k].filter;
         Channel& c = *states[k][v];
         double* control = controls[k].data();
@@ -198,7 +203,8 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
     // the lanes' set-up. A moved resonance takes the whole way (`begin`).
     std::array<bool, 2> inStep {};
     std::array<std::array<CutoffLimits, maximumSideBySide>, 2> limits; // each lane's, where in step
-    const auto beginInStep = [&] (std::size_t k, std::size_t v, std::size_t t) {
+    const auto beginInStep = [&] (std::size_t k, std::size_t v, std::size_t t)
+    {
         Channel& c = *states[k][v];
         double* control = controls[k].data();
         const float cutoffThere = sources[k][v].cutoff.at (t), resonanceThere = sources[k][v].resonance.at (t);
@@ -222,7 +228,8 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
     // asked for as the run starts: read only when it ends, they had left the cache, and the wait
     // for them was half the set-up's time.
     std::array<std::array<std::size_t, maximumSideBySide>, 2> runEnd; // per stage; each lane's set as it begins
-    const auto fetchControls = [&sources, frames] (std::size_t k, std::size_t v, std::size_t at) {
+    const auto fetchControls = [&sources, frames] (std::size_t k, std::size_t v, std::size_t at)
+    {
         if (at >= frames)
             return;
         hwy::Prefetch (&sources[k][v].cutoff.at (at));
@@ -243,11 +250,13 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
     // is known as such before its start is taken, which it then skips: a lane's start takes them
     // at a grid point where its controls moved, or where its channel has taken none.
     std::array<bool, 2> heldThrough {};
-    const auto holdsThrough = [&] (std::size_t k, std::size_t v) {
+    const auto holdsThrough = [&] (std::size_t k, std::size_t v)
+    {
         const StateVariableFilter& filter = *lanes[v]->stages[k].filter;
         const Channel& c = *states[k][v];
         const Controls& source = sources[k][v];
-        const bool startHolds = toGrid[v] == step ? filter.holds (c, source.cutoff.atStart(), source.resonance.atStart()) : c.valid;
+        const bool startHolds =
+            toGrid[v] == step ? filter.holds (c, source.cutoff.atStart(), source.resonance.atStart()) : c.valid;
         return startHolds && filter.controlsHoldFrom (c, std::min (toGrid[v], frames), frames, step, source);
     };
     for (std::size_t k = 0; k < stageCount; ++k)
@@ -318,10 +327,10 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
     // turn (`shape`, the saturation before stage k, then its runs), then `scatter`; the voices'
     // data is left as it was until then.
     alignas (64) std::array<std::array<float, chunk * stride>, 2> work;
-    const auto gather = [&] (float* to, std::size_t from, std::size_t m) {
-        VornakDSP::Vec::gatherLanes (data.data(), used, width, from, m, to);
-    };
-    const auto shape = [&] (std::size_t k, float* buffer, std::size_t from, std::size_t m) {
+    const auto gather = [&] (float* to, std::size_t from, std::size_t m)
+    { VornakDSP::Vec::gatherLanes (data.data(), used, width, from, m, to); };
+    const auto shape = [&] (std::size_t k, float* buffer, std::size_t from, std::size_t m)
+    {
         if (oneGain[k])
         {
             if (gains[k][0] != 1.0f) // a gain of 1 leaves the work as it is
@@ -339,21 +348,22 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
             VornakDSP::Vec::tanhOfProduct (buffer, gains[k].data(), buffer, m * width);
         }
     };
-    const auto scatter = [&] (const float* from, std::size_t t, std::size_t m) {
-        VornakDSP::Vec::scatterLanes (from, used, width, t, m, data.data());
-    };
+    const auto scatter = [&] (const float* from, std::size_t t, std::size_t m)
+    { VornakDSP::Vec::scatterLanes (from, used, width, t, m, data.data()); };
 
     // Stage k over a chunk's frames [t, t + m) in place, its runs stopping at every grid point of
     // any lane: a lane whose own run ends there clears a poisoned memory and takes its
     // coefficients. A stage's grid points read only its own controls and records, so stage by
     // stage gives what both stages at each point gave, with one gather and scatter per chunk.
-    const auto runByRun = [&] (std::size_t k, float* buffer, std::size_t t, std::size_t m, float* afterRows) {
+    const auto runByRun = [&] (std::size_t k, float* buffer, std::size_t t, std::size_t m, float* afterRows)
+    {
         auto& ends = runEnd[k];
         const std::size_t end = t + m;
         for (std::size_t u = t; u < end;)
         {
-            const std::size_t next
-                = std::min (inStep[k] ? ends[0] : *std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used), end);
+            const std::size_t next =
+                std::min (inStep[k] ? ends[0] : *std::min_element (ends.begin(), ends.begin() + (std::ptrdiff_t) used),
+                          end);
             float* run = buffer + (u - t) * width;
             runLanes (rows[k].data(), width, run, run, next - u, afterRows);
             u = next;
@@ -364,7 +374,8 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
                     for (std::size_t v = 0; v < used; ++v)
                     {
                         double* r = rows[k].data() + v;
-                        Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
+                        Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride],
+                                               r[x1 * stride]);
                     }
                 const std::size_t nextEnd = std::min (u + step, frames);
                 if (u < frames)
@@ -385,7 +396,8 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
                     if (ends[v] != u)
                         continue;
                     double* r = rows[k].data() + v;
-                    Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride], r[x1 * stride]);
+                    Lane::clearIfPoisoned (r[s1 * stride], r[s2 * stride], r[p1 * stride], r[p2 * stride],
+                                           r[x1 * stride]);
                     if (u < frames)
                     {
                         begin (k, v, u, true);
@@ -414,7 +426,8 @@ std::size_t StateVariableFilter::processSideBySide (const SideBySideJob* jobs, s
             continue;
         bool held = true; // in a local, as the one gain's answer
         for (std::size_t v = 0; v < used && held; ++v)
-            held = lanes[v]->stages[k].filter->controlsHoldFrom (*states[k][v], runEnd[k][v], frames, step, sources[k][v]);
+            held =
+                lanes[v]->stages[k].filter->controlsHoldFrom (*states[k][v], runEnd[k][v], frames, step, sources[k][v]);
         heldThrough[k] = held;
     }
     // A stage that goes run by run on one grid, its channels having taken controls of their type,

@@ -114,8 +114,8 @@ struct LaneGroup
 // Groups of lanes side by side in one pass over the frames: their recursions are independent,
 // so each hides the others' latency.
 template <class... G>
-HWY_INLINE void runTogether (double* rows, float* afterRows, std::size_t width, const float* in, float* out, std::size_t n,
-                             G&... groups)
+HWY_INLINE void runTogether (double* rows, float* afterRows, std::size_t width, const float* in, float* out,
+                             std::size_t n, G&... groups)
 {
     if (n == 0)
         return;
@@ -143,7 +143,8 @@ HWY_INLINE void runGroup (D d, double* rows, float* afterRows, std::size_t first
 // Every lane, up to four vectors of D at a time: enough independent recursions to hide one
 // step's latency.
 template <bool withAfter, class D>
-HWY_INLINE void runGroups (D d, double* rows, float* afterRows, std::size_t width, const float* in, float* out, std::size_t n)
+HWY_INLINE void runGroups (D d, double* rows, float* afterRows, std::size_t width, const float* in, float* out,
+                           std::size_t n)
 {
     const std::size_t lanes = hn::Lanes (d);
     for (std::size_t first = 0; first < width;)
@@ -201,7 +202,8 @@ void runLanes (double* rows, std::size_t width, const float* in, float* out, std
         for (std::size_t r = 0; r < rowCount; ++r)
             *fields[r] = rows[r * stride + v];
         DcBlocker::Section after;
-        const auto afterAt = [afterRows, v] (std::size_t row) -> float& { return afterRows[row * DcBlocker::maximumLanes + v]; };
+        const auto afterAt = [afterRows, v] (std::size_t row) -> float&
+        { return afterRows[row * DcBlocker::maximumLanes + v]; };
         if (afterRows != nullptr)
         {
             after.h = afterAt (DcBlocker::laneGainRow);
@@ -238,8 +240,10 @@ bool statesFinite (const double* rows, std::size_t width)
 {
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
     const hn::CappedTag<double, 4> d;
-    const auto finiteAt = [&] (std::size_t o) HWY_ATTR {
-        return hn::And (hn::IsFinite (hn::LoadU (d, rows + s1 * stride + o)), hn::IsFinite (hn::LoadU (d, rows + s2 * stride + o)));
+    const auto finiteAt = [&] (std::size_t o) HWY_ATTR
+    {
+        return hn::And (hn::IsFinite (hn::LoadU (d, rows + s1 * stride + o)),
+                        hn::IsFinite (hn::LoadU (d, rows + s2 * stride + o)));
     };
     auto finite = finiteAt (0);
     for (std::size_t o = hn::Lanes (d); o < width; o += hn::Lanes (d))
@@ -267,9 +271,11 @@ void takeCoefficients (double* rows, const double* controls, std::size_t width)
         const auto control = [&] (Control c) { return hn::LoadU (d, controls + c * stride + o); };
 
         // angleOf, then tangentOf, each rounded to float.
-        const V x = hn::PromoteTo (d, hn::DemoteTo (df, hn::Div (hn::Mul (control (cutoff), hn::Set (d, pi)), control (rate))));
+        const V x =
+            hn::PromoteTo (d, hn::DemoteTo (df, hn::Div (hn::Mul (control (cutoff), hn::Set (d, pi)), control (rate))));
         const auto upper = hn::Gt (x, hn::Set (d, eighthTurn));
-        const V y = hn::IfThenElse (upper, hn::Add (hn::Sub (hn::Set (d, quarterTurnHigh), x), hn::Set (d, quarterTurnLow)), x);
+        const V y =
+            hn::IfThenElse (upper, hn::Add (hn::Sub (hn::Set (d, quarterTurnHigh), x), hn::Set (d, quarterTurnLow)), x);
         const V z = hn::Mul (y, y), minusZ = hn::Neg (z);
         V s = hn::Set (d, sineTerms[0]);
         for (std::size_t k = 1; k < std::size (sineTerms); ++k)
@@ -279,7 +285,8 @@ void takeCoefficients (double* rows, const double* controls, std::size_t width)
         for (std::size_t k = 1; k < std::size (cosineTerms); ++k)
             c = hn::Add (hn::Mul (c, minusZ), hn::Set (d, cosineTerms[k]));
         c = hn::Sub (one, hn::Mul (z, c));
-        const V g = hn::PromoteTo (d, hn::DemoteTo (df, hn::Div (hn::IfThenElse (upper, c, s), hn::IfThenElse (upper, s, c))));
+        const V g =
+            hn::PromoteTo (d, hn::DemoteTo (df, hn::Div (hn::IfThenElse (upper, c, s), hn::IfThenElse (upper, s, c))));
 
         const V k = control (damping), input = control (mix0), band = control (mix1), low = control (mix2);
         const V dd = hn::Div (one, hn::Add (one, hn::Mul (g, hn::Add (g, k))));

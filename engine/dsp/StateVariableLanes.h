@@ -17,11 +17,39 @@ namespace StateVariableLanes
 {
 // The rows of the lanes' record: the coefficients of Lane, then its two states, the states a frame
 // before and the last input, each row `maximumSideBySide` doubles, one per lane.
-enum Row : std::size_t { a11, a12, a21, a22, b1, b2, c1, c2, c0, s1, s2, p1, p2, x1, rowCount };
+enum Row : std::size_t
+{
+    a11,
+    a12,
+    a21,
+    a22,
+    b1,
+    b2,
+    c1,
+    c2,
+    c0,
+    s1,
+    s2,
+    p1,
+    p2,
+    x1,
+    rowCount
+};
 // What a lane's coefficients are formed from at a grid point: its cutoff f (within the limits) and
 // sample rate fs, 1 / Q, the output's mix of input, band and low, 1 where the lane takes new
 // coefficients (else 0), and 1 where it then keeps its integrators' outputs (else 0).
-enum Control : std::size_t { cutoff, rate, damping, mix0, mix1, mix2, takes, keepsOutputs, controlCount };
+enum Control : std::size_t
+{
+    cutoff,
+    rate,
+    damping,
+    mix0,
+    mix1,
+    mix2,
+    takes,
+    keepsOutputs,
+    controlCount
+};
 constexpr std::size_t stride = StateVariableFilter::maximumSideBySide;
 
 // A lane's fields in the rows' order.
@@ -95,15 +123,12 @@ constexpr double pi = 3.141592653589793;
 constexpr double quarterTurnHigh = 1.5707963267948966, quarterTurnLow = 6.123233995736766e-17;
 constexpr double eighthTurn = 0.7853981633974483;
 constexpr double sineTerms[] { 1.0 / 1307674368000.0, 1.0 / 6227020800.0, 1.0 / 39916800.0, 1.0 / 362880.0,
-                               1.0 / 5040.0,           1.0 / 120.0,        1.0 / 6.0 };
+                               1.0 / 5040.0,          1.0 / 120.0,        1.0 / 6.0 };
 constexpr double cosineTerms[] { 1.0 / 20922789888000.0, 1.0 / 87178291200.0, 1.0 / 479001600.0, 1.0 / 3628800.0,
                                  1.0 / 40320.0,          1.0 / 720.0,         1.0 / 24.0,        0.5 };
 
 // The prewarp's angle π f / fs, in float.
-inline float angleOf (float f, double fs) noexcept
-{
-    return (float) ((double) f * pi / fs);
-}
+inline float angleOf (float f, double fs) noexcept { return (float) ((double) f * pi / fs); }
 
 inline double tangentOf (double x) noexcept
 {

@@ -21,7 +21,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 namespace Lanes = VornakDSP::Vec::HWY_NAMESPACE;
 using Lane = StateVariableFilter::Lane;
 // Rows 0 to 11 move in three squares of four lanes by four rows; p2 and x1 in pairs.
-static_assert (b1 == 4 && c0 == 8 && s1 == 9 && p2 == 12 && x1 == 13 && rowCount == 14, "a record is three squares of four and a pair");
+static_assert (b1 == 4 && c0 == 8 && s1 == 9 && p2 == 12 && x1 == 13 && rowCount == 14,
+               "a record is three squares of four and a pair");
 
 // Records of lanes [0, count) into columns [0, count) of the rows.
 void recordsToRows (const Lane* const* records, std::size_t count, double* rows)
@@ -72,7 +73,8 @@ void rowsToRecords (const double* rows, std::size_t count, Lane* const* records,
             double* to[4];
             for (std::size_t j = 0; j < 4; ++j)
                 to[j] = &records[v + j]->a11;
-            const auto square = [&] (std::size_t r) HWY_ATTR {
+            const auto square = [&] (std::size_t r) HWY_ATTR
+            {
                 hn::Vec<decltype (d)> x[4];
                 for (std::size_t j = 0; j < 4; ++j)
                     x[j] = hn::LoadU (d, rows + (r + j) * stride + v);
@@ -88,7 +90,8 @@ void rowsToRecords (const double* rows, std::size_t count, Lane* const* records,
             square (c0);
             for (std::size_t j = 0; j < 4; j += 2)
             {
-                const auto a = hn::LoadU (d2, rows + p2 * stride + v + j), b = hn::LoadU (d2, rows + x1 * stride + v + j);
+                const auto a = hn::LoadU (d2, rows + p2 * stride + v + j),
+                           b = hn::LoadU (d2, rows + x1 * stride + v + j);
                 hn::StoreU (hn::InterleaveLower (d2, a, b), d2, to[j] + p2);
                 hn::StoreU (hn::InterleaveUpper (d2, a, b), d2, to[j + 1] + p2);
             }

@@ -120,8 +120,7 @@ void DelayLine::process (float* data, std::size_t frames, std::size_t channel, c
     // v is formed in scratch (the times are no longer needed).
     float* v = scratch;
     const bool perSampleFeedback = p.hasFeedbackBuffer && p.feedbackBuffer != nullptr;
-    const float constantFeedback = p.hasTimeBuffer ? 0.0f
-                                 : (perSampleFeedback ? p.feedbackBuffer[0] : p.feedback);
+    const float constantFeedback = p.hasTimeBuffer ? 0.0f : (perSampleFeedback ? p.feedbackBuffer[0] : p.feedback);
 
     if (p.hasTimeBuffer && perSampleFeedback)
     {

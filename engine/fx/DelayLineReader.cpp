@@ -185,7 +185,8 @@ void DelayLineReader::readHeld (float seconds, float* out, const DelayLineRing& 
     }
 }
 
-void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLineRing& ring, std::size_t frames) const noexcept
+void DelayLineReader::read (const float* timesSeconds, float* out, const DelayLineRing& ring,
+                            std::size_t frames) const noexcept
 {
     if (frames == 0)
         return;

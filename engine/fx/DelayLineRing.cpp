@@ -15,15 +15,9 @@ int32_t DelayLineRing::computeLength (float sampleRate, float maximumDelayMs) no
 }
 
 DelayLineRing::DelayLineRing (float rate, float maximumDelayMs)
-    : sampleRate (rate),
-      maximumDelay (maximumDelayMs),
-      length (computeLength (rate, maximumDelayMs)),
-      allocatedSize (length + 4),
-      buffer (static_cast<std::size_t> (length + 4), 0.0f),
-      silentRun (length),
-      quietRun (length),
-      spare (buffer.size(), 0.0f),
-      spareClean (spare.size())
+    : sampleRate (rate), maximumDelay (maximumDelayMs), length (computeLength (rate, maximumDelayMs)),
+      allocatedSize (length + 4), buffer (static_cast<std::size_t> (length + 4), 0.0f), silentRun (length),
+      quietRun (length), spare (buffer.size(), 0.0f), spareClean (spare.size())
 {
     valid = true;
 }
@@ -89,7 +83,7 @@ void DelayLineRing::clear() noexcept
 void DelayLineRing::cleanSpare (std::size_t samples) noexcept
 {
     const auto end = std::min (spare.size(), spareClean + samples);
-    std::fill (spare.begin() + static_cast<std::ptrdiff_t> (spareClean), spare.begin() + static_cast<std::ptrdiff_t> (end),
-               0.0f);
+    std::fill (spare.begin() + static_cast<std::ptrdiff_t> (spareClean),
+               spare.begin() + static_cast<std::ptrdiff_t> (end), 0.0f);
     spareClean = end;
 }

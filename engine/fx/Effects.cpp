@@ -41,7 +41,8 @@ constexpr std::array<Fallback, 19> fallbacks { {
 } };
 
 // The settings' parameters, in the order of their slots.
-constexpr std::array<int, fallbacks.size()> settingIndices = [] {
+constexpr std::array<int, fallbacks.size()> settingIndices = []
+{
     std::array<int, fallbacks.size()> indices {};
     for (std::size_t i = 0; i < fallbacks.size(); ++i)
         indices[i] = fallbacks[i].index;
@@ -59,12 +60,9 @@ constexpr std::size_t slotOf (int index) noexcept
 } // namespace
 
 Effects::Effects (ParameterBufferList* list)
-    : delay (std::make_unique<SimpleDelay>()),
-      reverb (std::make_unique<SimpleReverb>()),
-      drive (std::make_unique<SimpleDrive>()),
-      crusher (std::make_unique<SimpleCrusher>()),
-      tremolo (std::make_unique<SimpleTremolo>()),
-      bufferList (list)
+    : delay (std::make_unique<SimpleDelay>()), reverb (std::make_unique<SimpleReverb>()),
+      drive (std::make_unique<SimpleDrive>()), crusher (std::make_unique<SimpleCrusher>()),
+      tremolo (std::make_unique<SimpleTremolo>()), bufferList (list)
 {
     for (std::size_t i = 0; i < fallbacks.size(); ++i)
         Vec::fill (fallbacks[i].value, fallbackBuffers[i], fallbackBuffers[i].size());
@@ -144,8 +142,9 @@ void Effects::processStereo (float* left, float* right, std::size_t frames)
 {
     takeSettings();
     processBeforeDelay (left, right, frames);
-    delay->processStereo (left, right, frames, fetch<P::DelayFeedback>(), fetch<P::DelayMix>(), fetch<P::DelayFreeTime>(),
-                          fetch<P::DelayLowPass>(), fetch<P::DelayHighPass>(), fetch<P::DelayStereo>());
+    delay->processStereo (left, right, frames, fetch<P::DelayFeedback>(), fetch<P::DelayMix>(),
+                          fetch<P::DelayFreeTime>(), fetch<P::DelayLowPass>(), fetch<P::DelayHighPass>(),
+                          fetch<P::DelayStereo>());
 }
 
 void Effects::processChain (float* left, float* right, std::size_t frames)
@@ -154,11 +153,11 @@ void Effects::processChain (float* left, float* right, std::size_t frames)
     processBeforeDelay (left, right, frames);
     // Each filter loop waits out its recursions' latency; the delay's four sections fill the
     // reverb loop's idle lanes instead of running a loop of their own.
-    const bool waits = delay->beginStereo (left, right, frames, fetch<P::DelayFeedback>(), fetch<P::DelayMix>(),
-                                           fetch<P::DelayFreeTime>(), fetch<P::DelayLowPass>(), fetch<P::DelayHighPass>(),
-                                           fetch<P::DelayStereo>(),
-                                           { knownHeld<P::DelayMix>(), knownHeld<P::DelayFreeTime>(),
-                                             knownHeld<P::DelayStereo>() });
+    const bool waits =
+        delay->beginStereo (left, right, frames, fetch<P::DelayFeedback>(), fetch<P::DelayMix>(),
+                            fetch<P::DelayFreeTime>(), fetch<P::DelayLowPass>(), fetch<P::DelayHighPass>(),
+                            fetch<P::DelayStereo>(),
+                            { knownHeld<P::DelayMix>(), knownHeld<P::DelayFreeTime>(), knownHeld<P::DelayStereo>() });
     const bool filtered = reverb->process (left, right, frames, fetch<P::ReverbPreDelay>(), fetch<P::ReverbLowCut>(),
                                            fetch<P::ReverbLength>(), fetch<P::ReverbMix>(), fetch<P::ReverbColor>(),
                                            waits ? delay->waitingFilters() : EffectsFilter::SeriesPairs {},
@@ -186,8 +185,8 @@ void Effects::processBeforeDelay (float* left, float* right, std::size_t frames)
 void Effects::processReverb (float* left, float* right, std::size_t frames)
 {
     takeSettings();
-    reverb->process (left, right, frames, fetch<P::ReverbPreDelay>(), fetch<P::ReverbLowCut>(), fetch<P::ReverbLength>(),
-                     fetch<P::ReverbMix>(), fetch<P::ReverbColor>());
+    reverb->process (left, right, frames, fetch<P::ReverbPreDelay>(), fetch<P::ReverbLowCut>(),
+                     fetch<P::ReverbLength>(), fetch<P::ReverbMix>(), fetch<P::ReverbColor>());
 }
 
 bool Effects::setImmediateParameter (int index, float value) noexcept

@@ -67,7 +67,7 @@ void EffectsFilter::process (float* data, std::size_t frames, std::size_t channe
 }
 
 void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::size_t frames,
-                                      const SeriesPairs& pairs) noexcept
+                                       const SeriesPairs& pairs) noexcept
 {
     if (pairs.count > 0)
     {
@@ -113,7 +113,8 @@ void EffectsFilter::processSideBySide (const Run* runs, std::size_t count, std::
     }
 }
 
-bool EffectsFilter::runBesidePairs (const Run* runs, std::size_t count, std::size_t frames, const SeriesPairs& pairs) noexcept
+bool EffectsFilter::runBesidePairs (const Run* runs, std::size_t count, std::size_t frames,
+                                    const SeriesPairs& pairs) noexcept
 {
     constexpr std::size_t firsts = maximumSideBySide + 2;
     const auto hasChannel = [] (const Run& r) { return r.channel < r.filter->states.size(); };
@@ -132,7 +133,8 @@ bool EffectsFilter::runBesidePairs (const Run* runs, std::size_t count, std::siz
             return false;
 
     // Each lane built in its place: an array declared first would be zeroed, then written over.
-    const auto laneOf = [&all] (std::size_t r) {
+    const auto laneOf = [&all] (std::size_t r)
+    {
         auto& f = *all[r]->filter;
         f.update (all[r]->cutoff, all[r]->resonance, all[r]->gain);
         return BiquadLane (f.coefficients, f.states[all[r]->channel]);
@@ -223,7 +225,8 @@ bool EffectsFilter::isBelowFloor (std::size_t channel) const noexcept
         return true;
     const auto& s = states[channel];
     const double floor = EffectsSilence::floorLevel;
-    return std::fabs (s.x1) <= floor && std::fabs (s.x2) <= floor && std::fabs (s.y1) <= floor && std::fabs (s.y2) <= floor;
+    return std::fabs (s.x1) <= floor && std::fabs (s.x2) <= floor && std::fabs (s.y1) <= floor
+           && std::fabs (s.y2) <= floor;
 }
 
 void EffectsFilter::resetChannel (std::size_t channel) noexcept

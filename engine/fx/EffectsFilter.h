@@ -81,7 +81,8 @@ private:
     void update (float cutoff, float resonance, float gain) noexcept;
     // Six runs beside two pairs, every one on a channel its filter has, in one loop; false
     // (nothing run) for any other set.
-    static bool runBesidePairs (const Run* runs, std::size_t count, std::size_t frames, const SeriesPairs& pairs) noexcept;
+    static bool runBesidePairs (const Run* runs, std::size_t count, std::size_t frames,
+                                const SeriesPairs& pairs) noexcept;
 
     std::vector<BiquadSectionState> states;
     std::int32_t type;

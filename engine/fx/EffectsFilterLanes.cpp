@@ -55,8 +55,7 @@ struct SectionLanes
         : b0 (gather (l, &BiquadLane::b0)), b1 (gather (l, &BiquadLane::b1)), b2 (gather (l, &BiquadLane::b2)),
           a1 (gather (l, &BiquadLane::a1)), a2 (gather (l, &BiquadLane::a2)), x1 (gather (l, &BiquadLane::x1)),
           x2 (gather (l, &BiquadLane::x2)), y1 (gather (l, &BiquadLane::y1)), y2 (gather (l, &BiquadLane::y2))
-    {
-    }
+    {}
 
     // The lanes pass through small arrays on the stack by unaligned loads and stores: eight
     // doubles fill a 64-byte vector, and a stack array's alignment past 16 bytes is not kept
@@ -94,8 +93,9 @@ struct SectionLanes
     V stepWide (V x)
     {
         const Tag d;
-        auto y = hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (b0, x), hn::Mul (b1, x1)), hn::Mul (b2, x2)), hn::Mul (a1, y1)),
-                          hn::Mul (a2, y2));
+        auto y =
+            hn::Sub (hn::Sub (hn::Add (hn::Add (hn::Mul (b0, x), hn::Mul (b1, x1)), hn::Mul (b2, x2)), hn::Mul (a1, y1)),
+                     hn::Mul (a2, y2));
         // The ceiling almost never bites: asking first keeps its selects off the recursion's path.
         const auto ceiling = hn::Set (d, BiquadLimits::runawayLevel);
         const auto floor = hn::Neg (ceiling);
@@ -161,7 +161,7 @@ void runPairsSideBySide (BiquadLane* lanes, const float* const* in, float* const
 {
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
     static_assert (N == 2 || N == 4 || N == 6, "sections go two or four to a vector");
- #if HWY_MAX_BYTES >= 32
+#if HWY_MAX_BYTES >= 32
     using Wide = SectionLanes<4>;
     if constexpr (N >= 4)
     {
@@ -185,7 +185,7 @@ void runPairsSideBySide (BiquadLane* lanes, const float* const* in, float* const
         q.store (lanes);
         return;
     }
- #endif
+#endif
     SectionPair first (lanes);
     if constexpr (N == 2)
     {
@@ -245,7 +245,8 @@ void runEight (BiquadLane* lanes, BiquadLane* second, const float* const* in, fl
         for (std::size_t s = 0; s < 6; ++s)
             out[s][i] = (float) y[s];
         // The pairs' first outputs rounded to float, as the second sections hear them.
-        const auto heard = hn::PromoteTo (d2, hn::DemoteTo (hn::Rebind<float, SectionPair::Tag>(), hn::Load (d2, y + 6)));
+        const auto heard =
+            hn::PromoteTo (d2, hn::DemoteTo (hn::Rebind<float, SectionPair::Tag>(), hn::Load (d2, y + 6)));
         SectionPair::storeRounded (last.stepWide (heard), out + 6, i);
     }
     for (std::size_t k = 0; k < groups; ++k)
@@ -264,7 +265,8 @@ template <class D>
 HWY_INLINE hn::Vec<D> heldAtCeiling (D d, hn::Vec<D> y)
 {
     const auto ceiling = hn::Set (d, BiquadLimits::runawayLevel);
-    return hn::IfThenElse (hn::Gt (y, ceiling), ceiling, hn::IfThenElse (hn::Lt (y, hn::Neg (ceiling)), hn::Neg (ceiling), y));
+    return hn::IfThenElse (hn::Gt (y, ceiling), ceiling,
+                           hn::IfThenElse (hn::Lt (y, hn::Neg (ceiling)), hn::Neg (ceiling), y));
 }
 
 // One step of L sections side by side (first sections on a row's floats, exact in double; second
@@ -327,37 +329,40 @@ bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, cons
     V y1[groups], y2[groups], x1[groups], x2[groups];
     const typename Group::Tag d;
     const hn::Rebind<float, typename Group::Tag> f;
-    const auto in = [&] (std::size_t row, std::size_t k) {
-        return hn::PromoteTo (d, hn::Load (f, x[row] + k * L));
-    };
-    forEachGroup<groups> ([&] (auto k) {
-        y1[k] = firstSections[k].y1;
-        y2[k] = firstSections[k].y2;
-        x1[k] = in (1, k);
-        x2[k] = in (0, k);
-    });
+    const auto in = [&] (std::size_t row, std::size_t k) { return hn::PromoteTo (d, hn::Load (f, x[row] + k * L)); };
+    forEachGroup<groups> (
+        [&] (auto k)
+        {
+            y1[k] = firstSections[k].y1;
+            y2[k] = firstSections[k].y2;
+            x1[k] = in (1, k);
+            x2[k] = in (0, k);
+        });
     const SectionPair& last = secondSections;
     V2 lastX1 = last.x1, lastX2 = last.x2, lastY1 = last.y1, lastY2 = last.y2;
     // The pairs' first outputs leave no trace in the rows: their magnitudes are gathered here.
     auto heardMost = hn::Zero (hn::RebindToSigned<Tag2Floats>());
     // Frame j; Swapped: the memories' roles swapped (y2 holds the newest output, y1 the older),
     // as every second frame finds them, so no memory moves from one to the other.
-    const auto frame = [&] (std::size_t j, auto swapped) {
+    const auto frame = [&] (std::size_t j, auto swapped)
+    {
         constexpr bool Swapped = decltype (swapped)::value;
-        forEachGroup<groups> ([&] (auto k) {
-            const auto out = stepSections<Limit> (firstSections[k], in (j + 2, k), Swapped ? x1[k] : x2[k],
-                                                  Swapped ? x2[k] : x1[k], Swapped ? y1[k] : y2[k],
-                                                  Swapped ? y2[k] : y1[k]);
-            hn::Store (hn::DemoteTo (f, out), f, y[j] + k * L);
-        });
+        forEachGroup<groups> (
+            [&] (auto k)
+            {
+                const auto out =
+                    stepSections<Limit> (firstSections[k], in (j + 2, k), Swapped ? x1[k] : x2[k],
+                                         Swapped ? x2[k] : x1[k], Swapped ? y1[k] : y2[k], Swapped ? y2[k] : y1[k]);
+                hn::Store (hn::DemoteTo (f, out), f, y[j] + k * L);
+            });
         // The pairs' first outputs, rounded to float, are what the second sections hear; the
         // second outputs take their place in the row.
         const auto heardFloats = hn::Load (f2, y[j] + 6);
         if constexpr (! Limit)
             heardMost = hn::Max (heardMost, magnitudeBits (f2, heardFloats));
-        const auto out = stepSections<Limit> (last, hn::PromoteTo (SectionPair::Tag(), heardFloats),
-                                              Swapped ? lastX1 : lastX2, Swapped ? lastX2 : lastX1,
-                                              Swapped ? lastY1 : lastY2, Swapped ? lastY2 : lastY1);
+        const auto out =
+            stepSections<Limit> (last, hn::PromoteTo (SectionPair::Tag(), heardFloats), Swapped ? lastX1 : lastX2,
+                                 Swapped ? lastX2 : lastX1, Swapped ? lastY1 : lastY2, Swapped ? lastY2 : lastY1);
         hn::Store (hn::DemoteTo (f2, out), f2, y[j] + 6);
     };
     std::size_t j = 0;
@@ -378,9 +383,7 @@ bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, cons
         const EightFloats f;
         const hn::RebindToSigned<EightFloats> di;
         auto most = hn::Zero (di);
-        const auto take = [&] (std::size_t r) {
-            most = hn::Max (most, magnitudeBits (f, hn::Load (f, y[r])));
-        };
+        const auto take = [&] (std::size_t r) { most = hn::Max (most, magnitudeBits (f, hn::Load (f, y[r]))); };
         std::size_t r = 0;
         for (; r + 4 <= m; r += 4)
         {
@@ -401,10 +404,12 @@ bool stepRows (SectionLanes<L>* firstSections, SectionPair& secondSections, cons
             || ! hn::AllFalse (di2, hn::Gt (heardMost, hn::Set (di2, below))))
             return false;   // the owner's sections keep the memories the rows started from
     }
-    forEachGroup<groups> ([&] (auto k) {
-        firstSections[k].y1 = swapped ? y2[k] : y1[k];
-        firstSections[k].y2 = swapped ? y1[k] : y2[k];
-    });
+    forEachGroup<groups> (
+        [&] (auto k)
+        {
+            firstSections[k].y1 = swapped ? y2[k] : y1[k];
+            firstSections[k].y2 = swapped ? y1[k] : y2[k];
+        });
     secondSections.x1 = swapped ? lastX2 : lastX1;
     secondSections.x2 = swapped ? lastX1 : lastX2;
     secondSections.y1 = swapped ? lastY2 : lastY1;
@@ -465,13 +470,13 @@ void runEightInRows (BiquadLane* lanes, BiquadLane* second, const float* const* 
 void runBesidePairs (BiquadLane* lanes, BiquadLane* second, const float* const* in, float* const* out, std::size_t n)
 {
 #if HWY_HAVE_FLOAT64 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
- #if HWY_MAX_BYTES >= 64
+#if HWY_MAX_BYTES >= 64
     runEightInRows<8> (lanes, second, in, out, n);
- #elif HWY_MAX_BYTES >= 32
+#elif HWY_MAX_BYTES >= 32
     runEightInRows<4> (lanes, second, in, out, n);
- #else
+#else
     runEight<2> (lanes, second, in, out, n);
- #endif
+#endif
 #else
     for (std::size_t i = 0; i < n; ++i)
     {
@@ -517,8 +522,7 @@ void runPairsInSeries (BiquadLane* first, BiquadLane* second, float* const* data
     PEXIS_DYNAMIC_DISPATCH (runPairsInSeries) (first, second, data, n);
 }
 
-void runBesidePairs (BiquadLane* lanes, BiquadLane* second, const float* const* in, float* const* out,
-                     std::size_t n)
+void runBesidePairs (BiquadLane* lanes, BiquadLane* second, const float* const* in, float* const* out, std::size_t n)
 {
     PEXIS_DYNAMIC_DISPATCH (runBesidePairs) (lanes, second, in, out, n);
 }

@@ -18,6 +18,5 @@ void runCount (std::size_t count, BiquadLane* lanes, const float* const* in, flo
 void runPairsInSeries (BiquadLane* first, BiquadLane* second, float* const* data, std::size_t n);
 // Six independent sections (lanes[0..5], in[s] to out[s]) and two pairs in series (lanes[6 + k]
 // then second[k], in[6 + k] to out[6 + k]) in one loop.
-void runBesidePairs (BiquadLane* lanes, BiquadLane* second, const float* const* in, float* const* out,
-                     std::size_t n);
+void runBesidePairs (BiquadLane* lanes, BiquadLane* second, const float* const* in, float* const* out, std::size_t n);
 } // namespace EffectsFilterLanes

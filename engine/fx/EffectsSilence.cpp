@@ -41,7 +41,8 @@ bool EffectsSilence::isSilent (const float* data, std::size_t n) noexcept
 std::size_t EffectsSilence::trailingBelowFloor (const float* data, std::size_t n) noexcept
 {
     // Most blocks end in sound: the first look settles them.
-    const auto below = [] (const float* x, std::size_t count) {
+    const auto below = [] (const float* x, std::size_t count)
+    {
         int outside = 0;
         for (std::size_t i = 0; i < count; ++i)
             outside |= (int) ! (std::fabs (x[i]) <= floorLevel);

@@ -61,9 +61,8 @@ void mixLines (const DampedLines& lines, const float* inL, const float* inR, flo
     const std::size_t lanes = hn::Lanes (d);
     const auto s = hn::Set (d, scale);
     const auto ws = hn::Set (d, blend.wetScale), dg = hn::Set (d, blend.dryGain), wg = hn::Set (d, blend.wetGain);
-    const auto blendInto = [&] (auto v, const float* dry) {
-        return Blended ? hn::Add (hn::Mul (hn::LoadU (d, dry), dg), hn::Mul (hn::Mul (v, ws), wg)) : v;
-    };
+    const auto blendInto = [&] (auto v, const float* dry)
+    { return Blended ? hn::Add (hn::Mul (hn::LoadU (d, dry), dg), hn::Mul (hn::Mul (v, ws), wg)) : v; };
     // A NaN or infinity fed in once would circulate for ever; it never enters a line. v − v is
     // zero exactly where v is finite: one subtraction and a comparison, where a test of the
     // exponent's bits takes four steps.
@@ -79,7 +78,8 @@ void mixLines (const DampedLines& lines, const float* inL, const float* inR, flo
     float* const f1 = f[1];
     float* const f2 = f[2];
     float* const f3 = f[3];
-    const auto damped = [&raw, &low, d] (std::size_t j, std::size_t i, auto a, auto g) {
+    const auto damped = [&raw, &low, d] (std::size_t j, std::size_t i, auto a, auto g)
+    {
         const auto x = hn::LoadU (d, raw[j] + i);
         return hn::Mul (hn::Add (x, hn::Mul (hn::Sub (hn::LoadU (d, low[j] + i), x), a)), g);
     };
@@ -99,7 +99,8 @@ void mixLines (const DampedLines& lines, const float* inL, const float* inR, flo
         hn::StoreU (finite (hn::Sub (e0, e2)), d, f2 + i);
         hn::StoreU (finite (hn::Sub (e1, e3)), d, f3 + i);
     }
-    const auto blendOne = [&blend] (float v, float dry) {
+    const auto blendOne = [&blend] (float v, float dry)
+    {
         if (! Blended)
             return v;
         const float wet = v * blend.wetScale;
@@ -107,7 +108,8 @@ void mixLines (const DampedLines& lines, const float* inL, const float* inR, flo
         const float wetPart = wet * blend.wetGain;
         return dryPart + wetPart;
     };
-    const auto dampedOne = [&lines] (std::size_t j, std::size_t i) {
+    const auto dampedOne = [&lines] (std::size_t j, std::size_t i)
+    {
         const float x = lines.raw[j][i];
         return (x + (lines.low[j][i] - x) * lines.amount[i]) * lines.gain[i];
     };
@@ -297,8 +299,8 @@ void Reverb::mixAndWrite (float* left, float* right, std::size_t n, const Output
     }
 
     float* feedback[4] { f[0], f[1], f[2], f[3] };
-    const auto mix = blended ? PEXIS_DYNAMIC_DISPATCH (ReverbKernels::mixBlended)
-                             : PEXIS_DYNAMIC_DISPATCH (ReverbKernels::mix);
+    const auto mix =
+        blended ? PEXIS_DYNAMIC_DISPATCH (ReverbKernels::mixBlended) : PEXIS_DYNAMIC_DISPATCH (ReverbKernels::mix);
     ReverbKernels::DampedLines damped { { d[0], d[1], d[2], d[3] }, {}, amount, gainRamp };
     for (std::size_t j = 0; j < 4; ++j)
         damped.low[j] = lines[j].line->lowPassed();
@@ -334,16 +336,16 @@ void Reverb::finishChunk (float* left, float* right, std::size_t n, const Output
     mixAndWrite (left, mono ? nullptr : right, n, blend);
 }
 
-void Reverb::processChunk (float* left, float* right, std::size_t n, float decaySeconds,
-                           const float* cutoffHz, const float* dampingPercent)
+void Reverb::processChunk (float* left, float* right, std::size_t n, float decaySeconds, const float* cutoffHz,
+                           const float* dampingPercent)
 {
     // The lines hold only earlier chunks, so they may be read before the input is taken.
     beginChunk (n, decaySeconds, cutoffHz, dampingPercent, nullptr, 0);
     finishChunk (left, right, n);
 }
 
-void Reverb::processStereo (float* left, float* right, std::size_t frames,
-                            const float* decaySeconds, const float* cutoffHz, const float* dampingPercent)
+void Reverb::processStereo (float* left, float* right, std::size_t frames, const float* decaySeconds,
+                            const float* cutoffHz, const float* dampingPercent)
 {
     if (! getLine (0).isPrepared())
         return;
@@ -351,8 +353,8 @@ void Reverb::processStereo (float* left, float* right, std::size_t frames,
     for (std::size_t start = 0; start < frames; start += chunk)
     {
         const auto n = std::min (chunk, frames - start);
-        processChunk (left + start, mono ? nullptr : right + start, n, decaySeconds[start],
-                      cutoffHz + start, dampingPercent + start);
+        processChunk (left + start, mono ? nullptr : right + start, n, decaySeconds[start], cutoffHz + start,
+                      dampingPercent + start);
     }
 }
 } // namespace VornakDSP

@@ -39,8 +39,8 @@ public:
     // Replaces left (and right, unless prepared mono) with the reverb's output.
     // decaySeconds: time for the longest loop to fall 60 dB; cutoffHz / dampingPercent: the
     // feedback low-pass and how much of it is blended in (0 = undamped).
-    void processStereo (float* left, float* right, std::size_t frames,
-                        const float* decaySeconds, const float* cutoffHz, const float* dampingPercent);
+    void processStereo (float* left, float* right, std::size_t frames, const float* decaySeconds, const float* cutoffHz,
+                        const float* dampingPercent);
 
     // What an owner does with a stereo core's output next, done in the network's own pass:
     // dry[c] becomes dry[c] × dryGain + (output × wetScale) × wetGain, each product rounded as
@@ -88,8 +88,8 @@ private:
     bool everyLine (bool (DelayLine::*test) (std::size_t) const noexcept) const noexcept;
 
     float feedbackTarget (float decaySeconds) const noexcept;
-    void processChunk (float* left, float* right, std::size_t frames,
-                       float decaySeconds, const float* cutoffHz, const float* dampingPercent);
+    void processChunk (float* left, float* right, std::size_t frames, float decaySeconds, const float* cutoffHz,
+                       const float* dampingPercent);
     // The lines read, damped and scaled by the feedback gain into d.
     void readAndDamp (std::size_t frames, const float* cutoffHz, const float* dampingPercent,
                       const EffectsFilter::Run* alongside, std::size_t alongsideCount,

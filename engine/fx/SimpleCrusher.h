@@ -12,7 +12,8 @@ public:
     void prepare (int channels, double rate) override;
 
     // depthBits: bits; ratePercent: 0..100; both read at the block's first sample.
-    void process (float* data, std::size_t frames, std::size_t channel, const float* depthBits, const float* ratePercent) noexcept;
+    void process (float* data, std::size_t frames, std::size_t channel, const float* depthBits,
+                  const float* ratePercent) noexcept;
 
     std::atomic<bool> on { true };
 

@@ -47,8 +47,8 @@ void panAndFeedStep (float* d1, const float* d2, const float* own, const float* 
     for (; i + lanes <= n; i += lanes)
     {
         const auto gi = hn::LoadU (d, g + i), f = hn::LoadU (d, fb + i), xi = hn::LoadU (d, x + i);
-        const auto heard = hn::Add (hn::Mul (hn::LoadU (d, own + i), gi),
-                                    hn::Mul (hn::LoadU (d, other + i), hn::Sub (one, gi)));
+        const auto heard =
+            hn::Add (hn::Mul (hn::LoadU (d, own + i), gi), hn::Mul (hn::LoadU (d, other + i), hn::Sub (one, gi)));
         const auto lineIn = hn::Add (hn::Mul (hn::LoadU (d, d2 + i), f), xi);
         const auto fed = hn::Mul (hn::LoadU (d, d1 + i), f);
         hn::StoreU (Mixed ? hn::Add (hn::Mul (xi, dg), hn::Mul (heard, wg)) : heard, d, w + i);
@@ -78,8 +78,8 @@ void panAndFeed (float* d1, const float* d2, const float* own, const float* othe
     panAndFeedStep<false> (d1, d2, own, other, g, fb, x, in, w, {}, n);
 }
 
-void panAndFeedMixed (float* d1, const float* d2, const float* own, const float* other, const float* g,
-                      const float* fb, float* x, float* in, HeldMix mix, std::size_t n)
+void panAndFeedMixed (float* d1, const float* d2, const float* own, const float* other, const float* g, const float* fb,
+                      float* x, float* in, HeldMix mix, std::size_t n)
 {
     panAndFeedStep<true> (d1, d2, own, other, g, fb, x, in, x, mix, n);
 }
@@ -133,9 +133,7 @@ bool allWithin (const float* x, float limit, std::size_t n)
     const hn::RebindToSigned<decltype (d)> di;
     const std::size_t lanes = hn::Lanes (d);
     const auto magnitude = hn::Set (di, 0x7fffffff);
-    const auto bitsOf = [&] (std::size_t i) {
-        return hn::And (hn::BitCast (di, hn::LoadU (d, x + i)), magnitude);
-    };
+    const auto bitsOf = [&] (std::size_t i) { return hn::And (hn::BitCast (di, hn::LoadU (d, x + i)), magnitude); };
     auto most = hn::Zero (di), most2 = hn::Zero (di);
     std::size_t i = 0;
     for (; i + 2 * lanes <= n; i += 2 * lanes)
@@ -266,10 +264,7 @@ bool SimpleDelay::holdsOneLongDelay (std::size_t frames, std::size_t channel, bo
     return d >= static_cast<float> (std::max<std::size_t> (frames, 64)) && d <= longest;
 }
 
-bool SimpleDelay::isSilent (std::size_t channel) const noexcept
-{
-    return isSilent (channel, previousPingPong);
-}
+bool SimpleDelay::isSilent (std::size_t channel) const noexcept { return isSilent (channel, previousPingPong); }
 
 bool SimpleDelay::isSilent (std::size_t channel, bool twoLines) const noexcept
 {
@@ -279,8 +274,8 @@ bool SimpleDelay::isSilent (std::size_t channel, bool twoLines) const noexcept
 
 bool SimpleDelay::isBelowFloor (std::size_t channel, bool twoLines) const noexcept
 {
-    return line1.isBelowFloor (channel) && (! twoLines || line2.isBelowFloor (channel)) && highPass.isBelowFloor (channel)
-           && lowPass.isBelowFloor (channel);
+    return line1.isBelowFloor (channel) && (! twoLines || line2.isBelowFloor (channel))
+           && highPass.isBelowFloor (channel) && lowPass.isBelowFloor (channel);
 }
 
 void SimpleDelay::process (float* data, std::size_t frames, std::size_t channel, const float* feedback,
@@ -360,8 +355,8 @@ bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
     else
         Vec::mulC (freeTimeMs, 0.001f, times, frames);
     const bool timeHeld = timeKnown || DelayLineReader::holdsOneTime (times, frames);
-    const auto readLine = [&] (const DelayLine& line, std::size_t channel, std::size_t start, float* out,
-                               std::size_t n) {
+    const auto readLine = [&] (const DelayLine& line, std::size_t channel, std::size_t start, float* out, std::size_t n)
+    {
         if (timeHeld)
             line.readHeld (channel, times[0], out, n);
         else
@@ -401,7 +396,8 @@ bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
         return false;
     if (twoLines)
     {
-        const auto gainOf = [] (float setting) {
+        const auto gainOf = [] (float setting)
+        {
             const float g = (setting + 1.0f) * 0.5f;
             return g >= 0.0f ? std::min (g, 1.0f) : (g < 0.0f ? 0.0f : 1.0f);   // NaN: full stereo
         };
@@ -420,7 +416,8 @@ bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
     float heldDry = 0.0f, heldWet = 0.0f;
     // A mix known to hold needs no search (a NaN, which holds nothing, is searched as before).
     const bool mixKnown = held.mix && mixPercent[0] == mixPercent[0];
-    const bool mixHeld = dryWet.holds (mixPercent, mixKnown ? std::min<std::size_t> (frames, 1) : frames, heldDry, heldWet);
+    const bool mixHeld =
+        dryWet.holds (mixPercent, mixKnown ? std::min<std::size_t> (frames, 1) : frames, heldDry, heldWet);
 
     // Fewer, longer steps give the same samples where no frame can reach what its own step
     // writes; each step costs a fixed amount (reads, filters, writes) beside its frames.
@@ -469,7 +466,8 @@ bool SimpleDelay::processChannels (const ChannelBlock* blocks, std::size_t count
                 const float* other = channel == 0 ? d2 : d1;
                 const float* g = stereoGain.data() + start;
                 if (mixedInPass)
-                    PEXIS_DYNAMIC_DISPATCH (DelayStepKernels::panAndFeedMixed) (d1, d2, own, other, g, fb, x, in, mix, n);
+                    PEXIS_DYNAMIC_DISPATCH (DelayStepKernels::panAndFeedMixed) (d1, d2, own, other, g, fb, x, in, mix,
+                                                                                n);
                 else
                     PEXIS_DYNAMIC_DISPATCH (DelayStepKernels::panAndFeed) (d1, d2, own, other, g, fb, x, in, w, n);
             }

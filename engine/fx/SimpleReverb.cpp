@@ -82,7 +82,8 @@ bool SimpleReverb::process (float* left, float* right, std::size_t frames, const
     float* work[2] = { channel0, channel1 };
     float* wet[2] = { wet0, wet1 };
 
-    const bool silentInput = EffectsSilence::isSilent (left, frames) && (channels < 2 || EffectsSilence::isSilent (right, frames));
+    const bool silentInput =
+        EffectsSilence::isSilent (left, frames) && (channels < 2 || EffectsSilence::isSilent (right, frames));
     if (silentInput && ! isSilent() && isBelowFloor())
     {
         // The tail has died below the floor: cut it to exact zero, where the shortcut holds.

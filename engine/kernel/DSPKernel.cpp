@@ -14,15 +14,15 @@
 
 namespace
 {
-    bool isNoteScaledFrequency (const Parameter& p) noexcept
-    {
-        return p.type == ParameterType::Frequency && ! p.hasFlag (ParameterFlag::LinearFrequency);
-    }
+bool isNoteScaledFrequency (const Parameter& p) noexcept
+{
+    return p.type == ParameterType::Frequency && ! p.hasFlag (ParameterFlag::LinearFrequency);
+}
 
-    float clampToRange (float v, float lo, float hi) noexcept
-    {
-        return std::min (std::max (v, std::min (lo, hi)), std::max (lo, hi));
-    }
+float clampToRange (float v, float lo, float hi) noexcept
+{
+    return std::min (std::max (v, std::min (lo, hi)), std::max (lo, hi));
+}
 }
 
 DSPKernel::DSPKernel() = default;
@@ -106,8 +106,8 @@ void DSPKernel::bindParameterList (std::unique_ptr<ParameterList> list)
     for (auto* p : parameterList->getHostParameters())
         if (p->destinationTable != nullptr)
         {
-            p->destinationTable->bindParameterIndices (*parameterList,
-                                                        [this] (const std::string& id) { return translateParameterId (id); });
+            p->destinationTable->bindParameterIndices (*parameterList, [this] (const std::string& id)
+                                                       { return translateParameterId (id); });
             destinationChoices.push_back (p);
         }
     routedRows.assign (destinationChoices.size(), 0);
@@ -281,7 +281,8 @@ void DSPKernel::applyPendingImmediateChanges()
             // A preset load or a host's state restore posts every value again and most come back
             // as they were: taken again, each would walk the engine's setters to store what they
             // hold already, over lines the load had pushed out of the cache.
-            if (kind.applied && sameBits (kind.appliedValue, engineValue) && skipsRepeatedValues && ! kind.reappliesRepeats)
+            if (kind.applied && sameBits (kind.appliedValue, engineValue) && skipsRepeatedValues
+                && ! kind.reappliesRepeats)
             {
                 ++shortcutCounts.repeatedValuesSkipped;
                 continue;
@@ -293,7 +294,8 @@ void DSPKernel::applyPendingImmediateChanges()
         if (kind.syncRate != nullptr)
         {
             const auto& f = kind.syncRate->fractionAt (engineValue);
-            applyParameterChange ((uint64_t) i, f.denominator != 0 ? (float) f.numerator / (float) f.denominator : 0.0f, 0);
+            applyParameterChange ((uint64_t) i, f.denominator != 0 ? (float) f.numerator / (float) f.denominator : 0.0f,
+                                  0);
         }
         else
         {

@@ -96,7 +96,7 @@ void ParameterBufferList::beginCall (int64_t frames, bool keepsBlockBuffers) noe
 }
 
 void ParameterBufferList::KeptCopyMarks::remake (const ParameterBufferList& list, int voice, const int* indices,
-                                                std::size_t count, Choice choice) noexcept
+                                                 std::size_t count, Choice choice) noexcept
 {
     madeFor = &list;
     layout = list.layoutVersion();
@@ -106,7 +106,7 @@ void ParameterBufferList::KeptCopyMarks::remake (const ParameterBufferList& list
 }
 
 ParameterBufferList::CopyMarks ParameterBufferList::copyMarksOf (int voice, const int* indices,
-                                                             std::size_t count) const noexcept
+                                                                 std::size_t count) const noexcept
 {
     CopyMarks marks;
     for (std::size_t i = 0; i < count; ++i)

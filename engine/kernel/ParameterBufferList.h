@@ -139,8 +139,8 @@ public:
             `list`, made by copyMarksOf where any of list, layout, voice or `choice` differs
             from what the kept ones were made for. `indices` must name the same entries while
             those stand. */
-        const CopyMarks& refresh (const ParameterBufferList& list, int voice, const int* indices,
-                                  std::size_t count, Choice choice = { -1, -1 }) noexcept
+        const CopyMarks& refresh (const ParameterBufferList& list, int voice, const int* indices, std::size_t count,
+                                  Choice choice = { -1, -1 }) noexcept
         {
             if (&list != madeFor || list.layoutVersion() != layout || voice != madeForVoice || choice != chosen)
                 remake (list, voice, indices, count, choice);
@@ -197,10 +197,7 @@ private:
     {
         return e.copyBit != 0 && (e.marks[voiceSlot (e, voice)] & e.copyBit) != 0;
     }
-    void markCopied (const ParameterBufferEntry& e, int voice) noexcept
-    {
-        e.marks[voiceSlot (e, voice)] |= e.copyBit;
-    }
+    void markCopied (const ParameterBufferEntry& e, int voice) noexcept { e.marks[voiceSlot (e, voice)] |= e.copyBit; }
     bool holds (int index) const noexcept { return (unsigned) index < (unsigned) entryCount; } // a negative index too
 
     uint64_t call = 1; // counts beginCall; 0 marks a flag of no call
@@ -230,7 +227,8 @@ inline const float* ParameterBufferList::readBuffer (int voice, int index) const
 }
 
 // The usual overwrite (a voice's first write of a parameter in a call) inline; the rest through getBuffer.
-inline float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::size_t frames, const float*& values) noexcept
+inline float* ParameterBufferList::getBufferToOverwrite (int voice, int index, std::size_t frames,
+                                                         const float*& values) noexcept
 {
     values = nullptr;
     if (! holds (index))

@@ -6,10 +6,7 @@ namespace
 {
 // 7-bit controller value to -1..+1 with 64 at the centre; the upper half has one step fewer,
 // so 0 gives -1, 64 gives 0 and 127 gives +1.
-float bipolar (int v) noexcept
-{
-    return v < 64 ? (float) (v - 64) / 64.0f : (float) (v - 64) / 63.0f;
-}
+float bipolar (int v) noexcept { return v < 64 ? (float) (v - 64) / 64.0f : (float) (v - 64) / 63.0f; }
 
 // 14-bit pitch bend to -1..+1: 0x2000 is exactly 0 and every step is 1/8191 either way, so
 // a bend and its mirror image about the centre move the pitch by the same amount. 0x3FFF reaches
@@ -49,15 +46,12 @@ void MidiKernel::prepare()
         clearHeldNotes();
 }
 
-void MidiKernel::allNotesOff()
-{
-    allNotesOffRequested.store (true, std::memory_order_release);
-}
+void MidiKernel::allNotesOff() { allNotesOffRequested.store (true, std::memory_order_release); }
 
 void MidiKernel::takeAllNotesOffRequest() noexcept
 {
-    if (allNotesOffRequested.load (std::memory_order_relaxed) && allNotesOffRequested.exchange (false, std::memory_order_acquire)
-        && isMidiEnabled())
+    if (allNotesOffRequested.load (std::memory_order_relaxed)
+        && allNotesOffRequested.exchange (false, std::memory_order_acquire) && isMidiEnabled())
     {
         clearHeldNotes();
         reset();
@@ -85,16 +79,14 @@ bool MidiKernel::readsMidiEvent (const uint8_t* bytes, int numBytes) const noexc
         case 0x80:
         case 0x90:
         case 0xd0:
-        case 0xe0:
-            return true;
+        case 0xe0: return true;
         case 0xb0:
         {
             const int controller = numBytes > 1 ? bytes[1] : -1;
             return controller == 1 || controller == 64 || controller == 74 || controller == 75 || controller == 113
                    || controller == 114;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -193,8 +185,7 @@ void MidiKernel::handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t, i
             }
             return;
 
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -234,8 +225,7 @@ void MidiKernel::handleController (size_t ch, int controller, int value)
             controller114 = bipolar (value);
             controller114Changed();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

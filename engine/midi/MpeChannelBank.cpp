@@ -41,10 +41,7 @@ void MpeChannelBank::postPitchBends (const float* values) noexcept { post (pitch
 void MpeChannelBank::postPressures (const float* values) noexcept { post (pressure, values); }
 void MpeChannelBank::postTimbres (const float* values) noexcept { post (timbre, values); }
 
-void MpeChannelBank::beginCall() noexcept
-{
-    ++call;
-}
+void MpeChannelBank::beginCall() noexcept { ++call; }
 
 void MpeChannelBank::endCall (std::size_t n) noexcept
 {

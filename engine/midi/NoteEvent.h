@@ -32,7 +32,4 @@ struct NoteEvent
 // they grow with every insertion. Starts at 1 so that 0 can mean "no note".
 extern std::atomic<uint64_t> noteAgeCounter;
 
-inline uint64_t takeNoteAgeStamp() noexcept
-{
-    return noteAgeCounter.fetch_add (1, std::memory_order_relaxed);
-}
+inline uint64_t takeNoteAgeStamp() noexcept { return noteAgeCounter.fetch_add (1, std::memory_order_relaxed); }

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-ArpModeDefinition::ArpModeDefinition (int32_t ruleType, std::string modeName,
-                                      std::initializer_list<int32_t> flagValues, int32_t ruleParam)
+ArpModeDefinition::ArpModeDefinition (int32_t ruleType, std::string modeName, std::initializer_list<int32_t> flagValues,
+                                      int32_t ruleParam)
     : type (ruleType), name (std::move (modeName)), param (ruleParam)
 {
     for (auto f : flagValues)
@@ -82,8 +82,7 @@ int ArpModeDefinition::orderSteps (int n, int32_t* order, int capacity) const no
             return w.count;
         }
 
-        case 3:
-            return cycleWalk (n, 0, { 2, -1 }, true, w);
+        case 3: return cycleWalk (n, 0, { 2, -1 }, true, w);
 
         case 4: // runs of three starting at 0, 1, 2 …, until index n−1 is taken
             for (int start = 0;; ++start)
@@ -179,8 +178,7 @@ int ArpModeDefinition::orderSteps (int n, int32_t* order, int capacity) const no
             return w.count;
         }
 
-        case 11:
-            return cycleWalk (n, 0, { 2, 2, -3 }, true, w);
+        case 11: return cycleWalk (n, 0, { 2, 2, -3 }, true, w);
 
         case 12:
         {
@@ -204,8 +202,7 @@ int ArpModeDefinition::orderSteps (int n, int32_t* order, int capacity) const no
                 break;
             return cycleWalk (n, 1, { 2, 1, -3, 1, -2, 2 }, false, w);
 
-        case 14:
-            return cycleWalk (n, 0, { 1, 3, -1, -1, 2, -3 }, false, w);
+        case 14: return cycleWalk (n, 0, { 1, 3, -1, -1, 2, -3 }, false, w);
 
         default: // 0, 1, 15, 16, 17 and unknown types keep the order
             break;

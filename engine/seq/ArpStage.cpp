@@ -8,16 +8,12 @@
 
 using SequencerMath::roundClamped;
 
-ArpStage::ArpStage()
-    : arpeggiator (std::make_unique<VornakDSP::Arpeggiator> (ArpModes::offered()))
+ArpStage::ArpStage() : arpeggiator (std::make_unique<VornakDSP::Arpeggiator> (ArpModes::offered()))
 {
     parameterMap = {
-        { (uint64_t) ParameterIndex::ArpeggiatorSyncMode, 0 },
-        { (uint64_t) ParameterIndex::ArpeggiatorGate, 1 },
-        { (uint64_t) ParameterIndex::ArpeggiatorPlayMode, 2 },
-        { (uint64_t) ParameterIndex::ArpeggiatorOctaveRange, 3 },
-        { (uint64_t) ParameterIndex::ArpeggiatorRepeat, 4 },
-        { (uint64_t) ParameterIndex::ArpeggiatorSyncRate, 5 },
+        { (uint64_t) ParameterIndex::ArpeggiatorSyncMode, 0 }, { (uint64_t) ParameterIndex::ArpeggiatorGate, 1 },
+        { (uint64_t) ParameterIndex::ArpeggiatorPlayMode, 2 }, { (uint64_t) ParameterIndex::ArpeggiatorOctaveRange, 3 },
+        { (uint64_t) ParameterIndex::ArpeggiatorRepeat, 4 },   { (uint64_t) ParameterIndex::ArpeggiatorSyncRate, 5 },
     };
 }
 

@@ -27,10 +27,7 @@ void Arpeggiator::NoteList::removeReleased() noexcept
     count = kept;
 }
 
-Arpeggiator::Arpeggiator (std::vector<ArpModeDefinition> modeList)
-    : modes (std::move (modeList))
-{
-}
+Arpeggiator::Arpeggiator (std::vector<ArpModeDefinition> modeList) : modes (std::move (modeList)) {}
 
 const ArpModeDefinition& Arpeggiator::currentMode() const noexcept
 {

@@ -7,10 +7,7 @@
 
 using namespace SequencerMath;
 
-bool Clock::isUsableTempo (double bpm) noexcept
-{
-    return std::isfinite (bpm) && bpm > 0.0;
-}
+bool Clock::isUsableTempo (double bpm) noexcept { return std::isfinite (bpm) && bpm > 0.0; }
 
 double Clock::usableTempo() noexcept
 {
@@ -104,8 +101,8 @@ void Clock::processSynced (float* out, uint64_t frames, uint64_t offset)
             {
                 // Odd steps of a swung pair start late: within the step, from swingSamples on.
                 // Summed as remainders: a saturated start position must not overflow.
-                const int64_t p = wrap (wrap (startSample, stepSamples) + wrap ((int64_t) (offset + i), stepSamples),
-                                        stepSamples);
+                const int64_t p =
+                    wrap (wrap (startSample, stepSamples) + wrap ((int64_t) (offset + i), stepSamples), stepSamples);
                 due = p >= swingSamples && (double) p < 0.95 * (double) stepSamples;
             }
             if (due)

@@ -10,12 +10,9 @@ using SequencerMath::roundClamped;
 MotionSequencerStage::MotionSequencerStage()
 {
     parameterMap = {
-        { (uint64_t) ParameterIndex::MotionSeqState, 0 },
-        { (uint64_t) ParameterIndex::MotionSeqMode, 1 },
-        { (uint64_t) ParameterIndex::MotionSeqTrigForSteps, 2 },
-        { (uint64_t) ParameterIndex::MotionSeqRandomness, 3 },
-        { (uint64_t) ParameterIndex::MotionSeqLength, 4 },
-        { (uint64_t) ParameterIndex::MotionSeqArpReset, 5 },
+        { (uint64_t) ParameterIndex::MotionSeqState, 0 },        { (uint64_t) ParameterIndex::MotionSeqMode, 1 },
+        { (uint64_t) ParameterIndex::MotionSeqTrigForSteps, 2 }, { (uint64_t) ParameterIndex::MotionSeqRandomness, 3 },
+        { (uint64_t) ParameterIndex::MotionSeqLength, 4 },       { (uint64_t) ParameterIndex::MotionSeqArpReset, 5 },
         { (uint64_t) ParameterIndex::MotionSeqStepsPerBeat, 6 },
     };
 }

@@ -4,18 +4,11 @@
 
 #include "engine/kernel/DSPKernel.h"
 
-SyncStage::SyncStage()
-    : clock (std::make_unique<Clock>()),
-      triggers (std::make_unique<float[]> (bufferCapacity))
-{
-}
+SyncStage::SyncStage() : clock (std::make_unique<Clock>()), triggers (std::make_unique<float[]> (bufferCapacity)) {}
 
 SyncStage::~SyncStage() = default;
 
-void SyncStage::prepare (double sampleRate)
-{
-    clock->prepare (1, sampleRate);
-}
+void SyncStage::prepare (double sampleRate) { clock->prepare (1, sampleRate); }
 
 void SyncStage::setTransport (const TempoInfo& tempoInfo, const PlayState& playState)
 {
@@ -42,7 +35,4 @@ void SyncStage::setTransport (double bpm, double ppqPosition, bool isPlaying)
         clock->armed = false;
 }
 
-void SyncStage::setRandomGenerator (VornakDSP::RandomGenerator* generator)
-{
-    clock->setRandomGenerator (generator);
-}
+void SyncStage::setRandomGenerator (VornakDSP::RandomGenerator* generator) { clock->setRandomGenerator (generator); }

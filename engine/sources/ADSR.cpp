@@ -31,10 +31,7 @@ void ADSR::reset()
     heldDecayRuns = false;
 }
 
-void ADSR::takeWalkState (const WalkState& w) noexcept
-{
-    static_cast<WalkState&> (*this) = w;
-}
+void ADSR::takeWalkState (const WalkState& w) noexcept { static_cast<WalkState&> (*this) = w; }
 
 float ADSR::constantRate (float ms) const noexcept
 {

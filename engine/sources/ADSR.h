@@ -193,7 +193,8 @@ public:
         bool sameAs (const NextInputs& o) const noexcept
         {
             return frames == o.frames && sameBits (decayMs, o.decayMs) && sameBits (sustain, o.sustain)
-                   && sameBits (velocity, o.velocity) && decayBuffered == o.decayBuffered && outputUnread == o.outputUnread;
+                   && sameBits (velocity, o.velocity) && decayBuffered == o.decayBuffered
+                   && outputUnread == o.outputUnread;
         }
     };
     struct StartAnswer
@@ -289,8 +290,8 @@ private:
     void nextAfterStart (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
                          const float* trigger, const ADSRParameters& p) noexcept;
     // The block as process walks it, past the shortcuts for a start from rest and the block after.
-    void walkBlock (float* out, std::size_t frames, const float* gate, const float* velocityFactor, const float* trigger,
-                    const ADSRParameters& p) noexcept;
+    void walkBlock (float* out, std::size_t frames, const float* gate, const float* velocityFactor,
+                    const float* trigger, const ADSRParameters& p) noexcept;
     // A block a kept answer may stand for: short enough to keep, the gate up from its first frame
     // to its last with no retrigger, the velocity, decay time and sustain holding.
     bool holdsUpAlike (std::size_t n, const float* gate, const float* trigger, const ADSRParameters& p) const noexcept
@@ -306,7 +307,8 @@ private:
     // move, dearer than the vector moves it takes on its own.
     void takeWalkState (const WalkState& w) noexcept;
     // True when the envelope rests (released or killed, at 0) and nothing in the block starts it.
-    bool restsThroughout (std::size_t n, const float* gate, const float* trigger, const ADSRParameters& p) const noexcept;
+    bool restsThroughout (std::size_t n, const float* gate, const float* trigger,
+                          const ADSRParameters& p) const noexcept;
     // The gate's first frame: its known value when the gate holds one, else the buffer's.
     static float firstGate (const float* gate, const ADSRParameters& p) noexcept
     {
@@ -339,7 +341,8 @@ private:
     // goes through in the next `frames`, up to and including the one whose level ends it; x and
     // m move with them, as the walk would move them.
     template <bool rising>
-    std::size_t unheardLine (double stepPerFrame, double ceiling, double& x, uint64_t& m, std::size_t frames) const noexcept;
+    std::size_t unheardLine (double stepPerFrame, double ceiling, double& x, uint64_t& m,
+                             std::size_t frames) const noexcept;
     // One frame of the walk: its output level (before squaring), and the level moved on.
     float walkFrame (std::size_t i, const float* velocityFactor, const ADSRParameters& p) noexcept;
     // The decay's next level: frame m after the anchor takes (1 − rate)^m from lane m mod 8,

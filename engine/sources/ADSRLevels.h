@@ -29,5 +29,3 @@ inline float heard (double level) noexcept
     return f * f;
 }
 } // namespace VornakDSP::ADSRLevels
-
-

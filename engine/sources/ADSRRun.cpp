@@ -50,7 +50,8 @@ bool ADSR::holdsSteadyLevel (std::size_t n, const float* gate, const float* velo
     return true;
 }
 
-bool ADSR::restsThroughout (std::size_t n, const float* gate, const float* trigger, const ADSRParameters& p) const noexcept
+bool ADSR::restsThroughout (std::size_t n, const float* gate, const float* trigger,
+                            const ADSRParameters& p) const noexcept
 {
     if (! ((state == release || state == killed) && level == 0.0))
         return false;

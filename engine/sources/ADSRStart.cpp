@@ -17,9 +17,9 @@ bool ADSR::startsFromRest (std::size_t n, const float* gate, const float* veloci
     // worked out in it): neither is asked whether it moves.
     if (! (! previousGate && level == 0.0 && holdsUpAlike (n, gate, trigger, p)))
         return false;
-    inputs = { sampleRate,          n,
-               p.attack.at (0),     p.decay.at (0),
-               p.sustain.at (0),    velocityFactor[0],
+    inputs = { sampleRate,           n,
+               p.attack.at (0),      p.decay.at (0),
+               p.sustain.at (0),     velocityFactor[0],
                p.decay.isBuffered(), p.outputUnread };
     return true;
 }
@@ -67,12 +67,9 @@ void ADSR::nextAfterStart (float* out, std::size_t n, const float* gate, const f
         walkBlock (out, n, gate, velocityFactor, trigger, p);
         return;
     }
-    const NextInputs inputs { n,
-                              p.decay.at (0),
-                              p.sustain.at (0),
-                              velocityFactor[0],
-                              p.decay.isBuffered(),
-                              p.outputUnread };
+    const NextInputs inputs {
+        n, p.decay.at (0), p.sustain.at (0), velocityFactor[0], p.decay.isBuffered(), p.outputUnread
+    };
     if (kept.nextKept && inputs.sameAs (kept.nextInputs))
     {
         takeWalkState (kept.afterNext);

@@ -94,10 +94,10 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
     constexpr std::size_t lanes = 8;
     const bool towardsSilence = target < VornakDSP::ADSR::silenceLevel;
     const float settled = (float) target;
-    const auto arrivedAt = [towardsSilence, settled] (double x) {
-        return (towardsSilence && x < VornakDSP::ADSR::silenceLevel) || (float) x == settled;
-    };
-    const auto heard = [] (double x) {
+    const auto arrivedAt = [towardsSilence, settled] (double x)
+    { return (towardsSilence && x < VornakDSP::ADSR::silenceLevel) || (float) x == settled; };
+    const auto heard = [] (double x)
+    {
         const auto f = (float) x;
         return f * f;
     };
@@ -119,7 +119,8 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
 
     // Lanes [from, to) of a step, frame by frame out of a copy of its levels; false where one
     // of them arrives (then nothing moves).
-    const auto partStep = [&] (std::size_t from, std::size_t to) {
+    const auto partStep = [&] (std::size_t from, std::size_t to)
+    {
         HWY_ALIGN double next[lanes];
         for (std::size_t j = 0; j < count; ++j)
             hn::Store (hn::Add (targetV, hn::Mul (distanceV, p[j])), d, next + j * n);
@@ -150,7 +151,8 @@ std::size_t decaySteps (double& level, double target, double distance, double* p
     // is still the caller's. The levels stay in registers: only the vector of the last one is
     // kept, which becomes x once the steps are done.
     V lastLevels = hn::Zero (d);
-    const auto wholeStep = [&] (bool spare) HWY_ATTR {
+    const auto wholeStep = [&] (bool spare) HWY_ATTR
+    {
         V next[most];
         for (std::size_t j = 0; j < count; ++j)
             next[j] = hn::Add (targetV, hn::Mul (distanceV, p[j]));
@@ -342,7 +344,8 @@ std::size_t linearSteps (double anchor, double slope, double ceiling, bool risin
         bool stops = false;
         for (std::size_t j = 0; j < count; ++j)
         {
-            next[j] = hn::Max (hn::Min (hn::Add (anchorV, hn::Mul (hn::Add (base, offsets[j]), slopeV)), ceilingV), zero);
+            next[j] =
+                hn::Max (hn::Min (hn::Add (anchorV, hn::Mul (hn::Add (base, offsets[j]), slopeV)), ceilingV), zero);
             const auto stopping = rising ? hn::Ge (next[j], ceilingV) : hn::Lt (next[j], silenceV);
             const std::size_t checkedHere = checked > j * n ? std::min (checked - j * n, n) : 0;
             stops = stops || ! hn::AllFalse (d, hn::And (stopping, hn::FirstN (d, checkedHere)));
@@ -400,8 +403,7 @@ bool ADSR::walksUnarrivedDecay (float* out, std::size_t n, const float* gate, co
     // take the kernel's steps through the whole block and check nothing.
     if (! (state == decay && anchorState == decay && previousGate && clearKnown && anchorFrames + n <= clearUntil))
         return false;
-    if (! (n > 0 && p.gateHeld && p.velocityHeld && firstGate (gate, p) == 1.0f) || p.sustain.moves()
-        || p.decay.moves())
+    if (! (n > 0 && p.gateHeld && p.velocityHeld && firstGate (gate, p) == 1.0f) || p.sustain.moves() || p.decay.moves())
         return false;
     if (trigger != nullptr && retrigger)
     {
@@ -443,8 +445,9 @@ void ADSR::stepHeldDecay (float* out, std::size_t n, bool write) noexcept
         return;
     }
     anchorFrames = m + n;
-    level = PEXIS_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (level, anchorTarget, anchorLevel - anchorTarget,
-                                                                 lanePowers.data(), laneStep, out, n / decayLanes, write);
+    level =
+        PEXIS_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (level, anchorTarget, anchorLevel - anchorTarget,
+                                                               lanePowers.data(), laneStep, out, n / decayLanes, write);
 }
 
 void ADSR::stepHeldDecayInParts (float* out, std::size_t n, bool write) noexcept
@@ -457,13 +460,13 @@ void ADSR::stepHeldDecayInParts (float* out, std::size_t n, bool write) noexcept
     std::size_t k = 0;
     if (n % decayLanes == 0)
     {
-        x = PEXIS_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (x, target, distance, lanePowers.data(), laneStep, out,
-                                                                 n / decayLanes, write);
+        x = PEXIS_DYNAMIC_DISPATCH (ADSRKernels::clearDecaySteps) (x, target, distance, lanePowers.data(), laneStep,
+                                                                   out, n / decayLanes, write);
         k = n;
     }
     else
-        k = PEXIS_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (x, target, distance, lanePowers.data(), laneStep, out, n, 0,
-                                                            clearUntil - m, write);
+        k = PEXIS_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (x, target, distance, lanePowers.data(), laneStep, out, n,
+                                                              0, clearUntil - m, write);
     m += k;
     // The plain build takes whole steps from lane 0 only: the rest frame by frame, as the walk
     // would (no check: none of them arrives).
@@ -477,15 +480,15 @@ void ADSR::stepHeldDecayInParts (float* out, std::size_t n, bool write) noexcept
 }
 
 template <bool rising>
-std::size_t ADSR::unheardLine (double stepPerFrame, double ceiling, double& x, uint64_t& m, std::size_t frames) const noexcept
+std::size_t ADSR::unheardLine (double stepPerFrame, double ceiling, double& x, uint64_t& m,
+                               std::size_t frames) const noexcept
 {
     // Each frame's level comes from its own count and moves one way with it (a rounded sum of
     // rounded products keeps the order of its counts), so the frame that ends the segment (the
     // attack's peak, the release's fall below the silence level) is found by halving the block
     // rather than by walking up to it: one level for a block that goes on throughout.
-    const auto levelAt = [this, stepPerFrame, ceiling] (uint64_t count) {
-        return std::max (std::min (anchorLevel + (double) count * stepPerFrame, ceiling), 0.0);
-    };
+    const auto levelAt = [this, stepPerFrame, ceiling] (uint64_t count)
+    { return std::max (std::min (anchorLevel + (double) count * stepPerFrame, ceiling), 0.0); };
     const auto ends = [ceiling] (double level) { return rising ? level >= ceiling : level < silenceLevel; };
     if (frames == 0)
         return 0;
@@ -521,7 +524,8 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
     if (! p.velocityHeld)
         for (std::size_t k = from + 1; k < to; ++k)
             changes += velocityFactor[k] != velocity;
-    const auto countMoves = [&changes, from, to] (const Rate& rates, const float* buffer) {
+    const auto countMoves = [&changes, from, to] (const Rate& rates, const float* buffer)
+    {
         if (! rates.held)
             for (std::size_t k = from + 1; k < to; ++k)
                 changes += buffer[k] != buffer[from];
@@ -563,7 +567,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
                 k += unheardLine<true> (s, v, x, m, to - k);
             else
                 k += PEXIS_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, v, true, linearStep - 1, x, m,
-                                                                      out + k, to - k, true);
+                                                                        out + k, to - k, true);
             for (; k < to && x < v; ++k)
             {
                 out[k] = heard (x);
@@ -590,9 +594,10 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
         uint64_t m = anchorFrames;
         while (k < to && ! (m >= clear && arrivedAt (x, target)))
         {
-            const std::size_t walked = PEXIS_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (
-                x, target, distance, lanePowers.data(), laneStep, out + k, to - k, laneOf (m),
-                clear > m ? clear - m : 0, ! p.outputUnread);
+            const std::size_t walked =
+                PEXIS_DYNAMIC_DISPATCH (ADSRKernels::decaySteps) (x, target, distance, lanePowers.data(), laneStep,
+                                                                  out + k, to - k, laneOf (m),
+                                                                  clear > m ? clear - m : 0, ! p.outputUnread);
             m += walked;
             k += walked;
             const auto upTo = std::min<std::size_t> (to, k + decayLanes - laneOf (m));
@@ -632,7 +637,7 @@ void ADSR::walkRun (float* out, std::size_t from, std::size_t to, bool gateUp, c
                 k += unheardLine<false> (s, 1.0, x, m, to - k);
             else
                 k += PEXIS_DYNAMIC_DISPATCH (ADSRKernels::linearSteps) (anchorLevel, s, 1.0, false, linearStep, x, m,
-                                                                      out + k, to - k, true);
+                                                                        out + k, to - k, true);
             for (; k < to && x != 0.0; ++k)
             {
                 out[k] = heard (x);

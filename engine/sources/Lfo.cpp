@@ -31,10 +31,7 @@ inline double floorMod (double x, double p) noexcept
     return r < p ? r : 0.0;
 }
 
-inline float finiteOr (float x, float fallback) noexcept
-{
-    return std::isfinite (x) ? x : fallback;
-}
+inline float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x : fallback; }
 
 /*
     A run of rounded adds x ← x + inc in closed form. While x and every sum lie in one binade,
@@ -111,10 +108,7 @@ bool allBitsClear (const float* x, std::size_t n) noexcept
 }
 } // namespace
 
-Lfo::Lfo()
-{
-    ownRandom.seedFromTime();
-}
+Lfo::Lfo() { ownRandom.seedFromTime(); }
 
 void Lfo::prepare (int channels, double newSampleRate)
 {
@@ -126,10 +120,7 @@ void Lfo::prepare (int channels, double newSampleRate)
     smoothingMemory.assign ((std::size_t) std::max (channels, 0), BiquadSectionState {});
 }
 
-void Lfo::reset()
-{
-    phase = 0.0;
-}
+void Lfo::reset() { phase = 0.0; }
 
 float Lfo::nextRandomValue() noexcept
 {
@@ -154,8 +145,7 @@ std::size_t Lfo::processUnsmoothed (float* out, std::size_t frames, const LfoPar
     return renderUnsmoothed (out, frames, 0, parameters, triggers);
 }
 
-void Lfo::smoothSideBySide (Lfo* const* lfos, float* const* outs, const std::size_t* rendered,
-                            std::size_t count) noexcept
+void Lfo::smoothSideBySide (Lfo* const* lfos, float* const* outs, const std::size_t* rendered, std::size_t count) noexcept
 {
     // Those of the longest run go in lanes (usually every one: a voice's LFO stops short only in
     // the block its voice comes to rest in); the others run on their own.
@@ -194,9 +184,8 @@ void Lfo::smoothSideBySide (Lfo* const* lfos, float* const* outs, const std::siz
     }
 }
 
-void Lfo::processPair (Lfo& first, float* firstOut, const LfoParameters& firstParameters, Lfo& second,
-                       float* secondOut, const LfoParameters& secondParameters, std::size_t frames,
-                       const float* triggers)
+void Lfo::processPair (Lfo& first, float* firstOut, const LfoParameters& firstParameters, Lfo& second, float* secondOut,
+                       const LfoParameters& secondParameters, std::size_t frames, const float* triggers)
 {
     const auto n = first.renderUnsmoothed (firstOut, frames, 0, firstParameters, triggers);
     second.renderUnsmoothed (secondOut, frames, 0, secondParameters, triggers);
@@ -343,8 +332,8 @@ void Lfo::renderBeat (float* out, std::size_t n, std::size_t channel, const LfoP
     }
 }
 
-void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const LfoParameters& p,
-                       const float* triggers, float stereo)
+void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const LfoParameters& p, const float* triggers,
+                       float stereo)
 {
     const std::size_t ch = std::min<std::size_t> (channel, 1);
 
@@ -367,12 +356,14 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
 
         // The period (ms) and what follows from it, worked out again only when the rate changes.
         double periodMs = 0.0, halfPeriod = 0.0, increment = 0.0;
-        const auto setPeriod = [&] (double ms) {
+        const auto setPeriod = [&] (double ms)
+        {
             periodMs = ms;
             halfPeriod = ms * 0.5;
             increment = ms > 0.0 ? (1.0 / (ms * 0.001)) / sampleRate : 0.0;
         };
-        const auto setRate = [&] (float rate) {
+        const auto setRate = [&] (float rate)
+        {
             rate = rate > minimumRate ? std::min (rate, maximumRate) : minimumRate; // NaN reads as the minimum
             setPeriod ((double) ((1.0f / rate) * 1000.0f));
         };
@@ -384,14 +375,16 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
         const auto wrapped = [] (double x) { return x < 2.0 ? x - 1.0 : x - std::floor (x); };
         const bool fromRate = syncMode != beatMode;
         if (! fromRate)
-            setPeriod ((double) ((60.0f / usableTempo (tempo)) * 1000.0f * usableFraction (syncFraction) * beatsPerWholeNote));
+            setPeriod (
+                (double) ((60.0f / usableTempo (tempo)) * 1000.0f * usableFraction (syncFraction) * beatsPerWholeNote));
         uint32_t lastRateBits = 0xffffffffu; // no rate reads as these bits: the first sample sets the period
 
         // The usual block: one rate throughout (or the tempo's period), no trigger, no stereo
         // phase. Then the random timer and the phase never meet within a sample, and each runs
         // in a loop of its own: the same steps in the same order as the walk below, without its
         // branches. The random values are drawn in the same order as well.
-        const auto rateBits = [&p] (std::size_t i) {
+        const auto rateBits = [&p] (std::size_t i)
+        {
             uint32_t bits = 0;
             if (p.rate != nullptr)
                 std::memcpy (&bits, p.rate + i, sizeof bits);
@@ -581,8 +574,6 @@ void Lfo::renderBlock (float* out, std::size_t n, std::size_t channel, const Lfo
             else
                 Vec::fill (randomValues[ch], out, n);
             break;
-        default:
-            Vec::zero (out, n);
-            break;
+        default: Vec::zero (out, n); break;
     }
 }

@@ -27,9 +27,9 @@ void runGroups (BiquadLane* lanes, float* const* data, std::size_t count, std::s
 
     // Lanes beyond `count` step a silent section (no coefficients, no memory) on a frame of
     // their own, which nothing reads.
-    alignas (64) double b0[Groups * width] {}, b1[Groups * width] {}, b2[Groups * width] {},
-        a1[Groups * width] {}, a2[Groups * width] {}, x1[Groups * width] {}, x2[Groups * width] {},
-        y1[Groups * width] {}, y2[Groups * width] {};
+    alignas (64) double b0[Groups * width] {}, b1[Groups * width] {}, b2[Groups * width] {}, a1[Groups * width] {},
+        a2[Groups * width] {}, x1[Groups * width] {}, x2[Groups * width] {}, y1[Groups * width] {},
+        y2[Groups * width] {};
     for (std::size_t k = 0; k < count; ++k)
     {
         b0[k] = lanes[k].b0;

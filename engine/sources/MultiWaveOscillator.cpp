@@ -81,7 +81,8 @@ bool weightedSine (const float* phase, const float* offset, bool offsetHeld, flo
     const auto w = hn::Set (d, weight), zero = hn::Zero (d), one = hn::Set (d, 1.0f);
     // A weight of 1 (the pure sine) leaves the product as it is: one step fewer.
     const bool unweighted = weight == 1.0f;
-    const auto weighted = [&] (auto p) {
+    const auto weighted = [&] (auto p)
+    {
         const auto sine = Vec::HWY_NAMESPACE::sineOfTurnsLanes (d, p);
         return hn::Add (unweighted ? sine : hn::Mul (sine, w), zero);
     };
@@ -229,10 +230,10 @@ void MultiWaveOscillator::sumPhases (std::size_t slot, std::size_t n) noexcept
     state[slot].rendered = n;
     if (takeSummedAhead (slot, n))
         return;
-    state[slot].master = blockFrequencyHeld && n > 0
-                             ? PhaseSum::sumHeldBlock (state[slot].master, blockFrequency[0], sampleRate, phaseBuffer (slot), n)
-                             : PhaseSum::sumBlock (state[slot].master, blockFrequency, sampleRate, phaseBuffer (slot),
-                                                   ratio.data(), n);
+    state[slot].master =
+        blockFrequencyHeld && n > 0
+            ? PhaseSum::sumHeldBlock (state[slot].master, blockFrequency[0], sampleRate, phaseBuffer (slot), n)
+            : PhaseSum::sumBlock (state[slot].master, blockFrequency, sampleRate, phaseBuffer (slot), ratio.data(), n);
 }
 
 void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const float* frequency,
@@ -258,8 +259,8 @@ void MultiWaveOscillator::advance (std::size_t frames, std::size_t slot, const f
     sumPhases (slot, n);
 }
 
-bool MultiWaveOscillator::isLockstepTwin (const MultiWaveOscillator& twinOscillator, std::size_t twin,
-                                          std::size_t slot, std::size_t n) const noexcept
+bool MultiWaveOscillator::isLockstepTwin (const MultiWaveOscillator& twinOscillator, std::size_t twin, std::size_t slot,
+                                          std::size_t n) const noexcept
 {
     const bool self = &twinOscillator == this;
     if (twin >= twinOscillator.slotCount || (self && twin == slot) || twinOscillator.state[twin].rendered != n
@@ -269,8 +270,8 @@ bool MultiWaveOscillator::isLockstepTwin (const MultiWaveOscillator& twinOscilla
     return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
-void MultiWaveOscillator::takeTwinPhases (const MultiWaveOscillator& twinOscillator, std::size_t twin,
-                                          std::size_t slot, std::size_t n) noexcept
+void MultiWaveOscillator::takeTwinPhases (const MultiWaveOscillator& twinOscillator, std::size_t twin, std::size_t slot,
+                                          std::size_t n) noexcept
 {
     // Same start, same frequencies: the summed phases would come out bit for bit the same, so the
     // twin's are read where they lie.
@@ -302,17 +303,20 @@ bool MultiWaveOscillator::repeatTwin (std::size_t frames, std::size_t slot, cons
         return false;
     // The phases alike, the output is alike when everything that shapes them is.
     const auto n = frames;
-    const auto sameFrequency = [&] {
+    const auto sameFrequency = [&]
+    {
         return inputs.frequencyHeld && twinInputs.frequencyHeld && inputs.frequency != nullptr
                && twinInputs.frequency != nullptr
                && std::memcmp (inputs.frequency, twinInputs.frequency, sizeof (float)) == 0;
     };
-    const auto sameOffsets = [&] {
+    const auto sameOffsets = [&]
+    {
         return slot == 0 // the first slot takes no offset
                || sameBlockInput (inputs.stereoPhase, inputs.stereoPhaseHeld, twinInputs.stereoPhase,
                                   twinInputs.stereoPhaseHeld, n);
     };
-    const auto sameShape = [&] {
+    const auto sameShape = [&]
+    {
         if (! sameBlockInput (inputs.waveform, inputs.waveformHeld, twinInputs.waveform, twinInputs.waveformHeld, n))
             return false;
         // The duty is read only where the pulse sounds.
@@ -438,8 +442,8 @@ void MultiWaveOscillator::readInSyncBands (std::size_t n, bool quadrature) noexc
 }
 
 void MultiWaveOscillator::renderRingRead (float* out, std::size_t frames, std::size_t slot,
-                                          const MultiWaveOscillatorInputs& inputs,
-                                          const MultiWaveOscillator* syncSource, const float* limits, bool quadrature) noexcept
+                                          const MultiWaveOscillatorInputs& inputs, const MultiWaveOscillator* syncSource,
+                                          const float* limits, bool quadrature) noexcept
 {
     std::size_t n = 0;
     if (! startBlock (out, frames, slot, inputs, n))
@@ -496,7 +500,8 @@ void MultiWaveOscillator::shapeFrames (float* out, const float* phase, std::size
     const float* frequency = blockFrequencyHeld ? blockFrequency : blockFrequency + from;
     const float* duty = inputs.duty != nullptr ? inputs.duty + from : nullptr;
     const WaveOscillator::Band* bands = frameBands != nullptr ? frameBands + from : nullptr;
-    const auto clampedPosition = [] (float position) {
+    const auto clampedPosition = [] (float position)
+    {
         return position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f; // NaN reads as 0
     };
 
@@ -566,7 +571,8 @@ void MultiWaveOscillator::shapeRun (float* out, const float* phase, const float*
 
     // The pure sine (the table's default) shapes and weighs its phases in one pass, wherever it
     // lies within its band (past it, it is silent).
-    const auto sineFits = [&] {
+    const auto sineFits = [&]
+    {
         const float upTo = subUnits[0].currentBand().fundamentalUpTo;
         if (bands != nullptr)
         {

@@ -263,7 +263,7 @@ private:
     struct ListedReads
     {
         std::array<WaveOscillator::HeldRead, 2> reads;
-        uint32_t count = 0;             // reads listed
+        uint32_t count = 0; // reads listed
         std::array<uint8_t, 2> unit {}; // of each read, in subUnits: beside the count, taking no room of its own
         const float* phase = nullptr;
         const float* duty = nullptr;
@@ -296,13 +296,13 @@ private:
     // asks it of a few slots, a line or two each instead of one per array.
     struct SlotState
     {
-        float master = 0.0f;            // the running phase
-        float start = 0.0f;             // the phase before the last rendered block
-        std::size_t rendered = 0;       // and that block's length
-        const float* block = nullptr;   // where that block's phases lie: the slot's own buffer, or
-                                        // the twin's it took them from (no copy)
+        float master = 0.0f; // the running phase
+        float start = 0.0f; // the phase before the last rendered block
+        std::size_t rendered = 0; // and that block's length
+        const float* block = nullptr; // where that block's phases lie: the slot's own buffer, or
+            // the twin's it took them from (no copy)
         SummedAhead ahead;
-        bool synced = false;            // that block was synced: syncFades holds the slot's fades
+        bool synced = false; // that block was synced: syncFades holds the slot's fades
     };
     std::vector<SlotState> state;
     // A synced slot's restarts still fading, newest first. Restart j fell `fraction` of a frame
@@ -324,9 +324,12 @@ private:
         std::array<float, most> area {};
         std::size_t count = 0;
         float lastSourcePhase = 0.0f; // the source's phase at the last frame of the last block
-        bool follows = false;         // that block was synced: a wrap into this block's first frame counts
+        bool follows = false; // that block was synced: a wrap into this block's first frame counts
 
-        float age (std::size_t j, std::size_t i) const noexcept { return fraction[j] + (float) ((int32_t) i - frame[j]); }
+        float age (std::size_t j, std::size_t i) const noexcept
+        {
+            return fraction[j] + (float) ((int32_t) i - frame[j]);
+        }
         // The age the restart's step reads: 1 from SyncStep::frames on.
         float stepAge (std::size_t j, std::size_t i) const noexcept { return age (j, i) * pace[j]; }
         bool operator== (const SyncFades& other) const noexcept;

@@ -117,7 +117,8 @@ bool MultiWaveOscillator::takeSummedAhead (std::size_t slot, std::size_t n) noex
 void MultiWaveOscillator::sumHeldAhead (const HeldSum* sums, std::size_t count, std::size_t frames) noexcept
 {
     const auto n = std::min (frames, Vec::workBufferSize);
-    const auto moveAlone = [n] (const HeldSum& sum) {
+    const auto moveAlone = [n] (const HeldSum& sum)
+    {
         MultiWaveOscillator* osc = sum.oscillator;
         float frequency = sum.frequency;
         advanceHeldTogether (&osc, &frequency, 1, n);
@@ -219,4 +220,3 @@ void MultiWaveOscillator::advanceHeldTogether (MultiWaveOscillator* const* oscil
     for (std::size_t k = 0; k < m; ++k)
         together[k]->movedOnHeld (frequency[k], phase[k]);
 }
-

@@ -42,18 +42,16 @@ bool MultiWaveOscillator::syncFadesMatch (std::size_t a, std::size_t b) const no
 }
 
 void MultiWaveOscillator::fadeSyncRestarts (float* out, std::size_t n, std::size_t slot,
-                                            const MultiWaveOscillatorInputs& inputs,
-                                            const MultiWaveOscillator& source, SyncFades& fades) noexcept
+                                            const MultiWaveOscillatorInputs& inputs, const MultiWaveOscillator& source,
+                                            SyncFades& fades) noexcept
 {
     const float* sourcePhase = source.getPhaseBuffer (slot);
     const float* sourceFrequency = source.getBlockFrequency();
     const bool sourceHeld = source.isBlockFrequencyHeld();
-    const auto wrapsInto = [&] (std::size_t i) {
-        return i > 0 ? sourcePhase[i] < sourcePhase[i - 1] : fades.follows && sourcePhase[0] < fades.lastSourcePhase;
-    };
-    const auto fadedOut = [&] (std::size_t i) {
-        return ! (fades.stepAge (fades.count - 1, i) < (float) SyncStep::frames);
-    };
+    const auto wrapsInto = [&] (std::size_t i)
+    { return i > 0 ? sourcePhase[i] < sourcePhase[i - 1] : fades.follows && sourcePhase[0] < fades.lastSourcePhase; };
+    const auto fadedOut = [&] (std::size_t i)
+    { return ! (fades.stepAge (fades.count - 1, i) < (float) SyncStep::frames); };
     for (std::size_t i = 0; i < n;)
     {
         if (wrapsInto (i))
@@ -182,7 +180,8 @@ float MultiWaveOscillator::restartImpulse (std::size_t i, std::size_t slot,
     double area = 0.0;
     for (std::size_t u = 0; u < subUnitCount; ++u)
         if (weights[u] > 0.0f)
-            area += (double) weights[u] * subUnits[u].restartArea (from, to, frequency, duty, SyncStep::onWholeCycles (k));
+            area +=
+                (double) weights[u] * subUnits[u].restartArea (from, to, frequency, duty, SyncStep::onWholeCycles (k));
     const auto frames = (float) (area / increment);
     return std::isfinite (frames) ? frames : 0.0f;
 }

@@ -32,7 +32,8 @@ void stepChains (float* phase, const float* increment, std::size_t count, std::s
     const hn::CappedTag<float, 16> d;
     const std::size_t lanes = hn::Lanes (d);
     const auto one = hn::Set (d, 1.0f);
-    const auto step = [&one] (auto p, auto increments) {
+    const auto step = [&one] (auto p, auto increments)
+    {
         const auto x = hn::Add (p, increments);
         return hn::IfThenElse (hn::Ge (x, one), hn::Sub (x, one), x);
     };
@@ -108,7 +109,8 @@ HWY_INLINE void sumChainGroup (D d, float* phase, const float* increment, float*
     using V = hn::Vec<D>;
     constexpr std::size_t L = hn::MaxLanes (D());
     const auto one = hn::Set (d, 1.0f);
-    const auto step = [&one] (V p, V increments) {
+    const auto step = [&one] (V p, V increments)
+    {
         const auto x = hn::Add (p, increments);
 #if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4
         // Where a select reads the sign bit of its mask, x − 1 is its own mask: it is negative
@@ -132,7 +134,8 @@ HWY_INLINE void sumChainGroup (D d, float* phase, const float* increment, float*
         p[g] = hn::LoadU (d, phase + g * L);
         increments[g] = hn::LoadU (d, increment + g * L);
         chains[g] = count > g * L ? std::min (count - g * L, L) : 0;
-        every[g] = chains[g] == L && std::all_of (out + g * L, out + (g + 1) * L, [] (const float* o) { return o != nullptr; });
+        every[g] = chains[g] == L
+                   && std::all_of (out + g * L, out + (g + 1) * L, [] (const float* o) { return o != nullptr; });
     }
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
@@ -253,7 +256,8 @@ inline void fillRun (float p, float stepSize, float* out, std::size_t m) noexcep
 template <bool writes>
 float sumSteadyPhases (float p, float d, float* phase, std::size_t n) noexcept
 {
-    const auto keep = [=] ([[maybe_unused]] std::size_t i, [[maybe_unused]] float value) {
+    const auto keep = [=] ([[maybe_unused]] std::size_t i, [[maybe_unused]] float value)
+    {
         if constexpr (writes)
             phase[i] = value;
     };
@@ -393,22 +397,23 @@ void endsOfHeldBlocks (float* phase, const float* frequency, double rate, std::s
     }
     // Chunks of two vectors of the widest lanes stepChains takes.
     inLanes<32> (phase, frequency, rate, count, alone,
-                 [n] (float* p, const float* d, const std::size_t*, std::size_t lanes) {
-                     PEXIS_DYNAMIC_DISPATCH (PhaseSum::stepChains) (p, d, lanes, n);
-                 });
+                 [n] (float* p, const float* d, const std::size_t*, std::size_t lanes)
+                 { PEXIS_DYNAMIC_DISPATCH (PhaseSum::stepChains) (p, d, lanes, n); });
 }
 
 void sumsOfHeldBlocks (float* phase, const float* frequency, double rate, float* const* out, std::size_t count,
                        std::size_t n) noexcept
 {
-    const auto alone = [&] (std::size_t c) {
+    const auto alone = [&] (std::size_t c)
+    {
         return out[c] != nullptr ? sumHeldBlock (phase[c], frequency[c], rate, out[c], n)
                                  : endOfHeldBlock (phase[c], frequency[c], rate, n);
     };
     // Chunks of four vectors of the widest lanes sumChains takes.
     constexpr std::size_t chunk = 32;
     inLanes<chunk> (phase, frequency, rate, count, alone,
-                    [n, out] (float* p, const float* d, const std::size_t* where, std::size_t lanes) {
+                    [n, out] (float* p, const float* d, const std::size_t* where, std::size_t lanes)
+                    {
                         float* to[chunk];
                         for (std::size_t k = 0; k < lanes; ++k)
                             to[k] = out[where[k]];

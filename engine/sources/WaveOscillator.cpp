@@ -58,7 +58,6 @@ struct RowAt
 };
 } // namespace WaveOscillatorKernels
 
-
 namespace Vec = VornakDSP::Vec;
 
 namespace
@@ -80,8 +79,7 @@ void WaveOscillator::prepare (int channels, double newSampleRate)
     heldRow.known = false;
 }
 
-WaveOscillator::WaveOscillator (int waveformType)
-    : type (waveformType)
+WaveOscillator::WaveOscillator (int waveformType) : type (waveformType)
 {
     // All built here, on the message thread, so the first audio block never computes them.
     const auto& triangle = TriangleWavetable::table();
@@ -138,9 +136,7 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
                              quadrature ? TriangleWavetable::quadratureTable() : TriangleWavetable::table(),
                              frequencyHeld, bands);
             break;
-        case sawTable:
-            renderWavetable (phase, out, n, frequency, saw, frequencyHeld, bands);
-            break;
+        case sawTable: renderWavetable (phase, out, n, frequency, saw, frequencyHeld, bands); break;
         case pulse:
         {
             float* d = dutyBuffer.data();
@@ -170,9 +166,7 @@ void WaveOscillator::render (const float* phase, float* out, std::size_t n, cons
                     out[i] *= pulseGainOf (rowFor (frequency[frequencyHeld ? 0 : i], bandAt (i)));
             break;
         }
-        default:
-            Vec::zero (out, n);
-            break;
+        default: Vec::zero (out, n); break;
     }
 }
 
@@ -181,19 +175,13 @@ void WaveOscillator::readIn (Reads reads, bool inQuadrature) noexcept
     quadrature = inQuadrature;
     switch (reads)
     {
-        case Reads::sync:
-            band = syncBand;
-            break;
-        case Reads::syncOnWholeCycles:
-            band = syncOnWholeCyclesBand;
-            break;
+        case Reads::sync: band = syncBand; break;
+        case Reads::syncOnWholeCycles: band = syncOnWholeCyclesBand; break;
         case Reads::ring: // the caller's bands, frame by frame; this one, a fundamental's reach, unread
             band = fullBand;
             break;
         case Reads::full:
-        default:
-            band = fullBand;
-            break;
+        default: band = fullBand; break;
     }
 }
 
@@ -202,8 +190,16 @@ void WaveOscillator::holdRowFor (float frequency) noexcept
     // Where the row lies and its step, each with a division, are kept from the last call at the
     // very same frequency: asked here only where heldRowRead found another (a new note).
     const auto at = WaveOscillatorKernels::RowAt::of (*rows, frequency, band);
-    heldRow = { frequency, band.limit, band.fundamentalUpTo, type == pulse ? pulseGainOf (at.k) : 1.0f,
-                at.samples, at.length, at.size(), at.start, at.length * (float) (frequency / sampleRate), true };
+    heldRow = { frequency,
+                band.limit,
+                band.fundamentalUpTo,
+                type == pulse ? pulseGainOf (at.k) : 1.0f,
+                at.samples,
+                at.length,
+                at.size(),
+                at.start,
+                at.length * (float) (frequency / sampleRate),
+                true };
 }
 
 bool WaveOscillator::renderHeldWeighted (const float* phase, float* out, std::size_t n, float frequency,
@@ -283,7 +279,8 @@ float WaveOscillator::restartArea (float from, float to, float frequency, float 
             if (k != 0)
                 return 0.0f;
             const double shift = type == cosine ? 0.25 : 0.0;
-            return (float) ((std::cos (twoPi * ((double) to + shift)) - std::cos (twoPi * ((double) from + shift))) / twoPi);
+            return (float) ((std::cos (twoPi * ((double) to + shift)) - std::cos (twoPi * ((double) from + shift)))
+                            / twoPi);
         }
         case triangleTable:
         case sawTable:
@@ -291,19 +288,19 @@ float WaveOscillator::restartArea (float from, float to, float frequency, float 
             const bool triangle = type == triangleTable;
             const auto& table = triangle ? TriangleWavetable::table() : SawWavetable::table();
             const double level = table.level (std::max<std::size_t> (k, 1));
-            return (float) (level * (sumPastRow (triangle, k, wrapped (from + lead)) - sumPastRow (triangle, k, wrapped (to + lead))));
+            return (float) (level
+                            * (sumPastRow (triangle, k, wrapped (from + lead))
+                               - sumPastRow (triangle, k, wrapped (to + lead))));
         }
         case pulse:
         {
             const double d = WaveOscillatorKernels::clampDuty (duty);
             const auto row = std::max<std::size_t> (k, 1);
             const double level = SawWavetable::table().level (row) * pulseGainOf (row);
-            const auto sum = [k, d] (double x) {
-                return sumPastRow (false, k, wrapped (x + d + lead)) - sumPastRow (false, k, wrapped (x + lead));
-            };
+            const auto sum = [k, d] (double x)
+            { return sumPastRow (false, k, wrapped (x + d + lead)) - sumPastRow (false, k, wrapped (x + lead)); };
             return (float) (level * (sum (from) - sum (to)));
         }
-        default:
-            return 0.0f;
+        default: return 0.0f;
     }
 }

@@ -91,8 +91,8 @@ public:
                  bool frequencyHeld = false, const Band* bands = nullptr);
 
     // A table read at the row the frequency allows: out[i] = table at phase[i].
-    void renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency,
-                          const Wavetable& table, bool frequencyHeld = false, const Band* bands = nullptr);
+    void renderWavetable (const float* phase, float* out, std::size_t n, const float* frequency, const Wavetable& table,
+                          bool frequencyHeld = false, const Band* bands = nullptr);
 
     // For a block whose frequency holds: out = this waveform × weight + out (onto) or + 0 (not onto,
     // as adding it onto silence gives), bit for bit what render into a buffer and that sum give, in
@@ -178,9 +178,7 @@ public:
     // The band of reads in `reads` (ring's: the full band's limit, the most a frame's may be).
     Band bandOf (Reads reads) const noexcept
     {
-        return reads == Reads::sync                ? syncBand
-               : reads == Reads::syncOnWholeCycles ? syncOnWholeCyclesBand
-                                                   : fullBand;
+        return reads == Reads::sync ? syncBand : reads == Reads::syncOnWholeCycles ? syncOnWholeCyclesBand : fullBand;
     }
     bool readsQuadrature() const noexcept { return quadrature; }
 

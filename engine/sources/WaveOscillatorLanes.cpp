@@ -81,15 +81,15 @@ HWY_INLINE hn::Vec<D> selectByBit (D d, VI at, hn::Vec<D> yes, hn::Vec<D> no)
 #if HWY_TARGET == HWY_AVX2
     (void) d;
     const auto sign = _mm256_castsi256_ps (_mm256_slli_epi32 (at.raw, 31 - bit));
- #if defined(__GNUC__) && ! defined(__clang__)
+#if defined(__GNUC__) && ! defined(__clang__)
     // GCC takes the intrinsic for a select on a comparison with 0 and makes that comparison first:
     // two steps more a mask for nothing, each read having two masks.
     __m256 picked;
     asm ("vblendvps %3, %2, %1, %0" : "=x"(picked) : "x"(no.raw), "x"(yes.raw), "x"(sign));
     return hn::Vec<D> { picked };
- #else
+#else
     return hn::Vec<D> { _mm256_blendv_ps (no.raw, yes.raw, sign) };
- #endif
+#endif
 #else
     const hn::RebindToSigned<D> di;
     return hn::IfThenElse (hn::RebindMask (d, hn::TestBit (at, hn::Set (di, 1 << bit))), yes, no);
@@ -112,8 +112,8 @@ HWY_INLINE hn::Vec<D> pickFromTwo (D d, hn::Vec<D> low, hn::Vec<D> high, VI at)
     const hn::RebindToSigned<D> di;
     const auto lanes = (int32_t) hn::Lanes (d);
     const auto index = hn::IndicesFromVec (d, hn::And (at, hn::Set (di, lanes - 1)));
-    return hn::IfThenElse (hn::RebindMask (d, hn::TestBit (at, hn::Set (di, lanes))), hn::TableLookupLanes (high, index),
-                           hn::TableLookupLanes (low, index));
+    return hn::IfThenElse (hn::RebindMask (d, hn::TestBit (at, hn::Set (di, lanes))),
+                           hn::TableLookupLanes (high, index), hn::TableLookupLanes (low, index));
 #endif
 }
 
@@ -339,11 +339,14 @@ HWY_INLINE V splineLanes (D d, const float* row, std::size_t size, VI cycle, V x
     const auto c = hn::IfThenElseZero (inside, x);
     const auto k = wholeEntries (di, c); // c ≥ 0: truncation is floor
     const auto* pairs = reinterpret_cast<const uint64_t*> (row);
-    const auto gatherPairs = [&] (auto at) {
-        const auto low = hn::BitCast (
-            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::LowerHalf (dih, at)))));
-        const auto high = hn::BitCast (
-            d, hn::GatherOffset (du64, pairs, hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::UpperHalf (dih, at)))));
+    const auto gatherPairs = [&] (auto at)
+    {
+        const auto low =
+            hn::BitCast (d, hn::GatherOffset (du64, pairs,
+                                              hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::LowerHalf (dih, at)))));
+        const auto high =
+            hn::BitCast (d, hn::GatherOffset (du64, pairs,
+                                              hn::ShiftLeft<2> (hn::PromoteTo (di64, hn::UpperHalf (dih, at)))));
         return std::make_pair (hn::ConcatEven (d, high, low), hn::ConcatOdd (d, high, low));
     };
     V e[4];
@@ -411,8 +414,8 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
     for (; i + lanes <= n; i += lanes)
     {
         const auto p = hn::LoadU (d, phase + i);
-        const auto v = splineLanes<window> (d, row.table, row.size, cycle, hn::Add (startV, hn::Mul (scaleV, p)),
-                                            limitV);
+        const auto v =
+            splineLanes<window> (d, row.table, row.size, cycle, hn::Add (startV, hn::Mul (scaleV, p)), limitV);
         auto sum = onto ? hn::LoadU (d, out + i) : zero;
         if constexpr (form != Form::pulse)
             sum = hn::Add (hn::Mul (v, rowWeight), sum);
@@ -433,8 +436,8 @@ void weightedRowRun (const float* phase, const float* duty, const RowRead& row, 
             const auto q = hn::Add (p, dc);
             const auto wrapped = hn::Sub (q, hn::Floor (q));
             const auto r = hn::IfThenElseZero (hn::Lt (wrapped, one), wrapped);
-            const auto second = splineLanes<window> (d, row.table, row.size, cycle,
-                                                     hn::Add (startV, hn::Mul (scaleV, r)), limitV);
+            const auto second =
+                splineLanes<window> (d, row.table, row.size, cycle, hn::Add (startV, hn::Mul (scaleV, r)), limitV);
             auto s = hn::Sub (second, v);
             if (duty != nullptr)
                 s = hn::Add (s, hn::Sub (hn::Mul (two, dc), one));
@@ -473,14 +476,10 @@ void weightedRowRunWithWindow (const float* phase, const float* duty, const RowR
 #if HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_AVX2
     switch (splineWindowFor (hn::ScalableTag<float> {}, row.step))
     {
-        case 2:
-            return weightedRowRun<form, 2> (phase, duty, row, weight, onto, out, n);
-        case 4:
-            return weightedRowRun<form, 4> (phase, duty, row, weight, onto, out, n);
-        case 8:
-            return weightedRowRun<form, 8> (phase, duty, row, weight, onto, out, n);
-        default:
-            break;
+        case 2: return weightedRowRun<form, 2> (phase, duty, row, weight, onto, out, n);
+        case 4: return weightedRowRun<form, 4> (phase, duty, row, weight, onto, out, n);
+        case 8: return weightedRowRun<form, 8> (phase, duty, row, weight, onto, out, n);
+        default: break;
     }
 #endif
     weightedRowRun<form, 0> (phase, duty, row, weight, onto, out, n);

@@ -55,12 +55,14 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf, bool quadrature)
     table.lengths[0] = (uint32_t) rowStep;
 
     // sin(2π h n / L), exactly periodic: the index h n taken modulo L as it runs (h < L).
-    const auto addSine = [] (std::vector<double>& sum, const std::vector<double>& sine, std::size_t h, double w) {
+    const auto addSine = [] (std::vector<double>& sum, const std::vector<double>& sine, std::size_t h, double w)
+    {
         const std::size_t length = sum.size();
         for (std::size_t n = 0, at = 0; n < length; ++n, at = at + h < length ? at + h : at + h - length)
             sum[n] += w * sine[at];
     };
-    const auto sineOf = [] (std::size_t length, bool cosine = false) {
+    const auto sineOf = [] (std::size_t length, bool cosine = false)
+    {
         std::vector<double> sine (length);
         for (std::size_t n = 0; n < length; ++n)
             sine[n] = cosine ? std::cos (2.0 * pi * (double) n / (double) length)
@@ -91,7 +93,8 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf, bool quadrature)
     double energy = 0.0, oddEnergy = 0.0;
     std::array<double, slots> oddShares {};
     std::size_t length = 0, next = rowStep + guard, slot = 1;
-    const auto addHarmonic = [&] (std::size_t h) {
+    const auto addHarmonic = [&] (std::size_t h)
+    {
         const double w = weight (h);
         if (w != 0.0)
             addSine (coefficients, sine, h, w / splineGain (h, length));
@@ -114,7 +117,8 @@ Wavetable Wavetable::build (Weight weight, Length lengthOf, bool quadrature)
         if (k != 1 && k % 2 != 0)
             continue;
 
-        const double level = energy > 0.0 && levelRowPeak > 0.0 ? std::sqrt (levelRowEnergy / energy) / levelRowPeak : 0.0;
+        const double level =
+            energy > 0.0 && levelRowPeak > 0.0 ? std::sqrt (levelRowEnergy / energy) / levelRowPeak : 0.0;
         table.levels[slot] = (float) level;
         oddShares[slot] = energy > 0.0 ? oddEnergy / energy : 0.0;
         // A sixth of each coefficient, that of the knot one before the entry.
@@ -166,6 +170,7 @@ const Wavetable& TriangleWavetable::table()
 
 const Wavetable& TriangleWavetable::quadratureTable()
 {
-    static const Wavetable triangle = Wavetable::build (triangleWeight, triangleRowLength<WavetableShape::quadratureImageDb>, true);
+    static const Wavetable triangle =
+        Wavetable::build (triangleWeight, triangleRowLength<WavetableShape::quadratureImageDb>, true);
     return triangle;
 }

@@ -18,23 +18,24 @@ namespace P = ParameterIndex;
 
 namespace
 {
-    constexpr std::pair<const char*, const char*> parameterIdAliases[] = {
-        { "Osc1Pitch", "Osc1Tune" },    { "Osc1Wave", "Osc1Waveform" },     { "Osc1PW", "Osc1SquareDuty" },
-        { "Osc2Pitch", "Osc2Tune" },    { "Osc2Wave", "Osc2Waveform" },     { "Osc2PW", "Osc2SquareDuty" },
-        { "Lfo2Rate", "Lfo2FreeRate" }, { "Lfo1Rate", "Lfo1FreeRate" },     { "Filter1Res", "Filter1Resonance" },
-        { "Filter2Res", "Filter2Resonance" },
-    };
+constexpr std::pair<const char*, const char*> parameterIdAliases[] = {
+    { "Osc1Pitch", "Osc1Tune" },          { "Osc1Wave", "Osc1Waveform" }, { "Osc1PW", "Osc1SquareDuty" },
+    { "Osc2Pitch", "Osc2Tune" },          { "Osc2Wave", "Osc2Waveform" }, { "Osc2PW", "Osc2SquareDuty" },
+    { "Lfo2Rate", "Lfo2FreeRate" },       { "Lfo1Rate", "Lfo1FreeRate" }, { "Filter1Res", "Filter1Resonance" },
+    { "Filter2Res", "Filter2Resonance" },
+};
 
-    constexpr int kMaxNoteStampsPerCall = 256;
+constexpr int kMaxNoteStampsPerCall = 256;
 }
 
 using namespace ParameterIndex;
 
 VornakAnalogDSPKernel::VornakAnalogDSPKernel()
-    : sequencerOutput (new float[(size_t) kMaxFrames]()),
-      noteTriggers (new float[(size_t) kMaxFrames]()),
-      fading { std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()), std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()) },
-      fadeWork { std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()), std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()) },
+    : sequencerOutput (new float[(size_t) kMaxFrames]()), noteTriggers (new float[(size_t) kMaxFrames]()),
+      fading { std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()),
+               std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()) },
+      fadeWork { std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()),
+                 std::unique_ptr<float[]> (new float[(size_t) kMaxFrames]()) },
       fadeWindow (new float[(size_t) kMaxFrames]())
 {
     newNoteStamps.reserve (kMaxNoteStampsPerCall);
@@ -62,8 +63,9 @@ VornakAnalogDSPKernel::VornakAnalogDSPKernel()
     alwaysReapply (ParameterIndex::PolyMode);
     alwaysReapply (ParameterIndex::ArpeggiatorState);
 
-    voices = std::make_unique<PolyAnalog> (&bufferList, static_cast<const VornakAnalogParameterList*> (parameterList.get()),
-                                           [this] (const std::string& id) { return translateParameterId (id); });
+    voices =
+        std::make_unique<PolyAnalog> (&bufferList, static_cast<const VornakAnalogParameterList*> (parameterList.get()),
+                                      [this] (const std::string& id) { return translateParameterId (id); });
     seedRandomSequences();
 
     // Every entry exists before audio starts, so the audio thread never grows the list.
@@ -152,7 +154,10 @@ void VornakAnalogDSPKernel::prepare()
     // steepest (pi / 2 per fade length) only where the sound has fallen to half.
     resetFadeFrames = std::clamp<uint64_t> ((uint64_t) (sampleRate * kResetFadeSeconds), 1, kMaxFrames);
     for (uint64_t i = 0; i < resetFadeFrames; ++i)
-        fadeWindow[i] = (float) (0.5 + 0.5 * std::cos (juce::MathConstants<double>::pi * (double) (i + 1) / (double) (resetFadeFrames + 1)));
+        fadeWindow[i] = (float) (0.5
+                                 + 0.5
+                                       * std::cos (juce::MathConstants<double>::pi * (double) (i + 1)
+                                                   / (double) (resetFadeFrames + 1)));
     fadeLength = fadePosition = 0;
     prepared = true;
 }
@@ -176,7 +181,8 @@ void VornakAnalogDSPKernel::fadeOutBeforeReset()
     // What is left of a fade still running moves to the front; the new one adds to it.
     const uint64_t left = fadeLength - fadePosition;
     for (int c = 0; c < outputChannels; ++c)
-        std::copy (fading[(size_t) c].get() + fadePosition, fading[(size_t) c].get() + fadeLength, fading[(size_t) c].get());
+        std::copy (fading[(size_t) c].get() + fadePosition, fading[(size_t) c].get() + fadeLength,
+                   fading[(size_t) c].get());
     fadePosition = 0;
     fadeLength = left;
     if (! isSounding())
@@ -293,7 +299,8 @@ void VornakAnalogDSPKernel::fillParameterBuffers (uint64_t frames)
     // with the same flags, so only the others are asked.
     const bool restingKept = ! smoothersRestarted && buffersHandedOverWhole && frames <= filledFrames;
     bufferList.beginCall ((int64_t) frames, restingKept);
-    const auto fill = [this, frames, restingKept] (std::size_t k) {
+    const auto fill = [this, frames, restingKept] (std::size_t k)
+    {
         const auto& s = smoothedParameters[k];
         bool changed = false;
         const float* b = s.smoother->fillBlock (frames, changed);
@@ -503,7 +510,10 @@ void VornakAnalogDSPKernel::noteOnReceived (int64_t timeStamp)
 
 void VornakAnalogDSPKernel::masterPitchBendChanged() { voices->postMasterBend (masterPitchBend); }
 void VornakAnalogDSPKernel::modWheelChanged() { voices->postModWheel (modWheel); }
-void VornakAnalogDSPKernel::channelPitchBendChanged() { voices->getMpeChannelBank().postPitchBends (channelPitchBend.data()); }
+void VornakAnalogDSPKernel::channelPitchBendChanged()
+{
+    voices->getMpeChannelBank().postPitchBends (channelPitchBend.data());
+}
 void VornakAnalogDSPKernel::timbreChanged() { voices->getMpeChannelBank().postTimbres (channelTimbre.data()); }
 void VornakAnalogDSPKernel::pressureChanged() { voices->getMpeChannelBank().postPressures (channelPressure.data()); }
 
@@ -533,9 +543,7 @@ void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, u
             break;
         case P::PitchBend:
         case P::Retrigger:
-        case P::UnisonVoiceCount:
-            voices->applyParameter ((int) index, value);
-            break;
+        case P::UnisonVoiceCount: voices->applyParameter ((int) index, value); break;
         case P::ArpeggiatorState:
         {
             // The next call rebuilds the arpeggio or returns to direct voice allocation. Switched
@@ -573,8 +581,7 @@ void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, u
         case P::PolyMode:
         case P::PitchBend:
         case P::Retrigger:
-        case P::UnisonVoiceCount:
-            break; // stage 1
+        case P::UnisonVoiceCount: break; // stage 1
         case P::Filter1Type:
         case P::Filter2Type:
         {
@@ -600,13 +607,17 @@ void VornakAnalogDSPKernel::applyParameterChange (uint64_t index, float value, u
 float VornakAnalogDSPKernel::adjustRandomValue (const std::map<int, float>& drawn, int index, float v)
 {
     auto uniform = [this] (float a, float b) { return randomiseRandom.nextUnitFloat() * (b - a) + a; };
-    auto drawnAt = [&drawn] (int k) { const auto it = drawn.find (k); return it != drawn.end() ? it->second : 0.0f; };
+    auto drawnAt = [&drawn] (int k)
+    {
+        const auto it = drawn.find (k);
+        return it != drawn.end() ? it->second : 0.0f;
+    };
     auto limitCutoff = [&] (float type)
     {
         switch (std::lround (type))
         {
-            case 0:  return std::clamp (v, 1500.0f, 20000.0f);
-            case 1:  return std::clamp (v, 20.0f, 300.0f);
+            case 0: return std::clamp (v, 1500.0f, 20000.0f);
+            case 1: return std::clamp (v, 20.0f, 300.0f);
             default: return std::clamp (v, 400.0f, 16000.0f);
         }
     };
@@ -614,16 +625,21 @@ float VornakAnalogDSPKernel::adjustRandomValue (const std::map<int, float>& draw
     switch (index)
     {
         case ArpeggiatorGate: return uniform (50.0f, 100.0f);
-        case Osc1Tune: case Osc2Tune: return 0.0f;
+        case Osc1Tune:
+        case Osc2Tune: return 0.0f;
         case NoiseLevel: return uniform (0.0f, 20.0f);
-        case PreFilter1Drive: case PreFilter2Drive: return uniform (0.0f, 10.0f);
-        case Filter1Type: case Filter2Type: return std::round (randomiseRandom.nextUnitFloat()); // low- or high-pass
+        case PreFilter1Drive:
+        case PreFilter2Drive: return uniform (0.0f, 10.0f);
+        case Filter1Type:
+        case Filter2Type: return std::round (randomiseRandom.nextUnitFloat()); // low- or high-pass
         case Filter1Cutoff: return limitCutoff (drawnAt (Filter1Type));
         case Filter2Cutoff: return limitCutoff (drawnAt (Filter2Type));
-        case Filter1Resonance: case Filter2Resonance: return uniform (-10.0f, 3.0f);
+        case Filter1Resonance:
+        case Filter2Resonance: return uniform (-10.0f, 3.0f);
         case AmpAttack:
             // An attack longer than half an arpeggio step would swallow the step.
-            return uniform (2.0f, drawnAt (ArpeggiatorState) != 0.0f ? getParameter (ArpeggiatorFreeRate) * 0.5f : 2000.0f);
+            return uniform (2.0f,
+                            drawnAt (ArpeggiatorState) != 0.0f ? getParameter (ArpeggiatorFreeRate) * 0.5f : 2000.0f);
         case AmpRelease: return uniform (2.0f, 2500.0f);
         case BitCrusherBitDepth: return uniform (12.0f, 16.0f);
         case BitCrusherRate: return uniform (80.0f, 100.0f);

@@ -45,15 +45,15 @@ public:
 
     // The parameters each voice modulates on its own: twelve buffers each.
     static constexpr std::array<int, 26> perVoiceParameters {
-        ParameterIndex::VibratoAmount,   ParameterIndex::Osc1Waveform,     ParameterIndex::Osc1Octave,
-        ParameterIndex::Osc1Tune,        ParameterIndex::Osc1Fine,         ParameterIndex::Osc1SquareDuty,
-        ParameterIndex::Osc2Waveform,    ParameterIndex::Osc2Octave,       ParameterIndex::Osc2Tune,
-        ParameterIndex::Osc2Fine,        ParameterIndex::Osc2SquareDuty,   ParameterIndex::Osc3Level,
-        ParameterIndex::RingLevel,       ParameterIndex::OscXMod,          ParameterIndex::OscMix,
-        ParameterIndex::NoiseLevel,      ParameterIndex::Filter1Cutoff,    ParameterIndex::Filter1Resonance,
-        ParameterIndex::Filter2Cutoff,   ParameterIndex::Filter2Resonance, ParameterIndex::Lfo1FreeRate,
-        ParameterIndex::Lfo1Amount1,     ParameterIndex::Lfo1Amount2,      ParameterIndex::Lfo2FreeRate,
-        ParameterIndex::Lfo2Amount1,     ParameterIndex::Lfo2Amount2
+        ParameterIndex::VibratoAmount, ParameterIndex::Osc1Waveform,     ParameterIndex::Osc1Octave,
+        ParameterIndex::Osc1Tune,      ParameterIndex::Osc1Fine,         ParameterIndex::Osc1SquareDuty,
+        ParameterIndex::Osc2Waveform,  ParameterIndex::Osc2Octave,       ParameterIndex::Osc2Tune,
+        ParameterIndex::Osc2Fine,      ParameterIndex::Osc2SquareDuty,   ParameterIndex::Osc3Level,
+        ParameterIndex::RingLevel,     ParameterIndex::OscXMod,          ParameterIndex::OscMix,
+        ParameterIndex::NoiseLevel,    ParameterIndex::Filter1Cutoff,    ParameterIndex::Filter1Resonance,
+        ParameterIndex::Filter2Cutoff, ParameterIndex::Filter2Resonance, ParameterIndex::Lfo1FreeRate,
+        ParameterIndex::Lfo1Amount1,   ParameterIndex::Lfo1Amount2,      ParameterIndex::Lfo2FreeRate,
+        ParameterIndex::Lfo2Amount1,   ParameterIndex::Lfo2Amount2
     };
 
     VornakAnalogDSPKernel();

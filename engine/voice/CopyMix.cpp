@@ -31,7 +31,8 @@ void mixUnisonCopy (const float* osc1, const float* osc2, const float* ring, con
     // Without the ring, its mixer passes osc 2 alone and never takes its wet input: osc 2 stands
     // in for it, so that every frame reads the same buffers.
     const float* wet = gains.ring ? ring : osc2;
-    const auto copyMix = [=] (std::size_t i) {
+    const auto copyMix = [=] (std::size_t i)
+    {
         const float a = osc1[i], b = osc2[i];
         const float two = mixed (b * g, wet[i], ringForm, ringDry, ringWet);
         return mixed (a * g, two, mixForm, mixDry, mixWet);

@@ -40,20 +40,14 @@ void convert (float* x, std::size_t n, void (*blockForm) (float*, std::size_t) n
 }
 } // namespace
 
-void notesToFrequencies (float* x, std::size_t n) noexcept
-{
-    convert (x, n, Pitch::notesToFrequencies);
-}
+void notesToFrequencies (float* x, std::size_t n) noexcept { convert (x, n, Pitch::notesToFrequencies); }
 
 void notesToFrequencies (float* x, std::size_t n, KeptConversion& kept) noexcept
 {
     convert (x, n, Pitch::notesToFrequencies, &kept);
 }
 
-void frequenciesToNotes (float* x, std::size_t n) noexcept
-{
-    convert (x, n, Pitch::frequenciesToNotes);
-}
+void frequenciesToNotes (float* x, std::size_t n) noexcept { convert (x, n, Pitch::frequenciesToNotes); }
 
 bool isConstantBuffer (const float* x, std::size_t n) noexcept
 {
@@ -181,7 +175,8 @@ void ModulationSlot::apply (ModulationSlot& slot, std::size_t n, const float* so
         m = 0.01f;
     }
 
-    Parameter* p = (parameters != nullptr && d->hasParameter()) ? parameters->getParameter (d->parameterIndex()) : nullptr;
+    Parameter* p =
+        (parameters != nullptr && d->hasParameter()) ? parameters->getParameter (d->parameterIndex()) : nullptr;
     const bool snapToValues = d->discrete && p != nullptr && ! p->discreteValues.empty();
     if (snapToValues)
     {

@@ -105,7 +105,8 @@ inline bool ModulationSlot::restingValue (const ModulationSlot& slot, float& val
 inline bool ModulationSlot::restsWithinRange (const ModulationSlot& slot) noexcept
 {
     float v = 0.0f;
-    return restingValue (slot, v) && v >= slot.kept.minimum && v <= slot.kept.maximum && ! (v == 0.0f && std::signbit (v));
+    return restingValue (slot, v) && v >= slot.kept.minimum && v <= slot.kept.maximum
+           && ! (v == 0.0f && std::signbit (v));
 }
 
 namespace ModulationMath

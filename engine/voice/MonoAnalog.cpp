@@ -85,7 +85,8 @@ void MonoAnalog::shareCallWork (float* work) noexcept
     for (std::size_t k = 0; k < ringLimits.size(); ++k)
         ringLimits[k] = at (13 + k);
     // Two buffers end to end: room for a band (two floats) a frame.
-    static_assert (2 * callWorkStride >= 2 * VornakDSP::Vec::workBufferSize && sizeof (WaveOscillator::Band) == 2 * sizeof (float));
+    static_assert (2 * callWorkStride >= 2 * VornakDSP::Vec::workBufferSize
+                   && sizeof (WaveOscillator::Band) == 2 * sizeof (float));
     auto* bands = reinterpret_cast<WaveOscillator::Band*> (at (16));
     for (auto* oscillator : { &osc1, &osc2, &osc3 })
         oscillator->shareBandWork (bands);
@@ -171,15 +172,9 @@ void MonoAnalog::reset()
     ranSinceReset = false;
 }
 
-bool MonoAnalog::isSilent() const
-{
-    return ampEnvelope.getLevel() == 0.0f;
-}
+bool MonoAnalog::isSilent() const { return ampEnvelope.getLevel() == 0.0f; }
 
-void MonoAnalog::kill()
-{
-    ampEnvelope.kill();
-}
+void MonoAnalog::kill() { ampEnvelope.kill(); }
 
 void MonoAnalog::setRetrigger()
 {
@@ -188,16 +183,16 @@ void MonoAnalog::setRetrigger()
     modEnvelope.setRetrigger (retrigger);
 }
 
-MonoAnalog::LfoTransport MonoAnalog::lfoTransport (const TempoInfo& tempo, const PlayState& position,
-                                                   uint64_t offset, double rate) noexcept
+MonoAnalog::LfoTransport MonoAnalog::lfoTransport (const TempoInfo& tempo, const PlayState& position, uint64_t offset,
+                                                   double rate) noexcept
 {
     LfoTransport t;
     t.bpm = (float) tempo.tempo;
     t.beatOffset = (int) tempo.timeSignatureNumerator;
     t.playing = position.playing;
     const float secondsPerBeat = 60.0f / t.bpm;
-    t.beats = (double) offset / rate * (1.0 / (double) secondsPerBeat) + tempo.positionInQuarterNotes
-              + (double) t.beatOffset;
+    t.beats =
+        (double) offset / rate * (1.0 / (double) secondsPerBeat) + tempo.positionInQuarterNotes + (double) t.beatOffset;
     if (! std::isfinite (t.beats))
         t.beats = 0.0;
     return t;
@@ -311,15 +306,18 @@ void MonoAnalog::readEnvelopeSettings (EnvelopeSettings& settings) noexcept
         for (std::size_t k = 0; k < 4; ++k)
             signals[k] = envelopeSetting (envelopeParameters[e][k]);
         const auto &decay = signals[1], &sustain = signals[2];
-        settings.heldDecay[e] = { ! decay.moves() && ! sustain.moves(), sustain.at (0), decay.at (0), decay.isBuffered() };
+        settings.heldDecay[e] = { ! decay.moves() && ! sustain.moves(), sustain.at (0), decay.at (0),
+                                  decay.isBuffered() };
     }
 }
 
 VornakDSP::ADSRParameters MonoAnalog::envelopeRunParameters (Envelope envelope, std::size_t n, bool outputUnread) noexcept
 {
     const auto e = (std::size_t) envelope;
-    const auto setting = [this, e] (std::size_t k) {
-        return sharedEnvelopeSettings != nullptr ? sharedEnvelopeSettings->signals[e][k] : envelopeSetting (envelopeParameters[e][k]);
+    const auto setting = [this, e] (std::size_t k)
+    {
+        return sharedEnvelopeSettings != nullptr ? sharedEnvelopeSettings->signals[e][k]
+                                                 : envelopeSetting (envelopeParameters[e][k]);
     };
     // The velocity factors follow the velocity frame by frame, so they hold while it does.
     const bool gateHeld = signals.gate.holdsThrough (n);
@@ -336,5 +334,6 @@ VornakDSP::ADSRParameters MonoAnalog::envelopeRunParameters (Envelope envelope, 
 void MonoAnalog::runEnvelopeBlock (VornakDSP::ADSR& adsr, Envelope envelope, float* out, std::size_t n,
                                    const float* velocity, bool outputUnread) noexcept
 {
-    adsr.process (out, n, signals.gate.values, velocity, signals.trigger, envelopeRunParameters (envelope, n, outputUnread));
+    adsr.process (out, n, signals.gate.values, velocity, signals.trigger,
+                  envelopeRunParameters (envelope, n, outputUnread));
 }

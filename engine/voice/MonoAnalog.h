@@ -203,8 +203,8 @@ public:
     // `sourceHeld`: the source is known to hold source[0] through the block. True when the
     // routing, held through the block, worked out the parameter's own resting value and so left
     // it as it was.
-    bool applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld,
-                          bool allowCentring, bool doubleScale);
+    bool applyExpression (std::size_t n, ModulationSlot& slot, const float* source, bool sourceHeld, bool allowCentring,
+                          bool doubleScale);
     void processSources (std::size_t n);
     // An unheard oscillator 3 at a held frequency is moved along after processSources together with
     // the other voices' (MultiWaveOscillator::advanceHeldTogether): the engine takes that step here
@@ -269,8 +269,8 @@ public:
     // two LFOs in every block.
     void applyLfoModulation (int lfo, std::size_t n)
     {
-        const unsigned lfoSlots = (lfo & 1) == 0 ? (1u << lfo1Slot1) | (1u << lfo1Slot2)
-                                                 : (1u << lfo2Slot1) | (1u << lfo2Slot2);
+        const unsigned lfoSlots =
+            (lfo & 1) == 0 ? (1u << lfo1Slot1) | (1u << lfo1Slot2) : (1u << lfo2Slot1) | (1u << lfo2Slot2);
         if (staleSlots != 0 || (reachingSlots & lfoSlots) != 0)
             applyLfoRoutings (lfo, n);
     }
@@ -354,8 +354,8 @@ public:
     // 32 frames from the voice's start) or the block's first frame.
     float getCutoff (int filter, std::size_t frame) const noexcept
     {
-        return cutoffPoints[(std::size_t) (filter & 1)][std::min ((frame + filterGrid - 1) >> filterGridShift,
-                                                                  cutoffPoints[0].size() - 1)];
+        return cutoffPoints[(std::size_t) (filter & 1)]
+                           [std::min ((frame + filterGrid - 1) >> filterGridShift, cutoffPoints[0].size() - 1)];
     }
 
 private:
@@ -441,7 +441,10 @@ private:
     // pitch + 12 × round (octave) + fine / 100 into out; fine < 0 for none. Per frame while they move.
     void addPitchOffset (const float* pitch, int octave, int fine, float* out, std::size_t n) noexcept;
     // The semitones addPitchOffset adds for one octave and fine value (0 for no fine).
-    static float pitchOffset (float octave, float fine) noexcept { return 12.0f * roundHalfAway (octave) + fine / 100.0f; }
+    static float pitchOffset (float octave, float fine) noexcept
+    {
+        return 12.0f * roundHalfAway (octave) + fine / 100.0f;
+    }
     // Oscillator 3's frequencies for the block into frequencyWork; true when they hold, and then
     // only the one is formed, into osc3HeldFrequency.
     bool osc3Frequencies (std::size_t n) noexcept;
@@ -866,7 +869,8 @@ inline void MonoAnalog::runEnvelope (VornakDSP::ADSR& adsr, Envelope envelope, f
     {
         const auto& held = sharedEnvelopeSettings->heldDecay[(std::size_t) envelope];
         if (held.holds
-            && adsr.continuesHeldDecay (out, n, { held.sustain, velocity[0], held.decayMs, held.decayBuffered }, ! outputUnread))
+            && adsr.continuesHeldDecay (out, n, { held.sustain, velocity[0], held.decayMs, held.decayBuffered },
+                                        ! outputUnread))
             return;
     }
     runEnvelopeBlock (adsr, envelope, out, n, velocity, outputUnread);

@@ -26,7 +26,8 @@ constexpr float semitonesPerCrossModUnit = 0.24f; // per unit of osc 1 output an
 
 // −3 dB for one copy, 1.5 dB less for each further copy: formed once, not by an exp per block
 // and voice.
-const auto unisonGains = [] {
+const auto unisonGains = []
+{
     std::array<float, MonoAnalog::maximumUnison> gains {};
     for (int copies = 1; copies <= MonoAnalog::maximumUnison; ++copies)
     {
@@ -143,7 +144,8 @@ ScaledTerm MonoAnalog::ampTermOfFactors (float* out, std::size_t frames, int cha
     return { sharedWork.firstChannelOutputData(), nullptr, nullptr, balanceFactor, levelFactor };
 }
 
-void MonoAnalog::finishAlone (float* out, std::size_t n, bool factorsHeld, float levelFactor, float balanceFactor) noexcept
+void MonoAnalog::finishAlone (float* out, std::size_t n, bool factorsHeld, float levelFactor,
+                              float balanceFactor) noexcept
 {
     if (renderedAnew)
     {
@@ -164,7 +166,8 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
 
     // Each field written once, in place: a default-built pair cleared first and then overwritten
     // costs a clearing pass per voice, every block. The frequencies are set per copy below.
-    const auto inputsOf = [&] (std::size_t k) {
+    const auto inputsOf = [&] (std::size_t k)
+    {
         const auto& op = oscillatorParameters[k];
         bool offsetHolds = controlsKept;
         const float* stereoPhase = shortcuts.stereoPhaseOff ? nullptr
@@ -244,7 +247,8 @@ void MonoAnalog::renderOscillators (float* work, float* sum, std::size_t n, int 
             in[1].twinSlot = slot;
         }
         // Shaped as osc 1 too, it would give osc 1's output bit for bit: read that instead.
-        const bool repeatsOsc1 = in[1].twinOscillator != nullptr && ! hardSync && osc2.repeatTwin (n, slot, in[1], in[0]);
+        const bool repeatsOsc1 =
+            in[1].twinOscillator != nullptr && ! hardSync && osc2.repeatTwin (n, slot, in[1], in[0]);
         if (! repeatsOsc1 && (hardSync || ! osc2.listHeldReads (osc2Out, n, slot, in[1], reads)))
             osc2.render (osc2Out, n, slot, in[1], hardSync ? &osc1 : nullptr);
         reads.make();
@@ -386,10 +390,11 @@ bool MonoAnalog::copyFrequenciesRepeat (int u, bool withOsc2) noexcept
         return false;
     const float s = unisonDetuneFactor (u, std::clamp (unisonCount, 1, maximumUnison), unisonSpread);
     bool detuneKnown = true;
-    const float detune = s == 0.0f     ? 0.0f
+    const float detune = s == 0.0f      ? 0.0f
                          : controlsKept ? keptControls.detune
                                         : readParameter (P::UnisonDetune, detuneKnown)[0];
-    const auto repeats = [this, u, s, detune] (std::size_t k) {
+    const auto repeats = [this, u, s, detune] (std::size_t k)
+    {
         const auto& op = oscillatorParameters[k];
         bool octaveKnown = controlsKept, fineKnown = true, tuneKnown = controlsKept;
         std::array<float, 6> inputs { signals.pitch[0], detune, 0.0f, 0.0f, 0.0f, s };
@@ -569,7 +574,8 @@ void MonoAnalog::runFilters (float* out, std::size_t frames, int channel)
         sharedWork.drive (0).driveAndShape (out, 0, n);
         StateVariableFilter::processInSeries (
             filters[0], filterInputs[0], filters[1], filterInputs[1], out, n, ch, blockStartFrame,
-            [this, out] (float* data, std::size_t m) { sharedWork.drive (1).driveAndShape (data, (std::size_t) (data - out), m); },
+            [this, out] (float* data, std::size_t m)
+            { sharedWork.drive (1).driveAndShape (data, (std::size_t) (data - out), m); },
             blocker);
         return;
     }

@@ -91,7 +91,8 @@ void MonoAnalog::bindModulationDestinations()
         return;
 
     // Voice inputs that no parameter backs, and per-voice parameters the routings reach directly.
-    auto voiceCopy = [this] (int index) -> float* {
+    auto voiceCopy = [this] (int index) -> float*
+    {
         if (bufferList == nullptr)
             return nullptr;
         bufferList->ensureEntry (index);
@@ -213,8 +214,8 @@ bool MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     // block would take. When that is the parameter's own value (a routing that adds nothing, or
     // one the clamp undoes), the parameter is left uncopied.
     float rest = 0.0f;
-    const bool oneValue = ! noteScaled && (! adds || (sourceHeld && slot.amountHeld))
-                          && ModulationSlot::restingValue (slot, rest);
+    const bool oneValue =
+        ! noteScaled && (! adds || (sourceHeld && slot.amountHeld)) && ModulationSlot::restingValue (slot, rest);
     float result = rest;
     if (oneValue)
     {
@@ -229,18 +230,21 @@ bool MonoAnalog::applyExpression (std::size_t n, ModulationSlot& slot, const flo
     {
         // A zero amount, or a zero source taken as it is (a controller at rest), adds zeros,
         // except through the round trip to notes and back.
-        const auto addsZeros = [&] {
+        const auto addsZeros = [&]
+        {
             return ! noteScaled
-                   && (ModulationSlot::amountIsZero (slot, n) || (! centred && ModulationMath::isZeroBuffer (source, n)));
+                   && (ModulationSlot::amountIsZero (slot, n)
+                       || (! centred && ModulationMath::isZeroBuffer (source, n)));
         };
-        if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (kept)) && (! adds || addsZeros())) // the cheap question first
+        if ((ModulationSlot::restsWithinRange (slot) || restsAtVoiceRest (kept))
+            && (! adds || addsZeros())) // the cheap question first
             return false;
     }
     auto* row = kept.row;
     // One number overwrites the whole block: the voice's copy need not be filled first.
     const float* before = nullptr;
-    float* dest = oneValue ? ModulationSlot::destinationToOverwrite (*row, n, before)
-                           : ModulationSlot::destinationBuffer (*row);
+    float* dest =
+        oneValue ? ModulationSlot::destinationToOverwrite (*row, n, before) : ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return false;
     levelOrBalanceMoved = levelOrBalanceMoved || reachesLevelOrBalance (kept);
@@ -279,8 +283,7 @@ void MonoAnalog::keepModWheelStanding (bool untouched) noexcept
         return;
     const std::array<int, 2> indices { P::ModWheelAmount, kept.restIndex };
     s.list = readList;
-    const auto& marks = s.marks.refresh (*readList, voiceIndex, indices.data(), indices.size(),
-                                         { kept.restIndex, -1 });
+    const auto& marks = s.marks.refresh (*readList, voiceIndex, indices.data(), indices.size(), { kept.restIndex, -1 });
     if (readList->copiedAny (marks))
         return; // read from the voice's copies, which the next block need not make
     s.wheel = modWheelBuffer[0];
@@ -322,7 +325,8 @@ void MonoAnalog::keepSequencerRoutingsStanding (bool untouched, std::size_t n, c
 
 bool MonoAnalog::reachesLevelOrBalance (const ModulationSlot::Kept& kept) const noexcept
 {
-    return kept.row != nullptr && kept.buffer != nullptr && (kept.buffer == level.data() || kept.buffer == balance.data());
+    return kept.row != nullptr && kept.buffer != nullptr
+           && (kept.buffer == level.data() || kept.buffer == balance.data());
 }
 
 bool MonoAnalog::restsAtVoiceRest (const ModulationSlot::Kept& kept) const noexcept
@@ -359,7 +363,8 @@ void MonoAnalog::addEnvelopeRouting (Slot s, std::size_t n, const float* source)
     // The add reads the parameter's values where they lie and writes the voice's copy in the
     // same pass, rather than filling the copy first and adding to it in place.
     const float* values = nullptr;
-    float* dest = adds ? ModulationSlot::destinationToOverwrite (*row, n, values) : ModulationSlot::destinationBuffer (*row);
+    float* dest =
+        adds ? ModulationSlot::destinationToOverwrite (*row, n, values) : ModulationSlot::destinationBuffer (*row);
     if (dest == nullptr)
         return;
     if (adds)
@@ -399,8 +404,8 @@ void MonoAnalog::applyModulation (std::size_t n)
     // A held note's blocks hold the velocity its factors were last formed from: they stand.
     const bool velocityHeld = signals.velocity.holdsThrough (n);
     const float heldVelocity = signals.velocity.heldValue;
-    const bool factorsStand = velocityHeld && heldFactorsKnown
-                              && std::memcmp (&heldVelocity, &heldFactorsVelocity, sizeof (float)) == 0;
+    const bool factorsStand =
+        velocityHeld && heldFactorsKnown && std::memcmp (&heldVelocity, &heldFactorsVelocity, sizeof (float)) == 0;
     heldFactorsKnown = velocityHeld;
     heldFactorsVelocity = heldVelocity;
     for (std::size_t k = 0; k < 3 && factorsStand; ++k)
@@ -458,7 +463,8 @@ void MonoAnalog::applyModulation (std::size_t n)
         sequencer = perNoteSequencerBuffer;
         sequencerSilent = perNoteSequencerValue == 0.0f;
     }
-    const auto addRouting = [this, n] (Slot s, const float* source, bool sourceSilent) {
+    const auto addRouting = [this, n] (Slot s, const float* source, bool sourceSilent)
+    {
         if (envelopeRoutingAddsNothing (slots[(std::size_t) s], n, source, sourceSilent))
             return false;
         addEnvelopeRouting (s, n, source);
@@ -535,8 +541,7 @@ void MonoAnalog::runLfoPair (std::size_t n)
 {
     // As runLfo (0) and runLfo (1) one after the other: LFO 2 reads nothing LFO 1 writes.
     const LfoParameters p[2] { lfoParameters (0), lfoParameters (1) };
-    Lfo::processPair (lfos[0], lfoOutputs[0]->data(), p[0], lfos[1], lfoOutputs[1]->data(), p[1], n,
-                      signals.trigger);
+    Lfo::processPair (lfos[0], lfoOutputs[0]->data(), p[0], lfos[1], lfoOutputs[1]->data(), p[1], n, signals.trigger);
     for (std::size_t j = 0; j < 2; ++j)
         lfoSignals[j] = lfoOutputs[j]->data();
 }

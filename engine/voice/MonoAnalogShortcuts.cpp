@@ -42,16 +42,18 @@ void MonoAnalog::takeOscillatorControls (uint64_t handOvers, bool steady) noexce
     // Every control read below: a copy of any one leaves them all unkept.
     const auto& osc = oscillatorParameters;
     const std::array<int, 20> indices {
-        P::Osc3Level, P::NoiseLevel, P::Osc1StereoPhase, P::Osc2StereoPhase, P::OscXMod, P::RingLevel, P::OscMix,
-        P::UnisonDetune, P::Osc3Octave, P::VibratoAmount, osc[0].waveform, osc[1].waveform, osc[0].octave, osc[0].fine,
-        osc[0].tune, osc[1].octave, osc[1].fine, osc[1].tune, osc[0].duty, osc[1].duty,
+        P::Osc3Level,    P::NoiseLevel,   P::Osc1StereoPhase, P::Osc2StereoPhase, P::OscXMod,
+        P::RingLevel,    P::OscMix,       P::UnisonDetune,    P::Osc3Octave,      P::VibratoAmount,
+        osc[0].waveform, osc[1].waveform, osc[0].octave,      osc[0].fine,        osc[0].tune,
+        osc[1].octave,   osc[1].fine,     osc[1].tune,        osc[0].duty,        osc[1].duty,
     };
     k.list = readList;
     if (readList->copiedAny (k.marks.refresh (*readList, voiceIndex, indices.data(), indices.size())))
         return; // modulated in this block: asked again in the next
 
     bool held = true;
-    const auto read = [this, &held] (int index) {
+    const auto read = [this, &held] (int index)
+    {
         bool known = false;
         const float* values = readParameter (index, known);
         held = held && known;
@@ -66,7 +68,8 @@ void MonoAnalog::takeOscillatorControls (uint64_t handOvers, bool steady) noexce
         k.stereoPhase[j] = read (osc[j].stereoPhase);
         k.waveform[j] = read (osc[j].waveform);
         k.duty[j] = read (osc[j].duty);
-        k.tuning[j] = { read (osc[j].octave)[0], osc[j].fine >= 0 ? read (osc[j].fine)[0] : 0.0f, read (osc[j].tune)[0] };
+        k.tuning[j] = { read (osc[j].octave)[0], osc[j].fine >= 0 ? read (osc[j].fine)[0] : 0.0f,
+                        read (osc[j].tune)[0] };
     }
     a.stereoPhaseOff = k.stereoPhase[0][0] == 0.0f && k.stereoPhase[1][0] == 0.0f;
     a.crossModOff = read (P::OscXMod)[0] == 0.0f;

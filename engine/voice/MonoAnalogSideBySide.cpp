@@ -112,7 +112,8 @@ std::size_t MonoAnalog::convertCutoffsTogether (MonoAnalog* const* voices, std::
     // past the last and is not converted.
     static_assert (std::tuple_size_v<decltype (cutoffPoints)::value_type> >= 4, "a filter holds four points");
     std::size_t total = 0;
-    const auto gather = [work, workSize, &total] (const MonoAnalog& v, std::size_t k) {
+    const auto gather = [work, workSize, &total] (const MonoAnalog& v, std::size_t k)
+    {
         const std::size_t m = v.cutoffsAsNotes[k];
         if (m > workSize - total)
             return false;
@@ -133,7 +134,8 @@ std::size_t MonoAnalog::convertCutoffsTogether (MonoAnalog* const* voices, std::
         return 0;
     ModulationMath::notesToFrequencies (work, total);
     const float* from = work;
-    const auto scatter = [&from] (MonoAnalog& v, std::size_t k) {
+    const auto scatter = [&from] (MonoAnalog& v, std::size_t k)
+    {
         const std::size_t m = v.cutoffsAsNotes[k];
         copyPoints (from, v.cutoffPoints[k].data(), m);
         from += m;

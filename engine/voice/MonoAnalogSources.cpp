@@ -58,8 +58,8 @@ void MonoAnalog::processSources (std::size_t n)
     if (vibratoBuffer != nullptr)
     {
         bool amountHeld = controlsKept;
-        const float* restingAmount = controlsKept ? keptControls.vibratoAmount
-                                                  : readParameter (P::VibratoAmount, amountHeld);
+        const float* restingAmount =
+            controlsKept ? keptControls.vibratoAmount : readParameter (P::VibratoAmount, amountHeld);
         if (amountHeld)
         {
             // An amount at rest is one number: no voice copy to clamp it in. At 0 (no wheel, the
@@ -148,8 +148,8 @@ void MonoAnalog::processSources (std::size_t n)
             // The add reads the cutoff where it lies and writes the voice's copy in the same
             // pass, rather than filling the copy first and adding to it in place.
             const float* values = nullptr;
-            float* copy = bufferList != nullptr ? bufferList->getBufferToOverwrite (voiceIndex, fp.cutoff, n, values)
-                                                : nullptr;
+            float* copy =
+                bufferList != nullptr ? bufferList->getBufferToOverwrite (voiceIndex, fp.cutoff, n, values) : nullptr;
             if (copy == nullptr)
             {
                 copy = modulationWork;
@@ -174,7 +174,8 @@ void MonoAnalog::processSources (std::size_t n)
         std::size_t count = 0;
         // Held between the lowest and the highest cutoff, and a NaN note (a broken modulation),
         // which a clamp would pass, at the lowest.
-        const auto take = [&] (std::size_t i) {
+        const auto take = [&] (std::size_t i)
+        {
             const float x = voiceCutoff[i] > lowestCutoffNote ? voiceCutoff[i] : lowestCutoffNote;
             points[count++] = x < highestCutoffNote ? x : highestCutoffNote;
         };

@@ -128,7 +128,8 @@ void MonoSynth::copyExpression (int channel, std::size_t from, std::size_t n) no
         return;
     }
     // The whole block from one channel (the usual case) reads the bank's block as it lies.
-    const auto take = [from, count] (const float*& source, Vec::AlignedBuffer& own, const float* block, bool inPlace) {
+    const auto take = [from, count] (const float*& source, Vec::AlignedBuffer& own, const float* block, bool inPlace)
+    {
         if (from == 0 && inPlace)
         {
             source = block;
@@ -227,7 +228,7 @@ void MonoSynth::fillSignal (StepSignal& s, const PendingEntry* entries, float Pe
         s.current = entries[i].*value;
     // Written, a held block's buffer would hold `first` in every frame: readers take the value,
     // or the shared block of it, and the voice's own lines stay untouched.
-    const float* flat = ! held                    ? nullptr
+    const float* flat = ! held                   ? nullptr
                         : sameBits (first, 0.0f) ? flatBlocks.zeros.data()
                         : first == 1.0f          ? flatBlocks.ones.data()
                                                  : nullptr;
@@ -347,8 +348,10 @@ void MonoSynth::takeNoteBlock (std::size_t n, uint32_t postings) noexcept
     // The steps are read from the entries taken before those make way for the waiting ones. A
     // block without events after one left unwritten at the signal's value (a held note, block
     // after block) stays unwritten at it: only its length is new.
-    const auto holdsOn = [this, consumed, n] (const StepSignal& s) {
-        return consumed == 0 && n > 0 && ! plainSignals && s.values != s.buffer.data() && sameBits (s.heldValue, s.current);
+    const auto holdsOn = [this, consumed, n] (const StepSignal& s)
+    {
+        return consumed == 0 && n > 0 && ! plainSignals && s.values != s.buffer.data()
+               && sameBits (s.heldValue, s.current);
     };
     const bool gateHolds = holdsOn (signals.gate);
     if (gateHolds)

@@ -97,8 +97,7 @@ public:
     {
         n = std::min (n, blockCapacity);
         const uint32_t postings = mpeBank != nullptr ? mpeBank->postingCount() : 0;
-        if (pendingCount == 0 && noteBlockKept.frames == n && noteBlockKept.postings == postings
-            && pitchKept.frames == n)
+        if (pendingCount == 0 && noteBlockKept.frames == n && noteBlockKept.postings == postings && pitchKept.frames == n)
         {
             // What the block would form again: the pitch from one held note and bend, flat.
             pitchFormedFlat = true;
@@ -212,7 +211,10 @@ public:
 protected:
     // Every writer of the note signals (events, routings into "Pitch") marks the frames it
     // reaches; frames beyond the mark since the last clear are still zero.
-    void markSignalFrames (std::size_t n) noexcept { signalFrames = std::max (signalFrames, std::min (n, blockCapacity)); }
+    void markSignalFrames (std::size_t n) noexcept
+    {
+        signalFrames = std::max (signalFrames, std::min (n, blockCapacity));
+    }
 
     void removeFirstPending (int count) noexcept;
     void clearTriggerFrames() noexcept; // clearTriggers past its check

@@ -128,7 +128,8 @@ void PolyAnalog::process (std::size_t n)
     // shared LFOs), or every voice while an LFO is in "Trig"; the others read the shared output.
     const bool ownLfos = lfoSyncModes[0] == trigSyncMode || lfoSyncModes[1] == trigSyncMode;
     const auto runs = [this] (int i) { return i == 0 || voices[(std::size_t) i]->active; };
-    const auto startControlWork = [&] (int i) {
+    const auto startControlWork = [&] (int i)
+    {
         auto& v = *voices[(std::size_t) i];
         if (prefetched < startingCount && starting[prefetched - 1] <= (std::size_t) i)
             voices[starting[prefetched++]]->prefetchState();
@@ -140,7 +141,8 @@ void PolyAnalog::process (std::size_t n)
         v.setSharedEnvelopeSettings (shareEnvelopes ? &envelopeSettings : nullptr);
         v.applyModulation (n);
     };
-    const auto takeLfo = [&] (int i, int j) {
+    const auto takeLfo = [&] (int i, int j)
+    {
         auto& v = *voices[(std::size_t) i];
         lfoDisplay[(std::size_t) j] = v.getLfoOutput (j)[0];
         v.applyLfoModulation (j, n);
@@ -234,8 +236,8 @@ void PolyAnalog::process (std::size_t n)
         std::array<MonoAnalog*, kVoices> all {};
         for (std::size_t i = 0; i < all.size(); ++i)
             all[i] = voices[i].get();
-        shortcutCounts.cutoffPointsTogether
-            += MonoAnalog::convertCutoffsTogether (all.data(), all.size(), cutoffWork.data(), cutoffWorkSize);
+        shortcutCounts.cutoffPointsTogether +=
+            MonoAnalog::convertCutoffsTogether (all.data(), all.size(), cutoffWork.data(), cutoffWorkSize);
     }
 }
 
@@ -393,7 +395,8 @@ void PolyAnalog::setPerNoteSequencerFlags (bool on) noexcept
 
 bool PolyAnalog::applyParameter (int index, float value)
 {
-    auto forEachVoice = [this] (auto&& f) {
+    auto forEachVoice = [this] (auto&& f)
+    {
         for (auto& v : voices)
             f (*v);
     };
@@ -403,12 +406,18 @@ bool PolyAnalog::applyParameter (int index, float value)
         case P::PolyMode: setPolyMode (isOn (value)); return true;
         case P::PitchBend: setPitchBendRange (value); return true;
         case P::Retrigger: setRetriggerSetting (isOn (value)); return true;
-        case P::UnisonVoiceCount: forEachVoice ([&] (MonoAnalog& v) { v.setUnisonCount (roundToInt (value)); }); return true;
+        case P::UnisonVoiceCount:
+            forEachVoice ([&] (MonoAnalog& v) { v.setUnisonCount (roundToInt (value)); });
+            return true;
         case P::OscHardSync: forEachVoice ([&] (MonoAnalog& v) { v.setHardSync (isOn (value)); }); return true;
         case P::Filter1State: forEachVoice ([&] (MonoAnalog& v) { v.setFilterEnabled (0, isOn (value)); }); return true;
         case P::Filter2State: forEachVoice ([&] (MonoAnalog& v) { v.setFilterEnabled (1, isOn (value)); }); return true;
-        case P::Filter1Type: forEachVoice ([&] (MonoAnalog& v) { v.setFilterType (0, roundToInt (value)); }); return true;
-        case P::Filter2Type: forEachVoice ([&] (MonoAnalog& v) { v.setFilterType (1, roundToInt (value)); }); return true;
+        case P::Filter1Type:
+            forEachVoice ([&] (MonoAnalog& v) { v.setFilterType (0, roundToInt (value)); });
+            return true;
+        case P::Filter2Type:
+            forEachVoice ([&] (MonoAnalog& v) { v.setFilterType (1, roundToInt (value)); });
+            return true;
         case P::Lfo1SyncMode:
         case P::Lfo2SyncMode:
         {
@@ -433,7 +442,9 @@ bool PolyAnalog::applyParameter (int index, float value)
             return true;
         }
         case P::VelocityAmpLevel: forEachVoice ([&] (MonoAnalog& v) { v.setVelocityLevel (0, value); }); return true;
-        case P::VelocityFiltersLevel: forEachVoice ([&] (MonoAnalog& v) { v.setVelocityLevel (1, value); }); return true;
+        case P::VelocityFiltersLevel:
+            forEachVoice ([&] (MonoAnalog& v) { v.setVelocityLevel (1, value); });
+            return true;
         case P::VelocityModEnvLevel: forEachVoice ([&] (MonoAnalog& v) { v.setVelocityLevel (2, value); }); return true;
         default: break;
     }
@@ -454,11 +465,13 @@ bool PolyAnalog::applyParameter (int index, float value)
         case P::PressureDestination: slot = MonoAnalog::pressureSlot; break;
         default: return false;
     }
-    forEachVoice ([&] (MonoAnalog& v) {
-        v.setDestination (slot, value);
-        if (! skipsRepeats)
-            v.markDestinationsStale();
-    });
+    forEachVoice (
+        [&] (MonoAnalog& v)
+        {
+            v.setDestination (slot, value);
+            if (! skipsRepeats)
+                v.markDestinationsStale();
+        });
     destinationsChanged = true;
     return true;
 }

@@ -142,7 +142,10 @@ public:
         updateRetrigger();
     }
 
-    void setPitchBendRange (float semitones) noexcept { bendRange = std::isfinite (semitones) ? std::round (semitones) : 0.0f; }
+    void setPitchBendRange (float semitones) noexcept
+    {
+        bendRange = std::isfinite (semitones) ? std::round (semitones) : 0.0f;
+    }
 
     // MIDI hooks (audio thread, before the block): mod wheel 0..1, master bend −1..1.
     void postModWheel (float value) noexcept
@@ -320,7 +323,8 @@ protected:
                 auto& v = *voices[(std::size_t) i];
                 if (silent[(std::size_t) i])
                     continue;
-                const uint64_t age = taken[(std::size_t) i] ? std::max (v.currentNote.stamp, v.triggerStamp) : v.triggerStamp;
+                const uint64_t age =
+                    taken[(std::size_t) i] ? std::max (v.currentNote.stamp, v.triggerStamp) : v.triggerStamp;
                 if (victim < 0 || age < oldest)
                 {
                     victim = i;

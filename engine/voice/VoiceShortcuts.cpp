@@ -4,11 +4,10 @@ namespace Vec = VornakDSP::Vec;
 
 VoiceShortcuts::VoiceShortcuts (int maximumCopies)
     : copies (maximumCopies), oscillatorFrequencies (2 * (std::size_t) maximumCopies * Vec::workBufferSize)
-{
-}
+{}
 
 void VoiceShortcuts::keepFirstChannelOutput (const float* out, std::size_t n, const RenderShortcuts& shortcuts,
-                                            bool inPlace) noexcept
+                                             bool inPlace) noexcept
 {
     secondChannelRepeats = shortcuts.secondChannelRepeats;
     keptOutput = inPlace ? out : firstChannelOutput.data();

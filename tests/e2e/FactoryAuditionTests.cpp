@@ -119,7 +119,7 @@ void onMessageThread (Fn&& fn)
     juce::MessageManager::getInstance()->callFunctionOnMessageThread (
         [] (void* callable) -> void*
         {
-            (*static_cast<Callable*> (callable)) ();
+            (*static_cast<Callable*> (callable))();
             return nullptr;
         },
         &fn);
@@ -141,22 +141,23 @@ void onWorkers (std::size_t count, Work&& work)
     std::atomic<bool> created { true };
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w)
-        threads.emplace_back ([&]
-        {
-            for (auto index = next++; index < count; index = next++)
+        threads.emplace_back (
+            [&]
             {
-                std::unique_ptr<juce::AudioPluginInstance> plugin;
-                onMessageThread ([&] { plugin = HostedPexis::create (kRate, kBlock); });
-                if (plugin == nullptr)
+                for (auto index = next++; index < count; index = next++)
                 {
-                    created = false;
-                    break;
+                    std::unique_ptr<juce::AudioPluginInstance> plugin;
+                    onMessageThread ([&] { plugin = HostedPexis::create (kRate, kBlock); });
+                    if (plugin == nullptr)
+                    {
+                        created = false;
+                        break;
+                    }
+                    work (*plugin, index);
+                    onMessageThread ([&] { plugin.reset(); });
                 }
-                work (*plugin, index);
-                onMessageThread ([&] { plugin.reset(); });
-            }
-            --running;
-        });
+                --running;
+            });
     while (running > 0)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     for (auto& thread : threads)
@@ -164,7 +165,8 @@ void onWorkers (std::size_t count, Work&& work)
     ASSERT_TRUE (created.load()) << "the module could not be loaded";
 }
 
-std::vector<float> renderOn (juce::AudioPluginInstance& plugin, const juce::ValueTree& state, const PresetAudition::Phrase& phrase)
+std::vector<float> renderOn (juce::AudioPluginInstance& plugin, const juce::ValueTree& state,
+                             const PresetAudition::Phrase& phrase)
 {
     HostedPexis::restoreComponentState (plugin, PresetAudition::stateBlockOf (state));
     return PresetAudition::play (plugin, phrase, kRate, kBlock);
@@ -213,7 +215,8 @@ juce::String digestOf (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
-    const auto hash = std::hash<std::string_view> {} (std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize()));
+    const auto hash =
+        std::hash<std::string_view> {}(std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize()));
     return juce::String::toHexString ((juce::int64) hash) + "-" + juce::String ((juce::int64) bytes.getSize());
 }
 
@@ -230,7 +233,8 @@ juce::File cacheEntry (const juce::File& cache, const juce::String& module, cons
 {
     if (cache == juce::File())
         return {};
-    const auto key = std::hash<std::string> {} ((module + digestOf (preset) + " with true peaks and BS.1770 loudness").toStdString());
+    const auto key =
+        std::hash<std::string> {}((module + digestOf (preset) + " with true peaks and BS.1770 loudness").toStdString());
     return cache.getChildFile (juce::String::toHexString ((juce::int64) key) + ".txt");
 }
 
@@ -244,7 +248,8 @@ void store (const Audition& a, const juce::File& entry)
                            juce::String (levels.clipped), juce::String ((int) levels.finite) });
     fields.addArray ({ juce::String (a.dcDb, 6), juce::String (a.movementOn, 6), juce::String (a.movementOff, 6),
                        juce::String (a.twoHandTruePeakDb, 6), juce::String (a.phraseTruePeakDb, 6),
-                       juce::String (a.chordLoudness.integratedLufs, 6), juce::String (a.chordLoudness.shortTermMaxLufs, 6) });
+                       juce::String (a.chordLoudness.integratedLufs, 6),
+                       juce::String (a.chordLoudness.shortTermMaxLufs, 6) });
     for (auto band : a.fingerprint)
         fields.add (juce::String (band, 9));
     entry.replaceWithText (fields.joinIntoString (" "));
@@ -295,36 +300,42 @@ void auditionAll (std::vector<Audition>& auditions)
             continue;
         a.categories = PresetAudition::categoriesOf (a.file);
         a.isShort = has (a.categories, "drum") || PresetAudition::valueOf (state, "AmpSustain") == 0.0;
-        a.loudnessGroup = ! a.isShort ? juce::String ("sustained") : a.categories.empty() ? juce::String ("none") : a.categories.front();
+        a.loudnessGroup = ! a.isShort            ? juce::String ("sustained")
+                          : a.categories.empty() ? juce::String ("none")
+                                                 : a.categories.front();
         a.steps = has (a.categories, "arpeggiator") || has (a.categories, "sequence")
-               || PresetAudition::valueOf (state, "ArpeggiatorState") != 0.0
-               || PresetAudition::valueOf (state, "MotionSeqState") != 0.0;
+                  || PresetAudition::valueOf (state, "ArpeggiatorState") != 0.0
+                  || PresetAudition::valueOf (state, "MotionSeqState") != 0.0;
         if (! recall (a, cacheEntry (cache, module, a.file)))
             toRender.push_back (index);
     }
 
     const auto chord = PresetAudition::heldChord (kChordNotes, kChordHeldSeconds, 1.0, kRate);
     const auto twoHands = PresetAudition::heldChord (kTwoHandNotes, kTwoHandHeldSeconds, 1.0, kRate, kTwoHandVelocity);
-    onWorkers (toRender.size(), [&] (juce::AudioPluginInstance& plugin, std::size_t job)
-    {
-        auto& a = auditions[toRender[job]];
-        const auto state = PresetAudition::stateFor (a.file);
-        const auto chordOut = renderOn (plugin, state, chord);
-        const auto phraseOut = renderOn (plugin, state, PresetAudition::ownPhrase (a.categories, PresetAudition::isMono (state), kRate));
-        a.chord = PresetAudition::measure (chordOut, kRate);
-        a.chordLoudness = PresetAudition::loudness (chordOut, kRate);
-        a.phrase = PresetAudition::measure (phraseOut, kRate);
-        a.dcDb = std::max (PresetAudition::dcDb (chordOut, kRate), PresetAudition::dcDb (phraseOut, kRate));
-        a.fingerprint = PresetAudition::fingerprint (phraseOut, kRate);
-        a.phraseTruePeakDb = PresetAudition::truePeakDb (phraseOut);
-        a.twoHandTruePeakDb = PresetAudition::truePeakDb (renderOn (plugin, state, twoHands));
-        if (a.steps)
-        {
-            a.movementOn = PresetAudition::movement (chordOut, kRate, 0.5, kChordHeldSeconds);
-            a.movementOff = PresetAudition::movement (renderOn (plugin, withoutSteps (state), chord), kRate, 0.5, kChordHeldSeconds);
-        }
-        store (a, cacheEntry (cache, module, a.file));
-    });
+    onWorkers (toRender.size(),
+               [&] (juce::AudioPluginInstance& plugin, std::size_t job)
+               {
+                   auto& a = auditions[toRender[job]];
+                   const auto state = PresetAudition::stateFor (a.file);
+                   const auto chordOut = renderOn (plugin, state, chord);
+                   const auto phraseOut =
+                       renderOn (plugin, state,
+                                 PresetAudition::ownPhrase (a.categories, PresetAudition::isMono (state), kRate));
+                   a.chord = PresetAudition::measure (chordOut, kRate);
+                   a.chordLoudness = PresetAudition::loudness (chordOut, kRate);
+                   a.phrase = PresetAudition::measure (phraseOut, kRate);
+                   a.dcDb = std::max (PresetAudition::dcDb (chordOut, kRate), PresetAudition::dcDb (phraseOut, kRate));
+                   a.fingerprint = PresetAudition::fingerprint (phraseOut, kRate);
+                   a.phraseTruePeakDb = PresetAudition::truePeakDb (phraseOut);
+                   a.twoHandTruePeakDb = PresetAudition::truePeakDb (renderOn (plugin, state, twoHands));
+                   if (a.steps)
+                   {
+                       a.movementOn = PresetAudition::movement (chordOut, kRate, 0.5, kChordHeldSeconds);
+                       a.movementOff = PresetAudition::movement (renderOn (plugin, withoutSteps (state), chord), kRate,
+                                                                 0.5, kChordHeldSeconds);
+                   }
+                   store (a, cacheEntry (cache, module, a.file));
+               });
 
     for (std::size_t a = 0; a < auditions.size(); ++a)
         for (std::size_t b = a + 1; b < auditions.size(); ++b)
@@ -357,14 +368,15 @@ std::map<juce::String, double> loudnessMedians (const std::vector<Audition>& aud
     return medians;
 }
 
-void printTable (const std::vector<Audition>& auditions, double libraryMedian, const std::map<juce::String, double>& medians)
+void printTable (const std::vector<Audition>& auditions, double libraryMedian,
+                 const std::map<juce::String, double>& medians)
 {
-    std::printf ("%-40s %7s %7s %7s %7s %7s %7s %7s %6s %6s  %s\n", "preset", "chordpk", "phrspk", "2handTP", "phrsTP", "loud", "LUFS",
-                 "dc", "stepOn", "stepOff", "nearest (distance, dB)");
+    std::printf ("%-40s %7s %7s %7s %7s %7s %7s %7s %6s %6s  %s\n", "preset", "chordpk", "phrspk", "2handTP", "phrsTP",
+                 "loud", "LUFS", "dc", "stepOn", "stepOff", "nearest (distance, dB)");
     for (const auto& a : auditions)
-        std::printf ("%-40s %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %6.2f %6.2f  %s (%.2f)\n", a.name.toRawUTF8(), a.chord.peakDb,
-                     a.phrase.peakDb, a.twoHandTruePeakDb, a.phraseTruePeakDb, a.chord.loudnessDb, judgedLoudness (a), a.dcDb,
-                     a.movementOn, a.movementOff,
+        std::printf ("%-40s %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %6.2f %6.2f  %s (%.2f)\n", a.name.toRawUTF8(),
+                     a.chord.peakDb, a.phrase.peakDb, a.twoHandTruePeakDb, a.phraseTruePeakDb, a.chord.loudnessDb,
+                     judgedLoudness (a), a.dcDb, a.movementOn, a.movementOff,
                      a.nearest >= 0 ? auditions[(std::size_t) a.nearest].name.toRawUTF8() : "-", a.nearestDistance);
 
     std::map<juce::String, int> counts;
@@ -378,25 +390,29 @@ void printTable (const std::vector<Audition>& auditions, double libraryMedian, c
     std::vector<double> loudness;
     for (const auto& a : auditions)
         loudness.push_back (a.chord.loudnessDb);
-    std::printf ("\nloudness on the chord: median %.1f dBFS, interquartile range %.1f ... %.1f (%.1f dB)", libraryMedian,
-                 quantile (loudness, 0.25), quantile (loudness, 0.75), quantile (loudness, 0.75) - quantile (loudness, 0.25));
+    std::printf ("\nloudness on the chord: median %.1f dBFS, interquartile range %.1f ... %.1f (%.1f dB)",
+                 libraryMedian, quantile (loudness, 0.25), quantile (loudness, 0.75),
+                 quantile (loudness, 0.75) - quantile (loudness, 0.25));
     for (const auto& [group, groupMedian] : medians)
     {
         std::vector<double> groupLoudness;
         for (const auto& a : auditions)
             if (a.loudnessGroup == group)
                 groupLoudness.push_back (judgedLoudness (a));
-        std::printf ("\nBS.1770 loudness on the chord, %s (%zu): median %.1f LUFS, interquartile range %.1f ... %.1f, all %.1f ... %.1f",
-                     group.toRawUTF8(), groupLoudness.size(), groupMedian, quantile (groupLoudness, 0.25), quantile (groupLoudness, 0.75),
-                     quantile (groupLoudness, 0.0), quantile (groupLoudness, 1.0));
+        std::printf ("\nBS.1770 loudness on the chord, %s (%zu): median %.1f LUFS, interquartile range %.1f ... %.1f, "
+                     "all %.1f ... %.1f",
+                     group.toRawUTF8(), groupLoudness.size(), groupMedian, quantile (groupLoudness, 0.25),
+                     quantile (groupLoudness, 0.75), quantile (groupLoudness, 0.0), quantile (groupLoudness, 1.0));
     }
     std::printf ("\n");
 
-    const auto closest = std::min_element (auditions.begin(), auditions.end(),
-                                           [] (const auto& x, const auto& y) { return x.nearestDistance < y.nearestDistance; });
+    const auto closest =
+        std::min_element (auditions.begin(), auditions.end(),
+                          [] (const auto& x, const auto& y) { return x.nearestDistance < y.nearestDistance; });
     if (closest != auditions.end() && closest->nearest >= 0)
         std::printf ("closest pair: %s and %s, %.2f dB apart (the least allowed is %.2f)\n", closest->name.toRawUTF8(),
-                     auditions[(std::size_t) closest->nearest].name.toRawUTF8(), closest->nearestDistance, kFingerprintDistanceDb);
+                     auditions[(std::size_t) closest->nearest].name.toRawUTF8(), closest->nearestDistance,
+                     kFingerprintDistanceDb);
 }
 } // namespace
 
@@ -434,7 +450,8 @@ TEST (FactoryAudition, EveryFactoryPresetEarnsItsPlace)
         if (a.nearest >= 0)
         {
             EXPECT_GE (a.nearestDistance, kFingerprintDistanceDb)
-                << a.name << " sounds too like " << auditions[(std::size_t) a.nearest].name << ": fingerprint distance, dB";
+                << a.name << " sounds too like " << auditions[(std::size_t) a.nearest].name
+                << ": fingerprint distance, dB";
         }
         if (a.steps)
         {
@@ -456,12 +473,18 @@ TEST (FactoryAudition, TrivialVariantsLieWithinTheLeastDistance)
         std::function<juce::ValueTree (const juce::ValueTree&)> make;
     };
     const std::vector<Variant> variants {
-        { "Volume 4 dB up", [] (const auto& s) { return withValue (s, "Volume", PresetAudition::valueOf (s, "Volume") + 4.0); } },
-        { "Volume 6 dB down", [] (const auto& s) { return withValue (s, "Volume", PresetAudition::valueOf (s, "Volume") - 6.0); } },
-        { "reverb on at 30 %", [] (const auto& s) { return withValue (withValue (s, "ReverbState", 1.0), "ReverbMix", 30.0); } },
-        { "delay on at 25 %", [] (const auto& s) { return withValue (withValue (s, "DelayState", 1.0), "DelayMix", 25.0); } },
-        { "release doubled", [] (const auto& s) { return withValue (s, "AmpRelease", PresetAudition::valueOf (s, "AmpRelease") * 2.0); } },
-        { "cutoff 10 % up", [] (const auto& s) { return withValue (s, "Filter1Cutoff", PresetAudition::valueOf (s, "Filter1Cutoff") * 1.1); } },
+        { "Volume 4 dB up",
+          [] (const auto& s) { return withValue (s, "Volume", PresetAudition::valueOf (s, "Volume") + 4.0); } },
+        { "Volume 6 dB down",
+          [] (const auto& s) { return withValue (s, "Volume", PresetAudition::valueOf (s, "Volume") - 6.0); } },
+        { "reverb on at 30 %",
+          [] (const auto& s) { return withValue (withValue (s, "ReverbState", 1.0), "ReverbMix", 30.0); } },
+        { "delay on at 25 %",
+          [] (const auto& s) { return withValue (withValue (s, "DelayState", 1.0), "DelayMix", 25.0); } },
+        { "release doubled",
+          [] (const auto& s) { return withValue (s, "AmpRelease", PresetAudition::valueOf (s, "AmpRelease") * 2.0); } },
+        { "cutoff 10 % up", [] (const auto& s)
+          { return withValue (s, "Filter1Cutoff", PresetAudition::valueOf (s, "Filter1Cutoff") * 1.1); } },
     };
     // A pad, a bass line, a lead, keys and a drum: the kinds whose phrases differ most.
     const std::vector<juce::String> originals { "BANK B/Warm Pad", "BANK A/Acid Line", "BANK A/Square Lead",
@@ -485,12 +508,13 @@ TEST (FactoryAudition, TrivialVariantsLieWithinTheLeastDistance)
             cases.push_back ({ original + ", " + variant.what, variant.make (state), cases.back().categories, {} });
     }
 
-    onWorkers (cases.size(), [&] (juce::AudioPluginInstance& plugin, std::size_t index)
-    {
-        auto& c = cases[index];
-        const auto phrase = PresetAudition::ownPhrase (c.categories, PresetAudition::isMono (c.state), kRate);
-        c.fingerprint = PresetAudition::fingerprint (renderOn (plugin, c.state, phrase), kRate);
-    });
+    onWorkers (cases.size(),
+               [&] (juce::AudioPluginInstance& plugin, std::size_t index)
+               {
+                   auto& c = cases[index];
+                   const auto phrase = PresetAudition::ownPhrase (c.categories, PresetAudition::isMono (c.state), kRate);
+                   c.fingerprint = PresetAudition::fingerprint (renderOn (plugin, c.state, phrase), kRate);
+               });
 
     const auto stride = variants.size() + 1;
     for (std::size_t o = 0; o < cases.size(); o += stride)
@@ -554,11 +578,11 @@ std::vector<juce::File> settingsCheckPresets (std::size_t stride, const std::vec
 TEST (FactoryAudition, EverySettingIsHeard)
 {
     // The presets whose ring, ring route or pressure route once did nothing.
-    const std::vector<juce::String> mended { "Pressure Points/Ring Press Lead",    "Pressure Points/Bent Ring Bell",
-                                             "Pressure Points/Struck Pipe Ring",   "Pressure Points/Pressed Gong",
+    const std::vector<juce::String> mended { "Pressure Points/Ring Press Lead",     "Pressure Points/Bent Ring Bell",
+                                             "Pressure Points/Struck Pipe Ring",    "Pressure Points/Pressed Gong",
                                              "Pressure Points/Tritone Chime Press", "Pressure Points/Held Bell Pad",
-                                             "Plucks and Mallets/Thumb Kalimba",   "Plucks and Mallets/Kalimba Bass",
-                                             "Plucks and Mallets/Kalimba Ripple",  "MPE/Wobble Pressure" };
+                                             "Plucks and Mallets/Thumb Kalimba",    "Plucks and Mallets/Kalimba Bass",
+                                             "Plucks and Mallets/Kalimba Ripple",   "MPE/Wobble Pressure" };
     // CI hears the mended presets; PEXIS_SETTINGS_STRIDE=12 adds every twelfth of the library.
     const auto* stride = std::getenv ("PEXIS_SETTINGS_STRIDE");
     const auto files = settingsCheckPresets (stride != nullptr ? (std::size_t) std::atoi (stride) : 0, mended);
@@ -577,19 +601,23 @@ TEST (FactoryAudition, EverySettingIsHeard)
     }
 
     // The references, and the phrase once more to show that a play repeats bit for bit.
-    onWorkers (auditions.size() * 2, [&] (juce::AudioPluginInstance& plugin, std::size_t job)
-    {
-        auto& a = auditions[job / 2];
-        const auto m = job % 2;
-        a.reference[m] = renderOn (plugin, a.state, a.material[m]);
-        a.referenceEnergy[m] = PresetAudition::differenceOf (a.reference[m], std::vector<float> (a.reference[m].size())).difference;
-    });
-    onWorkers (auditions.size(), [&] (juce::AudioPluginInstance& plugin, std::size_t job)
-    {
-        auto& a = auditions[job];
-        const auto d = PresetAudition::differenceOf (renderOn (plugin, a.state, a.material[0]), a.reference[0]);
-        a.repeatDb = relativeDb (d.difference, d.reference);
-    });
+    onWorkers (auditions.size() * 2,
+               [&] (juce::AudioPluginInstance& plugin, std::size_t job)
+               {
+                   auto& a = auditions[job / 2];
+                   const auto m = job % 2;
+                   a.reference[m] = renderOn (plugin, a.state, a.material[m]);
+                   a.referenceEnergy[m] =
+                       PresetAudition::differenceOf (a.reference[m], std::vector<float> (a.reference[m].size())).difference;
+               });
+    onWorkers (auditions.size(),
+               [&] (juce::AudioPluginInstance& plugin, std::size_t job)
+               {
+                   auto& a = auditions[job];
+                   const auto d =
+                       PresetAudition::differenceOf (renderOn (plugin, a.state, a.material[0]), a.reference[0]);
+                   a.repeatDb = relativeDb (d.difference, d.reference);
+               });
 
     // A preset with a random source (a random LFO, a random arpeggio or sequence) seeds it anew in
     // each instance, so no two plays of it match; it is left out here, and listed.
@@ -609,26 +637,31 @@ TEST (FactoryAudition, EverySettingIsHeard)
             for (std::size_t g = 0; g < auditions[i].groups.size(); ++g)
                 if (auditions[i].heardDb[g] < kHeardDb && auditions[i].repeatDb == -200.0)
                     jobs.push_back ({ i, g });
-        onWorkers (jobs.size(), [&] (juce::AudioPluginInstance& plugin, std::size_t index)
-        {
-            auto& a = auditions[jobs[index].audition];
-            const auto& reference = a.reference[m];
-            const auto heardEnergy = a.referenceEnergy[m] * std::pow (10.0, kHeardDb / 10.0);
-            double difference = 0.0;
-            std::size_t compared = 0;
-            HostedPexis::restoreComponentState (plugin, PresetAudition::stateBlockOf (PresetAudition::withDefaults (a.state, a.groups[jobs[index].group])));
-            PresetAudition::play (plugin, a.material[m], kRate, kBlock, [&] (const std::vector<float>& out)
-            {
-                for (; compared < std::min (out.size(), reference.size()); ++compared)
-                {
-                    const auto x = (double) out[compared] - (double) reference[compared];
-                    difference += x * x;
-                }
-                return difference >= heardEnergy && heardEnergy > 0.0;
-            });
-            auto& heard = a.heardDb[jobs[index].group];
-            heard = std::max (heard, relativeDb (difference, a.referenceEnergy[m]));
-        });
+        onWorkers (jobs.size(),
+                   [&] (juce::AudioPluginInstance& plugin, std::size_t index)
+                   {
+                       auto& a = auditions[jobs[index].audition];
+                       const auto& reference = a.reference[m];
+                       const auto heardEnergy = a.referenceEnergy[m] * std::pow (10.0, kHeardDb / 10.0);
+                       double difference = 0.0;
+                       std::size_t compared = 0;
+                       HostedPexis::restoreComponentState (
+                           plugin, PresetAudition::stateBlockOf (
+                                       PresetAudition::withDefaults (a.state, a.groups[jobs[index].group])));
+                       PresetAudition::play (plugin, a.material[m], kRate, kBlock,
+                                             [&] (const std::vector<float>& out)
+                                             {
+                                                 for (; compared < std::min (out.size(), reference.size()); ++compared)
+                                                 {
+                                                     const auto x =
+                                                         (double) out[compared] - (double) reference[compared];
+                                                     difference += x * x;
+                                                 }
+                                                 return difference >= heardEnergy && heardEnergy > 0.0;
+                                             });
+                       auto& heard = a.heardDb[jobs[index].group];
+                       heard = std::max (heard, relativeDb (difference, a.referenceEnergy[m]));
+                   });
     }
 
     std::size_t groupCount = 0;
@@ -640,7 +673,8 @@ TEST (FactoryAudition, EverySettingIsHeard)
         for (std::size_t g = 0; g < a.groups.size(); ++g)
         {
             if (a.heardDb[g] < kHeardDb)
-                std::printf ("unheard: %-40s %-24s %7.1f dB\n", a.name.toRawUTF8(), a.groups[g].name.toRawUTF8(), a.heardDb[g]);
+                std::printf ("unheard: %-40s %-24s %7.1f dB\n", a.name.toRawUTF8(), a.groups[g].name.toRawUTF8(),
+                             a.heardDb[g]);
             EXPECT_GE (a.heardDb[g], kHeardDb)
                 << a.name << ": " << a.groups[g].name << " put back to its default changes the render by this much, dB";
         }
@@ -664,8 +698,8 @@ TEST (FactoryAudition, EveryDrumHitRingsOut)
         if (has (PresetAudition::categoriesOf (file), "drum"))
         {
             const auto state = PresetAudition::stateFor (file);
-            drums.push_back ({ file.getParentDirectory().getFileName() + "/" + file.getFileNameWithoutExtension(), state,
-                               PresetAudition::valueOf (state, "AmpDecay") });
+            drums.push_back ({ file.getParentDirectory().getFileName() + "/" + file.getFileNameWithoutExtension(),
+                               state, PresetAudition::valueOf (state, "AmpDecay") });
         }
     ASSERT_GE (drums.size(), 40u);
 
@@ -674,23 +708,25 @@ TEST (FactoryAudition, EveryDrumHitRingsOut)
     hit.events.push_back ({ (int64_t) (0.2 * kRate), juce::MidiMessage::noteOff (1, 38) });
     hit.frames = (int64_t) (1.5 * kRate);
 
-    onWorkers (drums.size(), [&] (juce::AudioPluginInstance& plugin, std::size_t index)
-    {
-        auto& d = drums[index];
-        const auto out = renderOn (plugin, d.state, hit);
-        const auto window = (std::size_t) (0.005 * kRate);
-        std::vector<double> levels;
-        for (std::size_t start = 0; start + window <= out.size() / 2; start += window)
-        {
-            double sum = 0.0;
-            for (auto i = 2 * start; i < 2 * (start + window); ++i)
-                sum += (double) out[i] * out[i];
-            levels.push_back (sum);
-        }
-        const auto loudest = std::max_element (levels.begin(), levels.end());
-        const auto last = std::find_if (levels.rbegin(), levels.rend(), [&] (double l) { return l >= *loudest * 1.0e-4; });
-        d.ringMs = (double) ((levels.rend() - last) - (loudest - levels.begin())) * 5.0;
-    });
+    onWorkers (drums.size(),
+               [&] (juce::AudioPluginInstance& plugin, std::size_t index)
+               {
+                   auto& d = drums[index];
+                   const auto out = renderOn (plugin, d.state, hit);
+                   const auto window = (std::size_t) (0.005 * kRate);
+                   std::vector<double> levels;
+                   for (std::size_t start = 0; start + window <= out.size() / 2; start += window)
+                   {
+                       double sum = 0.0;
+                       for (auto i = 2 * start; i < 2 * (start + window); ++i)
+                           sum += (double) out[i] * out[i];
+                       levels.push_back (sum);
+                   }
+                   const auto loudest = std::max_element (levels.begin(), levels.end());
+                   const auto last =
+                       std::find_if (levels.rbegin(), levels.rend(), [&] (double l) { return l >= *loudest * 1.0e-4; });
+                   d.ringMs = (double) ((levels.rend() - last) - (loudest - levels.begin())) * 5.0;
+               });
 
     for (const auto& d : drums)
     {
@@ -707,10 +743,9 @@ TEST (FactoryAudition, TruePeakReadsBetweenTheSamples)
     {
         double hz, phase, amplitude, truePeakDb;
     };
-    for (const auto& c : { Case { kRate / 4.0, juce::MathConstants<double>::pi / 4.0, 1.0, 0.0 },
-                           Case { kRate / 4.0, 0.0, 0.5, -6.02 },
-                           Case { 997.0, 0.3, 0.25, -12.04 },
-                           Case { 15000.0, 1.0, 0.8, -1.94 } })
+    for (const auto& c :
+         { Case { kRate / 4.0, juce::MathConstants<double>::pi / 4.0, 1.0, 0.0 }, Case { kRate / 4.0, 0.0, 0.5, -6.02 },
+           Case { 997.0, 0.3, 0.25, -12.04 }, Case { 15000.0, 1.0, 0.8, -1.94 } })
     {
         // Faded in and out over 10 ms, as a played note is.
         std::vector<float> interleaved;
@@ -718,7 +753,8 @@ TEST (FactoryAudition, TruePeakReadsBetweenTheSamples)
         for (int i = 0; i < length; ++i)
         {
             const auto edge = std::min (1.0, (double) std::min (i, length - 1 - i) / fade);
-            const auto x = (float) (edge * c.amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * c.hz * i / kRate + c.phase));
+            const auto x = (float) (edge * c.amplitude
+                                    * std::sin (2.0 * juce::MathConstants<double>::pi * c.hz * i / kRate + c.phase));
             interleaved.push_back (x);
             interleaved.push_back (0.5f * x);
         }
@@ -738,16 +774,17 @@ TEST (FactoryAudition, LoudnessFollowsBs1770)
     {
         double hz, rightGain, fromSeconds, toSeconds, integratedLufs, shortTermMaxLufs;
     };
-    for (const auto& c : { Case { 1000.0, 1.0, 0.0, 6.0, -20.0, -20.0 },
-                           Case { 1000.0, 0.0, 0.0, 6.0, -23.01, -23.01 },
-                           Case { 40.0, 1.0, 0.0, 6.0, -26.26, -26.26 },
-                           Case { 1000.0, 1.0, 1.0, 2.0, -21.14, -24.77 } })
+    for (const auto& c :
+         { Case { 1000.0, 1.0, 0.0, 6.0, -20.0, -20.0 }, Case { 1000.0, 0.0, 0.0, 6.0, -23.01, -23.01 },
+           Case { 40.0, 1.0, 0.0, 6.0, -26.26, -26.26 }, Case { 1000.0, 1.0, 1.0, 2.0, -21.14, -24.77 } })
     {
         std::vector<float> interleaved;
         for (int i = 0; i < (int) (6.0 * kRate); ++i)
         {
             const auto t = (double) i / kRate;
-            const auto x = t >= c.fromSeconds && t < c.toSeconds ? (float) (0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * c.hz * t)) : 0.0f;
+            const auto x = t >= c.fromSeconds && t < c.toSeconds
+                               ? (float) (0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * c.hz * t))
+                               : 0.0f;
             interleaved.push_back (x);
             interleaved.push_back ((float) c.rightGain * x);
         }

@@ -80,7 +80,12 @@ TEST (HostIdentity, OutputBusAcceptsMonoAndStereoOnly)
     // A disabled output is not in this table: the VST3 wrapper lets a host switch any bus off
     // without asking the processor (and discards that bus's output), so the processor's refusal
     // of a disabled output is checked in the library tests instead.
-    struct Case { const char* name; juce::AudioChannelSet set; bool accepted; };
+    struct Case
+    {
+        const char* name;
+        juce::AudioChannelSet set;
+        bool accepted;
+    };
     const Case cases[] = {
         { "mono", juce::AudioChannelSet::mono(), true },
         { "stereo", juce::AudioChannelSet::stereo(), true },

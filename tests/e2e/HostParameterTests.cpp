@@ -8,16 +8,17 @@
 
 namespace
 {
-    float expectedNormalisedDefault (const Parameter& p)
-    {
-        if (p.type == ParameterType::Switch)
-            return p.defaultValue != 0.0f ? 1.0f : 0.0f;
-        if (p.type == ParameterType::Integer)
-            return (std::trunc (p.defaultValue) - std::trunc (p.minimum)) / (std::trunc (p.maximum) - std::trunc (p.minimum));
-        if (p.hasMapping())
-            return p.plainToHostNormalised (p.defaultValue);
-        return (p.defaultValue - p.minimum) / (p.maximum - p.minimum);
-    }
+float expectedNormalisedDefault (const Parameter& p)
+{
+    if (p.type == ParameterType::Switch)
+        return p.defaultValue != 0.0f ? 1.0f : 0.0f;
+    if (p.type == ParameterType::Integer)
+        return (std::trunc (p.defaultValue) - std::trunc (p.minimum))
+               / (std::trunc (p.maximum) - std::trunc (p.minimum));
+    if (p.hasMapping())
+        return p.plainToHostNormalised (p.defaultValue);
+    return (p.defaultValue - p.minimum) / (p.maximum - p.minimum);
+}
 }
 
 TEST (HostParameters, First151AreTheTableInDeclarationOrderWithTheirDefaultsAndTexts)
@@ -39,9 +40,12 @@ TEST (HostParameters, First151AreTheTableInDeclarationOrderWithTheirDefaultsAndT
         EXPECT_NEAR (hosted->getDefaultValue(), expectedNormalisedDefault (entry), 1.0e-4f) << entry.id;
 
         // Mapped entries move in steps of 0.001, so the default shows as the nearest step's value.
-        const bool mapped = entry.hasMapping() && entry.type != ParameterType::Integer && entry.type != ParameterType::Switch;
-        const float shown = mapped ? entry.hostNormalisedToPlain (entry.plainToHostNormalised (entry.defaultValue)) : entry.defaultValue;
-        EXPECT_EQ (hosted->getText (hosted->getDefaultValue(), 1024), juce::String::fromUTF8 (entry.valueToText (shown).c_str()))
+        const bool mapped =
+            entry.hasMapping() && entry.type != ParameterType::Integer && entry.type != ParameterType::Switch;
+        const float shown = mapped ? entry.hostNormalisedToPlain (entry.plainToHostNormalised (entry.defaultValue))
+                                   : entry.defaultValue;
+        EXPECT_EQ (hosted->getText (hosted->getDefaultValue(), 1024),
+                   juce::String::fromUTF8 (entry.valueToText (shown).c_str()))
             << entry.id;
     }
 }
@@ -61,9 +65,13 @@ TEST (HostParameters, CutoffAndVolumeShowWhatTheHostExpects)
     EXPECT_EQ (volume->getCurrentValueAsText(), "-3dB");
 
     // Text typed by a user comes back to the same value.
-    const struct { const char* id; const char* text; } typed[] = {
-        { "Filter1Cutoff", "632Hz" }, { "Volume", "-12dB" }, { "AmpRelease", "1.5s" }, { "Lfo1SyncRate", "1/4" },
-        { "PolyMode", "On" }, { "Osc1Tune", "-7" }, { "Lfo1FreeRate", "250ms" },
+    const struct
+    {
+        const char* id;
+        const char* text;
+    } typed[] = {
+        { "Filter1Cutoff", "632Hz" }, { "Volume", "-12dB" }, { "AmpRelease", "1.5s" },    { "Lfo1SyncRate", "1/4" },
+        { "PolyMode", "On" },         { "Osc1Tune", "-7" },  { "Lfo1FreeRate", "250ms" },
     };
     for (const auto& t : typed)
     {
@@ -74,5 +82,6 @@ TEST (HostParameters, CutoffAndVolumeShowWhatTheHostExpects)
 
     // An exponent past what any float needs is no number (the framework's reader made this 10 dB).
     EXPECT_EQ (volume->getText (volume->getValueForText ("1e-4294967295dB"), 64), "0dB");
-    EXPECT_EQ (volume->getText (volume->getValueForText ("1e-1dB"), 64), volume->getText (volume->getValueForText ("0.1dB"), 64));
+    EXPECT_EQ (volume->getText (volume->getValueForText ("1e-1dB"), 64),
+               volume->getText (volume->getValueForText ("0.1dB"), 64));
 }

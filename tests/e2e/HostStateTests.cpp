@@ -7,25 +7,25 @@
 
 namespace
 {
-    std::vector<float> values (juce::AudioPluginInstance& p)
-    {
-        std::vector<float> v;
-        for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
-            v.push_back (p.getParameters()[i]->getValue());
-        return v;
-    }
+std::vector<float> values (juce::AudioPluginInstance& p)
+{
+    std::vector<float> v;
+    for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
+        v.push_back (p.getParameters()[i]->getValue());
+    return v;
+}
 
-    void set (juce::AudioPluginInstance& p, const char* id, float normalised)
-    {
-        auto* parameter = HostedPexis::findParameter (p, id);
-        ASSERT_NE (parameter, nullptr) << id;
-        parameter->setValueNotifyingHost (normalised);
-    }
+void set (juce::AudioPluginInstance& p, const char* id, float normalised)
+{
+    auto* parameter = HostedPexis::findParameter (p, id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (normalised);
+}
 
-    std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
-    {
-        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    }
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
 }
 
 TEST (HostState, SavedBlockHasTheMagicTheLengthAndOneParamPerHostParameter)
@@ -54,7 +54,8 @@ TEST (HostState, SavedBlockHasTheMagicTheLengthAndOneParamPerHostParameter)
     for (auto* child : xml->getChildIterator())
         params += child->hasTagName ("PARAM") && child->hasAttribute ("id") && child->hasAttribute ("value");
     EXPECT_EQ (params, HostedPexis::kOwnParameterCount);
-    EXPECT_EQ (xml->getStringAttribute ("PresetName"), "BASS SEQUENCE") << "the default preset, as the library names it";
+    EXPECT_EQ (xml->getStringAttribute ("PresetName"), "BASS SEQUENCE")
+        << "the default preset, as the library names it";
     EXPECT_EQ (xml->getStringAttribute ("HasPresetBeenModified"), "0");
 }
 
@@ -124,12 +125,14 @@ TEST (HostState, BrokenBlocksLeaveTheInstanceUnchanged)
 namespace
 {
     // A host thread with a small stack, as some hosts give the threads that load projects.
-    struct SmallStackThread : juce::Thread
-    {
-        explicit SmallStackThread (std::function<void()> job) : juce::Thread ("restore", 1024 * 1024), work (std::move (job)) {}
-        void run() override { work(); }
-        std::function<void()> work;
-    };
+struct SmallStackThread : juce::Thread
+{
+    explicit SmallStackThread (std::function<void()> job)
+        : juce::Thread ("restore", 1024 * 1024), work (std::move (job))
+    {}
+    void run() override { work(); }
+    std::function<void()> work;
+};
 }
 
 TEST (HostState, HostileBlocksAreRefusedAndLeaveNothingBehind)
@@ -157,7 +160,8 @@ TEST (HostState, HostileBlocksAreRefusedAndLeaveNothingBehind)
     // overflowed the stack; a processing instruction followed by text made the parser loop.
     const juce::String param ("<PARAM id=\"Volume\" value=\"6\"/>");
     const std::pair<const char*, juce::String> cases[] = {
-        { "nested 30,000 levels", juce::String::repeatedString ("<a>", 30000) + param + juce::String::repeatedString ("</a>", 30000) },
+        { "nested 30,000 levels",
+          juce::String::repeatedString ("<a>", 30000) + param + juce::String::repeatedString ("</a>", 30000) },
         { "a processing instruction before text", param + "<?x?>text" },
     };
 
@@ -176,7 +180,8 @@ TEST (HostState, HostileBlocksAreRefusedAndLeaveNothingBehind)
 
         const auto after = values (*plugin);
         for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
-            EXPECT_NEAR (after[(size_t) i], before[(size_t) i], 1.0e-6f) << name << ", " << plugin->getParameters()[i]->getName (64);
+            EXPECT_NEAR (after[(size_t) i], before[(size_t) i], 1.0e-6f)
+                << name << ", " << plugin->getParameters()[i]->getName (64);
         EXPECT_EQ (HostedPexis::componentState (*plugin).getSize(), plainSize) << name;
     }
 }
@@ -235,7 +240,9 @@ TEST (HostState, StatesWithoutOneUsableValueAreRefused)
     auto blockOf = [] (const juce::String& body)
     {
         juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML ("<Parameters PresetName=\"ELSEWHERE\">" + body + "</Parameters>"), block);
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML ("<Parameters PresetName=\"ELSEWHERE\">" + body
+                                                                + "</Parameters>"),
+                                               block);
         return block;
     };
 
@@ -264,7 +271,8 @@ TEST (HostState, StatesWithoutOneUsableValueAreRefused)
         HostedPexis::restoreComponentState (*plugin, block);
         const auto after = values (*plugin);
         for (int i = 0; i < HostedPexis::kOwnParameterCount; ++i)
-            ASSERT_NEAR (after[(size_t) i], before[(size_t) i], 1.0e-6f) << name << ", " << plugin->getParameters()[i]->getName (64);
+            ASSERT_NEAR (after[(size_t) i], before[(size_t) i], 1.0e-6f)
+                << name << ", " << plugin->getParameters()[i]->getName (64);
 
         const auto saved = xmlOf (HostedPexis::componentState (*plugin));
         ASSERT_NE (saved, nullptr) << name;

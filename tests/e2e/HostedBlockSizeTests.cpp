@@ -58,8 +58,8 @@ void expectSameAtEveryBlockSize (const Notes& notes, bool arpeggiate, int64_t fr
         double difference = 0.0;
         for (std::size_t i = 0; i < reference.size(); ++i)
             difference += ((double) other[i] - reference[i]) * ((double) other[i] - reference[i]);
-        EXPECT_EQ (difference, 0.0) << "blocks of " << block << " against 512: "
-                                    << 10.0 * std::log10 (difference / energy) << " dB";
+        EXPECT_EQ (difference, 0.0) << "blocks of " << block
+                                    << " against 512: " << 10.0 * std::log10 (difference / energy) << " dB";
     }
 }
 } // namespace
@@ -205,8 +205,9 @@ TEST (HostedBlockSizes, ControllersMovingUnderChordsPlayTheSameAtEveryBlockSize)
 
     // Poly, with pressure on the level and timbre on filter 1, so that every controller is heard.
     const Settings settings {
-        { "PolyMode", "On" }, { "PressureDestination", "Volume" }, { "PressureAmount", "50" },
-        { "TimbreDestination", "Filter1Cutoff" }, { "TimbreAmount", "100" }, { "PitchBend", "12" },
+        { "PolyMode", "On" },       { "PressureDestination", "Volume" },
+        { "PressureAmount", "50" }, { "TimbreDestination", "Filter1Cutoff" },
+        { "TimbreAmount", "100" },  { "PitchBend", "12" },
     };
     constexpr int64_t frames = 2 * 48000;
 
@@ -238,7 +239,10 @@ TEST (HostedBlockSizes, ADenseControllerStreamPlaysTheSameAtEveryBlockSize)
     std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
 
     const Settings settings {
-        { "PolyMode", "On" }, { "PressureDestination", "Volume" }, { "PressureAmount", "50" }, { "PitchBend", "12" },
+        { "PolyMode", "On" },
+        { "PressureDestination", "Volume" },
+        { "PressureAmount", "50" },
+        { "PitchBend", "12" },
     };
     expectBitIdenticalToBlocksOf512 (events, settings, 36000, { 1, 7, 64, 333, 4096 }, 47);
 }
@@ -258,12 +262,12 @@ TEST (HostedBlockSizes, HardSyncPlaysTheSameAtEveryBlockSize)
         at (30011 + 1013 * k, juce::MidiMessage::noteOff (1, chord[k]));
     }
     for (int k = 0; k < 40; ++k)
-        at (613 + k * 1117, juce::MidiMessage::pitchWheel (1, (0x2000 + (k % 2 == 0 ? 1 : -1) * (k * 497 % 0x1fff)) & 0x3fff));
+        at (613 + k * 1117,
+            juce::MidiMessage::pitchWheel (1, (0x2000 + (k % 2 == 0 ? 1 : -1) * (k * 497 % 0x1fff)) & 0x3fff));
     std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
     const Settings settings {
-        { "PolyMode", "On" },        { "OscHardSync", "On" },      { "Osc2Tune", "7" },
-        { "UnisonVoiceCount", "2" }, { "Osc2StereoPhase", "90" }, { "PitchBend", "12" },
-        { "RingLevel", "50" },
+        { "PolyMode", "On" },        { "OscHardSync", "On" }, { "Osc2Tune", "7" },   { "UnisonVoiceCount", "2" },
+        { "Osc2StereoPhase", "90" }, { "PitchBend", "12" },   { "RingLevel", "50" },
     };
     constexpr int64_t frames = 48000;
 
@@ -305,15 +309,16 @@ TEST (HostedBlockSizes, MonoAndPolyPatchesPlayTheSameAtEveryBlockSizeAfterRests)
         if (e.second.isNoteOnOrOff())
             notesOnly.push_back (e);
 
-    const Settings saw { { "Osc1Waveform", "0.6667" }, { "OscMix", "0" },        { "Glide", "80ms" },
-                         { "Retrigger", "On" },        { "PitchBend", "12" },    { "VibratoAmount", "0" } };
+    const Settings saw { { "Osc1Waveform", "0.6667" }, { "OscMix", "0" },     { "Glide", "80ms" },
+                         { "Retrigger", "On" },        { "PitchBend", "12" }, { "VibratoAmount", "0" } };
     struct Case
     {
         const char* name;
         const Notes* events;
         Settings settings;
     };
-    const auto with = [] (Settings s, const char* mode) {
+    const auto with = [] (Settings s, const char* mode)
+    {
         s.push_back ({ "PolyMode", mode });
         return s;
     };

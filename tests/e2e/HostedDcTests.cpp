@@ -28,9 +28,10 @@ std::unique_ptr<juce::AudioPluginInstance> instanceWith (double rate, const Sett
     auto plugin = HostedPexis::create (rate, block);
     if (plugin == nullptr)
         return nullptr;
-    Settings values { { "Filter1State", 0.0f }, { "Filter2State", 0.0f }, { "DriveState", 0.0f }, { "DelayState", 0.0f },
-                      { "ReverbState", 0.0f },  { "MotionSeqState", 0.0f }, { "AmpAttack", 0.0f },  { "AmpSustain", 1.0f },
-                      { "AmpRelease", 1.0f },   { "PolyMode", 1.0f } };
+    Settings values { { "Filter1State", 0.0f }, { "Filter2State", 0.0f }, { "DriveState", 0.0f },
+                      { "DelayState", 0.0f },   { "ReverbState", 0.0f },  { "MotionSeqState", 0.0f },
+                      { "AmpAttack", 0.0f },    { "AmpSustain", 1.0f },   { "AmpRelease", 1.0f },
+                      { "PolyMode", 1.0f } };
     for (const auto& [id, value] : settings)
         values[id] = value;
     HostedPexis::restoreValues (*plugin, values);
@@ -46,7 +47,8 @@ struct NoteEvent
 };
 
 // The left channel of `frames` frames in host blocks of `block`, the events at their frames.
-std::vector<float> play (juce::AudioPluginInstance& plugin, const std::vector<NoteEvent>& events, int64_t frames, int block)
+std::vector<float> play (juce::AudioPluginInstance& plugin, const std::vector<NoteEvent>& events, int64_t frames,
+                         int block)
 {
     std::vector<float> out;
     juce::AudioBuffer<float> buffer (2, block);
@@ -55,7 +57,8 @@ std::vector<float> play (juce::AudioPluginInstance& plugin, const std::vector<No
         juce::MidiBuffer midi;
         for (const auto& e : events)
             if (e.frame >= position && e.frame < position + block)
-                midi.addEvent (e.on ? juce::MidiMessage::noteOn (1, e.note, (juce::uint8) 100) : juce::MidiMessage::noteOff (1, e.note),
+                midi.addEvent (e.on ? juce::MidiMessage::noteOn (1, e.note, (juce::uint8) 100)
+                                    : juce::MidiMessage::noteOff (1, e.note),
                                (int) (e.frame - position));
         buffer.clear();
         plugin.processBlock (buffer, midi);
@@ -117,11 +120,27 @@ struct Patch
 const std::vector<Patch>& offsetPatches()
 {
     static const std::vector<Patch> patches {
-        { "pulse 10 % duty", { { "Osc1Waveform", pulse }, { "Osc2Waveform", pulse }, { "Osc1SquareDuty", 0.1f }, { "Osc2SquareDuty", 0.1f } } },
-        { "pulse 1 % duty", { { "Osc1Waveform", pulse }, { "Osc2Waveform", pulse }, { "Osc1SquareDuty", 0.01f }, { "Osc2SquareDuty", 0.01f } } },
-        { "hard sync +7", { { "Osc1Waveform", saw }, { "Osc2Waveform", saw }, { "OscHardSync", 1.0f }, { "Osc2Tune", 7.0f }, { "OscMix", 100.0f } } },
-        { "ring saw x saw, octave", { { "Osc1Waveform", saw }, { "Osc2Waveform", saw }, { "RingLevel", 100.0f }, { "OscMix", 100.0f }, { "Osc2Tune", 12.0f } } },
-        { "ring saw x saw, equal pitches", { { "Osc1Waveform", saw }, { "Osc2Waveform", saw }, { "RingLevel", 100.0f }, { "OscMix", 100.0f } } },
+        { "pulse 10 % duty",
+          { { "Osc1Waveform", pulse }, { "Osc2Waveform", pulse }, { "Osc1SquareDuty", 0.1f }, { "Osc2SquareDuty", 0.1f } } },
+        { "pulse 1 % duty",
+          { { "Osc1Waveform", pulse },
+            { "Osc2Waveform", pulse },
+            { "Osc1SquareDuty", 0.01f },
+            { "Osc2SquareDuty", 0.01f } } },
+        { "hard sync +7",
+          { { "Osc1Waveform", saw },
+            { "Osc2Waveform", saw },
+            { "OscHardSync", 1.0f },
+            { "Osc2Tune", 7.0f },
+            { "OscMix", 100.0f } } },
+        { "ring saw x saw, octave",
+          { { "Osc1Waveform", saw },
+            { "Osc2Waveform", saw },
+            { "RingLevel", 100.0f },
+            { "OscMix", 100.0f },
+            { "Osc2Tune", 12.0f } } },
+        { "ring saw x saw, equal pitches",
+          { { "Osc1Waveform", saw }, { "Osc2Waveform", saw }, { "RingLevel", 100.0f }, { "OscMix", 100.0f } } },
     };
     return patches;
 }
@@ -145,7 +164,8 @@ TEST (HostedDcBlocking, NoPatchThatMakesAnOffsetLeavesItAtTheOutput)
                 EXPECT_LT (offset, -60.0) << patch.name << " at " << rate << " Hz, blocks of " << block;
                 EXPECT_GT (level, -30.0) << patch.name << " at " << rate << " Hz, blocks of " << block;
                 if (block == 512)
-                    std::printf ("[ figures  ] %-30s %6.0f Hz: DC %6.1f dBFS, RMS %6.1f dBFS\n", patch.name, rate, offset, level);
+                    std::printf ("[ figures  ] %-30s %6.0f Hz: DC %6.1f dBFS, RMS %6.1f dBFS\n", patch.name, rate,
+                                 offset, level);
             }
 }
 
@@ -156,8 +176,10 @@ TEST (HostedDcBlocking, AnLfoOnPulseWidthLeavesLittleOfItsWobble)
     // hearing as a held offset is: under -60 dBFS.
     const int destination = getModulationDestinationTable (1).indexOf ("Osc1PW");
     ASSERT_GE (destination, 0);
-    const Settings settings { { "Osc1Waveform", pulse },          { "OscMix", 0.0f },       { "Lfo1Destination1", (float) destination },
-                              { "Lfo1Amount1", 10.0f },           { "Lfo1SyncMode", 1.0f }, { "Lfo1FreeRate", 1.0f } };
+    const Settings settings {
+        { "Osc1Waveform", pulse }, { "OscMix", 0.0f },       { "Lfo1Destination1", (float) destination },
+        { "Lfo1Amount1", 10.0f },  { "Lfo1SyncMode", 1.0f }, { "Lfo1FreeRate", 1.0f }
+    };
     for (const double rate : { 44100.0, 48000.0 })
     {
         auto plugin = instanceWith (rate, settings, 512);
@@ -169,7 +191,8 @@ TEST (HostedDcBlocking, AnLfoOnPulseWidthLeavesLittleOfItsWobble)
         EXPECT_LT (wobble, -60.0) << rate;
         EXPECT_LT (offset, -60.0) << rate;
         EXPECT_GT (dbfs (rmsOf (out, from, to)), -30.0) << rate;
-        std::printf ("[ figures  ] LFO on pulse width %6.0f Hz: 1 Hz wobble %6.1f dBFS, DC %6.1f dBFS\n", rate, wobble, offset);
+        std::printf ("[ figures  ] LFO on pulse width %6.0f Hz: 1 Hz wobble %6.1f dBFS, DC %6.1f dBFS\n", rate, wobble,
+                     offset);
     }
 }
 
@@ -203,8 +226,8 @@ TEST (HostedDcBlocking, ARetriggeredVoiceGoesOnWithoutAThumpAndANoteFromRestStar
     // a second around it carries more than -30 dBFS of DC (cleared there, the offset would come
     // back whole and fade, a thump). A poly voice's note played again after the voice came to
     // rest starts as its first did, bit for bit: nothing of the last note's offset is left.
-    Settings settings { { "PolyMode", 0.0f }, { "Retrigger", 1.0f }, { "Osc1Waveform", pulse }, { "OscMix", 0.0f },
-                        { "Osc1SquareDuty", 0.1f }, { "AmpRelease", 0.05f } };
+    Settings settings { { "PolyMode", 0.0f }, { "Retrigger", 1.0f },      { "Osc1Waveform", pulse },
+                        { "OscMix", 0.0f },   { "Osc1SquareDuty", 0.1f }, { "AmpRelease", 0.05f } };
     for (const double rate : { 44100.0, 48000.0 })
     {
         const auto at = [rate] (double seconds) { return (int64_t) (seconds * rate); };
@@ -215,7 +238,8 @@ TEST (HostedDcBlocking, ARetriggeredVoiceGoesOnWithoutAThumpAndANoteFromRestStar
             const auto out = play (*plugin, events, at (2.0), 512);
             const auto tenth = (std::size_t) at (0.1);
             for (std::size_t from = (std::size_t) at (0.5); from + tenth <= out.size(); from += tenth / 2)
-                EXPECT_LT (dbfs (meanOf (out, from, from + tenth)), -30.0) << "from " << (double) from / rate << " s at " << rate;
+                EXPECT_LT (dbfs (meanOf (out, from, from + tenth)), -30.0)
+                    << "from " << (double) from / rate << " s at " << rate;
         }
         settings["PolyMode"] = 1.0f;
         auto plugin = instanceWith (rate, settings, 512);

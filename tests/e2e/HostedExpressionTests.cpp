@@ -31,9 +31,10 @@ using Settings = std::vector<std::pair<juce::String, juce::String>>;
 // zero crossings give its pitch to a small fraction of a cent.
 Settings plainSine()
 {
-    return { { "PolyMode", "On" },         { "Osc1Waveform", "0" },   { "OscMix", "0" },       { "Filter1State", "Off" },
-             { "Filter2State", "Off" },    { "MotionSeqState", "Off" }, { "VibratoAmount", "0" }, { "ModWheelAmount", "0" },
-             { "DelayState", "Off" },      { "ReverbState", "Off" },  { "Glide", "0" } };
+    return { { "PolyMode", "On" },      { "Osc1Waveform", "0" },   { "OscMix", "0" },
+             { "Filter1State", "Off" }, { "Filter2State", "Off" }, { "MotionSeqState", "Off" },
+             { "VibratoAmount", "0" },  { "ModWheelAmount", "0" }, { "DelayState", "Off" },
+             { "ReverbState", "Off" },  { "Glide", "0" } };
 }
 
 class Session
@@ -102,8 +103,9 @@ double pitchUnderBend (int channel, int note, int bend, const Settings& extra = 
     Session session (settings);
     if (! session.ready())
         return 0.0;
-    const auto left = session.play ((int64_t) kRate, { { 0, juce::MidiMessage::pitchWheel (channel, bend) },
-                                                      { 0, juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100) } });
+    const auto left =
+        session.play ((int64_t) kRate, { { 0, juce::MidiMessage::pitchWheel (channel, bend) },
+                                         { 0, juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100) } });
     return VoiceTest::zeroCrossingFrequency (left, (std::size_t) (0.5 * kRate), left.size(), kRate);
 }
 
@@ -126,10 +128,17 @@ TEST (HostedExpression, PitchBendHasFourteenBitsAndReachesTheRangeBothWays)
         double expectedCents;
     };
     const Case cases[] {
-        { 1, 0x2000, 0.0 },        { 1, 0x2001, 1200.0 / 8191.0 }, { 1, 0x1fff, -1200.0 / 8191.0 },
-        { 1, 0x3000, 1200.0 * 4096.0 / 8191.0 }, { 1, 0x1000, -1200.0 * 4096.0 / 8191.0 },
-        { 1, 0x3fff, 1200.0 },     { 1, 0x0000, -1200.0 },
-        { 2, 0x2000, 0.0 },        { 2, 0x2001, 4800.0 / 8191.0 }, { 2, 0x3fff, 4800.0 }, { 2, 0x0000, -4800.0 },
+        { 1, 0x2000, 0.0 },
+        { 1, 0x2001, 1200.0 / 8191.0 },
+        { 1, 0x1fff, -1200.0 / 8191.0 },
+        { 1, 0x3000, 1200.0 * 4096.0 / 8191.0 },
+        { 1, 0x1000, -1200.0 * 4096.0 / 8191.0 },
+        { 1, 0x3fff, 1200.0 },
+        { 1, 0x0000, -1200.0 },
+        { 2, 0x2000, 0.0 },
+        { 2, 0x2001, 4800.0 / 8191.0 },
+        { 2, 0x3fff, 4800.0 },
+        { 2, 0x0000, -4800.0 },
     };
     const Settings range { { "PitchBend", "12" } };
     const double unbent = pitchUnderBend (1, 69, 0x2000, range);

@@ -24,12 +24,13 @@ using Notes = std::vector<std::pair<int64_t, juce::MidiMessage>>;
 const std::vector<std::pair<const char*, const char*>>& seriesPatch()
 {
     static const std::vector<std::pair<const char*, const char*>> patch {
-        { "PolyMode", "1" },          { "MotionSeqState", "0" },    { "Filter1Type", "1" },       { "Filter1Resonance", "24" },
-        { "Filter2State", "1" },      { "Filter2Type", "0" },       { "Filter2Resonance", "24" },
-        { "Filter2Cutoff", "1000" },  { "PreFilter2Drive", "36" },  { "Lfo1Waveform", "4" },
-        { "Lfo1FreeRate", "10" },     { "Lfo1Destination1", "16" }, { "Lfo2Waveform", "4" },
-        { "Lfo2FreeRate", "10" },     { "Lfo2Destination1", "18" }, { "FilterAttack", "0" },
-        { "FilterDecay", "30" },      { "FilterSustain", "0" },     { "FilterRelease", "0" },
+        { "PolyMode", "1" },          { "MotionSeqState", "0" },   { "Filter1Type", "1" },
+        { "Filter1Resonance", "24" }, { "Filter2State", "1" },     { "Filter2Type", "0" },
+        { "Filter2Resonance", "24" }, { "Filter2Cutoff", "1000" }, { "PreFilter2Drive", "36" },
+        { "Lfo1Waveform", "4" },      { "Lfo1FreeRate", "10" },    { "Lfo1Destination1", "16" },
+        { "Lfo2Waveform", "4" },      { "Lfo2FreeRate", "10" },    { "Lfo2Destination1", "18" },
+        { "FilterAttack", "0" },      { "FilterDecay", "30" },     { "FilterSustain", "0" },
+        { "FilterRelease", "0" },
     };
     return patch;
 }
@@ -49,7 +50,8 @@ float peakOf (double rate, const Notes& notes, const Motion& motion, int64_t fra
     auto plugin = HostedPexis::create (rate, block);
     if (plugin == nullptr)
         return NAN;
-    const auto set = [&] (const char* id, const juce::String& text) {
+    const auto set = [&] (const char* id, const juce::String& text)
+    {
         auto* p = HostedPexis::findParameter (*plugin, id);
         EXPECT_NE (p, nullptr) << id;
         if (p == nullptr)
@@ -108,8 +110,7 @@ Notes keys (double rate, const std::vector<int>& chord, bool retriggered)
 double decibels (double gain) { return 20.0 * std::log10 (gain); }
 
 class HostedFilterSeries : public ::testing::TestWithParam<double>
-{
-};
+{};
 
 TEST_P (HostedFilterSeries, PeakUnderModulationStaysWithinTwiceTheLoudestHeldCutoffs)
 {

@@ -42,7 +42,8 @@ std::unique_ptr<juce::AudioPluginInstance> instanceWith (double rate, const Sett
 }
 
 // Each note held for `held` frames, then `gap` frames of rest; the left channel of it all.
-std::vector<float> playNotes (juce::AudioPluginInstance& plugin, const std::vector<int>& notes, int64_t held, int64_t gap)
+std::vector<float> playNotes (juce::AudioPluginInstance& plugin, const std::vector<int>& notes, int64_t held,
+                              int64_t gap)
 {
     constexpr int block = 512;
     std::vector<std::pair<int64_t, juce::MidiMessage>> events;
@@ -198,8 +199,8 @@ std::vector<Folding> foldingOfNotes (double rate, const Settings& settings, cons
     plugin->releaseResources();
     std::vector<Folding> result;
     for (std::size_t i = 0; i < notes.size(); ++i)
-        result.push_back (
-            foldedComponents (out.data() + (std::size_t) ((int64_t) i * (held + gap) + settle), hzOfNote (notes[i]), rate));
+        result.push_back (foldedComponents (out.data() + (std::size_t) ((int64_t) i * (held + gap) + settle),
+                                            hzOfNote (notes[i]), rate));
     return result;
 }
 
@@ -230,7 +231,8 @@ TEST (HostedOscillators, EveryNoteOfEveryTableWaveformSoundsAtEveryRate)
             const auto out = playNotes (*plugin, notes, held, gap);
             plugin->releaseResources();
             // The middle of each note, past its attack (a whole cycle of note 0 and more).
-            const auto levelOf = [&] (int note) {
+            const auto levelOf = [&] (int note)
+            {
                 const auto from = (std::size_t) ((int64_t) note * (held + gap) + held / 3);
                 return levelDb (out.data() + from, (std::size_t) (held / 2));
             };
@@ -242,7 +244,8 @@ TEST (HostedOscillators, EveryNoteOfEveryTableWaveformSoundsAtEveryRate)
             {
                 if (hzOfNote (note) < 0.5 * rate)
                 {
-                    EXPECT_NEAR (levelOf (note), middle, 6.0) << shape.name << " note " << note << " at " << rate << " Hz";
+                    EXPECT_NEAR (levelOf (note), middle, 6.0)
+                        << shape.name << " note " << note << " at " << rate << " Hz";
                 }
             }
         }
@@ -310,10 +313,14 @@ TEST (HostedOscillators, RingModulationFoldsNoHigherThanMinus50dB)
     for (const double rate : { 44100.0, 48000.0 })
         for (const auto& c : cases)
         {
-            const Settings settings { { "OscMix", 100.0f },           { "RingLevel", 100.0f },
-                                      { "Osc1Waveform", c.osc1Waveform }, { "Osc2Waveform", c.osc2Waveform },
-                                      { "Osc2SquareDuty", c.osc2Duty },   { "OscHardSync", c.synced ? 1.0f : 0.0f },
-                                      { "Osc2Tune", c.osc2Tune },         { "Osc2Octave", c.osc2Octave } };
+            const Settings settings { { "OscMix", 100.0f },
+                                      { "RingLevel", 100.0f },
+                                      { "Osc1Waveform", c.osc1Waveform },
+                                      { "Osc2Waveform", c.osc2Waveform },
+                                      { "Osc2SquareDuty", c.osc2Duty },
+                                      { "OscHardSync", c.synced ? 1.0f : 0.0f },
+                                      { "Osc2Tune", c.osc2Tune },
+                                      { "Osc2Octave", c.osc2Octave } };
             const auto folding = foldingOfNotes (rate, settings, notes);
             ASSERT_EQ (folding.size(), notes.size());
             for (std::size_t i = 0; i < notes.size(); ++i)
@@ -350,8 +357,10 @@ TEST (HostedOscillators, HardSyncFoldsNoHigherThanMinus60dB)
         const char* name;
         float waveform, duty;
     };
-    const Shape shapes[] { { "saw", 2.0f / 3.0f, 0.5f }, { "triangle", 1.0f / 3.0f, 0.5f },
-                           { "pulse 50 %", 1.0f, 0.5f }, { "pulse 10 %", 1.0f, 0.1f },
+    const Shape shapes[] { { "saw", 2.0f / 3.0f, 0.5f },
+                           { "triangle", 1.0f / 3.0f, 0.5f },
+                           { "pulse 50 %", 1.0f, 0.5f },
+                           { "pulse 10 %", 1.0f, 0.1f },
                            { "sine", 0.0f, 0.5f } };
     for (const double rate : { 44100.0, 48000.0 })
         for (const auto& shape : shapes)
@@ -399,7 +408,8 @@ std::vector<std::vector<float>> stretchesOfNotes (double rate, const Settings& s
 // lies past the first rate's half dropped.
 double bandLimitedProductDb (const float* a, const float* b, std::size_t n)
 {
-    const auto doubled = [n] (const float* x) {
+    const auto doubled = [n] (const float* x)
+    {
         std::vector<std::complex<double>> spectrum (n);
         for (std::size_t i = 0; i < n; ++i)
             spectrum[i] = x[i];
@@ -509,17 +519,22 @@ const SyncOffset syncOffsets[] { { "+7", 0.0f, 7.0f, 0.0f, 0 },
                                  { "+36 and the envelope's +24", 2.0f, 12.0f, 1.0f, 5 },
                                  { "+36 and the envelope's +15.36", 2.0f, 12.0f, 0.8f, 0 } };
 
-const SyncShape syncShapes[] { { "saw", sawShape, 0.5f },       { "triangle", triangleShape, 0.5f },
-                               { "pulse 50 %", pulseShape, 0.5f }, { "pulse 10 %", pulseShape, 0.1f },
+const SyncShape syncShapes[] { { "saw", sawShape, 0.5f },
+                               { "triangle", triangleShape, 0.5f },
+                               { "pulse 50 %", pulseShape, 0.5f },
+                               { "pulse 10 %", pulseShape, 0.1f },
                                { "sine", sineShape, 0.5f } };
 
 // Oscillator 2 alone, hard-synced, shaped and offset as given (the envelope full at once and held
 // at its sustain through the analysis).
 Settings syncedSettings (const SyncShape& shape, const SyncOffset& offset)
 {
-    Settings settings { { "OscMix", 100.0f },          { "OscHardSync", 1.0f },
-                        { "Osc2Octave", offset.octave }, { "Osc2Tune", offset.tune },
-                        { "Osc2Waveform", shape.waveform }, { "Osc2SquareDuty", shape.duty } };
+    Settings settings { { "OscMix", 100.0f },
+                        { "OscHardSync", 1.0f },
+                        { "Osc2Octave", offset.octave },
+                        { "Osc2Tune", offset.tune },
+                        { "Osc2Waveform", shape.waveform },
+                        { "Osc2SquareDuty", shape.duty } };
     if (offset.envelope > 0.0f)
     {
         settings["EnvDestination1"] = (float) getModulationDestinationTable (2).indexOf ("Osc2Pitch");
@@ -588,7 +603,8 @@ void expectSyncedNotesBandLimited (double rate, const SyncShape& shape, const Sy
             worstNote = note;
         }
     }
-    std::printf ("%-10s %-30s %6d Hz: folded at most %6.1f dB (note %3d), harmonics short of the continuous at most %5.1f dB (note %3d)\n",
+    std::printf ("%-10s %-30s %6d Hz: folded at most %6.1f dB (note %3d), harmonics short of the continuous at most "
+                 "%5.1f dB (note %3d)\n",
                  shape.name, offset.name, (int) rate, worst, worstNote, shortest, shortestNote);
 }
 } // namespace
@@ -670,8 +686,10 @@ TEST (HostedOscillators, RingModulationSoundsAtEveryNoteAtTheProductsLevel)
     for (const double rate : { 44100.0, 48000.0 })
         for (const auto& c : cases)
         {
-            Settings settings { { "Osc1Waveform", c.osc1Waveform }, { "Osc2Waveform", c.osc2Waveform },
-                                { "Osc2Octave", c.octave },         { "OscHardSync", c.synced ? 1.0f : 0.0f } };
+            Settings settings { { "Osc1Waveform", c.osc1Waveform },
+                                { "Osc2Waveform", c.osc2Waveform },
+                                { "Osc2Octave", c.octave },
+                                { "OscHardSync", c.synced ? 1.0f : 0.0f } };
             settings["OscMix"] = 0.0f;
             const auto osc1 = stretchesOfNotes (rate, settings, notes);
             settings["OscMix"] = 100.0f;
@@ -710,10 +728,11 @@ TEST (HostedOscillators, RingModulationSoundsAtEveryNoteAtTheProductsLevel)
                     lowest = std::min (lowest, heard - expected - scale);
                     highest = std::max (highest, heard - expected - scale);
                 }
-                worstFolded = std::max (worstFolded, folding.worstDbfs - std::max (folding.strongestHarmonicDbfs, -30.0));
+                worstFolded =
+                    std::max (worstFolded, folding.worstDbfs - std::max (folding.strongestHarmonicDbfs, -30.0));
             }
-            std::printf ("%-40s %6d Hz: ring against the product %+.2f .. %+.2f dB, folded %.1f dB\n", c.name, (int) rate,
-                         lowest, highest, worstFolded);
+            std::printf ("%-40s %6d Hz: ring against the product %+.2f .. %+.2f dB, folded %.1f dB\n", c.name,
+                         (int) rate, lowest, highest, worstFolded);
         }
 }
 
@@ -786,8 +805,9 @@ TEST (HostedOscillators, NotesAboveHalfTheRateAreSilentOrAtTheirOwnPitch)
         const char* name;
         float waveform;
     };
-    const Shape shapes[] { { "sine", sineShape }, { "triangle", triangleShape }, { "saw", sawShape },
-                           { "square", pulseShape } };
+    const Shape shapes[] {
+        { "sine", sineShape }, { "triangle", triangleShape }, { "saw", sawShape }, { "square", pulseShape }
+    };
     struct Setting
     {
         double rate;
@@ -801,7 +821,9 @@ TEST (HostedOscillators, NotesAboveHalfTheRateAreSilentOrAtTheirOwnPitch)
             std::vector<int> notes;
             for (int note = setting.lowest; note < 128; ++note)
                 notes.push_back (note);
-            const Settings values { { "OscMix", 0.0f }, { "Osc1Waveform", shape.waveform }, { "Osc1Octave", setting.octave } };
+            const Settings values { { "OscMix", 0.0f },
+                                    { "Osc1Waveform", shape.waveform },
+                                    { "Osc1Octave", setting.octave } };
             const double ratio = std::exp2 ((double) setting.octave);
             const auto stretches = stretchesOfNotes (setting.rate, values, notes);
             ASSERT_EQ (stretches.size(), notes.size());

@@ -187,7 +187,8 @@ TEST (HostedPlaying, TwelveHeldKeysKeepTheNewestNineAndTheStolenNeverReturn)
         s.at (k * slot, juce::MidiMessage::noteOn (1, key (k), (juce::uint8) 127));
     s.render (12 * slot + 44100);
 
-    auto present = [&s, window] (int64_t from, int k) { return toneAmplitude (s.out, from, (int) window, hzOfNote (48 + 3 * k)); };
+    auto present = [&s, window] (int64_t from, int k)
+    { return toneAmplitude (s.out, from, (int) window, hzOfNote (48 + 3 * k)); };
     std::vector<bool> stolen (12, false);
     for (int k = 0; k < 12; ++k)
     {
@@ -274,7 +275,8 @@ TEST (HostedPlaying, MonoFallsBackToTheHeldKeyWithAGlideAndNoNewAttack)
     // Linear in notes from 64 down to 60 over the glide time, then on 60.
     const auto track = pitchTrack (s.out, release, release + 22050);
     ASSERT_GT (track.size(), 100u);
-    auto ideal = [release, glideFrames] (double frame) {
+    auto ideal = [release, glideFrames] (double frame)
+    {
         const double t = frame - (double) release;
         return t <= 0.0 ? 64.0 : t >= glideFrames ? 60.0 : 64.0 - 4.0 * t / glideFrames;
     };
@@ -301,7 +303,8 @@ TEST (HostedPlaying, MasterBendOfTwelveReachesAnOctaveAfter45Milliseconds)
     s.render (bend - start + 8192);
 
     const double ramp = 0.045 * kRate; // 1984.5 frames
-    auto ideal = [bend, ramp] (double frame) {
+    auto ideal = [bend, ramp] (double frame)
+    {
         const double t = frame - (double) bend;
         return t <= 0.0 ? 60.0 : t >= ramp ? 72.0 : 60.0 + 12.0 * t / ramp;
     };
@@ -327,7 +330,8 @@ TEST (HostedPlaying, ChannelBendMovesOnlyItsNoteWithA12Point5MillisecondRamp)
 
         // 551.25 frames; a reading may see the ramp up to a frame early (0.022 notes per frame).
         const double ramp = 0.0125 * kRate;
-        auto ideal = [bend, ramp] (double frame) {
+        auto ideal = [bend, ramp] (double frame)
+        {
             const double t = frame - (double) bend;
             return t <= 0.0 ? 67.0 : t >= ramp ? 79.0 : 67.0 + 12.0 * t / ramp;
         };
@@ -381,7 +385,8 @@ TEST (HostedPlaying, KeysHeldAcrossAStateRestoreStaySilentWhenTheNextNotesCome)
                 s.at (start + 3 * key, juce::MidiMessage::noteOn (1, key, (juce::uint8) 100));
             s.render (restore - start);
             for (const int key : oldKeys)
-                ASSERT_GT (toneAmplitude (s.out, restore - 8192, 8192, hzOfNote (key)), poly || key == 62 ? 0.05 : -1.0) << key;
+                ASSERT_GT (toneAmplitude (s.out, restore - 8192, 8192, hzOfNote (key)), poly || key == 62 ? 0.05 : -1.0)
+                    << key;
 
             HostedPexis::restoreComponentState (*s.plugin, saved);
             s.at (next, juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100));
@@ -398,9 +403,12 @@ TEST (HostedPlaying, KeysHeldAcrossAStateRestoreStaySilentWhenTheNextNotesCome)
             EXPECT_GT (played, 0.05) << "the note played after the restore sounds";
             for (const int key : oldKeys)
             {
-                EXPECT_LT (toneAmplitude (s.out, next + 4096, 8192, hzOfNote (key)), 1e-4) << key << " beside the new note";
-                EXPECT_LT (toneAmplitude (s.out, nextOff + 1024, 2048, hzOfNote (key)), 1e-4) << key << " once it is let go";
-                EXPECT_LT (toneAmplitude (s.out, after, 8192, hzOfNote (key)), 1e-4) << key << " after its key and the pedal went up";
+                EXPECT_LT (toneAmplitude (s.out, next + 4096, 8192, hzOfNote (key)), 1e-4)
+                    << key << " beside the new note";
+                EXPECT_LT (toneAmplitude (s.out, nextOff + 1024, 2048, hzOfNote (key)), 1e-4)
+                    << key << " once it is let go";
+                EXPECT_LT (toneAmplitude (s.out, after, 8192, hzOfNote (key)), 1e-4)
+                    << key << " after its key and the pedal went up";
             }
         }
 }
@@ -417,8 +425,9 @@ std::vector<double> sinePitchesInCents (const std::vector<float>& out, int64_t f
     for (int i = 0; i < length; ++i)
     {
         const double x = 2.0 * juce::MathConstants<double>::pi * i / (length - 1);
-        windowed[(std::size_t) i] = out[(std::size_t) (from + i)]
-                                    * (0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2 * x) - 0.01168 * std::cos (3 * x));
+        windowed[(std::size_t) i] =
+            out[(std::size_t) (from + i)]
+            * (0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2 * x) - 0.01168 * std::cos (3 * x));
     }
     std::vector<double> level;
     for (int c = -80; c <= 80; ++c)

@@ -13,161 +13,164 @@ namespace PresetAudition
 {
 namespace
 {
-    constexpr double kBpm = 120.0;
+constexpr double kBpm = 120.0;
 
-    class Transport : public juce::AudioPlayHead
+class Transport : public juce::AudioPlayHead
+{
+public:
+    explicit Transport (double rate) : sampleRate (rate) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
     {
-    public:
-        explicit Transport (double rate) : sampleRate (rate) {}
-
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (kBpm);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setTimeInSamples (samplePosition);
-            info.setTimeInSeconds ((double) samplePosition / sampleRate);
-            info.setPpqPosition ((double) samplePosition / sampleRate * kBpm / 60.0);
-            info.setIsPlaying (true);
-            return info;
-        }
-
-        const double sampleRate;
-        juce::int64 samplePosition = 0;
-    };
-
-    std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file)
-    {
-        return parsePresetDocument (file.loadFileAsString());
+        PositionInfo info;
+        info.setBpm (kBpm);
+        info.setTimeSignature (TimeSignature { 4, 4 });
+        info.setTimeInSamples (samplePosition);
+        info.setTimeInSeconds ((double) samplePosition / sampleRate);
+        info.setPpqPosition ((double) samplePosition / sampleRate * kBpm / 60.0);
+        info.setIsPlaying (true);
+        return info;
     }
 
-    double decibels (double magnitude) { return magnitude > 0.0 ? 20.0 * std::log10 (magnitude) : -200.0; }
+    const double sampleRate;
+    juce::int64 samplePosition = 0;
+};
+
+std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file)
+{
+    return parsePresetDocument (file.loadFileAsString());
+}
+
+double decibels (double magnitude) { return magnitude > 0.0 ? 20.0 * std::log10 (magnitude) : -200.0; }
 
     // Mean squares of the 20 ms windows of an interleaved stereo render (both channels).
-    std::vector<double> windowMeanSquares (const std::vector<float>& interleaved, double sampleRate)
+std::vector<double> windowMeanSquares (const std::vector<float>& interleaved, double sampleRate)
+{
+    const auto window = (std::size_t) (0.02 * sampleRate) * 2;
+    std::vector<double> meanSquares;
+    for (std::size_t start = 0; start + window <= interleaved.size(); start += window)
     {
-        const auto window = (std::size_t) (0.02 * sampleRate) * 2;
-        std::vector<double> meanSquares;
-        for (std::size_t start = 0; start + window <= interleaved.size(); start += window)
-        {
-            double sum = 0.0;
-            for (std::size_t i = start; i < start + window; ++i)
-                sum += (double) interleaved[i] * interleaved[i];
-            meanSquares.push_back (sum / (double) window);
-        }
-        return meanSquares;
+        double sum = 0.0;
+        for (std::size_t i = start; i < start + window; ++i)
+            sum += (double) interleaved[i] * interleaved[i];
+        meanSquares.push_back (sum / (double) window);
     }
+    return meanSquares;
+}
 
     // The sounding part: the windows within 20 dB of the loudest.
-    double soundingGate (const std::vector<double>& meanSquares)
-    {
-        return meanSquares.empty() ? 0.0 : *std::max_element (meanSquares.begin(), meanSquares.end()) * 0.01;
-    }
+double soundingGate (const std::vector<double>& meanSquares)
+{
+    return meanSquares.empty() ? 0.0 : *std::max_element (meanSquares.begin(), meanSquares.end()) * 0.01;
+}
 
     // Power spectrum (bins 0..size/2) of `size` Hann-windowed frames of a signal; `size` a power of two.
-    class Spectrum
+class Spectrum
+{
+public:
+    explicit Spectrum (int sizeIn) : size (sizeIn), window ((std::size_t) sizeIn), buffer ((std::size_t) sizeIn)
     {
-    public:
-        explicit Spectrum (int sizeIn) : size (sizeIn), window ((std::size_t) sizeIn), buffer ((std::size_t) sizeIn)
-        {
-            for (int i = 0; i < size; ++i)
-                window[(std::size_t) i] = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * i / size);
-        }
+        for (int i = 0; i < size; ++i)
+            window[(std::size_t) i] = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * i / size);
+    }
 
         // `read (i)` gives the frame's i-th sample.
-        template <typename Read>
-        void power (Read&& read, std::vector<double>& out)
-        {
-            for (int i = 0; i < size; ++i)
-                buffer[(std::size_t) i] = { read (i) * window[(std::size_t) i], 0.0 };
-            transform();
-            out.resize ((std::size_t) size / 2 + 1);
-            for (std::size_t k = 0; k < out.size(); ++k)
-                out[k] = std::norm (buffer[k]);
-        }
+    template <typename Read>
+    void power (Read&& read, std::vector<double>& out)
+    {
+        for (int i = 0; i < size; ++i)
+            buffer[(std::size_t) i] = { read (i) * window[(std::size_t) i], 0.0 };
+        transform();
+        out.resize ((std::size_t) size / 2 + 1);
+        for (std::size_t k = 0; k < out.size(); ++k)
+            out[k] = std::norm (buffer[k]);
+    }
 
-    private:
-        void transform()
+private:
+    void transform()
+    {
+        const auto n = (std::size_t) size;
+        for (std::size_t i = 1, j = 0; i < n; ++i)
         {
-            const auto n = (std::size_t) size;
-            for (std::size_t i = 1, j = 0; i < n; ++i)
-            {
-                auto bit = n >> 1;
-                for (; (j & bit) != 0; bit >>= 1)
-                    j ^= bit;
+            auto bit = n >> 1;
+            for (; (j & bit) != 0; bit >>= 1)
                 j ^= bit;
-                if (i < j)
-                    std::swap (buffer[i], buffer[j]);
-            }
-            for (std::size_t length = 2; length <= n; length <<= 1)
+            j ^= bit;
+            if (i < j)
+                std::swap (buffer[i], buffer[j]);
+        }
+        for (std::size_t length = 2; length <= n; length <<= 1)
+        {
+            const auto angle = -2.0 * juce::MathConstants<double>::pi / (double) length;
+            const std::complex<double> step (std::cos (angle), std::sin (angle));
+            for (std::size_t start = 0; start < n; start += length)
             {
-                const auto angle = -2.0 * juce::MathConstants<double>::pi / (double) length;
-                const std::complex<double> step (std::cos (angle), std::sin (angle));
-                for (std::size_t start = 0; start < n; start += length)
+                std::complex<double> w (1.0, 0.0);
+                for (std::size_t k = 0; k < length / 2; ++k)
                 {
-                    std::complex<double> w (1.0, 0.0);
-                    for (std::size_t k = 0; k < length / 2; ++k)
-                    {
-                        const auto even = buffer[start + k];
-                        const auto odd = buffer[start + k + length / 2] * w;
-                        buffer[start + k] = even + odd;
-                        buffer[start + k + length / 2] = even - odd;
-                        w *= step;
-                    }
+                    const auto even = buffer[start + k];
+                    const auto odd = buffer[start + k + length / 2] * w;
+                    buffer[start + k] = even + odd;
+                    buffer[start + k + length / 2] = even - odd;
+                    w *= step;
                 }
             }
         }
+    }
 
-        int size;
-        std::vector<double> window;
-        std::vector<std::complex<double>> buffer;
-    };
+    int size;
+    std::vector<double> window;
+    std::vector<std::complex<double>> buffer;
+};
 
     // Triangular mel filters over the bins of a `size`-point spectrum.
-    struct MelBands
+struct MelBands
+{
+    MelBands (int bandCount, double lowHz, double highHz, int size, double sampleRate)
     {
-        MelBands (int bandCount, double lowHz, double highHz, int size, double sampleRate)
+        auto mel = [] (double hz) { return 2595.0 * std::log10 (1.0 + hz / 700.0); };
+        auto hz = [] (double m) { return 700.0 * (std::pow (10.0, m / 2595.0) - 1.0); };
+        const auto bins = size / 2 + 1;
+        weights.assign ((std::size_t) bandCount, std::vector<double> ((std::size_t) bins, 0.0));
+        for (int band = 0; band < bandCount; ++band)
         {
-            auto mel = [] (double hz) { return 2595.0 * std::log10 (1.0 + hz / 700.0); };
-            auto hz = [] (double m) { return 700.0 * (std::pow (10.0, m / 2595.0) - 1.0); };
-            const auto bins = size / 2 + 1;
-            weights.assign ((std::size_t) bandCount, std::vector<double> ((std::size_t) bins, 0.0));
-            for (int band = 0; band < bandCount; ++band)
+            const auto step = (mel (highHz) - mel (lowHz)) / (bandCount + 1);
+            const auto lo = hz (mel (lowHz) + step * band);
+            const auto mid = hz (mel (lowHz) + step * (band + 1));
+            const auto hi = hz (mel (lowHz) + step * (band + 2));
+            for (int k = 0; k < bins; ++k)
             {
-                const auto step = (mel (highHz) - mel (lowHz)) / (bandCount + 1);
-                const auto lo = hz (mel (lowHz) + step * band);
-                const auto mid = hz (mel (lowHz) + step * (band + 1));
-                const auto hi = hz (mel (lowHz) + step * (band + 2));
-                for (int k = 0; k < bins; ++k)
-                {
-                    const auto f = k * sampleRate / size;
-                    auto& w = weights[(std::size_t) band][(std::size_t) k];
-                    if (f > lo && f <= mid)
-                        w = (f - lo) / (mid - lo);
-                    else if (f > mid && f < hi)
-                        w = (hi - f) / (hi - mid);
-                }
-                const auto& row = weights[(std::size_t) band];
-                const auto first = (std::size_t) (std::find_if (row.begin(), row.end(), [] (double w) { return w > 0.0; }) - row.begin());
-                const auto last = (std::size_t) (row.rend() - std::find_if (row.rbegin(), row.rend(), [] (double w) { return w > 0.0; }));
-                spans.emplace_back (first, std::max (first, last));
+                const auto f = k * sampleRate / size;
+                auto& w = weights[(std::size_t) band][(std::size_t) k];
+                if (f > lo && f <= mid)
+                    w = (f - lo) / (mid - lo);
+                else if (f > mid && f < hi)
+                    w = (hi - f) / (hi - mid);
             }
+            const auto& row = weights[(std::size_t) band];
+            const auto first =
+                (std::size_t) (std::find_if (row.begin(), row.end(), [] (double w) { return w > 0.0; }) - row.begin());
+            const auto last =
+                (std::size_t) (row.rend() - std::find_if (row.rbegin(), row.rend(), [] (double w) { return w > 0.0; }));
+            spans.emplace_back (first, std::max (first, last));
         }
+    }
 
-        void apply (const std::vector<double>& power, std::vector<double>& out) const
+    void apply (const std::vector<double>& power, std::vector<double>& out) const
+    {
+        out.resize (weights.size());
+        for (std::size_t band = 0; band < weights.size(); ++band)
         {
-            out.resize (weights.size());
-            for (std::size_t band = 0; band < weights.size(); ++band)
-            {
-                const auto& [first, last] = spans[band];
-                out[band] = std::inner_product (power.begin() + (std::ptrdiff_t) first, power.begin() + (std::ptrdiff_t) last,
-                                                weights[band].begin() + (std::ptrdiff_t) first, 0.0);
-            }
+            const auto& [first, last] = spans[band];
+            out[band] =
+                std::inner_product (power.begin() + (std::ptrdiff_t) first, power.begin() + (std::ptrdiff_t) last,
+                                    weights[band].begin() + (std::ptrdiff_t) first, 0.0);
         }
+    }
 
-        std::vector<std::vector<double>> weights;
-        std::vector<std::pair<std::size_t, std::size_t>> spans; // each band's bins with a weight
-    };
+    std::vector<std::vector<double>> weights;
+    std::vector<std::pair<std::size_t, std::size_t>> spans; // each band's bins with a weight
+};
 }
 
 Phrase heldChord (const std::vector<int>& notes, double holdSeconds, double tailSeconds, double sampleRate, int velocity)
@@ -308,7 +311,9 @@ double truePeakDb (const std::vector<float>& interleaved)
             {
                 // The tap for sample n + half - k, seen from the point p / factor past sample n.
                 const auto t = (double) (k - half) + (double) p / factor;
-                const auto sinc = t == 0.0 ? 1.0 : std::sin (juce::MathConstants<double>::pi * t) / (juce::MathConstants<double>::pi * t);
+                const auto sinc =
+                    t == 0.0 ? 1.0
+                             : std::sin (juce::MathConstants<double>::pi * t) / (juce::MathConstants<double>::pi * t);
                 const auto w = 0.5 + 0.5 * std::cos (juce::MathConstants<double>::pi * t / (double) (half + 1));
                 taps[(std::size_t) p][(std::size_t) k] = sinc * w;
             }
@@ -329,7 +334,10 @@ double truePeakDb (const std::vector<float>& interleaved)
         // Beyond its ends a render holds its first and last samples: a render cut off while it
         // sounds has no step there to ring.
         auto at = [&] (std::ptrdiff_t i)
-        { return (double) interleaved[2 * (std::size_t) std::clamp<std::ptrdiff_t> (i, 0, (std::ptrdiff_t) frames - 1) + channel]; };
+        {
+            return (double)
+                interleaved[2 * (std::size_t) std::clamp<std::ptrdiff_t> (i, 0, (std::ptrdiff_t) frames - 1) + channel];
+        };
         for (std::size_t n = 0; n < frames; ++n)
         {
             peak = std::max (peak, std::abs (at ((std::ptrdiff_t) n)));
@@ -402,8 +410,9 @@ Loudness loudness (const std::vector<float>& interleaved, double sampleRate)
     {
         std::vector<double> meanSquares;
         for (std::size_t i = 0; i + length <= steps.size(); ++i)
-            meanSquares.push_back (std::accumulate (steps.begin() + (std::ptrdiff_t) i, steps.begin() + (std::ptrdiff_t) (i + length), 0.0)
-                                   / (double) (length * step));
+            meanSquares.push_back (
+                std::accumulate (steps.begin() + (std::ptrdiff_t) i, steps.begin() + (std::ptrdiff_t) (i + length), 0.0)
+                / (double) (length * step));
         return meanSquares;
     };
 
@@ -432,7 +441,8 @@ Loudness loudness (const std::vector<float>& interleaved, double sampleRate)
 
 std::vector<int> ownLineNotes (const std::vector<juce::String>& categories)
 {
-    auto has = [&] (const char* category) { return std::find (categories.begin(), categories.end(), category) != categories.end(); };
+    auto has = [&] (const char* category)
+    { return std::find (categories.begin(), categories.end(), category) != categories.end(); };
 
     if (has ("bass"))
         return { 36, 36, 43, 46, 48, 36, 41, 39, 34, 36, 43, 48, 31, 36, 39, 41 };
@@ -462,7 +472,8 @@ Phrase phraseIn (const std::vector<juce::String>& categories, bool mono, bool ex
     const auto chordFrames = (int64_t) std::llround (2.0 * sampleRate);
     if (! mono)
     {
-        const auto root = notes.front() - (std::find (categories.begin(), categories.end(), "lead") != categories.end() ? 12 : 0);
+        const auto root =
+            notes.front() - (std::find (categories.begin(), categories.end(), "lead") != categories.end() ? 12 : 0);
         const int chord[] = { root, root + 7, root + 12, root + 15 };
         for (std::size_t i = 0; i < 4; ++i)
         {
@@ -495,16 +506,27 @@ Phrase phraseIn (const std::vector<juce::String>& categories, bool mono, bool ex
             for (int64_t t = step; t < length; t += step)
             {
                 const auto x = (double) t / (double) length;
-                expression.push_back ({ on.frame + t, juce::MidiMessage::channelPressureChange (channel, (int) std::lround (127.0 * std::sin (x * juce::MathConstants<double>::pi))) });
-                expression.push_back ({ on.frame + t, juce::MidiMessage::controllerEvent (channel, 74, 32 + (int) std::lround (80.0 * x)) });
+                expression.push_back (
+                    { on.frame + t,
+                      juce::MidiMessage::channelPressureChange (
+                          channel, (int) std::lround (127.0 * std::sin (x * juce::MathConstants<double>::pi))) });
+                expression.push_back (
+                    { on.frame + t,
+                      juce::MidiMessage::controllerEvent (channel, 74, 32 + (int) std::lround (80.0 * x)) });
                 if (bends && x > 0.5)
-                    expression.push_back ({ on.frame + t, juce::MidiMessage::pitchWheel (channel, 8192 + (int) std::lround (8191.0 * 2.0 / 48.0 * std::min (1.0, (x - 0.5) * 4.0))) });
+                    expression.push_back (
+                        { on.frame + t,
+                          juce::MidiMessage::pitchWheel (channel,
+                                                         8192
+                                                             + (int) std::lround (8191.0 * 2.0 / 48.0
+                                                                                  * std::min (1.0, (x - 0.5) * 4.0))) });
             }
         }
         // Controllers sent with a note precede it in the same frame.
         for (auto& event : phrase.events)
             expression.push_back (event);
-        std::stable_sort (expression.begin(), expression.end(), [] (const Event& a, const Event& b) { return a.frame < b.frame; });
+        std::stable_sort (expression.begin(), expression.end(),
+                          [] (const Event& a, const Event& b) { return a.frame < b.frame; });
         phrase.events = std::move (expression);
     }
     return phrase;
@@ -513,7 +535,8 @@ Phrase phraseIn (const std::vector<juce::String>& categories, bool mono, bool ex
 
 Phrase ownPhrase (const std::vector<juce::String>& categories, bool mono, double sampleRate)
 {
-    return phraseIn (categories, mono, std::find (categories.begin(), categories.end(), "mpe") != categories.end(), sampleRate);
+    return phraseIn (categories, mono, std::find (categories.begin(), categories.end(), "mpe") != categories.end(),
+                     sampleRate);
 }
 
 std::vector<SettingGroup> nonDefaultSettings (const juce::ValueTree& state)
@@ -542,10 +565,12 @@ std::vector<SettingGroup> nonDefaultSettings (const juce::ValueTree& state)
         const auto id = child.getProperty ("id").toString();
         const auto fallback = defaults.getChildWithProperty ("id", id);
         // Parameters hold single precision: a file's 0.85 is the default's 0.85f.
-        if (! fallback.isValid() || (float) (double) child.getProperty ("value") == (float) (double) fallback.getProperty ("value"))
+        if (! fallback.isValid()
+            || (float) (double) child.getProperty ("value") == (float) (double) fallback.getProperty ("value"))
             continue;
         const auto name = groupOf (id);
-        const auto group = std::find_if (groups.begin(), groups.end(), [&] (const SettingGroup& g) { return g.name == name; });
+        const auto group =
+            std::find_if (groups.begin(), groups.end(), [&] (const SettingGroup& g) { return g.name == name; });
         if (group == groups.end())
             groups.push_back ({ name, { id } });
         else
@@ -570,7 +595,8 @@ juce::ValueTree withDefaults (const juce::ValueTree& state, const SettingGroup& 
     const auto defaults = PresetParser::makeDefaultState (parameters);
     auto copy = state.createCopy();
     for (const auto& id : group.ids)
-        copy.getChildWithProperty ("id", id).setProperty ("value", defaults.getChildWithProperty ("id", id).getProperty ("value"), nullptr);
+        copy.getChildWithProperty ("id", id)
+            .setProperty ("value", defaults.getChildWithProperty ("id", id).getProperty ("value"), nullptr);
     return copy;
 }
 
@@ -586,7 +612,8 @@ bool routesExpression (const juce::ValueTree& state)
 
 Phrase exercisingPhrase (const std::vector<juce::String>& categories, const juce::ValueTree& state, double sampleRate)
 {
-    const auto expressive = std::find (categories.begin(), categories.end(), "mpe") != categories.end() || routesExpression (state);
+    const auto expressive =
+        std::find (categories.begin(), categories.end(), "mpe") != categories.end() || routesExpression (state);
     auto phrase = phraseIn (categories, isMono (state), expressive, sampleRate);
 
     const auto eighth = (int64_t) std::llround (sampleRate * 60.0 / kBpm / 2.0);
@@ -596,7 +623,10 @@ Phrase exercisingPhrase (const std::vector<juce::String>& categories, const juce
 
     // The wheel rises over the line's second half and is back at rest before the chord.
     for (auto t = lineFrames / 2; t < lineFrames; t += step)
-        gestures.push_back ({ t, juce::MidiMessage::controllerEvent (1, 1, (int) std::lround (127.0 * (double) (t - lineFrames / 2) / (double) (lineFrames / 2))) });
+        gestures.push_back (
+            { t, juce::MidiMessage::controllerEvent (1, 1,
+                                                     (int) std::lround (127.0 * (double) (t - lineFrames / 2)
+                                                                        / (double) (lineFrames / 2))) });
     gestures.push_back ({ lineFrames, juce::MidiMessage::controllerEvent (1, 1, 0) });
 
     // A plain phrase's seventh note bends up two semitones (of the default two-semitone range)
@@ -607,7 +637,9 @@ Phrase exercisingPhrase (const std::vector<juce::String>& categories, const juce
         for (auto t = start; t < start + eighth; t += step)
         {
             const auto x = (double) (t - start) / (double) eighth;
-            gestures.push_back ({ t, juce::MidiMessage::pitchWheel (1, 8192 + (int) std::lround (8191.0 * std::sin (x * juce::MathConstants<double>::pi))) });
+            gestures.push_back (
+                { t, juce::MidiMessage::pitchWheel (
+                         1, 8192 + (int) std::lround (8191.0 * std::sin (x * juce::MathConstants<double>::pi))) });
         }
         gestures.push_back ({ start + eighth, juce::MidiMessage::pitchWheel (1, 8192) });
     }
@@ -621,7 +653,8 @@ Phrase exercisingPhrase (const std::vector<juce::String>& categories, const juce
             event.frame = (event.frame / eighth + 1) * eighth + (int64_t) std::llround (0.01 * sampleRate);
         gestures.push_back (event);
     }
-    std::stable_sort (gestures.begin(), gestures.end(), [] (const Event& a, const Event& b) { return a.frame < b.frame; });
+    std::stable_sort (gestures.begin(), gestures.end(),
+                      [] (const Event& a, const Event& b) { return a.frame < b.frame; });
     phrase.events = std::move (gestures);
     return phrase;
 }
@@ -674,7 +707,14 @@ std::vector<double> fingerprint (const std::vector<float>& interleaved, double s
     const auto length = interleaved.size() / 2;
     for (std::size_t start = 0; start + size <= length; start += hop)
     {
-        spectrum.power ([&] (int i) { return 0.5 * ((double) interleaved[2 * (start + (std::size_t) i)] + interleaved[2 * (start + (std::size_t) i) + 1]); }, power);
+        spectrum.power (
+            [&] (int i)
+            {
+                return 0.5
+                       * ((double) interleaved[2 * (start + (std::size_t) i)]
+                          + interleaved[2 * (start + (std::size_t) i) + 1]);
+            },
+            power);
         bands.apply (power, energies);
         frames.push_back (energies);
         frameTotals.push_back (std::accumulate (energies.begin(), energies.end(), 0.0));
@@ -745,13 +785,15 @@ double movement (const std::vector<float>& interleaved, double sampleRate, doubl
         }
         frame.left /= (double) size;
         frame.right /= (double) size;
-        spectrum.power ([&] (int i)
-        {
-            if ((std::size_t) i >= size)
-                return 0.0;
-            const auto at = 2 * (start + (std::size_t) i);
-            return 0.5 * ((double) interleaved[at] + interleaved[at + 1]) * (double) fftSize / (double) size;
-        }, power);
+        spectrum.power (
+            [&] (int i)
+            {
+                if ((std::size_t) i >= size)
+                    return 0.0;
+                const auto at = 2 * (start + (std::size_t) i);
+                return 0.5 * ((double) interleaved[at] + interleaved[at + 1]) * (double) fftSize / (double) size;
+            },
+            power);
         double weighted = 0.0, total = 0.0;
         for (std::size_t k = 1; k < power.size(); ++k)
         {

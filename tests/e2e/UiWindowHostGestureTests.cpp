@@ -42,7 +42,7 @@ using namespace hostedit;
 
 namespace
 {
-    constexpr int width = 1400, height = 590;
+constexpr int width = 1400, height = 590;
 }
 
 struct UiWindowHostGestures : EditorFixture
@@ -85,15 +85,18 @@ struct UiWindowHostGestures : EditorFixture
     }
 
     // Runs one user action and waits until the host has heard it and its gestures are closed.
-    ::testing::AssertionResult act (HostEditLog& log, const std::function<void()>& action, const juce::String& expected = {})
+    ::testing::AssertionResult act (HostEditLog& log, const std::function<void()>& action,
+                                    const juce::String& expected = {})
     {
         log.take();
         action();
-        Gui::pumpUntil ([&]
-        {
-            const auto edits = log.peek();
-            return ! edits.empty() && edits.back().kind == HostEditLog::Kind::end;
-        }, 3000);
+        Gui::pumpUntil (
+            [&]
+            {
+                const auto edits = log.peek();
+                return ! edits.empty() && edits.back().kind == HostEditLog::Kind::end;
+            },
+            3000);
         Gui::pumpMessages (150);
         return balanced (log.take(), log, expected);
     }
@@ -111,7 +114,9 @@ TEST_F (UiWindowHostGestures, EveryControlTypeAndEditorActionReachesTheHostAsBal
     HostEditLog log (*plugin);
     HostWindow window (plugin->createEditorIfNeeded());
     ASSERT_NE (window.editor, nullptr);
-    ASSERT_TRUE (Gui::pumpUntil ([&] { return window.editor->getWidth() == width && window.editor->getHeight() == height; }, 5000));
+    ASSERT_TRUE (Gui::pumpUntil ([&]
+                                 { return window.editor->getWidth() == width && window.editor->getHeight() == height; },
+                                 5000));
     Gui::pumpMessages (300);
     log.take();
 
@@ -121,42 +126,49 @@ TEST_F (UiWindowHostGestures, EveryControlTypeAndEditorActionReachesTheHostAsBal
     {
         SCOPED_TRACE ("a knob dragged");
         const auto knob = showInModule (*volume.slider).getCentre();
-        EXPECT_TRUE (act (log, [&] { pressDragRelease (knob, knob - juce::Point<int> (0, 40)); }, "Volume"));
+        EXPECT_TRUE (act (
+            log, [&] { pressDragRelease (knob, knob - juce::Point<int> (0, 40)); }, "Volume"));
     }
     {
         SCOPED_TRACE ("a switch clicked");
         auto& poly = controlOf<OnOffContainer> (PolyMode);
         const auto at = showInModule (*poly.button).getCentre();
-        EXPECT_TRUE (act (log, [&] { XScreen::click (at); }, "PolyMode"));
+        EXPECT_TRUE (act (
+            log, [&] { XScreen::click (at); }, "PolyMode"));
     }
     {
         SCOPED_TRACE ("a radio button clicked");
         auto& mode = controlOf<RadioContainer> (ArpeggiatorSyncMode);
         ASSERT_GE (mode.buttons.size(), 2u);
         const auto at = showInModule (*mode.buttons[1]).getCentre();
-        EXPECT_TRUE (act (log, [&] { XScreen::click (at); }, "ArpeggiatorSyncMode"));
+        EXPECT_TRUE (act (
+            log, [&] { XScreen::click (at); }, "ArpeggiatorSyncMode"));
     }
     {
         SCOPED_TRACE ("a menu item chosen");
         auto& menu = controlOf<DropdownListContainer> (Lfo1Destination1);
         const auto at = showInModule (*menu.comboBox).getCentre();
-        EXPECT_TRUE (act (log, [&]
-        {
-            XScreen::click (at);
-            Gui::pumpMessages (400);
-            XScreen::tapKey ("Down");
-            Gui::pumpMessages (60);
-            XScreen::tapKey ("Down");
-            Gui::pumpMessages (60);
-            XScreen::tapKey ("Return");
-        }, "Lfo1Destination1"));
+        EXPECT_TRUE (act (
+            log,
+            [&]
+            {
+                XScreen::click (at);
+                Gui::pumpMessages (400);
+                XScreen::tapKey ("Down");
+                Gui::pumpMessages (60);
+                XScreen::tapKey ("Down");
+                Gui::pumpMessages (60);
+                XScreen::tapKey ("Return");
+            },
+            "Lfo1Destination1"));
     }
     {
         SCOPED_TRACE ("the filter pad dragged");
         auto& pad = controlOf<FilterContainer> (Filter1Cutoff);
         const auto area = showInModule (*pad.view);
         const auto from = area.getRelativePoint (0.5f, 0.5f), to = area.getRelativePoint (0.3f, 0.3f);
-        EXPECT_TRUE (act (log, [&] { pressDragRelease (from, to); }, "Filter1Cutoff"));
+        EXPECT_TRUE (act (
+            log, [&] { pressDragRelease (from, to); }, "Filter1Cutoff"));
     }
     {
         SCOPED_TRACE ("sequencer steps drawn");
@@ -164,21 +176,25 @@ TEST_F (UiWindowHostGestures, EveryControlTypeAndEditorActionReachesTheHostAsBal
         const auto area = showInModule (*sequencer.grid);
         // Across the first three steps, from high to low.
         const auto from = area.getRelativePoint (0.02f, 0.2f), to = area.getRelativePoint (0.17f, 0.6f);
-        EXPECT_TRUE (act (log, [&] { pressDragRelease (from, to); }, "MotionSeqStep01"));
+        EXPECT_TRUE (act (
+            log, [&] { pressDragRelease (from, to); }, "MotionSeqStep01"));
     }
     {
         SCOPED_TRACE ("a value typed into the value editor");
         const auto knob = showInModule (*volume.slider).getCentre();
-        EXPECT_TRUE (act (log, [&]
-        {
-            XScreen::click (knob, 3);
-            Gui::pumpMessages (300);
-            XScreen::tapKey ("End");
-            for (int i = 0; i < 12; ++i)
-                XScreen::tapKey ("BackSpace");
-            for (const char* key : { "minus", "1", "2", "Return" })
-                XScreen::tapKey (key);
-        }, "Volume"));
+        EXPECT_TRUE (act (
+            log,
+            [&]
+            {
+                XScreen::click (knob, 3);
+                Gui::pumpMessages (300);
+                XScreen::tapKey ("End");
+                for (int i = 0; i < 12; ++i)
+                    XScreen::tapKey ("BackSpace");
+                for (const char* key : { "minus", "1", "2", "Return" })
+                    XScreen::tapKey (key);
+            },
+            "Volume"));
     }
 
     auto& header = *e.header;
@@ -221,86 +237,88 @@ TEST_F (UiWindowHostGestures, EveryControlTypeAndEditorActionReachesTheHostAsBal
 
 namespace
 {
-    using namespace Steinberg;
+using namespace Steinberg;
 
     // A state block as a host hands it to IComponent::setState: a stream it reads from the start.
-    class StateStream : public IBStream, public ISizeableStream
+class StateStream : public IBStream, public ISizeableStream
+{
+public:
+    explicit StateStream (const juce::MemoryBlock& b) : block (b) {}
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
     {
-    public:
-        explicit StateStream (const juce::MemoryBlock& b) : block (b) {}
+        if (FUnknownPrivate::iidEqual (iid, IBStream::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+            *object = static_cast<IBStream*> (this);
+        else if (FUnknownPrivate::iidEqual (iid, ISizeableStream::iid))
+            *object = static_cast<ISizeableStream*> (this);
+        else
+        {
+            *object = nullptr;
+            return kNoInterface;
+        }
+        addRef();
+        return kResultOk;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
 
-        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-        {
-            if (FUnknownPrivate::iidEqual (iid, IBStream::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-                *object = static_cast<IBStream*> (this);
-            else if (FUnknownPrivate::iidEqual (iid, ISizeableStream::iid))
-                *object = static_cast<ISizeableStream*> (this);
-            else
-            {
-                *object = nullptr;
-                return kNoInterface;
-            }
-            addRef();
-            return kResultOk;
-        }
-        uint32 PLUGIN_API addRef() override { return 1; }
-        uint32 PLUGIN_API release() override { return 1; }
+    tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
+    {
+        const auto n = (int32) juce::jlimit<int64> (0, (int64) block.getSize() - position, numBytes);
+        std::memcpy (buffer, static_cast<const char*> (block.getData()) + position, (size_t) n);
+        position += n;
+        if (numBytesRead != nullptr)
+            *numBytesRead = n;
+        return kResultOk;
+    }
+    tresult PLUGIN_API write (void*, int32, int32*) override { return kNotImplemented; }
+    tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override
+    {
+        const int64 base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? position : (int64) block.getSize();
+        position = juce::jlimit<int64> (0, (int64) block.getSize(), base + pos);
+        if (result != nullptr)
+            *result = position;
+        return kResultOk;
+    }
+    tresult PLUGIN_API tell (int64* pos) override
+    {
+        if (pos != nullptr)
+            *pos = position;
+        return kResultOk;
+    }
+    tresult PLUGIN_API getStreamSize (int64& size) override
+    {
+        size = (int64) block.getSize();
+        return kResultOk;
+    }
+    tresult PLUGIN_API setStreamSize (int64) override { return kNotImplemented; }
 
-        tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
-        {
-            const auto n = (int32) juce::jlimit<int64> (0, (int64) block.getSize() - position, numBytes);
-            std::memcpy (buffer, static_cast<const char*> (block.getData()) + position, (size_t) n);
-            position += n;
-            if (numBytesRead != nullptr)
-                *numBytesRead = n;
-            return kResultOk;
-        }
-        tresult PLUGIN_API write (void*, int32, int32*) override { return kNotImplemented; }
-        tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override
-        {
-            const int64 base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? position : (int64) block.getSize();
-            position = juce::jlimit<int64> (0, (int64) block.getSize(), base + pos);
-            if (result != nullptr)
-                *result = position;
-            return kResultOk;
-        }
-        tresult PLUGIN_API tell (int64* pos) override
-        {
-            if (pos != nullptr)
-                *pos = position;
-            return kResultOk;
-        }
-        tresult PLUGIN_API getStreamSize (int64& size) override
-        {
-            size = (int64) block.getSize();
-            return kResultOk;
-        }
-        tresult PLUGIN_API setStreamSize (int64) override { return kNotImplemented; }
-
-    private:
-        const juce::MemoryBlock& block;
-        int64 position = 0;
-    };
+private:
+    const juce::MemoryBlock& block;
+    int64 position = 0;
+};
 
     // A host's own thread restoring states in a loop, straight through the module's component
     // as a host loading or comparing project states does, while the person at the editor works.
-    class HostThreadRestores
+class HostThreadRestores
+{
+public:
+    HostThreadRestores (juce::AudioPluginInstance& plugin, std::vector<juce::MemoryBlock> statesIn,
+                        int pauseMicroseconds)
+        : states (std::move (statesIn))
     {
-    public:
-        HostThreadRestores (juce::AudioPluginInstance& plugin, std::vector<juce::MemoryBlock> statesIn, int pauseMicroseconds)
-            : states (std::move (statesIn))
+        struct ComponentOf : juce::ExtensionsVisitor
         {
-            struct ComponentOf : juce::ExtensionsVisitor
-            {
-                void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-                Vst::IComponent* component = nullptr;
-            } finder;
-            plugin.getExtensions (finder);
-            component = finder.component;
-            if (component == nullptr || states.empty())
-                return;
+            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+            Vst::IComponent* component = nullptr;
+        } finder;
+        plugin.getExtensions (finder);
+        component = finder.component;
+        if (component == nullptr || states.empty())
+            return;
 
-            thread = std::thread ([this, pauseMicroseconds]
+        thread = std::thread (
+            [this, pauseMicroseconds]
             {
                 for (size_t k = 0; ! stop.load(); ++k)
                 {
@@ -310,35 +328,35 @@ namespace
                     std::this_thread::sleep_for (std::chrono::microseconds (pauseMicroseconds));
                 }
             });
-        }
+    }
 
-        ~HostThreadRestores() { finish(); }
+    ~HostThreadRestores() { finish(); }
 
-        int finish()
-        {
-            stop = true;
-            if (thread.joinable())
-                thread.join();
-            return restores.load();
-        }
+    int finish()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+        return restores.load();
+    }
 
-        bool running() const { return thread.joinable(); }
+    bool running() const { return thread.joinable(); }
 
-    private:
-        std::vector<juce::MemoryBlock> states;
-        Vst::IComponent* component = nullptr;
-        std::thread thread;
-        std::atomic<bool> stop { false };
-        std::atomic<int> restores { 0 };
-    };
+private:
+    std::vector<juce::MemoryBlock> states;
+    Vst::IComponent* component = nullptr;
+    std::thread thread;
+    std::atomic<bool> stop { false };
+    std::atomic<int> restores { 0 };
+};
 
     // How long the restore session runs: a few seconds in CI, longer when asked for a soak
     // (PEXIS_RESTORE_ROUNDS).
-    int restoreRounds()
-    {
-        const auto asked = juce::SystemStats::getEnvironmentVariable ("PEXIS_RESTORE_ROUNDS", {}).getIntValue();
-        return asked > 0 ? asked : 2;
-    }
+int restoreRounds()
+{
+    const auto asked = juce::SystemStats::getEnvironmentVariable ("PEXIS_RESTORE_ROUNDS", {}).getIntValue();
+    return asked > 0 ? asked : 2;
+}
 }
 
 TEST_F (UiWindowHostGestures, GesturesStayBalancedWhileTheHostRestoresStatesFromItsOwnThread)
@@ -362,14 +380,17 @@ TEST_F (UiWindowHostGestures, GesturesStayBalancedWhileTheHostRestoresStatesFrom
     HostEditLog log (*plugin);
     HostWindow window (plugin->createEditorIfNeeded());
     ASSERT_NE (window.editor, nullptr);
-    ASSERT_TRUE (Gui::pumpUntil ([&] { return window.editor->getWidth() == width && window.editor->getHeight() == height; }, 5000));
+    ASSERT_TRUE (Gui::pumpUntil ([&]
+                                 { return window.editor->getWidth() == width && window.editor->getHeight() == height; },
+                                 5000));
     Gui::pumpMessages (300);
 
     using namespace ParameterIndex;
     auto& volume = controlOf<SliderContainer> (Volume);
     auto& poly = controlOf<OnOffContainer> (PolyMode);
     auto& pad = controlOf<FilterContainer> (Filter1Cutoff);
-    const auto knobPage = place (*volume.slider).first, padPage = place (*pad.view).first, polyPage = place (*poly.button).first;
+    const auto knobPage = place (*volume.slider).first, padPage = place (*pad.view).first,
+               polyPage = place (*poly.button).first;
     const auto knob = place (*volume.slider).second.getCentre();
     const auto padArea = place (*pad.view).second;
     const auto polyAt = place (*poly.button).second.getCentre();
@@ -466,7 +487,9 @@ TEST_F (UiWindowHostGestures, TheFirstClickAfterTheHostReopensAnEditorClosedMidD
     {
         HostWindow window (plugin->createEditorIfNeeded());
         ASSERT_NE (window.editor, nullptr);
-        ASSERT_TRUE (Gui::pumpUntil ([&] { return window.editor->getWidth() == width && window.editor->getHeight() == height; }, 5000));
+        ASSERT_TRUE (
+            Gui::pumpUntil ([&] { return window.editor->getWidth() == width && window.editor->getHeight() == height; },
+                            5000));
         Gui::pumpMessages (300);
         XScreen::click (XScreen::pageButtonCentre (polyPage, width, height));
         Gui::pumpMessages (250);
@@ -482,12 +505,16 @@ TEST_F (UiWindowHostGestures, TheFirstClickAfterTheHostReopensAnEditorClosedMidD
 
         HostWindow reopened (plugin->createEditorIfNeeded());
         ASSERT_NE (reopened.editor, nullptr);
-        ASSERT_TRUE (Gui::pumpUntil ([&] { return reopened.editor->getWidth() == width && reopened.editor->getHeight() == height; }, 5000));
+        ASSERT_TRUE (
+            Gui::pumpUntil ([&]
+                            { return reopened.editor->getWidth() == width && reopened.editor->getHeight() == height; },
+                            5000));
         Gui::pumpMessages (300);
         log.take();
 
         // The editor reopens on the page it showed; the first click is on the switch.
         const auto polyAt = polyArea.getCentre();
-        EXPECT_TRUE (act (log, [polyAt] { XScreen::click (polyAt); }, "PolyMode"));
+        EXPECT_TRUE (act (
+            log, [polyAt] { XScreen::click (polyAt); }, "PolyMode"));
     }
 }

@@ -5,40 +5,40 @@
 
 namespace
 {
-    const std::vector<juce::String> productCategories { "Arpeggiator", "Bass", "Drum", "Experimental", "Fxs",
-                                                        "Keys", "Lead", "Mpe", "Pads", "Sequence" };
+const std::vector<juce::String> productCategories { "Arpeggiator", "Bass", "Drum", "Experimental", "Fxs",
+                                                    "Keys",        "Lead", "Mpe",  "Pads",         "Sequence" };
 
-    struct RecordingSelectorDelegate : CategoriesSelectorDelegate
-    {
-        void categoriesChanged (std::vector<juce::String> selection) override { reports.push_back (selection); }
-        std::vector<std::vector<juce::String>> reports;
-    };
+struct RecordingSelectorDelegate : CategoriesSelectorDelegate
+{
+    void categoriesChanged (std::vector<juce::String> selection) override { reports.push_back (selection); }
+    std::vector<std::vector<juce::String>> reports;
+};
 
-    juce::ToggleButton& toggleOf (CategoriesSelector& selector, const juce::String& label)
+juce::ToggleButton& toggleOf (CategoriesSelector& selector, const juce::String& label)
+{
+    for (auto& button : selector.buttons)
+        if (button->getButtonText() == label)
+            return *button;
+    throw std::runtime_error ("no toggle " + label.toStdString());
+}
+
+void click (CategoriesSelector& selector, const juce::String& label)
+{
+    auto& toggle = toggleOf (selector, label);
+    Gui::MouseEvents::click (toggle, toggle.getLocalBounds().getCentre().toFloat(), Gui::MouseEvents::left());
+}
+
+std::vector<std::vector<juce::String>> labelsByRow (const CategoriesSelector& selector)
+{
+    std::vector<std::vector<juce::String>> rows;
+    for (const auto& row : selector.rows)
     {
-        for (auto& button : selector.buttons)
-            if (button->getButtonText() == label)
-                return *button;
-        throw std::runtime_error ("no toggle " + label.toStdString());
+        rows.emplace_back();
+        for (const auto& placement : row)
+            rows.back().push_back (placement.button->getButtonText());
     }
-
-    void click (CategoriesSelector& selector, const juce::String& label)
-    {
-        auto& toggle = toggleOf (selector, label);
-        Gui::MouseEvents::click (toggle, toggle.getLocalBounds().getCentre().toFloat(), Gui::MouseEvents::left());
-    }
-
-    std::vector<std::vector<juce::String>> labelsByRow (const CategoriesSelector& selector)
-    {
-        std::vector<std::vector<juce::String>> rows;
-        for (const auto& row : selector.rows)
-        {
-            rows.emplace_back();
-            for (const auto& placement : row)
-                rows.back().push_back (placement.button->getButtonText());
-        }
-        return rows;
-    }
+    return rows;
+}
 }
 
 TEST (CategoriesSelector, FlowLayoutPutsTheProductsTenCategoriesOnThreeCentredRows)
@@ -50,9 +50,9 @@ TEST (CategoriesSelector, FlowLayoutPutsTheProductsTenCategoriesOnThreeCentredRo
     {
         SCOPED_TRACE (width);
         ASSERT_EQ (selector.layoutButtons (width), 3);
-        const std::vector<std::vector<juce::String>> expected {
-            { "ARPEGGIATOR", "BASS", "DRUM" }, { "EXPERIMENTAL", "FXS", "KEYS" }, { "LEAD", "MPE", "PADS", "SEQUENCE" }
-        };
+        const std::vector<std::vector<juce::String>> expected { { "ARPEGGIATOR", "BASS", "DRUM" },
+                                                                { "EXPERIMENTAL", "FXS", "KEYS" },
+                                                                { "LEAD", "MPE", "PADS", "SEQUENCE" } };
         EXPECT_EQ (labelsByRow (selector), expected);
 
         // Each row is centred: equal gaps left and right, toggles edge to edge.

@@ -98,10 +98,12 @@ TEST_F (ControlValueEditor, ThePanelNamesTheControlAndShowsTheValueAsTheParamete
 
     // The attack handle sits in the first quarter of the envelope control.
     auto& envelope = control (ParameterIndex::EnvAttack);
-    envelope.mouseDown (Gui::MouseEvents::make (envelope, { 0.1f * (float) envelope.getWidth(), 0.5f * (float) envelope.getHeight() },
-                                                Gui::MouseEvents::right()));
+    envelope.mouseDown (
+        Gui::MouseEvents::make (envelope, { 0.1f * (float) envelope.getWidth(), 0.5f * (float) envelope.getHeight() },
+                                Gui::MouseEvents::right()));
     ASSERT_TRUE (overlay().isVisible());
-    EXPECT_EQ (panel (0).nameLabel.getText(), juce::String (juce::CharPointer_UTF8 ("ASSIGNABLE EG \xc2\xb7 ENV ATTACK")));
+    EXPECT_EQ (panel (0).nameLabel.getText(),
+               juce::String (juce::CharPointer_UTF8 ("ASSIGNABLE EG \xc2\xb7 ENV ATTACK")));
     EXPECT_EQ (panel (0).valueEditor.getText(), "20");
     EXPECT_EQ (panel (0).unitLabel.getText(), "ms");
     Gui::snapshot (*editor, "editor-value-editor-attack");
@@ -112,12 +114,16 @@ TEST_F (ControlValueEditor, ThePanelNamesTheControlAndShowsTheValueAsTheParamete
     EXPECT_FALSE (overlay().isVisible());
     EXPECT_EQ (plainValue ("EnvAttack"), held);
 
-    const struct { float value; const char* ownText; const char* unit; const char* shown; const char* shownUnit; } cases[] = {
-        { 20.1554f, "20ms", "ms", "20", "ms" },
-        { 1234.5f, "1.2s", "ms", "1.2", "s" }, // as the knob reads it, in its unit
-        { -3.2f, "-3dB", "dB", "-3", "dB" },
-        { 2.0f, "Saw", "", "2", "" },
-        { 0.5f, "0.5", "", "0.5", "" },
+    const struct
+    {
+        float value;
+        const char* ownText;
+        const char* unit;
+        const char* shown;
+        const char* shownUnit;
+    } cases[] = {
+        { 20.1554f, "20ms", "ms", "20", "ms" }, { 1234.5f, "1.2s", "ms", "1.2", "s" }, // as the knob reads it, in its unit
+        { -3.2f, "-3dB", "dB", "-3", "dB" },    { 2.0f, "Saw", "", "2", "" },          { 0.5f, "0.5", "", "0.5", "" },
         { 1.5f, "1.5s", "s", "1.5", "s" },
     };
     for (const auto& c : cases)
@@ -135,7 +141,8 @@ TEST_F (ControlValueEditor, TextThatIsNoFiniteNumberChangesNothingAndKeepsThePan
     {
         int index;
         const char* id;
-    } controls[] = { { ParameterIndex::Filter1Cutoff, "Filter1Cutoff" }, { ParameterIndex::Lfo1FreeRate, "Lfo1FreeRate" } };
+    } controls[] = { { ParameterIndex::Filter1Cutoff, "Filter1Cutoff" },
+                     { ParameterIndex::Lfo1FreeRate, "Lfo1FreeRate" } };
     for (const auto& c : controls)
     {
         // "1e-4294967295", after the fuzzer's "441e-3207257257": the framework added the exponent's
@@ -174,7 +181,8 @@ TEST_F (ControlValueEditor, TheDefaultButtonSetsThePlainDefaultAndEachEditIsItsO
 
     // A control's own edit, then a typed value: one undo takes back only the typed value. The
     // editor's tick writes each edit into the tree (and so into the history).
-    const auto treeHolds = [this] (float plain) {
+    const auto treeHolds = [this] (float plain)
+    {
         const auto entry = processor->parameters.state.getChildWithProperty ("id", "Lfo1Amount1");
         return std::abs ((float) entry.getProperty ("value") - plain) < 0.5f;
     };
@@ -243,9 +251,9 @@ TEST_F (ControlValueEditor, AValueTypedInSecondsIsReadInSeconds)
     {
         const char* id;
         int index;
-        float plain;      // set before the right click
+        float plain; // set before the right click
         const char* typed;
-        float expected;   // plain value afterwards
+        float expected; // plain value afterwards
     } cases[] = {
         // A time in milliseconds that reads in seconds from a second on.
         { "EnvAttack", ParameterIndex::EnvAttack, 1500.0f, "2", 2000.0f },
@@ -257,7 +265,8 @@ TEST_F (ControlValueEditor, AValueTypedInSecondsIsReadInSeconds)
         SCOPED_TRACE (c.id);
         setValue ("Lfo1SyncMode", 0.0f);
         setValue (c.id, c.plain);
-        editor->showControlEditor ({ UIContainer::makeEditorItem (processor->getKernel().getParameterList().getParameter (c.index), "X") });
+        editor->showControlEditor (
+            { UIContainer::makeEditorItem (processor->getKernel().getParameterList().getParameter (c.index), "X") });
         ASSERT_TRUE (overlay().isVisible());
         EXPECT_EQ (panel (0).unitLabel.getText(), "s");
         type (c.typed);

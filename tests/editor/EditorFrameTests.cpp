@@ -88,8 +88,7 @@ TEST_F (EditorFrames, TheFirstFrameAfterAnyMovementTicksAndShowsIt)
         std::function<bool()> shown; // what the tick it sets off leaves on screen
     };
     const Movement movements[] = {
-        { "automation from the host's thread",
-          [&] { std::thread ([&] { setValue ("Volume", -12.0f); }).join(); },
+        { "automation from the host's thread", [&] { std::thread ([&] { setValue ("Volume", -12.0f); }).join(); },
           [&] { return std::abs (volume.slider->getValue() + 12.0) < 0.01; } },
         { "a level on the meter",
           [&] { std::thread ([&] { kernel.writeOutput (ParameterIndex::Peak, 0, 0.5f); }).join(); },
@@ -100,12 +99,12 @@ TEST_F (EditorFrames, TheFirstFrameAfterAnyMovementTicksAndShowsIt)
         { "a knob's modulation switched on",
           [&] { std::thread ([&] { kernel.setModulated (ParameterIndex::Filter1Cutoff, true); }).join(); },
           [&] { return true; } },
-        { "the preset list changed",
-          [&] { manager->presetListChanged = true; },
+        { "the preset list changed", [&] { manager->presetListChanged = true; },
           [&] { return ! manager->presetListChanged.load(); } },
         // The ticks above may have written an edit into the history already: it moves either way.
         { "a step in the undo history, or its clearing",
-          [&] {
+          [&]
+          {
               if (processor->undoManager.canUndo())
                   processor->undoManager.clearUndoHistory();
               else

@@ -17,53 +17,53 @@
 
 namespace
 {
-    const juce::Colour panel (0xff1d1d1d);
+const juce::Colour panel (0xff1d1d1d);
 
-    struct Sheet : juce::Component
+struct Sheet : juce::Component
+{
+    Sheet() { setOpaque (true); }
+    ~Sheet() override
     {
-        Sheet() { setOpaque (true); }
-        ~Sheet() override
-        {
-            for (auto* b : looked)
-                b->setLookAndFeel (nullptr);
-        }
-
-        void paint (juce::Graphics& g) override
-        {
-            g.fillAll (panel);
-            for (const auto& [image, area] : images)
-                g.drawImage (image, area.toFloat(), juce::RectanglePlacement::stretchToFit);
-            g.setColour (juce::Colours::white);
-            for (const auto& [path, filled] : paths)
-                filled ? g.fillPath (path) : g.strokePath (path, juce::PathStrokeType (1.5f));
-        }
-
-        template <typename Widget>
-        Widget& add (std::unique_ptr<Widget> widget, juce::LookAndFeel* look, juce::Rectangle<int> bounds)
-        {
-            auto& w = *widget;
-            if (look != nullptr)
-            {
-                w.setLookAndFeel (look);
-                looked.push_back (&w);
-            }
-            w.setBounds (bounds);
-            addAndMakeVisible (w);
-            owned.push_back (std::move (widget));
-            return w;
-        }
-
-        std::vector<std::unique_ptr<juce::Component>> owned;
-        std::vector<juce::Component*> looked;
-        std::vector<std::pair<juce::Image, juce::Rectangle<int>>> images;
-        std::vector<std::pair<juce::Path, bool>> paths;
-    };
-
-    std::unique_ptr<juce::Drawable> drawableOf (const char* data, int size)
-    {
-        const auto xml = juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
-        return juce::Drawable::createFromSVG (*xml);
+        for (auto* b : looked)
+            b->setLookAndFeel (nullptr);
     }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (panel);
+        for (const auto& [image, area] : images)
+            g.drawImage (image, area.toFloat(), juce::RectanglePlacement::stretchToFit);
+        g.setColour (juce::Colours::white);
+        for (const auto& [path, filled] : paths)
+            filled ? g.fillPath (path) : g.strokePath (path, juce::PathStrokeType (1.5f));
+    }
+
+    template <typename Widget>
+    Widget& add (std::unique_ptr<Widget> widget, juce::LookAndFeel* look, juce::Rectangle<int> bounds)
+    {
+        auto& w = *widget;
+        if (look != nullptr)
+        {
+            w.setLookAndFeel (look);
+            looked.push_back (&w);
+        }
+        w.setBounds (bounds);
+        addAndMakeVisible (w);
+        owned.push_back (std::move (widget));
+        return w;
+    }
+
+    std::vector<std::unique_ptr<juce::Component>> owned;
+    std::vector<juce::Component*> looked;
+    std::vector<std::pair<juce::Image, juce::Rectangle<int>>> images;
+    std::vector<std::pair<juce::Path, bool>> paths;
+};
+
+std::unique_ptr<juce::Drawable> drawableOf (const char* data, int size)
+{
+    const auto xml = juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
+    return juce::Drawable::createFromSVG (*xml);
+}
 }
 
 TEST (EditorPiecesGallery, TheHeaderPiecesAndTheAboutPanelOnOneSheet)
@@ -74,7 +74,8 @@ TEST (EditorPiecesGallery, TheHeaderPiecesAndTheAboutPanelOnOneSheet)
     PresetButtonLookAndFeel presetLook;
     AppNameButtonLookAndFeel appNameLook;
     RecordingUrlLauncher launcher;
-    const auto appIconXml = juce::XmlDocument::parse (juce::String::fromUTF8 (PexisBinaryData::APP_svg, PexisBinaryData::APP_svgSize));
+    const auto appIconXml =
+        juce::XmlDocument::parse (juce::String::fromUTF8 (PexisBinaryData::APP_svg, PexisBinaryData::APP_svgSize));
 
     Sheet sheet;
     sheet.setSize (1400, 520);
@@ -109,9 +110,11 @@ TEST (EditorPiecesGallery, TheHeaderPiecesAndTheAboutPanelOnOneSheet)
     sheet.add (std::move (update), &presetLook, { 58, 62, 463, 47 });
 
     const auto undoPath = UndoPath().createPath (0.0f, 0.0f, 100.0f, 100.0f);
-    sheet.images.push_back ({ renderIconImage (DicePath().createPath (0.0f, 0.0f, 100.0f, 100.0f), 100.0f, 1.0f), { 902, 5, 47, 47 } });
+    sheet.images.push_back (
+        { renderIconImage (DicePath().createPath (0.0f, 0.0f, 100.0f, 100.0f), 100.0f, 1.0f), { 902, 5, 47, 47 } });
     sheet.images.push_back ({ renderIconImage (undoPath, 100.0f, 1.5f), { 977, 5, 47, 47 } });
-    sheet.images.push_back ({ renderIconImage (mirroredAcrossVerticalCentre (undoPath, 100.0f), 100.0f, 1.5f), { 1024, 5, 47, 47 } });
+    sheet.images.push_back (
+        { renderIconImage (mirroredAcrossVerticalCentre (undoPath, 100.0f), 100.0f, 1.5f), { 1024, 5, 47, 47 } });
 
     auto help = std::make_unique<juce::DrawableButton> ("Help", juce::DrawableButton::ImageStretched);
     help->setImages (drawableOf (PexisBinaryData::HELP_svg, PexisBinaryData::HELP_svgSize).get());
@@ -147,9 +150,7 @@ TEST (EditorPiecesGallery, TheHeaderPiecesAndTheAboutPanelOnOneSheet)
 
     const auto image = Gui::snapshot (sheet, "editor-pieces-gallery");
     const auto drew = [&] (juce::Rectangle<int> area)
-    {
-        return Gui::countPixels (image, area, [] (juce::Colour c) { return ! Gui::near (c, panel, 6); });
-    };
+    { return Gui::countPixels (image, area, [] (juce::Colour c) { return ! Gui::near (c, panel, 6); }); };
     for (const auto area : { juce::Rectangle<int> (7, 5, 47, 47), juce::Rectangle<int> (58, 5, 200, 47),
                              juce::Rectangle<int> (555, 5, 287, 47), juce::Rectangle<int> (58, 62, 463, 47),
                              juce::Rectangle<int> (902, 5, 47, 47), juce::Rectangle<int> (977, 5, 94, 47),

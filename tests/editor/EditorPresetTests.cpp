@@ -251,8 +251,9 @@ TEST_F (EditorPresets, TheBrowserLoadsSavesRenamesAndDeletesThroughTheEditorTouc
     // names it on the next tick.
     auto* manager = processor->getPresetManager();
     const auto& list = e.header->presetList;
-    const auto factory = std::find_if (list.begin(), list.end(), [&] (auto* p)
-                                       { return p->kind == factoryPresetKind && p != manager->loadedPreset.load(); });
+    const auto factory =
+        std::find_if (list.begin(), list.end(),
+                      [&] (auto* p) { return p->kind == factoryPresetKind && p != manager->loadedPreset.load(); });
     ASSERT_NE (factory, list.end());
     const auto factoryName = (*factory)->name;
     const auto defaultSound = sound();
@@ -432,13 +433,14 @@ TEST_F (EditorPresets, RedoAfterAPresetLoadBringsBackWhatUndoTookAway)
     };
     const Case cases[] = {
         { "randomise", [] (Editor& e) { headertest::press (e.header->randomiseButton); } },
-        { "knob drag", [this] (Editor&)
+        { "knob drag",
+          [this] (Editor&)
           {
               auto& slider = *dynamic_cast<SliderContainer&> (control (ParameterIndex::VibratoSpeed)).slider;
               ASSERT_TRUE (slider.isVisible() && ! slider.getBounds().isEmpty());
               const auto centre = slider.getLocalBounds().getCentre().toFloat();
               Gui::MouseEvents::pressDragRelease (slider, centre, centre - juce::Point<float> (0.0f, 60.0f),
-                                                 Gui::MouseEvents::left(), 6);
+                                                  Gui::MouseEvents::left(), 6);
           } },
     };
 

@@ -12,8 +12,7 @@
 using namespace editortest;
 
 struct EditorSize : EditorFixture
-{
-};
+{};
 
 TEST_F (EditorSize, OpensAtTheDesignSizeWithItsLimitsAndAspectRatio)
 {
@@ -76,8 +75,7 @@ TEST_F (EditorSize, AReopenedEditorTakesTheSizeItWasLeftAtAndTheEngineFlagFollow
 
 //==================================================================================================
 struct EditorLayout : EditorFixture
-{
-};
+{};
 
 TEST_F (EditorLayout, HeaderPageSelectorPagesAndOverlaysAt1400By590)
 {
@@ -104,8 +102,8 @@ TEST_F (EditorLayout, HeaderPageSelectorPagesAndOverlaysAt1400By590)
     EXPECT_EQ (e.header->overlaysManager->presetBrowser->getBounds(), overlayArea);
     EXPECT_EQ (e.header->overlaysManager->aboutOverlay->getBounds(), overlayArea);
     for (auto* overlay : std::initializer_list<juce::Component*> { e.controlEditorOverlay.get(),
-                                                                    e.header->overlaysManager->presetBrowser.get(),
-                                                                    e.header->overlaysManager->aboutOverlay.get() })
+                                                                   e.header->overlaysManager->presetBrowser.get(),
+                                                                   e.header->overlaysManager->aboutOverlay.get() })
     {
         EXPECT_EQ (overlay->getParentComponent(), &e);
         EXPECT_FALSE (overlay->isVisible());
@@ -177,8 +175,9 @@ TEST_F (EditorLayout, SnapshotsOfEveryPage)
         ASSERT_EQ (image.getWidth(), 1400);
         // The background shows where the pages leave room, and the page is not blank.
         EXPECT_TRUE (Gui::near (Gui::pixel (image, 700, 585), juce::Colour (0xff1d1d1d), 2));
-        const int differing = Gui::countPixels (image, { 0, 98, 1400, 409 }, [] (juce::Colour c)
-                                                { return ! Gui::near (c, juce::Colour (0xff1d1d1d), 8); });
+        const int differing =
+            Gui::countPixels (image, { 0, 98, 1400, 409 },
+                              [] (juce::Colour c) { return ! Gui::near (c, juce::Colour (0xff1d1d1d), 8); });
         EXPECT_GT (differing, 20000) << "page " << page;
     }
 }

@@ -22,13 +22,12 @@ using namespace editortest;
 namespace
 {
     // The parameters the product's rules watch.
-    const char* const ruleParameters[] = { "ArpeggiatorState", "ArpeggiatorSyncMode", "Lfo1SyncMode", "DelayState",
-                                           "DelayPingPong", "MotionSeqState", "MotionSeqMode", "DelaySyncMode" };
+const char* const ruleParameters[] = { "ArpeggiatorState", "ArpeggiatorSyncMode", "Lfo1SyncMode",  "DelayState",
+                                       "DelayPingPong",    "MotionSeqState",      "MotionSeqMode", "DelaySyncMode" };
 }
 
 struct EditorThreads : EditorFixture
-{
-};
+{};
 
 TEST_F (EditorThreads, TheRuleListenerAllocatesNothing)
 {
@@ -58,15 +57,16 @@ TEST_F (EditorThreads, OpeningAndClosingWhileAThreadAutomatesTheRuleParameters)
     for (const char* id : ruleParameters)
         automated.push_back (processor->parameters.getParameter (id));
 
-    std::thread automation ([&]
-    {
-        for (int n = 0; ! stop.load(); ++n)
+    std::thread automation (
+        [&]
         {
-            auto* parameter = automated[(size_t) n % automated.size()];
-            parameter->setValueNotifyingHost ((n / (int) automated.size()) % 2 == 0 ? 1.0f : 0.0f);
-            changes.fetch_add (1);
-        }
-    });
+            for (int n = 0; ! stop.load(); ++n)
+            {
+                auto* parameter = automated[(size_t) n % automated.size()];
+                parameter->setValueNotifyingHost ((n / (int) automated.size()) % 2 == 0 ? 1.0f : 0.0f);
+                changes.fetch_add (1);
+            }
+        });
 
     for (int i = 0; i < 50; ++i)
     {
@@ -97,38 +97,39 @@ TEST_F (EditorThreads, AutomatingEveryParameterWhileRenderingAllocatesNothingWit
     std::atomic<int> rounds { 0 };
     size_t allocations = 0;
 
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        midi.ensureSize (1024);
-        const auto round = [&] (int n)
+    std::thread audio (
+        [&]
         {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            midi.ensureSize (1024);
+            const auto round = [&] (int n)
+            {
             // Each parameter through its extremes and between them, a different one each round.
-            const float values[] = { 0.0f, 1.0f, 0.5f, 0.3f };
-            for (int i = 0; i < parameters.size(); ++i)
-                parameters[i]->setValueNotifyingHost (values[(size_t) (n + i) % 4]);
+                const float values[] = { 0.0f, 1.0f, 0.5f, 0.3f };
+                for (int i = 0; i < parameters.size(); ++i)
+                    parameters[i]->setValueNotifyingHost (values[(size_t) (n + i) % 4]);
 
-            midi.clear();
-            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n % 24, (juce::uint8) 100), 0);
-            midi.addEvent (juce::MidiMessage::pitchWheel (1, (n * 997) % 16384), 10);
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, n % 128), 20);
-            midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (n + 12) % 24), 100);
-            processor->processBlock (buffer, midi);
-        };
+                midi.clear();
+                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n % 24, (juce::uint8) 100), 0);
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, (n * 997) % 16384), 10);
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, n % 128), 20);
+                midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (n + 12) % 24), 100);
+                processor->processBlock (buffer, midi);
+            };
 
         // Warm-up: the first rounds may set up what every later one reuses.
-        for (int n = 0; n < 8; ++n)
-            round (n);
+            for (int n = 0; n < 8; ++n)
+                round (n);
 
-        AllocationCounter::ScopedCount count;
-        for (int n = 8; n < 200 || ! stop.load(); ++n)
-        {
-            round (n);
-            rounds.fetch_add (1);
-        }
-        allocations = count.allocations();
-    });
+            AllocationCounter::ScopedCount count;
+            for (int n = 8; n < 200 || ! stop.load(); ++n)
+            {
+                round (n);
+                rounds.fetch_add (1);
+            }
+            allocations = count.allocations();
+        });
 
     // The editor's tick and whatever the automation left for the message loop, until the audio
     // thread has done its rounds.
@@ -159,14 +160,15 @@ TEST_F (EditorThreads, HostValuesFromAnotherThreadReachTheKnobsOnTheNextTickAndG
 
     // A host thread sweeps both while the editor ticks and the message loop runs.
     std::atomic<bool> stop { false };
-    std::thread automation ([&]
-    {
-        for (int n = 0; ! stop.load(); ++n)
+    std::thread automation (
+        [&]
         {
-            volumeParameter.setValueNotifyingHost ((float) (n % 100) / 100.0f);
-            glideParameter.setValueNotifyingHost ((float) ((n * 7) % 100) / 100.0f);
-        }
-    });
+            for (int n = 0; ! stop.load(); ++n)
+            {
+                volumeParameter.setValueNotifyingHost ((float) (n % 100) / 100.0f);
+                glideParameter.setValueNotifyingHost ((float) ((n * 7) % 100) / 100.0f);
+            }
+        });
     for (int i = 0; i < 40; ++i)
     {
         tick();
@@ -219,30 +221,31 @@ TEST_F (EditorThreads, AutomationWithTheEditorOpenPostsNothingToTheMessageQueue)
 
     const auto parameters = processor->getParameters();
     size_t automationWrites = 0, probeWrites = 0;
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        midi.ensureSize (1024);
+    std::thread audio (
+        [&]
         {
-            SystemWriteCounter::ScopedCount count;
-            for (int n = 0; n < 8; ++n)
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            midi.ensureSize (1024);
             {
-                const float values[] = { 0.0f, 1.0f, 0.5f, 0.3f };
-                for (int i = 0; i < parameters.size(); ++i)
-                    parameters[i]->setValueNotifyingHost (values[(size_t) (n + i) % 4]);
-                midi.clear();
-                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n, (juce::uint8) 100), 0);
-                processor->processBlock (buffer, midi);
+                SystemWriteCounter::ScopedCount count;
+                for (int n = 0; n < 8; ++n)
+                {
+                    const float values[] = { 0.0f, 1.0f, 0.5f, 0.3f };
+                    for (int i = 0; i < parameters.size(); ++i)
+                        parameters[i]->setValueNotifyingHost (values[(size_t) (n + i) % 4]);
+                    midi.clear();
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n, (juce::uint8) 100), 0);
+                    processor->processBlock (buffer, midi);
+                }
+                automationWrites = count.writes();
             }
-            automationWrites = count.writes();
-        }
-        {
-            SystemWriteCounter::ScopedCount count;
-            probe.triggerAsyncUpdate();
-            probeWrites = count.writes();
-        }
-    });
+            {
+                SystemWriteCounter::ScopedCount count;
+                probe.triggerAsyncUpdate();
+                probeWrites = count.writes();
+            }
+        });
     audio.join();
     probe.cancelPendingUpdate();
 
@@ -279,15 +282,16 @@ TEST_F (EditorThreads, EditsThroughTheControlsMeetAHostRestoringStatesOnItsOwnTh
 
     std::atomic<bool> stop { false };
     std::atomic<int> restores { 0 };
-    std::thread host ([&]
-    {
-        for (int n = 0; ! stop.load() || n < 20; ++n)
+    std::thread host (
+        [&]
         {
-            const auto& state = n % 2 == 0 ? first : second;
-            processor->setStateInformation (state.getData(), (int) state.getSize());
-            restores.fetch_add (1);
-        }
-    });
+            for (int n = 0; ! stop.load() || n < 20; ++n)
+            {
+                const auto& state = n % 2 == 0 ? first : second;
+                processor->setStateInformation (state.getData(), (int) state.getSize());
+                restores.fetch_add (1);
+            }
+        });
 
     using namespace ParameterIndex;
     using Mouse = Gui::MouseEvents;
@@ -296,17 +300,20 @@ TEST_F (EditorThreads, EditsThroughTheControlsMeetAHostRestoringStatesOnItsOwnTh
     auto& volume = dynamic_cast<SliderContainer&> (control (Volume));
     auto& pad = dynamic_cast<FilterContainer&> (control (Filter1Cutoff));
     auto& sequencer = dynamic_cast<CurveSequencerContainer&> (control (MotionSeqStep01));
-    for (auto* part : std::initializer_list<juce::Component*> { poly.button.get(), mode.buttons[1].get(), volume.slider.get(),
-                                                                pad.view.get(), sequencer.grid.get() })
+    for (auto* part : std::initializer_list<juce::Component*> {
+             poly.button.get(), mode.buttons[1].get(), volume.slider.get(), pad.view.get(), sequencer.grid.get() })
         part->setBounds (0, 0, 100, 100);
 
     for (int round = 0; round < 40; ++round)
     {
         Mouse::click (*poly.button, { 50.0f, 50.0f }, Mouse::left());
         Mouse::click (*mode.buttons[(size_t) (1 + round % 2)], { 50.0f, 50.0f }, Mouse::left());
-        Mouse::pressDragRelease (*volume.slider, { 50.0f, 50.0f }, { 50.0f, 20.0f + (float) (round % 3) * 10.0f }, Mouse::left());
-        Mouse::pressDragRelease (*pad.view, { 50.0f, 50.0f }, { 20.0f + (float) (round % 5) * 10.0f, 30.0f }, Mouse::left());
-        Mouse::pressDragRelease (*sequencer.grid, { 3.0f, 20.0f }, { 3.0f, 40.0f + (float) (round % 4) * 5.0f }, Mouse::left());
+        Mouse::pressDragRelease (*volume.slider, { 50.0f, 50.0f }, { 50.0f, 20.0f + (float) (round % 3) * 10.0f },
+                                 Mouse::left());
+        Mouse::pressDragRelease (*pad.view, { 50.0f, 50.0f }, { 20.0f + (float) (round % 5) * 10.0f, 30.0f },
+                                 Mouse::left());
+        Mouse::pressDragRelease (*sequencer.grid, { 3.0f, 20.0f }, { 3.0f, 40.0f + (float) (round % 4) * 5.0f },
+                                 Mouse::left());
 
         e.showControlEditor ({ UIContainer::makeEditorItem (volume.parameter, "VOLUME") });
         auto& panel = *e.controlEditorOverlay->panels[0];
@@ -336,7 +343,8 @@ TEST_F (EditorThreads, UndoStepsAndHistoryReadsWaitForARestoreInProgress)
     auto& volume = dynamic_cast<SliderContainer&> (control (Volume));
     auto& pad = dynamic_cast<FilterContainer&> (control (Filter1Cutoff));
     auto& sequencer = dynamic_cast<CurveSequencerContainer&> (control (MotionSeqStep01));
-    for (auto* part : std::initializer_list<juce::Component*> { poly.button.get(), volume.slider.get(), pad.view.get(), sequencer.grid.get() })
+    for (auto* part : std::initializer_list<juce::Component*> { poly.button.get(), volume.slider.get(), pad.view.get(),
+                                                                sequencer.grid.get() })
         part->setBounds (0, 0, 100, 100);
 
     struct Case
@@ -346,11 +354,24 @@ TEST_F (EditorThreads, UndoStepsAndHistoryReadsWaitForARestoreInProgress)
     };
     const Case cases[] = {
         { "the tick's undo and redo buttons", [&] { tick(); } },
-        { "a switch", [&] { Mouse::click (*poly.button, { 50.0f, 50.0f }, Mouse::left()); } },
-        { "a knob drag", [&] { Mouse::pressDragRelease (*volume.slider, { 50.0f, 50.0f }, { 50.0f, 10.0f }, Mouse::left()); } },
-        { "the filter pad", [&] { Mouse::pressDragRelease (*pad.view, { 50.0f, 50.0f }, { 20.0f, 30.0f }, Mouse::left()); } },
-        { "the sequencer", [&] { Mouse::pressDragRelease (*sequencer.grid, { 3.0f, 20.0f }, { 3.0f, 60.0f }, Mouse::left()); } },
-        { "a typed value", [&]
+        { "a switch",
+          [&] {
+              Mouse::click (*poly.button, { 50.0f, 50.0f }, Mouse::left());
+          } },
+        { "a knob drag",
+          [&] {
+              Mouse::pressDragRelease (*volume.slider, { 50.0f, 50.0f }, { 50.0f, 10.0f }, Mouse::left());
+          } },
+        { "the filter pad",
+          [&] {
+              Mouse::pressDragRelease (*pad.view, { 50.0f, 50.0f }, { 20.0f, 30.0f }, Mouse::left());
+          } },
+        { "the sequencer",
+          [&] {
+              Mouse::pressDragRelease (*sequencer.grid, { 3.0f, 20.0f }, { 3.0f, 60.0f }, Mouse::left());
+          } },
+        { "a typed value",
+          [&]
           {
               e.showControlEditor ({ UIContainer::makeEditorItem (volume.parameter, "VOLUME") });
               auto& panel = *e.controlEditorOverlay->panels[0];
@@ -363,15 +384,16 @@ TEST_F (EditorThreads, UndoStepsAndHistoryReadsWaitForARestoreInProgress)
     {
         SCOPED_TRACE (c.name);
         std::atomic<bool> held { false }, starting { false }, released { false };
-        std::thread restore ([&]
-        {
-            const juce::ScopedLock sl (processor->stateLock);
-            held.store (true);
-            while (! starting.load())
-                std::this_thread::yield();
-            std::this_thread::sleep_for (std::chrono::milliseconds (500));
-            released.store (true);
-        });
+        std::thread restore (
+            [&]
+            {
+                const juce::ScopedLock sl (processor->stateLock);
+                held.store (true);
+                while (! starting.load())
+                    std::this_thread::yield();
+                std::this_thread::sleep_for (std::chrono::milliseconds (500));
+                released.store (true);
+            });
         while (! held.load())
             std::this_thread::yield();
 

@@ -19,41 +19,56 @@ using namespace editortest;
 
 namespace
 {
-    class GestureLog : public juce::AudioProcessorListener
+class GestureLog : public juce::AudioProcessorListener
+{
+public:
+    enum class Kind
     {
-    public:
-        enum class Kind { begin, change, end };
+        begin,
+        change,
+        end
+    };
 
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { edits.push_back ({ Kind::change, index }); }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { edits.push_back ({ Kind::begin, index }); }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { edits.push_back ({ Kind::end, index }); }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        edits.push_back ({ Kind::change, index });
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        edits.push_back ({ Kind::begin, index });
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        edits.push_back ({ Kind::end, index });
+    }
 
         // Every begin ends, none twice before its end, every change inside its parameter's
         // gesture, and something changed.
-        ::testing::AssertionResult balanced() const
+    ::testing::AssertionResult balanced() const
+    {
+        std::set<int> open;
+        int changes = 0;
+        for (const auto& [kind, index] : edits)
         {
-            std::set<int> open;
-            int changes = 0;
-            for (const auto& [kind, index] : edits)
-            {
-                if (kind == Kind::begin && ! open.insert (index).second)
-                    return ::testing::AssertionFailure() << "parameter " << index << " begun twice";
-                if (kind == Kind::change && open.count (index) == 0)
-                    return ::testing::AssertionFailure() << "parameter " << index << " changed outside a gesture";
-                if (kind == Kind::end && open.erase (index) == 0)
-                    return ::testing::AssertionFailure() << "parameter " << index << " ended without a begin";
-                changes += kind == Kind::change ? 1 : 0;
-            }
-            if (! open.empty())
-                return ::testing::AssertionFailure() << open.size() << " gestures left open, the first on parameter " << *open.begin();
-            if (changes == 0)
-                return ::testing::AssertionFailure() << "nothing changed";
-            return ::testing::AssertionSuccess();
+            if (kind == Kind::begin && ! open.insert (index).second)
+                return ::testing::AssertionFailure() << "parameter " << index << " begun twice";
+            if (kind == Kind::change && open.count (index) == 0)
+                return ::testing::AssertionFailure() << "parameter " << index << " changed outside a gesture";
+            if (kind == Kind::end && open.erase (index) == 0)
+                return ::testing::AssertionFailure() << "parameter " << index << " ended without a begin";
+            changes += kind == Kind::change ? 1 : 0;
         }
+        if (! open.empty())
+            return ::testing::AssertionFailure()
+                   << open.size() << " gestures left open, the first on parameter " << *open.begin();
+        if (changes == 0)
+            return ::testing::AssertionFailure() << "nothing changed";
+        return ::testing::AssertionSuccess();
+    }
 
-        std::vector<std::pair<Kind, int>> edits;
-    };
+    std::vector<std::pair<Kind, int>> edits;
+};
 }
 
 struct HostGestures : EditorFixture
@@ -80,8 +95,8 @@ TEST_F (HostGestures, EveryControlAndEditorActionIsOneBalancedGesturePerParamete
     auto& menu = controlOf<DropdownListContainer> (Lfo1Destination1);
     auto& pad = controlOf<FilterContainer> (Filter1Cutoff);
     auto& sequencer = controlOf<CurveSequencerContainer> (MotionSeqStep01);
-    for (auto* part : std::initializer_list<juce::Component*> { poly.button.get(), mode.buttons[1].get(), volume.slider.get(),
-                                                                pad.view.get(), sequencer.grid.get() })
+    for (auto* part : std::initializer_list<juce::Component*> {
+             poly.button.get(), mode.buttons[1].get(), volume.slider.get(), pad.view.get(), sequencer.grid.get() })
         part->setBounds (0, 0, 100, 100);
 
     struct Case
@@ -90,13 +105,29 @@ TEST_F (HostGestures, EveryControlAndEditorActionIsOneBalancedGesturePerParamete
         std::function<void()> action;
     };
     const Case cases[] = {
-        { "knob drag", [&] { Mouse::pressDragRelease (*volume.slider, { 50.0f, 50.0f }, { 50.0f, 10.0f }, Mouse::left()); } },
-        { "switch", [&] { Mouse::click (*poly.button, { 50.0f, 50.0f }, Mouse::left()); } },
-        { "radio button", [&] { Mouse::click (*mode.buttons[1], { 50.0f, 50.0f }, Mouse::left()); } },
+        { "knob drag",
+          [&] {
+              Mouse::pressDragRelease (*volume.slider, { 50.0f, 50.0f }, { 50.0f, 10.0f }, Mouse::left());
+          } },
+        { "switch",
+          [&] {
+              Mouse::click (*poly.button, { 50.0f, 50.0f }, Mouse::left());
+          } },
+        { "radio button",
+          [&] {
+              Mouse::click (*mode.buttons[1], { 50.0f, 50.0f }, Mouse::left());
+          } },
         { "menu choice", [&] { menu.comboBox->setSelectedItemIndex (3, juce::sendNotificationSync); } },
-        { "filter pad drag", [&] { Mouse::pressDragRelease (*pad.view, { 50.0f, 50.0f }, { 20.0f, 30.0f }, Mouse::left()); } },
-        { "sequencer steps drawn", [&] { Mouse::pressDragRelease (*sequencer.grid, { 3.0f, 20.0f }, { 20.0f, 60.0f }, Mouse::left()); } },
-        { "typed value", [&]
+        { "filter pad drag",
+          [&] {
+              Mouse::pressDragRelease (*pad.view, { 50.0f, 50.0f }, { 20.0f, 30.0f }, Mouse::left());
+          } },
+        { "sequencer steps drawn",
+          [&] {
+              Mouse::pressDragRelease (*sequencer.grid, { 3.0f, 20.0f }, { 20.0f, 60.0f }, Mouse::left());
+          } },
+        { "typed value",
+          [&]
           {
               e.showControlEditor ({ UIContainer::makeEditorItem (volume.parameter, "VOLUME") });
               auto& panel = *e.controlEditorOverlay->panels[0];
@@ -137,9 +168,11 @@ TEST_F (HostGestures, ClosingTheEditorMidDragEndsTheOpenGesture)
     GestureLog log;
     processor->addListener (&log);
     volume.slider->mouseDown (Mouse::make (*volume.slider, { 50.0f, 50.0f }, Mouse::left()));
-    volume.slider->mouseDrag (Mouse::make (*volume.slider, { 50.0f, 20.0f }, Mouse::left(), 1, juce::Point<float> (50.0f, 50.0f), true));
+    volume.slider->mouseDrag (
+        Mouse::make (*volume.slider, { 50.0f, 20.0f }, Mouse::left(), 1, juce::Point<float> (50.0f, 50.0f), true));
     pad.view->mouseDown (Mouse::make (*pad.view, { 50.0f, 50.0f }, Mouse::left()));
-    pad.view->mouseDrag (Mouse::make (*pad.view, { 20.0f, 30.0f }, Mouse::left(), 1, juce::Point<float> (50.0f, 50.0f), true));
+    pad.view->mouseDrag (
+        Mouse::make (*pad.view, { 20.0f, 30.0f }, Mouse::left(), 1, juce::Point<float> (50.0f, 50.0f), true));
     closeEditor();
     processor->removeListener (&log);
 
@@ -149,30 +182,30 @@ TEST_F (HostGestures, ClosingTheEditorMidDragEndsTheOpenGesture)
 namespace
 {
     // Each host parameter's plain value, as the tree state and the engine read it.
-    std::vector<float> plainValues (juce::AudioProcessor& processor)
+std::vector<float> plainValues (juce::AudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
     {
-        std::vector<float> values;
-        for (auto* parameter : processor.getParameters())
-        {
-            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-            values.push_back (ranged != nullptr ? ranged->convertFrom0to1 (ranged->getValue()) : parameter->getValue());
-        }
-        return values;
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        values.push_back (ranged != nullptr ? ranged->convertFrom0to1 (ranged->getValue()) : parameter->getValue());
     }
+    return values;
+}
 
     // How many of the changes the host heard left their parameter's plain value where it was.
-    int changesBelowAStep (const GestureLog& log, const std::vector<float>& before, const std::vector<float>& after)
-    {
-        std::set<int> heard;
-        for (const auto& [kind, index] : log.edits)
-            if (kind == GestureLog::Kind::change)
-                heard.insert (index);
+int changesBelowAStep (const GestureLog& log, const std::vector<float>& before, const std::vector<float>& after)
+{
+    std::set<int> heard;
+    for (const auto& [kind, index] : log.edits)
+        if (kind == GestureLog::Kind::change)
+            heard.insert (index);
 
-        int count = 0;
-        for (const int index : heard)
-            count += before[(size_t) index] == after[(size_t) index] ? 1 : 0;
-        return count;
-    }
+    int count = 0;
+    for (const int index : heard)
+        count += before[(size_t) index] == after[(size_t) index] ? 1 : 0;
+    return count;
+}
 }
 
 // Dice, undo and redo clicked faster than the tree state's timer. A random value that lands on
@@ -187,7 +220,8 @@ TEST_F (HostGestures, DiceUndoAndRedoAtSpeedKeepChangesBelowAStepInsideTheirGest
     Gui::pumpMessages (20);
     processor->parameters.copyState();
 
-    const auto act = [&] (const char* name, int round, const std::function<void()>& action) {
+    const auto act = [&] (const char* name, int round, const std::function<void()>& action)
+    {
         const auto before = plainValues (*processor);
         GestureLog log;
         processor->addListener (&log);

@@ -15,32 +15,33 @@ using namespace editortest;
 
 namespace
 {
-    using Bytes = std::array<uint8_t, 3>;
+using Bytes = std::array<uint8_t, 3>;
 
     // The real engine, with every message that reaches its MIDI intake written down first.
-    class RecordingEngine : public VornakAnalogDSPKernel
+class RecordingEngine : public VornakAnalogDSPKernel
+{
+public:
+    void handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t timeStamp, int64_t framePosition) override
     {
-    public:
-        void handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t timeStamp, int64_t framePosition) override
-        {
-            if (numBytes == 3 && received.size() < received.capacity())
-                received.push_back ({ bytes[0], bytes[1], bytes[2] });
-            VornakAnalogDSPKernel::handleMidiEvent (bytes, numBytes, timeStamp, framePosition);
-        }
+        if (numBytes == 3 && received.size() < received.capacity())
+            received.push_back ({ bytes[0], bytes[1], bytes[2] });
+        VornakAnalogDSPKernel::handleMidiEvent (bytes, numBytes, timeStamp, framePosition);
+    }
 
-        std::vector<Bytes> received = [] {
-            std::vector<Bytes> v;
-            v.reserve (256);
-            return v;
-        }();
-    };
-
-    class RecordingProcessor : public PexisProcessor
+    std::vector<Bytes> received = []
     {
-    public:
-        RecordingProcessor() : PexisProcessor (std::make_unique<RecordingEngine>()) {}
-        RecordingEngine& engine() { return static_cast<RecordingEngine&> (getKernel()); }
-    };
+        std::vector<Bytes> v;
+        v.reserve (256);
+        return v;
+    }();
+};
+
+class RecordingProcessor : public PexisProcessor
+{
+public:
+    RecordingProcessor() : PexisProcessor (std::make_unique<RecordingEngine>()) {}
+    RecordingEngine& engine() { return static_cast<RecordingEngine&> (getKernel()); }
+};
 }
 
 struct InstrumentEditorMidi : ::testing::Test

@@ -9,24 +9,24 @@
 namespace
 {
     // An overlay whose content is a smaller box inside it, as the control value editor's is.
-    struct BoxedOverlay : Overlay
+struct BoxedOverlay : Overlay
+{
+    void resized() override
     {
-        void resized() override
-        {
-            Overlay::resized();
-            contentBounds = { 100, 50, 200, 100 };
-        }
-    };
-
-    std::unique_ptr<juce::XmlElement> appIcon()
-    {
-        return juce::XmlDocument::parse (juce::String::fromUTF8 (PexisBinaryData::APP_svg, PexisBinaryData::APP_svgSize));
+        Overlay::resized();
+        contentBounds = { 100, 50, 200, 100 };
     }
+};
 
-    void pressAt (juce::Component& overlay, int x, int y)
-    {
-        overlay.mouseDown (Gui::MouseEvents::make (overlay, { (float) x, (float) y }, Gui::MouseEvents::left()));
-    }
+std::unique_ptr<juce::XmlElement> appIcon()
+{
+    return juce::XmlDocument::parse (juce::String::fromUTF8 (PexisBinaryData::APP_svg, PexisBinaryData::APP_svgSize));
+}
+
+void pressAt (juce::Component& overlay, int x, int y)
+{
+    overlay.mouseDown (Gui::MouseEvents::make (overlay, { (float) x, (float) y }, Gui::MouseEvents::left()));
+}
 }
 
 TEST (EditorOverlay, APressOutsideTheContentHidesTheOverlayAndOneInsideDoesNot)
@@ -38,8 +38,8 @@ TEST (EditorOverlay, APressOutsideTheContentHidesTheOverlayAndOneInsideDoesNot)
     };
     // Content (100, 50, 200, 100): left and top edges belong to it, right and bottom do not.
     const Case cases[] = {
-        { 100, 50, true }, { 299, 149, true }, { 200, 100, true },
-        { 99, 100, false }, { 300, 100, false }, { 200, 49, false }, { 200, 150, false }, { 0, 0, false },
+        { 100, 50, true },   { 299, 149, true }, { 200, 100, true },  { 99, 100, false },
+        { 300, 100, false }, { 200, 49, false }, { 200, 150, false }, { 0, 0, false },
     };
 
     BoxedOverlay overlay;
@@ -62,7 +62,8 @@ TEST (EditorOverlay, TheBackdropCoversTheContentOnly)
 
     // 0.95 × 255 = 242.25, rounded.
     EXPECT_EQ (overlay.getBackdropColour(), juce::Colour (0xf21d1d1d));
-    EXPECT_TRUE (Gui::near (image.getPixelAt (200, 100), juce::Colour (0xf21d1d1d))) << Gui::hex (image.getPixelAt (200, 100));
+    EXPECT_TRUE (Gui::near (image.getPixelAt (200, 100), juce::Colour (0xf21d1d1d)))
+        << Gui::hex (image.getPixelAt (200, 100));
     EXPECT_EQ (image.getPixelAt (50, 100).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (200, 160).getAlpha(), 0);
 
@@ -124,11 +125,13 @@ TEST (EditorOverlay, TheAboutPanelIsDrawnOverItsDarkBackdropAndStaysOpenWhenPres
     const auto image = Gui::snapshot (about, "about-overlay-640x360");
     // 0.85 × 255 = 216.75, rounded: 217 = 0xd9. An empty spot between the version and the link.
     EXPECT_EQ (about.getBackdropColour(), juce::Colour (0xd91d1d1d));
-    EXPECT_TRUE (Gui::near (image.getPixelAt (40, 250), juce::Colour (0xd91d1d1d))) << Gui::hex (image.getPixelAt (40, 250));
+    EXPECT_TRUE (Gui::near (image.getPixelAt (40, 250), juce::Colour (0xd91d1d1d)))
+        << Gui::hex (image.getPixelAt (40, 250));
 
     // Something of each part shows: the icon's blue frame, the white name, the blue version and link.
     const auto blue = [] (juce::Colour c) { return c.getAlpha() > 200 && Gui::near (c, juce::Colour (0xff00b8f8), 40); };
-    const auto white = [] (juce::Colour c) { return c.getAlpha() > 200 && c.getBrightness() > 0.9f && c.getSaturation() < 0.1f; };
+    const auto white = [] (juce::Colour c)
+    { return c.getAlpha() > 200 && c.getBrightness() > 0.9f && c.getSaturation() < 0.1f; };
     EXPECT_GT (Gui::countPixels (image, { 287, 0, 64, 64 }, blue), 50);
     EXPECT_GT (Gui::countPixels (image, { 0, 64, 640, 40 }, white), 200);
     EXPECT_GT (Gui::countPixels (image, { 0, 104, 640, 19 }, blue), 50);
@@ -156,7 +159,8 @@ TEST (EditorOverlay, WithoutAnIconTheAboutPanelShowsItsImage)
     EXPECT_EQ (about.logoImage.getBounds(), juce::Rectangle<int> (287, 0, 64, 64));
 
     const auto image = Gui::snapshot (about, "about-overlay-image");
-    EXPECT_TRUE (Gui::near (image.getPixelAt (319, 32), juce::Colours::orange, 2)) << Gui::hex (image.getPixelAt (319, 32));
+    EXPECT_TRUE (Gui::near (image.getPixelAt (319, 32), juce::Colours::orange, 2))
+        << Gui::hex (image.getPixelAt (319, 32));
 }
 
 TEST (EditorOverlay, TheAboutLinkOpensTheProductPageThroughTheLauncher)

@@ -154,8 +154,10 @@ TEST_F (PexisEditorTest, EachFilterTypeSetsItsPadsCurve)
         float value;
         int mode;
     };
-    const Case cases[] = { { "Filter1Type", Filter1Cutoff, 2.0f, 2 }, { "Filter1Type", Filter1Cutoff, 0.0f, 0 },
-                           { "Filter1Type", Filter1Cutoff, 3.0f, 3 }, { "Filter2Type", Filter2Cutoff, 1.0f, 1 },
+    const Case cases[] = { { "Filter1Type", Filter1Cutoff, 2.0f, 2 },
+                           { "Filter1Type", Filter1Cutoff, 0.0f, 0 },
+                           { "Filter1Type", Filter1Cutoff, 3.0f, 3 },
+                           { "Filter2Type", Filter2Cutoff, 1.0f, 1 },
                            { "Filter2Type", Filter2Cutoff, 0.0f, 0 } };
     for (const auto& c : cases)
     {
@@ -164,7 +166,8 @@ TEST_F (PexisEditorTest, EachFilterTypeSetsItsPadsCurve)
         EXPECT_EQ (filterView (c.pad).filterType.load(), c.mode) << c.typeId << " " << c.value;
         EXPECT_TRUE (filterView (c.pad).needsRepaint.load()) << c.typeId << " " << c.value;
     }
-    EXPECT_EQ (filterView (Filter1Cutoff).filterType.load(), 3) << "the second filter's type leaves the first pad alone";
+    EXPECT_EQ (filterView (Filter1Cutoff).filterType.load(), 3)
+        << "the second filter's type leaves the first pad alone";
 
     // Values a host cannot send but a listener may still be handed: anything but 1, 2 or 3 is 0.
     for (const float odd : { 7.0f, -1.0f, 0.4f, 3.6f })
@@ -184,8 +187,8 @@ TEST_F (PexisEditorTest, EachFilterTypeSetsItsPadsCurve)
 
 TEST_F (PexisEditorTest, NoMenuShowsArrowsAndEachListsItsItemsInItsOwnColour)
 {
-    const int menus[] = { ModWheelDestination, TimbreDestination, PressureDestination, Lfo1Destination1,
-                          Lfo1Destination2,    Lfo2Destination1,  Lfo2Destination2,    EnvDestination1,
+    const int menus[] = { ModWheelDestination, TimbreDestination,     PressureDestination,  Lfo1Destination1,
+                          Lfo1Destination2,    Lfo2Destination1,      Lfo2Destination2,     EnvDestination1,
                           EnvDestination2,     MotionSeqDestination1, MotionSeqDestination2 };
     for (const int index : menus)
     {
@@ -216,19 +219,24 @@ TEST_F (PexisEditorTest, NoMenuShowsArrowsAndEachListsItsItemsInItsOwnColour)
 
     // ... and drawn in it: an item that is the current choice is filled in its colour.
     const juce::Colour yellow (0xffffcc00);
-    const auto image = Gui::paintImage (200, 30, "mod-wheel-menu-item", [&] (juce::Graphics& g)
-    {
-        wheel.lookAndFeel.drawPopupMenuItem (g, { 0, 0, 200, 30 }, false, true, false, true, false, "Cutoff", {}, nullptr, &yellow);
-    });
+    const auto image =
+        Gui::paintImage (200, 30, "mod-wheel-menu-item",
+                         [&] (juce::Graphics& g)
+                         {
+                             wheel.lookAndFeel.drawPopupMenuItem (g, { 0, 0, 200, 30 }, false, true, false, true, false,
+                                                                  "Cutoff", {}, nullptr, &yellow);
+                         });
     const auto fill = wheel.lookAndFeel.getItemFill (false, true, &yellow);
     EXPECT_EQ (fill.withAlpha ((juce::uint8) 0xff), yellow);
-    EXPECT_GT (Gui::countPixels (image, { 0, 0, 200, 30 }, [&] (juce::Colour c) { return Gui::near (c, fill, 3); }), 1000);
+    EXPECT_GT (Gui::countPixels (image, { 0, 0, 200, 30 }, [&] (juce::Colour c) { return Gui::near (c, fill, 3); }),
+               1000);
 }
 
 TEST_F (PexisEditorTest, TheFourteenControlsOfTheTitleRowShowNoTitle)
 {
-    const int untitled[] = { Peak, AmpAttack, Filter1Cutoff, Filter1Type, Filter2Cutoff, Filter2Type, FilterAttack,
-                             Lfo1Waveform, Lfo1Oscillo, Lfo1SyncMode, Lfo2Oscillo, Lfo2Waveform, Lfo2SyncMode, MotionSeqStep01 };
+    const int untitled[] = { Peak,        AmpAttack,    Filter1Cutoff, Filter1Type,    Filter2Cutoff,
+                             Filter2Type, FilterAttack, Lfo1Waveform,  Lfo1Oscillo,    Lfo1SyncMode,
+                             Lfo2Oscillo, Lfo2Waveform, Lfo2SyncMode,  MotionSeqStep01 };
     for (const int index : untitled)
     {
         auto& c = control (index);
@@ -262,11 +270,12 @@ TEST_F (PexisEditorTest, MetersButtonsAndPadsAreTunedAsTheProductDrawsThem)
         EXPECT_EQ (radio.buttons[0]->getY(), radio.buttons[3]->getY()) << index;
         EXPECT_LT (radio.buttons[0]->getX(), radio.buttons[3]->getX()) << index;
     }
-    EXPECT_LT (controlAs<RadioContainer> (Lfo1Waveform).buttons[0]->getY(), controlAs<RadioContainer> (Lfo1Waveform).buttons[1]->getY());
+    EXPECT_LT (controlAs<RadioContainer> (Lfo1Waveform).buttons[0]->getY(),
+               controlAs<RadioContainer> (Lfo1Waveform).buttons[1]->getY());
 
-    for (const int index : { PolyMode, Retrigger, ArpeggiatorState, OscHardSync, Filter1State, Filter2State, MotionSeqState,
-                             MotionSeqArpReset, MotionSeqGridSnap, DriveState, DriveShape, BitCrusherState, TremoloState,
-                             DelayState, DelayPingPong, ReverbState })
+    for (const int index : { PolyMode, Retrigger, ArpeggiatorState, OscHardSync, Filter1State, Filter2State,
+                             MotionSeqState, MotionSeqArpReset, MotionSeqGridSnap, DriveState, DriveShape,
+                             BitCrusherState, TremoloState, DelayState, DelayPingPong, ReverbState })
         EXPECT_TRUE (controlAs<OnOffContainer> (index).lookAndFeel.squareButton) << index;
 
     for (const int index : { ArpeggiatorSyncMode, ArpeggiatorPlayMode, MotionSeqMode, MotionSeqDispatch, DelaySyncMode })
@@ -280,7 +289,8 @@ TEST_F (PexisEditorTest, MetersButtonsAndPadsAreTunedAsTheProductDrawsThem)
     {
         auto& pad = control (index);
         EXPECT_TRUE (pad.marginLeft && pad.marginRight && pad.marginTop && ! pad.marginBottom) << index;
-        EXPECT_NEAR (dynamic_cast<FilterContainer&> (pad).view->getBottom(), pad.getHeight(), 1) << "reaches the bottom, " << index;
+        EXPECT_NEAR (dynamic_cast<FilterContainer&> (pad).view->getBottom(), pad.getHeight(), 1)
+            << "reaches the bottom, " << index;
     }
 
     // The sequencer's steps are drawn bipolar, from the middle line.
@@ -301,21 +311,21 @@ TEST_F (PexisEditorTest, MetersButtonsAndPadsAreTunedAsTheProductDrawsThem)
 namespace
 {
     // A transport at 120 BPM that moves on by the block the processor last rendered.
-    struct PlayHead : juce::AudioPlayHead
+struct PlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
     {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (true);
-            info.setBpm (120.0);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setTimeInSamples (samples);
-            info.setPpqPosition ((double) samples * 120.0 / (60.0 * sampleRate));
-            return info;
-        }
-        double sampleRate = 48000.0;
-        int64_t samples = 0;
-    };
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setTimeSignature (TimeSignature { 4, 4 });
+        info.setTimeInSamples (samples);
+        info.setPpqPosition ((double) samples * 120.0 / (60.0 * sampleRate));
+        return info;
+    }
+    double sampleRate = 48000.0;
+    int64_t samples = 0;
+};
 }
 
 struct PexisEditorPlayingStep : PexisEditorTest
@@ -373,10 +383,10 @@ TEST_F (PexisEditorPlayingStep, OnlyAChangeToAStepOfTheSequencerFlashes)
         std::vector<int> flashes;
     };
     const Case cases[] = {
-        { 0.0f, { 0 } },  { 0.0f, {} },   { 1.0f, { 1 } },  { 1.2f, {} },  // the same step twice: once
-        { -1.0f, {} },    { 1.0f, { 1 } },                               // after "none", the step again
-        { 16.0f, {} },    { 400.0f, {} }, { 2.0f, { 2 } },               // past the 16 steps: nothing
-        { std::nanf (""), {} }, { 2.0f, {} }, { 15.0f, { 15 } },
+        { 0.0f, { 0 } },        { 0.0f, {} },    { 1.0f, { 1 } },   { 1.2f, {} },  // the same step twice: once
+        { -1.0f, {} },          { 1.0f, { 1 } },                               // after "none", the step again
+        { 16.0f, {} },          { 400.0f, {} },  { 2.0f, { 2 } },               // past the 16 steps: nothing
+        { std::nanf (""), {} }, { 2.0f, {} },    { 15.0f, { 15 } },
     };
     for (const auto& c : cases)
     {
@@ -406,8 +416,8 @@ TEST_F (PexisEditorPlayingStep, AFlashFadesOutOverTwelveTicks)
 
 TEST_F (PexisEditorTest, TheListenerAllocatesNothingForTheLinkedParameters)
 {
-    for (const char* id : { "MotionSeqLength", "MotionSeqRandomness", "MotionSeqGridSnap", "Filter1Type", "Filter2Type",
-                            "Volume" })
+    for (const char* id :
+         { "MotionSeqLength", "MotionSeqRandomness", "MotionSeqGridSnap", "Filter1Type", "Filter2Type", "Volume" })
     {
         const juce::String parameterId (id);
         AllocationCounter::ScopedCount count;
@@ -421,22 +431,24 @@ TEST_F (PexisEditorTest, AutomationOnASecondThreadWhileTheEditorTicks)
 {
     // The audio thread's side: the linked parameters moved as fast as the thread can, the last
     // value of each written down before it stops.
-    const char* const ids[] = { "MotionSeqLength", "MotionSeqRandomness", "MotionSeqGridSnap", "Filter1Type", "Filter2Type" };
+    const char* const ids[] = { "MotionSeqLength", "MotionSeqRandomness", "MotionSeqGridSnap", "Filter1Type",
+                                "Filter2Type" };
     std::vector<juce::RangedAudioParameter*> automated;
     for (const char* id : ids)
         automated.push_back (processor->parameters.getParameter (id));
 
     std::atomic<bool> stop { false };
     std::atomic<int> rounds { 0 };
-    std::thread automation ([&]
-    {
-        juce::Random random (7);
-        for (int n = 0; ! stop.load() || n < 2000; ++n)
+    std::thread automation (
+        [&]
         {
-            automated[(size_t) n % automated.size()]->setValueNotifyingHost (random.nextFloat());
-            rounds.fetch_add (1);
-        }
-    });
+            juce::Random random (7);
+            for (int n = 0; ! stop.load() || n < 2000; ++n)
+            {
+                automated[(size_t) n % automated.size()]->setValueNotifyingHost (random.nextFloat());
+                rounds.fetch_add (1);
+            }
+        });
 
     for (int i = 0; i < 400 || rounds.load() < 2000; ++i)
     {

@@ -45,7 +45,8 @@ struct RecordingHeaderDelegate : PluginHeaderDelegate
     void deletePreset (Preset* preset) override { calls.push_back ("deletePreset " + preset->name); }
     void setCategoryFilter (std::vector<juce::String> categories) override
     {
-        calls.push_back ("setCategoryFilter " + juce::StringArray (categories.data(), (int) categories.size()).joinIntoString (","));
+        calls.push_back ("setCategoryFilter "
+                         + juce::StringArray (categories.data(), (int) categories.size()).joinIntoString (","));
     }
     void setSearchText (juce::String text) override { calls.push_back ("setSearchText " + text); }
     void favouritesChanged() override { calls.push_back ("favouritesChanged"); }

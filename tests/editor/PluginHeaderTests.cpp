@@ -11,37 +11,37 @@ using browsertest::Library;
 
 namespace
 {
-    using Rect = juce::Rectangle<int>;
+using Rect = juce::Rectangle<int>;
 
-    std::vector<juce::String> namesOf (const std::vector<Preset*>& presets)
-    {
-        std::vector<juce::String> names;
-        for (auto* preset : presets)
-            names.push_back (preset->name);
-        return names;
-    }
+std::vector<juce::String> namesOf (const std::vector<Preset*>& presets)
+{
+    std::vector<juce::String> names;
+    for (auto* preset : presets)
+        names.push_back (preset->name);
+    return names;
+}
 
     /** The pixel of the snapshot at the centre of a child, in the header's coordinates. */
-    juce::Colour pixelInside (const juce::Image& image, juce::Component& header, juce::Component& child, int dx, int dy)
-    {
-        const auto at = header.getLocalPoint (&child, juce::Point<int> (dx, dy));
-        return Gui::pixel (image, at.x, at.y);
-    }
+juce::Colour pixelInside (const juce::Image& image, juce::Component& header, juce::Component& child, int dx, int dy)
+{
+    const auto at = header.getLocalPoint (&child, juce::Point<int> (dx, dy));
+    return Gui::pixel (image, at.x, at.y);
+}
 }
 
 namespace
 {
     /** The header over the small test library, its browser listing the library's filtered presets. */
-    class PluginHeaderOverLibrary : public ::testing::Test
-    {
-    protected:
-        Library library;
-        PresetManager& manager { *library.manager };
-        HeaderInWindow fixture { &manager };
-        PluginHeader& header { fixture.header };
-        PresetBrowser& browser { *header.presetBrowser };
-        std::vector<juce::String>& calls { fixture.delegate.calls };
-    };
+class PluginHeaderOverLibrary : public ::testing::Test
+{
+protected:
+    Library library;
+    PresetManager& manager { *library.manager };
+    HeaderInWindow fixture { &manager };
+    PluginHeader& header { fixture.header };
+    PresetBrowser& browser { *header.presetBrowser };
+    std::vector<juce::String>& calls { fixture.delegate.calls };
+};
 }
 
 //==================================================================================================
@@ -51,25 +51,20 @@ TEST (PluginHeader, LayoutAt1400By57InA1400By590Editor)
     auto& header = fixture.header;
 
     const std::pair<juce::Component*, Rect> placements[] = {
-        { &header.appIconButton, Rect (7, 5, 47, 47) },
-        { &header.appNameButton, Rect (58, 5, 463, 47) },
-        { &header.updateButton, Rect (58, 5, 463, 47) },
-        { &header.presetBox, Rect (525, 5, 349, 47) },
-        { &header.previousButton, Rect (0, 14, 28, 28) },
-        { &header.presetNameButton, Rect (30, 0, 287, 47) },
-        { &header.nextButton, Rect (321, 14, 28, 28) },
-        { &header.randomiseButton, Rect (902, 5, 47, 47) },
-        { &header.undoButton, Rect (977, 5, 47, 47) },
-        { &header.redoButton, Rect (1024, 5, 47, 47) },
-        { &header.helpButton, Rect (1300, 16, 23, 23) },
-        { &header.websiteButton, Rect (1347, 5, 47, 47) },
+        { &header.appIconButton, Rect (7, 5, 47, 47) },   { &header.appNameButton, Rect (58, 5, 463, 47) },
+        { &header.updateButton, Rect (58, 5, 463, 47) },  { &header.presetBox, Rect (525, 5, 349, 47) },
+        { &header.previousButton, Rect (0, 14, 28, 28) }, { &header.presetNameButton, Rect (30, 0, 287, 47) },
+        { &header.nextButton, Rect (321, 14, 28, 28) },   { &header.randomiseButton, Rect (902, 5, 47, 47) },
+        { &header.undoButton, Rect (977, 5, 47, 47) },    { &header.redoButton, Rect (1024, 5, 47, 47) },
+        { &header.helpButton, Rect (1300, 16, 23, 23) },  { &header.websiteButton, Rect (1347, 5, 47, 47) },
     };
     for (const auto& [component, bounds] : placements)
         EXPECT_EQ (component->getBounds(), bounds) << component->getName() << " " << component->getBounds().toString();
 
     // The update button lies over the name button; help and update start hidden, undo and redo
     // disabled; the arrows are never disabled.
-    EXPECT_GT (header.getIndexOfChildComponent (&header.updateButton), header.getIndexOfChildComponent (&header.appNameButton));
+    EXPECT_GT (header.getIndexOfChildComponent (&header.updateButton),
+               header.getIndexOfChildComponent (&header.appNameButton));
     EXPECT_FALSE (header.helpButton.isVisible());
     EXPECT_FALSE (header.updateButton.isVisible());
     EXPECT_FALSE (header.undoButton.isEnabled());
@@ -94,12 +89,14 @@ TEST (PluginHeader, WithoutAnApplicationIconTheHeaderImageStandsInForIt)
     EXPECT_EQ (header.appImageButton.getBounds(), Rect (7, 5, 47, 47));
 
     const auto image = Gui::snapshot (header, "plugin-header-image-icon");
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 30, 28), juce::Colour (0xffffa600), 2)) << Gui::hex (Gui::pixel (image, 30, 28));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 30, 28), juce::Colour (0xffffa600), 2))
+        << Gui::hex (Gui::pixel (image, 30, 28));
 
     // The image button opens the About panel, which shows its image in place of the logo.
     press (header.appImageButton);
     EXPECT_TRUE (header.overlaysManager->aboutOverlay->isVisible());
-    EXPECT_EQ (header.overlaysManager->aboutOverlay->logoImage.getParentComponent(), &header.overlaysManager->aboutOverlay->logoPanel);
+    EXPECT_EQ (header.overlaysManager->aboutOverlay->logoImage.getParentComponent(),
+               &header.overlaysManager->aboutOverlay->logoPanel);
 }
 
 TEST (PluginHeader, SnapshotShowsTheButtonsInTheirColours)
@@ -120,10 +117,14 @@ TEST (PluginHeader, SnapshotShowsTheButtonsInTheirColours)
         << Gui::hex (pixelInside (image, header, header.presetNameButton, 143, 0));
 
     // White icons: the arrows and the die at full strength, undo and redo faint while disabled.
-    const auto white = [] (juce::Colour c) { return c.getAlpha() > 200 && c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200; };
-    const auto faint = [] (juce::Colour c) { return c.getAlpha() > 40 && c.getAlpha() < 110 && c.getRed() > 200 && c.getBlue() > 200; };
-    const auto areaOf = [&header] (juce::Component& button) { return header.getLocalArea (button.getParentComponent(), button.getBounds()); };
-    for (auto* button : std::initializer_list<juce::Component*> { &header.previousButton, &header.nextButton, &header.randomiseButton })
+    const auto white = [] (juce::Colour c)
+    { return c.getAlpha() > 200 && c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200; };
+    const auto faint = [] (juce::Colour c)
+    { return c.getAlpha() > 40 && c.getAlpha() < 110 && c.getRed() > 200 && c.getBlue() > 200; };
+    const auto areaOf = [&header] (juce::Component& button)
+    { return header.getLocalArea (button.getParentComponent(), button.getBounds()); };
+    for (auto* button : std::initializer_list<juce::Component*> { &header.previousButton, &header.nextButton,
+                                                                  &header.randomiseButton })
         EXPECT_GT (Gui::countPixels (image, areaOf (*button), white), 20) << button->getName();
     for (auto* button : { &header.undoButton, &header.redoButton })
     {
@@ -134,14 +135,17 @@ TEST (PluginHeader, SnapshotShowsTheButtonsInTheirColours)
     // The product name and version on the transparent name button: white and accent-blue text.
     const auto nameArea = header.appNameButton.getBounds();
     EXPECT_GT (Gui::countPixels (image, nameArea, white), 50);
-    EXPECT_GT (Gui::countPixels (image, nameArea, [] (juce::Colour c) { return Gui::near (c, juce::Colour (0xff00b8f8), 40); }), 10);
+    EXPECT_GT (Gui::countPixels (image, nameArea,
+                                 [] (juce::Colour c) { return Gui::near (c, juce::Colour (0xff00b8f8), 40); }),
+               10);
 
     // For a person to look at: the header over the editor's dark background.
-    Gui::paintImage (image.getWidth(), image.getHeight(), "plugin-header-1400x57-on-background", [&image] (juce::Graphics& g)
-    {
-        g.fillAll (juce::Colour (0xff1d1d1d));
-        g.drawImageAt (image, 0, 0);
-    });
+    Gui::paintImage (image.getWidth(), image.getHeight(), "plugin-header-1400x57-on-background",
+                     [&image] (juce::Graphics& g)
+                     {
+                         g.fillAll (juce::Colour (0xff1d1d1d));
+                         g.drawImageAt (image, 0, 0);
+                     });
 
     // Shown, the update button covers the name with its red fill.
     fixture.header.latestVersion = "1.6.0";
@@ -150,7 +154,8 @@ TEST (PluginHeader, SnapshotShowsTheButtonsInTheirColours)
     header.undoButton.setEnabled (true);
     const auto withUpdate = Gui::snapshot (header, "plugin-header-update");
     EXPECT_GT (Gui::countPixels (withUpdate, areaOf (header.undoButton), white), 50);
-    EXPECT_TRUE (Gui::near (Gui::pixel (withUpdate, 70, 28), juce::Colour (0xffff6759))) << Gui::hex (Gui::pixel (withUpdate, 70, 28));
+    EXPECT_TRUE (Gui::near (Gui::pixel (withUpdate, 70, 28), juce::Colour (0xffff6759)))
+        << Gui::hex (Gui::pixel (withUpdate, 70, 28));
 }
 
 TEST (PluginHeader, TextButtonsTakeTheirColoursAndLooks)
@@ -211,7 +216,8 @@ TEST (PluginHeader, TheToggleButtonsShowOneOverlayAtATime)
 
     // The About panel's dark backdrop covers the pages below the header, not the header.
     const auto window = Gui::snapshot (fixture.window, "plugin-header-with-about");
-    EXPECT_TRUE (Gui::near (Gui::pixel (window, 700, 300), juce::Colour (0xd91d1d1d), 2)) << Gui::hex (Gui::pixel (window, 700, 300));
+    EXPECT_TRUE (Gui::near (Gui::pixel (window, 700, 300), juce::Colour (0xd91d1d1d), 2))
+        << Gui::hex (Gui::pixel (window, 700, 300));
     EXPECT_EQ (Gui::pixel (window, 890, 30).getAlpha(), 0);
 
     // The name button toggles About as the icon does; the browser's button then hides About.
@@ -263,7 +269,6 @@ TEST (PluginHeader, RandomiseUndoAndRedoReachTheDelegate)
 //==================================================================================================
 TEST_F (PluginHeaderOverLibrary, PreviousAndNextWrapRoundTheBrowsersList)
 {
-
     // The list the browser shows, without one preset that is loaded in some cases.
     auto* unlisted = library.preset ("A B");
     ASSERT_NE (unlisted, nullptr);
@@ -350,8 +355,9 @@ TEST_F (PluginHeaderOverLibrary, TheBrowsersRequestsReachTheDelegate)
     header.categoriesChanged ({ "bass", "pads" });
     header.searchTextChanged ("wa rm");
     header.favouritesChanged (myBass);
-    EXPECT_EQ (calls, (std::vector<juce::String> { "savePreset MY BASS", "deletePreset MY BASS", "setCategoryFilter bass,pads",
-                                                   "setSearchText wa rm", "favouritesChanged" }));
+    EXPECT_EQ (calls,
+               (std::vector<juce::String> { "savePreset MY BASS", "deletePreset MY BASS", "setCategoryFilter bass,pads",
+                                            "setSearchText wa rm", "favouritesChanged" }));
 
     // With nothing loaded, an accepted overwrite has no preset to write: it asks for a name
     // (the last save-as name may be any user preset's), and delete asks for nothing.
@@ -377,7 +383,6 @@ TEST_F (PluginHeaderOverLibrary, TheBrowsersRequestsReachTheDelegate)
 
 TEST_F (PluginHeaderOverLibrary, ChoosingADirectoryShowsTheCurrentPresetWhenItsListHasOneOfThatName)
 {
-
     auto* warmPad = library.preset ("WARM PAD");
     manager.loadPreset (warmPad);
     browser.presetListBox.deselectAllRows();
@@ -432,15 +437,18 @@ TEST (PluginHeader, ParseVersion)
         EXPECT_EQ (PluginHeader::parseVersion (text), expected) << "\"" << text << "\"";
 
     // A separator is one character, whatever its width in UTF-8.
-    EXPECT_EQ (PluginHeader::parseVersion (juce::CharPointer_UTF8 ("2\xc2\xb7" "0\xc2\xb7" "1")), (Numbers { 2, 0, 1 }));
+    EXPECT_EQ (PluginHeader::parseVersion (juce::CharPointer_UTF8 ("2\xc2\xb7"
+                                                                   "0\xc2\xb7"
+                                                                   "1")),
+               (Numbers { 2, 0, 1 }));
 }
 
 TEST (PluginHeader, TheUpdateButtonShowsOnTheNextTickOnlyForANewerRelease)
 {
     const std::pair<const char*, bool> cases[] = {
-        { "1.5.1", true }, { "1.10.0", true }, { "1.6.0", true }, { "2.0.0", true },
-        { "1.5.0", false }, { "1.4.9", false }, { "0.99.99", false }, { "1.5", false }, { "1.6", false },
-        { "latest", false }, { "", false },
+        { "1.5.1", true },  { "1.10.0", true },  { "1.6.0", true },    { "2.0.0", true },
+        { "1.5.0", false }, { "1.4.9", false },  { "0.99.99", false }, { "1.5", false },
+        { "1.6", false },   { "latest", false }, { "", false },
     };
     for (const auto& [latest, shows] : cases)
     {
@@ -482,7 +490,8 @@ TEST (PluginHeader, TheHelpButtonShowsOnceAnAddressIsKnownAndOpensItThroughTheLa
     header.refresh();
     EXPECT_TRUE (header.helpButton.isVisible());
 
-    EXPECT_EQ (opened, (std::vector<juce::String> { "https://vornak.example/help/pexis", "https://vornak.example/help/pexis?page=2" }));
+    EXPECT_EQ (opened, (std::vector<juce::String> { "https://vornak.example/help/pexis",
+                                                    "https://vornak.example/help/pexis?page=2" }));
 }
 
 TEST (PluginHeader, WebsiteAboutLinkAndUpdateOpenTheirPagesThroughTheLauncher)
@@ -496,8 +505,9 @@ TEST (PluginHeader, WebsiteAboutLinkAndUpdateOpenTheirPagesThroughTheLauncher)
     header.refresh();
     press (header.updateButton);
 
-    EXPECT_EQ (fixture.launcher.addresses, (std::vector<juce::String> { "https://vornak.example/pexis", "https://vornak.example/pexis",
-                                                                         "https://vornak.example/update/vrnkpexis" }));
+    EXPECT_EQ (fixture.launcher.addresses,
+               (std::vector<juce::String> { "https://vornak.example/pexis", "https://vornak.example/pexis",
+                                            "https://vornak.example/update/vrnkpexis" }));
 }
 
 //==================================================================================================

@@ -11,18 +11,18 @@ using browsertest::Library;
 namespace
 {
     /** What the processor's parameter listener does on the audio thread for every automated change. */
-    void parameterChangedOnTheAudioThread (PresetManager& manager)
-    {
-        manager.presetModified = true;
-        manager.presetNameChanged = true;
-    }
+void parameterChangedOnTheAudioThread (PresetManager& manager)
+{
+    manager.presetModified = true;
+    manager.presetNameChanged = true;
+}
 
     /** The name as it should read now: "*" in front exactly while the preset is modified. */
-    juce::String expectedName (PresetManager& manager)
-    {
-        const auto name = manager.loadedPreset.load()->name;
-        return manager.presetModified.load() ? "*" + name : name;
-    }
+juce::String expectedName (PresetManager& manager)
+{
+    const auto name = manager.loadedPreset.load()->name;
+    return manager.presetModified.load() ? "*" + name : name;
+}
 }
 
 // The audio thread sets the preset manager's two flags on every automated change while the editor's
@@ -46,14 +46,15 @@ TEST (PluginHeaderThreads, FlagsSetOnTheAudioThreadWhileTheHeaderTicks)
     {
         std::atomic<bool> running { true };
         std::atomic<int> changes { 0 };
-        std::thread audio ([&]
-        {
-            while (running.load())
+        std::thread audio (
+            [&]
             {
-                parameterChangedOnTheAudioThread (manager);
-                ++changes;
-            }
-        });
+                while (running.load())
+                {
+                    parameterChangedOnTheAudioThread (manager);
+                    ++changes;
+                }
+            });
 
         for (int tick = 0; tick < 400 || changes.load() < 1000; ++tick)
         {
@@ -72,20 +73,21 @@ TEST (PluginHeaderThreads, FlagsSetOnTheAudioThreadWhileTheHeaderTicks)
     // serves every round: it starts round r when `started` reaches r and reports it in `finished`.
     constexpr int rounds = 600;
     std::atomic<int> started { -1 }, finished { -1 };
-    std::thread audio ([&]
-    {
-        for (int round = 0; round < rounds; ++round)
+    std::thread audio (
+        [&]
         {
-            while (started.load() < round)
-                std::this_thread::yield();
-            for (volatile int spin = 0; spin < (round * 37) % 3000; spin = spin + 1)
+            for (int round = 0; round < rounds; ++round)
             {
+                while (started.load() < round)
+                    std::this_thread::yield();
+                for (volatile int spin = 0; spin < (round * 37) % 3000; spin = spin + 1)
+                {
+                }
+                for (int change = 0; change < round % 3; ++change)
+                    parameterChangedOnTheAudioThread (manager);
+                finished = round;
             }
-            for (int change = 0; change < round % 3; ++change)
-                parameterChangedOnTheAudioThread (manager);
-            finished = round;
-        }
-    });
+        });
 
     int starred = 0, wrong = 0;
     for (int round = 0; round < rounds; ++round)
@@ -98,7 +100,8 @@ TEST (PluginHeaderThreads, FlagsSetOnTheAudioThreadWhileTheHeaderTicks)
         header.refresh();
         const auto expected = expectedName (manager);
         if (header.presetNameButton.getButtonText() != expected && wrong++ == 0)
-            ADD_FAILURE() << "round " << round << ": " << header.presetNameButton.getButtonText() << " instead of " << expected;
+            ADD_FAILURE() << "round " << round << ": " << header.presetNameButton.getButtonText() << " instead of "
+                          << expected;
         starred += manager.presetModified.load() ? 1 : 0;
     }
     audio.join();

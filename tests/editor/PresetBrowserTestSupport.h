@@ -14,7 +14,7 @@
 namespace browsertest
 {
 inline const std::vector<juce::String> productCategories { "Arpeggiator", "Bass", "Drum", "Experimental", "Fxs",
-                                                           "Keys", "Lead", "Mpe", "Pads", "Sequence" };
+                                                           "Keys",        "Lead", "Mpe",  "Pads",         "Sequence" };
 
 /** The metrics of a 1400 × 590 editor with six pages and a keyboard, whose overlay area is
     1400 × 451; back to the load-time state afterwards. */
@@ -69,8 +69,8 @@ struct RecordingBrowserDelegate : PresetBrowserDelegate
     user presets in the real user preset folder under the temporary Documents folder. */
 struct Library
 {
-    explicit Library (const std::vector<std::pair<juce::String, std::vector<juce::String>>>& userPresets =
-                          { { "My Bass", { "bass" } }, { "Warm Pad", { "pads", "keys" } } },
+    explicit Library (const std::vector<std::pair<juce::String, std::vector<juce::String>>>&
+                          userPresets = { { "My Bass", { "bass" } }, { "Warm Pad", { "pads", "keys" } } },
                       const juce::String& packUrl = "https://example.com/z")
     {
         using namespace presettest;

@@ -8,43 +8,43 @@ using namespace browsertest;
 
 namespace
 {
-    using Rect = juce::Rectangle<int>;
+using Rect = juce::Rectangle<int>;
 
     /** A button's click, which the framework delivers from the message loop. */
-    void press (juce::Button& button)
-    {
-        button.triggerClick();
-        Gui::pumpMessages (20);
-    }
+void press (juce::Button& button)
+{
+    button.triggerClick();
+    Gui::pumpMessages (20);
+}
 
-    juce::ToggleButton& categoryToggle (PresetBrowser& browser, const juce::String& label)
-    {
-        for (auto& button : browser.categoriesSelector->buttons)
-            if (button->getButtonText() == label)
-                return *button;
-        throw std::runtime_error ("no toggle " + label.toStdString());
-    }
+juce::ToggleButton& categoryToggle (PresetBrowser& browser, const juce::String& label)
+{
+    for (auto& button : browser.categoriesSelector->buttons)
+        if (button->getButtonText() == label)
+            return *button;
+    throw std::runtime_error ("no toggle " + label.toStdString());
+}
 
     /** A browser over the library with a recording delegate, sized as in the product. */
-    struct BrowserOverLibrary
+struct BrowserOverLibrary
+{
+    explicit BrowserOverLibrary (Library& libraryIn) : library (libraryIn)
     {
-        explicit BrowserOverLibrary (Library& libraryIn) : library (libraryIn)
-        {
-            browser.delegate = &delegate;
-            delegate.browser = &browser;
-            browser.setPresetListLock (&library.manager->listLock);
-            browser.setDirectories (library.directories());
-            browser.setPresets (library.manager->getFilteredPresets());
-            browser.setSize (1400, 451);
-            browser.setVisible (true);
-        }
+        browser.delegate = &delegate;
+        delegate.browser = &browser;
+        browser.setPresetListLock (&library.manager->listLock);
+        browser.setDirectories (library.directories());
+        browser.setPresets (library.manager->getFilteredPresets());
+        browser.setSize (1400, 451);
+        browser.setVisible (true);
+    }
 
-        EditorMetrics metrics;
-        Library& library;
-        RecordingUrlLauncher launcher;
-        PresetBrowser browser { productCategories, true, launcher };
-        RecordingBrowserDelegate delegate;
-    };
+    EditorMetrics metrics;
+    Library& library;
+    RecordingUrlLauncher launcher;
+    PresetBrowser browser { productCategories, true, launcher };
+    RecordingBrowserDelegate delegate;
+};
 }
 
 //==================================================================================================
@@ -63,9 +63,9 @@ TEST (PresetBrowser, LayoutInTheOverlayAreaOfA1400By590Editor)
     EXPECT_EQ (browser.directoryListBox.getRowHeight(), 40);
     EXPECT_EQ (browser.presetListBox.getRowHeight(), 40);
 
-    const std::vector<std::vector<juce::String>> rows {
-        { "ARPEGGIATOR", "BASS", "DRUM" }, { "EXPERIMENTAL", "FXS", "KEYS" }, { "LEAD", "MPE", "PADS", "SEQUENCE" }
-    };
+    const std::vector<std::vector<juce::String>> rows { { "ARPEGGIATOR", "BASS", "DRUM" },
+                                                        { "EXPERIMENTAL", "FXS", "KEYS" },
+                                                        { "LEAD", "MPE", "PADS", "SEQUENCE" } };
     ASSERT_EQ (browser.categoriesSelector->rows.size(), 3u);
     for (size_t r = 0; r < rows.size(); ++r)
     {
@@ -78,9 +78,10 @@ TEST (PresetBrowser, LayoutInTheOverlayAreaOfA1400By590Editor)
         EXPECT_EQ (labels, rows[r]);
     }
 
-    const std::pair<juce::TextButton*, int> buttons[] = {
-        { &browser.saveButton, 426 }, { &browser.saveAsButton, 671 }, { &browser.deleteButton, 916 }, { &browser.doneButton, 1161 }
-    };
+    const std::pair<juce::TextButton*, int> buttons[] = { { &browser.saveButton, 426 },
+                                                          { &browser.saveAsButton, 671 },
+                                                          { &browser.deleteButton, 916 },
+                                                          { &browser.doneButton, 1161 } };
     for (const auto& [button, x] : buttons)
         EXPECT_EQ (button->getBounds(), Rect (x, 408, 239, 36)) << button->getButtonText();
 
@@ -145,11 +146,13 @@ TEST (PresetBrowser, SnapshotRowsAlternateTheSelectedRowIsBlueAndTheFillShowsBet
         SCOPED_TRACE (row);
         const int top = list.getY() + 40 * row;
         const juce::Colour expected (row == selected ? 0xff00b8f8 : (row % 2 == 0 ? 0xff252525 : 0xff2d2d2d));
-        EXPECT_TRUE (Gui::near (Gui::pixel (image, x, top + 20), expected)) << Gui::hex (Gui::pixel (image, x, top + 20));
+        EXPECT_TRUE (Gui::near (Gui::pixel (image, x, top + 20), expected))
+            << Gui::hex (Gui::pixel (image, x, top + 20));
         EXPECT_TRUE (Gui::near (Gui::pixel (image, x, top + 1), expected));
         EXPECT_TRUE (Gui::near (Gui::pixel (image, x, top + 38), expected));
         // The 1-pixel frame of the list's own background above and below, and at the left.
-        for (const auto frame : { juce::Point<int> (x, top), juce::Point<int> (x, top + 39), juce::Point<int> (list.getX(), top + 20) })
+        for (const auto frame :
+             { juce::Point<int> (x, top), juce::Point<int> (x, top + 39), juce::Point<int> (list.getX(), top + 20) })
             EXPECT_FALSE (Gui::near (Gui::pixel (image, frame.x, frame.y), expected, 8)) << frame.toString();
     }
 }
@@ -245,7 +248,8 @@ TEST (PresetBrowser, ConfirmedSaveAndDelete)
 
     press (browser.saveButton);
     EXPECT_EQ (browser.confirmDialog->confirmButton.getButtonText(), "SAVE");
-    EXPECT_EQ (browser.confirmDialog->confirmButton.findColour (juce::TextButton::textColourOnId), juce::Colour (0xff00b8f8));
+    EXPECT_EQ (browser.confirmDialog->confirmButton.findColour (juce::TextButton::textColourOnId),
+               juce::Colour (0xff00b8f8));
     press (browser.confirmDialog->confirmButton);
     EXPECT_EQ (delegate.calls, (std::vector<juce::String> { "saveRequested" }));
     EXPECT_FALSE (browser.confirmDialog->isVisible());
@@ -254,7 +258,8 @@ TEST (PresetBrowser, ConfirmedSaveAndDelete)
     press (browser.deleteButton);
     EXPECT_EQ (browser.confirmDialog->messageLabel.getText(), "Are you sure you want to delete this preset?");
     EXPECT_EQ (browser.confirmDialog->confirmButton.getButtonText(), "DELETE");
-    EXPECT_EQ (browser.confirmDialog->confirmButton.findColour (juce::TextButton::textColourOnId), juce::Colour (0xffff6759));
+    EXPECT_EQ (browser.confirmDialog->confirmButton.findColour (juce::TextButton::textColourOnId),
+               juce::Colour (0xffff6759));
     press (browser.confirmDialog->confirmButton);
     EXPECT_EQ (delegate.calls, (std::vector<juce::String> { "deleteRequested" }));
     EXPECT_EQ (browser.presetListBox.getNumSelectedRows(), 0);
@@ -309,8 +314,10 @@ TEST (PresetBrowser, ShowPresetFollowsTheKindOfPreset)
     EXPECT_FALSE (browser.deleteButton.isEnabled());
     EXPECT_EQ (panel.nameLabel.getText(), "Zed");
     EXPECT_EQ (panel.countLabel.getText(), "1 preset");
-    EXPECT_EQ (categoryToggle (browser, "LEAD").findColour (juce::TextButton::textColourOffId), juce::Colour (0xffffffff));
-    EXPECT_EQ (categoryToggle (browser, "KEYS").findColour (juce::TextButton::textColourOffId), juce::Colour (0x00000000));
+    EXPECT_EQ (categoryToggle (browser, "LEAD").findColour (juce::TextButton::textColourOffId),
+               juce::Colour (0xffffffff));
+    EXPECT_EQ (categoryToggle (browser, "KEYS").findColour (juce::TextButton::textColourOffId),
+               juce::Colour (0x00000000));
     Gui::pumpMessages (50);
     EXPECT_EQ (dialog.nameField.getText(), "A B");
 
@@ -428,7 +435,9 @@ TEST (PresetBrowser, SaveAsAcceptsExactlyTheNamesTheManagerSavesUnderAndSaysWhyI
         { juce::String::repeatedString ("x", 201), false, "The name is too long" },
         { "Default", false, "DEFAULT names the initial sound" },
         { "My Pad", true, asked },
-        { juce::String::fromUTF8 ("\xc3\x9c" "ber Bass"), true, asked },
+        { juce::String::fromUTF8 ("\xc3\x9c"
+                                  "ber Bass"),
+          true, asked },
         { "a.b", true, asked },
     };
 
@@ -505,9 +514,12 @@ TEST (PresetBrowser, PackPanelLayoutAndWebButtonPicture)
     Gui::writePng (picture, "pack-web-button-40x40");
     EXPECT_EQ (picture.getWidth(), 40);
     EXPECT_EQ (picture.getHeight(), 40);
-    EXPECT_TRUE (Gui::near (Gui::pixel (picture, 20, 2), juce::Colour (0xe61d1d1d))) << Gui::hex (Gui::pixel (picture, 20, 2));
+    EXPECT_TRUE (Gui::near (Gui::pixel (picture, 20, 2), juce::Colour (0xe61d1d1d)))
+        << Gui::hex (Gui::pixel (picture, 20, 2));
     EXPECT_EQ (Gui::pixel (picture, 0, 0).getAlpha(), 0) << "rounded corner";
-    EXPECT_GT (Gui::countPixels (picture, picture.getBounds(), [] (juce::Colour c) { return Gui::near (c, juce::Colour (0xff00b8f8), 30); }), 20);
+    EXPECT_GT (Gui::countPixels (picture, picture.getBounds(),
+                                 [] (juce::Colour c) { return Gui::near (c, juce::Colour (0xff00b8f8), 30); }),
+               20);
 }
 
 TEST (PresetBrowser, ListModelRowsAndIcons)
@@ -527,8 +539,9 @@ TEST (PresetBrowser, ListModelRowsAndIcons)
 
     // Directory icons, and a favourite's filled star against an outlined one.
     library.preset ("MY BASS")->setFavourite (true);
-    std::vector<PresetObject*> objects { library.directory ("ALL"), library.directory ("USER"), library.directory ("FAVOURITES"),
-                                         library.directory ("Z"), library.preset ("MY BASS"), library.preset ("WARM PAD") };
+    std::vector<PresetObject*> objects { library.directory ("ALL"),        library.directory ("USER"),
+                                         library.directory ("FAVOURITES"), library.directory ("Z"),
+                                         library.preset ("MY BASS"),       library.preset ("WARM PAD") };
     for (auto* object : objects)
         ASSERT_NE (object, nullptr);
     model.setItems (objects);
@@ -546,7 +559,8 @@ TEST (PresetBrowser, ListModelRowsAndIcons)
     const auto image = Gui::snapshot (sheet, "browser-rows");
     const auto whiteIn = [&] (int i)
     {
-        return Gui::countPixels (image, { 1, 40 * i + 1, 38, 38 }, [] (juce::Colour c) { return c.getAlpha() > 200 && c.getBrightness() > 0.8f; });
+        return Gui::countPixels (image, { 1, 40 * i + 1, 38, 38 },
+                                 [] (juce::Colour c) { return c.getAlpha() > 200 && c.getBrightness() > 0.8f; });
     };
     EXPECT_EQ (whiteIn (0), 0) << "ALL has no icon";
     EXPECT_GT (whiteIn (2), whiteIn (5)) << "FAVOURITES' star is filled";
@@ -583,7 +597,8 @@ TEST (PresetBrowser, DialogsCoverTheBrowserWithTheirPanel)
     EXPECT_EQ (browser.saveAsDialog->nameField.getBounds(), Rect (350, 182, 700, 40));
     EXPECT_TRUE (Gui::near (Gui::pixel (image, 300, 200), panelColour)) << Gui::hex (Gui::pixel (image, 300, 200));
     EXPECT_EQ (browser.saveAsDialog->categoriesSelector.rows.size(), 1u);
-    EXPECT_TRUE (browser.saveAsDialog->categoriesSelector.buttons[8]->getToggleState()) << "PADS, from the shown preset";
+    EXPECT_TRUE (browser.saveAsDialog->categoriesSelector.buttons[8]->getToggleState())
+        << "PADS, from the shown preset";
     // Outside the panel the browser shows through the half-dark backdrop.
     const auto dimmed = Gui::pixel (image, 760, 100);
     EXPECT_LT (dimmed.getBrightness(), juce::Colour (PresetBrowser::fillColour).getBrightness());

@@ -51,7 +51,8 @@ TEST (PresetBrowserThreads, ShowPresetWhileTheCategoryScanRewritesCategories)
     for (const auto& toggle : browser.categoriesSelector->buttons)
     {
         const auto label = toggle->getButtonText().toLowerCase();
-        const bool listed = std::find (last->categories.begin(), last->categories.end(), label) != last->categories.end();
+        const bool listed =
+            std::find (last->categories.begin(), last->categories.end(), label) != last->categories.end();
         EXPECT_EQ (toggle->findColour (juce::TextButton::textColourOffId) == juce::Colour (0xffffffff), listed) << label;
     }
 }

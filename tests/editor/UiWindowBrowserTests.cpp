@@ -17,73 +17,73 @@ using namespace editortest;
 
 namespace
 {
-    juce::File userPresetFolder() { return UserPresetFolder::userDocumentFolder ("Presets"); }
+juce::File userPresetFolder() { return UserPresetFolder::userDocumentFolder ("Presets"); }
 
-    juce::StringArray filesIn (const juce::File& folder)
-    {
-        juce::StringArray names;
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
-            names.add (file.getFileName());
-        names.sort (false);
-        return names;
-    }
+juce::StringArray filesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        names.add (file.getFileName());
+    names.sort (false);
+    return names;
+}
 
     /** Pixels of the area that are text (near white, on the grey rows or the blue selected one),
         as a mask of 0 and 1. */
-    std::vector<uint8_t> textMask (const juce::Image& image, juce::Rectangle<int> area)
-    {
-        std::vector<uint8_t> mask;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const auto c = image.getPixelAt (x, y);
-                mask.push_back (std::min ({ c.getRed(), c.getGreen(), c.getBlue() }) > 150 ? 1 : 0);
-            }
-        return mask;
-    }
+std::vector<uint8_t> textMask (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::vector<uint8_t> mask;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            mask.push_back (std::min ({ c.getRed(), c.getGreen(), c.getBlue() }) > 150 ? 1 : 0);
+        }
+    return mask;
+}
 
-    int differences (const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-    {
-        int n = 0;
-        for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
-            n += a[i] != b[i] ? 1 : 0;
-        return n;
-    }
+int differences (const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        n += a[i] != b[i] ? 1 : 0;
+    return n;
+}
 
     /** The text carets among the component and everything inside it, shown or hidden. */
-    int caretsIn (juce::Component& c)
-    {
-        int n = dynamic_cast<juce::CaretComponent*> (&c) != nullptr ? 1 : 0;
-        for (auto* child : c.getChildren())
-            n += caretsIn (*child);
-        return n;
-    }
+int caretsIn (juce::Component& c)
+{
+    int n = dynamic_cast<juce::CaretComponent*> (&c) != nullptr ? 1 : 0;
+    for (auto* child : c.getChildren())
+        n += caretsIn (*child);
+    return n;
+}
 
-    int textEditorsIn (juce::Component& c)
-    {
-        int n = dynamic_cast<juce::TextEditor*> (&c) != nullptr ? 1 : 0;
-        for (auto* child : c.getChildren())
-            n += textEditorsIn (*child);
-        return n;
-    }
+int textEditorsIn (juce::Component& c)
+{
+    int n = dynamic_cast<juce::TextEditor*> (&c) != nullptr ? 1 : 0;
+    for (auto* child : c.getChildren())
+        n += textEditorsIn (*child);
+    return n;
+}
 
-    const juce::Component* caretOf (const juce::Component& c)
-    {
-        if (dynamic_cast<const juce::CaretComponent*> (&c) != nullptr)
-            return &c;
-        for (const auto* child : c.getChildren())
-            if (const auto* found = caretOf (*child))
-                return found;
-        return nullptr;
-    }
+const juce::Component* caretOf (const juce::Component& c)
+{
+    if (dynamic_cast<const juce::CaretComponent*> (&c) != nullptr)
+        return &c;
+    for (const auto* child : c.getChildren())
+        if (const auto* found = caretOf (*child))
+            return found;
+    return nullptr;
+}
 
-    int ink (const std::vector<uint8_t>& mask)
-    {
-        int n = 0;
-        for (auto m : mask)
-            n += m;
-        return n;
-    }
+int ink (const std::vector<uint8_t>& mask)
+{
+    int n = 0;
+    for (auto m : mask)
+        n += m;
+    return n;
+}
 }
 
 struct UiWindowBrowser : EditorFixture
@@ -313,7 +313,8 @@ TEST_F (UiWindowBrowser, SaveAsRefusesNamesWindowsCannotStoreAndSaysWhyWhileTypi
         ASSERT_TRUE (Gui::pumpUntil ([&] { return dialog.nameField.getText() == c.typed; }))
             << dialog.nameField.getText();
         // The field reports its change from the message loop.
-        EXPECT_TRUE (Gui::pumpUntil ([&] { return dialog.titleLabel.getText() == c.said; })) << dialog.titleLabel.getText();
+        EXPECT_TRUE (Gui::pumpUntil ([&] { return dialog.titleLabel.getText() == c.said; }))
+            << dialog.titleLabel.getText();
         EXPECT_FALSE (dialog.saveButton.isEnabled());
 
         key ("Return");
@@ -392,9 +393,9 @@ TEST_F (UiWindowBrowser, GreekCyrillicAndChineseNamesDrawAsLettersInTheListAndTh
     // Each name beside a name of as many characters that no face has: those draw as boxes.
     const juce::String names[] = {
         juce::String (juce::CharPointer_UTF8 ("\xce\x91\xce\xa1\xce\x9c\xce\x9f\xce\x9d\xce\x99\xce\x91")), // ΑΡΜΟΝΙΑ
-        juce::String (juce::CharPointer_UTF8 ("\xe9\x92\xa2\xe7\x90\xb4\xe9\x9f\xb3\xe8\x89\xb2")),         // 钢琴音色
-        juce::String (juce::CharPointer_UTF8 ("\xe9\x8b\xbc\xe7\x90\xb4")),                                 // 鋼琴
-        juce::String (juce::CharPointer_UTF8 ("\xce\xbb\xcf\x8d\xcf\x81\xce\xb1 \xe3\x81\x82")),            // λύρα あ
+        juce::String (juce::CharPointer_UTF8 ("\xe9\x92\xa2\xe7\x90\xb4\xe9\x9f\xb3\xe8\x89\xb2")), // 钢琴音色
+        juce::String (juce::CharPointer_UTF8 ("\xe9\x8b\xbc\xe7\x90\xb4")), // 鋼琴
+        juce::String (juce::CharPointer_UTF8 ("\xce\xbb\xcf\x8d\xcf\x81\xce\xb1 \xe3\x81\x82")), // λύρα あ
     };
     // The boxes' names end in a box of their own, so each is a name of its own.
     auto boxesFor = [&] (size_t k)
@@ -434,7 +435,8 @@ TEST_F (UiWindowBrowser, GreekCyrillicAndChineseNamesDrawAsLettersInTheListAndTh
             const int height = rowArea.getHeight();
             auto font = getUIFont (list);
             font.setHeight (0.75f * (float) height);
-            const int width = font.getStringWidth (juce::String::repeatedString (juce::String::charToString (0xe000), name.length()));
+            const int width =
+                font.getStringWidth (juce::String::repeatedString (juce::String::charToString (0xe000), name.length()));
             return juce::Rectangle<int> (rowArea.getX() + height + 4, rowArea.getY() + 2, width, height - 4);
         };
         const auto text = textMask (picture, area (row));

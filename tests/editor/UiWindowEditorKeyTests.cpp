@@ -15,47 +15,46 @@ using namespace editortest;
 
 namespace
 {
-    juce::String changedIds (PluginProcessor& processor, const std::vector<float>& before)
-    {
-        juce::StringArray ids;
-        const auto& parameters = processor.getParameters();
-        for (int i = 0; i < parameters.size(); ++i)
-            if (parameters[i]->getValue() != before[(size_t) i])
-                if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[i]))
-                    ids.add (withId->getParameterID());
-        return ids.joinIntoString (", ");
-    }
+juce::String changedIds (PluginProcessor& processor, const std::vector<float>& before)
+{
+    juce::StringArray ids;
+    const auto& parameters = processor.getParameters();
+    for (int i = 0; i < parameters.size(); ++i)
+        if (parameters[i]->getValue() != before[(size_t) i])
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[i]))
+                ids.add (withId->getParameterID());
+    return ids.joinIntoString (", ");
+}
 
-    bool focusIsShownOrNowhere()
-    {
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        return focused == nullptr || KeyboardFocusGuard::showsFocus (*focused);
-    }
+bool focusIsShownOrNowhere()
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused == nullptr || KeyboardFocusGuard::showsFocus (*focused);
+}
 
     /** Return, space, then Tab and Return, each delivered before the next. */
-    void pressTheKeysOfAStrayHand()
+void pressTheKeysOfAStrayHand()
+{
+    for (const char* key : { "Return", "space", "Tab", "Return" })
     {
-        for (const char* key : { "Return", "space", "Tab", "Return" })
-        {
-            ASSERT_TRUE (XScreen::tapKey (key));
-            Gui::pumpMessages (40);
-        }
-    }
-
-    /** A point of the section that no control or label covers, on the screen. */
-    std::optional<juce::Point<int>> bareSpot (Section& section)
-    {
-        for (int y = section.getHeight() - 2; y > section.getHeight() / 2; y -= 3)
-            for (int x = 2; x < section.getWidth(); x += 7)
-                if (section.getComponentAt (juce::Point<int> (x, y)) == &section)
-                    return section.localPointToGlobal (juce::Point<int> (x, y));
-        return std::nullopt;
+        ASSERT_TRUE (XScreen::tapKey (key));
+        Gui::pumpMessages (40);
     }
 }
 
-struct UiWindowEditorKeys : EditorFixture
+    /** A point of the section that no control or label covers, on the screen. */
+std::optional<juce::Point<int>> bareSpot (Section& section)
 {
-};
+    for (int y = section.getHeight() - 2; y > section.getHeight() / 2; y -= 3)
+        for (int x = 2; x < section.getWidth(); x += 7)
+            if (section.getComponentAt (juce::Point<int> (x, y)) == &section)
+                return section.localPointToGlobal (juce::Point<int> (x, y));
+    return std::nullopt;
+}
+}
+
+struct UiWindowEditorKeys : EditorFixture
+{};
 
 TEST_F (UiWindowEditorKeys, AClickOnATitleOrBackgroundLeavesReturnSpaceAndTabWithNoControl)
 {
@@ -130,7 +129,8 @@ TEST_F (UiWindowEditorKeys, ClosingTheEditorClosesItsOpenDropdownAndTakesBackIts
 
     DropdownListContainer* menu = nullptr;
     for (auto& [index, control] : e.containers)
-        if (auto* dropdown = dynamic_cast<DropdownListContainer*> (control); dropdown != nullptr && dropdown->isShowing())
+        if (auto* dropdown = dynamic_cast<DropdownListContainer*> (control);
+            dropdown != nullptr && dropdown->isShowing())
             menu = dropdown;
     ASSERT_NE (menu, nullptr) << "no dropdown on the first page";
 

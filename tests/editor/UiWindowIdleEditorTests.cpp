@@ -15,14 +15,14 @@ using namespace editortest;
 
 namespace
 {
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
 }
 
 struct UiWindowIdleEditor : EditorFixture
@@ -78,16 +78,32 @@ TEST_F (UiWindowIdleEditor, AfterAStillStretchMetersKeysAndAutomationShowOnTheNe
     const Movement movements[] = {
         // The output meter's readings (larger reads taller on its hanging bars).
         { "a level on the output meter",
-          [&] { std::thread ([&] { kernel.writeOutput (ParameterIndex::Peak, 0, 80.0f); kernel.writeOutput (ParameterIndex::Peak, 1, 80.0f); }).join(); },
+          [&]
+          {
+              std::thread (
+                  [&]
+                  {
+                      kernel.writeOutput (ParameterIndex::Peak, 0, 80.0f);
+                      kernel.writeOutput (ParameterIndex::Peak, 1, 80.0f);
+                  })
+                  .join();
+          },
           onScreen (meter) },
-        { "a note the host plays, lit on the keyboard",
-          [&] { std::thread ([&] { strip.noteOn (60, false); }).join(); },
+        { "a note the host plays, lit on the keyboard", [&] { std::thread ([&] { strip.noteOn (60, false); }).join(); },
           onScreen (strip.getKeyboard().key (60)) },
         { "the volume automated from the host's thread",
-          [&] { std::thread ([&] { setValue ("Volume", -30.0f); }).join(); },
-          onScreen (volume) },
+          [&] { std::thread ([&] { setValue ("Volume", -30.0f); }).join(); }, onScreen (volume) },
         { "a second level on the meter",
-          [&] { std::thread ([&] { kernel.writeOutput (ParameterIndex::Peak, 0, 60.0f); kernel.writeOutput (ParameterIndex::Peak, 1, 60.0f); }).join(); },
+          [&]
+          {
+              std::thread (
+                  [&]
+                  {
+                      kernel.writeOutput (ParameterIndex::Peak, 0, 60.0f);
+                      kernel.writeOutput (ParameterIndex::Peak, 1, 60.0f);
+                  })
+                  .join();
+          },
           onScreen (meter) },
     };
 

@@ -12,8 +12,7 @@
 using namespace editortest;
 
 struct UiWindowValueEditor : EditorFixture
-{
-};
+{};
 
 TEST_F (UiWindowValueEditor, EveryPanelTitleNamesItsSectionSoNoTwoParametersShareOne)
 {
@@ -33,7 +32,8 @@ TEST_F (UiWindowValueEditor, EveryPanelTitleNamesItsSectionSoNoTwoParametersShar
         for (auto& [index, control] : e.containers)
         {
             // A menu answers a right click by opening its list; its value editor is the other controls'.
-            if (! control->isShowing() || control->parameter == nullptr || dynamic_cast<DropdownListContainer*> (control) != nullptr)
+            if (! control->isShowing() || control->parameter == nullptr
+                || dynamic_cast<DropdownListContainer*> (control) != nullptr)
                 continue;
             SCOPED_TRACE (control->parameter->id);
 

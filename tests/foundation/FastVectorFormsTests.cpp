@@ -19,18 +19,31 @@ float wrapReference (float x)
     return w < 1.0f ? w : 0.0f;
 }
 
-bool sameBits (float a, float b)
-{
-    return std::memcmp (&a, &b, sizeof a) == 0;
-}
+bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 } // namespace
 
 TEST (FastVectorForms, WrapPhaseIsBitForBitTheFloorForm)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    std::vector<float> in { 0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -0.5f, 0.99999994f, -1.0e-30f, -5.9604645e-8f,
-                            1.9999999f, 2.0f, 8388607.5f, -8388607.5f, 8388608.0f, 1.0e20f, -1.0e20f,
-                            inf, -inf, std::numeric_limits<float>::quiet_NaN() };
+    std::vector<float> in { 0.0f,
+                            -0.0f,
+                            1.0f,
+                            -1.0f,
+                            0.5f,
+                            -0.5f,
+                            0.99999994f,
+                            -1.0e-30f,
+                            -5.9604645e-8f,
+                            1.9999999f,
+                            2.0f,
+                            8388607.5f,
+                            -8388607.5f,
+                            8388608.0f,
+                            1.0e20f,
+                            -1.0e20f,
+                            inf,
+                            -inf,
+                            std::numeric_limits<float>::quiet_NaN() };
     std::mt19937 random (99);
     std::uniform_real_distribution<float> wide (-3000.0f, 3000.0f), narrow (-2.0f, 3.0f);
     for (int i = 0; i < 4000; ++i)
@@ -65,7 +78,8 @@ TEST (FastVectorForms, SineAndCosineGiveTheSameBitsWithOrWithoutAnElementBeyondT
             return inPlace ? x : out;
         };
         const auto plain = run (in, false);
-        for (const float odd : { 1.0e5f, -8192.5f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+        for (const float odd :
+             { 1.0e5f, -8192.5f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
             for (const std::size_t at : { (std::size_t) 0, (std::size_t) 300, in.size() - 1 })
                 for (const bool inPlace : { false, true })
                 {
@@ -73,7 +87,8 @@ TEST (FastVectorForms, SineAndCosineGiveTheSameBitsWithOrWithoutAnElementBeyondT
                     x[at] = odd;
                     const auto mixed = run (x, inPlace);
                     const float library = cosine ? std::cos (odd) : std::sin (odd);
-                    SCOPED_TRACE (std::string (cosine ? "cos" : "sin") + " of " + std::to_string (odd) + " at " + std::to_string (at));
+                    SCOPED_TRACE (std::string (cosine ? "cos" : "sin") + " of " + std::to_string (odd) + " at "
+                                  + std::to_string (at));
                     EXPECT_TRUE (sameBits (mixed[at], library) || (std::isnan (mixed[at]) && std::isnan (library)));
                     for (std::size_t i = 0; i < in.size(); ++i)
                         if (i != at && ! sameBits (mixed[i], plain[i]))
@@ -89,8 +104,19 @@ TEST (FastVectorForms, SineAndCosineGiveTheSameBitsWithOrWithoutAnElementBeyondT
 TEST (FastVectorForms, SineAndCosineOfTurnsMatchScalingThenTheRadianForms)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    std::vector<float> in { 0.0f, -0.0f, 0.25f, 0.5f, 0.99999994f, -0.75f, 1303.0f, 1304.0f, -1400.0f, 1.0e9f,
-                            inf, -inf, std::numeric_limits<float>::quiet_NaN() };
+    std::vector<float> in { 0.0f,
+                            -0.0f,
+                            0.25f,
+                            0.5f,
+                            0.99999994f,
+                            -0.75f,
+                            1303.0f,
+                            1304.0f,
+                            -1400.0f,
+                            1.0e9f,
+                            inf,
+                            -inf,
+                            std::numeric_limits<float>::quiet_NaN() };
     std::mt19937 random (8);
     std::uniform_real_distribution<float> phase (0.0f, 1.0f), wide (-1300.0f, 1300.0f);
     while (in.size() < 1100)
@@ -147,7 +173,11 @@ TEST (FastVectorForms, ExtremesAreTheSerialScansWithNaNAndSignedZeros)
         for (auto& v : x)
         {
             const int k = kind (random);
-            v = k == 0 ? nan : k == 1 ? 0.0f : k == 2 ? -0.0f : k == 3 && trial % 5 == 0 ? (trial % 2 ? inf : -inf) : uniform (random);
+            v = k == 0                     ? nan
+                : k == 1                   ? 0.0f
+                : k == 2                   ? -0.0f
+                : k == 3 && trial % 5 == 0 ? (trial % 2 ? inf : -inf)
+                                           : uniform (random);
             if (trial % 3 == 0 && k > 2)
                 v = k % 2 ? 0.0f : -0.0f; // mostly zeros: the sign of a zero extreme matters
         }
@@ -178,7 +208,8 @@ TEST (FastVectorForms, TanhStaysCloseOddAndBounded)
     std::vector<float> x;
     for (int i = 0; i <= 40001; ++i) // 0 … 12 and a little beyond, densely; an odd count
         x.push_back ((float) i * 3.0e-4f);
-    x.insert (x.end(), { 7.9053106f, 7.9053116f, 9.0f, 1.0e30f, 1.0e-30f, 1.0e-40f, std::numeric_limits<float>::infinity() });
+    x.insert (x.end(),
+              { 7.9053106f, 7.9053116f, 9.0f, 1.0e30f, 1.0e-30f, 1.0e-40f, std::numeric_limits<float>::infinity() });
     const std::size_t n = x.size();
     std::vector<float> negative (n), out (n), outNegative (n), tail (7);
     for (std::size_t i = 0; i < n; ++i)
@@ -231,7 +262,8 @@ TEST (FastVectorForms, TanhOfAProductIsTheTwoPassesInOne)
     {
         Vec::tanhOfProduct (x.data() + start, gain.data() + start, tail.data(), tail.size());
         for (std::size_t i = 0; i < tail.size(); ++i)
-            EXPECT_TRUE (sameBits (tail[i], onePass[start + i]) || (std::isnan (tail[i]) && std::isnan (onePass[start + i])))
+            EXPECT_TRUE (sameBits (tail[i], onePass[start + i])
+                         || (std::isnan (tail[i]) && std::isnan (onePass[start + i])))
                 << x[start + i];
     }
 }
@@ -257,7 +289,8 @@ TEST (FastVectorForms, TanhOfAScaledRunIsTheTwoPassesInOne)
         {
             Vec::tanhOfScaled (x.data() + start, gain, tail.data(), tail.size());
             for (std::size_t i = 0; i < tail.size(); ++i)
-                EXPECT_TRUE (sameBits (tail[i], onePass[start + i]) || (std::isnan (tail[i]) && std::isnan (onePass[start + i])))
+                EXPECT_TRUE (sameBits (tail[i], onePass[start + i])
+                             || (std::isnan (tail[i]) && std::isnan (onePass[start + i])))
                     << x[start + i] << " × " << gain;
         }
     }

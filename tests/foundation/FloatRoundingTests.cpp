@@ -14,46 +14,46 @@
 // signalling NaN signalling, where the Linux one answers as this does.
 namespace
 {
-    float fromBits (uint32_t bits)
-    {
-        float x;
-        std::memcpy (&x, &bits, sizeof x);
-        return x;
-    }
+float fromBits (uint32_t bits)
+{
+    float x;
+    std::memcpy (&x, &bits, sizeof x);
+    return x;
+}
 
-    uint32_t bitsOf (float x)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &x, sizeof bits);
-        return bits;
-    }
+uint32_t bitsOf (float x)
+{
+    uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
 
     // Halves away from zero, in double: a float below 2^23 plus one half is exact there, so the
     // truncation sees the true sum. A NaN comes back quiet, with its sign and payload.
-    float roundedExactly (float x)
-    {
-        if (std::isnan (x))
-            return fromBits (bitsOf (x) | 0x00400000u);
-        if (! (std::fabs (x) < 8388608.0f))
-            return x; // whole already, or infinite
-        return (float) std::copysign (std::trunc (std::fabs ((double) x) + 0.5), (double) x);
-    }
+float roundedExactly (float x)
+{
+    if (std::isnan (x))
+        return fromBits (bitsOf (x) | 0x00400000u);
+    if (! (std::fabs (x) < 8388608.0f))
+        return x; // whole already, or infinite
+    return (float) std::copysign (std::trunc (std::fabs ((double) x) + 0.5), (double) x);
+}
 
     // Counts the inputs (x and -x for each given) whose two answers differ, reporting the first few.
-    struct Comparison
+struct Comparison
+{
+    void check (float x)
     {
-        void check (float x)
+        for (const float v : { x, -x })
         {
-            for (const float v : { x, -x })
-            {
-                const uint32_t ours = bitsOf (roundHalfAway (v)), exact = bitsOf (roundedExactly (v));
-                if (ours != exact && ++mismatches <= 5)
-                    ADD_FAILURE() << std::hex << "input 0x" << bitsOf (v) << ": 0x" << ours << ", exactly 0x" << exact;
-            }
+            const uint32_t ours = bitsOf (roundHalfAway (v)), exact = bitsOf (roundedExactly (v));
+            if (ours != exact && ++mismatches <= 5)
+                ADD_FAILURE() << std::hex << "input 0x" << bitsOf (v) << ": 0x" << ours << ", exactly 0x" << exact;
         }
+    }
 
-        int mismatches = 0;
-    };
+    int mismatches = 0;
+};
 }
 
 TEST (RoundHalfAway, RoundsHalvesAwayFromZeroBitForBitAtTheEdges)
@@ -65,11 +65,34 @@ TEST (RoundHalfAway, RoundsHalvesAwayFromZeroBitForBitAtTheEdges)
 
     using L = std::numeric_limits<float>;
     const float edges[] = {
-        0.0f, 0.49999997f, 0.5f, 0.50000006f, 0.99999994f, 1.0f, 1.4999999f, 1.5f, 2.5f, 3.5f,
-        L::denorm_min(), fromBits (0x007fffff), L::min(),
-        4194303.5f, 4194304.5f, 8388607.0f, 8388607.5f, 8388608.0f, 8388609.0f, 16777215.0f, 16777216.0f,
-        1.0e30f, L::max(), L::infinity(),
-        L::quiet_NaN(), fromBits (0x7fc12345), fromBits (0x7f812345), fromBits (0x7f800001), // quiet and signalling
+        0.0f,
+        0.49999997f,
+        0.5f,
+        0.50000006f,
+        0.99999994f,
+        1.0f,
+        1.4999999f,
+        1.5f,
+        2.5f,
+        3.5f,
+        L::denorm_min(),
+        fromBits (0x007fffff),
+        L::min(),
+        4194303.5f,
+        4194304.5f,
+        8388607.0f,
+        8388607.5f,
+        8388608.0f,
+        8388609.0f,
+        16777215.0f,
+        16777216.0f,
+        1.0e30f,
+        L::max(),
+        L::infinity(),
+        L::quiet_NaN(),
+        fromBits (0x7fc12345),
+        fromBits (0x7f812345),
+        fromBits (0x7f800001), // quiet and signalling
     };
     Comparison comparison;
     for (const float x : edges)

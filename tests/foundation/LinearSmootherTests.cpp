@@ -7,19 +7,19 @@
 namespace
 {
     // Renders `frames` in blocks of `blockSize` after taking over any posted target.
-    std::vector<float> render (LinearSmoother& s, uint64_t frames, uint64_t blockSize, uint64_t defaultRamp = 0)
+std::vector<float> render (LinearSmoother& s, uint64_t frames, uint64_t blockSize, uint64_t defaultRamp = 0)
+{
+    std::vector<float> out;
+    s.startPendingRamp (defaultRamp);
+    while (out.size() < frames)
     {
-        std::vector<float> out;
-        s.startPendingRamp (defaultRamp);
-        while (out.size() < frames)
-        {
-            const auto n = std::min<uint64_t> (blockSize, frames - out.size());
-            bool changed = false;
-            const float* b = s.fillBlock (n, changed);
-            out.insert (out.end(), b, b + n);
-        }
-        return out;
+        const auto n = std::min<uint64_t> (blockSize, frames - out.size());
+        bool changed = false;
+        const float* b = s.fillBlock (n, changed);
+        out.insert (out.end(), b, b + n);
     }
+    return out;
+}
 }
 
 TEST (LinearSmoother, RampOf881FramesSettlesExactlyAtFrame881)
@@ -39,7 +39,8 @@ TEST (LinearSmoother, RampOf881FramesSettlesExactlyAtFrame881)
 
 TEST (LinearSmoother, ARampGivesTheSameFloatsHoweverTheCallsDivideIt)
 {
-    const auto ramp = [] (uint64_t block) {
+    const auto ramp = [] (uint64_t block)
+    {
         LinearSmoother s (0.3f);
         s.setTarget (-7.25f, 3001, false);
         return render (s, 4000, block);
@@ -125,8 +126,8 @@ TEST (LinearSmoother, SnapOntoTheHeldValueHandsOverWhatAFreshSnapDoes)
         bool midRamp;           // a ramp still runs when the snap comes
     };
     const Case cases[] = {
-        { 0.25f, 0.25f, 64, 64, false },  { 0.25f, 0.25f, 64, 512, false }, { 0.25f, 0.25f, 512, 37, false },
-        { 0.0f, -0.0f, 64, 64, false },   { -0.0f, 0.0f, 64, 64, false },   { 3.0f, 3.0f, 64, 64, true },
+        { 0.25f, 0.25f, 64, 64, false }, { 0.25f, 0.25f, 64, 512, false }, { 0.25f, 0.25f, 512, 37, false },
+        { 0.0f, -0.0f, 64, 64, false },  { -0.0f, 0.0f, 64, 64, false },   { 3.0f, 3.0f, 64, 64, true },
         { 3.0f, 4.0f, 64, 64, false },
     };
     for (const auto& c : cases)
@@ -153,7 +154,8 @@ TEST (LinearSmoother, SnapOntoTheHeldValueHandsOverWhatAFreshSnapDoes)
         {
             const float* a = s.fillBlock (c.after, changed);
             const float* b = fresh.fillBlock (c.after, changed);
-            EXPECT_EQ (std::memcmp (a, b, c.after * sizeof (float)), 0) << c.held << " -> " << c.snapped << ", call " << call;
+            EXPECT_EQ (std::memcmp (a, b, c.after * sizeof (float)), 0)
+                << c.held << " -> " << c.snapped << ", call " << call;
             EXPECT_EQ (s.isFlat(), fresh.isFlat());
             EXPECT_EQ (s.rests(), fresh.rests());
             EXPECT_EQ (s.restsOver (c.after), fresh.restsOver (c.after));
@@ -166,7 +168,15 @@ TEST (LinearSmoother, SnapOntoTheHeldValueHandsOverWhatAFreshSnapDoes)
 // after that post and snap.
 TEST (LinearSmoother, SettledAtOnlyWhereAPostAndSnapWouldChangeNothing)
 {
-    enum Setup { fresh, snapped, pendingPost, midRamp, rampDone, roundedPost };
+    enum Setup
+    {
+        fresh,
+        snapped,
+        pendingPost,
+        midRamp,
+        rampDone,
+        roundedPost
+    };
     struct Case
     {
         Setup setup;
@@ -174,9 +184,9 @@ TEST (LinearSmoother, SettledAtOnlyWhereAPostAndSnapWouldChangeNothing)
         bool settled;
     };
     const Case cases[] = {
-        { fresh, 0.0f, 0.0f, true },        { fresh, -0.0f, 0.0f, false },    { fresh, 0.0f, -0.0f, false },
-        { fresh, 2.0f, 0.0f, false },       { snapped, 0.0f, 0.0f, true },    { pendingPost, 0.0f, 0.0f, false },
-        { midRamp, 0.0f, 0.0f, false },     { rampDone, 0.0f, 0.0f, true },   { roundedPost, 0.0f, 0.0f, false },
+        { fresh, 0.0f, 0.0f, true },    { fresh, -0.0f, 0.0f, false },  { fresh, 0.0f, -0.0f, false },
+        { fresh, 2.0f, 0.0f, false },   { snapped, 0.0f, 0.0f, true },  { pendingPost, 0.0f, 0.0f, false },
+        { midRamp, 0.0f, 0.0f, false }, { rampDone, 0.0f, 0.0f, true }, { roundedPost, 0.0f, 0.0f, false },
     };
     for (const auto& c : cases)
     {
@@ -187,11 +197,29 @@ TEST (LinearSmoother, SettledAtOnlyWhereAPostAndSnapWouldChangeNothing)
             switch (c.setup)
             {
                 case fresh: break;
-                case snapped: s->setTarget (5.0f, 0, false); s->snapToTarget(); s->setTarget (c.value, 0, false); s->snapToTarget(); break;
+                case snapped:
+                    s->setTarget (5.0f, 0, false);
+                    s->snapToTarget();
+                    s->setTarget (c.value, 0, false);
+                    s->snapToTarget();
+                    break;
                 case pendingPost: s->setTarget (c.value, 0, false); break;
-                case midRamp: s->setTarget (3.0f, 0, false); s->snapToTarget(); s->setTarget (c.value, 500, false); s->startPendingRamp (0); break;
-                case rampDone: s->setTarget (3.0f, 0, false); s->snapToTarget(); s->setTarget (c.value, 100, false); s->startPendingRamp (0); break;
-                case roundedPost: s->setTarget (0.3f, 0, true); s->snapToTarget(); break; // the value 0, the target 0.3
+                case midRamp:
+                    s->setTarget (3.0f, 0, false);
+                    s->snapToTarget();
+                    s->setTarget (c.value, 500, false);
+                    s->startPendingRamp (0);
+                    break;
+                case rampDone:
+                    s->setTarget (3.0f, 0, false);
+                    s->snapToTarget();
+                    s->setTarget (c.value, 100, false);
+                    s->startPendingRamp (0);
+                    break;
+                case roundedPost:
+                    s->setTarget (0.3f, 0, true);
+                    s->snapToTarget();
+                    break; // the value 0, the target 0.3
             }
             s->fillBlock (64, changed);
             s->fillBlock (64, changed);

@@ -13,21 +13,25 @@
 // one stored must come back from the same one, so each is pinned here on its own.
 namespace
 {
-    bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
+bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 
-    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+const float notANumber = std::numeric_limits<float>::quiet_NaN();
 }
 
 TEST (PitchAndLevel, NotesAndFrequenciesAtTheScalesEnds)
 {
-    struct Case { const char* what; float note; float hz; float tolerance; };
-    for (const Case c : { Case { "A above middle C", 69.0f, 440.0f, 1.0e-3f },
-                          Case { "note zero", 0.0f, 8.175799f, 1.0e-5f },
-                          Case { "an octave below note zero", -12.0f, 4.0878995f, 1.0e-5f },
-                          Case { "20 kHz", 135.076232f, 20000.0f, 0.05f },
-                          Case { "the lowest note", -1500.0f, 0.0f, 0.0f },
-                          Case { "below the lowest note", -4000.0f, 0.0f, 0.0f },
-                          Case { "no number", notANumber, 0.0f, 0.0f } })
+    struct Case
+    {
+        const char* what;
+        float note;
+        float hz;
+        float tolerance;
+    };
+    for (const Case c :
+         { Case { "A above middle C", 69.0f, 440.0f, 1.0e-3f }, Case { "note zero", 0.0f, 8.175799f, 1.0e-5f },
+           Case { "an octave below note zero", -12.0f, 4.0878995f, 1.0e-5f },
+           Case { "20 kHz", 135.076232f, 20000.0f, 0.05f }, Case { "the lowest note", -1500.0f, 0.0f, 0.0f },
+           Case { "below the lowest note", -4000.0f, 0.0f, 0.0f }, Case { "no number", notANumber, 0.0f, 0.0f } })
     {
         SCOPED_TRACE (c.what);
         EXPECT_NEAR (Pitch::noteToFrequency (c.note), c.hz, c.tolerance);
@@ -94,7 +98,11 @@ TEST (PitchAndLevel, AFrequencyParameterStoresTheBlockFormsValue)
 
 TEST (PitchAndLevel, LevelsAndGains)
 {
-    struct Case { double dB; double gain; };
+    struct Case
+    {
+        double dB;
+        double gain;
+    };
     for (const Case c : { Case { 0.0, 1.0 }, Case { 20.0, 10.0 }, Case { -20.0, 0.1 }, Case { -40.0, 0.01 },
                           Case { 6.020599913279624, 2.0 }, Case { -6.020599913279624, 0.5 } })
     {

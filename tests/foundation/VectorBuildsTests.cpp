@@ -28,8 +28,8 @@ namespace Vec = VornakDSP::Vec;
 std::vector<float> awkwardInputs()
 {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    std::vector<float> x { 0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1.0e-40f, -1.0e-40f, 8388608.5f, -3.0e9f, 1.0e30f,
-                           inf, -inf, nan, 88.9f, -103.5f, 8191.9f, -8192.5f, 0.99999994f };
+    std::vector<float> x { 0.0f,    -0.0f, 1.0f, -1.0f, 0.5f,  1.0e-40f, -1.0e-40f, 8388608.5f, -3.0e9f,
+                           1.0e30f, inf,   -inf, nan,   88.9f, -103.5f,  8191.9f,   -8192.5f,   0.99999994f };
     std::mt19937 random (7);
     std::uniform_real_distribution<float> wide (-200.0f, 200.0f), unit (-1.2f, 1.2f);
     for (int i = 0; i < 997; ++i) // an odd count, so that every build has a tail
@@ -59,7 +59,8 @@ std::vector<float> routines()
         keep();
     }
     using Binary = void (*) (const float*, const float*, float*, std::size_t) noexcept;
-    for (const Binary f : { &Vec::add, &Vec::sub, &Vec::mul, &Vec::div, &Vec::minEvery, &Vec::maxEvery, &Vec::tanhOfProduct })
+    for (const Binary f :
+         { &Vec::add, &Vec::sub, &Vec::mul, &Vec::div, &Vec::minEvery, &Vec::maxEvery, &Vec::tanhOfProduct })
     {
         f (x.data(), y.data(), out.data(), n);
         keep();
@@ -88,7 +89,8 @@ std::vector<float> routines()
     {
         auto data = x;
         Vec::fill (0.25f, out.data(), n);
-        const ScaledTerm terms[] { { data.data(), y.data(), data.data(), 0.7f, 1.3f }, { x.data(), nullptr, nullptr, 0.3f, 1.9f } };
+        const ScaledTerm terms[] { { data.data(), y.data(), data.data(), 0.7f, 1.3f },
+                                   { x.data(), nullptr, nullptr, 0.3f, 1.9f } };
         scaleIntoSum (terms, 2, out.data(), n);
         keep();
         out = data;
@@ -142,7 +144,8 @@ std::vector<float> engine()
 {
     using namespace enginescenarios;
     std::vector<float> record;
-    const auto keep = [&] (EngineRig& rig) {
+    const auto keep = [&] (EngineRig& rig)
+    {
         record.insert (record.end(), rig.left.begin(), rig.left.begin() + 512);
         record.insert (record.end(), rig.right.begin(), rig.right.begin() + 512);
     };
@@ -216,5 +219,6 @@ TEST (VectorBuilds, EveryBuildThisProcessorRunsGivesTheSameBits)
         EXPECT_TRUE (sameBits (e, firstEngine, at)) << name << " against " << firstName << ": engine sample " << at;
     }
     forceBuild (0);
-    std::cout << "[          ] compared " << targets.size() << " builds; the processor's own: " << Vec::activeBuild() << "\n";
+    std::cout << "[          ] compared " << targets.size() << " builds; the processor's own: " << Vec::activeBuild()
+              << "\n";
 }

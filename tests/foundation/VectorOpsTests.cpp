@@ -22,9 +22,8 @@ const float qnan = std::numeric_limits<float>::quiet_NaN();
 // loops also run their scalar tails.
 std::vector<float> testInputs()
 {
-    std::vector<float> v { -inf, -1.0e30f, -88.0f, -3.7f, -2.5f, -1.5f, -1.25f, -0.5f, -0.0f, 0.0f,
-                           1.0e-40f, 0.49999997f, 0.5f, 1.0f, 1.5f, 2.5f, 3.7f, 20.0f, 88.0f, 1.0e30f,
-                           inf, qnan };
+    std::vector<float> v { -inf,        -1.0e30f, -88.0f, -3.7f, -2.5f, -1.5f, -1.25f, -0.5f, -0.0f,   0.0f, 1.0e-40f,
+                           0.49999997f, 0.5f,     1.0f,   1.5f,  2.5f,  3.7f,  20.0f,  88.0f, 1.0e30f, inf,  qnan };
     std::mt19937 rng (1234);
     std::uniform_real_distribution<float> dist (-50.0f, 50.0f);
     while (v.size() < 61)
@@ -256,8 +255,8 @@ TEST (VectorOps, AlignedBuffersAre64ByteAlignedAndZeroed)
 
     // Memory given back dirty and handed out again (the allocator reuses it) is zeroed in full,
     // past the part zeroed through the caches too, whatever the size's remainder.
-    for (std::size_t size : { std::size_t (5), std::size_t (513), std::size_t (1000), Vec::workBufferSize,
-                              3 * Vec::workBufferSize + 700 })
+    for (std::size_t size :
+         { std::size_t (5), std::size_t (513), std::size_t (1000), Vec::workBufferSize, 3 * Vec::workBufferSize + 700 })
     {
         for (int round = 0; round < 2; ++round)
         {

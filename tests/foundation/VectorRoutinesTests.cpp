@@ -46,9 +46,11 @@ TEST (VectorRoutines, InterpolateTableAtEdgesAndBetweenEntries)
     {
         float position, expected;
     };
-    const Row rows[] { { 2.5f, 25.0f }, { 0.25f, 2.5f }, { 0.0f, 0.0f }, { 3.0f, 30.0f }, { -0.5f, 0.0f },
-                       { -1.0e9f, 0.0f }, { 10.0f, 30.0f }, { qnan, 30.0f }, { 2.999f, 29.99f },
-                       { std::numeric_limits<float>::infinity(), 30.0f } };
+    const Row rows[] { { 2.5f, 25.0f },    { 0.25f, 2.5f },
+                       { 0.0f, 0.0f },     { 3.0f, 30.0f },
+                       { -0.5f, 0.0f },    { -1.0e9f, 0.0f },
+                       { 10.0f, 30.0f },   { qnan, 30.0f },
+                       { 2.999f, 29.99f }, { std::numeric_limits<float>::infinity(), 30.0f } };
     for (const auto& r : rows)
     {
         float out = -1.0f;
@@ -66,14 +68,25 @@ TEST (VectorRoutines, InterpolateTableAtEdgesAndBetweenEntries)
 TEST (VectorRoutines, InterpolateTableBlocksMatchSingleReadsBitForBit)
 {
     std::mt19937 random (31);
-    for (const std::size_t size : { (std::size_t) 1, (std::size_t) 2, (std::size_t) 3, (std::size_t) 17, (std::size_t) 1025 })
+    for (const std::size_t size :
+         { (std::size_t) 1, (std::size_t) 2, (std::size_t) 3, (std::size_t) 17, (std::size_t) 1025 })
     {
         const auto table = randomTable (size, random);
         const float last = (float) (size - 1);
-        std::vector<float> positions { 0.0f, -0.0f, -1.0e-30f, -0.5f, last, std::nextafter (last, 0.0f),
-                                       last + 0.5f, 1.0e30f, -1.0e30f, std::numeric_limits<float>::infinity(),
-                                       -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
-                                       0.5f, 1.0f };
+        std::vector<float> positions { 0.0f,
+                                       -0.0f,
+                                       -1.0e-30f,
+                                       -0.5f,
+                                       last,
+                                       std::nextafter (last, 0.0f),
+                                       last + 0.5f,
+                                       1.0e30f,
+                                       -1.0e30f,
+                                       std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity(),
+                                       std::numeric_limits<float>::quiet_NaN(),
+                                       0.5f,
+                                       1.0f };
         std::uniform_real_distribution<float> inside (0.0f, last), around (-2.0f, last + 2.0f);
         while (positions.size() < 301) // not a multiple of sixteen
             positions.push_back (positions.size() % 3 == 0 ? around (random) : inside (random));
@@ -99,16 +112,18 @@ TEST (VectorRoutines, InterpolateTableCloseReadsMatchSingleReadsBitForBit)
     {
         const auto table = randomTable (size, random);
         const float last = (float) (size - 1);
-        const Ramp ramps[] { { 3.2f, 0.0f, 0.0f },        { 1.5f, 0.37f, 0.0f },      { 0.0f, 1.0f, 0.0f },
-                             { 2.75f, 1.9f, 0.0f },       { 2.75f, 2.0f, 0.0f },      { 2.75f, 2.1f, 0.0f },
-                             { 9.0f, 1.3f, 20.0f },       { last - 40.0f, 1.7f, 0.0f }, { last - 12.0f, 0.9f, 0.0f },
-                             { last - 3.0f, 0.4f, 0.0f }, { -5.0f, 0.6f, 0.0f },      { 30.0f, -0.8f, 0.0f },
-                             { 0.001f, 1e-4f, 0.0f },     { last - 0.5f, 0.125f, 0.0f }, { 2.75f, 3.0f, 0.0f },
-                             { 2.75f, 3.95f, 0.0f },      { 2.75f, 4.0f, 0.0f },      { last - 70.0f, 3.5f, 0.0f },
-                             { 5.0f, 2.6f, 90.0f },       { 2.75f, 4.1f, 0.0f },      { 0.5f, 5.5f, 0.0f },
-                             { 2.75f, 7.9f, 0.0f },       { 2.75f, 8.0f, 0.0f },      { 2.75f, 8.1f, 0.0f },
-                             { last - 130.0f, 7.5f, 0.0f }, { last - 127.5f, 7.99f, 0.0f }, { 1.0f, 6.3f, 60.0f },
-                             { last - 2.0f, -6.0f, 0.0f }, { -20.0f, 4.5f, 0.0f } };
+        const Ramp ramps[] {
+            { 3.2f, 0.0f, 0.0f },          { 1.5f, 0.37f, 0.0f },          { 0.0f, 1.0f, 0.0f },
+            { 2.75f, 1.9f, 0.0f },         { 2.75f, 2.0f, 0.0f },          { 2.75f, 2.1f, 0.0f },
+            { 9.0f, 1.3f, 20.0f },         { last - 40.0f, 1.7f, 0.0f },   { last - 12.0f, 0.9f, 0.0f },
+            { last - 3.0f, 0.4f, 0.0f },   { -5.0f, 0.6f, 0.0f },          { 30.0f, -0.8f, 0.0f },
+            { 0.001f, 1e-4f, 0.0f },       { last - 0.5f, 0.125f, 0.0f },  { 2.75f, 3.0f, 0.0f },
+            { 2.75f, 3.95f, 0.0f },        { 2.75f, 4.0f, 0.0f },          { last - 70.0f, 3.5f, 0.0f },
+            { 5.0f, 2.6f, 90.0f },         { 2.75f, 4.1f, 0.0f },          { 0.5f, 5.5f, 0.0f },
+            { 2.75f, 7.9f, 0.0f },         { 2.75f, 8.0f, 0.0f },          { 2.75f, 8.1f, 0.0f },
+            { last - 130.0f, 7.5f, 0.0f }, { last - 127.5f, 7.99f, 0.0f }, { 1.0f, 6.3f, 60.0f },
+            { last - 2.0f, -6.0f, 0.0f },  { -20.0f, 4.5f, 0.0f }
+        };
         for (const auto& r : ramps)
         {
             std::vector<float> positions (301); // not a multiple of any vector's lanes
@@ -169,7 +184,8 @@ TEST (VectorRoutines, ScaleIntoSumAddsEveryTermAsSeparatePassesWould)
         }
         sum[i] = values (random);
     }
-    const std::array<float, terms> balance { 0.7f, 1.0f, 0.3333333f, 0.0f, 0.9f }, level { 1.3f, 1.0f, 1.7f, 2.0f, 0.01f };
+    const std::array<float, terms> balance { 0.7f, 1.0f, 0.3333333f, 0.0f, 0.9f },
+        level { 1.3f, 1.0f, 1.7f, 2.0f, 0.01f };
     const std::array<bool, terms> withEnvelope { true, false, true, true, false };
     for (const std::size_t n : { longest, (std::size_t) 64, (std::size_t) 5, (std::size_t) 0 })
     {
@@ -177,8 +193,8 @@ TEST (VectorRoutines, ScaleIntoSumAddsEveryTermAsSeparatePassesWould)
         auto s = sum;
         std::array<ScaledTerm, terms> list;
         for (std::size_t t = 0; t < terms; ++t)
-            list[t] = { d[t].data(), withEnvelope[t] ? envelope[t].data() : nullptr, withEnvelope[t] ? d[t].data() : nullptr,
-                        balance[t], level[t] };
+            list[t] = { d[t].data(), withEnvelope[t] ? envelope[t].data() : nullptr,
+                        withEnvelope[t] ? d[t].data() : nullptr, balance[t], level[t] };
         scaleIntoSum (list.data(), terms, s.data(), n);
         for (std::size_t i = 0; i < longest; ++i)
         {
@@ -191,7 +207,8 @@ TEST (VectorRoutines, ScaleIntoSumAddsEveryTermAsSeparatePassesWould)
                 float y = x * balance[t];
                 y = y * level[t];
                 expected = expected + y;
-                ASSERT_EQ (std::memcmp (&d[t][i], &x, sizeof x), 0) << "term " << t << " element " << i << " kept before the factors";
+                ASSERT_EQ (std::memcmp (&d[t][i], &x, sizeof x), 0)
+                    << "term " << t << " element " << i << " kept before the factors";
             }
             ASSERT_EQ (std::memcmp (&s[i], &expected, sizeof expected), 0)
                 << "length " << n << " element " << i << ": " << s[i] << " vs " << expected;

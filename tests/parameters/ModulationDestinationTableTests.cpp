@@ -13,10 +13,10 @@
 
 namespace
 {
-const std::vector<std::string> baseRows = { "None",     "Pitch",     "VibratoAmount", "Volume",    "Pan",
-                                            "Osc1Pitch", "Osc1Wave", "Osc1PW",        "Osc2Pitch", "Osc2Wave",
-                                            "Osc2PW",   "RingLevel", "OscXMod",       "Osc3Level", "OscMix",
-                                            "NoiseLevel" };
+const std::vector<std::string> baseRows = { "None",      "Pitch",     "VibratoAmount", "Volume",
+                                            "Pan",       "Osc1Pitch", "Osc1Wave",      "Osc1PW",
+                                            "Osc2Pitch", "Osc2Wave",  "Osc2PW",        "RingLevel",
+                                            "OscXMod",   "Osc3Level", "OscMix",        "NoiseLevel" };
 
 std::vector<std::string> withRows (std::vector<std::string> rows, std::initializer_list<const char*> more)
 {
@@ -142,12 +142,14 @@ TEST (ModulationDestinationTables, SharedTablesAreBuiltOnceAcrossThreads)
     std::atomic<bool> go { false };
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t)
-        threads.emplace_back ([&, t] {
-            while (!go.load())
-                std::this_thread::yield();
-            for (int v = 4; v >= 0; --v)
-                seen[static_cast<size_t> (t)][static_cast<size_t> (v)] = &getModulationDestinationTable (v);
-        });
+        threads.emplace_back (
+            [&, t]
+            {
+                while (! go.load())
+                    std::this_thread::yield();
+                for (int v = 4; v >= 0; --v)
+                    seen[static_cast<size_t> (t)][static_cast<size_t> (v)] = &getModulationDestinationTable (v);
+            });
     go = true;
     for (auto& th : threads)
         th.join();
@@ -183,13 +185,14 @@ TEST (ModulationDestinationTables, SharedRowsBindByIndexAndOutliveTheBindingInst
         int index;
     };
     const Bound bound[] = {
-        { "VibratoAmount", ParameterIndex::VibratoAmount }, { "Osc1Wave", ParameterIndex::Osc1Waveform },
-        { "Lfo1Rate", ParameterIndex::Lfo1FreeRate },      { "Filter2Cutoff", ParameterIndex::Filter2Cutoff },
+        { "VibratoAmount", ParameterIndex::VibratoAmount },
+        { "Osc1Wave", ParameterIndex::Osc1Waveform },
+        { "Lfo1Rate", ParameterIndex::Lfo1FreeRate },
+        { "Filter2Cutoff", ParameterIndex::Filter2Cutoff },
         { "Volume", ParameterIndex::Volume },
     };
     for (const auto& b : bound)
-        EXPECT_EQ (table.destinations[static_cast<size_t> (table.indexOf (b.row))].parameterIndex(), b.index)
-            << b.row;
+        EXPECT_EQ (table.destinations[static_cast<size_t> (table.indexOf (b.row))].parameterIndex(), b.index) << b.row;
 
     // Names that match no parameter stay unbound.
     for (const char* name : { "None", "Pitch", "Pan" })

@@ -155,7 +155,7 @@ TEST (ParameterTextByType, DiscreteValuesReadInTheirShortestForm)
 TEST (SyncRateText, FractionTexts)
 {
     const std::pair<Fraction, const char*> cases[] = {
-        { { 0, 1 }, "Off" },  { { 0, 16 }, "Off" },  { { 1, 1 }, "1bar" },  { { 2, 1 }, "2bars" },
+        { { 0, 1 }, "Off" },   { { 0, 16 }, "Off" },  { { 1, 1 }, "1bar" },  { { 2, 1 }, "2bars" },
         { { 4, 1 }, "4bars" }, { { 1, 16 }, "1/16" }, { { 3, 16 }, "3/16" }, { { 1, 64 }, "1/64" },
     };
     for (const auto& [fraction, text] : cases)
@@ -229,9 +229,9 @@ TEST_F (ParameterText, ListLookupsClampTheirIndex)
         const char* last;
     };
     const ClampCase cases[] = {
-        { Lfo1Destination1, "None", "Lfo2Rate" },  { Lfo2Destination2, "None", "Filter2Res" },
+        { Lfo1Destination1, "None", "Lfo2Rate" },    { Lfo2Destination2, "None", "Filter2Res" },
         { ModWheelDestination, "None", "Lfo1Rate" }, { Lfo1SyncRate, "4bars", "1/32" },
-        { DelaySyncTime, "1/32", "1bar" },          { ArpeggiatorSyncRate, "1/64", "4bars" },
+        { DelaySyncTime, "1/32", "1bar" },           { ArpeggiatorSyncRate, "1/64", "4bars" },
         { MotionSeqStepsPerBeat, "8th", "32nd" },
     };
     for (const auto& c : cases)
@@ -319,8 +319,8 @@ public:
     SmallList() : ParameterList (2) {}
     void add (int index, const char* id)
     {
-        registerParameter (std::make_unique<Parameter> (index, id, 0, 1, 0, ParameterType::Plain,
-                                                        std::initializer_list<int> {}, 1));
+        registerParameter (
+            std::make_unique<Parameter> (index, id, 0, 1, 0, ParameterType::Plain, std::initializer_list<int> {}, 1));
     }
 };
 } // namespace

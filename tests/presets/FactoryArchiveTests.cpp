@@ -19,8 +19,8 @@ using namespace presettest;
 
 namespace
 {
-const std::set<juce::String> knownCategories { "arpeggiator", "bass", "drum",   "experimental", "fxs",
-                                               "keys",        "lead", "mpe",    "pads",         "sequence" };
+const std::set<juce::String> knownCategories { "arpeggiator", "bass", "drum", "experimental", "fxs",
+                                               "keys",        "lead", "mpe",  "pads",         "sequence" };
 
 struct ShippedArchive : ::testing::Test
 {
@@ -138,15 +138,17 @@ TEST_F (ShippedArchive, PackFilesAndPictures)
 // and mallets: no brass or horn sound is filed under "keys".
 TEST_F (ShippedArchive, BrassIsNotFiledAsKeys)
 {
-    const juce::StringArray brassWords { "brass", "horn", "trumpet", "trombone", "sax", "flugelhorn", "cornet",
-                                         "euphonium", "tuba", "bugle" };
+    const juce::StringArray brassWords { "brass",      "horn",   "trumpet",   "trombone", "sax",
+                                         "flugelhorn", "cornet", "euphonium", "tuba",     "bugle" };
     int brass = 0;
     for (const auto index : presetEntries())
     {
         const auto entryName = zip.getEntry (index)->filename;
-        const auto words = juce::StringArray::fromTokens (entryName.fromLastOccurrenceOf ("/", false, false).dropLastCharacters (7).toLowerCase(), " -", {});
+        const auto words = juce::StringArray::fromTokens (
+            entryName.fromLastOccurrenceOf ("/", false, false).dropLastCharacters (7).toLowerCase(), " -", {});
         const auto inBrassPack = entryName.startsWith ("Presets/Brass Section/");
-        if (! inBrassPack && ! std::any_of (brassWords.begin(), brassWords.end(), [&] (const auto& w) { return words.contains (w); }))
+        if (! inBrassPack
+            && ! std::any_of (brassWords.begin(), brassWords.end(), [&] (const auto& w) { return words.contains (w); }))
             continue;
 
         ++brass;
@@ -261,12 +263,27 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
     std::vector<juce::String> directoryNames;
     for (auto& d : manager.directories)
         directoryNames.push_back (d->name);
-    EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "BANK A", "BANK B",
-                                                            "BANK C", "MPE", "TEMPLATES", "ACID WORKS",
-                                                            "ARP MACHINES", "BRASS SECTION", "KEY ROOM",
-                                                            "LEAD LINES", "NIGHT CIRCUITS", "PAD FIELDS",
-                                                            "PLUCKS AND MALLETS", "PRESSURE POINTS", "STEP MOTION",
-                                                            "SUB STATION", "TAPE GARDEN", "TEXTURE LAB" }));
+    EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL",
+                                                            "USER",
+                                                            "FAVOURITES",
+                                                            "BANK A",
+                                                            "BANK B",
+                                                            "BANK C",
+                                                            "MPE",
+                                                            "TEMPLATES",
+                                                            "ACID WORKS",
+                                                            "ARP MACHINES",
+                                                            "BRASS SECTION",
+                                                            "KEY ROOM",
+                                                            "LEAD LINES",
+                                                            "NIGHT CIRCUITS",
+                                                            "PAD FIELDS",
+                                                            "PLUCKS AND MALLETS",
+                                                            "PRESSURE POINTS",
+                                                            "STEP MOTION",
+                                                            "SUB STATION",
+                                                            "TAPE GARDEN",
+                                                            "TEXTURE LAB" }));
 
     // The USER directory shows its embedded picture.
     const auto user = std::find_if (manager.directories.begin(), manager.directories.end(),
@@ -284,7 +301,8 @@ TEST_F (ShippedArchive, ManagerOverTheShippedArchive)
     {
         if (preset->kind == factoryPresetKind)
         {
-            EXPECT_TRUE (manager.loadPreset (preset.get()) || preset.get() == manager.loadedPreset.load()) << preset->name;
+            EXPECT_TRUE (manager.loadPreset (preset.get()) || preset.get() == manager.loadedPreset.load())
+                << preset->name;
         }
     }
 }
@@ -324,9 +342,10 @@ TEST_F (ShippedArchive, InstancesOnTwoThreadsSharePicturesDecodedOnce)
     struct Instance
     {
         RecordingDelegate delegate;
-        std::unique_ptr<PresetManager> manager = std::make_unique<PresetManager> (
-            "pexset", PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize, "Bass Sequence",
-            std::make_unique<PexisPresetParser>());
+        std::unique_ptr<PresetManager> manager =
+            std::make_unique<PresetManager> ("pexset", PexisBinaryData::Presets_zip,
+                                             (size_t) PexisBinaryData::Presets_zipSize, "Bass Sequence",
+                                             std::make_unique<PexisPresetParser>());
 
         std::map<juce::String, juce::Image> pictures() const
         {
@@ -343,11 +362,13 @@ TEST_F (ShippedArchive, InstancesOnTwoThreadsSharePicturesDecodedOnce)
     Instance first, second;
     std::vector<std::thread> starts;
     for (auto* instance : { &first, &second })
-        starts.emplace_back ([instance]
-                             {
-                                 instance->manager->initialise (&instance->delegate, nullptr, makeDefaultState (instance->delegate.parameters));
-                                 instance->shown = instance->pictures();
-                             });
+        starts.emplace_back (
+            [instance]
+            {
+                instance->manager->initialise (&instance->delegate, nullptr,
+                                               makeDefaultState (instance->delegate.parameters));
+                instance->shown = instance->pictures();
+            });
     for (auto& thread : starts)
         thread.join();
 
@@ -425,7 +446,7 @@ juce::String describe (const juce::ZipFile::ZipEntry& entry, bool inflated, cons
     return entry.filename.quoted() + " " + juce::String (entry.uncompressedSize) + " "
            + juce::String ((int64_t) entry.externalFileAttributes) + (entry.isSymbolicLink ? " link" : "")
            + (inflated ? " -> " + juce::String (data.getSize()) + " bytes, hash "
-                             + juce::String::toHexString ((juce::int64) std::hash<std::string_view> {} (
+                             + juce::String::toHexString ((juce::int64) std::hash<std::string_view> {}(
                                  std::string_view (static_cast<const char*> (data.getData()), data.getSize())))
                        : juce::String (" not inflated"));
 }
@@ -499,9 +520,11 @@ juce::MemoryBlock smallArchive()
     const juce::Time time (2026, 0, 1, 0, 0);
     builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock(), true), 0, "Presets/", time);
     builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock(), true), 0, "Presets/BANK A/", time);
-    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9, "Presets/BANK A/Bass sequence.pexset", time);
+    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9,
+                      "Presets/BANK A/Bass sequence.pexset", time);
     builder.addEntry (new juce::MemoryInputStream (noise, true), 9, "Presets/BANK A/packImage.png", time);
-    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), 200, true), 0, "Presets/BANK A/packInfo.plist", time);
+    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), 200, true), 0, "Presets/BANK A/packInfo.plist",
+                      time);
     builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock(), true), 9, "Presets/BANK A/Empty.pexset", time);
     juce::MemoryBlock block;
     {
@@ -531,7 +554,8 @@ TEST (FactoryArchiveReading, GivesWhatTheFrameworksZipReaderGives)
     EXPECT_EQ (shippedReading, readWithTheFrameworksReader (shipped));
 
     const auto small = smallArchive();
-    const auto directoryAt = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (small.getData()) + endRecordAt (small) + 16);
+    const auto directoryAt = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (small.getData())
+                                                                        + endRecordAt (small) + 16);
     std::vector<std::pair<juce::String, juce::MemoryBlock>> cases { { "whole", small } };
 
     auto withComment = small;
@@ -555,9 +579,12 @@ TEST (FactoryArchiveReading, GivesWhatTheFrameworksZipReaderGives)
             {
                 auto lying = small;
                 put32 (lying, at + field, value);
-                cases.emplace_back ("header at " + juce::String (at) + ", field " + juce::String (field) + " = " + juce::String (value), lying);
+                cases.emplace_back ("header at " + juce::String (at) + ", field " + juce::String (field) + " = "
+                                        + juce::String (value),
+                                    lying);
             }
-        at += 46u + (size_t) (header[28] | header[29] << 8) + (size_t) (header[30] | header[31] << 8) + (size_t) (header[32] | header[33] << 8);
+        at += 46u + (size_t) (header[28] | header[29] << 8) + (size_t) (header[30] | header[31] << 8)
+              + (size_t) (header[32] | header[33] << 8);
     }
     for (size_t cut = 0; cut < small.getSize(); ++cut)
         cases.emplace_back ("cut to " + juce::String (cut), juce::MemoryBlock (small.getData(), cut));

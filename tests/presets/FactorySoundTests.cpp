@@ -99,8 +99,8 @@ Rendered render (PexisProcessor& processor, const std::vector<Note>& notes, doub
 }
 
 // A bass-register riff, then a held chord: every kind of sound gets notes to play and a sustain.
-const std::vector<Note> phrase { { 0.0, 0.2, 36 },  { 0.25, 0.2, 36 }, { 0.5, 0.2, 43 },  { 0.75, 0.2, 46 },
-                                 { 1.0, 1.0, 48 },  { 1.0, 1.0, 55 },  { 1.0, 1.0, 60 },  { 1.0, 1.0, 63 } };
+const std::vector<Note> phrase { { 0.0, 0.2, 36 }, { 0.25, 0.2, 36 }, { 0.5, 0.2, 43 }, { 0.75, 0.2, 46 },
+                                 { 1.0, 1.0, 48 }, { 1.0, 1.0, 55 },  { 1.0, 1.0, 60 }, { 1.0, 1.0, 63 } };
 } // namespace
 
 TEST (FactorySounds, EveryShippedSoundIsAudibleFiniteAndUnderTheCeiling)

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #if JUCE_LINUX
- #include <poll.h>
- #include <sys/inotify.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #endif
 
 using namespace presettest;
@@ -32,7 +32,10 @@ struct HostileFiles : ::testing::Test
 
     juce::File presetFolder() const
     {
-        return home.folder.getChildFile ("Documents").getChildFile ("VORNAK").getChildFile ("VORNAK Pexis").getChildFile ("Presets");
+        return home.folder.getChildFile ("Documents")
+            .getChildFile ("VORNAK")
+            .getChildFile ("VORNAK Pexis")
+            .getChildFile ("Presets");
     }
 
     juce::String presetText (double cutoff) const
@@ -44,8 +47,8 @@ struct HostileFiles : ::testing::Test
 
     std::unique_ptr<PresetManager> makeManager (const juce::MemoryBlock& archiveToUse)
     {
-        auto manager = std::make_unique<PresetManager> ("pexset", archiveToUse.getData(), archiveToUse.getSize(), "Bass Sequence",
-                                                        std::make_unique<PexisPresetParser>());
+        auto manager = std::make_unique<PresetManager> ("pexset", archiveToUse.getData(), archiveToUse.getSize(),
+                                                        "Bass Sequence", std::make_unique<PexisPresetParser>());
         delegate.manager = manager.get();
         manager->initialise (&delegate, nullptr, makeDefaultState (delegate.parameters));
         return manager;
@@ -76,7 +79,12 @@ juce::String tower (int levels, const juce::String& inside)
 bool finishesWithin (int milliseconds, std::function<void()> job, std::function<void()> unblock)
 {
     std::atomic<bool> done { false };
-    std::thread worker ([&] { job(); done = true; });
+    std::thread worker (
+        [&]
+        {
+            job();
+            done = true;
+        });
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
     while (! done && juce::Time::getMillisecondCounter() < deadline)
         juce::Thread::sleep (10);
@@ -96,12 +104,13 @@ TEST_F (HostileFiles, ADeeplyNestedPresetFileOrArchiveEntryStopsNothing)
                       + tower (100000, "<key>Volume</key><real>6</real>") + "</dict></plist>\n";
     ASSERT_TRUE (presetFolder().getChildFile ("Tower.pexset").replaceWithText (deep));
 
-    const auto withDeepEntries = ArchiveBuilder()
-                                     .add ("Presets/")
-                                     .add ("Presets/BANK A/")
-                                     .add ("Presets/BANK A/Deep.pexset", deep)
-                                     .add ("Presets/BANK A/packInfo.plist", "<plist><dict>" + tower (100000, {}) + "</dict></plist>")
-                                     .build();
+    const auto withDeepEntries =
+        ArchiveBuilder()
+            .add ("Presets/")
+            .add ("Presets/BANK A/")
+            .add ("Presets/BANK A/Deep.pexset", deep)
+            .add ("Presets/BANK A/packInfo.plist", "<plist><dict>" + tower (100000, {}) + "</dict></plist>")
+            .build();
 
     auto manager = makeManager (withDeepEntries);
     auto* user = find (*manager, "TOWER", userPresetKind);
@@ -131,7 +140,8 @@ TEST_F (HostileFiles, PipesAndDevicesInTheFolderAreNeitherListedNorRead)
     auto releasePipe = [&] { std::ofstream (pipe.getFullPathName().toStdString()).close(); };
 
     std::unique_ptr<PresetManager> manager;
-    ASSERT_TRUE (finishesWithin (20000, [&] { manager = makeManager (archive); }, releasePipe))
+    ASSERT_TRUE (finishesWithin (
+        20000, [&] { manager = makeManager (archive); }, releasePipe))
         << "the instance waited for a pipe";
 
     juce::StringArray listed;
@@ -140,7 +150,8 @@ TEST_F (HostileFiles, PipesAndDevicesInTheFolderAreNeitherListedNorRead)
     EXPECT_EQ (listed, juce::StringArray { "PLAIN" });
 
     // Read directly too, as the category scan and a load would.
-    ASSERT_TRUE (finishesWithin (20000, [&] { EXPECT_EQ (UserPresetFiles::readPresetDocument (pipe), nullptr); }, releasePipe));
+    ASSERT_TRUE (finishesWithin (
+        20000, [&] { EXPECT_EQ (UserPresetFiles::readPresetDocument (pipe), nullptr); }, releasePipe));
     EXPECT_EQ (UserPresetFiles::readPresetDocument (zero), nullptr);
     manager.reset();
 }
@@ -222,8 +233,10 @@ TEST_F (HostileFiles, SavingOverAPresetReplacesItInOneRename)
 
     EXPECT_TRUE (deleted.isEmpty()) << deleted.joinIntoString (", ");
     EXPECT_EQ (movedIn, juce::StringArray { "Lead.pexset" });
-    EXPECT_NEAR (valueOf (parser.parse ({ makeDefaultState (parameters), {} },
-                                        UserPresetFiles::readPresetDocument (target).get(), &parameters).state,
+    EXPECT_NEAR (valueOf (parser
+                              .parse ({ makeDefaultState (parameters), {} },
+                                      UserPresetFiles::readPresetDocument (target).get(), &parameters)
+                              .state,
                           "Filter1Cutoff"),
                  1234.0, 0.01);
 }
@@ -262,7 +275,9 @@ TEST_F (HostileFiles, TheStartingSoundIsTheFactoryPresetWhateverUserFileSharesIt
     // A user file named like the default preset, in another case and with another sound.
     auto state = makeDefaultState (parameters);
     setValue (state, "Filter1Cutoff", 99.0);
-    ASSERT_TRUE (presetFolder().getChildFile ("bass SEQUENCE.pexset").replaceWithText (writePresetText (parser, state, parameters, {})));
+    ASSERT_TRUE (presetFolder()
+                     .getChildFile ("bass SEQUENCE.pexset")
+                     .replaceWithText (writePresetText (parser, state, parameters, {})));
 
     auto manager = makeManager (archive);
     auto* loaded = manager->loadedPreset.load();

@@ -78,7 +78,8 @@ TEST (PackImage, ReadsPicturesAsTheFrameworkDoes)
     }
 
     // The factory packs' own pictures, from the archive the plug-in carries.
-    juce::MemoryInputStream archiveBytes (PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize, false);
+    juce::MemoryInputStream archiveBytes (PexisBinaryData::Presets_zip, (size_t) PexisBinaryData::Presets_zipSize,
+                                          false);
     juce::ZipFile archive (archiveBytes);
     int pictures = 0;
 
@@ -105,7 +106,8 @@ TEST (PackImage, RefusesWhatItCannotReadWithALogLineAndNoCrash)
     const auto good = orangeDotPng (juce::Image::RGB);
 
     juce::MemoryBlock badRowFilter; // found by the factory archive's fuzz target; valid up to its pixel rows
-    ASSERT_TRUE (juce::File (PEXIS_TEST_DATA_DIR).getChildFile ("pack-images/bad-row-filter.png").loadFileAsData (badRowFilter));
+    ASSERT_TRUE (
+        juce::File (PEXIS_TEST_DATA_DIR).getChildFile ("pack-images/bad-row-filter.png").loadFileAsData (badRowFilter));
 
     auto failsItsCrc = good;
     static_cast<uint8_t*> (failsItsCrc.getData())[failsItsCrc.getSize() - 20] ^= 0x01;

@@ -171,7 +171,8 @@ TEST_F (PresetManagerTest, WalkBuildsDirectoriesPresetsAndLoadsTheDefault)
     EXPECT_EQ (manager->currentPreset.load(), bass);
     EXPECT_EQ (manager->getLoadedPresetName(), "BASS SEQUENCE");
     for (auto child : bassState)
-        EXPECT_NEAR (valueOf (delegate.applied[0], child["id"]), (double) child["value"], 1e-3) << child["id"].toString();
+        EXPECT_NEAR (valueOf (delegate.applied[0], child["id"]), (double) child["value"], 1e-3)
+            << child["id"].toString();
     EXPECT_FALSE (manager->presetModified.load());
     EXPECT_TRUE (manager->presetNameChanged.load());
 }
@@ -180,7 +181,8 @@ TEST_F (PresetManagerTest, ADamagedPackPictureLeavesThePackListedWithoutIt)
 {
     // Found by the factory archive's fuzz target: the framework's reader crashed on it.
     juce::MemoryBlock damaged;
-    ASSERT_TRUE (juce::File (PEXIS_TEST_DATA_DIR).getChildFile ("pack-images/bad-row-filter.png").loadFileAsData (damaged));
+    ASSERT_TRUE (
+        juce::File (PEXIS_TEST_DATA_DIR).getChildFile ("pack-images/bad-row-filter.png").loadFileAsData (damaged));
 
     buildStandardArchive();
     archive.add ("Presets/MPE/")
@@ -388,16 +390,15 @@ TEST_F (PresetManagerTest, UnreadablePresetFailsAndKeepsTheCurrentSound)
 TEST_F (PresetManagerTest, UnsafeValuesAreMadeSafeBeforeTheyAreApplied)
 {
     buildStandardArchive();
-    archive.add ("Presets/Z/Wild.pexset",
-                 "<plist version=\"1.0\"><dict>"
-                 "<key>Volume</key><real>nan</real>"
-                 "<key>OscMix</key><real>-inf</real>"
-                 "<key>Glide</key><real>slow</real>"
-                 "<key>Filter1Cutoff</key><real>1e+30</real>"
-                 "<key>AmpSustain</key><real>-2</real>"
-                 "<key>EnvDestination1</key><integer>99</integer>"
-                 "<key>FilterSustain</key><real>0.5</real>"
-                 "</dict></plist>");
+    archive.add ("Presets/Z/Wild.pexset", "<plist version=\"1.0\"><dict>"
+                                          "<key>Volume</key><real>nan</real>"
+                                          "<key>OscMix</key><real>-inf</real>"
+                                          "<key>Glide</key><real>slow</real>"
+                                          "<key>Filter1Cutoff</key><real>1e+30</real>"
+                                          "<key>AmpSustain</key><real>-2</real>"
+                                          "<key>EnvDestination1</key><integer>99</integer>"
+                                          "<key>FilterSustain</key><real>0.5</real>"
+                                          "</dict></plist>");
     start();
 
     ASSERT_TRUE (manager->loadPreset (find ("WILD")));
@@ -475,7 +476,8 @@ TEST_F (PresetManagerTest, OversizedEntriesAreSkipped)
 TEST_F (PresetManagerTest, CategoryIndexListsPresetsAndTheWalkReadsWhatItDoesNotAgreeOn)
 {
     buildStandardArchive();
-    auto presetText = [this] (const juce::String& category) { return writePresetText (parser, defaults, delegate.parameters, { category }); };
+    auto presetText = [this] (const juce::String& category)
+    { return writePresetText (parser, defaults, delegate.parameters, { category }); };
     auto size = [] (const juce::String& text) { return juce::String ((int) text.getNumBytesAsUTF8()); };
     const auto indexed = presetText ("lead"), resized = presetText ("pads"), unlisted = presetText ("fxs"),
                badSize = presetText ("mpe");

@@ -41,8 +41,7 @@ struct PresetParserTest : ::testing::Test
 
     static juce::String document (const juce::String& dictBody)
     {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>" + dictBody
-               + "</dict></plist>";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>" + dictBody + "</dict></plist>";
     }
 
     VornakAnalogParameterList parameters;
@@ -64,9 +63,18 @@ TEST (PresetNumberText, SixSignificantDigitsInGeneralNotation)
         double value;
         const char* text;
     } cases[] = {
-        { 0.1, "0.1" },        { 1000000.0, "1e+06" }, { 0.000012345678, "1.23457e-05" }, { 999999.0, "999999" },
-        { 0.0001, "0.0001" },  { 250.0, "250" },       { 2.260814, "2.26081" },          { 0.7369814, "0.736981" },
-        { -3.0, "-3" },        { 0.0, "0" },           { 0.00001, "1e-05" },             { 16000.0, "16000" },
+        { 0.1, "0.1" },
+        { 1000000.0, "1e+06" },
+        { 0.000012345678, "1.23457e-05" },
+        { 999999.0, "999999" },
+        { 0.0001, "0.0001" },
+        { 250.0, "250" },
+        { 2.260814, "2.26081" },
+        { 0.7369814, "0.736981" },
+        { -3.0, "-3" },
+        { 0.0, "0" },
+        { 0.00001, "1e-05" },
+        { 16000.0, "16000" },
         { 1234567.0, "1.23457e+06" },
     };
 
@@ -209,8 +217,8 @@ TEST_F (PresetParserTest, RoundTripKeepsChoicesExactlyAndValuesToSixDigits)
             for (auto child : state)
             {
                 const auto* parameter = parameters.findParameter (child["id"].toString().toStdString());
-                const bool choice = parameter->destinationTable != nullptr
-                                    || parameter->hasFlag (ParameterFlag::SyncList);
+                const bool choice =
+                    parameter->destinationTable != nullptr || parameter->hasFlag (ParameterFlag::SyncList);
                 const auto span = parameter->maximum - parameter->minimum;
                 double value = parameter->minimum + random.nextDouble() * span;
 
@@ -280,7 +288,8 @@ TEST_F (PresetParserTest, LegacyNumbersOutsideTheirListStayNumbers)
     // one was undefined: the sanitizer build checks that).
     for (const char* huge : { "1e20", "-1e20", "3e9", "2147483647.5", "-2147483649", "1e300" })
     {
-        const auto hugeRead = parseText (document (juce::String ("<key>Lfo1Destination1</key><real>") + huge + "</real>"));
+        const auto hugeRead =
+            parseText (document (juce::String ("<key>Lfo1Destination1</key><real>") + huge + "</real>"));
         EXPECT_EQ (text (hugeRead, "Lfo1Destination1"), huge);
     }
 }
@@ -396,43 +405,64 @@ TEST_F (PresetParserTest, CategoriesOnlyFollowTheirOwnKey)
 TEST (PresetCategoriesOfText, AgreeWithTheParsedDocument)
 {
     const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    auto plist = [&head] (const juce::String& dict) { return head + "<plist version=\"1.0\">\n  <dict>\n" + dict + "\n  </dict>\n</plist>\n"; };
-    const juce::String categories = "<key>Categories</key><array><string>Bass</string><string>Sequence</string></array>";
+    auto plist = [&head] (const juce::String& dict)
+    { return head + "<plist version=\"1.0\">\n  <dict>\n" + dict + "\n  </dict>\n</plist>\n"; };
+    const juce::String categories =
+        "<key>Categories</key><array><string>Bass</string><string>Sequence</string></array>";
 
     const std::vector<std::pair<const char*, juce::String>> texts {
         { "plain", plist (categories + "<key>AmpAttack</key><real>1</real>") },
-        { "after other keys and arrays", plist ("<key>A</key><array><string>no</string></array><key>Categories</key><array><string>Lead</string></array>") },
+        { "after other keys and arrays", plist ("<key>A</key><array><string>no</string></array><key>Categories</"
+                                                "key><array><string>Lead</string></array>") },
         { "second array ignored", plist (categories + "<key>Categories</key><array><string>Pad</string></array>") },
-        { "array after a later key", plist ("<key>Categories</key><real>1</real><key>B</key><array><string>no</string></array>") },
+        { "array after a later key",
+          plist ("<key>Categories</key><real>1</real><key>B</key><array><string>no</string></array>") },
         { "key with white space", plist ("<key> Categories</key><array><string>Lead</string></array>") },
         { "key in upper case", plist ("<key>CATEGORIES</key><array><string>Lead</string></array>") },
         { "key self-closed", plist ("<key/><array><string>Lead</string></array>") },
         { "key split by an element", plist ("<key>Cate<b>gor</b>ies</key><array><string>Lead</string></array>") },
-        { "items nested and bare", plist ("<key>Categories</key><array> Warm Pad <string><b>Ba</b>ss</string><string>  </string><string/><dict><key>x</key></dict></array>") },
-        { "tags in upper case", head + "<PLIST><DICT><key>Categories</key><ARRAY><string>Lead</string></ARRAY><key>Categories</key><array><string>Pad</string></array></DICT></PLIST>" },
-        { "root and dict in mixed case", head + "<pList><Dict><key>Categories</key><array><string>Lead</string></array></Dict></pList>" },
-        { "prefixed tags", head + "<a:plist><a:dict><key>Categories</key><array><string>Lead</string></array></a:dict></a:plist>" },
+        { "items nested and bare", plist ("<key>Categories</key><array> Warm Pad <string><b>Ba</b>ss</string><string>  "
+                                          "</string><string/><dict><key>x</key></dict></array>") },
+        { "tags in upper case", head
+                                    + "<PLIST><DICT><key>Categories</key><ARRAY><string>Lead</string></"
+                                      "ARRAY><key>Categories</key><array><string>Pad</string></array></DICT></PLIST>" },
+        { "root and dict in mixed case",
+          head + "<pList><Dict><key>Categories</key><array><string>Lead</string></array></Dict></pList>" },
+        { "prefixed tags",
+          head + "<a:plist><a:dict><key>Categories</key><array><string>Lead</string></array></a:dict></a:plist>" },
         { "text before the dict", head + "<plist>x<dict>" + categories + "</dict></plist>" },
         { "element before the dict", head + "<plist><array/><dict>" + categories + "</dict></plist>" },
         { "self-closed root", head + "<plist/>" },
-        { "attributes in both quotes", head + "<plist a='1>0' b = \"x'y\"><dict c=\"\">" + categories + "</dict></plist>" },
+        { "attributes in both quotes",
+          head + "<plist a='1>0' b = \"x'y\"><dict c=\"\">" + categories + "</dict></plist>" },
         { "no header, instruction first", "<?other x?>\n<plist><dict>" + categories + "</dict></plist>" },
         { "entity in the key", plist ("<key>&#67;ategories</key><array><string>Lead</string></array>") },
         { "unknown entity as the key", plist ("<key>&Categories;</key><array><string>Lead</string></array>") },
-        { "entities in items", plist ("<key>Categories</key><array><string>R&amp;B</string><string>&lt;x&gt;</string></array>") },
+        { "entities in items",
+          plist ("<key>Categories</key><array><string>R&amp;B</string><string>&lt;x&gt;</string></array>") },
         { "CDATA item", plist ("<key>Categories</key><array><string><![CDATA[ Lead ]]></string></array>") },
         { "comment in the key", plist ("<key>Cate<!-- x -->gories</key><array><string>Lead</string></array>") },
-        { "document type", head + "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\">\n<plist><dict>" + categories + "</dict></plist>" },
-        { "carriage returns", (plist ("<key>Categories</key><array><string>Lead\r\nPad</string></array>")).replace ("\n", "\r\n") },
-        { "lone carriage returns", plist ("<key>Categories</key>\r<array><string>Lead\rPad\r</string>\r\r\n<string>\r</string></array>") },
-        { "letters beyond ASCII", plist (juce::String::fromUTF8 ("<key>Categories</key><array><string>\xc3\x84rger</string><string>\xce\xa3\xce\x91</string></array>")) },
-        { "name beyond ASCII", plist (juce::String::fromUTF8 ("<key>Categories</key><array><str\xc3\xafng>Lead</str\xc3\xafng></array>")) },
-        { "wide space between tags", plist (juce::String::fromUTF8 ("<key>Categories</key>\xe3\x80\x80<array>\xe3\x80\x80<string>Lead</string></array>")) },
-        { "wide space as an item", plist (juce::String::fromUTF8 ("<key>Categories</key><array><string>\xe3\x80\x80</string></array>")) },
+        { "document type", head + "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\">\n<plist><dict>"
+                               + categories + "</dict></plist>" },
+        { "carriage returns",
+          (plist ("<key>Categories</key><array><string>Lead\r\nPad</string></array>")).replace ("\n", "\r\n") },
+        { "lone carriage returns",
+          plist ("<key>Categories</key>\r<array><string>Lead\rPad\r</string>\r\r\n<string>\r</string></array>") },
+        { "letters beyond ASCII",
+          plist (juce::String::fromUTF8 (
+              "<key>Categories</key><array><string>\xc3\x84rger</string><string>\xce\xa3\xce\x91</string></array>")) },
+        { "name beyond ASCII",
+          plist (juce::String::fromUTF8 ("<key>Categories</key><array><str\xc3\xafng>Lead</str\xc3\xafng></array>")) },
+        { "wide space between tags",
+          plist (juce::String::fromUTF8 (
+              "<key>Categories</key>\xe3\x80\x80<array>\xe3\x80\x80<string>Lead</string></array>")) },
+        { "wide space as an item",
+          plist (juce::String::fromUTF8 ("<key>Categories</key><array><string>\xe3\x80\x80</string></array>")) },
         { "tabs and form feeds", plist ("<key>Categories</key>\t\f<array>\v<string>\tLead</string></array>") },
         { "mismatched closing tag", plist ("<key>Categories</kex><array><string>Lead</string></array>") },
         { "cut short", plist (categories).dropLastCharacters (12) },
-        { "nested too deep", plist ("<key>Categories</key><array><string><a><b><c><d><e><f><g>x</g></f></e></d></c></b></a></string></array>") },
+        { "nested too deep", plist ("<key>Categories</key><array><string><a><b><c><d><e><f><g>x</g></f></e></d></c></"
+                                    "b></a></string></array>") },
         { "not XML", "Categories: bass" },
         { "empty", {} },
     };

@@ -100,8 +100,8 @@ private:
 };
 
 /** A preset document as text, written by the product's own writer. */
-inline juce::String writePresetText (PresetParser& parser, const juce::ValueTree& state, const ParameterList& parameters,
-                                     const std::vector<juce::String>& categories)
+inline juce::String writePresetText (PresetParser& parser, const juce::ValueTree& state,
+                                     const ParameterList& parameters, const std::vector<juce::String>& categories)
 {
     auto element = parser.write (state, &parameters, categories);
     return element->toString();

@@ -4,40 +4,46 @@
 
 namespace
 {
-    juce::String repeat (const juce::String& s, int times)
-    {
-        juce::String r;
-        r.preallocateBytes ((size_t) (s.getNumBytesAsUTF8() * (size_t) times));
-        for (int i = 0; i < times; ++i)
-            r << s;
-        return r;
-    }
+juce::String repeat (const juce::String& s, int times)
+{
+    juce::String r;
+    r.preallocateBytes ((size_t) (s.getNumBytesAsUTF8() * (size_t) times));
+    for (int i = 0; i < times; ++i)
+        r << s;
+    return r;
+}
 
-    int depthOf (const juce::XmlElement& e)
-    {
-        int deepest = 0;
-        for (auto* child : e.getChildIterator())
-            deepest = std::max (deepest, depthOf (*child));
-        return deepest + 1;
-    }
+int depthOf (const juce::XmlElement& e)
+{
+    int deepest = 0;
+    for (auto* child : e.getChildIterator())
+        deepest = std::max (deepest, depthOf (*child));
+    return deepest + 1;
+}
 
     // Fifty levels: enough to show the parser nesting past the limit, shallow enough for its stack.
-    const juce::String deep = repeat ("<a>", 50);
+const juce::String deep = repeat ("<a>", 50);
 }
 
 TEST (SafeXml, AcceptsTheDocumentsTheFormatsWrite)
 {
-    struct Case { const char* name; juce::String text; };
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+    };
     const Case cases[] = {
         { "state block text", "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters PresetName=\"A &amp; B\" "
-                              "HasPresetBeenModified=\"0\"><PARAM id=\"Volume\" value=\"-3.0\"/><PARAM id='Glide' value='0'/></Parameters>" },
+                              "HasPresetBeenModified=\"0\"><PARAM id=\"Volume\" value=\"-3.0\"/><PARAM id='Glide' "
+                              "value='0'/></Parameters>" },
         { "preset with its document type line and CR LF",
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\r\n<plist version=\"1.0\">\r\n  <dict>\r\n"
           "    <key>Categories</key>\r\n    <array>\r\n      <string>bass</string>\r\n    </array>\r\n"
           "    <key>Volume</key>\r\n    <real>-3</real>\r\n  </dict>\r\n</plist>\r\n" },
         { "comments, processing instructions, CDATA and references",
-          "<?xml version=\"1.0\"?><!-- a <b> in a comment --><?pi <c>?><root><!-- c -->text<![CDATA[<d><d>]]>&#60;&#x3C;&lt;&gt;</root >\n" },
+          "<?xml version=\"1.0\"?><!-- a <b> in a comment --><?pi <c>?><root><!-- c "
+          "-->text<![CDATA[<d><d>]]>&#60;&#x3C;&lt;&gt;</root >\n" },
         { "references to the first and last characters and those around the surrogates",
           "<r a=\"&#9;&#x10FFFF;\">&#xD7FF;&#xE000;&#1114111;&#x0001F3B9;</r>" },
         { "exactly the depth limit", repeat ("<a>", SafeXml::maxDepth) + repeat ("</a>", SafeXml::maxDepth) },
@@ -56,7 +62,11 @@ TEST (SafeXml, AcceptsTheDocumentsTheFormatsWrite)
 // or entities differently from the parser.
 TEST (SafeXml, RefusesDeepIncompleteAndDeceptiveDocuments)
 {
-    struct Case { const char* name; juce::String text; };
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+    };
     const Case cases[] = {
         { "one level past the limit", repeat ("<a>", SafeXml::maxDepth + 1) + repeat ("</a>", SafeXml::maxDepth + 1) },
         { "deep, never closed", deep },
@@ -97,8 +107,9 @@ TEST (SafeXml, NothingAcceptedNestsDeeperInTheParserThanTheLimit)
 {
     // Random splices of markup pieces, many of them broken: whatever the scan accepts, the
     // framework's parser must read no deeper than the limit.
-    const juce::StringArray pieces { "<a>", "</a>", "<a/>", "<a b=\"", "\">", "\"/>", "<!--", "-->", "<![CDATA[", "]]>",
-                                     "&", ";", "&amp;", "<?", "?>", "'", "\"", " ", "x", "<", ">", "/" };
+    const juce::StringArray pieces { "<a>",       "</a>", "<a/>", "<a b=\"", "\">",   "\"/>", "<!--", "-->",
+                                     "<![CDATA[", "]]>",  "&",    ";",       "&amp;", "<?",   "?>",   "'",
+                                     "\"",        " ",    "x",    "<",       ">",     "/" };
     juce::Random random (20260101);
     int accepted = 0;
 
@@ -137,7 +148,12 @@ TEST (SafeXml, TextFromBytesReadsEveryEncodingAndNothingPastTheEnd)
     // Each case in a heap block of exactly its size, so a sanitizer build sees any read past it.
     // The first was found by the fuzzer: bytes that hold only a UTF-8 byte order mark, as a
     // preset file or archive entry may, made the framework read the byte after them.
-    struct Case { const char* name; std::vector<uint8_t> bytes; juce::String text; };
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        juce::String text;
+    };
     const std::vector<Case> cases {
         { "UTF-8 byte order mark alone", { 0xef, 0xbb, 0xbf }, {} },
         { "UTF-8 byte order mark and text", { 0xef, 0xbb, 0xbf, '<', 'a', '/', '>' }, "<a/>" },

@@ -9,15 +9,15 @@
 
 namespace
 {
-    juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
+juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
     // Upper case by the byte path the folder listing takes, appended to bytes already there.
-    juce::String upperCaseOfBytes (const char* bytes, size_t length)
-    {
-        std::string out = "x";
-        UnicodeCase::appendUpperCase (bytes, length, out);
-        return juce::String::fromUTF8 (out.data() + 1, (int) out.size() - 1);
-    }
+juce::String upperCaseOfBytes (const char* bytes, size_t length)
+{
+    std::string out = "x";
+    UnicodeCase::appendUpperCase (bytes, length, out);
+    return juce::String::fromUTF8 (out.data() + 1, (int) out.size() - 1);
+}
 }
 
 // Whole Unicode text changes case by its one-to-one mappings, whatever the C locale; what has

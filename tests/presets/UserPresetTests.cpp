@@ -91,16 +91,14 @@ struct Instance
 
 struct UserPresetTest : ::testing::Test
 {
-    UserPresetTest()
-    {
-        archive = oneBassPresetArchive (parser, parameters);
-    }
+    UserPresetTest() { archive = oneBassPresetArchive (parser, parameters); }
 
     juce::File documents() const { return home.folder.getChildFile ("Documents"); }
     juce::File productFolder() const { return documents().getChildFile ("VORNAK").getChildFile ("VORNAK Pexis"); }
     juce::File presetFolder() const { return productFolder().getChildFile ("Presets"); }
 
-    juce::File writePresetFile (const juce::File& file, const std::vector<juce::String>& categories, double cutoff = 1000.0)
+    juce::File writePresetFile (const juce::File& file, const std::vector<juce::String>& categories,
+                                double cutoff = 1000.0)
     {
         auto state = makeDefaultState (parameters);
         setValue (state, "Filter1Cutoff", cutoff);
@@ -119,8 +117,10 @@ struct UserPresetTest : ::testing::Test
     settings folder's. */
 std::pair<juce::Array<juce::File>, juce::Array<juce::File>> savesCutShort (const juce::File& home)
 {
-    return { home.getChildFile ("Documents/VORNAK/VORNAK Pexis/Presets").findChildFiles (juce::File::findFiles, false, ".*.pexset.*.tmp"),
-             home.getChildFile (".config/VORNAK/VORNAK Pexis").findChildFiles (juce::File::findFiles, false, "VORNAK Pexis_temp*.settings") };
+    return { home.getChildFile ("Documents/VORNAK/VORNAK Pexis/Presets")
+                 .findChildFiles (juce::File::findFiles, false, ".*.pexset.*.tmp"),
+             home.getChildFile (".config/VORNAK/VORNAK Pexis")
+                 .findChildFiles (juce::File::findFiles, false, "VORNAK Pexis_temp*.settings") };
 }
 
 juce::String favouritesOnDisk()
@@ -334,8 +334,19 @@ TEST_F (UserPresetTest, UnsafeNamesAreRefusedAndTouchNoFileAnywhere)
     auto& manager = *instance.manager;
     auto* loaded = manager.loadedPreset.load();
 
-    const juce::String names[] = { "", ".", "..", "../x", "a/b", "/x", "..\\x", ".hidden", "a\nb", "   ",
-                                   juce::String::repeatedString ("n", 201), "DEFAULT", "Default" };
+    const juce::String names[] = { "",
+                                   ".",
+                                   "..",
+                                   "../x",
+                                   "a/b",
+                                   "/x",
+                                   "..\\x",
+                                   ".hidden",
+                                   "a\nb",
+                                   "   ",
+                                   juce::String::repeatedString ("n", 201),
+                                   "DEFAULT",
+                                   "Default" };
     const auto before = home.snapshot();
 
     for (const auto& name : names)
@@ -365,7 +376,8 @@ TEST_F (UserPresetTest, AFailedWriteKeepsTheOldFileAndTheCurrentSound)
     setValue (instance.delegate.current, "Filter1Cutoff", 999.0);
 
     // A file-size limit makes every write past 1 kB fail, as a full disk would; root included.
-    struct rlimit saved {};
+    struct rlimit saved
+    {};
     getrlimit (RLIMIT_FSIZE, &saved);
     auto* previousHandler = std::signal (SIGXFSZ, SIG_IGN);
     struct rlimit tight = saved;
@@ -400,13 +412,21 @@ TEST_F (UserPresetTest, ASaveIntoAReadOnlyFolderFails)
             ASSERT_EQ (chown (f.getFullPathName().toRawUTF8(), nobody, nobody), 0) << f.getFullPathName();
     }
 
-    enum : int { couldNotDropRoot = 100, setUpFailed = 101, savedOk = 1, changedTheFile = 2, changedTheLoadedPreset = 4 };
+    enum : int
+    {
+        couldNotDropRoot = 100,
+        setUpFailed = 101,
+        savedOk = 1,
+        changedTheFile = 2,
+        changedTheLoadedPreset = 4
+    };
     const pid_t child = fork();
     ASSERT_GE (child, 0);
     if (child == 0)
     {
-        if (geteuid() == 0 && (setgroups (0, nullptr) != 0 || setresgid (nobody, nobody, nobody) != 0
-                               || setresuid (nobody, nobody, nobody) != 0))
+        if (geteuid() == 0
+            && (setgroups (0, nullptr) != 0 || setresgid (nobody, nobody, nobody) != 0
+                || setresuid (nobody, nobody, nobody) != 0))
             _exit (couldNotDropRoot);
 
         const auto file = writePresetFile (presetFolder().getChildFile ("Keep.pexset"), { "bass" });
@@ -608,7 +628,8 @@ TEST (UserPresetSavesKilled, DISABLED_SavingInstancesKilledAtRandom)
         << "a thread runs beside the one that forks";
 
     std::mt19937 random (47);
-    for (int round = 0; round < 400 && (savesCutShort (home).first.isEmpty() || savesCutShort (home).second.isEmpty()); ++round)
+    for (int round = 0; round < 400 && (savesCutShort (home).first.isEmpty() || savesCutShort (home).second.isEmpty());
+         ++round)
     {
         int started[2];
         ASSERT_EQ (pipe (started), 0);
@@ -658,8 +679,8 @@ TEST_F (UserPresetTest, AStartAfterSavesKilledMidWriteLeavesOnlyWholeFiles)
         const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
         TemporaryHome::setVariable ("PEXIS_TEST_SHARED_HOME", home.folder.getFullPathName().toRawUTF8());
         juce::ChildProcess killer;
-        const bool started = killer.start (juce::StringArray { self, "--gtest_also_run_disabled_tests",
-                                                               "--gtest_filter=UserPresetSavesKilled.*" });
+        const bool started = killer.start (
+            juce::StringArray { self, "--gtest_also_run_disabled_tests", "--gtest_filter=UserPresetSavesKilled.*" });
         TemporaryHome::unsetVariable ("PEXIS_TEST_SHARED_HOME");
         ASSERT_TRUE (started);
         const auto log = killer.readAllProcessOutput();
@@ -781,16 +802,19 @@ TEST_F (UserPresetTest, NamesInAnyScriptAreUpperCasedTheSameEverywhere)
 TEST_F (UserPresetTest, TheFolderListingTakesPlainPresetFilesOnly)
 {
     const auto outside = writePresetFile (home.folder.getChildFile ("Elsewhere/Target.pexset"), { "pads" });
-    auto preset = [this] (const char* name) { writePresetFile (presetFolder().getChildFile (juce::String::fromUTF8 (name)), {}); };
+    auto preset = [this] (const char* name)
+    { writePresetFile (presetFolder().getChildFile (juce::String::fromUTF8 (name)), {}); };
     auto link = [this] (const juce::File& target, const char* name)
     {
         ASSERT_EQ (symlink (target.getFullPathName().toRawUTF8(),
-                            presetFolder().getChildFile (name).getFullPathName().toRawUTF8()), 0) << name;
+                            presetFolder().getChildFile (name).getFullPathName().toRawUTF8()),
+                   0)
+            << name;
     };
 
     for (const auto* name : { "Plain.pexset", "Shouting.PEXSET", ".Hidden.pexset", ".pexset", "Two.Dots.pexset",
-                              "Ünïcødé 音色 🎹.pexset", "Caf\xe9.pexset", "Sub/Inner.pexset", "Plain.pexset.bak", "notes.txt", "pexset",
-                              ".Plain.pexset.0123456789abcdef0123456789abcdef.tmp" })
+                              "Ünïcødé 音色 🎹.pexset", "Caf\xe9.pexset", "Sub/Inner.pexset", "Plain.pexset.bak",
+                              "notes.txt", "pexset", ".Plain.pexset.0123456789abcdef0123456789abcdef.tmp" })
         preset (name);
 
     presetFolder().getChildFile ("Folder.pexset").createDirectory();
@@ -800,8 +824,9 @@ TEST_F (UserPresetTest, TheFolderListingTakesPlainPresetFilesOnly)
     writePresetFile (productFolder().getChildFile ("Old.pexset"), {});
     writePresetFile (productFolder().getChildFile ("plain.pexset"), {}); // the preset folder has PLAIN
 
-    const juce::StringArray expected { ".HIDDEN", ".PEXSET", juce::String::fromUTF8 ("CAF\xef\xbf\xbd"), "LINKED", "OLD",
-                                       "PLAIN", "SHOUTING", "TWO.DOTS", juce::String::fromUTF8 ("ÜNÏCØDÉ 音色 🎹") };
+    const juce::StringArray expected { ".HIDDEN",  ".PEXSET",  juce::String::fromUTF8 ("CAF\xef\xbf\xbd"),
+                                       "LINKED",   "OLD",      "PLAIN",
+                                       "SHOUTING", "TWO.DOTS", juce::String::fromUTF8 ("ÜNÏCØDÉ 音色 🎹") };
 
     Instance instance (archive);
     auto& manager = *instance.manager;
@@ -818,7 +843,8 @@ TEST_F (UserPresetTest, TheFolderListingTakesPlainPresetFilesOnly)
 
     EXPECT_EQ (listedUserPresets(), expected);
     EXPECT_EQ (instance.userNames().size(), expected.size());
-    EXPECT_EQ (juce::File (instance.find ("LINKED", userPresetKind)->path), presetFolder().getChildFile ("Linked.pexset"))
+    EXPECT_EQ (juce::File (instance.find ("LINKED", userPresetKind)->path),
+               presetFolder().getChildFile ("Linked.pexset"))
         << "a link is listed under its own name and path";
     EXPECT_EQ (juce::File (instance.find ("PLAIN", userPresetKind)->path).getParentDirectory(), presetFolder());
 
@@ -860,7 +886,8 @@ TEST_F (UserPresetTest, TheListingIsSortedAsTheListOrdersItsPresets)
     {
         presetFolder().deleteRecursively();
         for (const auto* name : library)
-            writePresetFile (UserPresetFiles::childNamed (presetFolder(), juce::String::fromUTF8 (name) + ".pexset"), {});
+            writePresetFile (UserPresetFiles::childNamed (presetFolder(), juce::String::fromUTF8 (name) + ".pexset"),
+                             {});
 
         UserPresetFiles files ("pexset");
         files.userPresetFolder = presetFolder();
@@ -870,7 +897,8 @@ TEST_F (UserPresetTest, TheListingIsSortedAsTheListOrdersItsPresets)
 
         std::vector<uint32_t> expected (listing.size());
         std::iota (expected.begin(), expected.end(), 0u);
-        std::sort (expected.begin(), expected.end(), [&listing] (uint32_t a, uint32_t b)
+        std::sort (expected.begin(), expected.end(),
+                   [&listing] (uint32_t a, uint32_t b)
                    {
                        const auto byName = std::strcmp (listing.name (a).toRawUTF8(), listing.name (b).toRawUTF8());
                        return byName != 0 ? byName < 0
@@ -908,8 +936,8 @@ TEST (PresetPathTest, AListedFilesPathReadsAndComparesAsItsText)
     EXPECT_TRUE (bass == "/home/user/Presets/Bass.pexset");
     EXPECT_TRUE (unicode == folder + juce::String::fromUTF8 ("Ünïcødé.pexset"));
 
-    for (const auto* other : { "/home/user/Presets/Bass.pexse", "/home/user/Presets/Bass.pexsetx", "/home/user/Preset/Bass.pexset",
-                               "/home/user/Presets/bass.pexset", "Bass.pexset", "" })
+    for (const auto* other : { "/home/user/Presets/Bass.pexse", "/home/user/Presets/Bass.pexsetx",
+                               "/home/user/Preset/Bass.pexset", "/home/user/Presets/bass.pexset", "Bass.pexset", "" })
         EXPECT_FALSE (bass == other) << other;
 
     EXPECT_EQ (bass.compare (whole), 0);
@@ -917,4 +945,3 @@ TEST (PresetPathTest, AListedFilesPathReadsAndComparesAsItsText)
     EXPECT_TRUE (PresetPath().isEmpty());
     EXPECT_TRUE (bass.isNotEmpty());
 }
-

@@ -79,10 +79,12 @@ TEST (WindowsProfile, AUserPresetAndAFavouriteLandUnderDocumentsAndApplicationDa
     ASSERT_TRUE (documents.isDirectory()) << documents.getFullPathName();
     ASSERT_TRUE (appData.isDirectory()) << appData.getFullPathName();
 
-    const auto presetFile = documents.getChildFile ("VORNAK").getChildFile ("VORNAK Pexis").getChildFile ("Presets")
+    const auto presetFile = documents.getChildFile ("VORNAK")
+                                .getChildFile ("VORNAK Pexis")
+                                .getChildFile ("Presets")
                                 .getChildFile ("Wine Bass.pexset");
-    const auto settingsFile = appData.getChildFile ("VORNAK").getChildFile ("VORNAK Pexis")
-                                  .getChildFile ("VORNAK Pexis.settings");
+    const auto settingsFile =
+        appData.getChildFile ("VORNAK").getChildFile ("VORNAK Pexis").getChildFile ("VORNAK Pexis.settings");
     presetFile.deleteFile();
     settingsFile.deleteFile();
 

@@ -5,25 +5,25 @@
 
 namespace
 {
-    thread_local size_t allocationCount = 0;
-    thread_local size_t deallocationCount = 0;
-    thread_local int countingDepth = 0;
+thread_local size_t allocationCount = 0;
+thread_local size_t deallocationCount = 0;
+thread_local int countingDepth = 0;
 
-    void* allocate (std::size_t size)
-    {
-        if (countingDepth > 0)
-            ++allocationCount;
-        if (void* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-        throw std::bad_alloc();
-    }
+void* allocate (std::size_t size)
+{
+    if (countingDepth > 0)
+        ++allocationCount;
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
 
-    void release (void* p) noexcept
-    {
-        if (countingDepth > 0 && p != nullptr)
-            ++deallocationCount;
-        std::free (p);
-    }
+void release (void* p) noexcept
+{
+    if (countingDepth > 0 && p != nullptr)
+        ++deallocationCount;
+    std::free (p);
+}
 }
 
 void* operator new (std::size_t size) { return allocate (size); }
@@ -32,11 +32,25 @@ void* operator new[] (std::size_t size) { return allocate (size); }
 // back through the plain deletes below, so it must come from the same malloc.
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void operator delete (void* p, const std::nothrow_t&) noexcept { release (p); }
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (p); }
@@ -47,8 +61,8 @@ void operator delete[] (void* p, std::size_t) noexcept { release (p); }
 
 namespace AllocationCounter
 {
-    ScopedCount::ScopedCount() : startCount (allocationCount), startReleases (deallocationCount) { ++countingDepth; }
-    ScopedCount::~ScopedCount() { --countingDepth; }
-    size_t ScopedCount::allocations() const { return allocationCount - startCount; }
-    size_t ScopedCount::deallocations() const { return deallocationCount - startReleases; }
+ScopedCount::ScopedCount() : startCount (allocationCount), startReleases (deallocationCount) { ++countingDepth; }
+ScopedCount::~ScopedCount() { --countingDepth; }
+size_t ScopedCount::allocations() const { return allocationCount - startCount; }
+size_t ScopedCount::deallocations() const { return deallocationCount - startReleases; }
 }

@@ -7,16 +7,16 @@
     (AllocationCounter.cpp); outside a counting scope they cost one thread-local test. */
 namespace AllocationCounter
 {
-    class ScopedCount
-    {
-    public:
-        ScopedCount();
-        ~ScopedCount();
-        size_t allocations() const;
-        size_t deallocations() const;
+class ScopedCount
+{
+public:
+    ScopedCount();
+    ~ScopedCount();
+    size_t allocations() const;
+    size_t deallocations() const;
 
-    private:
-        size_t startCount;
-        size_t startReleases;
-    };
+private:
+    size_t startCount;
+    size_t startReleases;
+};
 }

@@ -11,105 +11,111 @@
     byte, and the instance starts with fresh settings. */
 namespace
 {
-    juce::File settingsFileIn (const TemporaryHome& home)
-    {
-        return home.settingsRoot().getChildFile ("VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
-    }
+juce::File settingsFileIn (const TemporaryHome& home)
+{
+    return home.settingsRoot().getChildFile ("VORNAK/VORNAK Pexis/VORNAK Pexis.settings");
+}
 
-    juce::MemoryBlock text (const juce::String& s)
-    {
-        return { s.toRawUTF8(), s.getNumBytesAsUTF8() };
-    }
+juce::MemoryBlock text (const juce::String& s) { return { s.toRawUTF8(), s.getNumBytesAsUTF8() }; }
 
-    juce::MemoryBlock repeated (const juce::String& head, const juce::String& unit, int count, const juce::String& tail)
-    {
-        juce::MemoryOutputStream out;
-        out << head;
-        for (int i = 0; i < count; ++i)
-            out << unit;
-        out << tail;
-        return out.getMemoryBlock();
-    }
+juce::MemoryBlock repeated (const juce::String& head, const juce::String& unit, int count, const juce::String& tail)
+{
+    juce::MemoryOutputStream out;
+    out << head;
+    for (int i = 0; i < count; ++i)
+        out << unit;
+    out << tail;
+    return out.getMemoryBlock();
+}
 
     // The compressed form ("CPRP", then zlib) of one endless string: what the framework's reader
     // would inflate whole into memory, looking for the string's end.
-    juce::MemoryBlock compressedBomb (int64_t inflatedBytes)
+juce::MemoryBlock compressedBomb (int64_t inflatedBytes)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'));
     {
-        juce::MemoryOutputStream out;
-        out.writeInt (juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'));
-        {
-            juce::GZIPCompressorOutputStream zip (out, 9);
-            zip.writeInt (1);
-            juce::HeapBlock<char> chunk (1 << 20);
-            std::fill (chunk.get(), chunk.get() + (1 << 20), 'a');
-            for (int64_t written = 0; written < inflatedBytes; written += 1 << 20)
-                zip.write (chunk.get(), 1 << 20);
-        }
-        return out.getMemoryBlock();
+        juce::GZIPCompressorOutputStream zip (out, 9);
+        zip.writeInt (1);
+        juce::HeapBlock<char> chunk (1 << 20);
+        std::fill (chunk.get(), chunk.get() + (1 << 20), 'a');
+        for (int64_t written = 0; written < inflatedBytes; written += 1 << 20)
+            zip.write (chunk.get(), 1 << 20);
     }
+    return out.getMemoryBlock();
+}
 
-    struct DamagedFile
-    {
-        const char* name;
-        std::function<juce::MemoryBlock()> bytes;
-    };
+struct DamagedFile
+{
+    const char* name;
+    std::function<juce::MemoryBlock()> bytes;
+};
 
-    const std::vector<DamagedFile>& damagedFiles()
-    {
-        static const std::vector<DamagedFile> files {
+const std::vector<DamagedFile>& damagedFiles()
+{
+    static const std::vector<DamagedFile> files {
             // Two hundred thousand nested elements: the framework's parser recurses once per level.
-            { "deeply nested XML", [] { return repeated ("<?xml version=\"1.0\"?><PROPERTIES>", "<a>", 200000, ""); } },
+        { "deeply nested XML", [] { return repeated ("<?xml version=\"1.0\"?><PROPERTIES>", "<a>", 200000, ""); } },
             // A processing instruction followed by text inside an element: the parser steps back
             // before it and reads it again, for ever.
-            { "instruction inside the root", [] { return text ("<PROPERTIES><?pi x?>text</PROPERTIES>"); } },
+        { "instruction inside the root", [] { return text ("<PROPERTIES><?pi x?>text</PROPERTIES>"); } },
             // Found by the fuzzer: the framework parses the XML form's bytes in place as UTF-8
             // and read past the end of this file's broken sequences.
-            { "XML that is not UTF-8", [] {
-                  static const char bytes[] =
-                   "\x3c\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\x01\x43\x52\x54\x49\x45\x53\x3e\x01\x43\xda\x65"
-                   "\xfe\x2a\xe1\xda\xff\xff\xff\x3c\x2f\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\xff\xff\xff\xff"
-                   "\xff\xff\xff\xff\xff\x50\x4f\x52\x50\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
-                   "\xff\xff\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x97\x9f\x9f\x9f\x9f\x9f\x9f"
-                   "\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x2f\xff\x1f\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff";
-                  return juce::MemoryBlock (bytes, sizeof (bytes) - 1);
-              } },
+        { "XML that is not UTF-8",
+          []
+          {
+              static const char bytes[] =
+                  "\x3c\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\x01\x43\x52\x54\x49\x45\x53\x3e\x01\x43\xda\x65"
+                  "\xfe\x2a\xe1\xda\xff\xff\xff\x3c\x2f\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\xff\xff\xff\xff"
+                  "\xff\xff\xff\xff\xff\x50\x4f\x52\x50\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+                  "\xff\xff\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x97\x9f\x9f\x9f\x9f\x9f\x9f"
+                  "\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x2f\xff\x1f\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff";
+              return juce::MemoryBlock (bytes, sizeof (bytes) - 1);
+          } },
             // Found by the fuzzer: the framework takes the binary forms' strings as UTF-8 unchecked,
             // and the favourites' reader walked past the end of this value's broken sequence.
-            { "compressed strings that are not UTF-8", [] {
-                  juce::MemoryOutputStream bytes;
-                  juce::Base64::convertFromBase64 (bytes, "Q1BSUHjaY2JgYCgoyk8pTa7xS8xNZQjzD/Jz9FYISK3ILGZISyzLLy3KLEktZnBy9PNWcNR3"
-                                                          "cgwOVgh2Df//YVAABKm4AEoTEh8=");
-                  return bytes.getMemoryBlock();
-              } },
-            { "binary strings that are not UTF-8", [] {
-                  juce::MemoryOutputStream bytes;
-                  bytes.writeInt (juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'));
-                  bytes.writeInt (1);
-                  static const char strings[] = "favourites\0BANK A/\xc3";
-                  bytes.write (strings, sizeof (strings));
-                  return bytes.getMemoryBlock();
-              } },
+        { "compressed strings that are not UTF-8",
+          []
+          {
+              juce::MemoryOutputStream bytes;
+              juce::Base64::convertFromBase64 (
+                  bytes, "Q1BSUHjaY2JgYCgoyk8pTa7xS8xNZQjzD/Jz9FYISK3ILGZISyzLLy3KLEktZnBy9PNWcNR3"
+                         "cgwOVgh2Df//YVAABKm4AEoTEh8=");
+              return bytes.getMemoryBlock();
+          } },
+        { "binary strings that are not UTF-8",
+          []
+          {
+              juce::MemoryOutputStream bytes;
+              bytes.writeInt (juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'));
+              bytes.writeInt (1);
+              static const char strings[] = "favourites\0BANK A/\xc3";
+              bytes.write (strings, sizeof (strings));
+              return bytes.getMemoryBlock();
+          } },
             // Found by the fuzzer: the framework's reader looks each key up among all before it.
-            { "compressed content of a hundred thousand keys", [] {
-                  juce::MemoryOutputStream out;
-                  out.writeInt (juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'));
+        { "compressed content of a hundred thousand keys",
+          []
+          {
+              juce::MemoryOutputStream out;
+              out.writeInt (juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'));
+              {
+                  juce::GZIPCompressorOutputStream zip (out, 9);
+                  zip.writeInt (100000);
+                  for (int i = 0; i < 100000; ++i)
                   {
-                      juce::GZIPCompressorOutputStream zip (out, 9);
-                      zip.writeInt (100000);
-                      for (int i = 0; i < 100000; ++i)
-                      {
-                          const auto key = "key" + juce::String (i);
-                          zip.write (key.toRawUTF8(), key.getNumBytesAsUTF8() + 1);
-                          zip.writeByte (0);
-                      }
+                      const auto key = "key" + juce::String (i);
+                      zip.write (key.toRawUTF8(), key.getNumBytesAsUTF8() + 1);
+                      zip.writeByte (0);
                   }
-                  return out.getMemoryBlock();
-              } },
-            { "compressed content of 512 MB", [] { return compressedBomb (512LL * 1024 * 1024); } },
-            { "file over 4 MB", [] { return repeated ("PROP", "\x01", 5 * 1024 * 1024, ""); } },
-        };
-        return files;
-    }
+              }
+              return out.getMemoryBlock();
+          } },
+        { "compressed content of 512 MB", [] { return compressedBomb (512LL * 1024 * 1024); } },
+        { "file over 4 MB", [] { return repeated ("PROP", "\x01", 5 * 1024 * 1024, ""); } },
+    };
+    return files;
+}
 }
 
 TEST (DamagedSettingsFile, IsKeptAsideAndTheInstanceStartsAfresh)
@@ -150,7 +156,8 @@ TEST (DamagedSettingsFile, MetWhileRunningLeavesTheFavouritesInMemory)
 
     PexisProcessor processor;
     auto& manager = *processor.getPresetManager();
-    auto favourites = [&manager] {
+    auto favourites = [&manager]
+    {
         juce::StringArray names;
         for (auto& preset : manager.presets)
             if (preset->favourite)
@@ -215,7 +222,8 @@ TEST (DamagedSettingsFile, OneReadTakesTheValuesTheFrameworkWould)
     auto stored = [] (const juce::MemoryBlock& body, bool compressed)
     {
         juce::MemoryOutputStream out;
-        out.writeInt (juce::ByteOrder::makeInt (compressed ? 'C' : 'P', compressed ? 'P' : 'R', compressed ? 'R' : 'O', 'P'));
+        out.writeInt (
+            juce::ByteOrder::makeInt (compressed ? 'C' : 'P', compressed ? 'P' : 'R', compressed ? 'R' : 'O', 'P'));
         if (! compressed)
             out << body;
         else

@@ -10,19 +10,19 @@
     the real settings file and the factory presets, in a HOME of the test's own. */
 namespace
 {
-    Preset* findPreset (PresetManager& manager, const juce::String& directory, const juce::String& name)
-    {
-        for (auto& preset : manager.presets)
-            if (preset->name == name && preset->parent->name == directory)
-                return preset.get();
-        return nullptr;
-    }
+Preset* findPreset (PresetManager& manager, const juce::String& directory, const juce::String& name)
+{
+    for (auto& preset : manager.presets)
+        if (preset->name == name && preset->parent->name == directory)
+            return preset.get();
+    return nullptr;
+}
 
-    juce::StringArray storedLines (const juce::String& key)
-    {
-        auto settings = SettingsFile::createSettingsFile();
-        return juce::StringArray::fromTokens (settings->getValue (key), "\n", {});
-    }
+juce::StringArray storedLines (const juce::String& key)
+{
+    auto settings = SettingsFile::createSettingsFile();
+    return juce::StringArray::fromTokens (settings->getValue (key), "\n", {});
+}
 }
 
 TEST (ProcessorFavourites, SurviveClosingAndReopeningUnderTheKeyEarlierVersionsStored)
@@ -88,22 +88,22 @@ TEST (ProcessorFavourites, SurviveClosingAndReopeningUnderTheKeyEarlierVersionsS
 //==================================================================================================
 namespace
 {
-    juce::File sharedFolder() { return juce::File (juce::CharPointer_UTF8 (std::getenv ("PEXIS_TEST_SHARED_HOME"))); }
+juce::File sharedFolder() { return juce::File (juce::CharPointer_UTF8 (std::getenv ("PEXIS_TEST_SHARED_HOME"))); }
 
-    std::vector<Preset*> factoryPresets (PresetManager& manager)
-    {
-        std::vector<Preset*> found;
-        for (auto& preset : manager.presets)
-            if (preset->kind == factoryPresetKind)
-                found.push_back (preset.get());
-        return found;
-    }
+std::vector<Preset*> factoryPresets (PresetManager& manager)
+{
+    std::vector<Preset*> found;
+    for (auto& preset : manager.presets)
+        if (preset->kind == factoryPresetKind)
+            found.push_back (preset.get());
+    return found;
+}
 
-    struct CollectingLogger : juce::Logger
-    {
-        void logMessage (const juce::String& message) override { messages.add (message); }
-        juce::StringArray messages;
-    };
+struct CollectingLogger : juce::Logger
+{
+    void logMessage (const juce::String& message) override { messages.add (message); }
+    juce::StringArray messages;
+};
 }
 
 // The second plug-in process's side of the test below; it runs only when that test starts this
@@ -143,14 +143,17 @@ TEST (ProcessorFavourites, TwoProcessesStarringAtOnceKeepEveryStar)
     juce::ChildProcess processes[2];
     for (int n = 0; n < 2; ++n)
     {
-        TemporaryHome::setVariable ("PEXIS_FAVOURITES_SHARE", (juce::String (n * 20) + ",20," + juce::String (n)).toRawUTF8());
-        ASSERT_TRUE (processes[n].start (juce::StringArray { self, "--gtest_also_run_disabled_tests",
-                                                             "--gtest_filter=FavouritesOtherProcess.*" }));
+        TemporaryHome::setVariable ("PEXIS_FAVOURITES_SHARE",
+                                    (juce::String (n * 20) + ",20," + juce::String (n)).toRawUTF8());
+        ASSERT_TRUE (processes[n].start (
+            juce::StringArray { self, "--gtest_also_run_disabled_tests", "--gtest_filter=FavouritesOtherProcess.*" }));
     }
     TemporaryHome::unsetVariable ("PEXIS_FAVOURITES_SHARE");
     TemporaryHome::unsetVariable ("PEXIS_TEST_SHARED_HOME");
 
-    for (int i = 0; i < 3000 && ! (home.folder.getChildFile ("ready-0").exists() && home.folder.getChildFile ("ready-1").exists()); ++i)
+    for (int i = 0;
+         i < 3000 && ! (home.folder.getChildFile ("ready-0").exists() && home.folder.getChildFile ("ready-1").exists());
+         ++i)
         juce::Thread::sleep (10);
     home.folder.getChildFile ("go").create();
 
@@ -168,10 +171,10 @@ TEST (ProcessorFavourites, TwoProcessesStarringAtOnceKeepEveryStar)
 
 TEST (ProcessorFavourites, TheSettingsFileFollowsXdgConfigHome)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     GTEST_SKIP() << "Windows keeps the settings file in the profile's application data folder, whatever "
                     "XDG_CONFIG_HOME says (WindowsProfile.* checks that folder)";
-   #endif
+#endif
     TemporaryHome home;
     const auto config = home.folder.getChildFile ("elsewhere");
 

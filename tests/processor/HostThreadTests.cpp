@@ -27,44 +27,46 @@ TEST (HostThreads, StateOnAHostThreadMeetsTheMessageAndAudioThreads)
     std::atomic<int> finished { 0 };
     std::atomic<bool> finite { true }, wholeBlocks { true };
 
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        midi.ensureSize (256);
-        for (int b = 0; finished.load() < 2 || b < 200; ++b)
+    std::thread audio (
+        [&]
         {
-            midi.clear();
-            if (b % 8 == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + b % 24, (juce::uint8) 100), b % 200);
-            buffer.clear();
-            p.processBlock (buffer, midi);
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < 256; ++i)
-                    if (! std::isfinite (buffer.getSample (c, i)))
-                        finite = false;
-        }
-    });
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            midi.ensureSize (256);
+            for (int b = 0; finished.load() < 2 || b < 200; ++b)
+            {
+                midi.clear();
+                if (b % 8 == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + b % 24, (juce::uint8) 100), b % 200);
+                buffer.clear();
+                p.processBlock (buffer, midi);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < 256; ++i)
+                        if (! std::isfinite (buffer.getSample (c, i)))
+                            finite = false;
+            }
+        });
 
-    std::thread host ([&]
-    {
-        juce::MemoryBlock saved = first;
-        for (int round = 0; round < 150; ++round)
+    std::thread host (
+        [&]
         {
-            juce::MemoryBlock block;
-            p.getStateInformation (block);
-            const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-            if (xml == nullptr || xml->getNumChildElements() != 151)
-                wholeBlocks = false;
+            juce::MemoryBlock saved = first;
+            for (int round = 0; round < 150; ++round)
+            {
+                juce::MemoryBlock block;
+                p.getStateInformation (block);
+                const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+                if (xml == nullptr || xml->getNumChildElements() != 151)
+                    wholeBlocks = false;
 
-            const auto& restored = round % 2 == 0 ? saved : first;
-            p.setStateInformation (restored.getData(), (int) restored.getSize());
-            if (round % 10 == 0)
-                p.allNotesOff();
-            saved = block;
-        }
-        finished.fetch_add (1);
-    });
+                const auto& restored = round % 2 == 0 ? saved : first;
+                p.setStateInformation (restored.getData(), (int) restored.getSize());
+                if (round % 10 == 0)
+                    p.allNotesOff();
+                saved = block;
+            }
+            finished.fetch_add (1);
+        });
 
     // The test's own thread is the message thread.
     std::mt19937 draw (5);
@@ -74,7 +76,9 @@ TEST (HostThreads, StateOnAHostThreadMeetsTheMessageAndAudioThreads)
         {
             case 0: p.randomiseParameters(); break;
             case 1: manager->loadPreset (presets[draw() % presets.size()]); break;
-            case 2: p.parameters.getParameter ("Filter1Cutoff")->setValueNotifyingHost ((float) (draw() % 1000) / 1000.0f); break;
+            case 2:
+                p.parameters.getParameter ("Filter1Cutoff")->setValueNotifyingHost ((float) (draw() % 1000) / 1000.0f);
+                break;
             default: p.undo(); break;
         }
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);

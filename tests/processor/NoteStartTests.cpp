@@ -7,52 +7,52 @@
 
 namespace
 {
-    struct Note
-    {
-        uint64_t frame;
-        int key;
-    };
+struct Note
+{
+    uint64_t frame;
+    int key;
+};
 
-    struct NoteStarts
-    {
-        std::vector<uint64_t> triggerFrames; // absolute first frame of every engine call a note-on marked
-        std::vector<uint64_t> ageStamps;     // one per note-on, as the engine's calls saw them
-        std::vector<int64_t> noteOnStamps;   // the engine's own stamp of each note-on
-    };
+struct NoteStarts
+{
+    std::vector<uint64_t> triggerFrames; // absolute first frame of every engine call a note-on marked
+    std::vector<uint64_t> ageStamps;     // one per note-on, as the engine's calls saw them
+    std::vector<int64_t> noteOnStamps;   // the engine's own stamp of each note-on
+};
 
     // An offline bounce: the phrase cut into host blocks of blockSize frames and handed to
     // processBlock, which cuts each block at its note events.
-    NoteStarts bounce (const std::vector<Note>& phrase, int blockSize, uint64_t length)
+NoteStarts bounce (const std::vector<Note>& phrase, int blockSize, uint64_t length)
+{
+    TestProcessor p;
+    p.prepareToPlay (44100.0, blockSize);
+    auto& k = p.recorder();
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    NoteStarts r;
+
+    for (uint64_t blockStart = 0; blockStart < length; blockStart += (uint64_t) blockSize)
     {
-        TestProcessor p;
-        p.prepareToPlay (44100.0, blockSize);
-        auto& k = p.recorder();
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        NoteStarts r;
+        const auto frames = (int) std::min<uint64_t> ((uint64_t) blockSize, length - blockStart);
+        buffer.setSize (2, frames, false, false, true);
+        midi.clear();
+        for (const auto& n : phrase)
+            if (n.frame >= blockStart && n.frame < blockStart + (uint64_t) frames)
+                midi.addEvent (juce::MidiMessage::noteOn (1, n.key, (juce::uint8) 100), (int) (n.frame - blockStart));
 
-        for (uint64_t blockStart = 0; blockStart < length; blockStart += (uint64_t) blockSize)
-        {
-            const auto frames = (int) std::min<uint64_t> ((uint64_t) blockSize, length - blockStart);
-            buffer.setSize (2, frames, false, false, true);
-            midi.clear();
-            for (const auto& n : phrase)
-                if (n.frame >= blockStart && n.frame < blockStart + (uint64_t) frames)
-                    midi.addEvent (juce::MidiMessage::noteOn (1, n.key, (juce::uint8) 100), (int) (n.frame - blockStart));
-
-            k.clearLog();
-            p.processBlock (buffer, midi);
-            for (size_t i = 0; i < k.count; ++i)
-                if (k.log[i].kind == RecordingKernel::Entry::Render && k.log[i].noteStart)
-                    r.triggerFrames.push_back (blockStart + k.log[i].start);
-        }
-
-        const auto firstAge = k.ageStampCount > 0 ? k.ageStamps[0] : 0;
-        for (size_t i = 0; i < k.ageStampCount; ++i)
-            r.ageStamps.push_back (k.ageStamps[i] - firstAge);
-        r.noteOnStamps.assign (k.noteOnStamps.begin(), k.noteOnStamps.begin() + (long) k.noteOnStampCount);
-        return r;
+        k.clearLog();
+        p.processBlock (buffer, midi);
+        for (size_t i = 0; i < k.count; ++i)
+            if (k.log[i].kind == RecordingKernel::Entry::Render && k.log[i].noteStart)
+                r.triggerFrames.push_back (blockStart + k.log[i].start);
     }
+
+    const auto firstAge = k.ageStampCount > 0 ? k.ageStamps[0] : 0;
+    for (size_t i = 0; i < k.ageStampCount; ++i)
+        r.ageStamps.push_back (k.ageStamps[i] - firstAge);
+    r.noteOnStamps.assign (k.noteOnStamps.begin(), k.noteOnStamps.begin() + (long) k.noteOnStampCount);
+    return r;
+}
 }
 
 // Chords at 0 and 74 (frame 10 of the second 64-frame block), single notes elsewhere, some on a
@@ -62,8 +62,8 @@ namespace
 TEST (NoteStarts, EveryHostBlockSizeFindsTheSameNoteStarts)
 {
     const std::vector<Note> phrase = {
-        { 0, 60 }, { 0, 64 }, { 0, 67 }, { 10, 72 }, { 74, 48 }, { 74, 55 },
-        { 138, 50 }, { 4096, 52 }, { 4106, 53 }, { 8191, 41 },
+        { 0, 60 },  { 0, 64 },   { 0, 67 },    { 10, 72 },   { 74, 48 },
+        { 74, 55 }, { 138, 50 }, { 4096, 52 }, { 4106, 53 }, { 8191, 41 },
     };
     const uint64_t length = 9000;
 

@@ -6,14 +6,14 @@
 
 namespace
 {
-    juce::RangedAudioParameter& hostParameter (PluginProcessor& p, const char* id)
-    {
-        auto* parameter = p.parameters.getParameter (id);
-        EXPECT_NE (parameter, nullptr) << id;
-        return *parameter;
-    }
+juce::RangedAudioParameter& hostParameter (PluginProcessor& p, const char* id)
+{
+    auto* parameter = p.parameters.getParameter (id);
+    EXPECT_NE (parameter, nullptr) << id;
+    return *parameter;
+}
 
-    using namespace ParameterIndex;
+using namespace ParameterIndex;
 }
 
 TEST (ParameterRouting, HostParametersFollowTheTableWithTheirKinds)
@@ -169,10 +169,8 @@ TEST (ProcessorAnswers, ConstantsAndBusRule)
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
 
     const std::pair<juce::AudioChannelSet, bool> layouts[] = {
-        { juce::AudioChannelSet::mono(), true },
-        { juce::AudioChannelSet::stereo(), true },
-        { juce::AudioChannelSet::create5point1(), false },
-        { juce::AudioChannelSet::createLCR(), false },
+        { juce::AudioChannelSet::mono(), true },           { juce::AudioChannelSet::stereo(), true },
+        { juce::AudioChannelSet::create5point1(), false }, { juce::AudioChannelSet::createLCR(), false },
         { juce::AudioChannelSet::disabled(), false },
     };
     for (const auto& [set, accepted] : layouts)

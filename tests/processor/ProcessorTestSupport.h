@@ -16,7 +16,11 @@ struct RecordingKernel : VornakAnalogDSPKernel
 {
     struct Entry
     {
-        enum Kind { Midi, Render } kind;
+        enum Kind
+        {
+            Midi,
+            Render
+        } kind;
         uint8_t status = 0, data1 = 0;
         int64_t stamp = 0;
         uint64_t start = 0, frames = 0;
@@ -99,8 +103,7 @@ struct TestProcessor : InstrumentProcessor
 {
     TestProcessor()
         : InstrumentProcessor (std::make_unique<RecordingKernel>(), "test", nullptr, PexisProcessor::makeBuses())
-    {
-    }
+    {}
 
     RecordingKernel& recorder() { return static_cast<RecordingKernel&> (getKernel()); }
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }

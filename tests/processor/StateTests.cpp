@@ -11,22 +11,22 @@
 
 namespace
 {
-    using namespace ParameterIndex;
+using namespace ParameterIndex;
 
-    juce::ValueTree withValue (juce::ValueTree state, const char* id, const juce::String& value)
-    {
-        auto child = state.getChildWithProperty ("id", id);
-        EXPECT_TRUE (child.isValid()) << id;
-        child.setProperty ("value", value, nullptr);
-        return state;
-    }
+juce::ValueTree withValue (juce::ValueTree state, const char* id, const juce::String& value)
+{
+    auto child = state.getChildWithProperty ("id", id);
+    EXPECT_TRUE (child.isValid()) << id;
+    child.setProperty ("value", value, nullptr);
+    return state;
+}
 
-    juce::MemoryBlock blockOf (const juce::XmlElement& xml)
-    {
-        juce::MemoryBlock b;
-        juce::AudioProcessor::copyXmlToBinary (xml, b);
-        return b;
-    }
+juce::MemoryBlock blockOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock b;
+    juce::AudioProcessor::copyXmlToBinary (xml, b);
+    return b;
+}
 }
 
 TEST (ProcessorState, ValuesThatAreNotNumbersKeepTheirDefaults)
@@ -124,7 +124,11 @@ TEST (ProcessorState, ABlockWhoseTextIsNotUtf8ChangesNothing)
         return at == std::string::npos ? result : result.replace (at, from.size(), to);
     };
 
-    const struct { const char* where; std::string withBrokenBytes; } cases[] = {
+    const struct
+    {
+        const char* where;
+        std::string withBrokenBytes;
+    } cases[] = {
         { "a lead byte at the end", text + "\xe2" },
         { "a continuation byte alone", replaced ("0.75", "0.75\x87") },
         { "a lead byte without its continuation", replaced ("Volume", "Vol\xc3ume") },
@@ -160,7 +164,8 @@ TEST (ProcessorState, SaveAndRestoreRoundTripsValuesNameAndModifiedMark)
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getStringAttribute ("PresetName"), managerA->getLoadedPresetName().isEmpty() ? juce::String ("Default") : managerA->getLoadedPresetName());
+    EXPECT_EQ (xml->getStringAttribute ("PresetName"),
+               managerA->getLoadedPresetName().isEmpty() ? juce::String ("Default") : managerA->getLoadedPresetName());
     EXPECT_EQ (xml->getStringAttribute ("HasPresetBeenModified"), "1");
 
     b.setStateInformation (saved.getData(), (int) saved.getSize());
@@ -205,7 +210,8 @@ TEST (ProcessorState, OnlyTheKnownParameterValuesOfABlockAreKept)
     {
         EXPECT_TRUE (child.hasType ("PARAM"));
         for (int i = 0; i < child.getNumProperties(); ++i)
-            EXPECT_TRUE (child.getPropertyName (i) == juce::Identifier ("id") || child.getPropertyName (i) == juce::Identifier ("value"))
+            EXPECT_TRUE (child.getPropertyName (i) == juce::Identifier ("id")
+                         || child.getPropertyName (i) == juce::Identifier ("value"))
                 << child.getPropertyName (i).toString();
     }
 
@@ -305,7 +311,8 @@ TEST (ProcessorState, AfterAStateIsAppliedTheTreeHoldsExactlyWhatEachParameterHo
     auto state = p.copyState();
     for (auto child : state)
     {
-        const auto* entry = p.getKernel().getParameterList().getParameter (p.getKernel().getParameterList().indexOfId (child.getProperty ("id").toString().toStdString()));
+        const auto* entry = p.getKernel().getParameterList().getParameter (
+            p.getKernel().getParameterList().indexOfId (child.getProperty ("id").toString().toStdString()));
         ASSERT_NE (entry, nullptr);
         const auto fraction = std::uniform_real_distribution<double> (0.0, 1.0) (random);
         child.setProperty ("value", entry->minimum + fraction * (entry->maximum - entry->minimum), nullptr);
@@ -335,7 +342,10 @@ TEST (ProcessorState, ARestoreSetsEverySwitchAHostLeftBetweenOffAndOnOntoItsStep
 {
     struct Reports : juce::AudioProcessorListener
     {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { changed[index] = value; }
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            changed[index] = value;
+        }
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
         std::map<int, float> changed;
     };
@@ -427,7 +437,8 @@ TEST (ProcessorState, ABlockWithoutOneUsableValueIsRefused)
     {
         p.setStateInformation (block.getData(), (int) block.getSize());
         for (size_t i = 0; i < hostParameters.size(); ++i)
-            ASSERT_EQ (p.getParameterValue (hostParameters[i]->index), sound[i]) << name << ": " << hostParameters[i]->id;
+            ASSERT_EQ (p.getParameterValue (hostParameters[i]->index), sound[i])
+                << name << ": " << hostParameters[i]->id;
         EXPECT_EQ (p.recorder().setParameterCalls, callsBefore) << name;
         EXPECT_FALSE (p.getKernel().resetRequested.load()) << name;
     }

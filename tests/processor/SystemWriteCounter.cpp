@@ -4,20 +4,20 @@
 #include <unistd.h>
 
 #if defined(__SANITIZE_THREAD__)
-    #define PEXIS_COUNT_WRITES 0
+#define PEXIS_COUNT_WRITES 0
 #elif defined(__has_feature)
-    #if __has_feature(thread_sanitizer)
-        #define PEXIS_COUNT_WRITES 0
-    #endif
+#if __has_feature(thread_sanitizer)
+#define PEXIS_COUNT_WRITES 0
+#endif
 #endif
 #ifndef PEXIS_COUNT_WRITES
-    #define PEXIS_COUNT_WRITES 1
+#define PEXIS_COUNT_WRITES 1
 #endif
 
 namespace
 {
-    thread_local size_t writeCount = 0;
-    thread_local int countingDepth = 0;
+thread_local size_t writeCount = 0;
+thread_local int countingDepth = 0;
 }
 
 #if PEXIS_COUNT_WRITES
@@ -34,9 +34,9 @@ extern "C" ssize_t write (int fd, const void* data, size_t size)
 
 namespace SystemWriteCounter
 {
-    bool isAvailable() { return PEXIS_COUNT_WRITES != 0; }
+bool isAvailable() { return PEXIS_COUNT_WRITES != 0; }
 
-    ScopedCount::ScopedCount() : startCount (writeCount) { ++countingDepth; }
-    ScopedCount::~ScopedCount() { --countingDepth; }
-    size_t ScopedCount::writes() const { return writeCount - startCount; }
+ScopedCount::ScopedCount() : startCount (writeCount) { ++countingDepth; }
+ScopedCount::~ScopedCount() { --countingDepth; }
+size_t ScopedCount::writes() const { return writeCount - startCount; }
 }

@@ -16,16 +16,16 @@
     that build nothing is replaced and isAvailable() answers false. */
 namespace SystemWriteCounter
 {
-    bool isAvailable();
+bool isAvailable();
 
-    class ScopedCount
-    {
-    public:
-        ScopedCount();
-        ~ScopedCount();
-        size_t writes() const;
+class ScopedCount
+{
+public:
+    ScopedCount();
+    ~ScopedCount();
+    size_t writes() const;
 
-    private:
-        size_t startCount;
-    };
+private:
+    size_t startCount;
+};
 }

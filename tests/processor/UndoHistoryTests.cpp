@@ -10,30 +10,32 @@
 
 namespace
 {
-    struct Edit
-    {
-        const char* id;
-        float plain;
-    };
+struct Edit
+{
+    const char* id;
+    float plain;
+};
 
-    float plainOf (TestProcessor& p, const char* id)
-    {
-        auto* parameter = p.parameters.getParameter (id);
-        return parameter->convertFrom0to1 (parameter->getValue());
-    }
+float plainOf (TestProcessor& p, const char* id)
+{
+    auto* parameter = p.parameters.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getValue());
+}
 
-    void set (TestProcessor& p, const Edit& e)
-    {
-        auto* parameter = p.parameters.getParameter (e.id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (e.plain));
-    }
+void set (TestProcessor& p, const Edit& e)
+{
+    auto* parameter = p.parameters.getParameter (e.id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (e.plain));
+}
 }
 
 TEST (ProcessorUndoHistory, EachEditIsItsOwnStepEvenWhenUndoComesAtOnce)
 {
     // A knob (continuous), a switch, a stepped choice and a knob again: each edit begins a step
     // as a control does, and nothing runs between the edits and the undos.
-    const Edit edits[] = { { "Volume", -20.0f }, { "ArpeggiatorState", 1.0f }, { "Osc1Octave", 2.0f }, { "Filter1Cutoff", 800.0f } };
+    const Edit edits[] = {
+        { "Volume", -20.0f }, { "ArpeggiatorState", 1.0f }, { "Osc1Octave", 2.0f }, { "Filter1Cutoff", 800.0f }
+    };
 
     TestProcessor p;
     std::vector<float> before;
@@ -82,9 +84,8 @@ TEST (ProcessorUndoHistory, AnEditAfterAnUndoLeavesNothingToRedo)
 TEST (ProcessorUndoHistory, TheTreeHoldsEveryValueOnceBroughtUpToDateWhateverThreadMovedIt)
 {
     TestProcessor p;
-    const auto treeValue = [&p] (const char* id) {
-        return (float) p.parameters.state.getChildWithProperty ("id", id).getProperty ("value");
-    };
+    const auto treeValue = [&p] (const char* id)
+    { return (float) p.parameters.state.getChildWithProperty ("id", id).getProperty ("value"); };
 
     p.beginUndoTransaction();
     set (p, { "Volume", -20.0f });                                      // a control, message thread

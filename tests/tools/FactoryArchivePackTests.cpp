@@ -8,42 +8,43 @@ namespace
 {
     // A copy of the pack folders, written in the given order of packs and files, each file
     // stamped with its own modification time: what differs between two checkouts or builds.
-    void copyPacks (const juce::File& from, const juce::File& to, bool reversed, juce::Time stamp)
+void copyPacks (const juce::File& from, const juce::File& to, bool reversed, juce::Time stamp)
+{
+    auto packs = from.findChildFiles (juce::File::findDirectories, false);
+    std::sort (packs.begin(), packs.end());
+    if (reversed)
+        std::reverse (packs.begin(), packs.end());
+
+    for (const auto& pack : packs)
     {
-        auto packs = from.findChildFiles (juce::File::findDirectories, false);
-        std::sort (packs.begin(), packs.end());
+        auto files = pack.findChildFiles (juce::File::findFiles, false);
+        std::sort (files.begin(), files.end());
         if (reversed)
-            std::reverse (packs.begin(), packs.end());
+            std::reverse (files.begin(), files.end());
 
-        for (const auto& pack : packs)
+        const auto folder = to.getChildFile (pack.getFileName());
+        ASSERT_TRUE (folder.createDirectory());
+        for (const auto& file : files)
         {
-            auto files = pack.findChildFiles (juce::File::findFiles, false);
-            std::sort (files.begin(), files.end());
-            if (reversed)
-                std::reverse (files.begin(), files.end());
-
-            const auto folder = to.getChildFile (pack.getFileName());
-            ASSERT_TRUE (folder.createDirectory());
-            for (const auto& file : files)
-            {
-                const auto copy = folder.getChildFile (file.getFileName());
-                ASSERT_TRUE (file.copyFileTo (copy));
-                copy.setLastModificationTime (stamp);
-                stamp += juce::RelativeTime::minutes (7);
-            }
+            const auto copy = folder.getChildFile (file.getFileName());
+            ASSERT_TRUE (file.copyFileTo (copy));
+            copy.setLastModificationTime (stamp);
+            stamp += juce::RelativeTime::minutes (7);
         }
     }
+}
 
-    juce::MemoryBlock packed (const juce::File& packs, const juce::File& output)
-    {
-        juce::ChildProcess packer;
-        EXPECT_TRUE (packer.start (juce::StringArray { PEXIS_PACK_FACTORY_ARCHIVE, packs.getFullPathName(), output.getFullPathName() }));
-        const auto log = packer.readAllProcessOutput();
-        EXPECT_EQ (packer.getExitCode(), 0u) << log;
-        juce::MemoryBlock bytes;
-        output.loadFileAsData (bytes);
-        return bytes;
-    }
+juce::MemoryBlock packed (const juce::File& packs, const juce::File& output)
+{
+    juce::ChildProcess packer;
+    EXPECT_TRUE (packer.start (
+        juce::StringArray { PEXIS_PACK_FACTORY_ARCHIVE, packs.getFullPathName(), output.getFullPathName() }));
+    const auto log = packer.readAllProcessOutput();
+    EXPECT_EQ (packer.getExitCode(), 0u) << log;
+    juce::MemoryBlock bytes;
+    output.loadFileAsData (bytes);
+    return bytes;
+}
 }
 
 TEST (FactoryArchivePack, TwoBuildsGiveTheSameBytes)

@@ -23,7 +23,8 @@ constexpr double kRate = 48000.0;
 juce::MidiFile movingControllers()
 {
     juce::MidiMessageSequence track;
-    const auto at = [&track] (double seconds, juce::MidiMessage m) { track.addEvent (m, std::round (seconds * 1920.0)); };
+    const auto at = [&track] (double seconds, juce::MidiMessage m)
+    { track.addEvent (m, std::round (seconds * 1920.0)); };
     track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0.0);
 
     constexpr int chord[] { 48, 52, 56, 59, 63, 67 };
@@ -80,12 +81,31 @@ juce::AudioBuffer<float> render (const juce::File& midi, const juce::File& out, 
 {
     juce::ChildProcess tool;
     // Poly, pressure on the level and timbre on filter 1, so that every controller is heard.
-    const juce::StringArray command { PEXIS_RENDER,      "--midi",  midi.getFullPathName(), "--out",   out.getFullPathName(),
-                                      "--rate",          "48000",   "--bits",               "32",      "--seconds",
-                                      "2",               "--block", juce::String (block),   "--set",   "PolyMode=On",
-                                      "--set",           "PressureDestination=Volume",      "--set",   "PressureAmount=50",
-                                      "--set",           "TimbreDestination=Filter1Cutoff", "--set",   "TimbreAmount=100",
-                                      "--set",           "PitchBend=12" };
+    const juce::StringArray command { PEXIS_RENDER,
+                                      "--midi",
+                                      midi.getFullPathName(),
+                                      "--out",
+                                      out.getFullPathName(),
+                                      "--rate",
+                                      "48000",
+                                      "--bits",
+                                      "32",
+                                      "--seconds",
+                                      "2",
+                                      "--block",
+                                      juce::String (block),
+                                      "--set",
+                                      "PolyMode=On",
+                                      "--set",
+                                      "PressureDestination=Volume",
+                                      "--set",
+                                      "PressureAmount=50",
+                                      "--set",
+                                      "TimbreDestination=Filter1Cutoff",
+                                      "--set",
+                                      "TimbreAmount=100",
+                                      "--set",
+                                      "PitchBend=12" };
     EXPECT_TRUE (tool.start (command));
     const auto log = tool.readAllProcessOutput();
     EXPECT_EQ (tool.getExitCode(), 0u) << log;
@@ -113,7 +133,8 @@ TEST (RenderTool, MovingControllersRenderTheSameAtEveryBlockSize)
 
     for (int block : { 4096, 333, 7 })
     {
-        const auto other = render (midi, folder.getChildFile ("moving-controllers-" + juce::String (block) + ".wav"), block);
+        const auto other =
+            render (midi, folder.getChildFile ("moving-controllers-" + juce::String (block) + ".wav"), block);
         ASSERT_EQ (other.getNumSamples(), reference.getNumSamples()) << block;
         float peak = 0.0f;
         for (int c = 0; c < 2; ++c)

@@ -13,38 +13,38 @@
 
 namespace
 {
-    juce::Image snapshot (const juce::File& out, const juce::StringArray& options)
-    {
-        out.deleteFile();
-        juce::ChildProcess tool;
-        juce::StringArray command { PEXIS_SNAPSHOT, "--out", out.getFullPathName() };
-        command.addArray (options);
-        EXPECT_TRUE (tool.start (command));
-        const auto log = tool.readAllProcessOutput();
-        EXPECT_EQ (tool.getExitCode(), 0u) << log;
-        return juce::ImageFileFormat::loadFrom (out);
-    }
+juce::Image snapshot (const juce::File& out, const juce::StringArray& options)
+{
+    out.deleteFile();
+    juce::ChildProcess tool;
+    juce::StringArray command { PEXIS_SNAPSHOT, "--out", out.getFullPathName() };
+    command.addArray (options);
+    EXPECT_TRUE (tool.start (command));
+    const auto log = tool.readAllProcessOutput();
+    EXPECT_EQ (tool.getExitCode(), 0u) << log;
+    return juce::ImageFileFormat::loadFrom (out);
+}
 
     /** Where the key's own fill shows in a 1400 x 590 editor at the screen's origin: the middle
         of a black key, a white key low down, below the black keys beside it. */
-    juce::Point<int> keyFillPoint (int note)
-    {
-        PexisProcessor processor;
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        auto* instrument = dynamic_cast<InstrumentEditor*> (editor.get());
-        if (instrument == nullptr)
-            return {};
-        editor->setSize (1400, 590);
-        auto& key = instrument->getPerformanceView().getKeyboard().key (note);
-        const auto area = editor->getLocalArea (&key, key.getLocalBounds());
-        const bool black = juce::MidiMessage::isMidiNoteBlack (note);
-        return { area.getCentreX(), area.getY() + (int) ((black ? 0.5f : 0.85f) * (float) area.getHeight()) };
-    }
+juce::Point<int> keyFillPoint (int note)
+{
+    PexisProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    auto* instrument = dynamic_cast<InstrumentEditor*> (editor.get());
+    if (instrument == nullptr)
+        return {};
+    editor->setSize (1400, 590);
+    auto& key = instrument->getPerformanceView().getKeyboard().key (note);
+    const auto area = editor->getLocalArea (&key, key.getLocalBounds());
+    const bool black = juce::MidiMessage::isMidiNoteBlack (note);
+    return { area.getCentreX(), area.getY() + (int) ((black ? 0.5f : 0.85f) * (float) area.getHeight()) };
+}
 
-    bool isLit (juce::Colour c)
-    {
-        return Gui::near (c, juce::Colour (0xffffa600), 12) || Gui::near (c, juce::Colour (0xff00b8f8), 12);
-    }
+bool isLit (juce::Colour c)
+{
+    return Gui::near (c, juce::Colour (0xffffa600), 12) || Gui::near (c, juce::Colour (0xff00b8f8), 12);
+}
 }
 
 TEST (UiWindowSnapshotTool, PlayLightsThePlayedKey)
@@ -69,7 +69,8 @@ TEST (UiWindowSnapshotTool, PlayLightsThePlayedKey)
         const auto at = keyFillPoint (note);
         ASSERT_TRUE (quiet.getBounds().contains (at));
         EXPECT_FALSE (isLit (quiet.getPixelAt (at.x, at.y))) << Gui::hex (quiet.getPixelAt (at.x, at.y));
-        EXPECT_TRUE (isLit (playing.getPixelAt (at.x, at.y))) << "the key shows " << Gui::hex (playing.getPixelAt (at.x, at.y));
+        EXPECT_TRUE (isLit (playing.getPixelAt (at.x, at.y)))
+            << "the key shows " << Gui::hex (playing.getPixelAt (at.x, at.y));
 
         // The neighbouring keys stay dark.
         for (const int other : { note - 2, note + 2 })

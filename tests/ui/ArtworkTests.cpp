@@ -11,33 +11,34 @@
 
 namespace
 {
-    struct Artwork
-    {
-        const char* name;
-        const char* data;
-        int size;
-        const char* viewBox;
-        float viewSize;
-    };
+struct Artwork
+{
+    const char* name;
+    const char* data;
+    int size;
+    const char* viewBox;
+    float viewSize;
+};
 
-    const Artwork artworks[] = {
-        { "APP.svg", PexisBinaryData::APP_svg, PexisBinaryData::APP_svgSize, "0 0 400 400", 400.0f },
-        { "LOGO.svg", PexisBinaryData::LOGO_svg, PexisBinaryData::LOGO_svgSize, "0 0 177.79 177.79", 177.79f },
-        { "HELP.svg", PexisBinaryData::HELP_svg, PexisBinaryData::HELP_svgSize, "0 0 24 24", 24.0f },
-    };
+const Artwork artworks[] = {
+    { "APP.svg", PexisBinaryData::APP_svg, PexisBinaryData::APP_svgSize, "0 0 400 400", 400.0f },
+    { "LOGO.svg", PexisBinaryData::LOGO_svg, PexisBinaryData::LOGO_svgSize, "0 0 177.79 177.79", 177.79f },
+    { "HELP.svg", PexisBinaryData::HELP_svg, PexisBinaryData::HELP_svgSize, "0 0 24 24", 24.0f },
+};
 
-    const juce::Colour headerBackground (0xff1d1d1d);
+const juce::Colour headerBackground (0xff1d1d1d);
 
     // The drawable fitted into a square of `side` pixels on the header's background.
-    juce::Image render (juce::Drawable& drawable, int side, const juce::String& name)
-    {
-        return Gui::paintImage (side, side, name, [&] (juce::Graphics& g)
-        {
-            g.fillAll (headerBackground);
-            drawable.drawWithin (g, juce::Rectangle<float> (0.0f, 0.0f, (float) side, (float) side),
-                                 juce::RectanglePlacement::stretchToFit, 1.0f);
-        });
-    }
+juce::Image render (juce::Drawable& drawable, int side, const juce::String& name)
+{
+    return Gui::paintImage (side, side, name,
+                            [&] (juce::Graphics& g)
+                            {
+                                g.fillAll (headerBackground);
+                                drawable.drawWithin (g, juce::Rectangle<float> (0.0f, 0.0f, (float) side, (float) side),
+                                                     juce::RectanglePlacement::stretchToFit, 1.0f);
+                            });
+}
 }
 
 TEST (UiArtwork, EachDocumentParsesWithItsViewBoxAndDrawsInsideIt)
@@ -47,7 +48,9 @@ TEST (UiArtwork, EachDocumentParsesWithItsViewBoxAndDrawsInsideIt)
         SCOPED_TRACE (art.name);
         // Embedded under its file name, as the design finds it.
         int size = 0;
-        EXPECT_EQ (PexisBinaryData::getNamedResource (juce::String (art.name).replaceCharacter ('.', '_').toRawUTF8(), size), art.data);
+        EXPECT_EQ (PexisBinaryData::getNamedResource (juce::String (art.name).replaceCharacter ('.', '_').toRawUTF8(),
+                                                      size),
+                   art.data);
 
         const auto xml = juce::XmlDocument::parse (juce::String::fromUTF8 (art.data, art.size));
         ASSERT_NE (xml, nullptr);
@@ -65,8 +68,11 @@ TEST (UiArtwork, EachDocumentParsesWithItsViewBoxAndDrawsInsideIt)
         // Drawn at the header's button size and large: a good share of the square is picture.
         for (const int side : { 47, 200 })
         {
-            const auto image = render (*drawable, side, "artwork-" + juce::String (art.name).upToFirstOccurrenceOf (".", false, false) + "-" + juce::String (side));
-            const int drawn = Gui::countPixels (image, image.getBounds(), [] (juce::Colour c) { return ! Gui::near (c, headerBackground, 8); });
+            const auto image = render (*drawable, side,
+                                       "artwork-" + juce::String (art.name).upToFirstOccurrenceOf (".", false, false)
+                                           + "-" + juce::String (side));
+            const int drawn = Gui::countPixels (image, image.getBounds(),
+                                                [] (juce::Colour c) { return ! Gui::near (c, headerBackground, 8); });
             EXPECT_GT (drawn, side * side / 10) << side;
         }
     }
@@ -84,12 +90,16 @@ TEST (UiArtwork, TheLogoHasSeveralColoursAndTheIconsAreWhiteOnTheHeader)
     const auto logo = render (*drawableOf (artworks[1]), 200, "artwork-LOGO-colours");
     std::set<juce::uint32> found;
     for (const juce::uint32 colour : { 0xff54bd61u, 0xffffa600u, 0xffff6759u, 0xffffcc00u, 0xff00b8f8u })
-        if (Gui::countPixels (logo, logo.getBounds(), [&] (juce::Colour c) { return Gui::near (c, juce::Colour (colour), 2); }) > 100)
+        if (Gui::countPixels (logo, logo.getBounds(),
+                              [&] (juce::Colour c) { return Gui::near (c, juce::Colour (colour), 2); })
+            > 100)
             found.insert (colour);
     EXPECT_EQ (found.size(), 5u);
 
     // The help icon is white lines on the dark header.
     const auto help = render (*drawableOf (artworks[2]), 96, "artwork-HELP-96");
-    EXPECT_GT (Gui::countPixels (help, help.getBounds(), [] (juce::Colour c) { return Gui::near (c, juce::Colours::white, 2); }), 300);
+    EXPECT_GT (Gui::countPixels (help, help.getBounds(),
+                                 [] (juce::Colour c) { return Gui::near (c, juce::Colours::white, 2); }),
+               300);
     EXPECT_EQ (Gui::countPixels (help, help.getBounds(), [] (juce::Colour c) { return c.getSaturation() > 0.1f; }), 0);
 }

@@ -8,34 +8,34 @@
 
 namespace
 {
-    const juce::Colour accent (0xff00b8f8);
+const juce::Colour accent (0xff00b8f8);
 
-    struct ButtonLookTest : ::testing::Test
-    {
-        void SetUp() override { LayoutMetrics::resetForTesting(); }
-        void TearDown() override { LayoutMetrics::resetForTesting(); }
+struct ButtonLookTest : ::testing::Test
+{
+    void SetUp() override { LayoutMetrics::resetForTesting(); }
+    void TearDown() override { LayoutMetrics::resetForTesting(); }
 
         // A toggle of the given size drawn by `look` (kept alive by the fixture).
-        juce::Image drawToggle (const juce::String& text, bool on, int width, int height, const juce::String& name)
-        {
-            juce::ToggleButton button (text);
-            button.setLookAndFeel (&look);
-            button.setSize (width, height);
-            button.setToggleState (on, juce::dontSendNotification);
-            auto image = Gui::snapshot (button, name);
-            button.setLookAndFeel (nullptr);
-            return image;
-        }
-
-        ButtonLookAndFeel look;
-    };
-
-    bool transparent (juce::Colour c) { return c.getAlpha() == 0; }
-
-    bool sameHue (juce::Colour c, juce::Colour reference)
+    juce::Image drawToggle (const juce::String& text, bool on, int width, int height, const juce::String& name)
     {
-        return c.getAlpha() > 0 && Gui::near (c.withAlpha ((juce::uint8) 0xff), reference, 2);
+        juce::ToggleButton button (text);
+        button.setLookAndFeel (&look);
+        button.setSize (width, height);
+        button.setToggleState (on, juce::dontSendNotification);
+        auto image = Gui::snapshot (button, name);
+        button.setLookAndFeel (nullptr);
+        return image;
     }
+
+    ButtonLookAndFeel look;
+};
+
+bool transparent (juce::Colour c) { return c.getAlpha() == 0; }
+
+bool sameHue (juce::Colour c, juce::Colour reference)
+{
+    return c.getAlpha() > 0 && Gui::near (c.withAlpha ((juce::uint8) 0xff), reference, 2);
+}
 }
 
 TEST_F (ButtonLookTest, AToggleWithoutTextShowsItsStateCutToTheLongestText)
@@ -54,7 +54,8 @@ TEST_F (ButtonLookTest, AToggleWithoutTextShowsItsStateCutToTheLongestText)
         { "", false, 2, "OF" },
         { "LP", false, 2, "LP" },
         { "SAW", true, 1, "S" },
-        { juce::String::fromUTF8 ("\xc3\x84rger"), true, 2, juce::String::fromUTF8 ("\xc3\x84r") }, // characters, not bytes
+        { juce::String::fromUTF8 ("\xc3\x84rger"), true, 2,
+          juce::String::fromUTF8 ("\xc3\x84r") }, // characters, not bytes
         { " ", false, -1, " " },
     };
 
@@ -72,8 +73,10 @@ TEST_F (ButtonLookTest, AnOffToggleIsAnAccentOutlineAndAnOnToggleAnAccentBox)
 {
     // One blank as text: the box alone, no glyphs.
     const auto off = drawToggle (" ", false, 100, 20, "toggle-off");
-    for (const auto& edge : { juce::Point<int> (0, 10), juce::Point<int> (99, 10), juce::Point<int> (50, 0), juce::Point<int> (50, 19) })
-        EXPECT_TRUE (sameHue (Gui::pixel (off, edge.x, edge.y), accent)) << edge.toString() << " " << Gui::hex (Gui::pixel (off, edge.x, edge.y));
+    for (const auto& edge :
+         { juce::Point<int> (0, 10), juce::Point<int> (99, 10), juce::Point<int> (50, 0), juce::Point<int> (50, 19) })
+        EXPECT_TRUE (sameHue (Gui::pixel (off, edge.x, edge.y), accent))
+            << edge.toString() << " " << Gui::hex (Gui::pixel (off, edge.x, edge.y));
     EXPECT_EQ (Gui::countPixels (off, { 2, 2, 96, 16 }, [] (juce::Colour c) { return ! transparent (c); }), 0);
 
     const auto on = drawToggle (" ", true, 100, 20, "toggle-on");
@@ -116,9 +119,11 @@ TEST_F (ButtonLookTest, PageButtonsGlowInTheirStateColoursWithoutAnOutline)
 
     const auto off = drawToggle (" ", false, 100, 40, "page-button-off");
     // A vertical gradient from the box colour at 0.4 brightness to the box colour, both at 0x33.
-    EXPECT_TRUE (Gui::near (Gui::pixel (off, 50, 0), juce::Colour (0x33004963), 10)) << Gui::hex (Gui::pixel (off, 50, 0));
+    EXPECT_TRUE (Gui::near (Gui::pixel (off, 50, 0), juce::Colour (0x33004963), 10))
+        << Gui::hex (Gui::pixel (off, 50, 0));
     // (At opacity 0x33 a stored pixel keeps about five bits of each channel.)
-    EXPECT_TRUE (Gui::near (Gui::pixel (off, 50, 39), juce::Colour (0x3300b8f8), 10)) << Gui::hex (Gui::pixel (off, 50, 39));
+    EXPECT_TRUE (Gui::near (Gui::pixel (off, 50, 39), juce::Colour (0x3300b8f8), 10))
+        << Gui::hex (Gui::pixel (off, 50, 39));
     EXPECT_TRUE (Gui::near (Gui::pixel (off, 0, 20), Gui::pixel (off, 50, 20), 1)) << "no outline";
 
     const auto on = drawToggle (" ", true, 100, 40, "page-button-on");
@@ -146,12 +151,13 @@ TEST_F (ButtonLookTest, TextButtonsArePillsWhitePressedAndDimmedInactive)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (::testing::Message() << "highlighted " << c.highlighted << " down " << c.down << " inactive " << c.inactive);
+        SCOPED_TRACE (::testing::Message()
+                      << "highlighted " << c.highlighted << " down " << c.down << " inactive " << c.inactive);
         look.inactive = c.inactive;
-        const auto image = Gui::paintImage (100, 20, "text-button", [&] (juce::Graphics& g)
-        {
-            look.drawButtonBackground (g, button, juce::Colours::red, c.highlighted, c.down);
-        });
+        const auto image =
+            Gui::paintImage (100, 20, "text-button",
+                             [&] (juce::Graphics& g)
+                             { look.drawButtonBackground (g, button, juce::Colours::red, c.highlighted, c.down); });
         EXPECT_TRUE (Gui::near (Gui::pixel (image, 50, 10), c.centre, 3)) << Gui::hex (Gui::pixel (image, 50, 10));
         EXPECT_TRUE (transparent (Gui::pixel (image, 0, 0))) << "rounded ends";
     }
@@ -160,9 +166,27 @@ TEST_F (ButtonLookTest, TextButtonsArePillsWhitePressedAndDimmedInactive)
 TEST_F (ButtonLookTest, TheNamedIconsFitTheirBoxAndUnknownNamesDrawNothing)
 {
     const float w = 60.0f, h = 40.0f;
-    const char* const names[] = { "sin", "tri", "saw", "isaw", "sqr", "rand", "lowpass", "hipass", "bandpass", "notch", "lowshelf",
-                                  "stop", "rampUpAndDown", "rampDown", "rampUp", "serial", "parallel2", "parallel4", "forward",
-                                  "forward/forward", "forward/backward" };
+    const char* const names[] = { "sin",
+                                  "tri",
+                                  "saw",
+                                  "isaw",
+                                  "sqr",
+                                  "rand",
+                                  "lowpass",
+                                  "hipass",
+                                  "bandpass",
+                                  "notch",
+                                  "lowshelf",
+                                  "stop",
+                                  "rampUpAndDown",
+                                  "rampDown",
+                                  "rampUp",
+                                  "serial",
+                                  "parallel2",
+                                  "parallel4",
+                                  "forward",
+                                  "forward/forward",
+                                  "forward/backward" };
     for (const auto* name : names)
     {
         SCOPED_TRACE (name);

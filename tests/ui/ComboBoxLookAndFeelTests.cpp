@@ -6,7 +6,7 @@
 
 namespace
 {
-    const juce::Colour accent (0xff00b8f8);
+const juce::Colour accent (0xff00b8f8);
 }
 
 TEST (ComboBoxLook, ThePopupGetsAColumnForEveryTwentyItems)
@@ -19,7 +19,8 @@ TEST (ComboBoxLook, ThePopupGetsAColumnForEveryTwentyItems)
     {
         int items, columns;
     };
-    for (const auto& c : { Case { 1, 1 }, Case { 16, 1 }, Case { 19, 1 }, Case { 20, 2 }, Case { 39, 2 }, Case { 40, 3 } })
+    for (const auto& c :
+         { Case { 1, 1 }, Case { 16, 1 }, Case { 19, 1 }, Case { 20, 2 }, Case { 39, 2 }, Case { 40, 3 } })
     {
         SCOPED_TRACE (::testing::Message() << c.items << " items");
         juce::ComboBox box;
@@ -61,10 +62,12 @@ TEST (ComboBoxLook, ItemsShowTheCurrentChoiceInFullDimTheRestAndBrightenUnderThe
         SCOPED_TRACE (::testing::Message() << "highlighted " << c.highlighted << " ticked " << c.ticked);
         EXPECT_EQ (look.getItemFill (c.highlighted, c.ticked, c.own), c.fill);
 
-        const auto image = Gui::paintImage (200, 30, "popup-item", [&] (juce::Graphics& g)
-        {
-            look.drawPopupMenuItem (g, { 0, 0, 200, 30 }, false, true, c.highlighted, c.ticked, false, "Saw", {}, nullptr, c.own);
-        });
+        const auto image = Gui::paintImage (200, 30, "popup-item",
+                                            [&] (juce::Graphics& g)
+                                            {
+                                                look.drawPopupMenuItem (g, { 0, 0, 200, 30 }, false, true, c.highlighted,
+                                                                        c.ticked, false, "Saw", {}, nullptr, c.own);
+                                            });
         // A corner, away from the centred text.
         EXPECT_TRUE (Gui::near (Gui::pixel (image, 2, 2), c.fill, 2)) << Gui::hex (Gui::pixel (image, 2, 2));
     }
@@ -73,7 +76,8 @@ TEST (ComboBoxLook, ItemsShowTheCurrentChoiceInFullDimTheRestAndBrightenUnderThe
 TEST (ComboBoxLook, ThePopupIsDarkWithAFaintGradientInTheItemColour)
 {
     ComboBoxLookAndFeel look;
-    const auto image = Gui::paintImage (100, 200, "popup-background", [&] (juce::Graphics& g) { look.drawPopupMenuBackground (g, 100, 200); });
+    const auto image = Gui::paintImage (100, 200, "popup-background",
+                                        [&] (juce::Graphics& g) { look.drawPopupMenuBackground (g, 100, 200); });
 
     // 0xff1d1d1d under the item colour at 0x40 at the top, fading to 0x0d at the bottom.
     const auto over = [] (juce::Colour base, juce::Colour c, float a)
@@ -83,8 +87,10 @@ TEST (ComboBoxLook, ThePopupIsDarkWithAFaintGradientInTheItemColour)
                              (juce::uint8) (base.getBlue() + (c.getBlue() - base.getBlue()) * a));
     };
     const juce::Colour dark (0xff1d1d1d);
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 50, 0), over (dark, accent, 0x40 / 255.0f), 3)) << Gui::hex (Gui::pixel (image, 50, 0));
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 50, 199), over (dark, accent, 0x0d / 255.0f), 3)) << Gui::hex (Gui::pixel (image, 50, 199));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 50, 0), over (dark, accent, 0x40 / 255.0f), 3))
+        << Gui::hex (Gui::pixel (image, 50, 0));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 50, 199), over (dark, accent, 0x0d / 255.0f), 3))
+        << Gui::hex (Gui::pixel (image, 50, 199));
 }
 
 TEST (ComboBoxLook, TheComboBoxItselfDrawsNothing)

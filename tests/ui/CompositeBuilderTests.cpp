@@ -19,12 +19,12 @@
 
 namespace
 {
-    struct CompositeBuilderTest : ::testing::Test
-    {
-        const ControlTest::ProductMetrics metrics;
-        ControlFixture::Processor processor;
-        ContainerBuilder builder;
-    };
+struct CompositeBuilderTest : ::testing::Test
+{
+    const ControlTest::ProductMetrics metrics;
+    ControlFixture::Processor processor;
+    ContainerBuilder builder;
+};
 }
 
 TEST_F (CompositeBuilderTest, EachCodeBuildsAttachesTicksPaintsAndGoesCleanly)
@@ -93,7 +93,8 @@ TEST_F (CompositeBuilderTest, AMissingRequiredEntryRaisesOutOfRangeAndLeavesNoth
         SCOPED_TRACE (::testing::Message() << "code " << c.type);
         const auto linked = processor.entries (c.linked);
         AllocationCounter::ScopedCount count;
-        EXPECT_THROW (delete builder.createContainer (processor.entry (c.main), "Name", c.type, linked, {}, {}), std::out_of_range);
+        EXPECT_THROW (delete builder.createContainer (processor.entry (c.main), "Name", c.type, linked, {}, {}),
+                      std::out_of_range);
         EXPECT_EQ (count.allocations(), count.deallocations());
     }
 }
@@ -101,7 +102,8 @@ TEST_F (CompositeBuilderTest, AMissingRequiredEntryRaisesOutOfRangeAndLeavesNoth
 TEST_F (CompositeBuilderTest, OptionalEntriesAreTakenAsFarAsTheControlUsesThem)
 {
     // The pad's hold switch comes with a second linked entry only.
-    auto held = ControlTest::build<XYMidiContainer> (processor.entry ("PadX"), "", 10, processor.entries ({ "PadY", "PadHold" }));
+    auto held = ControlTest::build<XYMidiContainer> (processor.entry ("PadX"), "", 10,
+                                                     processor.entries ({ "PadY", "PadHold" }));
     EXPECT_NE (held->holdSwitch, nullptr);
     auto free = ControlTest::build<XYMidiContainer> (processor.entry ("PadX"), "", 10, processor.entries ({ "PadY" }));
     EXPECT_EQ (free->holdSwitch, nullptr);
@@ -115,15 +117,17 @@ TEST_F (CompositeBuilderTest, OptionalEntriesAreTakenAsFarAsTheControlUsesThem)
     };
     for (const auto& [linked, has] : curves)
     {
-        auto curve = ControlTest::build<SimpleCurveContainer> (processor.entry ("Shape"), "", 28, processor.entries (linked));
+        auto curve =
+            ControlTest::build<SimpleCurveContainer> (processor.entry ("Shape"), "", 28, processor.entries (linked));
         ASSERT_NE (curve, nullptr) << linked.size();
         EXPECT_EQ (curve->displayParameter != nullptr, has.first) << linked.size();
         EXPECT_EQ (curve->modeRadio != nullptr, has.second) << linked.size();
     }
 
     // A double filter with a gain and a switch in one section only: the other has none.
-    auto filter = ControlTest::build<DoubleFilterContainer> (processor.entry ("CutA"), "", 12,
-                                                             processor.entries ({ "ResA", "GainA", "OnA", "CutB", "ResB" }));
+    auto filter =
+        ControlTest::build<DoubleFilterContainer> (processor.entry ("CutA"), "", 12,
+                                                   processor.entries ({ "ResA", "GainA", "OnA", "CutB", "ResB" }));
     filter->setSize (240, 160);
     filter->attach (processor.parameters);
     EXPECT_NE (filter->view->toggleA, nullptr);

@@ -26,13 +26,13 @@
 
 namespace
 {
-    struct BuilderTest : ::testing::Test
-    {
-        ParameterBase* entry (const std::string& id) { return &ControlTest::entry (processor, id); }
+struct BuilderTest : ::testing::Test
+{
+    ParameterBase* entry (const std::string& id) { return &ControlTest::entry (processor, id); }
 
-        PexisProcessor processor;
-        ContainerBuilder builder;
-    };
+    PexisProcessor processor;
+    ContainerBuilder builder;
+};
 }
 
 TEST_F (BuilderTest, EachCodeOfThisKitMakesItsControlAndEveryOtherNothing)
@@ -59,7 +59,10 @@ TEST_F (BuilderTest, EachCodeOfThisKitMakesItsControlAndEveryOtherNothing)
         { 1, "Filter1Cutoff", { "Filter2Cutoff" }, {}, &typeid (DoubleSliderContainer) },
         { 15, "Peak", {}, {}, &typeid (LEDContainer) },
         { 21, "Volume", {}, {}, &typeid (WaveshaperViewContainer) },
-        { 32, "Peak", { "Volume", "Glide", "AmpAttack", "AmpDecay", "AmpSustain", "AmpRelease", "PolyMode", "UnisonDetune" }, {},
+        { 32,
+          "Peak",
+          { "Volume", "Glide", "AmpAttack", "AmpDecay", "AmpSustain", "AmpRelease", "PolyMode", "UnisonDetune" },
+          {},
           &typeid (SampleViewContainer) },
         { 9, "Volume", { "Glide", "PolyMode" }, {}, &typeid (TimeStopXYControlContainer) },
         { 17, "Peak", {}, {}, &typeid (MultiOscilloscopeContainer) },
@@ -69,7 +72,10 @@ TEST_F (BuilderTest, EachCodeOfThisKitMakesItsControlAndEveryOtherNothing)
         { 26, "Volume", { "Glide" }, {}, &typeid (WavetableViewContainer) },
         { 27, "Volume", { "Glide", "PolyMode" }, {}, &typeid (TableWaveshaperViewContainer) },
         { 29, "Peak", { "Volume", "Glide" }, {}, &typeid (CompressorViewContainer) },
-        { 30, "Peak", { "AmpAttack", "AmpDecay", "AmpSustain", "AmpRelease", "Volume", "Glide" }, {},
+        { 30,
+          "Peak",
+          { "AmpAttack", "AmpDecay", "AmpSustain", "AmpRelease", "Volume", "Glide" },
+          {},
           &typeid (MultibandCompressorContainer) },
         { 31, "Peak", { "Volume", "Glide" }, {}, &typeid (DoubleCompressorViewContainer) },
         { 33, "Volume", {}, {}, nullptr },
@@ -83,7 +89,8 @@ TEST_F (BuilderTest, EachCodeOfThisKitMakesItsControlAndEveryOtherNothing)
         for (const auto& id : c.linked)
             linked.push_back (entry (id));
 
-        std::unique_ptr<UIContainer> control (builder.createContainer (entry (c.id), "Name", c.type, linked, c.labels, {}));
+        std::unique_ptr<UIContainer> control (
+            builder.createContainer (entry (c.id), "Name", c.type, linked, c.labels, {}));
         if (c.made == nullptr)
         {
             EXPECT_EQ (control, nullptr);
@@ -128,7 +135,7 @@ TEST_F (BuilderTest, ArgumentsBecomeWhatEachControlNeeds)
 
     // An envelope keeps its entries in order, one slider each.
     auto amp = ControlTest::build<ADSRContainer> (entry ("AmpAttack"), "", 24,
-                                                 { entry ("AmpDecay"), entry ("AmpSustain"), entry ("AmpRelease") });
+                                                  { entry ("AmpDecay"), entry ("AmpSustain"), entry ("AmpRelease") });
     ASSERT_EQ (amp->parameters.size(), 4u);
     EXPECT_EQ (amp->parameters[3], entry ("AmpRelease"));
     EXPECT_EQ (amp->sliders[3]->parameter, entry ("AmpRelease"));

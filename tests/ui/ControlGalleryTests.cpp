@@ -14,21 +14,21 @@
 
 namespace
 {
-    struct Sheet : juce::Component
-    {
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1d1d1d)); }
-    };
+struct Sheet : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1d1d1d)); }
+};
 
-    struct Placement
-    {
-        const char* id;
-        const char* name;
-        int type;
-        std::vector<std::string> linked;
-        std::vector<std::string> labels;
-        juce::Rectangle<int> bounds;
-        juce::uint32 colour;
-    };
+struct Placement
+{
+    const char* id;
+    const char* name;
+    int type;
+    std::vector<std::string> linked;
+    std::vector<std::string> labels;
+    juce::Rectangle<int> bounds;
+    juce::uint32 colour;
+};
 }
 
 TEST (ControlGallery, EveryControlKeepsItsWidgetsInsideItsBounds)
@@ -64,7 +64,8 @@ TEST (ControlGallery, EveryControlKeepsItsWidgetsInsideItsBounds)
         for (const auto& id : p.linked)
             linked.push_back (&list.getEntry (list.indexOfId (id)));
         auto labels = p.type == 16 ? list.findParameter (p.id)->labels : p.labels;
-        controls.emplace_back (builder.createContainer (&list.getEntry (list.indexOfId (p.id)), p.name, p.type, linked, labels, {}));
+        controls.emplace_back (
+            builder.createContainer (&list.getEntry (list.indexOfId (p.id)), p.name, p.type, linked, labels, {}));
         auto& control = *controls.back();
         sheet.addAndMakeVisible (control);
         control.setBounds (p.bounds);
@@ -89,7 +90,8 @@ TEST (ControlGallery, EveryControlKeepsItsWidgetsInsideItsBounds)
     auto* scope = dynamic_cast<PeakMeterContainer*> (controls[12].get());
     scope->view->decibel = false;
     scope->view->bipolar = scope->view->inverted = true;
-    for (auto* hidden : { controls[7].get(), controls[8].get(), controls[10].get(), controls[11].get(), controls[12].get() })
+    for (auto* hidden :
+         { controls[7].get(), controls[8].get(), controls[10].get(), controls[11].get(), controls[12].get() })
         hidden->hideTitle();
     controls[3]->setInactive (true);
     for (auto& control : controls)

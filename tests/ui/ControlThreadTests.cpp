@@ -25,95 +25,115 @@
 
 namespace
 {
-    struct Description
-    {
-        const char* id;
-        int type;
-        std::vector<std::string> linked;
-        std::vector<std::string> labels;
-    };
+struct Description
+{
+    const char* id;
+    int type;
+    std::vector<std::string> linked;
+    std::vector<std::string> labels;
+};
 
     // Twenty automated parameters behind every control type of this kit.
-    const Description descriptions[] = {
-        { "Volume", 2, { "Lfo1Oscillo" }, {} },
-        { "Glide", 2, {}, {} },
-        { "Filter1Cutoff", 2, {}, {} },
-        { "Lfo1Amount1", 2, {}, {} },
-        { "UnisonDetune", 0, {}, {} },
-        { "ArpeggiatorSyncRate", 2, {}, { "1/64", "1/32", "1/24", "1/16", "1/12", "1/8", "1/6", "3/16", "1/4", "5/16", "1/3", "3/8", "1/2", "1bar", "2bars", "4bars" } },
-        { "Osc1Waveform", 3, {}, { "waveform" } },
-        { "PolyMode", 4, {}, {} },
-        { "Retrigger", 4, {}, {} },
-        { "OscHardSync", 4, {}, {} },
-        { "ArpeggiatorSyncMode", 13, {}, { "Free", "Sync", "Beat" } },
-        { "Lfo1Waveform", 13, {}, { "sin", "tri", "saw", "isaw", "sqr", "rand" } },
-        { "Lfo1SyncMode", 13, {}, { "Free", "Beat", "Trig" } },
-        { "MotionSeqStepsPerBeat", 13, {}, {} },
-        { "Lfo1Destination1", 16, {}, {} },
-        { "EnvDestination1", 16, {}, {} },
-        { "AmpAttack", 24, { "AmpDecay", "AmpSustain", "AmpRelease" }, {} },
-        { "Peak", 14, {}, {} },
-        { "Lfo1Oscillo", 14, {}, {} },
-    };
-    const char* const automated[] = { "Volume", "Glide", "Filter1Cutoff", "Lfo1Amount1", "UnisonDetune",
-                                      "ArpeggiatorSyncRate", "Osc1Waveform", "PolyMode", "Retrigger", "OscHardSync",
-                                      "ArpeggiatorSyncMode", "Lfo1Waveform", "Lfo1SyncMode", "MotionSeqStepsPerBeat",
-                                      "Lfo1Destination1", "EnvDestination1", "AmpAttack", "AmpDecay", "AmpSustain",
-                                      "AmpRelease" };
+const Description descriptions[] = {
+    { "Volume", 2, { "Lfo1Oscillo" }, {} },
+    { "Glide", 2, {}, {} },
+    { "Filter1Cutoff", 2, {}, {} },
+    { "Lfo1Amount1", 2, {}, {} },
+    { "UnisonDetune", 0, {}, {} },
+    { "ArpeggiatorSyncRate",
+      2,
+      {},
+      { "1/64", "1/32", "1/24", "1/16", "1/12", "1/8", "1/6", "3/16", "1/4", "5/16", "1/3", "3/8", "1/2", "1bar",
+        "2bars", "4bars" } },
+    { "Osc1Waveform", 3, {}, { "waveform" } },
+    { "PolyMode", 4, {}, {} },
+    { "Retrigger", 4, {}, {} },
+    { "OscHardSync", 4, {}, {} },
+    { "ArpeggiatorSyncMode", 13, {}, { "Free", "Sync", "Beat" } },
+    { "Lfo1Waveform", 13, {}, { "sin", "tri", "saw", "isaw", "sqr", "rand" } },
+    { "Lfo1SyncMode", 13, {}, { "Free", "Beat", "Trig" } },
+    { "MotionSeqStepsPerBeat", 13, {}, {} },
+    { "Lfo1Destination1", 16, {}, {} },
+    { "EnvDestination1", 16, {}, {} },
+    { "AmpAttack", 24, { "AmpDecay", "AmpSustain", "AmpRelease" }, {} },
+    { "Peak", 14, {}, {} },
+    { "Lfo1Oscillo", 14, {}, {} },
+};
+const char* const automated[] = { "Volume",
+                                  "Glide",
+                                  "Filter1Cutoff",
+                                  "Lfo1Amount1",
+                                  "UnisonDetune",
+                                  "ArpeggiatorSyncRate",
+                                  "Osc1Waveform",
+                                  "PolyMode",
+                                  "Retrigger",
+                                  "OscHardSync",
+                                  "ArpeggiatorSyncMode",
+                                  "Lfo1Waveform",
+                                  "Lfo1SyncMode",
+                                  "MotionSeqStepsPerBeat",
+                                  "Lfo1Destination1",
+                                  "EnvDestination1",
+                                  "AmpAttack",
+                                  "AmpDecay",
+                                  "AmpSustain",
+                                  "AmpRelease" };
 
-    struct Panel : juce::Component
+struct Panel : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1d1d1d)); }
+};
+
+struct ControlsOnTheProcessor
+{
+    explicit ControlsOnTheProcessor (PexisProcessor& p) : processor (p)
     {
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1d1d1d)); }
-    };
+        auto& list = processor.getKernel().getParameterList();
+        int x = 0;
+        for (const auto& d : descriptions)
+        {
+            std::vector<ParameterBase*> linked;
+            for (const auto& id : d.linked)
+                linked.push_back (&list.getEntry (list.indexOfId (id)));
+            auto labels = d.labels;
+            if (d.type == 16)
+                labels = list.findParameter (d.id)->labels; // the menus list the entry's own choices
 
-    struct ControlsOnTheProcessor
+            auto* control =
+                builder.createContainer (&list.getEntry (list.indexOfId (d.id)), d.id, d.type, linked, labels, {});
+            controls.emplace_back (control);
+            control->setBounds (x % 800, (x / 800) * 130, d.type == 24 ? 200 : 100, 120);
+            x += d.type == 24 ? 200 : 100;
+            panel.addAndMakeVisible (control);
+            control->attach (processor.parameters);
+        }
+        panel.setSize (800, 3 * 130);
+    }
+
+    std::vector<UIContainer*> all()
     {
-        explicit ControlsOnTheProcessor (PexisProcessor& p) : processor (p)
-        {
-            auto& list = processor.getKernel().getParameterList();
-            int x = 0;
-            for (const auto& d : descriptions)
-            {
-                std::vector<ParameterBase*> linked;
-                for (const auto& id : d.linked)
-                    linked.push_back (&list.getEntry (list.indexOfId (id)));
-                auto labels = d.labels;
-                if (d.type == 16)
-                    labels = list.findParameter (d.id)->labels; // the menus list the entry's own choices
+        std::vector<UIContainer*> result;
+        for (auto& c : controls)
+            result.push_back (c.get());
+        return result;
+    }
 
-                auto* control = builder.createContainer (&list.getEntry (list.indexOfId (d.id)), d.id, d.type, linked, labels, {});
-                controls.emplace_back (control);
-                control->setBounds (x % 800, (x / 800) * 130, d.type == 24 ? 200 : 100, 120);
-                x += d.type == 24 ? 200 : 100;
-                panel.addAndMakeVisible (control);
-                control->attach (processor.parameters);
-            }
-            panel.setSize (800, 3 * 130);
-        }
+    template <typename Control>
+    std::vector<Control*> ofType()
+    {
+        std::vector<Control*> result;
+        for (auto& c : controls)
+            if (auto* typed = dynamic_cast<Control*> (c.get()))
+                result.push_back (typed);
+        return result;
+    }
 
-        std::vector<UIContainer*> all()
-        {
-            std::vector<UIContainer*> result;
-            for (auto& c : controls)
-                result.push_back (c.get());
-            return result;
-        }
-
-        template <typename Control>
-        std::vector<Control*> ofType()
-        {
-            std::vector<Control*> result;
-            for (auto& c : controls)
-                if (auto* typed = dynamic_cast<Control*> (c.get()))
-                    result.push_back (typed);
-            return result;
-        }
-
-        PexisProcessor& processor;
-        ContainerBuilder builder;
-        Panel panel;
-        std::vector<std::unique_ptr<UIContainer>> controls;
-    };
+    PexisProcessor& processor;
+    ContainerBuilder builder;
+    Panel panel;
+    std::vector<std::unique_ptr<UIContainer>> controls;
+};
 }
 
 TEST (ControlThreads, AutomationOnTheAudioThreadMeetsTicksAndPaintsOnTheMessageThread)
@@ -130,25 +150,26 @@ TEST (ControlThreads, AutomationOnTheAudioThreadMeetsTicksAndPaintsOnTheMessageT
 
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOn (1, 48, 0.9f), 0);
-        juce::uint32 seed = 12345;
-        while (running.load())
+    std::thread audio (
+        [&]
         {
-            // Host automation: every parameter moves before every block, as a busy host does.
-            for (auto* p : hostParameters)
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48, 0.9f), 0);
+            juce::uint32 seed = 12345;
+            while (running.load())
             {
-                seed = seed * 1664525u + 1013904223u;
-                p->setValueNotifyingHost ((float) (seed >> 8) / 16777216.0f);
+            // Host automation: every parameter moves before every block, as a busy host does.
+                for (auto* p : hostParameters)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    p->setValueNotifyingHost ((float) (seed >> 8) / 16777216.0f);
+                }
+                processor.processBlock (buffer, midi);
+                midi.clear();
+                ++blocks;
             }
-            processor.processBlock (buffer, midi);
-            midi.clear();
-            ++blocks;
-        }
-    });
+        });
 
     // The message thread: the editor's tick, a paint of every control, and user edits that race
     // the automation (arrows, clicks, slider moves).
@@ -163,7 +184,8 @@ TEST (ControlThreads, AutomationOnTheAudioThreadMeetsTicksAndPaintsOnTheMessageT
             for (auto* toggle : ui.ofType<OnOffContainer>())
                 toggle->toggle();
             for (auto* knob : ui.ofType<KnobContainer>())
-                knob->slider->setValue (knob->slider->proportionOfLengthToValue ((tick % 10) / 10.0), juce::sendNotificationSync);
+                knob->slider->setValue (knob->slider->proportionOfLengthToValue ((tick % 10) / 10.0),
+                                        juce::sendNotificationSync);
         }
         Gui::pumpMessages (2);
     }
@@ -176,7 +198,8 @@ TEST (ControlThreads, AutomationOnTheAudioThreadMeetsTicksAndPaintsOnTheMessageT
     Gui::snapshot (ui.panel, "controls-after-automation");
 
     for (auto* toggle : ui.ofType<OnOffContainer>())
-        EXPECT_EQ (toggle->button->getToggleState(), readPlainValue (*toggle->binding.hostParameter) >= 0.5f) << toggle->name;
+        EXPECT_EQ (toggle->button->getToggleState(), readPlainValue (*toggle->binding.hostParameter) >= 0.5f)
+            << toggle->name;
     for (auto* radio : ui.ofType<RadioContainer>())
     {
         const int index = (int) readPlainValue (*radio->binding.hostParameter);
@@ -184,9 +207,11 @@ TEST (ControlThreads, AutomationOnTheAudioThreadMeetsTicksAndPaintsOnTheMessageT
         EXPECT_TRUE (radio->buttons[(size_t) index]->getToggleState()) << radio->name;
     }
     for (auto* menu : ui.ofType<DropdownListContainer>())
-        EXPECT_EQ (menu->label->getText(), menu->items[(int) std::lround (readPlainValue (*menu->binding.hostParameter))]) << menu->name;
+        EXPECT_EQ (menu->label->getText(), menu->items[(int) std::lround (readPlainValue (*menu->binding.hostParameter))])
+            << menu->name;
     for (auto* slider : ui.ofType<SliderContainer>())
-        EXPECT_NEAR (slider->slider->getValue(), readPlainValue (*processor.parameters.getParameter (juce::String (slider->parameter->id))),
+        EXPECT_NEAR (slider->slider->getValue(),
+                     readPlainValue (*processor.parameters.getParameter (juce::String (slider->parameter->id))),
                      1e-3 * (slider->slider->getMaximum() - slider->slider->getMinimum()))
             << slider->name;
 }
@@ -223,10 +248,12 @@ TEST (ControlThreads, CompositeControlsTakeAutomationOnTheMessageThreadsTick)
     ControlFixture::Processor processor;
     ContainerBuilder builder;
 
-    const auto make = [&] (const char* main, int type, const std::vector<std::string>& linked, std::vector<std::string> labels = {})
+    const auto make =
+        [&] (const char* main, int type, const std::vector<std::string>& linked, std::vector<std::string> labels = {})
     {
-        return std::unique_ptr<UIContainer> (builder.createContainer (processor.entry (main), main, type, processor.entries (linked),
-                                                                      std::move (labels), {}));
+        return std::unique_ptr<UIContainer> (builder.createContainer (processor.entry (main), main, type,
+                                                                      processor.entries (linked), std::move (labels),
+                                                                      {}));
     };
     auto steps = make ("Step1", 19, { "Step2", "Step3", "Step4" });
     auto flags = make ("FlagWord", 6, {}, { "One", "Two", "Four" });
@@ -254,25 +281,27 @@ TEST (ControlThreads, CompositeControlsTakeAutomationOnTheMessageThreadsTick)
     const std::vector<UIContainer*> all { steps.get(), flags.get(), group.get(), pad.get() };
 
     std::vector<juce::RangedAudioParameter*> automated;
-    for (const char* id : { "Step1", "Step2", "Step3", "Step4", "FlagWord", "Mix1", "Mix2", "Mix3", "PadHold", "PadX", "PadY" })
+    for (const char* id :
+         { "Step1", "Step2", "Step3", "Step4", "FlagWord", "Mix1", "Mix2", "Mix3", "PadHold", "PadX", "PadY" })
         automated.push_back (processor.parameters.getParameter (id));
 
     std::atomic<bool> running { true };
     std::atomic<int> rounds { 0 };
-    std::thread host ([&]
-    {
-        juce::uint32 seed = 777;
-        while (running.load())
+    std::thread host (
+        [&]
         {
-            for (auto* p : automated)
+            juce::uint32 seed = 777;
+            while (running.load())
             {
-                seed = seed * 1664525u + 1013904223u;
-                p->setValueNotifyingHost ((float) (seed >> 8) / 16777216.0f);
+                for (auto* p : automated)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    p->setValueNotifyingHost ((float) (seed >> 8) / 16777216.0f);
+                }
+                ++rounds;
+                std::this_thread::yield();
             }
-            ++rounds;
-            std::this_thread::yield();
-        }
-    });
+        });
 
     auto& bits = dynamic_cast<BitFlagsGroupContainer&> (*flags);
     auto& row = dynamic_cast<StepSequencerContainer&> (*steps);
@@ -299,7 +328,8 @@ TEST (ControlThreads, CompositeControlsTakeAutomationOnTheMessageThreadsTick)
     Gui::tickControls (all);
     const int word = (int) std::lround (readPlainValue (*processor.parameters.getParameter ("FlagWord")));
     for (size_t i = 0; i < bits.items.size(); ++i)
-        EXPECT_EQ (dynamic_cast<BitFlagsContainer&> (*bits.items[i]).button->getToggleState(), (word & (1 << i)) != 0) << i;
+        EXPECT_EQ (dynamic_cast<BitFlagsContainer&> (*bits.items[i]).button->getToggleState(), (word & (1 << i)) != 0)
+            << i;
     auto& xy = dynamic_cast<XYMidiContainer&> (*pad);
     EXPECT_EQ (xy.view->hold, processor.value ("PadHold") >= 0.5f);
     Gui::snapshot (panel, "composite-controls-after-automation");
@@ -330,7 +360,8 @@ TEST (ControlThreads, CompositeControlListenersAllocateNothing)
     std::vector<juce::String> ids;
     for (const auto& d : descriptions)
     {
-        controls.emplace_back (builder.createContainer (processor.entry (d.main), d.main, d.type, processor.entries (d.linked), {}, {}));
+        controls.emplace_back (
+            builder.createContainer (processor.entry (d.main), d.main, d.type, processor.entries (d.linked), {}, {}));
         controls.back()->attach (processor.parameters);
         ids.emplace_back (d.main);
         for (const auto& id : d.linked)

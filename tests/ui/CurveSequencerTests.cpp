@@ -13,54 +13,55 @@
 
 namespace
 {
-    std::vector<ParameterBase*> stepEntries (PluginProcessor& processor, int from = 2, int to = 16)
-    {
-        std::vector<ParameterBase*> linked;
-        for (int k = from; k <= to; ++k)
-            linked.push_back (&ControlTest::entry (processor, juce::String::formatted ("MotionSeqStep%02d", k).toStdString()));
-        return linked;
-    }
+std::vector<ParameterBase*> stepEntries (PluginProcessor& processor, int from = 2, int to = 16)
+{
+    std::vector<ParameterBase*> linked;
+    for (int k = from; k <= to; ++k)
+        linked.push_back (
+            &ControlTest::entry (processor, juce::String::formatted ("MotionSeqStep%02d", k).toStdString()));
+    return linked;
+}
 
-    juce::String stepId (int k) { return juce::String::formatted ("MotionSeqStep%02d", k); }
+juce::String stepId (int k) { return juce::String::formatted ("MotionSeqStep%02d", k); }
 
     /** The editor's settings for this product: 25 unlabelled lines, bipolar, no title. */
-    void configureAsTheEditorDoes (CurveSequencerContainer& sequencer)
+void configureAsTheEditorDoes (CurveSequencerContainer& sequencer)
+{
+    sequencer.hideTitle();
+    std::vector<GridLine> lines;
+    for (int k = 0; k <= 24; ++k)
+        lines.push_back ({ (float) k / 24.0f, {}, false, 0.4f });
+    sequencer.grid->setGridLines (lines);
+    sequencer.showBipolar();
+}
+
+struct SequencerTest : ::testing::Test
+{
+    SequencerTest()
     {
-        sequencer.hideTitle();
-        std::vector<GridLine> lines;
-        for (int k = 0; k <= 24; ++k)
-            lines.push_back ({ (float) k / 24.0f, {}, false, 0.4f });
-        sequencer.grid->setGridLines (lines);
-        sequencer.showBipolar();
+        sequencer = ControlTest::build<CurveSequencerContainer> (&ControlTest::entry (processor, "MotionSeqStep01"),
+                                                                 "Curve", 20, stepEntries (processor));
+        sequencer->setBounds (0, 0, 800, 300);
+        sequencer->attach (processor.parameters);
+        configureAsTheEditorDoes (*sequencer);
+        sequencer->setAccentColour (juce::Colour (0xff00b8f8));
+        ControlTest::tick (*sequencer);
     }
 
-    struct SequencerTest : ::testing::Test
-    {
-        SequencerTest()
-        {
-            sequencer = ControlTest::build<CurveSequencerContainer> (&ControlTest::entry (processor, "MotionSeqStep01"),
-                                                                     "Curve", 20, stepEntries (processor));
-            sequencer->setBounds (0, 0, 800, 300);
-            sequencer->attach (processor.parameters);
-            configureAsTheEditorDoes (*sequencer);
-            sequencer->setAccentColour (juce::Colour (0xff00b8f8));
-            ControlTest::tick (*sequencer);
-        }
-
-        CurveSequencerGrid& grid() { return *sequencer->grid; }
-        CurveSequencerStep& step (int k) { return *sequencer->steps[(size_t) k]; }
-        float plain (int k) { return ControlTest::plainValue (processor, stepId (k).toStdString()); }
+    CurveSequencerGrid& grid() { return *sequencer->grid; }
+    CurveSequencerStep& step (int k) { return *sequencer->steps[(size_t) k]; }
+    float plain (int k) { return ControlTest::plainValue (processor, stepId (k).toStdString()); }
 
         /** A left drag in the grid, starting and ending at the given grid points. */
-        void drag (juce::Point<float> from, juce::Point<float> to)
-        {
-            Gui::MouseEvents::pressDragRelease (grid(), from, to, Gui::MouseEvents::left(), 2);
-        }
+    void drag (juce::Point<float> from, juce::Point<float> to)
+    {
+        Gui::MouseEvents::pressDragRelease (grid(), from, to, Gui::MouseEvents::left(), 2);
+    }
 
-        ControlTest::ProductMetrics metrics;
-        PexisProcessor processor;
-        std::unique_ptr<CurveSequencerContainer> sequencer;
-    };
+    ControlTest::ProductMetrics metrics;
+    PexisProcessor processor;
+    std::unique_ptr<CurveSequencerContainer> sequencer;
+};
 }
 
 TEST (CurveSequencerGrid, StartsWithSevenLabelledLinesAndClampsItsStepCount)
@@ -75,9 +76,14 @@ TEST (CurveSequencerGrid, StartsWithSevenLabelledLinesAndClampsItsStepCount)
     // stepAt over a grid of 160 px: x = W and beyond is the last step, a negative x step 0; a
     // step count of 0 or 20 is held within 1..16, so no column −1 or beyond 16 is ever read.
     grid.setSize (160, 100);
-    struct Case { int count; int x; int expected; };
+    struct Case
+    {
+        int count;
+        int x;
+        int expected;
+    };
     const Case cases[] = { { 16, 0, 0 }, { 16, 159, 15 }, { 16, 160, 15 }, { 16, 5000, 15 }, { 16, -3, 0 },
-                           { 4, 79, 1 }, { 4, 80, 2 }, { 0, 100, 0 }, { -5, 100, 0 }, { 20, 159, 15 } };
+                           { 4, 79, 1 }, { 4, 80, 2 },    { 0, 100, 0 },   { -5, 100, 0 },   { 20, 159, 15 } };
     for (const auto& c : cases)
     {
         grid.setStepCount (c.count);
@@ -97,7 +103,8 @@ TEST_F (SequencerTest, DragsWriteBipolarValuesAndSnapToTheEditorsLines)
 {
     const float bh = (float) grid().getHeight();
     const auto area = sequencer->getContentArea();
-    ASSERT_EQ (grid().getBounds(), juce::Rectangle<int> ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight()));
+    ASSERT_EQ (grid().getBounds(), juce::Rectangle<int> ((int) area.getX(), (int) area.getY(), (int) area.getWidth(),
+                                                         (int) area.getHeight()));
 
     // Above the body is +1, below it −1, the middle 0.
     drag ({ 10.0f, 100.0f }, { 10.0f, -40.0f });
@@ -130,11 +137,12 @@ TEST_F (SequencerTest, DragsWriteBipolarValuesAndSnapToTheEditorsLines)
     drag ({ 60.0f, 200.0f }, { 60.0f, 200.0f });
     sequencer->setRandomness (30.0f);
     ControlTest::tick (*sequencer);
-    Gui::paintImage (sequencer->getWidth(), sequencer->getHeight(), "curve-sequencer-on-background", [&] (juce::Graphics& g)
-    {
-        g.fillAll (juce::Colour (0xff1d1d1d));
-        sequencer->paintEntireComponent (g, false);
-    });
+    Gui::paintImage (sequencer->getWidth(), sequencer->getHeight(), "curve-sequencer-on-background",
+                     [&] (juce::Graphics& g)
+                     {
+                         g.fillAll (juce::Colour (0xff1d1d1d));
+                         sequencer->paintEntireComponent (g, false);
+                     });
 }
 
 TEST_F (SequencerTest, LengthHidesStepsAndTheEndsJoinWithinTheVisibleSteps)
@@ -147,8 +155,9 @@ TEST_F (SequencerTest, LengthHidesStepsAndTheEndsJoinWithinTheVisibleSteps)
         EXPECT_EQ (step (k).isVisible(), k < 8) << k;
         if (k < 8)
         {
-            EXPECT_EQ (step (k).getBounds(), juce::Rectangle<int> (area.getX() + (int) std::floor (area.getWidth() / 8.0f * (float) k),
-                                                                  area.getY(), (int) std::ceil (area.getWidth() / 8.0f), area.getHeight()));
+            EXPECT_EQ (step (k).getBounds(),
+                       juce::Rectangle<int> (area.getX() + (int) std::floor (area.getWidth() / 8.0f * (float) k),
+                                             area.getY(), (int) std::ceil (area.getWidth() / 8.0f), area.getHeight()));
         }
     }
 
@@ -229,7 +238,8 @@ TEST_F (SequencerTest, ARightClickOffersTheRawIdOfTheColumn)
     sequencer->delegate = &delegate;
     const float column = (float) grid().getWidth() / 16.0f;
     sequencer->mouseDown (Gui::MouseEvents::make (grid(), { column * 4.5f, 40.0f }, Gui::MouseEvents::right()));
-    sequencer->mouseDown (Gui::MouseEvents::make (grid(), { column * 15.5f, (float) grid().getHeight() - 1.0f }, Gui::MouseEvents::right()));
+    sequencer->mouseDown (Gui::MouseEvents::make (grid(), { column * 15.5f, (float) grid().getHeight() - 1.0f },
+                                                  Gui::MouseEvents::right()));
     EXPECT_EQ (delegate.names(), (std::vector<std::string> { "MOTION SEQ STEP05", "MOTION SEQ STEP16" }));
 
     // The grid ignores the right button: nothing written, no transaction.
@@ -240,10 +250,11 @@ TEST_F (SequencerTest, ARightClickOffersTheRawIdOfTheColumn)
 
 TEST_F (SequencerTest, FewerThanSixteenValueParametersAreRefused)
 {
-    EXPECT_THROW (ControlTest::build<CurveSequencerContainer> (&ControlTest::entry (processor, "MotionSeqStep01"), "", 20,
-                                                               stepEntries (processor, 2, 15)),
+    EXPECT_THROW (ControlTest::build<CurveSequencerContainer> (&ControlTest::entry (processor, "MotionSeqStep01"), "",
+                                                               20, stepEntries (processor, 2, 15)),
                   std::invalid_argument);
-    EXPECT_THROW (ControlTest::build<CurveSequencerContainer> (&ControlTest::entry (processor, "MotionSeqStep01"), "", 20),
+    EXPECT_THROW (ControlTest::build<CurveSequencerContainer> (&ControlTest::entry (processor, "MotionSeqStep01"), "",
+                                                               20),
                   std::invalid_argument);
 }
 
@@ -280,36 +291,40 @@ TEST_F (SequencerTest, AReadEnginesPlayingStepHighlightsEachNotesStep)
 namespace
 {
     // 16 value entries (0..1) and 16 shape entries (0..4): a sequencer with footers.
-    class ShapeList : public ParameterList
+class ShapeList : public ParameterList
+{
+public:
+    ShapeList() : ParameterList (32)
     {
-    public:
-        ShapeList() : ParameterList (32)
+        for (int k = 0; k < 16; ++k)
         {
-            for (int k = 0; k < 16; ++k)
-            {
-                registerParameter (std::make_unique<Parameter> (k, juce::String::formatted ("Step%02d", k + 1).toStdString(),
-                                                                ParameterRange (0.0f, 1.0f, ParameterType::Plain, {}, 1.0f), 0.5f, 0));
-                registerParameter (std::make_unique<Parameter> (16 + k, juce::String::formatted ("Shape%02d", k + 1).toStdString(),
-                                                                ParameterRange (0.0f, 4.0f, ParameterType::Plain, {}, 1.0f), 0.0f, 0));
-            }
+            registerParameter (
+                std::make_unique<Parameter> (k, juce::String::formatted ("Step%02d", k + 1).toStdString(),
+                                             ParameterRange (0.0f, 1.0f, ParameterType::Plain, {}, 1.0f), 0.5f, 0));
+            registerParameter (
+                std::make_unique<Parameter> (16 + k, juce::String::formatted ("Shape%02d", k + 1).toStdString(),
+                                             ParameterRange (0.0f, 4.0f, ParameterType::Plain, {}, 1.0f), 0.0f, 0));
         }
-    };
+    }
+};
 
-    class ShapeKernel : public DSPKernel
-    {
-    public:
-        ShapeKernel() { bindParameterList (std::make_unique<ShapeList>()); }
-        void reset() override {}
-        void applyParameterChange (uint64_t, float, uint64_t) override {}
-    };
+class ShapeKernel : public DSPKernel
+{
+public:
+    ShapeKernel() { bindParameterList (std::make_unique<ShapeList>()); }
+    void reset() override {}
+    void applyParameterChange (uint64_t, float, uint64_t) override {}
+};
 
-    class ShapeProcessor : public PluginProcessor
-    {
-    public:
-        ShapeProcessor() : PluginProcessor (std::make_unique<ShapeKernel>(), "shape-fixture", nullptr, PexisProcessor::makeBuses()) {}
-        void renderBlock (juce::AudioBuffer<float>&, uint64_t, uint64_t) override {}
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    };
+class ShapeProcessor : public PluginProcessor
+{
+public:
+    ShapeProcessor()
+        : PluginProcessor (std::make_unique<ShapeKernel>(), "shape-fixture", nullptr, PexisProcessor::makeBuses())
+    {}
+    void renderBlock (juce::AudioBuffer<float>&, uint64_t, uint64_t) override {}
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+};
 }
 
 TEST (CurveSequencerShapes, FootersCycleAndCopyShapesAndTheRightClickOffersTheShape)
@@ -329,7 +344,8 @@ TEST (CurveSequencerShapes, FootersCycleAndCopyShapesAndTheRightClickOffersTheSh
     auto& grid = *sequencer->grid;
     const float footerY = (float) grid.getHeight() - 2.0f;
     const float column = (float) grid.getWidth() / 16.0f;
-    auto shape = [&] (int k) { return ControlTest::plainValue (processor, juce::String::formatted ("Shape%02d", k + 1).toStdString()); };
+    auto shape = [&] (int k)
+    { return ControlTest::plainValue (processor, juce::String::formatted ("Shape%02d", k + 1).toStdString()); };
 
     // A click on one footer advances its shape, 4 wrapping to 0.
     for (float expected : { 1.0f, 2.0f, 3.0f, 4.0f, 0.0f, 1.0f })
@@ -340,7 +356,8 @@ TEST (CurveSequencerShapes, FootersCycleAndCopyShapesAndTheRightClickOffersTheSh
     }
 
     // Dragging from it across others copies its shape without changing it.
-    Gui::MouseEvents::pressDragRelease (grid, { column * 2.5f, footerY }, { column * 5.5f, footerY }, Gui::MouseEvents::left(), 3);
+    Gui::MouseEvents::pressDragRelease (grid, { column * 2.5f, footerY }, { column * 5.5f, footerY },
+                                        Gui::MouseEvents::left(), 3);
     EXPECT_EQ (shape (2), 1.0f);
     EXPECT_EQ (shape (5), 1.0f);
     EXPECT_EQ (shape (0), 0.0f);
@@ -351,7 +368,8 @@ TEST (CurveSequencerShapes, FootersCycleAndCopyShapesAndTheRightClickOffersTheSh
     EXPECT_EQ (sequencer->steps[6]->shapeType.load(), 3);
     EXPECT_FLOAT_EQ (sequencer->steps[5]->endValue, 1.0f);
     for (int k = 0; k < 16; ++k)
-        ControlTest::setPlainValue (processor, juce::String::formatted ("Shape%02d", k + 1).toStdString(), (float) (k % 5));
+        ControlTest::setPlainValue (processor, juce::String::formatted ("Shape%02d", k + 1).toStdString(),
+                                    (float) (k % 5));
     ControlTest::tick (*sequencer);
     Gui::snapshot (*sequencer, "curve-sequencer-shapes");
 

@@ -17,65 +17,77 @@ namespace
     /*  Display entries whose slots are shorter than, as long as, or longer than a control reads,
         a linear frequency, twelve linear band entries, and a position and second value that
         publish their engine values. */
-    class DisplayList : public ParameterList
+class DisplayList : public ParameterList
+{
+public:
+    enum
     {
-    public:
-        enum { shortSlot, sixSlot, fourSlot, frequency, position, second, stop, band0, count = band0 + 12 };
-
-        DisplayList() : ParameterList (count)
-        {
-            registerDisplay (std::make_unique<ParameterUI> ((int) shortSlot, "Short", 1));
-            registerDisplay (std::make_unique<ParameterUI> ((int) sixSlot, "Six", 6));
-            registerDisplay (std::make_unique<ParameterUI> ((int) fourSlot, "Four", 4));
-            add (frequency, "Freq", 0.0f, 20000.0f, 440.0f, 0);
-            add (position, "Position", 0.0f, 100.0f, 0.0f, 1);
-            add (second, "Second", -100.0f, 100.0f, 0.0f, 1);
-            add (stop, "Stop", 0.0f, 1.0f, 0.0f, 0);
-            for (int i = 0; i < 12; ++i)
-                add (band0 + i, "Band" + std::to_string (i), -60.0f, 0.0f, -10.0f, 0);
-        }
-
-    private:
-        void add (int index, const std::string& id, float lo, float hi, float initial, int outputSize)
-        {
-            registerParameter (std::make_unique<Parameter> (index, id, ParameterRange (lo, hi, ParameterType::Plain, {}, 1.0f),
-                                                            initial, outputSize));
-        }
+        shortSlot,
+        sixSlot,
+        fourSlot,
+        frequency,
+        position,
+        second,
+        stop,
+        band0,
+        count = band0 + 12
     };
 
-    class DisplayProcessor : public ControlTest::ListProcessor<DisplayList>
+    DisplayList() : ParameterList (count)
     {
-    public:
-        DisplayProcessor() : ListProcessor ("display-fixture") {}
-    };
+        registerDisplay (std::make_unique<ParameterUI> ((int) shortSlot, "Short", 1));
+        registerDisplay (std::make_unique<ParameterUI> ((int) sixSlot, "Six", 6));
+        registerDisplay (std::make_unique<ParameterUI> ((int) fourSlot, "Four", 4));
+        add (frequency, "Freq", 0.0f, 20000.0f, 440.0f, 0);
+        add (position, "Position", 0.0f, 100.0f, 0.0f, 1);
+        add (second, "Second", -100.0f, 100.0f, 0.0f, 1);
+        add (stop, "Stop", 0.0f, 1.0f, 0.0f, 0);
+        for (int i = 0; i < 12; ++i)
+            add (band0 + i, "Band" + std::to_string (i), -60.0f, 0.0f, -10.0f, 0);
+    }
 
-    struct DisplayControlTest : ::testing::Test
+private:
+    void add (int index, const std::string& id, float lo, float hi, float initial, int outputSize)
     {
-        ParameterBase* entry (int index) { return &processor.getKernel().getParameterList().getEntry (index); }
-        void publish (int index, int element, float v) { processor.getKernel().writeOutput (index, element, v); }
-        float plain (const char* id) { return ControlTest::plainValue (processor, id); }
+        registerParameter (std::make_unique<Parameter> (index, id,
+                                                        ParameterRange (lo, hi, ParameterType::Plain, {}, 1.0f),
+                                                        initial, outputSize));
+    }
+};
 
-        template <typename Control>
-        std::unique_ptr<Control> make (int main, int type, std::vector<int> linked = {}, int width = 300, int height = 200)
+class DisplayProcessor : public ControlTest::ListProcessor<DisplayList>
+{
+public:
+    DisplayProcessor() : ListProcessor ("display-fixture") {}
+};
+
+struct DisplayControlTest : ::testing::Test
+{
+    ParameterBase* entry (int index) { return &processor.getKernel().getParameterList().getEntry (index); }
+    void publish (int index, int element, float v) { processor.getKernel().writeOutput (index, element, v); }
+    float plain (const char* id) { return ControlTest::plainValue (processor, id); }
+
+    template <typename Control>
+    std::unique_ptr<Control> make (int main, int type, std::vector<int> linked = {}, int width = 300, int height = 200)
+    {
+        std::vector<ParameterBase*> entries;
+        for (int i : linked)
+            entries.push_back (entry (i));
+        auto control = ControlTest::build<Control> (entry (main), "Name", type, entries);
+        if (control != nullptr)
         {
-            std::vector<ParameterBase*> entries;
-            for (int i : linked)
-                entries.push_back (entry (i));
-            auto control = ControlTest::build<Control> (entry (main), "Name", type, entries);
-            if (control != nullptr)
-            {
-                control->setSize (width, height);
-                control->attach (processor.parameters);
-            }
-            return control;
+            control->setSize (width, height);
+            control->attach (processor.parameters);
         }
+        return control;
+    }
 
-        const ControlTest::ProductMetrics metrics;
-        DisplayProcessor processor;
-    };
+    const ControlTest::ProductMetrics metrics;
+    DisplayProcessor processor;
+};
 
-    using L = DisplayList;
-    using Mouse = Gui::MouseEvents;
+using L = DisplayList;
+using Mouse = Gui::MouseEvents;
 }
 
 //==================================================================================================
@@ -204,12 +216,9 @@ TEST_F (DisplayControlTest, FireflyReadoutsNameTheNoteItsDeviationAndTheFrequenc
         float hz;
         const char* text;
     } cases[] = {
-        { 1000.0f, "B5\n+0.21\n1000.0Hz" },
-        { 20.0f, "D#0\n+0.49\n20.0Hz" },
-        { 0.0f, "C-126\n0.00\n0.0Hz" },
+        { 1000.0f, "B5\n+0.21\n1000.0Hz" }, { 20.0f, "D#0\n+0.49\n20.0Hz" },  { 0.0f, "C-126\n0.00\n0.0Hz" },
         { 440.0f, "A4\n0.00\n440.0Hz" }, // a hair below the note in float: no "-0.00"
-        { 452.0f, "A4\n+0.47\n452.0Hz" },
-        { 428.0f, "A4\n-0.48\n428.0Hz" },
+        { 452.0f, "A4\n+0.47\n452.0Hz" },   { 428.0f, "A4\n-0.48\n428.0Hz" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (FireflyViewContainer::readoutText (c.hz), c.text) << c.hz;
@@ -266,13 +275,13 @@ TEST_F (DisplayControlTest, AFireflyOnAShortSlotReadsZerosPastItsEnd)
 namespace
 {
     // A table of ten frames of 400 samples that the holder hands the window.
-    struct TableSource
-    {
-        std::vector<float> samples = std::vector<float> (4000, 0.25f);
-        int frames = 10;
-        bool changed = true;
-        bool redraw = false;
-    };
+struct TableSource
+{
+    std::vector<float> samples = std::vector<float> (4000, 0.25f);
+    int frames = 10;
+    bool changed = true;
+    bool redraw = false;
+};
 }
 
 TEST_F (DisplayControlTest, TableViewsTakeFrameCountsAsGivenAtLeastOneAndDrawAFewIn3D)
@@ -355,7 +364,8 @@ TEST_F (DisplayControlTest, TheModeToggleSwitchesTheWindowAndTellsTheHolder)
     const auto window = wavetable->tableWindow->getBounds();
     const int margin = (int) wavetable->getMarginLeft();
     EXPECT_NEAR (wavetable->secondSlider->getY(), window.getBottom() + margin, 1);
-    EXPECT_NEAR (wavetable->positionSlider->getX(), wavetable->modeToggle->getX() - 0.5f * wavetable->getMarginLeft(), 1.0f);
+    EXPECT_NEAR (wavetable->positionSlider->getX(), wavetable->modeToggle->getX() - 0.5f * wavetable->getMarginLeft(),
+                 1.0f);
 
     ControlTest::RecordingDelegate editor;
     wavetable->delegate = &editor;

@@ -10,48 +10,48 @@
 
 namespace
 {
-    struct DropdownTest : ::testing::Test
+struct DropdownTest : ::testing::Test
+{
+    std::unique_ptr<DropdownListContainer> make (const std::string& id, std::vector<std::string> labels,
+                                                 std::vector<float> values = {})
     {
-        std::unique_ptr<DropdownListContainer> make (const std::string& id, std::vector<std::string> labels,
-                                                     std::vector<float> values = {})
-        {
-            auto control = ControlTest::build<DropdownListContainer> (&ControlTest::entry (processor, id), "DESTINATION",
-                                                                     16, {}, std::move (labels), std::move (values));
-            control->setSize (160, 60);
-            control->attach (processor.parameters);
-            ControlTest::tick (*control);
-            return control;
-        }
-
-        std::vector<std::string> ownLabels (const std::string& id)
-        {
-            return dynamic_cast<Parameter&> (ControlTest::entry (processor, id)).labels;
-        }
-
-        int undoStepsAfterFlush()
-        {
-            processor.bringTreeUpToDate(); // as the editor's tick does
-            return processor.undoManager.getUndoDescriptions().size();
-        }
-
-        static std::vector<juce::Colour> itemColours (juce::ComboBox& box)
-        {
-            std::vector<juce::Colour> colours;
-            for (juce::PopupMenu::MenuItemIterator it (*box.getRootMenu()); it.next();)
-                colours.push_back (it.getItem().colour);
-            return colours;
-        }
-
-        const ControlTest::ProductMetrics metrics;
-        PexisProcessor processor;
-    };
-
-    float colourBits (juce::uint32 argb)
-    {
-        float f;
-        std::memcpy (&f, &argb, sizeof (f));
-        return f;
+        auto control = ControlTest::build<DropdownListContainer> (&ControlTest::entry (processor, id), "DESTINATION",
+                                                                  16, {}, std::move (labels), std::move (values));
+        control->setSize (160, 60);
+        control->attach (processor.parameters);
+        ControlTest::tick (*control);
+        return control;
     }
+
+    std::vector<std::string> ownLabels (const std::string& id)
+    {
+        return dynamic_cast<Parameter&> (ControlTest::entry (processor, id)).labels;
+    }
+
+    int undoStepsAfterFlush()
+    {
+        processor.bringTreeUpToDate(); // as the editor's tick does
+        return processor.undoManager.getUndoDescriptions().size();
+    }
+
+    static std::vector<juce::Colour> itemColours (juce::ComboBox& box)
+    {
+        std::vector<juce::Colour> colours;
+        for (juce::PopupMenu::MenuItemIterator it (*box.getRootMenu()); it.next();)
+            colours.push_back (it.getItem().colour);
+        return colours;
+    }
+
+    const ControlTest::ProductMetrics metrics;
+    PexisProcessor processor;
+};
+
+float colourBits (juce::uint32 argb)
+{
+    float f;
+    std::memcpy (&f, &argb, sizeof (f));
+    return f;
+}
 }
 
 TEST (DropdownItems, LabelsGetABlankBeforeEveryInnerCapital)
@@ -101,9 +101,11 @@ TEST_F (DropdownTest, ArrowsWrapBothWaysAndBeginNoTransaction)
     EXPECT_EQ (menu->label->getText(), DropdownListContainer::itemTextFromLabel (labels.back()));
 
     // The arrow buttons themselves.
-    Gui::MouseEvents::click (*menu->nextArrow, menu->nextArrow->getLocalBounds().getCentre().toFloat(), Gui::MouseEvents::left());
+    Gui::MouseEvents::click (*menu->nextArrow, menu->nextArrow->getLocalBounds().getCentre().toFloat(),
+                             Gui::MouseEvents::left());
     EXPECT_EQ (ControlTest::plainValue (processor, "Lfo1Destination1"), 0.0f);
-    Gui::MouseEvents::click (*menu->nextArrow, menu->nextArrow->getLocalBounds().getCentre().toFloat(), Gui::MouseEvents::left());
+    Gui::MouseEvents::click (*menu->nextArrow, menu->nextArrow->getLocalBounds().getCentre().toFloat(),
+                             Gui::MouseEvents::left());
     EXPECT_EQ (ControlTest::plainValue (processor, "Lfo1Destination1"), 1.0f);
 
     EXPECT_EQ (undoStepsAfterFlush(), 1) << "every arrow step joined the open transaction";
@@ -178,7 +180,8 @@ TEST_F (DropdownTest, AccentChangesRecolourSingleColouredItemsOnly)
     EXPECT_EQ (itemColours (*single->comboBox), std::vector<juce::Colour> (3, juce::Colour (0xffffa600)));
     EXPECT_EQ (single->comboBox->getSelectedId(), 1) << "re-adding the items keeps the choice";
 
-    auto coloured = make ("Lfo1Destination1", { "None", "Osc1Tune" }, { colourBits (0xffff6759), colourBits (0xff54bd61) });
+    auto coloured =
+        make ("Lfo1Destination1", { "None", "Osc1Tune" }, { colourBits (0xffff6759), colourBits (0xff54bd61) });
     EXPECT_TRUE (coloured->useItemColours);
     coloured->setAccentColour (juce::Colour (0xffffa600));
     EXPECT_EQ (itemColours (*coloured->comboBox),
@@ -189,7 +192,7 @@ TEST_F (DropdownTest, AnUnboundDropdownChangesNothing)
 {
     // Not yet attached: neither the arrows nor the popup write or move the choice.
     auto menu = ControlTest::build<DropdownListContainer> (&ControlTest::entry (processor, "Lfo1Destination1"), "", 16,
-                                                          {}, { "None", "Osc1Tune", "Osc2Tune" });
+                                                           {}, { "None", "Osc1Tune", "Osc2Tune" });
     menu->stepForward();
     menu->stepBack();
     menu->comboBox->setSelectedId (3, juce::sendNotificationSync);
@@ -199,7 +202,7 @@ TEST_F (DropdownTest, AnUnboundDropdownChangesNothing)
 
     // Built on a display entry it is never bound; attaching shows its first item.
     auto display = ControlTest::build<DropdownListContainer> (&ControlTest::entry (processor, "Peak"), "", 16, {},
-                                                             { "Left", "Right" });
+                                                              { "Left", "Right" });
     display->attach (processor.parameters);
     ControlTest::tick (*display);
     EXPECT_EQ (display->label->getText(), "Left");

@@ -9,24 +9,27 @@
 
 namespace
 {
-    struct EnvelopeTest : ::testing::Test
+struct EnvelopeTest : ::testing::Test
+{
+    std::unique_ptr<ADSRContainer> envelope (const std::string& stage, std::vector<std::string> linkedIds)
     {
-        std::unique_ptr<ADSRContainer> envelope (const std::string& stage, std::vector<std::string> linkedIds)
-        {
-            std::vector<ParameterBase*> linked;
-            for (const auto& id : linkedIds)
-                linked.push_back (&ControlTest::entry (processor, id));
-            auto control = ControlTest::build<ADSRContainer> (&ControlTest::entry (processor, stage), "", 24, linked);
-            control->setSize (200, 150);
-            control->attach (processor.parameters);
-            return control;
-        }
+        std::vector<ParameterBase*> linked;
+        for (const auto& id : linkedIds)
+            linked.push_back (&ControlTest::entry (processor, id));
+        auto control = ControlTest::build<ADSRContainer> (&ControlTest::entry (processor, stage), "", 24, linked);
+        control->setSize (200, 150);
+        control->attach (processor.parameters);
+        return control;
+    }
 
-        std::unique_ptr<ADSRContainer> ampEnvelope() { return envelope ("AmpAttack", { "AmpDecay", "AmpSustain", "AmpRelease" }); }
+    std::unique_ptr<ADSRContainer> ampEnvelope()
+    {
+        return envelope ("AmpAttack", { "AmpDecay", "AmpSustain", "AmpRelease" });
+    }
 
-        const ControlTest::ProductMetrics metrics;
-        PexisProcessor processor;
-    };
+    const ControlTest::ProductMetrics metrics;
+    PexisProcessor processor;
+};
 }
 
 TEST_F (EnvelopeTest, SlidersSitSideBySideUnderTheOutline)
@@ -130,8 +133,10 @@ TEST (EnvelopeShape, CornersFillAndStroke)
     shape.attack = shape.decay = shape.sustain = shape.release = 1.0f;
     shape.setSize (200, 100);
     const auto image = Gui::snapshot (shape, "envelope-shape-full");
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 100, 60), juce::Colour (0x33eee2df), 4)) << Gui::hex (Gui::pixel (image, 100, 60));
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 100, 0), juce::Colour (0xffb7adab), 2)) << Gui::hex (Gui::pixel (image, 100, 0));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 100, 60), juce::Colour (0x33eee2df), 4))
+        << Gui::hex (Gui::pixel (image, 100, 60));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 100, 0), juce::Colour (0xffb7adab), 2))
+        << Gui::hex (Gui::pixel (image, 100, 0));
     EXPECT_EQ (Gui::pixel (image, 5, 50).getAlpha(), 0) << "left of the attack line is empty";
 
     bool intercepts = true, children = true;
@@ -153,7 +158,9 @@ TEST (MeterView, NarrowStereoInvertedBarsAt100And40)
     EXPECT_EQ (view.getFillBounds (1, 40.0f).getHeight(), 0.0f);
 
     // Decibels: silence and anything at or below -53.3 dB show nothing, 0 dB everything.
-    const std::pair<float, float> levels[] = { { 0.0f, 1.0f }, { 46.6f, 1.0f }, { 73.3333f, 0.5f }, { 100.0f, 0.0f }, { 120.0f, 0.0f } };
+    const std::pair<float, float> levels[] = {
+        { 0.0f, 1.0f }, { 46.6f, 1.0f }, { 73.3333f, 0.5f }, { 100.0f, 0.0f }, { 120.0f, 0.0f }
+    };
     for (const auto& [v, level] : levels)
         EXPECT_NEAR (view.levelFor (v), level, 1e-4f) << v;
 
@@ -201,7 +208,8 @@ TEST (MeterControl, TheOutputMeterDrawsWhatTheEngineLastPublished)
     const auto green = juce::Colour (0xff54bd61);
     EXPECT_EQ (Gui::pixel (image, 34, 5), green);
     EXPECT_EQ (Gui::pixel (image, 34, 95), green);
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 65, 50), green.withAlpha ((juce::uint8) 0x26), 6)) << "the right bar is empty: " << Gui::hex (Gui::pixel (image, 65, 50));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 65, 50), green.withAlpha ((juce::uint8) 0x26), 6))
+        << "the right bar is empty: " << Gui::hex (Gui::pixel (image, 65, 50));
     EXPECT_EQ (Gui::pixel (image, 10, 50).getAlpha(), 0);
     EXPECT_EQ (Gui::pixel (image, 50, 50).getAlpha(), 0) << "the gap between the bars";
 
@@ -247,7 +255,8 @@ TEST (MeterControl, AMeterWithoutASlotKeepsItsLevelsAndDrawsItsBackground)
     const auto image = Gui::snapshot (*meter.view, "meter-without-slot");
     const auto background = juce::Colour (0xff00b8f8).withAlpha ((juce::uint8) 0x26);
     const auto bars = meter.view->getBarBounds (0).getUnion (meter.view->getBarBounds (1)).toNearestInt();
-    EXPECT_EQ (Gui::countPixels (image, bars.reduced (1), [&] (juce::Colour c) { return ! Gui::near (c, background, 3); }),
+    EXPECT_EQ (Gui::countPixels (image, bars.reduced (1),
+                                 [&] (juce::Colour c) { return ! Gui::near (c, background, 3); }),
                Gui::countPixels (image, bars.reduced (1), [] (juce::Colour c) { return c.getAlpha() == 0; }))
         << "only background and the gap";
 }

@@ -12,67 +12,67 @@
 
 namespace
 {
-    using Pad = XYControlContainer<XYControlView>;
+using Pad = XYControlContainer<XYControlView>;
 
-    std::vector<juce::Point<float>> vertices (const juce::Path& path)
+std::vector<juce::Point<float>> vertices (const juce::Path& path)
+{
+    std::vector<juce::Point<float>> points;
+    juce::Path::Iterator it (path);
+    while (it.next())
+        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            points.push_back ({ it.x1, it.y1 });
+    return points;
+}
+
+bool allFinite (const juce::Path& path)
+{
+    for (auto p : vertices (path))
+        if (! std::isfinite (p.x) || ! std::isfinite (p.y))
+            return false;
+    return true;
+}
+
+bool passesThrough (const juce::Path& path, juce::Point<float> target)
+{
+    for (auto p : vertices (path))
+        if (p.getDistanceFrom (target) < 0.01f)
+            return true;
+    return false;
+}
+
+struct FilterPadTest : ::testing::Test
+{
+    FilterPadTest()
     {
-        std::vector<juce::Point<float>> points;
-        juce::Path::Iterator it (path);
-        while (it.next())
-            if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
-                points.push_back ({ it.x1, it.y1 });
-        return points;
+        pad = std::make_unique<FilterContainer> (processor.entry (PadTest::PadList::cutoff),
+                                                 processor.entry (PadTest::PadList::resonance), "Filter");
+        pad->hideTitle();
+        pad->marginLeft = pad->marginRight = pad->marginTop = pad->marginBottom = false;
+        pad->setSize (1100, 480);
+        pad->attach (processor.parameters);
     }
 
-    bool allFinite (const juce::Path& path)
-    {
-        for (auto p : vertices (path))
-            if (! std::isfinite (p.x) || ! std::isfinite (p.y))
-                return false;
-        return true;
-    }
+    FilterView& view() { return *pad->view; }
 
-    bool passesThrough (const juce::Path& path, juce::Point<float> target)
-    {
-        for (auto p : vertices (path))
-            if (p.getDistanceFrom (target) < 0.01f)
-                return true;
-        return false;
-    }
-
-    struct FilterPadTest : ::testing::Test
-    {
-        FilterPadTest()
-        {
-            pad = std::make_unique<FilterContainer> (processor.entry (PadTest::PadList::cutoff),
-                                                     processor.entry (PadTest::PadList::resonance), "Filter");
-            pad->hideTitle();
-            pad->marginLeft = pad->marginRight = pad->marginTop = pad->marginBottom = false;
-            pad->setSize (1100, 480);
-            pad->attach (processor.parameters);
-        }
-
-        FilterView& view() { return *pad->view; }
-
-        void set (const char* id, float v) { ControlTest::setPlainValue (processor, id, v); }
+    void set (const char* id, float v) { ControlTest::setPlainValue (processor, id, v); }
 
         /** The response drawn after the next tick, as painting leaves it. */
-        void draw (const juce::String& name)
-        {
-            ControlTest::tick (*pad);
-            Gui::snapshot (*pad, name);
-        }
+    void draw (const juce::String& name)
+    {
+        ControlTest::tick (*pad);
+        Gui::snapshot (*pad, name);
+    }
 
-        int undoStepsAfterFlush()
-        {
-            processor.bringTreeUpToDate(); // as the editor's tick does
-            return processor.undoManager.getUndoDescriptions().size();
-        }
+    int undoStepsAfterFlush()
+    {
+        processor.bringTreeUpToDate(); // as the editor's tick does
+        return processor.undoManager.getUndoDescriptions().size();
+    }
 
-        ControlTest::ProductMetrics metrics;
-        PadTest::PadProcessor processor;
-        std::unique_ptr<FilterContainer> pad;
-    };
+    ControlTest::ProductMetrics metrics;
+    PadTest::PadProcessor processor;
+    std::unique_ptr<FilterContainer> pad;
+};
 }
 
 TEST_F (FilterPadTest, LowPassResponseSitsOnTheNoteScaledAxisAndTheLabelReadsTheValues)
@@ -92,13 +92,15 @@ TEST_F (FilterPadTest, LowPassResponseSitsOnTheNoteScaledAxisAndTheLabelReadsThe
     EXPECT_EQ (view().valueLabel->getText(), "F: 768Hz / Q: 6.00dB");
 
     // On the editor's background the white outline and the label's text show.
-    const auto onBackground = Gui::paintImage (1100, 480, "filter-pad-on-background", [&] (juce::Graphics& g)
-    {
-        g.fillAll (juce::Colour (0xff1d1d1d));
-        pad->paintEntireComponent (g, false);
-    });
+    const auto onBackground = Gui::paintImage (1100, 480, "filter-pad-on-background",
+                                               [&] (juce::Graphics& g)
+                                               {
+                                                   g.fillAll (juce::Colour (0xff1d1d1d));
+                                                   pad->paintEntireComponent (g, false);
+                                               });
     EXPECT_GT (Gui::countPixels (onBackground, view().valueLabel->getBounds().withWidth (200),
-                                 [] (juce::Colour c) { return c.getBrightness() > 0.6f && c.getSaturation() < 0.2f; }), 20);
+                                 [] (juce::Colour c) { return c.getBrightness() > 0.6f && c.getSaturation() < 0.2f; }),
+               20);
 
     set ("Filter1Cutoff", 1000.0f);
     set ("Filter1Resonance", 3.0f);
@@ -108,7 +110,11 @@ TEST_F (FilterPadTest, LowPassResponseSitsOnTheNoteScaledAxisAndTheLabelReadsThe
 
 TEST_F (FilterPadTest, TheLabelShowsWholeHertzAndTwoDecimalsOfResonance)
 {
-    const struct { float cutoff, resonance; const char* text; } cases[] = {
+    const struct
+    {
+        float cutoff, resonance;
+        const char* text;
+    } cases[] = {
         { 379.341f, 6.0f, "F: 379Hz / Q: 6.00dB" },
         { 1000.6f, -2.5f, "F: 1001Hz / Q: -2.50dB" },
         { 12345.4f, 0.126f, "F: 12345Hz / Q: 0.13dB" },
@@ -128,9 +134,14 @@ TEST_F (FilterPadTest, EachTypeDrawsItsOutlineAndAnUnknownTypeDrawsLowPass)
     set ("Filter1Resonance", 6.0f);
     const auto w = (float) view().getWidth(), h = (float) view().getHeight();
 
-    struct Case { float typeValue; int drawn; const char* name; };
+    struct Case
+    {
+        float typeValue;
+        int drawn;
+        const char* name;
+    };
     const Case cases[] = { { 1.0f, 1, "highpass" }, { 2.0f, 2, "bandpass" }, { 2.6f, 3, "notch" },
-                           { 7.0f, 0, "type7" }, { -1.0f, 0, "type-1" }, { 4.0f, 0, "type4" } };
+                           { 7.0f, 0, "type7" },    { -1.0f, 0, "type-1" },  { 4.0f, 0, "type4" } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -259,8 +270,12 @@ TEST_F (FilterPadTest, TheModulatedCurveFollowsTheEngineSlotsWhileActive)
     const auto image = Gui::snapshot (*pad, "filter-pad-modulated");
     const int column = (int) std::lround (1100.0 / 11.0 * std::log2 (Pitch::noteToFrequency (100.0f) / 12.0));
     const auto darker = pad->accentColour.darker (1.0f);
-    EXPECT_GT (Gui::countPixels (image, { column - 2, 130, 5, 50 }, [&] (juce::Colour c)
-                                 { return c.getAlpha() > 0 && std::abs ((int) c.getBlue() - (int) darker.getBlue()) < 4; }), 20);
+    EXPECT_GT (Gui::countPixels (image, { column - 2, 130, 5, 50 },
+                                 [&] (juce::Colour c) {
+                                     return c.getAlpha() > 0
+                                            && std::abs ((int) c.getBlue() - (int) darker.getBlue()) < 4;
+                                 }),
+               20);
 
     // Inactive: no modulated curve is built or drawn.
     pad->setInactive (true);
@@ -273,7 +288,7 @@ TEST_F (FilterPadTest, ARightClickOffersCutoffThenResonanceOnTheProduct)
 {
     PexisProcessor product;
     auto filter = ControlTest::build<FilterContainer> (&ControlTest::entry (product, "Filter1Cutoff"), "Filter 1", 11,
-                                                      { &ControlTest::entry (product, "Filter1Resonance") });
+                                                       { &ControlTest::entry (product, "Filter1Resonance") });
     ASSERT_NE (filter, nullptr);
     filter->setSize (300, 200);
     filter->attach (product.parameters);
@@ -281,7 +296,8 @@ TEST_F (FilterPadTest, ARightClickOffersCutoffThenResonanceOnTheProduct)
     filter->delegate = &delegate;
 
     // A pad without its y entry cannot be built.
-    EXPECT_THROW (ControlTest::build<FilterContainer> (&ControlTest::entry (product, "Filter1Cutoff"), "", 11), std::out_of_range);
+    EXPECT_THROW (ControlTest::build<FilterContainer> (&ControlTest::entry (product, "Filter1Cutoff"), "", 11),
+                  std::out_of_range);
     EXPECT_THROW (ControlTest::build<Pad> (&ControlTest::entry (product, "Volume"), "", 8), std::out_of_range);
 
     // The view ignores the right button; the press reaches the control as the forwarded event.
@@ -289,7 +305,8 @@ TEST_F (FilterPadTest, ARightClickOffersCutoffThenResonanceOnTheProduct)
     Gui::MouseEvents::click (*filter->view, { 50.0f, 50.0f }, Gui::MouseEvents::right());
     filter->mouseDown (Gui::MouseEvents::make (*filter->view, { 50.0f, 50.0f }, Gui::MouseEvents::right()));
     ASSERT_EQ (delegate.names(), (std::vector<std::string> { "FILTER1 CUTOFF|FILTER1 RESONANCE" }));
-    EXPECT_EQ (delegate.requests[0][0].parameter, product.getKernel().getParameterList().findParameter ("Filter1Cutoff"));
+    EXPECT_EQ (delegate.requests[0][0].parameter,
+               product.getKernel().getParameterList().findParameter ("Filter1Cutoff"));
     EXPECT_EQ (ControlTest::plainValue (product, "Filter1Cutoff"), cutoff) << "a right click writes nothing";
 
     // On the product's mapped cutoff the middle writes the note scale's middle, within the
@@ -317,11 +334,13 @@ TEST (PlainPad, ADragWritesBothAxesAndTheReleaseReturnsThemToRest)
     auto press = [&] (juce::Point<float> to)
     {
         view.mouseDown (Gui::MouseEvents::make (view, { 10.0f, 90.0f }, Gui::MouseEvents::left()));
-        view.mouseDrag (Gui::MouseEvents::make (view, to, Gui::MouseEvents::left(), 1, juce::Point<float> { 10.0f, 90.0f }, true));
+        view.mouseDrag (
+            Gui::MouseEvents::make (view, to, Gui::MouseEvents::left(), 1, juce::Point<float> { 10.0f, 90.0f }, true));
     };
     auto release = [&] (juce::Point<float> at)
     {
-        view.mouseUp (Gui::MouseEvents::make (view, at, Gui::MouseEvents::left(), 1, juce::Point<float> { 10.0f, 90.0f }, true));
+        view.mouseUp (
+            Gui::MouseEvents::make (view, at, Gui::MouseEvents::left(), 1, juce::Point<float> { 10.0f, 90.0f }, true));
     };
 
     press ({ 75.0f, 25.0f });
@@ -357,7 +376,8 @@ TEST (PlainPad, AMidiPadHoldsUntilHoldIsSwitchedOff)
 {
     ControlTest::InitialMetrics metrics;
     PadTest::PadProcessor processor;
-    XYControlContainer<XYMidiView> pad (processor.entry (PadTest::PadList::padX), processor.entry (PadTest::PadList::padY), "Midi");
+    XYControlContainer<XYMidiView> pad (processor.entry (PadTest::PadList::padX),
+                                        processor.entry (PadTest::PadList::padY), "Midi");
     pad.setSize (100, 100);
     pad.hideTitle();
     pad.marginLeft = pad.marginRight = pad.marginTop = pad.marginBottom = false;

@@ -7,16 +7,20 @@
 namespace
 {
     // What the editor's tick needs of a control.
-    struct FakeControl : juce::Component
+struct FakeControl : juce::Component
+{
+    explicit FakeControl (std::vector<juce::String>& logIn) : log (logIn) {}
+
+    void refresh()
     {
-        explicit FakeControl (std::vector<juce::String>& logIn) : log (logIn) {}
+        log.push_back (getName() + " refreshed, title "
+                       + title.findColour (juce::Label::textColourId).toDisplayString (true));
+    }
 
-        void refresh() { log.push_back (getName() + " refreshed, title " + title.findColour (juce::Label::textColourId).toDisplayString (true)); }
-
-        juce::Label title;
-        bool restylePending = false, inactive = false, pollByTimer = false;
-        std::vector<juce::String>& log;
-    };
+    juce::Label title;
+    bool restylePending = false, inactive = false, pollByTimer = false;
+    std::vector<juce::String>& log;
+};
 }
 
 TEST (GuiHarness, TheControlTickRestylesTitlesBeforeRefreshingPolledControls)

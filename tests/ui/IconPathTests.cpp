@@ -8,35 +8,36 @@
 
 namespace
 {
-    bool nearRect (juce::Rectangle<float> a, juce::Rectangle<float> b, float tolerance)
-    {
-        return std::abs (a.getX() - b.getX()) <= tolerance && std::abs (a.getY() - b.getY()) <= tolerance
-               && std::abs (a.getWidth() - b.getWidth()) <= tolerance && std::abs (a.getHeight() - b.getHeight()) <= tolerance;
-    }
+bool nearRect (juce::Rectangle<float> a, juce::Rectangle<float> b, float tolerance)
+{
+    return std::abs (a.getX() - b.getX()) <= tolerance && std::abs (a.getY() - b.getY()) <= tolerance
+           && std::abs (a.getWidth() - b.getWidth()) <= tolerance
+           && std::abs (a.getHeight() - b.getHeight()) <= tolerance;
+}
 
     // Coverage across one row of a white stroke, in pixels: the stroke's width where it crosses
     // the row at a right angle.
-    float coveredWidth (const juce::Image& image, int y, int fromX, int toX)
-    {
-        float sum = 0.0f;
-        for (int x = fromX; x < toX; ++x)
-            sum += (float) image.getPixelAt (x, y).getAlpha() / 255.0f;
-        return sum;
-    }
+float coveredWidth (const juce::Image& image, int y, int fromX, int toX)
+{
+    float sum = 0.0f;
+    for (int x = fromX; x < toX; ++x)
+        sum += (float) image.getPixelAt (x, y).getAlpha() / 255.0f;
+    return sum;
+}
 
-    struct Icon
-    {
-        const char* name;
-        std::function<std::unique_ptr<IconPath>()> make;
-    };
+struct Icon
+{
+    const char* name;
+    std::function<std::unique_ptr<IconPath>()> make;
+};
 
-    const Icon icons[] = {
-        { "undo", [] { return std::make_unique<UndoPath>(); } },
-        { "dice", [] { return std::make_unique<DicePath>(); } },
-        { "web", [] { return std::make_unique<WebUrlPath>(); } },
-        { "pack", [] { return std::make_unique<PresetPackPath>(); } },
-        { "star", [] { return std::make_unique<StarPath>(); } },
-    };
+const Icon icons[] = {
+    { "undo", [] { return std::make_unique<UndoPath>(); } },
+    { "dice", [] { return std::make_unique<DicePath>(); } },
+    { "web", [] { return std::make_unique<WebUrlPath>(); } },
+    { "pack", [] { return std::make_unique<PresetPackPath>(); } },
+    { "star", [] { return std::make_unique<StarPath>(); } },
+};
 }
 
 TEST (UiIconPath, EachIconFillsItsShareOfTheBox)
@@ -136,7 +137,9 @@ TEST (UiIconPath, RedoIsTheUndoArrowInAMirror)
     int differing = 0;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
-            if (std::abs ((int) undoImage.getPixelAt (x, y).getAlpha() - (int) redoImage.getPixelAt (99 - x, y).getAlpha()) > 8)
+            if (std::abs ((int) undoImage.getPixelAt (x, y).getAlpha()
+                          - (int) redoImage.getPixelAt (99 - x, y).getAlpha())
+                > 8)
                 ++differing;
     EXPECT_EQ (differing, 0);
 }

@@ -12,26 +12,26 @@
 
 namespace
 {
-    const std::vector<std::string> arpeggiatorRates { "1/64", "1/32", "1/24", "1/16", "1/12", "1/8", "1/6", "3/16",
-                                                     "1/4", "5/16", "1/3", "3/8", "1/2", "1bar", "2bars", "4bars" };
+const std::vector<std::string> arpeggiatorRates { "1/64", "1/32", "1/24", "1/16", "1/12", "1/8",  "1/6",   "3/16",
+                                                  "1/4",  "5/16", "1/3",  "3/8",  "1/2",  "1bar", "2bars", "4bars" };
 
-    struct KnobTest : ::testing::Test
+struct KnobTest : ::testing::Test
+{
+    std::unique_ptr<KnobContainer> knob (const std::string& id, std::vector<std::string> labels = {},
+                                         std::vector<ParameterBase*> linked = {})
     {
-        std::unique_ptr<KnobContainer> knob (const std::string& id, std::vector<std::string> labels = {},
-                                             std::vector<ParameterBase*> linked = {})
-        {
-            auto control = ControlTest::build<KnobContainer> (&ControlTest::entry (processor, id), "", 2,
-                                                             std::move (linked), std::move (labels));
-            control->setSize (100, 120);
-            control->attach (processor.parameters);
-            return control;
-        }
+        auto control = ControlTest::build<KnobContainer> (&ControlTest::entry (processor, id), "", 2,
+                                                          std::move (linked), std::move (labels));
+        control->setSize (100, 120);
+        control->attach (processor.parameters);
+        return control;
+    }
 
-        int undoSteps() { return processor.undoManager.getUndoDescriptions().size(); }
+    int undoSteps() { return processor.undoManager.getUndoDescriptions().size(); }
 
-        const ControlTest::ProductMetrics metrics;
-        PexisProcessor processor;
-    };
+    const ControlTest::ProductMetrics metrics;
+    PexisProcessor processor;
+};
 }
 
 TEST (KnobSliderLayout, KnobsIgnoreTheirMarginsAndSlidersKeepThem)
@@ -47,10 +47,8 @@ TEST (KnobSliderLayout, KnobsIgnoreTheirMarginsAndSlidersKeepThem)
         juce::Rectangle<int> slider;
     };
     const Case cases[] = {
-        { 2, 100, 120, true, { 0, 27, 100, 92 } },
-        { 2, 100, 120, false, { 0, 27, 100, 92 } },
-        { 3, 100, 120, true, { 0, 27, 100, 92 } },
-        { 0, 60, 200, true, { 3, 32, 54, 161 } },
+        { 2, 100, 120, true, { 0, 27, 100, 92 } }, { 2, 100, 120, false, { 0, 27, 100, 92 } },
+        { 3, 100, 120, true, { 0, 27, 100, 92 } }, { 0, 60, 200, true, { 3, 32, 54, 161 } },
         { 0, 60, 200, false, { 0, 27, 60, 172 } },
     };
     for (const auto& c : cases)
@@ -79,7 +77,7 @@ TEST_F (KnobTest, TheTextIsTheParametersOrItsLabelAndAWaveformKnobShowsItsIcon)
 
     // Extra labels do not become value texts of a waveform knob.
     auto wave = ControlTest::build<WaveformKnobContainer> (&ControlTest::entry (processor, "Osc1Waveform"), "WAVE", 3,
-                                                          {}, { "waveform", "1/4" });
+                                                           {}, { "waveform", "1/4" });
     ASSERT_NE (wave, nullptr);
     wave->setSize (100, 120);
     wave->attach (processor.parameters);
@@ -90,7 +88,10 @@ TEST_F (KnobTest, TheTextIsTheParametersOrItsLabelAndAWaveformKnobShowsItsIcon)
     EXPECT_FALSE (wave->lookAndFeel.iconPath.isEmpty()) << "the paint drew the icon";
     // The icon's strokes are white, inside the ring.
     const auto inner = wave->slider->getBounds().reduced (30);
-    EXPECT_GT (Gui::countPixels (image, inner, [] (juce::Colour c) { return c.getAlpha() > 200 && c.getRed() > 200 && c.getBlue() > 200; }), 10);
+    EXPECT_GT (Gui::countPixels (image, inner,
+                                 [] (juce::Colour c)
+                                 { return c.getAlpha() > 200 && c.getRed() > 200 && c.getBlue() > 200; }),
+               10);
 }
 
 TEST_F (KnobTest, ALeftDragIsOneUndoStep)
@@ -101,8 +102,9 @@ TEST_F (KnobTest, ALeftDragIsOneUndoStep)
 
     // Upwards raises a knob; the events go to the slider as the mouse would send them.
     Gui::MouseEvents::pressDragRelease (*volume->slider, centre - volume->slider->getPosition().toFloat(),
-                                       centre - volume->slider->getPosition().toFloat() - juce::Point<float> (0.0f, 60.0f),
-                                       Gui::MouseEvents::left(), 6);
+                                        centre - volume->slider->getPosition().toFloat()
+                                            - juce::Point<float> (0.0f, 60.0f),
+                                        Gui::MouseEvents::left(), 6);
     const float dragged = ControlTest::plainValue (processor, "Volume");
     EXPECT_GT (dragged, -3.0f);
 
@@ -129,14 +131,20 @@ TEST (KnobSliderEdits, EachUserEditIsOneGestureAndOneUndoStepAsTheHostSeesIt)
     };
     const juce::Point<float> at (50.0f, 40.0f);
     const Case cases[] = {
-        { "drag upwards", -3.0f, 1, [&] (CustomSlider& s) { Gui::MouseEvents::pressDragRelease (s, at, at - juce::Point<float> (0.0f, 60.0f), Gui::MouseEvents::left(), 6); } },
-        { "wheel step", -3.0f, 1, [&] (CustomSlider& s)
+        { "drag upwards", -3.0f, 1,
+          [&] (CustomSlider& s) {
+              Gui::MouseEvents::pressDragRelease (s, at, at - juce::Point<float> (0.0f, 60.0f),
+                                                  Gui::MouseEvents::left(), 6);
+          } },
+        { "wheel step", -3.0f, 1,
+          [&] (CustomSlider& s)
           {
               juce::MouseWheelDetails wheel {};
               wheel.deltaY = 0.5f;
               s.mouseWheelMove (Gui::MouseEvents::make (s, at, juce::ModifierKeys()), wheel);
           } },
-        { "double click to the default", -20.0f, 1, [&] (CustomSlider& s) { s.mouseDoubleClick (Gui::MouseEvents::make (s, at, Gui::MouseEvents::left(), 2)); } },
+        { "double click to the default", -20.0f, 1,
+          [&] (CustomSlider& s) { s.mouseDoubleClick (Gui::MouseEvents::make (s, at, Gui::MouseEvents::left(), 2)); } },
         { "up arrow", -3.0f, 1, [] (CustomSlider& s) { s.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); } },
     };
 
@@ -199,7 +207,8 @@ TEST_F (KnobTest, ARightClickMovesNothingBeginsNoTransactionAndOffersOneItem)
 
     // A right press, drag and release on the slider...
     const juce::Point<float> from (50.0f, 40.0f);
-    Gui::MouseEvents::pressDragRelease (*volume->slider, from, from - juce::Point<float> (0.0f, 60.0f), Gui::MouseEvents::right());
+    Gui::MouseEvents::pressDragRelease (*volume->slider, from, from - juce::Point<float> (0.0f, 60.0f),
+                                        Gui::MouseEvents::right());
     // ...and the press as the control hears it.
     volume->mouseDown (Gui::MouseEvents::make (*volume, from, Gui::MouseEvents::right()));
 
@@ -266,7 +275,8 @@ TEST (KnobModulation, AMovedSlotValueRedrawsTheArcAndAStillOneDoesNot)
     const auto image = Gui::snapshot (*knob, "knob-modulated");
     EXPECT_FALSE (knob->lookAndFeel.modulationPath.isEmpty()) << "the arc from 0.5 to 0.9 was drawn";
     const auto halfAccent = juce::Colour (0xff005c7c);
-    EXPECT_GT (Gui::countPixels (image, image.getBounds(), [&] (juce::Colour c) { return Gui::near (c, halfAccent, 8); }), 20);
+    EXPECT_GT (Gui::countPixels (image, image.getBounds(), [&] (juce::Colour c) { return Gui::near (c, halfAccent, 8); }),
+               20);
 
     for (int i = 0; i < 3; ++i)
         ControlTest::tick (*knob);
@@ -305,7 +315,8 @@ TEST_F (KnobTest, APulseLightsTheDotOnceAndFadesAway)
     EXPECT_NEAR (dot.getWidth(), 9.84f, 0.01f);
     const auto image = Gui::snapshot (*volume, "knob-activity-dot");
     const auto centre = dot.getCentre().toInt();
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, centre.x, centre.y), juce::Colour (0xff00b8f8).withAlpha ((juce::uint8) 179), 2))
+    EXPECT_TRUE (
+        Gui::near (Gui::pixel (image, centre.x, centre.y), juce::Colour (0xff00b8f8).withAlpha ((juce::uint8) 179), 2))
         << Gui::hex (Gui::pixel (image, centre.x, centre.y));
 
     // A new pulse restarts at its strength, then fades by (1.2 - L^4) x 0.2 a tick.

@@ -7,23 +7,23 @@
 
 namespace
 {
-    struct LampTest : ::testing::Test
+struct LampTest : ::testing::Test
+{
+    LampTest()
     {
-        LampTest()
-        {
-            lamp = ControlTest::build<LEDContainer> (&ControlTest::entry (processor, "Pulse"), "Lamp", 15);
-            lamp->setSize (40, 60);
-            lamp->attach (processor.parameters);
-        }
+        lamp = ControlTest::build<LEDContainer> (&ControlTest::entry (processor, "Pulse"), "Lamp", 15);
+        lamp->setSize (40, 60);
+        lamp->attach (processor.parameters);
+    }
 
-        float level() const { return lamp->view->levels[0]; }
-        float slot() { return processor.getKernel().readOutput (ControlTest::SlotList::pulse, 0); }
-        void publish (float v) { processor.getKernel().writeOutput (ControlTest::SlotList::pulse, 0, v); }
+    float level() const { return lamp->view->levels[0]; }
+    float slot() { return processor.getKernel().readOutput (ControlTest::SlotList::pulse, 0); }
+    void publish (float v) { processor.getKernel().writeOutput (ControlTest::SlotList::pulse, 0, v); }
 
-        const ControlTest::ProductMetrics metrics;
-        ControlTest::SlotProcessor processor;
-        std::unique_ptr<LEDContainer> lamp;
-    };
+    const ControlTest::ProductMetrics metrics;
+    ControlTest::SlotProcessor processor;
+    std::unique_ptr<LEDContainer> lamp;
+};
 }
 
 TEST_F (LampTest, ADecayingLampTakesThePulseThenFadesFasterAndFasterToDark)
@@ -96,7 +96,8 @@ TEST_F (LampTest, TheViewFillsTheContentAreaInTheAccentColour)
 {
     const auto area = lamp->getContentArea();
     EXPECT_GT (area.getY(), 0.0f) << "under the title row";
-    EXPECT_EQ (lamp->view->getBounds(), juce::Rectangle<int> ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight()));
+    EXPECT_EQ (lamp->view->getBounds(), juce::Rectangle<int> ((int) area.getX(), (int) area.getY(),
+                                                              (int) area.getWidth(), (int) area.getHeight()));
 
     lamp->setAccentColour (juce::Colour (0xffff6759));
     EXPECT_EQ (lamp->view->colour, juce::Colour (0xffff6759));

@@ -8,29 +8,29 @@
 
 namespace
 {
-    struct Metrics
-    {
-        float font, thin, halfThin, doubleThick;
-    };
+struct Metrics
+{
+    float font, thin, halfThin, doubleThick;
+};
 
     // One editor's set, as it starts.
-    struct LayoutMetricsTest : ::testing::Test
+struct LayoutMetricsTest : ::testing::Test
+{
+    Metrics readMetrics() const
     {
-        Metrics readMetrics() const
-        {
-            return { metrics.getUIFont().getHeight(), metrics.scaledThinLineWidth(), metrics.halfScaledThinLineWidth(),
-                     metrics.doubleScaledThickLineWidth() };
-        }
+        return { metrics.getUIFont().getHeight(), metrics.scaledThinLineWidth(), metrics.halfScaledThinLineWidth(),
+                 metrics.doubleScaledThickLineWidth() };
+    }
 
-        std::vector<float> allNine() const
-        {
-            return { metrics.referenceHeight, metrics.currentHeight, metrics.thinLineWidth,
-                     metrics.fontHeight, metrics.thickLineWidth, metrics.headerHeight,
-                     metrics.pageSelectorHeight, metrics.keyboardHeight, metrics.contentFraction };
-        }
+    std::vector<float> allNine() const
+    {
+        return { metrics.referenceHeight,    metrics.currentHeight,  metrics.thinLineWidth,
+                 metrics.fontHeight,         metrics.thickLineWidth, metrics.headerHeight,
+                 metrics.pageSelectorHeight, metrics.keyboardHeight, metrics.contentFraction };
+    }
 
-        LayoutMetrics metrics;
-    };
+    LayoutMetrics metrics;
+};
 }
 
 TEST_F (LayoutMetricsTest, BeforeAnyEditorWritesEverythingIsOne)
@@ -54,11 +54,8 @@ TEST_F (LayoutMetricsTest, ContentFractionFollowsPagesAndKeyboard)
         float fraction;
     };
     const Case cases[] = {
-        { 6, true, 250.0f / 360.0f },
-        { 2, true, 250.0f / 360.0f },
-        { 6, false, 300.0f / 360.0f },
-        { 1, true, 275.0f / 360.0f },
-        { 1, false, 325.0f / 360.0f },
+        { 6, true, 250.0f / 360.0f }, { 2, true, 250.0f / 360.0f },  { 6, false, 300.0f / 360.0f },
+        { 1, true, 275.0f / 360.0f }, { 1, false, 325.0f / 360.0f },
     };
 
     for (const auto& c : cases)

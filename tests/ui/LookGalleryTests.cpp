@@ -15,54 +15,55 @@
 
 namespace
 {
-    const juce::Colour panel (0xff1d1d1d);
+const juce::Colour panel (0xff1d1d1d);
 
-    struct Cell
+struct Cell
+{
+    std::unique_ptr<juce::Component> widget;
+    std::unique_ptr<juce::LookAndFeel> look;
+    juce::String name;
+};
+
+struct Sheet : juce::Component
+{
+    Sheet() { setOpaque (true); }
+    ~Sheet() override
     {
-        std::unique_ptr<juce::Component> widget;
-        std::unique_ptr<juce::LookAndFeel> look;
-        juce::String name;
-    };
-
-    struct Sheet : juce::Component
-    {
-        Sheet() { setOpaque (true); }
-        ~Sheet() override
-        {
-            for (auto& c : cells)
-                c.widget->setLookAndFeel (nullptr);
-        }
-
-        void paint (juce::Graphics& g) override { g.fillAll (panel); }
-
-        template <typename Widget, typename Look>
-        void add (std::unique_ptr<Widget> widget, std::unique_ptr<Look> look, juce::Rectangle<int> bounds, const juce::String& name)
-        {
-            widget->setLookAndFeel (look.get());
-            widget->setBounds (bounds);
-            addAndMakeVisible (*widget);
-            cells.push_back ({ std::move (widget), std::move (look), name });
-        }
-
-        std::vector<Cell> cells;
-    };
-
-    std::unique_ptr<CustomSlider> makeSlider (juce::Slider::SliderStyle style, double min, double max, double value)
-    {
-        auto s = std::make_unique<CustomSlider>();
-        s->setSliderStyle (style);
-        s->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        s->setRange (min, max);
-        s->setValue (value, juce::dontSendNotification);
-        return s;
+        for (auto& c : cells)
+            c.widget->setLookAndFeel (nullptr);
     }
 
-    std::unique_ptr<juce::ToggleButton> makeToggle (const juce::String& text, bool on)
+    void paint (juce::Graphics& g) override { g.fillAll (panel); }
+
+    template <typename Widget, typename Look>
+    void add (std::unique_ptr<Widget> widget, std::unique_ptr<Look> look, juce::Rectangle<int> bounds,
+              const juce::String& name)
     {
-        auto b = std::make_unique<juce::ToggleButton> (text);
-        b->setToggleState (on, juce::dontSendNotification);
-        return b;
+        widget->setLookAndFeel (look.get());
+        widget->setBounds (bounds);
+        addAndMakeVisible (*widget);
+        cells.push_back ({ std::move (widget), std::move (look), name });
     }
+
+    std::vector<Cell> cells;
+};
+
+std::unique_ptr<CustomSlider> makeSlider (juce::Slider::SliderStyle style, double min, double max, double value)
+{
+    auto s = std::make_unique<CustomSlider>();
+    s->setSliderStyle (style);
+    s->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    s->setRange (min, max);
+    s->setValue (value, juce::dontSendNotification);
+    return s;
+}
+
+std::unique_ptr<juce::ToggleButton> makeToggle (const juce::String& text, bool on)
+{
+    auto b = std::make_unique<juce::ToggleButton> (text);
+    b->setToggleState (on, juce::dontSendNotification);
+    return b;
+}
 }
 
 TEST (UiGallery, EveryLookDrawsAtTheProductSize)
@@ -86,49 +87,123 @@ TEST (UiGallery, EveryLookDrawsAtTheProductSize)
             sheet.add (makeSlider (rotary, min, max, value), std::move (look), { x, 10, 70, 70 }, name);
             x += 76;
         };
-        knob (-60, 12, -3, "volume", [&] (SliderLookAndFeel& l) { l.parameter = table.getParameter (ParameterIndex::Volume); });
+        knob (-60, 12, -3, "volume",
+              [&] (SliderLookAndFeel& l) { l.parameter = table.getParameter (ParameterIndex::Volume); });
         knob (0, 3, 2, "labels", [] (SliderLookAndFeel& l) { l.labels = { "1/4", "1/8", "1/16", "1/32" }; });
-        knob (0, 1, 0.3, "modulated", [] (SliderLookAndFeel& l) { l.valueText = "MOD"; l.isModulated = true; l.modulatedValue = 0.7f; });
-        knob (0, 1, 0.6, "inactive", [] (SliderLookAndFeel& l) { l.valueText = "OFF"; l.inactive = true; l.isModulated = true; });
+        knob (0, 1, 0.3, "modulated",
+              [] (SliderLookAndFeel& l)
+              {
+                  l.valueText = "MOD";
+                  l.isModulated = true;
+                  l.modulatedValue = 0.7f;
+              });
+        knob (0, 1, 0.6, "inactive",
+              [] (SliderLookAndFeel& l)
+              {
+                  l.valueText = "OFF";
+                  l.inactive = true;
+                  l.isModulated = true;
+              });
         for (const double v : { 0.0, 1.0 / 3.0, 0.5, 2.0 / 3.0, 1.0 })
-            knob (0, 1, v, "waveform " + juce::String (v, 2), [] (SliderLookAndFeel& l) { l.drawIcon = true; l.iconName = "waveform"; });
-        knob (0, 1, 1.0, "duty", [] (SliderLookAndFeel& l) { l.drawIcon = true; l.iconName = "waveform|sin|sqr|duty"; });
-        knob (0, 100, 40, "shape", [] (SliderLookAndFeel& l) { l.drawIcon = true; l.iconName = "shape"; });
-        knob (0, 100, 60, "warmth", [] (SliderLookAndFeel& l) { l.drawIcon = true; l.iconName = "warmth"; });
-        knob (0, 1, 0.3, "doublefilter", [] (SliderLookAndFeel& l) { l.drawIcon = true; l.iconName = "doublefilter"; });
+            knob (0, 1, v, "waveform " + juce::String (v, 2),
+                  [] (SliderLookAndFeel& l)
+                  {
+                      l.drawIcon = true;
+                      l.iconName = "waveform";
+                  });
+        knob (0, 1, 1.0, "duty",
+              [] (SliderLookAndFeel& l)
+              {
+                  l.drawIcon = true;
+                  l.iconName = "waveform|sin|sqr|duty";
+              });
+        knob (0, 100, 40, "shape",
+              [] (SliderLookAndFeel& l)
+              {
+                  l.drawIcon = true;
+                  l.iconName = "shape";
+              });
+        knob (0, 100, 60, "warmth",
+              [] (SliderLookAndFeel& l)
+              {
+                  l.drawIcon = true;
+                  l.iconName = "warmth";
+              });
+        knob (0, 1, 0.3, "doublefilter",
+              [] (SliderLookAndFeel& l)
+              {
+                  l.drawIcon = true;
+                  l.iconName = "doublefilter";
+              });
     }
 
     // Row 2: linear sliders.
     {
-        auto look = [] (auto configure) { auto l = std::make_unique<SliderLookAndFeel>(); configure (*l); return l; };
-        sheet.add (makeSlider (juce::Slider::LinearHorizontal, 0, 1, 0.6), look ([] (SliderLookAndFeel& l) { l.valueText = "60%"; }),
-                   { 10, 100, 220, 30 }, "bar");
-        sheet.add (makeSlider (juce::Slider::LinearHorizontal, 0, 1, 0.05), look ([] (SliderLookAndFeel& l) { l.valueText = "5%"; }),
-                   { 10, 140, 220, 30 }, "bar near start");
+        auto look = [] (auto configure)
+        {
+            auto l = std::make_unique<SliderLookAndFeel>();
+            configure (*l);
+            return l;
+        };
+        sheet.add (makeSlider (juce::Slider::LinearHorizontal, 0, 1, 0.6),
+                   look ([] (SliderLookAndFeel& l) { l.valueText = "60%"; }), { 10, 100, 220, 30 }, "bar");
+        sheet.add (makeSlider (juce::Slider::LinearHorizontal, 0, 1, 0.05),
+                   look ([] (SliderLookAndFeel& l) { l.valueText = "5%"; }), { 10, 140, 220, 30 }, "bar near start");
         sheet.add (makeSlider (juce::Slider::LinearHorizontal, 0, 1, 0.3),
-                   look ([] (SliderLookAndFeel& l) { l.valueText = "MOD"; l.isModulated = true; l.modulatedValue = 0.8f; }),
+                   look (
+                       [] (SliderLookAndFeel& l)
+                       {
+                           l.valueText = "MOD";
+                           l.isModulated = true;
+                           l.modulatedValue = 0.8f;
+                       }),
                    { 10, 180, 220, 30 }, "bar modulated");
-        sheet.add (makeSlider (juce::Slider::LinearHorizontal, -1, 1, -0.4), look ([] (SliderLookAndFeel& l) { l.bipolar = true; }),
-                   { 10, 220, 220, 30 }, "bipolar");
-        sheet.add (makeSlider (juce::Slider::LinearVertical, 0, 1, 0.7), look ([] (SliderLookAndFeel& l) { l.valueText = "70"; }),
-                   { 250, 100, 40, 150 }, "vertical");
-        sheet.add (makeSlider (juce::Slider::LinearVertical, 0, 1, 0.97), look ([] (SliderLookAndFeel& l) { l.valueText = "97"; }),
-                   { 300, 100, 40, 150 }, "vertical near top");
-        sheet.add (makeSlider (juce::Slider::LinearVertical, 0, 1, 0.4), look ([] (SliderLookAndFeel& l) { l.valueText = "40"; l.inactive = true; }),
+        sheet.add (makeSlider (juce::Slider::LinearHorizontal, -1, 1, -0.4),
+                   look ([] (SliderLookAndFeel& l) { l.bipolar = true; }), { 10, 220, 220, 30 }, "bipolar");
+        sheet.add (makeSlider (juce::Slider::LinearVertical, 0, 1, 0.7),
+                   look ([] (SliderLookAndFeel& l) { l.valueText = "70"; }), { 250, 100, 40, 150 }, "vertical");
+        sheet.add (makeSlider (juce::Slider::LinearVertical, 0, 1, 0.97),
+                   look ([] (SliderLookAndFeel& l) { l.valueText = "97"; }), { 300, 100, 40, 150 }, "vertical near top");
+        sheet.add (makeSlider (juce::Slider::LinearVertical, 0, 1, 0.4),
+                   look (
+                       [] (SliderLookAndFeel& l)
+                       {
+                           l.valueText = "40";
+                           l.inactive = true;
+                       }),
                    { 350, 100, 40, 150 }, "vertical inactive");
     }
 
     // Rows 3 and 4: toggles with text and every named icon, on and off.
     {
-        const char* const icons[] = { "sin", "tri", "saw", "isaw", "sqr", "rand", "lowpass", "hipass", "bandpass", "notch", "lowshelf",
-                                      "stop", "rampUpAndDown", "rampDown", "rampUp", "serial", "parallel2", "parallel4", "forward",
-                                      "forward/forward", "forward/backward" };
+        const char* const icons[] = { "sin",
+                                      "tri",
+                                      "saw",
+                                      "isaw",
+                                      "sqr",
+                                      "rand",
+                                      "lowpass",
+                                      "hipass",
+                                      "bandpass",
+                                      "notch",
+                                      "lowshelf",
+                                      "stop",
+                                      "rampUpAndDown",
+                                      "rampDown",
+                                      "rampUp",
+                                      "serial",
+                                      "parallel2",
+                                      "parallel4",
+                                      "forward",
+                                      "forward/forward",
+                                      "forward/backward" };
         int i = 0;
         for (const auto* icon : icons)
         {
             auto look = std::make_unique<ButtonLookAndFeel>();
             look->drawIcon = true;
-            sheet.add (makeToggle (icon, i % 2 == 0), std::move (look), { 10 + (i % 11) * 62, 270 + (i / 11) * 40, 56, 32 }, icon);
+            sheet.add (makeToggle (icon, i % 2 == 0), std::move (look),
+                       { 10 + (i % 11) * 62, 270 + (i / 11) * 40, 56, 32 }, icon);
             ++i;
         }
 
@@ -144,8 +219,18 @@ TEST (UiGallery, EveryLookDrawsAtTheProductSize)
         toggle ("", false, 60, [] (ButtonLookAndFeel&) {});
         toggle ("", false, 60, [] (ButtonLookAndFeel& l) { l.maxTextLength = 2; });
         toggle ("LP", true, 60, [] (ButtonLookAndFeel& l) { l.squareButton = true; });
-        toggle ("", true, 40, [] (ButtonLookAndFeel& l) { l.powerIcon = l.drawIcon = true; l.onText = l.offText = {}; });
-        toggle ("", false, 40, [] (ButtonLookAndFeel& l) { l.powerIcon = l.drawIcon = true; l.onText = l.offText = {}; });
+        toggle ("", true, 40,
+                [] (ButtonLookAndFeel& l)
+                {
+                    l.powerIcon = l.drawIcon = true;
+                    l.onText = l.offText = {};
+                });
+        toggle ("", false, 40,
+                [] (ButtonLookAndFeel& l)
+                {
+                    l.powerIcon = l.drawIcon = true;
+                    l.onText = l.offText = {};
+                });
         toggle ("", true, 40, [] (ButtonLookAndFeel& l) { l.boxIcon = l.drawIcon = true; });
         toggle ("", false, 40, [] (ButtonLookAndFeel& l) { l.boxIcon = l.drawIcon = true; });
         toggle ("HOLD", false, 70, [] (ButtonLookAndFeel& l) { l.inactive = true; });
@@ -173,7 +258,8 @@ TEST (UiGallery, EveryLookDrawsAtTheProductSize)
         sheet.add (std::move (textButton), std::make_unique<ButtonLookAndFeel>(), { 10, 370, 100, 30 }, "text button");
         auto large = std::make_unique<ButtonLookAndFeel>();
         large->largeFont = true;
-        sheet.add (std::make_unique<juce::TextButton> ("LARGE"), std::move (large), { 120, 370, 100, 30 }, "large text button");
+        sheet.add (std::make_unique<juce::TextButton> ("LARGE"), std::move (large), { 120, 370, 100, 30 },
+                   "large text button");
 
         auto previous = std::make_unique<CustomArrowButton> ("previous", 0.5f, juce::Colour (0xff00b8f8));
         auto next = std::make_unique<CustomArrowButton> ("next", 0.0f, juce::Colour (0xff00b8f8));
@@ -184,7 +270,8 @@ TEST (UiGallery, EveryLookDrawsAtTheProductSize)
     auto image = Gui::snapshot (sheet, "look-gallery-widgets").createCopy();
     for (const auto& cell : sheet.cells)
     {
-        const auto drawn = Gui::countPixels (image, cell.widget->getBounds(), [] (juce::Colour c) { return c != panel; });
+        const auto drawn =
+            Gui::countPixels (image, cell.widget->getBounds(), [] (juce::Colour c) { return c != panel; });
         EXPECT_GT (drawn, 0) << cell.name << " drew nothing";
     }
 
@@ -201,7 +288,8 @@ TEST (UiGallery, EveryLookDrawsAtTheProductSize)
         {
             juce::Graphics::ScopedSaveState state (g);
             g.setOrigin (0, 5 + i * 34);
-            look.drawPopupMenuItem (g, { 0, 0, 240, 30 }, false, true, i == 3, i == 1, false, items[i], {}, nullptr, nullptr);
+            look.drawPopupMenuItem (g, { 0, 0, 240, 30 }, false, true, i == 3, i == 1, false, items[i], {}, nullptr,
+                                    nullptr);
         }
     }
     Gui::writePng (image, "look-gallery");

@@ -14,36 +14,36 @@
 
 namespace
 {
-    using Mouse = Gui::MouseEvents;
+using Mouse = Gui::MouseEvents;
 
-    struct CompositeTest : ::testing::Test
+struct CompositeTest : ::testing::Test
+{
+    template <typename Control>
+    std::unique_ptr<Control> make (const std::string& main, int type, const std::vector<std::string>& linked,
+                                   int width = 240, int height = 160)
     {
-        template <typename Control>
-        std::unique_ptr<Control> make (const std::string& main, int type, const std::vector<std::string>& linked,
-                                       int width = 240, int height = 160)
-        {
-            auto control = ControlTest::build<Control> (processor.entry (main), "Name", type, processor.entries (linked));
-            control->setSize (width, height);
-            control->attach (processor.parameters);
-            ControlTest::tick (*control);
-            return control;
-        }
+        auto control = ControlTest::build<Control> (processor.entry (main), "Name", type, processor.entries (linked));
+        control->setSize (width, height);
+        control->attach (processor.parameters);
+        ControlTest::tick (*control);
+        return control;
+    }
 
-        const ControlTest::ProductMetrics metrics;
-        ControlFixture::Processor processor;
-    };
+    const ControlTest::ProductMetrics metrics;
+    ControlFixture::Processor processor;
+};
 
     // Records on which thread a parameter was written.
-    struct WriteWatcher : juce::AudioProcessorValueTreeState::Listener
+struct WriteWatcher : juce::AudioProcessorValueTreeState::Listener
+{
+    void parameterChanged (const juce::String&, float) override
     {
-        void parameterChanged (const juce::String&, float) override
-        {
-            ++writes;
-            onMessageThread = onMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
-        }
-        std::atomic<int> writes { 0 };
-        std::atomic<bool> onMessageThread { true };
-    };
+        ++writes;
+        onMessageThread = onMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+    std::atomic<int> writes { 0 };
+    std::atomic<bool> onMessageThread { true };
+};
 }
 
 //==================================================================================================
@@ -297,21 +297,21 @@ TEST_F (CompositeTest, AStepRowShowsTheStepsItHas)
 //==================================================================================================
 namespace
 {
-    struct ModeGroupTest : CompositeTest
+struct ModeGroupTest : CompositeTest
+{
+    ModeGroupTest()
     {
-        ModeGroupTest()
-        {
-            level = { 0.0f, -12.0f, 12.0f, 0, "dB", nullptr, nullptr, -1 };
-            amount = { 50.0f, 0.0f, 100.0f, 0, "%", nullptr, nullptr, -1 };
-            gate = { 1.0f, 0.0f, 1.0f, 0, "", nullptr, nullptr, 0 };
-            entries = { { "Level", &level }, { "Amount", &amount }, { "Gate", &gate } };
-            table["Volume"] = { &entries[0], &entries[1], &entries[2] };
-        }
+        level = { 0.0f, -12.0f, 12.0f, 0, "dB", nullptr, nullptr, -1 };
+        amount = { 50.0f, 0.0f, 100.0f, 0, "%", nullptr, nullptr, -1 };
+        gate = { 1.0f, 0.0f, 1.0f, 0, "", nullptr, nullptr, 0 };
+        entries = { { "Level", &level }, { "Amount", &amount }, { "Gate", &gate } };
+        table["Volume"] = { &entries[0], &entries[1], &entries[2] };
+    }
 
-        ModeRange level, amount, gate;
-        std::vector<ModeEntry> entries;
-        ModeTable table;
-    };
+    ModeRange level, amount, gate;
+    std::vector<ModeEntry> entries;
+    ModeTable table;
+};
 }
 
 TEST_F (ModeGroupTest, WithoutAModeTableTheGroupHasNoRowsAndDropsChanges)

@@ -21,8 +21,9 @@ TEST (PadSequencerThreads, AutomationMeetsTicksPaintsAndDrags)
     std::vector<std::unique_ptr<FilterContainer>> pads;
     for (const char* n : { "1", "2" })
     {
-        auto pad = ControlTest::build<FilterContainer> (entry ((juce::String ("Filter") + n + "Cutoff").toRawUTF8()), "",
-                                                         11, { entry ((juce::String ("Filter") + n + "Resonance").toRawUTF8()) });
+        auto pad =
+            ControlTest::build<FilterContainer> (entry ((juce::String ("Filter") + n + "Cutoff").toRawUTF8()), "", 11,
+                                                 { entry ((juce::String ("Filter") + n + "Resonance").toRawUTF8()) });
         ASSERT_NE (pad, nullptr);
         pad->setSize (220, 120);
         pad->attach (processor.parameters);
@@ -44,18 +45,19 @@ TEST (PadSequencerThreads, AutomationMeetsTicksPaintsAndDrags)
         automated.push_back (processor.parameters.getParameter (juce::String::formatted ("MotionSeqStep%02d", k)));
 
     std::atomic<bool> running { true };
-    std::thread audio ([&]
-    {
-        float v = 0.0f;
-        while (running.load())
+    std::thread audio (
+        [&]
         {
-            for (auto* p : automated)
-                p->setValueNotifyingHost (v);
-            for (auto& pad : pads)
-                pad->view->setFilterType (v * 4.0f);
-            v = v > 0.99f ? 0.0f : v + 0.013f;
-        }
-    });
+            float v = 0.0f;
+            while (running.load())
+            {
+                for (auto* p : automated)
+                    p->setValueNotifyingHost (v);
+                for (auto& pad : pads)
+                    pad->view->setFilterType (v * 4.0f);
+                v = v > 0.99f ? 0.0f : v + 0.013f;
+            }
+        });
 
     for (int round = 0; round < 60; ++round)
     {

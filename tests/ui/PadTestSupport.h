@@ -9,29 +9,40 @@
     pad's modulated curve needs, and the plain pad's two 0..10 entries have none. */
 namespace PadTest
 {
-    class PadList : public ParameterList
+class PadList : public ParameterList
+{
+public:
+    enum
     {
-    public:
-        enum { cutoff, resonance, padX, padY, count };
-
-        PadList() : ParameterList (count)
-        {
-            registerParameter (std::make_unique<Parameter> ((int) cutoff, "Filter1Cutoff",
-                                                            ParameterRange (20.0f, 20000.0f, ParameterType::Plain, {}, 1.0f), 1000.0f, 1));
-            registerParameter (std::make_unique<Parameter> ((int) resonance, "Filter1Resonance",
-                                                            ParameterRange (-24.0f, 24.0f, ParameterType::Plain, {}, 1.0f), 0.0f, 1));
-            registerParameter (std::make_unique<Parameter> ((int) padX, "PadX",
-                                                            ParameterRange (0.0f, 10.0f, ParameterType::Plain, {}, 1.0f), 0.0f, 0));
-            registerParameter (std::make_unique<Parameter> ((int) padY, "PadY",
-                                                            ParameterRange (0.0f, 10.0f, ParameterType::Plain, {}, 1.0f), 0.0f, 0));
-        }
+        cutoff,
+        resonance,
+        padX,
+        padY,
+        count
     };
 
-    class PadProcessor : public ControlTest::ListProcessor<PadList>
+    PadList() : ParameterList (count)
     {
-    public:
-        PadProcessor() : ListProcessor ("pad-fixture") {}
+        registerParameter (
+            std::make_unique<Parameter> ((int) cutoff, "Filter1Cutoff",
+                                         ParameterRange (20.0f, 20000.0f, ParameterType::Plain, {}, 1.0f), 1000.0f, 1));
+        registerParameter (std::make_unique<Parameter> ((int) resonance, "Filter1Resonance",
+                                                        ParameterRange (-24.0f, 24.0f, ParameterType::Plain, {}, 1.0f),
+                                                        0.0f, 1));
+        registerParameter (std::make_unique<Parameter> ((int) padX, "PadX",
+                                                        ParameterRange (0.0f, 10.0f, ParameterType::Plain, {}, 1.0f),
+                                                        0.0f, 0));
+        registerParameter (std::make_unique<Parameter> ((int) padY, "PadY",
+                                                        ParameterRange (0.0f, 10.0f, ParameterType::Plain, {}, 1.0f),
+                                                        0.0f, 0));
+    }
+};
 
-        Parameter* entry (int index) { return dynamic_cast<Parameter*> (&getKernel().getParameterList().getEntry (index)); }
-    };
+class PadProcessor : public ControlTest::ListProcessor<PadList>
+{
+public:
+    PadProcessor() : ListProcessor ("pad-fixture") {}
+
+    Parameter* entry (int index) { return dynamic_cast<Parameter*> (&getKernel().getParameterList().getEntry (index)); }
+};
 }

@@ -6,36 +6,35 @@
 
 namespace
 {
-    const juce::Colour panel (0xff1d1d1d);
-    const juce::Colour grey (0xff808080);
-    const juce::Colour accent (0xff00b8f8);
+const juce::Colour panel (0xff1d1d1d);
+const juce::Colour grey (0xff808080);
+const juce::Colour accent (0xff00b8f8);
 
-    struct PresetButtonLookTest : ::testing::Test
-    {
-        void SetUp() override { LayoutMetrics::resetForTesting(); }
-        void TearDown() override { LayoutMetrics::resetForTesting(); }
+struct PresetButtonLookTest : ::testing::Test
+{
+    void SetUp() override { LayoutMetrics::resetForTesting(); }
+    void TearDown() override { LayoutMetrics::resetForTesting(); }
 
         // The header's preset-name button: a dark box with a grey outline.
-        void colourAsPresetName (juce::Button& button)
-        {
-            button.setColour (juce::TextButton::buttonColourId, panel);
-            button.setColour (juce::TextButton::textColourOnId, grey);
-            button.setColour (juce::TextButton::buttonOnColourId, panel);
-        }
+    void colourAsPresetName (juce::Button& button)
+    {
+        button.setColour (juce::TextButton::buttonColourId, panel);
+        button.setColour (juce::TextButton::textColourOnId, grey);
+        button.setColour (juce::TextButton::buttonOnColourId, panel);
+    }
 
         // A button's background drawn directly, with the highlight and press the test asks for.
-        juce::Image background (juce::Button& button, bool highlighted, bool down, const juce::String& name)
-        {
-            return Gui::paintImage (button.getWidth(), button.getHeight(), name, [&] (juce::Graphics& g)
-            {
-                look.drawButtonBackground (g, button, {}, highlighted, down);
-            });
-        }
+    juce::Image background (juce::Button& button, bool highlighted, bool down, const juce::String& name)
+    {
+        return Gui::paintImage (button.getWidth(), button.getHeight(), name,
+                                [&] (juce::Graphics& g)
+                                { look.drawButtonBackground (g, button, {}, highlighted, down); });
+    }
 
-        PresetButtonLookAndFeel look;
-    };
+    PresetButtonLookAndFeel look;
+};
 
-    bool transparent (juce::Colour c) { return c.getAlpha() == 0; }
+bool transparent (juce::Colour c) { return c.getAlpha() == 0; }
 }
 
 TEST_F (PresetButtonLookTest, ADisabledButtonsOutlineIsItsTextOnColourDarkened)
@@ -68,7 +67,8 @@ TEST_F (PresetButtonLookTest, TheHighlightBrightensTheFillButKeepsItsOpacity)
     colourAsPresetName (button);
 
     // 255 - (255 - 0x1d) / 1.08, truncated: 0x2d.
-    EXPECT_EQ (background (button, true, false, "preset-button-highlighted").getPixelAt (100, 20), juce::Colour (0xff2d2d2d));
+    EXPECT_EQ (background (button, true, false, "preset-button-highlighted").getPixelAt (100, 20),
+               juce::Colour (0xff2d2d2d));
     EXPECT_EQ (background (button, false, false, "preset-button-normal").getPixelAt (100, 20), panel);
 
     // The application-name button: transparent fill and outline, dark only while pressed.
@@ -76,7 +76,8 @@ TEST_F (PresetButtonLookTest, TheHighlightBrightensTheFillButKeepsItsOpacity)
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (0x00000000));
     button.setColour (juce::TextButton::buttonOnColourId, panel);
     const auto highlighted = background (button, true, false, "preset-button-transparent-highlighted");
-    EXPECT_EQ (Gui::countPixels (highlighted, highlighted.getBounds(), [] (juce::Colour c) { return ! transparent (c); }), 0);
+    EXPECT_EQ (Gui::countPixels (highlighted, highlighted.getBounds(), [] (juce::Colour c) { return ! transparent (c); }),
+               0);
     EXPECT_EQ (background (button, true, true, "preset-button-transparent-down").getPixelAt (100, 20), panel);
 }
 
@@ -164,7 +165,8 @@ TEST_F (PresetButtonLookTest, TheAppNameButtonShowsTheProductNameAndVersionWhate
     button.setSize (463, 47);
 
     const auto image = Gui::snapshot (button, "app-name-button");
-    const auto white = [] (juce::Colour c) { return c.getAlpha() > 200 && c.getBrightness() > 0.9f && c.getSaturation() < 0.1f; };
+    const auto white = [] (juce::Colour c)
+    { return c.getAlpha() > 200 && c.getBrightness() > 0.9f && c.getSaturation() < 0.1f; };
     const auto blue = [] (juce::Colour c) { return c.getAlpha() > 200 && Gui::near (c, accent, 40); };
 
     // Name large at the top left (0.72 × 43 px high), version small at the bottom left

@@ -14,38 +14,39 @@
 
 namespace
 {
-    using Mouse = Gui::MouseEvents;
+using Mouse = Gui::MouseEvents;
 
-    float bitsAsFloat (juce::uint32 argb)
+float bitsAsFloat (juce::uint32 argb)
+{
+    float f = 0.0f;
+    std::memcpy (&f, &argb, sizeof (f));
+    return f;
+}
+
+struct RangeTest : ::testing::Test
+{
+    std::unique_ptr<DoubleSliderContainer> makeRange (std::vector<float> values = {})
     {
-        float f = 0.0f;
-        std::memcpy (&f, &argb, sizeof (f));
-        return f;
+        auto range =
+            ControlTest::build<DoubleSliderContainer> (processor.entry ("LowCut"), "Range", 1,
+                                                       processor.entries ({ "HighCut" }), {}, std::move (values));
+        range->setSize (1000 + (int) std::ceil (range->getMarginLeft() + range->getMarginRight()), 80);
+        range->attach (processor.parameters);
+        ControlTest::tick (*range);
+        return range;
     }
 
-    struct RangeTest : ::testing::Test
-    {
-        std::unique_ptr<DoubleSliderContainer> makeRange (std::vector<float> values = {})
-        {
-            auto range = ControlTest::build<DoubleSliderContainer> (processor.entry ("LowCut"), "Range", 1,
-                                                                      processor.entries ({ "HighCut" }), {}, std::move (values));
-            range->setSize (1000 + (int) std::ceil (range->getMarginLeft() + range->getMarginRight()), 80);
-            range->attach (processor.parameters);
-            ControlTest::tick (*range);
-            return range;
-        }
-
         /** The frequency at a proportion of the range's note-scaled axis. */
-        static float at (float p) { return FilterView::frequencyAtProportion (p, { 20.0f, 20000.0f, "LowCut" }); }
+    static float at (float p) { return FilterView::frequencyAtProportion (p, { 20.0f, 20000.0f, "LowCut" }); }
 
-        void press (DoubleSliderView& view, float proportion)
-        {
-            view.mouseDown (Mouse::make (view, { proportion * (float) view.getWidth(), 10.0f }, Mouse::left()));
-        }
+    void press (DoubleSliderView& view, float proportion)
+    {
+        view.mouseDown (Mouse::make (view, { proportion * (float) view.getWidth(), 10.0f }, Mouse::left()));
+    }
 
-        const ControlTest::ProductMetrics metrics;
-        ControlFixture::Processor processor;
-    };
+    const ControlTest::ProductMetrics metrics;
+    ControlFixture::Processor processor;
+};
 }
 
 TEST_F (RangeTest, HandlesSitOnTheNoteScaleAndMoveOnTheNextTick)
@@ -53,8 +54,11 @@ TEST_F (RangeTest, HandlesSitOnTheNoteScaleAndMoveOnTheNextTick)
     // Notes of 20 Hz and 20 kHz: 15.4868 and 135.0757; 0 Hz counts as note -1500.
     const ParameterAxis axis { 20.0f, 20000.0f, "LowCut" };
     const float span = 135.0757f - 15.4868f;
-    const std::pair<float, float> cases[] = { { 20.0f, 0.0f }, { 20000.0f, 1.0f }, { 632.455f, 0.5f },
-                                              { 10.0f, -12.0f / span }, { 0.0f, (-1500.0f - 15.4868f) / span } };
+    const std::pair<float, float> cases[] = { { 20.0f, 0.0f },
+                                              { 20000.0f, 1.0f },
+                                              { 632.455f, 0.5f },
+                                              { 10.0f, -12.0f / span },
+                                              { 0.0f, (-1500.0f - 15.4868f) / span } };
     for (const auto& [frequency, expected] : cases)
     {
         float position = 99.0f;
@@ -137,13 +141,17 @@ TEST_F (RangeTest, TheBandsTakeTheValuesColoursAndTheLabelsWholeHertz)
         const auto image = Gui::snapshot (*range->view, "double-slider");
         EXPECT_EQ (range->view->lowerLabel->getText(), "1000 Hz");
         EXPECT_EQ (range->view->upperLabel->getText(), juce::String (std::lround (processor.value ("HighCut"))) + " Hz");
-        EXPECT_TRUE (Gui::near (Gui::pixel (image, 5, 3), juce::Colour (0xff112233))) << Gui::hex (Gui::pixel (image, 5, 3));
-        EXPECT_TRUE (Gui::near (Gui::pixel (image, 700, 3), juce::Colour (0xff445566))) << Gui::hex (Gui::pixel (image, 700, 3));
-        EXPECT_TRUE (Gui::near (Gui::pixel (image, 990, 3), juce::Colour (0xff778899))) << Gui::hex (Gui::pixel (image, 990, 3));
+        EXPECT_TRUE (Gui::near (Gui::pixel (image, 5, 3), juce::Colour (0xff112233)))
+            << Gui::hex (Gui::pixel (image, 5, 3));
+        EXPECT_TRUE (Gui::near (Gui::pixel (image, 700, 3), juce::Colour (0xff445566)))
+            << Gui::hex (Gui::pixel (image, 700, 3));
+        EXPECT_TRUE (Gui::near (Gui::pixel (image, 990, 3), juce::Colour (0xff778899)))
+            << Gui::hex (Gui::pixel (image, 990, 3));
     }
 
     // Fewer than three colours keep all three defaults rather than leaving a band without one.
-    for (const auto& values : { std::vector<float> {}, std::vector<float> { bitsAsFloat (0xff112233), bitsAsFloat (0xff445566) } })
+    for (const auto& values :
+         { std::vector<float> {}, std::vector<float> { bitsAsFloat (0xff112233), bitsAsFloat (0xff445566) } })
     {
         auto range = makeRange (values);
         EXPECT_EQ (range->view->sectionColours, DoubleSliderView::defaultSectionColours());
@@ -163,20 +171,22 @@ TEST_F (RangeTest, ARightClickOffersTheLowerThenTheUpperFrequency)
 //==================================================================================================
 namespace
 {
-    struct DoubleFilterTest : ::testing::Test
+struct DoubleFilterTest : ::testing::Test
+{
+    std::unique_ptr<DoubleFilterContainer> makeFilter (const std::vector<std::string>& linked = {
+                                                           "ResA", "GainA", "OnA", "CutB", "ResB", "OnB" })
     {
-        std::unique_ptr<DoubleFilterContainer> makeFilter (const std::vector<std::string>& linked = { "ResA", "GainA", "OnA", "CutB", "ResB", "OnB" })
-        {
-            auto filter = ControlTest::build<DoubleFilterContainer> (processor.entry ("CutA"), "Filters", 12, processor.entries (linked));
-            filter->setSize (300, 160);
-            filter->attach (processor.parameters);
-            ControlTest::tick (*filter);
-            return filter;
-        }
+        auto filter = ControlTest::build<DoubleFilterContainer> (processor.entry ("CutA"), "Filters", 12,
+                                                                 processor.entries (linked));
+        filter->setSize (300, 160);
+        filter->attach (processor.parameters);
+        ControlTest::tick (*filter);
+        return filter;
+    }
 
-        const ControlTest::ProductMetrics metrics;
-        ControlFixture::Processor processor;
-    };
+    const ControlTest::ProductMetrics metrics;
+    ControlFixture::Processor processor;
+};
 }
 
 TEST_F (DoubleFilterTest, EntriesAreSortedIntoTheTwoSectionsByType)
@@ -191,9 +201,10 @@ TEST_F (DoubleFilterTest, EntriesAreSortedIntoTheTwoSectionsByType)
     };
 
     auto slots = slotsOf ({ "CutA", "ResA", "GainA", "OnA", "CutB", "ResB", "OnB", "Step1" });
-    const std::pair<V::Slot, const char*> expected[] = { { V::frequencyA, "CutA" }, { V::resonanceA, "ResA" }, { V::gainA, "GainA" },
-                                                          { V::enableA, "OnA" },     { V::frequencyB, "CutB" }, { V::resonanceB, "ResB" },
-                                                          { V::enableB, "OnB" } };
+    const std::pair<V::Slot, const char*> expected[] = { { V::frequencyA, "CutA" }, { V::resonanceA, "ResA" },
+                                                         { V::gainA, "GainA" },     { V::enableA, "OnA" },
+                                                         { V::frequencyB, "CutB" }, { V::resonanceB, "ResB" },
+                                                         { V::enableB, "OnB" } };
     for (const auto& [slot, id] : expected)
         EXPECT_EQ (slots[(size_t) slot], processor.parameter (id)) << id;
     EXPECT_EQ (slots[V::gainB], nullptr);

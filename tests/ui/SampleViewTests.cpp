@@ -14,93 +14,102 @@
 
 namespace
 {
-    using ShaperTest::ViewList;
-    using Mouse = Gui::MouseEvents;
+using ShaperTest::ViewList;
+using Mouse = Gui::MouseEvents;
 
-    juce::MouseEvent eventAt (juce::Component& target, float x, float y, juce::ModifierKeys mods = Mouse::left())
-    {
-        return Mouse::make (target, { x, y }, mods);
-    }
+juce::MouseEvent eventAt (juce::Component& target, float x, float y, juce::ModifierKeys mods = Mouse::left())
+{
+    return Mouse::make (target, { x, y }, mods);
+}
 
-    std::vector<float> sine (size_t count, float cycles, float amplitude)
-    {
-        std::vector<float> values (count);
-        for (size_t j = 0; j < count; ++j)
-            values[j] = amplitude * std::sin (2.0f * juce::MathConstants<float>::pi * cycles * (float) j / (float) count);
-        return values;
-    }
+std::vector<float> sine (size_t count, float cycles, float amplitude)
+{
+    std::vector<float> values (count);
+    for (size_t j = 0; j < count; ++j)
+        values[j] = amplitude * std::sin (2.0f * juce::MathConstants<float>::pi * cycles * (float) j / (float) count);
+    return values;
+}
 
     /** A tone far above the columns' rate under an envelope: every column of peaks spans from
         about −envelope to +envelope. */
-    std::vector<float> buzz (size_t count, const std::function<float (float)>& envelope)
+std::vector<float> buzz (size_t count, const std::function<float (float)>& envelope)
+{
+    std::vector<float> values (count);
+    for (size_t j = 0; j < count; ++j)
+        values[j] = envelope ((float) j / (float) count) * std::sin ((float) j * 1.5707964f + 0.3f); // ±0.956 every 4
+    return values;
+}
+
+int vertexCount (const juce::Path& path)
+{
+    int n = 0;
+    juce::Path::Iterator it (path);
+    while (it.next())
+        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            ++n;
+    return n;
+}
+
+bool drawn (juce::Colour c) { return c.getAlpha() > 0; }
+
+struct SampleViewTest : ::testing::Test
+{
+    SampleViewTest()
     {
-        std::vector<float> values (count);
-        for (size_t j = 0; j < count; ++j)
-            values[j] = envelope ((float) j / (float) count) * std::sin ((float) j * 1.5707964f + 0.3f); // ±0.956 every 4
-        return values;
+        control = ControlTest::build<SampleViewContainer> (processor.entry (ViewList::display), "Sample", 32,
+                                                           processor.sampleLinked());
+        control->marginLeft = control->marginRight = control->marginTop = control->marginBottom = false;
+        control->setSize (1000, 200);
     }
 
-    int vertexCount (const juce::Path& path)
+    void attach() { control->attach (processor.parameters); }
+    void tick() { ControlTest::tick (*control); }
+    void set (int index, float v) { processor.set (index, v); }
+
+    SampleView& view() { return *control->view; }
+    SampleWindow& window() { return *view().window; }
+    SampleControlView& cursorLayer() { return *window().controls; }
+    SampleWaveform& lane (size_t i) { return *window().waveforms[i]; }
+
+    void give (const std::vector<float>& values)
     {
-        int n = 0;
-        juce::Path::Iterator it (path);
-        while (it.next())
-            if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
-                ++n;
-        return n;
+        for (auto& waveform : window().waveforms)
+        {
+            waveform->samples = values.data();
+            waveform->sampleCount = values.size();
+            waveform->updatePeaks();
+            waveform->needsNewOutline = true;
+        }
     }
 
-    bool drawn (juce::Colour c) { return c.getAlpha() > 0; }
-
-    struct SampleViewTest : ::testing::Test
+    // A zoom gesture on the view, positions in the view's pixels.
+    void press (float x, float y, juce::ModifierKeys mods = Mouse::left())
     {
-        SampleViewTest()
-        {
-            control = ControlTest::build<SampleViewContainer> (processor.entry (ViewList::display), "Sample", 32,
-                                                                processor.sampleLinked());
-            control->marginLeft = control->marginRight = control->marginTop = control->marginBottom = false;
-            control->setSize (1000, 200);
-        }
+        view().mouseDown (eventAt (view(), x, y, mods));
+    }
+    void drag (float x, float y, juce::ModifierKeys mods = Mouse::left())
+    {
+        view().mouseDrag (eventAt (view(), x, y, mods));
+    }
+    void release (float x, float y, juce::ModifierKeys mods = Mouse::left())
+    {
+        view().mouseUp (eventAt (view(), x, y, mods));
+    }
 
-        void attach() { control->attach (processor.parameters); }
-        void tick() { ControlTest::tick (*control); }
-        void set (int index, float v) { processor.set (index, v); }
+    // A cursor dragged to x in the cursor layer's pixels.
+    void dragCursor (int index, float x)
+    {
+        auto& cursor = *cursorLayer().cursors[(size_t) index];
+        const float local = x - (float) cursor.getX();
+        cursor.mouseDown (eventAt (cursor, 1.0f, 10.0f));
+        cursor.mouseDrag (eventAt (cursor, local, 10.0f));
+        cursor.mouseUp (eventAt (cursor, local, 10.0f));
+    }
 
-        SampleView& view() { return *control->view; }
-        SampleWindow& window() { return *view().window; }
-        SampleControlView& cursorLayer() { return *window().controls; }
-        SampleWaveform& lane (size_t i) { return *window().waveforms[i]; }
-
-        void give (const std::vector<float>& values)
-        {
-            for (auto& waveform : window().waveforms)
-            {
-                waveform->samples = values.data();
-                waveform->sampleCount = values.size();
-                waveform->updatePeaks();
-                waveform->needsNewOutline = true;
-            }
-        }
-
-        // A zoom gesture on the view, positions in the view's pixels.
-        void press (float x, float y, juce::ModifierKeys mods = Mouse::left()) { view().mouseDown (eventAt (view(), x, y, mods)); }
-        void drag (float x, float y, juce::ModifierKeys mods = Mouse::left()) { view().mouseDrag (eventAt (view(), x, y, mods)); }
-        void release (float x, float y, juce::ModifierKeys mods = Mouse::left()) { view().mouseUp (eventAt (view(), x, y, mods)); }
-
-        // A cursor dragged to x in the cursor layer's pixels.
-        void dragCursor (int index, float x)
-        {
-            auto& cursor = *cursorLayer().cursors[(size_t) index];
-            const float local = x - (float) cursor.getX();
-            cursor.mouseDown (eventAt (cursor, 1.0f, 10.0f));
-            cursor.mouseDrag (eventAt (cursor, local, 10.0f));
-            cursor.mouseUp (eventAt (cursor, local, 10.0f));
-        }
-
-        ControlTest::InitialMetrics metrics;
-        ShaperTest::ViewProcessor processor;
-        std::unique_ptr<SampleViewContainer> control;
-    };
+    ControlTest::InitialMetrics metrics;
+    ShaperTest::ViewProcessor processor;
+    std::unique_ptr<SampleViewContainer> control;
+};
 }
 
 //==================================================================================================
@@ -131,7 +140,12 @@ TEST_F (SampleViewTest, ADownwardDragZoomsInAroundThePointerAndTheLanesFollow)
 
 TEST_F (SampleViewTest, ZoomStaysWithinOneToTenAndThePanNeverLeavesTheSample)
 {
-    struct Case { const char* what; float toX, toY; float zoom, offset; };
+    struct Case
+    {
+        const char* what;
+        float toX, toY;
+        float zoom, offset;
+    };
     const Case cases[] = {
         { "upward from zoom 1", 500.0f, 0.0f, 1.0f, 0.0f },
         { "long downward drag", 500.0f, 20000.0f, 10.0f, -4.5f },
@@ -224,13 +238,15 @@ TEST_F (SampleViewTest, ModeAndRegionSwitchDecideTheRegionAndModeZeroAloneFadesI
     attach();
     set (ViewList::fade, 50.0f);
 
-    struct Case { float mode, region; bool visible; float fade; };
+    struct Case
+    {
+        float mode, region;
+        bool visible;
+        float fade;
+    };
     const Case cases[] = {
-        { 0.0f, 1.0f, true, 0.5f },
-        { 1.0f, 1.0f, true, 0.0f },
-        { 2.0f, 1.0f, false, 0.0f },
-        { 0.0f, 0.0f, false, 0.5f },
-        { 1.6f, 1.0f, false, 0.0f }, // rounded to mode 2
+        { 0.0f, 1.0f, true, 0.5f },  { 1.0f, 1.0f, true, 0.0f },  { 2.0f, 1.0f, false, 0.0f },
+        { 0.0f, 0.0f, false, 0.5f }, { 1.6f, 1.0f, false, 0.0f }, // rounded to mode 2
     };
     for (const auto& c : cases)
     {
@@ -253,7 +269,8 @@ TEST_F (SampleViewTest, FullFadeMakesTheRegionATriangleWithItsApexMidway)
 
     const auto image = Gui::snapshot (cursorLayer(), "SampleRegionTriangle");
     // The accent at opacity 0.2 (its channels blur when unpremultiplied from so faint a pixel).
-    const auto tinted = [&] (int x, int y) {
+    const auto tinted = [&] (int x, int y)
+    {
         const auto c = Gui::pixel (image, x, y);
         return std::abs ((int) c.getAlpha() - 51) <= 2 && c.getBlue() > 200 && c.getRed() < 40;
     };
@@ -276,12 +293,16 @@ TEST_F (SampleViewTest, FullFadeMakesTheRegionATriangleWithItsApexMidway)
 TEST_F (SampleViewTest, CursorDragsWriteTheirParametersInPercentWithinTheSample)
 {
     attach();
-    struct Case { int cursor; float x; int parameter; float percent; };
+    struct Case
+    {
+        int cursor;
+        float x;
+        int parameter;
+        float percent;
+    };
     const Case cases[] = {
-        { 0, 300.0f, ViewList::firstCursor, 30.0f },
-        { 0, -400.0f, ViewList::firstCursor, 0.0f },
-        { 1, 5000.0f, ViewList::secondCursor, 100.0f },
-        { 2, 450.0f, ViewList::thirdCursor, 45.0f },
+        { 0, 300.0f, ViewList::firstCursor, 30.0f },    { 0, -400.0f, ViewList::firstCursor, 0.0f },
+        { 1, 5000.0f, ViewList::secondCursor, 100.0f }, { 2, 450.0f, ViewList::thirdCursor, 45.0f },
         { 0, 800.0f, ViewList::firstCursor, 80.0f }, // past the second cursor: cursors keep no order
     };
     for (const auto& c : cases)
@@ -307,7 +328,8 @@ TEST_F (SampleViewTest, CursorsWithoutAHostParameterWriteNothing)
     for (auto* entry : processor.sampleLinked())
         linked.push_back (dynamic_cast<Parameter*> (entry));
     linked[2] = &ghost;
-    control = std::make_unique<SampleViewContainer> (dynamic_cast<ParameterUI*> (processor.entry (ViewList::display)), linked, "Sample");
+    control = std::make_unique<SampleViewContainer> (dynamic_cast<ParameterUI*> (processor.entry (ViewList::display)),
+                                                     linked, "Sample");
     control->setSize (1000, 200);
     attach();
 
@@ -317,7 +339,9 @@ TEST_F (SampleViewTest, CursorsWithoutAHostParameterWriteNothing)
     EXPECT_NEAR (processor.value (ViewList::secondCursor), 70.0f, 0.2f);
 
     // Fewer than eight entries leaves the rest unbound.
-    control = std::make_unique<SampleViewContainer> (nullptr, std::vector<Parameter*> (linked.begin(), linked.begin() + 2), "Sample");
+    control =
+        std::make_unique<SampleViewContainer> (nullptr, std::vector<Parameter*> (linked.begin(), linked.begin() + 2),
+                                               "Sample");
     control->setSize (1000, 200);
     attach();
     dragCursor (2, 300.0f);
@@ -365,8 +389,8 @@ TEST_F (SampleViewTest, AtZoomTenOnAThousandValuesEachColumnInterpolatesAnEighth
     auto& waveform = lane (0);
     EXPECT_TRUE (waveform.interpolated);
     EXPECT_NEAR (waveform.positions[1] - waveform.positions[0], 0.125f, 1.0e-6f);
-    EXPECT_FLOAT_EQ (waveform.upper[8], values[1]);                              // position 1
-    EXPECT_NEAR (waveform.upper[4], 0.5f * (values[0] + values[1]), 1.0e-6f);    // halfway to it
+    EXPECT_FLOAT_EQ (waveform.upper[8], values[1]); // position 1
+    EXPECT_NEAR (waveform.upper[4], 0.5f * (values[0] + values[1]), 1.0e-6f); // halfway to it
 
     // One line through the columns, no return along the lower values.
     Gui::snapshot (view(), "SampleLaneZoomed");
@@ -407,9 +431,13 @@ TEST_F (SampleViewTest, AColumnNeverReadsOutsideItsSample)
 
     // Ranges an owner may hand over that reach past either end, forward and reversed, peaks and
     // interpolated.
-    struct Case { float start, end; bool reverse; };
-    const Case cases[] = { { 0.0f, 1.5f, false }, { -0.5f, 1.0f, false }, { 0.0f, 1.5f, true },
-                           { -0.5f, 1.0f, true }, { 1.2f, 1.3f, false }, { -0.2f, -0.1f, true }, { 0.0f, 1.0f, true } };
+    struct Case
+    {
+        float start, end;
+        bool reverse;
+    };
+    const Case cases[] = { { 0.0f, 1.5f, false }, { -0.5f, 1.0f, false }, { 0.0f, 1.5f, true }, { -0.5f, 1.0f, true },
+                           { 1.2f, 1.3f, false }, { -0.2f, -0.1f, true }, { 0.0f, 1.0f, true } };
     for (const auto& c : cases)
     {
         waveform.visibleStart = c.start;
@@ -418,10 +446,12 @@ TEST_F (SampleViewTest, AColumnNeverReadsOutsideItsSample)
         waveform.updatePeaks();
         for (size_t i = 0; i < 800; ++i)
         {
-            ASSERT_LE (std::abs (waveform.upper[i]), 0.5f) << c.start << ".." << c.end << (c.reverse ? " reversed" : "") << ", column " << i;
+            ASSERT_LE (std::abs (waveform.upper[i]), 0.5f)
+                << c.start << ".." << c.end << (c.reverse ? " reversed" : "") << ", column " << i;
             if (! waveform.interpolated)
             {
-                ASSERT_LE (std::abs (waveform.lower[i]), 0.5f) << c.start << ".." << c.end << (c.reverse ? " reversed" : "") << ", column " << i;
+                ASSERT_LE (std::abs (waveform.lower[i]), 0.5f)
+                    << c.start << ".." << c.end << (c.reverse ? " reversed" : "") << ", column " << i;
             }
         }
     }
@@ -444,21 +474,26 @@ TEST_F (SampleViewTest, TheViewDrawsLanesCursorsAndRegion)
     for (auto& waveform : window().waveforms)
         waveform->updatePeaks();
 
-    Gui::paintImage (1000, 200, "SampleViewContainer", [&] (juce::Graphics& g) {
-        g.fillAll (juce::Colour (0xff1d1d1d));
-        control->paintEntireComponent (g, false);
-    });
+    Gui::paintImage (1000, 200, "SampleViewContainer",
+                     [&] (juce::Graphics& g)
+                     {
+                         g.fillAll (juce::Colour (0xff1d1d1d));
+                         control->paintEntireComponent (g, false);
+                     });
     auto image = Gui::snapshot (*control, "SampleViewContainerAlone");
     EXPECT_EQ (window().getBounds(), juce::Rectangle<int> (0, 0, 1000, 200));
     // Grey before the first cursor, the gradient's light middle inside the stretch.
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 50, 50), juce::Colour (0xff555555), 2)) << Gui::hex (Gui::pixel (image, 50, 50));
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 300, 150), juce::Colour (0xffeee2df), 8)) << Gui::hex (Gui::pixel (image, 300, 150));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 50, 50), juce::Colour (0xff555555), 2))
+        << Gui::hex (Gui::pixel (image, 50, 50));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 300, 150), juce::Colour (0xffeee2df), 8))
+        << Gui::hex (Gui::pixel (image, 300, 150));
 
     // The first cursor dragged past the second: the stretch is empty, every lane grey.
     dragCursor (0, 900.0f);
     tick();
     image = Gui::snapshot (*control, "SampleViewCursorsCrossed");
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 300, 150), juce::Colour (0xff555555), 2)) << Gui::hex (Gui::pixel (image, 300, 150));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 300, 150), juce::Colour (0xff555555), 2))
+        << Gui::hex (Gui::pixel (image, 300, 150));
 
     // A lane without samples draws a flat line at its middle.
     SampleWaveform empty;
@@ -488,58 +523,59 @@ TEST_F (SampleViewTest, ReadHeadsAndDotsAreWhiteAtTheirLevels)
 //==================================================================================================
 namespace
 {
-    /** How many of this process's open files are the given file. */
-    int openHandlesTo (const juce::File& file)
+/** How many of this process's open files are the given file. */
+int openHandlesTo (const juce::File& file)
+{
+    int n = 0;
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator ("/proc/self/fd", error))
     {
-        int n = 0;
-        std::error_code error;
-        for (const auto& fd : std::filesystem::directory_iterator ("/proc/self/fd", error))
-        {
-            std::error_code linkError;
-            if (std::filesystem::read_symlink (fd.path(), linkError).string() == file.getFullPathName().toStdString())
-                ++n;
-        }
-        return n;
+        std::error_code linkError;
+        if (std::filesystem::read_symlink (fd.path(), linkError).string() == file.getFullPathName().toStdString())
+            ++n;
     }
+    return n;
+}
 
-    struct KeepingDelegate : SampleFileDelegate
+struct KeepingDelegate : SampleFileDelegate
+{
+    bool acceptsSample (std::unique_ptr<juce::AudioFormatReader> reader) override
     {
-        bool acceptsSample (std::unique_ptr<juce::AudioFormatReader> reader) override
-        {
-            asked.push_back (reader->lengthInSamples);
-            return accept;
-        }
-        void loadSample (std::unique_ptr<juce::AudioFormatReader> reader) override { loaded = std::move (reader); }
+        asked.push_back (reader->lengthInSamples);
+        return accept;
+    }
+    void loadSample (std::unique_ptr<juce::AudioFormatReader> reader) override { loaded = std::move (reader); }
 
-        bool accept = true;
-        std::vector<juce::int64> asked;
-        std::unique_ptr<juce::AudioFormatReader> loaded;
-    };
+    bool accept = true;
+    std::vector<juce::int64> asked;
+    std::unique_ptr<juce::AudioFormatReader> loaded;
+};
 
-    struct SampleFileTest : SampleViewTest
+struct SampleFileTest : SampleViewTest
+{
+    SampleFileTest()
     {
-        SampleFileTest()
+        folder.createDirectory();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (sound), 44100.0, 2, 16, {}, 0));
+        juce::AudioBuffer<float> buffer (2, 100);
+        for (int j = 0; j < 100; ++j)
         {
-            folder.createDirectory();
-            juce::WavAudioFormat wav;
-            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (sound), 44100.0, 2, 16, {}, 0));
-            juce::AudioBuffer<float> buffer (2, 100);
-            for (int j = 0; j < 100; ++j)
-            {
-                buffer.setSample (0, j, 0.5f * std::sin ((float) j * 0.3f));
-                buffer.setSample (1, j, 0.0f);
-            }
-            writer->writeFromAudioSampleBuffer (buffer, 0, 100);
-            writer.reset();
-            text.replaceWithText ("not a sound");
+            buffer.setSample (0, j, 0.5f * std::sin ((float) j * 0.3f));
+            buffer.setSample (1, j, 0.0f);
         }
-        ~SampleFileTest() override { folder.deleteRecursively(); }
+        writer->writeFromAudioSampleBuffer (buffer, 0, 100);
+        writer.reset();
+        text.replaceWithText ("not a sound");
+    }
+    ~SampleFileTest() override { folder.deleteRecursively(); }
 
-        juce::File folder { juce::File::createTempFile ("sample-drop") };
-        juce::File sound { folder.getChildFile ("tick.wav") };
-        juce::File text { folder.getChildFile ("notes.txt") };
-        juce::StringArray files (const juce::File& f) { return juce::StringArray (f.getFullPathName()); }
-    };
+    juce::File folder { juce::File::createTempFile ("sample-drop") };
+    juce::File sound { folder.getChildFile ("tick.wav") };
+    juce::File text { folder.getChildFile ("notes.txt") };
+    juce::StringArray files (const juce::File& f) { return juce::StringArray (f.getFullPathName()); }
+};
 }
 
 TEST_F (SampleFileTest, WithoutAFileDelegateEveryDropIsRefusedAndNoReaderStaysOpen)
@@ -633,15 +669,17 @@ TEST_F (SampleViewTest, AutomationOnAnotherThreadReachesTheViewWithItsLastValues
     // PEXIS_TSAN this shows the pending records are free of data races.
     attach();
     std::atomic<bool> done { false };
-    std::thread audio ([&] {
-        for (int step = 0; step <= 2000; ++step)
+    std::thread audio (
+        [&]
         {
-            processor.set (ViewList::gain, -24.0f + 0.02f * (float) step);
-            processor.set (ViewList::secondCursor, (float) (step % 101));
-            processor.set (ViewList::fade, (float) ((step * 7) % 101));
-        }
-        done = true;
-    });
+            for (int step = 0; step <= 2000; ++step)
+            {
+                processor.set (ViewList::gain, -24.0f + 0.02f * (float) step);
+                processor.set (ViewList::secondCursor, (float) (step % 101));
+                processor.set (ViewList::fade, (float) ((step * 7) % 101));
+            }
+            done = true;
+        });
     while (! done)
         tick();
     audio.join();
@@ -663,7 +701,8 @@ TEST (UiWindowSampleView, AfterAZoomGestureThePointerComesBackToTheHeightOfThePr
 
     auto& desktop = juce::Desktop::getInstance();
     const auto origin = view.getScreenPosition();
-    const auto movePointer = [&] (juce::Point<int> to) {
+    const auto movePointer = [&] (juce::Point<int> to)
+    {
         desktop.setMousePosition (origin + to);
         return Gui::pumpUntil ([&] { return desktop.getMousePosition() == origin + to; }, 1000);
     };
@@ -671,8 +710,10 @@ TEST (UiWindowSampleView, AfterAZoomGestureThePointerComesBackToTheHeightOfThePr
     ASSERT_TRUE (movePointer ({ 400, 50 }));
     view.mouseDown (Gui::MouseEvents::make (view, { 400.0f, 50.0f }, Gui::MouseEvents::left()));
     ASSERT_TRUE (movePointer ({ 650, 180 })); // where the drag leaves the pointer
-    view.mouseDrag (Gui::MouseEvents::make (view, { 650.0f, 180.0f }, Gui::MouseEvents::left(), 1, juce::Point<float> (400.0f, 50.0f), true));
-    view.mouseUp (Gui::MouseEvents::make (view, { 650.0f, 180.0f }, Gui::MouseEvents::left(), 1, juce::Point<float> (400.0f, 50.0f), true));
+    view.mouseDrag (Gui::MouseEvents::make (view, { 650.0f, 180.0f }, Gui::MouseEvents::left(), 1,
+                                            juce::Point<float> (400.0f, 50.0f), true));
+    view.mouseUp (Gui::MouseEvents::make (view, { 650.0f, 180.0f }, Gui::MouseEvents::left(), 1,
+                                          juce::Point<float> (400.0f, 50.0f), true));
 
     EXPECT_TRUE (Gui::pumpUntil ([&] { return desktop.getMousePosition() == origin + juce::Point<int> (650, 50); }, 1000))
         << desktop.getMousePosition().toString();

@@ -10,73 +10,73 @@
 
 namespace
 {
-    constexpr float pi = juce::MathConstants<float>::pi;
-    const juce::Colour accent (0xff00b8f8);
-    const juce::Colour accentHalf (0xff005c7c);
+constexpr float pi = juce::MathConstants<float>::pi;
+const juce::Colour accent (0xff00b8f8);
+const juce::Colour accentHalf (0xff005c7c);
 
-    struct SliderLookTest : ::testing::Test
+struct SliderLookTest : ::testing::Test
+{
+    void SetUp() override { LayoutMetrics::resetForTesting(); }
+    void TearDown() override
     {
-        void SetUp() override { LayoutMetrics::resetForTesting(); }
-        void TearDown() override
-        {
-            slider.setLookAndFeel (nullptr);
-            LayoutMetrics::resetForTesting();
-        }
+        slider.setLookAndFeel (nullptr);
+        LayoutMetrics::resetForTesting();
+    }
 
         // A slider of the given style and size drawn through `look`; the look keeps the paths it built.
-        juce::Image draw (juce::Slider::SliderStyle style, int width, int height, double value, const juce::String& name)
-        {
-            slider.setSliderStyle (style);
-            slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-            slider.setRange (0.0, 1.0);
-            slider.setLookAndFeel (&look);
-            slider.setSize (width, height);
-            slider.setValue (value, juce::dontSendNotification);
-            return Gui::snapshot (slider, name);
-        }
+    juce::Image draw (juce::Slider::SliderStyle style, int width, int height, double value, const juce::String& name)
+    {
+        slider.setSliderStyle (style);
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        slider.setRange (0.0, 1.0);
+        slider.setLookAndFeel (&look);
+        slider.setSize (width, height);
+        slider.setValue (value, juce::dontSendNotification);
+        return Gui::snapshot (slider, name);
+    }
 
-        SliderLookAndFeel look;
-        CustomSlider slider;
-    };
+    SliderLookAndFeel look;
+    CustomSlider slider;
+};
 
     // Every sub-path of a path as its list of points (control points included).
-    std::vector<std::vector<juce::Point<float>>> subPaths (const juce::Path& path)
+std::vector<std::vector<juce::Point<float>>> subPaths (const juce::Path& path)
+{
+    std::vector<std::vector<juce::Point<float>>> result;
+    for (juce::Path::Iterator it (path); it.next();)
     {
-        std::vector<std::vector<juce::Point<float>>> result;
-        for (juce::Path::Iterator it (path); it.next();)
-        {
-            using E = juce::Path::Iterator;
-            if (it.elementType == E::startNewSubPath)
-                result.emplace_back();
-            if (it.elementType == E::closePath || result.empty())
-                continue;
-            result.back().emplace_back (it.x1, it.y1);
-            if (it.elementType == E::quadraticTo || it.elementType == E::cubicTo)
-                result.back().emplace_back (it.x2, it.y2);
-            if (it.elementType == E::cubicTo)
-                result.back().emplace_back (it.x3, it.y3);
-        }
-        return result;
+        using E = juce::Path::Iterator;
+        if (it.elementType == E::startNewSubPath)
+            result.emplace_back();
+        if (it.elementType == E::closePath || result.empty())
+            continue;
+        result.back().emplace_back (it.x1, it.y1);
+        if (it.elementType == E::quadraticTo || it.elementType == E::cubicTo)
+            result.back().emplace_back (it.x2, it.y2);
+        if (it.elementType == E::cubicTo)
+            result.back().emplace_back (it.x3, it.y3);
     }
+    return result;
+}
 
-    juce::Rectangle<float> boundsOf (const std::vector<juce::Point<float>>& points)
+juce::Rectangle<float> boundsOf (const std::vector<juce::Point<float>>& points)
+{
+    auto left = points.front().x, right = left, top = points.front().y, bottom = top;
+    for (const auto& p : points)
     {
-        auto left = points.front().x, right = left, top = points.front().y, bottom = top;
-        for (const auto& p : points)
-        {
-            left = std::min (left, p.x);
-            right = std::max (right, p.x);
-            top = std::min (top, p.y);
-            bottom = std::max (bottom, p.y);
-        }
-        return { left, top, right - left, bottom - top };
+        left = std::min (left, p.x);
+        right = std::max (right, p.x);
+        top = std::min (top, p.y);
+        bottom = std::max (bottom, p.y);
     }
+    return { left, top, right - left, bottom - top };
+}
 
     // A point at `radius` from (cx, cy), `angle` radians clockwise from twelve o'clock.
-    juce::Point<float> onCircle (float cx, float cy, float radius, float angle)
-    {
-        return { cx + radius * std::sin (angle), cy - radius * std::cos (angle) };
-    }
+juce::Point<float> onCircle (float cx, float cy, float radius, float angle)
+{
+    return { cx + radius * std::sin (angle), cy - radius * std::cos (angle) };
+}
 }
 
 TEST_F (SliderLookTest, TextComesFromTheOverrideThenLabelsThenTheParameter)
@@ -96,12 +96,10 @@ TEST_F (SliderLookTest, TextComesFromTheOverrideThenLabelsThenTheParameter)
     };
     const std::vector<std::string> three { "A", "B", "C" };
     const Case cases[] = {
-        { "FREE", three, volume, -3.0, "FREE" },
-        { "", three, volume, 1.7, "B" },
+        { "FREE", three, volume, -3.0, "FREE" }, { "", three, volume, 1.7, "B" },
         { "", three, volume, -0.5, "A" }, // whole part towards zero
         { "", three, volume, 3.0, "" },   // past the list: no text
-        { "", three, volume, -1.5, "" },
-        { "", {}, volume, -3.0, "-3dB" },
+        { "", three, volume, -1.5, "" },         { "", {}, volume, -3.0, "-3dB" },
         { "", {}, nullptr, -3.0, "" },
     };
 
@@ -154,7 +152,8 @@ TEST_F (SliderLookTest, AModulatedKnobShowsAnArcFromTheValueToTheModulatedValue)
 {
     ASSERT_TRUE (LayoutMetrics::detached().writeDefaultSize (590.0f, 6, true));
     ASSERT_TRUE (LayoutMetrics::detached().writeCurrentHeight (590.0f));
-    const float arcRadius = 50.0f - 0.4f * LayoutMetrics::detached().doubleScaledThickLineWidth(); // just outside the ring
+    const float arcRadius =
+        50.0f - 0.4f * LayoutMetrics::detached().doubleScaledThickLineWidth(); // just outside the ring
 
     look.isModulated = true;
     look.modulatedValue = 0.75f;
@@ -164,7 +163,8 @@ TEST_F (SliderLookTest, AModulatedKnobShowsAnArcFromTheValueToTheModulatedValue)
     // The arc sits just outside the ring (radius 50 - 0.4 × 5.008) and runs clockwise from
     // twelve o'clock through a quarter of the 288-degree sweep.
     const float span = 1.6f * pi;
-    const auto isAccentHalf = [] (juce::Colour c) { return c.getAlpha() > 0xc0 && Gui::near (c.withAlpha ((juce::uint8) 0xff), accentHalf, 2); };
+    const auto isAccentHalf = [] (juce::Colour c)
+    { return c.getAlpha() > 0xc0 && Gui::near (c.withAlpha ((juce::uint8) 0xff), accentHalf, 2); };
     const auto countNear = [&] (float angle)
     {
         const auto p = onCircle (50.0f, 50.0f, arcRadius, angle).toInt();
@@ -187,7 +187,8 @@ TEST_F (SliderLookTest, AnInactiveControlDrawsNoModulationWhateverTheEngineSays)
     look.modulatedValue = 0.9f;
     look.inactive = true;
 
-    for (const auto style : { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::LinearHorizontal, juce::Slider::LinearVertical })
+    for (const auto style :
+         { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::LinearHorizontal, juce::Slider::LinearVertical })
     {
         SCOPED_TRACE (::testing::Message() << "style " << (int) style);
         look.isModulated = true;
@@ -258,7 +259,9 @@ TEST_F (SliderLookTest, TheWaveformMorphIsPureAtEachShapesStation)
         switch (shape)
         {
             case 1: return mid + 0.5 * amp * std::sin (2.0 * juce::MathConstants<double>::pi * ph);
-            case 2: r = ph + 0.25 > 1.0 ? ph - 0.75 : ph + 0.25; return mid + 0.5 * amp * (4.0 * std::min (r, 1.0 - r) - 1.0);
+            case 2:
+                r = ph + 0.25 > 1.0 ? ph - 0.75 : ph + 0.25;
+                return mid + 0.5 * amp * (4.0 * std::min (r, 1.0 - r) - 1.0);
             case 3: r = ph + 0.5 > 1.0 ? ph - 0.5 : ph + 0.5; return mid + 0.5 * amp * (2.0 * r - 1.0);
             default: return (i == 0 || i == 40) ? mid : mid + 0.5 * amp * (ph > 0.5 ? -1.0 : 1.0);
         }
@@ -293,9 +296,7 @@ TEST_F (SliderLookTest, AMorphListNamesItsShapesAndADutyZoneNarrowsTheSquare)
 {
     const int w = 100, h = 100;
     const auto yAt = [&] (const std::string& name, double v, int i)
-    {
-        return subPaths (SliderLookAndFeel::createKnobIcon (name, v, 0, 0, w, h)).at (0).at ((size_t) i).y;
-    };
+    { return subPaths (SliderLookAndFeel::createKnobIcon (name, v, 0, 0, w, h)).at (0).at ((size_t) i).y; };
     const float high = 50.0f - 16.0f, low = 50.0f + 16.0f; // mid ∓ half of 0.32 h, upward first
 
     // Sine then square over the first two thirds; at 2/3 a square of width 0.5 ...
@@ -305,7 +306,6 @@ TEST_F (SliderLookTest, AMorphListNamesItsShapesAndADutyZoneNarrowsTheSquare)
     EXPECT_NEAR (yAt ("waveform|sin|sqr|duty", 1.0, 4), high, 1e-3f);  // phase 0.1
     EXPECT_NEAR (yAt ("waveform|sin|sqr|duty", 1.0, 8), low, 1e-3f);   // phase 0.2
     EXPECT_NEAR (yAt ("waveform|sin|sqr|duty", 1.0, 16), low, 1e-3f);  // phase 0.4
-
 }
 
 TEST_F (SliderLookTest, KnobIconsWithoutAFiniteShapeDrawNothing)
@@ -317,10 +317,16 @@ TEST_F (SliderLookTest, KnobIconsWithoutAFiniteShapeDrawNothing)
         bool drawn;
     };
     const Case cases[] = {
-        { "shape", 0.0, true },       { "shape", -20.0, false },   // divides by 5p + 1 = 0
-        { "warmth", 50.0, true },     { "warmth", -0.2, false },   // divides by tanh(0)
-        { "waveform|sin", 0.0, false }, { "waveform|duty", 0.5, false }, { "waveform|saw|cos", 0.5, true },
-        { "doublefilter", 0.5, true }, { "knob", 0.5, false },    { "", 0.5, false },
+        { "shape", 0.0, true },
+        { "shape", -20.0, false },   // divides by 5p + 1 = 0
+        { "warmth", 50.0, true },
+        { "warmth", -0.2, false },   // divides by tanh(0)
+        { "waveform|sin", 0.0, false },
+        { "waveform|duty", 0.5, false },
+        { "waveform|saw|cos", 0.5, true },
+        { "doublefilter", 0.5, true },
+        { "knob", 0.5, false },
+        { "", 0.5, false },
         { "waveform", std::nan (""), false },
     };
 

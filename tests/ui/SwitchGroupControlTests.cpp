@@ -9,34 +9,35 @@
 
 namespace
 {
-    struct SwitchGroupTest : ::testing::Test
+struct SwitchGroupTest : ::testing::Test
+{
+    std::unique_ptr<BitFlagsGroupContainer> flagsOver (const std::string& id)
     {
-        std::unique_ptr<BitFlagsGroupContainer> flagsOver (const std::string& id)
-        {
-            auto group = ControlTest::build<BitFlagsGroupContainer> (processor.entry (id), "Flags", 6, {}, { "One", "Two", "Four" });
-            group->setSize (200, 120);
-            group->attach (processor.parameters);
-            ControlTest::tick (*group);
-            return group;
-        }
+        auto group =
+            ControlTest::build<BitFlagsGroupContainer> (processor.entry (id), "Flags", 6, {}, { "One", "Two", "Four" });
+        group->setSize (200, 120);
+        group->attach (processor.parameters);
+        ControlTest::tick (*group);
+        return group;
+    }
 
-        static std::vector<bool> shown (const BitFlagsGroupContainer& group)
-        {
-            std::vector<bool> states;
-            for (const auto& item : group.items)
-                states.push_back (dynamic_cast<BitFlagsContainer&> (*item).button->getToggleState());
-            return states;
-        }
+    static std::vector<bool> shown (const BitFlagsGroupContainer& group)
+    {
+        std::vector<bool> states;
+        for (const auto& item : group.items)
+            states.push_back (dynamic_cast<BitFlagsContainer&> (*item).button->getToggleState());
+        return states;
+    }
 
-        static void click (UIContainer& item)
-        {
-            auto& button = *dynamic_cast<BitFlagsContainer&> (item).button;
-            Gui::MouseEvents::click (button, button.getLocalBounds().getCentre().toFloat(), Gui::MouseEvents::left());
-        }
+    static void click (UIContainer& item)
+    {
+        auto& button = *dynamic_cast<BitFlagsContainer&> (item).button;
+        Gui::MouseEvents::click (button, button.getLocalBounds().getCentre().toFloat(), Gui::MouseEvents::left());
+    }
 
-        const ControlTest::ProductMetrics metrics;
-        ControlFixture::Processor processor;
-    };
+    const ControlTest::ProductMetrics metrics;
+    ControlFixture::Processor processor;
+};
 }
 
 TEST_F (SwitchGroupTest, BitFlagsShowAndSetTheBitsOfAnIntegerParameterEachClickAnUndoStep)
@@ -101,8 +102,8 @@ TEST_F (SwitchGroupTest, TheAllBitsActionTogglesBetweenNoneAndAll)
 
 TEST_F (SwitchGroupTest, AFlagWordWithoutBitsLaysOutNothingAndMissingLabelsLeaveTheDefaultTexts)
 {
-    const std::pair<float, int> counts[] = { { 15.0f, 4 }, { 10.0f, 3 }, { 7.0f, 3 }, { 1.0f, 1 }, { 0.0f, 0 },
-                                             { -3.0f, 0 }, { std::nanf (""), 0 }, { 1.0e30f, 30 } };
+    const std::pair<float, int> counts[] = { { 15.0f, 4 }, { 10.0f, 3 }, { 7.0f, 3 },           { 1.0f, 1 },
+                                             { 0.0f, 0 },  { -3.0f, 0 }, { std::nanf (""), 0 }, { 1.0e30f, 30 } };
     for (const auto& [maximum, bits] : counts)
         EXPECT_EQ (BitFlagsGroupContainer::bitCount (maximum), bits) << maximum;
 
@@ -141,13 +142,17 @@ TEST_F (SwitchGroupTest, SwitchesFillTwoColumnsAndAnOddLastOneSpansItsRow)
         const int rows = ((int) count + cols - 1) / cols;
         const float g = std::max (1.0f, LayoutMetrics::detached().scaled (LayoutMetrics::detached().thickLineWidth));
         const float cellWidth = (200.0f - group.getMarginLeft() - group.getMarginRight()) / (float) cols;
-        const float cellHeight = (140.0f - group.getMarginTop() - group.getMarginBottom() - group.titleHeight) / (float) rows;
+        const float cellHeight =
+            (140.0f - group.getMarginTop() - group.getMarginBottom() - group.titleHeight) / (float) rows;
         for (size_t k = 0; k < count; ++k)
         {
             const auto r = group.items[k]->getBounds();
             const int span = k == count - 1 && count % 2 == 1 && cols == 2 ? 2 : 1;
-            EXPECT_EQ (r.getX(), (int) ((float) (k % (size_t) cols) * cellWidth + group.getMarginLeft() + g / 2.0f)) << k;
-            EXPECT_EQ (r.getY(), (int) ((float) (k / (size_t) cols) * cellHeight + group.getMarginTop() + group.titleHeight + g / 2.0f)) << k;
+            EXPECT_EQ (r.getX(), (int) ((float) (k % (size_t) cols) * cellWidth + group.getMarginLeft() + g / 2.0f))
+                << k;
+            EXPECT_EQ (r.getY(), (int) ((float) (k / (size_t) cols) * cellHeight + group.getMarginTop()
+                                        + group.titleHeight + g / 2.0f))
+                << k;
             EXPECT_EQ (r.getWidth(), (int) ((float) span * cellWidth - g)) << k;
             EXPECT_EQ (r.getHeight(), (int) (cellHeight - g)) << k;
             EXPECT_TRUE (group.items[k]->isVisible());
@@ -170,9 +175,10 @@ TEST_F (SwitchGroupTest, APushButtonReportsItsClicksToItsDelegateOnly)
     button->attach (processor.parameters);
     EXPECT_EQ (button->button->getButtonText(), "RESET");
     EXPECT_FALSE (button->showTitle);
-    EXPECT_EQ (button->button->getBounds(), juce::Rectangle<int> ((int) button->getMarginLeft(), (int) button->getMarginTop(),
-                                                                  (int) (100.0f - 2.0f * button->getMarginLeft()),
-                                                                  (int) (40.0f - 2.0f * button->getMarginTop())));
+    EXPECT_EQ (button->button->getBounds(),
+               juce::Rectangle<int> ((int) button->getMarginLeft(), (int) button->getMarginTop(),
+                                     (int) (100.0f - 2.0f * button->getMarginLeft()),
+                                     (int) (40.0f - 2.0f * button->getMarginTop())));
 
     const auto press = [&] { Gui::MouseEvents::click (*button->button, { 10.0f, 10.0f }, Gui::MouseEvents::left()); };
     press(); // no delegate: nothing happens

@@ -9,41 +9,42 @@
 
 namespace
 {
-    struct ButtonControlTest : ::testing::Test
+struct ButtonControlTest : ::testing::Test
+{
+    template <typename Control>
+    std::unique_ptr<Control> make (int type, const std::string& id, std::vector<std::string> labels = {})
     {
-        template <typename Control>
-        std::unique_ptr<Control> make (int type, const std::string& id, std::vector<std::string> labels = {})
-        {
-            auto control = ControlTest::build<Control> (&ControlTest::entry (processor, id), "", type, {}, std::move (labels));
-            control->setSize (120, 90);
-            control->attach (processor.parameters);
-            ControlTest::tick (*control);
-            return control;
-        }
+        auto control =
+            ControlTest::build<Control> (&ControlTest::entry (processor, id), "", type, {}, std::move (labels));
+        control->setSize (120, 90);
+        control->attach (processor.parameters);
+        ControlTest::tick (*control);
+        return control;
+    }
 
-        void click (juce::Button& button)
-        {
-            Gui::MouseEvents::click (button, button.getLocalBounds().getCentre().toFloat(), Gui::MouseEvents::left());
-        }
+    void click (juce::Button& button)
+    {
+        Gui::MouseEvents::click (button, button.getLocalBounds().getCentre().toFloat(), Gui::MouseEvents::left());
+    }
 
         /** Writes the pending changes into the history, as the editor's tick does. */
-        int undoStepsAfterFlush()
-        {
-            processor.bringTreeUpToDate(); // as the editor's tick does
-            return processor.undoManager.getUndoDescriptions().size();
-        }
+    int undoStepsAfterFlush()
+    {
+        processor.bringTreeUpToDate(); // as the editor's tick does
+        return processor.undoManager.getUndoDescriptions().size();
+    }
 
-        std::vector<bool> lit (const RadioContainer& radio)
-        {
-            std::vector<bool> states;
-            for (const auto& b : radio.buttons)
-                states.push_back (b->getToggleState());
-            return states;
-        }
+    std::vector<bool> lit (const RadioContainer& radio)
+    {
+        std::vector<bool> states;
+        for (const auto& b : radio.buttons)
+            states.push_back (b->getToggleState());
+        return states;
+    }
 
-        const ControlTest::ProductMetrics metrics;
-        PexisProcessor processor;
-    };
+    const ControlTest::ProductMetrics metrics;
+    PexisProcessor processor;
+};
 }
 
 TEST (SwitchControl, OneLabelNamesBothStatesTwoNameOnAndOff)
@@ -142,11 +143,8 @@ TEST_F (ButtonControlTest, ARadioLightsTheWholePartOfTheValueAndKeepsItsButtonFo
         std::vector<bool> lit;
     };
     const Step steps[] = {
-        { 2.7f, { false, false, true } },
-        { 5.0f, { false, false, true } },  // past the buttons: the lit one stays
-        { -1.0f, { false, false, true } },
-        { 1.0f, { false, true, false } },
-        { 0.2f, { true, false, false } },
+        { 2.7f, { false, false, true } },  { 5.0f, { false, false, true } },  // past the buttons: the lit one stays
+        { -1.0f, { false, false, true } }, { 1.0f, { false, true, false } }, { 0.2f, { true, false, false } },
     };
     for (const auto& s : steps)
     {

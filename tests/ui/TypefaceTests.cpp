@@ -11,28 +11,29 @@
 namespace
 {
     // usWeightClass of a TrueType file's OS/2 table (300 light, 400 regular, 700 bold), or -1.
-    int weightClass (const char* data, int size)
-    {
-        const auto* bytes = reinterpret_cast<const unsigned char*> (data);
-        auto u16 = [&] (int at) { return at + 2 <= size ? (bytes[at] << 8) | bytes[at + 1] : -1; };
-        auto u32 = [&] (int at) { return at + 4 <= size ? (int) (((unsigned) u16 (at) << 16) | (unsigned) u16 (at + 2)) : -1; };
+int weightClass (const char* data, int size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (data);
+    auto u16 = [&] (int at) { return at + 2 <= size ? (bytes[at] << 8) | bytes[at + 1] : -1; };
+    auto u32 = [&] (int at)
+    { return at + 4 <= size ? (int) (((unsigned) u16 (at) << 16) | (unsigned) u16 (at + 2)) : -1; };
 
-        const int tables = u16 (4);
-        for (int i = 0; i < tables; ++i)
-        {
-            const int record = 12 + 16 * i;
-            if (record + 16 > size)
-                return -1;
-            if (std::string (reinterpret_cast<const char*> (bytes + record), 4) == "OS/2")
-                return u16 (u32 (record + 8) + 4);
-        }
-        return -1;
-    }
-
-    juce::Typeface::Ptr makeTypeface (const char* data, int size)
+    const int tables = u16 (4);
+    for (int i = 0; i < tables; ++i)
     {
-        return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        const int record = 12 + 16 * i;
+        if (record + 16 > size)
+            return -1;
+        if (std::string (reinterpret_cast<const char*> (bytes + record), 4) == "OS/2")
+            return u16 (u32 (record + 8) + 4);
     }
+    return -1;
+}
+
+juce::Typeface::Ptr makeTypeface (const char* data, int size)
+{
+    return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+}
 }
 
 TEST (UiTypeface, TheInterfaceFontIsOswaldLight)
@@ -96,24 +97,24 @@ TEST (UiTypeface, TheDropdownFontIsTheSameFaceAtFixedHeights)
 namespace
 {
     // The outline one character draws in the font, as text (position and size included).
-    juce::String outlineOf (const juce::Font& font, juce::juce_wchar c)
-    {
-        juce::GlyphArrangement glyphs;
-        glyphs.addLineOfText (font, juce::String::charToString (c), 0.0f, 0.0f);
-        juce::Path path;
-        glyphs.createPath (path);
-        return path.toString();
-    }
+juce::String outlineOf (const juce::Font& font, juce::juce_wchar c)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, juce::String::charToString (c), 0.0f, 0.0f);
+    juce::Path path;
+    glyphs.createPath (path);
+    return path.toString();
+}
 
-    juce::Font interfaceFontAt (float height)
-    {
-        auto font = LayoutMetrics::detached().getUIFont();
-        font.setHeight (height);
-        return font;
-    }
+juce::Font interfaceFontAt (float height)
+{
+    auto font = LayoutMetrics::detached().getUIFont();
+    font.setHeight (height);
+    return font;
+}
 
     // A private-use character: neither face maps it, so it draws as the empty box.
-    constexpr juce::juce_wchar unmapped = 0xe000;
+constexpr juce::juce_wchar unmapped = 0xe000;
 }
 
 TEST (UiTypeface, GreekCyrillicAndChineseDrawAsGlyphsNotTheEmptyBox)
@@ -124,10 +125,11 @@ TEST (UiTypeface, GreekCyrillicAndChineseDrawAsGlyphsNotTheEmptyBox)
 
     // Capital Greek, lower-case Greek, Cyrillic, simplified and traditional Chinese, kana, CJK
     // punctuation and a full-width letter: each a glyph of its own.
-    const auto sample = juce::String (juce::CharPointer_UTF8 ("\xce\x91\xce\x92\xce\x93\xce\x94\xce\xa3\xce\xa9\xce\xbb\xcf\x89"
-                                                              "\xd0\x96\xd0\xaf\xd0\xa9"
-                                                              "\xe9\x92\xa2\xe7\x90\xb4\xe9\x9f\xb3\xe8\x89\xb2\xe9\x8b\xbc\xe9\x9f\xbf"
-                                                              "\xe3\x81\x82\xe3\x82\xa2\xe3\x80\x82\xef\xbc\xa1"));
+    const auto sample =
+        juce::String (juce::CharPointer_UTF8 ("\xce\x91\xce\x92\xce\x93\xce\x94\xce\xa3\xce\xa9\xce\xbb\xcf\x89"
+                                              "\xd0\x96\xd0\xaf\xd0\xa9"
+                                              "\xe9\x92\xa2\xe7\x90\xb4\xe9\x9f\xb3\xe8\x89\xb2\xe9\x8b\xbc\xe9\x9f\xbf"
+                                              "\xe3\x81\x82\xe3\x82\xa2\xe3\x80\x82\xef\xbc\xa1"));
     std::set<juce::String> outlines;
     for (auto p = sample.getCharPointer(); ! p.isEmpty(); ++p)
     {
@@ -152,10 +154,12 @@ TEST (UiTypeface, LatinAndCyrillicDrawExactlyAsOswaldAlone)
         oswald.setHeight (height);
         const auto font = interfaceFontAt (height);
         EXPECT_FLOAT_EQ (font.getAscent(), oswald.getAscent());
-        const auto text = juce::String (juce::CharPointer_UTF8 ("OSCILLATORS 1/2 \xc3\x9c" "BER \xd0\x96\xd0\x98\xd0\x97\xd0\x9d\xd0\xac 90%"));
+        const auto text = juce::String (juce::CharPointer_UTF8 ("OSCILLATORS 1/2 \xc3\x9c"
+                                                                "BER \xd0\x96\xd0\x98\xd0\x97\xd0\x9d\xd0\xac 90%"));
         EXPECT_FLOAT_EQ (font.getStringWidthFloat (text), oswald.getStringWidthFloat (text)) << height;
         for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            EXPECT_EQ (outlineOf (font, *p), outlineOf (oswald, *p)) << juce::String::charToString (*p) << " at " << height;
+            EXPECT_EQ (outlineOf (font, *p), outlineOf (oswald, *p))
+                << juce::String::charToString (*p) << " at " << height;
     }
 }
 
@@ -170,7 +174,8 @@ TEST (UiTypeface, TheFallbacksCapitalsStandAsTallAsOswalds)
     glyphs.addLineOfText (font, juce::String::charToString (0x3a3), 0.0f, 0.0f); // capital sigma
     glyphs.createPath (greekSigma);
 
-    EXPECT_NEAR (greekSigma.getBounds().getHeight(), oswaldH.getBounds().getHeight(), 0.03f * oswaldH.getBounds().getHeight());
+    EXPECT_NEAR (greekSigma.getBounds().getHeight(), oswaldH.getBounds().getHeight(),
+                 0.03f * oswaldH.getBounds().getHeight());
     EXPECT_NEAR (greekSigma.getBounds().getBottom(), oswaldH.getBounds().getBottom(), 1.0f) << "one baseline";
 }
 
@@ -180,17 +185,20 @@ TEST (UiTypeface, TheCharacterMapsOfTheEmbeddedFacesAndOfDamagedData)
                                                              (size_t) PexisFontData::OswaldLight_ttfSize);
     const auto fallback = CompositeTypeface::mappedCharacters (PexisFontData::WqyMicroHeiSubset_ttf,
                                                                (size_t) PexisFontData::WqyMicroHeiSubset_ttfSize);
-    auto has = [] (const std::vector<juce::juce_wchar>& map, juce::juce_wchar c) { return std::binary_search (map.begin(), map.end(), c); };
+    auto has = [] (const std::vector<juce::juce_wchar>& map, juce::juce_wchar c)
+    { return std::binary_search (map.begin(), map.end(), c); };
 
     EXPECT_GT (oswald.size(), 800u);
-    for (const juce::juce_wchar c : { (juce::juce_wchar) 'A', (juce::juce_wchar) 'z', (juce::juce_wchar) 0xdc, (juce::juce_wchar) 0x416 })
+    for (const juce::juce_wchar c :
+         { (juce::juce_wchar) 'A', (juce::juce_wchar) 'z', (juce::juce_wchar) 0xdc, (juce::juce_wchar) 0x416 })
         EXPECT_TRUE (has (oswald, c)) << c;
     EXPECT_FALSE (has (oswald, 0x3a3));
     EXPECT_FALSE (has (oswald, 0x94a2));
 
     EXPECT_GT (fallback.size(), 10000u);
-    for (const juce::juce_wchar c : { (juce::juce_wchar) 0x3a3, (juce::juce_wchar) 0x3c9, (juce::juce_wchar) 0x94a2, (juce::juce_wchar) 0x9262,
-                                      (juce::juce_wchar) 0x3042, (juce::juce_wchar) 0xff21, (juce::juce_wchar) 'H' })
+    for (const juce::juce_wchar c :
+         { (juce::juce_wchar) 0x3a3, (juce::juce_wchar) 0x3c9, (juce::juce_wchar) 0x94a2, (juce::juce_wchar) 0x9262,
+           (juce::juce_wchar) 0x3042, (juce::juce_wchar) 0xff21, (juce::juce_wchar) 'H' })
         EXPECT_TRUE (has (fallback, c)) << c;
 
     auto* interfaceFace = dynamic_cast<CompositeTypeface*> (getInterfaceTypeface().get());

@@ -12,10 +12,10 @@
 
 namespace
 {
-    struct Panel : juce::Component
-    {
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1d1d1d)); }
-    };
+struct Panel : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1d1d1d)); }
+};
 }
 
 TEST (UiWindowControls, ARightClickReachesTheDelegateOnceFromAChildOrFromTheControl)
@@ -27,7 +27,7 @@ TEST (UiWindowControls, ARightClickReachesTheDelegateOnceFromAChildOrFromTheCont
 
     auto knob = ControlTest::build<KnobContainer> (&ControlTest::entry (processor, "Volume"), "", 2);
     auto radio = ControlTest::build<RadioContainer> (&ControlTest::entry (processor, "ArpeggiatorSyncMode"), "MODE", 13,
-                                                    {}, { "Free", "Sync", "Beat" });
+                                                     {}, { "Free", "Sync", "Beat" });
     radio->squareButtons = true;
 
     Panel panel;
@@ -74,7 +74,7 @@ TEST (UiWindowControls, ARightClickOnASwitchOrRadioButtonOpensTheValueEditorAndC
 
     auto poly = ControlTest::build<OnOffContainer> (&ControlTest::entry (processor, "PolyMode"), "POLY", 4);
     auto radio = ControlTest::build<RadioContainer> (&ControlTest::entry (processor, "ArpeggiatorSyncMode"), "MODE", 13,
-                                                    {}, { "Free", "Sync", "Beat" });
+                                                     {}, { "Free", "Sync", "Beat" });
     Panel panel;
     panel.setSize (400, 200);
     panel.addAndMakeVisible (*poly);

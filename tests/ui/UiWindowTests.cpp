@@ -8,51 +8,52 @@
 
 namespace
 {
-    struct ColourBlocks : juce::Component
-    {
-        ColourBlocks() { setOpaque (true); }
+struct ColourBlocks : juce::Component
+{
+    ColourBlocks() { setOpaque (true); }
 
-        void paint (juce::Graphics& g) override
-        {
-            g.fillAll (juce::Colour (0xff54bd61));
-            g.setColour (juce::Colour (0xffff6759));
-            g.fillRect (0, 0, getWidth() / 2, getHeight() / 2);
-            g.setColour (juce::Colour (0xff00b8f8));
-            g.fillRect (getWidth() / 2, 0, getWidth() - getWidth() / 2, getHeight() / 2);
-        }
-    };
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff54bd61));
+        g.setColour (juce::Colour (0xffff6759));
+        g.fillRect (0, 0, getWidth() / 2, getHeight() / 2);
+        g.setColour (juce::Colour (0xff00b8f8));
+        g.fillRect (getWidth() / 2, 0, getWidth() - getWidth() / 2, getHeight() / 2);
+    }
+};
 
     // Six page buttons where the editor's page selector sits: below the 35-unit header, 25 units
     // high, sharing the width.
-    struct PageRow : juce::Component
+struct PageRow : juce::Component
+{
+    PageRow()
     {
-        PageRow()
+        setOpaque (true);
+        for (int k = 0; k < 6; ++k)
         {
-            setOpaque (true);
-            for (int k = 0; k < 6; ++k)
-            {
-                auto& b = buttons[(size_t) k];
-                b.setButtonText (juce::String (k));
-                b.onClick = [this, k] { ++clicks[(size_t) k]; };
-                addAndMakeVisible (b);
-            }
+            auto& b = buttons[(size_t) k];
+            b.setButtonText (juce::String (k));
+            b.onClick = [this, k] { ++clicks[(size_t) k]; };
+            addAndMakeVisible (b);
         }
+    }
 
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 
-        void resized() override
+    void resized() override
+    {
+        const auto unit = (float) getHeight() / 360.0f;
+        for (int k = 0; k < 6; ++k)
         {
-            const auto unit = (float) getHeight() / 360.0f;
-            for (int k = 0; k < 6; ++k)
-            {
-                const int x0 = getWidth() * k / 6, x1 = getWidth() * (k + 1) / 6;
-                buttons[(size_t) k].setBounds (x0, juce::roundToInt (35.0f * unit), x1 - x0, juce::roundToInt (25.0f * unit));
-            }
+            const int x0 = getWidth() * k / 6, x1 = getWidth() * (k + 1) / 6;
+            buttons[(size_t) k].setBounds (x0, juce::roundToInt (35.0f * unit), x1 - x0,
+                                           juce::roundToInt (25.0f * unit));
         }
+    }
 
-        std::array<juce::TextButton, 6> buttons;
-        std::array<int, 6> clicks {};
-    };
+    std::array<juce::TextButton, 6> buttons;
+    std::array<int, 6> clicks {};
+};
 }
 
 TEST (UiWindowScreen, ReadsBackWhatAWindowShows)

@@ -12,109 +12,110 @@
 namespace
 {
     // Collects log lines from any thread (the launcher's reaper logs from its own).
-    struct RecordingLogger : juce::Logger
+struct RecordingLogger : juce::Logger
+{
+    RecordingLogger() { juce::Logger::setCurrentLogger (this); }
+    ~RecordingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    void logMessage (const juce::String& message) override
     {
-        RecordingLogger() { juce::Logger::setCurrentLogger (this); }
-        ~RecordingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
+        const std::lock_guard<std::mutex> lock (mutex);
+        lines.add (message);
+    }
 
-        void logMessage (const juce::String& message) override
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            lines.add (message);
-        }
+    juce::StringArray snapshot()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return lines;
+    }
 
-        juce::StringArray snapshot()
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            return lines;
-        }
-
-        std::mutex mutex;
-        juce::StringArray lines;
-    };
+    std::mutex mutex;
+    juce::StringArray lines;
+};
 
     // Sets an environment variable for the life of the object.
-    struct ScopedEnvironment
+struct ScopedEnvironment
+{
+    ScopedEnvironment (const char* nameIn, const juce::String& value) : name (nameIn)
     {
-        ScopedEnvironment (const char* nameIn, const juce::String& value) : name (nameIn)
-        {
-            if (const char* old = std::getenv (name))
-                previous = old;
-            hadPrevious = std::getenv (name) != nullptr;
-            ::setenv (name, value.toRawUTF8(), 1);
-        }
-        ~ScopedEnvironment()
-        {
-            if (hadPrevious)
-                ::setenv (name, previous.c_str(), 1);
-            else
-                ::unsetenv (name);
-        }
-        const char* name;
-        std::string previous;
-        bool hadPrevious = false;
-    };
-
-    struct ScopedWorkingDirectory
-    {
-        explicit ScopedWorkingDirectory (const juce::File& directory)
-            : previous (juce::File::getCurrentWorkingDirectory())
-        {
-            directory.setAsCurrentWorkingDirectory();
-        }
-        ~ScopedWorkingDirectory() { previous.setAsCurrentWorkingDirectory(); }
-        juce::File previous;
-    };
-
-    bool waitFor (const std::function<bool()>& done, int timeoutMilliseconds = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() >= end)
-                return false;
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-        return true;
+        if (const char* old = std::getenv (name))
+            previous = old;
+        hadPrevious = std::getenv (name) != nullptr;
+        ::setenv (name, value.toRawUTF8(), 1);
     }
+    ~ScopedEnvironment()
+    {
+        if (hadPrevious)
+            ::setenv (name, previous.c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+    const char* name;
+    std::string previous;
+    bool hadPrevious = false;
+};
+
+struct ScopedWorkingDirectory
+{
+    explicit ScopedWorkingDirectory (const juce::File& directory) : previous (juce::File::getCurrentWorkingDirectory())
+    {
+        directory.setAsCurrentWorkingDirectory();
+    }
+    ~ScopedWorkingDirectory() { previous.setAsCurrentWorkingDirectory(); }
+    juce::File previous;
+};
+
+bool waitFor (const std::function<bool()>& done, int timeoutMilliseconds = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    return true;
+}
 
     // Processes whose parent is this one and that have finished but were never waited for.
-    int zombieChildren()
+int zombieChildren()
+{
+    int count = 0;
+    const auto self = (int) ::getpid();
+    for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
     {
-        int count = 0;
-        const auto self = (int) ::getpid();
-        for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
-        {
-            if (! entry.getFileName().containsOnly ("0123456789"))
-                continue;
+        if (! entry.getFileName().containsOnly ("0123456789"))
+            continue;
             // "pid (name) state ppid ...": the name may hold blanks, so read after its last ')'.
-            const auto stat = entry.getChildFile ("stat").loadFileAsString();
-            const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
-            if (fields.size() >= 2 && fields[1].getIntValue() == self && fields[0] == "Z")
-                ++count;
-        }
-        return count;
+        const auto stat = entry.getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
+        if (fields.size() >= 2 && fields[1].getIntValue() == self && fields[0] == "Z")
+            ++count;
     }
+    return count;
+}
 
     // A fresh folder, removed with everything in it.
-    struct ScopedFolder
+struct ScopedFolder
+{
+    ScopedFolder()
+        : directory (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getNonexistentChildFile ("pexis-launcher", "", false))
     {
-        ScopedFolder() : directory (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("pexis-launcher", "", false))
-        {
-            directory.createDirectory();
-        }
-        ~ScopedFolder() { directory.deleteRecursively(); }
-        juce::File directory;
-    };
+        directory.createDirectory();
+    }
+    ~ScopedFolder() { directory.deleteRecursively(); }
+    juce::File directory;
+};
 
     // An executable script named xdg-open in a fresh directory; `body` runs as sh.
-    juce::File writeStub (const juce::File& directory, const juce::String& body)
-    {
-        const auto stub = directory.getChildFile ("xdg-open");
-        stub.replaceWithText ("#!/bin/sh\n" + body, false, false, "\n");
-        stub.setExecutePermission (true);
-        return stub;
-    }
+juce::File writeStub (const juce::File& directory, const juce::String& body)
+{
+    const auto stub = directory.getChildFile ("xdg-open");
+    stub.replaceWithText ("#!/bin/sh\n" + body, false, false, "\n");
+    stub.setExecutePermission (true);
+    return stub;
+}
 }
 
 TEST (UiUrlLauncher, OnlyHttpAndHttpsAddressesWithAHostAndNoBlanksOrControlsAreOpened)
@@ -146,7 +147,9 @@ TEST (UiUrlLauncher, OnlyHttpAndHttpsAddressesWithAHostAndNoBlanksOrControlsAreO
         { " https://a.b", false },
         { "https://a.b/ ", false },
         { juce::String::fromUTF8 ("https://a.b/\xc2\x85"), false },        // next line, U+0085
-        { juce::String::fromUTF8 ("https://a.b/\xe2\x80\xae" "cba"), false }, // right-to-left override
+        { juce::String::fromUTF8 ("https://a.b/\xe2\x80\xae"
+                                  "cba"),
+          false }, // right-to-left override
         { juce::String::fromUTF8 ("http\xc5\xbf://a.b"), false },           // long s, whose upper case is S
         { "ftp://a.b", false },
         { "https:/a.b", false },
@@ -205,7 +208,8 @@ TEST (UiUrlLauncher, XdgOpenGetsTheAddressAsOneArgumentWithNoShellAndIsReaped)
                           "mv \"$dir/arguments.tmp\" \"$dir/arguments\"\n"
                           "exit 3\n");
 
-    const ScopedEnvironment path ("PATH", directory.getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin"));
+    const ScopedEnvironment path ("PATH", directory.getFullPathName() + ":"
+                                              + juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin"));
     const ScopedWorkingDirectory cwd (work);
     RecordingLogger logger;
 
@@ -260,7 +264,8 @@ TEST (UiUrlLauncher, LaunchesFromTwoThreadsAreEachStartedAndReaped)
     // it waits and while it is ending.
     writeStub (directory, "case \"$1\" in *slow*) sleep 0.2 ;; esac\n"
                           "echo \"$1\" >> \"$(dirname \"$0\")/calls\"\n");
-    const ScopedEnvironment path ("PATH", directory.getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin"));
+    const ScopedEnvironment path ("PATH", directory.getFullPathName() + ":"
+                                              + juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin"));
 
     constexpr int perThread = 8;
     std::atomic<int> started { 0 };
@@ -281,7 +286,8 @@ TEST (UiUrlLauncher, LaunchesFromTwoThreadsAreEachStartedAndReaped)
     EXPECT_EQ (started.load(), 2 * perThread);
 
     const auto calls = directory.getChildFile ("calls");
-    EXPECT_TRUE (waitFor ([&] { return juce::StringArray::fromLines (calls.loadFileAsString().trim()).size() == 2 * perThread; }))
+    EXPECT_TRUE (
+        waitFor ([&] { return juce::StringArray::fromLines (calls.loadFileAsString().trim()).size() == 2 * perThread; }))
         << calls.loadFileAsString();
     EXPECT_TRUE (waitFor ([] { return zombieChildren() == 0; }));
 }

@@ -12,39 +12,40 @@
 
 namespace
 {
-    using ShaperTest::ViewList;
-    using Mouse = Gui::MouseEvents;
+using ShaperTest::ViewList;
+using Mouse = Gui::MouseEvents;
 
-    std::vector<std::vector<juce::Point<float>>> subPaths (const juce::Path& path)
+std::vector<std::vector<juce::Point<float>>> subPaths (const juce::Path& path)
+{
+    std::vector<std::vector<juce::Point<float>>> result;
+    juce::Path::Iterator it (path);
+    while (it.next())
     {
-        std::vector<std::vector<juce::Point<float>>> result;
-        juce::Path::Iterator it (path);
-        while (it.next())
-        {
-            if (it.elementType == juce::Path::Iterator::startNewSubPath)
-                result.emplace_back();
-            if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
-                result.back().push_back ({ it.x1, it.y1 });
-        }
-        return result;
+        if (it.elementType == juce::Path::Iterator::startNewSubPath)
+            result.emplace_back();
+        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            result.back().push_back ({ it.x1, it.y1 });
+    }
+    return result;
+}
+
+struct WaveshaperTest : ::testing::Test
+{
+    WaveshaperTest()
+    {
+        control = ControlTest::build<WaveshaperViewContainer> (processor.entry (ViewList::unrelated), "Shaper", 21,
+                                                               { processor.entry (ViewList::shapeLevel),
+                                                                 processor.entry (ViewList::shapeBias) });
+        control->marginLeft = control->marginRight = control->marginTop = control->marginBottom = false;
+        control->setSize (480, 320); // a grid unit is 100 pixels high; five eighths of the width 300 wide
     }
 
-    struct WaveshaperTest : ::testing::Test
-    {
-        WaveshaperTest()
-        {
-            control = ControlTest::build<WaveshaperViewContainer> (processor.entry (ViewList::unrelated), "Shaper", 21,
-                                                                    { processor.entry (ViewList::shapeLevel), processor.entry (ViewList::shapeBias) });
-            control->marginLeft = control->marginRight = control->marginTop = control->marginBottom = false;
-            control->setSize (480, 320); // a grid unit is 100 pixels high; five eighths of the width 300 wide
-        }
+    WaveshaperWindow& window() { return *control->window; }
 
-        WaveshaperWindow& window() { return *control->window; }
-
-        ControlTest::InitialMetrics metrics;
-        ShaperTest::ViewProcessor processor;
-        std::unique_ptr<WaveshaperViewContainer> control;
-    };
+    ControlTest::InitialMetrics metrics;
+    ShaperTest::ViewProcessor processor;
+    std::unique_ptr<WaveshaperViewContainer> control;
+};
 }
 
 TEST_F (WaveshaperTest, TypeZeroIsTheDiagonalClippedAtOneJoinedToTheEdges)
@@ -69,28 +70,26 @@ TEST_F (WaveshaperTest, TypeZeroIsTheDiagonalClippedAtOneJoinedToTheEdges)
 
 TEST_F (WaveshaperTest, EachTypeGivesItsCurve)
 {
-    struct Case { int type; float x, y; };
+    struct Case
+    {
+        int type;
+        float x, y;
+    };
     const Case cases[] = {
         { 1, 1.0f, 1.0f },                     // the cubic soft clip reaches 1 at 1 ...
         { 1, 1.2f, 1.0f },                     // ... and stays there
-        { 2, 1.0f, 1.0f },
-        { 3, 1.0f, 0.9999725f },               // 1 − e^(−10.5), just below 1
-        { 3, -1.0f, -0.9999725f },
-        { 4, 0.5f, std::sqrt (0.5f) },
+        { 2, 1.0f, 1.0f },         { 3, 1.0f, 0.9999725f },               // 1 − e^(−10.5), just below 1
+        { 3, -1.0f, -0.9999725f }, { 4, 0.5f, std::sqrt (0.5f) },
         { 5, 0.5f, -0.5f },                    // Chebyshev polynomials of degree 2 to 5
-        { 5, -1.2f, 1.0f },
-        { 6, 0.5f, -1.0f },
-        { 7, 0.5f, -0.5f },
-        { 8, 0.5f, 0.5f },
-        { 8, -1.3f, -1.0f },
-        { 9, 1.0f, 1.0f },
-        { 9, 0.0f, 0.0f },
-        { 10, 0.0625f, 0.5f },                 // the fourth root at drive 1
-        { 10, -0.0625f, -0.5f },
-        { 11, 0.0f, 0.0f },
+        { 5, -1.2f, 1.0f },        { 6, 0.5f, -1.0f },
+        { 7, 0.5f, -0.5f },        { 8, 0.5f, 0.5f },
+        { 8, -1.3f, -1.0f },       { 9, 1.0f, 1.0f },
+        { 9, 0.0f, 0.0f },         { 10, 0.0625f, 0.5f },                 // the fourth root at drive 1
+        { 10, -0.0625f, -0.5f },   { 11, 0.0f, 0.0f },
     };
     for (const auto& c : cases)
-        EXPECT_NEAR (WaveshaperWindow::transfer (c.type, c.x, 1.0f, 0.0f, 0.0f), c.y, 2.0e-6f) << "type " << c.type << " at " << c.x;
+        EXPECT_NEAR (WaveshaperWindow::transfer (c.type, c.x, 1.0f, 0.0f, 0.0f), c.y, 2.0e-6f)
+            << "type " << c.type << " at " << c.x;
 
     // Type 5 ends flat at +1 on both sides, so the start at −1 makes a jump at the left edge.
     window().shaperType = 5;
@@ -113,7 +112,8 @@ TEST_F (WaveshaperTest, ADragWritesBothParametersByGridUnits)
     EXPECT_NEAR (processor.value (ViewList::shapeLevel), 150.0f, 0.01f);
     EXPECT_NEAR (processor.value (ViewList::shapeBias), 0.0f, 1.0e-4f);
 
-    Mouse::pressDragRelease (window(), { 100.0f, 100.0f }, { 400.0f, 150.0f }, Mouse::left()); // right five eighths, down half
+    Mouse::pressDragRelease (window(), { 100.0f, 100.0f }, { 400.0f, 150.0f },
+                             Mouse::left()); // right five eighths, down half
     EXPECT_NEAR (processor.value (ViewList::shapeLevel), 100.0f, 0.01f);
     EXPECT_NEAR (processor.value (ViewList::shapeBias), 1.0f, 1.0e-4f);
 
@@ -171,12 +171,15 @@ TEST_F (WaveshaperTest, BuilderCodesTwentyOneAndThirtyTwo)
     control->marginLeft = control->marginRight = control->marginTop = control->marginBottom = true;
     control->resized();
     const float thick = control->getMarginLeft();
-    EXPECT_EQ (window().getBounds(), juce::Rectangle<int> ((int) thick, (int) (2 * thick), (int) (480 - 2 * thick), (int) (320 - 4 * thick)));
+    EXPECT_EQ (window().getBounds(),
+               juce::Rectangle<int> ((int) thick, (int) (2 * thick), (int) (480 - 2 * thick), (int) (320 - 4 * thick)));
 
-    EXPECT_THROW (ControlTest::build (processor.entry (ViewList::unrelated), "Shaper", 21, { processor.entry (ViewList::shapeLevel) }),
+    EXPECT_THROW (ControlTest::build (processor.entry (ViewList::unrelated), "Shaper", 21,
+                                      { processor.entry (ViewList::shapeLevel) }),
                   std::out_of_range);
 
-    auto sample = ControlTest::build<SampleViewContainer> (processor.entry (ViewList::display), "Sample", 32, processor.sampleLinked());
+    auto sample = ControlTest::build<SampleViewContainer> (processor.entry (ViewList::display), "Sample", 32,
+                                                           processor.sampleLinked());
     ASSERT_NE (sample, nullptr);
     EXPECT_TRUE (sample->pollByTimer);
     EXPECT_EQ (sample->linked[7], processor.parameter (ViewList::fade));
@@ -188,36 +191,36 @@ TEST_F (WaveshaperTest, BuilderCodesTwentyOneAndThirtyTwo)
 //==================================================================================================
 namespace
 {
-    struct TableTest : ::testing::Test
+struct TableTest : ::testing::Test
+{
+    TableTest()
     {
-        TableTest()
-        {
-            window.setSize (400, 200);
-            window.frameLength = 4;
-        }
+        window.setSize (400, 200);
+        window.frameLength = 4;
+    }
 
         /** Frames of frameLength values each, frame k holding k / 10 everywhere, between two
             guard frames of 5 that no frame line may read. */
-        void giveFrames (int count)
-        {
-            memory.assign ((size_t) (count + 2) * 4, 5.0f);
-            for (int k = 0; k < count; ++k)
-                for (int i = 0; i < 4; ++i)
-                    memory[(size_t) (k + 1) * 4 + (size_t) i] = (float) k / 10.0f;
-            window.table = memory.data() + 4;
-            frameCount = count;
-            window.frameCountSource = &frameCount;
-            changed = true;
-            window.tableChanged = &changed;
-            window.updateFromSources();
-        }
+    void giveFrames (int count)
+    {
+        memory.assign ((size_t) (count + 2) * 4, 5.0f);
+        for (int k = 0; k < count; ++k)
+            for (int i = 0; i < 4; ++i)
+                memory[(size_t) (k + 1) * 4 + (size_t) i] = (float) k / 10.0f;
+        window.table = memory.data() + 4;
+        frameCount = count;
+        window.frameCountSource = &frameCount;
+        changed = true;
+        window.tableChanged = &changed;
+        window.updateFromSources();
+    }
 
-        ControlTest::InitialMetrics metrics;
-        TableWaveshaperWindow window;
-        std::vector<float> memory;
-        int frameCount = 0;
-        bool changed = false;
-    };
+    ControlTest::InitialMetrics metrics;
+    TableWaveshaperWindow window;
+    std::vector<float> memory;
+    int frameCount = 0;
+    bool changed = false;
+};
 }
 
 TEST_F (TableTest, APressWritesTheVerticalFromTheTopAndTheHorizontalFromTheLeft)
@@ -255,7 +258,10 @@ TEST_F (TableTest, TheFrameLineFollowsThePositionAndNeverReadsOutsideTheTable)
     ASSERT_TRUE (window.positionSource.exists());
 
     // 2D: base 0.5, scale 0.45; position 0.25 lies halfway between frames 0 and 1 (value 0.05).
-    struct Case { float slot, value; };
+    struct Case
+    {
+        float slot, value;
+    };
     const Case cases[] = { { 0.25f, 0.05f }, { 1.0f, 0.2f }, { -1.0f, 0.0f }, { 2.0f, 0.2f } };
     for (const auto& c : cases)
     {
@@ -290,8 +296,10 @@ TEST_F (TableTest, InThreeDEveryShownFrameIsStackedTheFirstLowest)
         if (count == 1)
             EXPECT_FLOAT_EQ (frames[0][0].y, 100.0f);
         else
-            EXPECT_NEAR (frames.back()[0].y, ((float) shown * 0.0f + 1.0f) / (float) (shown + 2) * 200.0f
-                                                 - 0.38f / (float) shown * (float) (count - 1) / 10.0f * 200.0f, 1.0e-3f);
+            EXPECT_NEAR (frames.back()[0].y,
+                         ((float) shown * 0.0f + 1.0f) / (float) (shown + 2) * 200.0f
+                             - 0.38f / (float) shown * (float) (count - 1) / 10.0f * 200.0f,
+                         1.0e-3f);
     }
 }
 
@@ -303,20 +311,23 @@ TEST (WaveshaperGallery, EveryTypeDrawsItsCurveOnTheEditorBackground)
     WaveshaperWindow window;
     window.setSize (w, h);
 
-    const auto image = Gui::paintImage (6 * w, 2 * h, "WaveshaperTypes", [&] (juce::Graphics& g) {
-        g.fillAll (juce::Colour (0xff1d1d1d));
-        for (int type = 0; type < WaveshaperWindow::typeCount; ++type)
-        {
-            juce::Graphics::ScopedSaveState state (g);
-            g.setOrigin ((type % 6) * w, (type / 6) * h);
-            window.shaperType = type;
-            window.paintEntireComponent (g, false);
-        }
-    });
+    const auto image = Gui::paintImage (6 * w, 2 * h, "WaveshaperTypes",
+                                        [&] (juce::Graphics& g)
+                                        {
+                                            g.fillAll (juce::Colour (0xff1d1d1d));
+                                            for (int type = 0; type < WaveshaperWindow::typeCount; ++type)
+                                            {
+                                                juce::Graphics::ScopedSaveState state (g);
+                                                g.setOrigin ((type % 6) * w, (type / 6) * h);
+                                                window.shaperType = type;
+                                                window.paintEntireComponent (g, false);
+                                            }
+                                        });
     for (int type = 0; type < WaveshaperWindow::typeCount; ++type)
     {
         const juce::Rectangle<int> cell ((type % 6) * w + 2, (type / 6) * h + 2, w - 4, h - 4);
-        EXPECT_GT (Gui::countPixels (image, cell, [] (juce::Colour c) { return c.getBlue() > 200 && c.getRed() < 80; }), w / 2)
+        EXPECT_GT (Gui::countPixels (image, cell, [] (juce::Colour c) { return c.getBlue() > 200 && c.getRed() < 80; }),
+                   w / 2)
             << "type " << type;
     }
 
@@ -324,7 +335,8 @@ TEST (WaveshaperGallery, EveryTypeDrawsItsCurveOnTheEditorBackground)
     std::vector<float> table (5 * 400);
     for (int k = 0; k < 5; ++k)
         for (int i = 0; i < 400; ++i)
-            table[(size_t) (k * 400 + i)] = std::tanh ((1.0f + 2.0f * (float) k) * ((float) i / 200.0f - 1.0f)) / std::tanh (1.0f + 2.0f * (float) k);
+            table[(size_t) (k * 400 + i)] = std::tanh ((1.0f + 2.0f * (float) k) * ((float) i / 200.0f - 1.0f))
+                                            / std::tanh (1.0f + 2.0f * (float) k);
     TableWaveshaperWindow shaper;
     shaper.setSize (2 * w, 2 * h);
     shaper.table = table.data();
@@ -334,11 +346,15 @@ TEST (WaveshaperGallery, EveryTypeDrawsItsCurveOnTheEditorBackground)
     {
         shaper.threeD = threeD;
         shaper.resized();
-        const auto shown = Gui::paintImage (2 * w, 2 * h, threeD ? "TableWaveshaper3D" : "TableWaveshaper2D", [&] (juce::Graphics& g) {
-            g.fillAll (juce::Colour (0xff1d1d1d));
-            shaper.paintEntireComponent (g, false);
-        });
-        EXPECT_GT (Gui::countPixels (shown, shown.getBounds().reduced (2), [] (juce::Colour c) { return c.getRed() > 200 && c.getBlue() > 200; }), w)
+        const auto shown = Gui::paintImage (2 * w, 2 * h, threeD ? "TableWaveshaper3D" : "TableWaveshaper2D",
+                                            [&] (juce::Graphics& g)
+                                            {
+                                                g.fillAll (juce::Colour (0xff1d1d1d));
+                                                shaper.paintEntireComponent (g, false);
+                                            });
+        EXPECT_GT (Gui::countPixels (shown, shown.getBounds().reduced (2),
+                                     [] (juce::Colour c) { return c.getRed() > 200 && c.getBlue() > 200; }),
+                   w)
             << (threeD ? "3D" : "2D");
     }
 }

@@ -15,90 +15,90 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 namespace
 {
-    using namespace Steinberg;
+using namespace Steinberg;
 
     // Lists that live on the host's side for one block; the module never holds on to them.
-    template <typename Interface>
-    struct HostList : Interface
+template <typename Interface>
+struct HostList : Interface
+{
+    tresult PLUGIN_API queryInterface (const TUID, void** object) override
     {
-        tresult PLUGIN_API queryInterface (const TUID, void** object) override
-        {
-            *object = nullptr;
-            return kNoInterface;
-        }
-        uint32 PLUGIN_API addRef() override { return 1; }
-        uint32 PLUGIN_API release() override { return 1; }
-    };
-
-    struct EventList : HostList<Vst::IEventList>
-    {
-        int32 PLUGIN_API getEventCount() override { return (int32) events.size(); }
-        tresult PLUGIN_API getEvent (int32 index, Vst::Event& e) override
-        {
-            if (index < 0 || index >= (int32) events.size())
-                return kInvalidArgument;
-            e = events[(size_t) index];
-            return kResultOk;
-        }
-        tresult PLUGIN_API addEvent (Vst::Event& e) override
-        {
-            events.push_back (e);
-            return kResultOk;
-        }
-        std::vector<Vst::Event> events;
-    };
-
-    struct ValueQueue : HostList<Vst::IParamValueQueue>
-    {
-        explicit ValueQueue (Vst::ParamID idIn) : id (idIn) {}
-        Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-        int32 PLUGIN_API getPointCount() override { return (int32) points.size(); }
-        tresult PLUGIN_API getPoint (int32 index, int32& offset, Vst::ParamValue& value) override
-        {
-            if (index < 0 || index >= (int32) points.size())
-                return kInvalidArgument;
-            offset = points[(size_t) index].first;
-            value = points[(size_t) index].second;
-            return kResultOk;
-        }
-        tresult PLUGIN_API addPoint (int32 offset, Vst::ParamValue value, int32& index) override
-        {
-            index = (int32) points.size();
-            points.emplace_back (offset, value);
-            return kResultOk;
-        }
-        Vst::ParamID id;
-        std::vector<std::pair<int32, Vst::ParamValue>> points; // in frame order
-    };
-
-    struct ParameterChanges : HostList<Vst::IParameterChanges>
-    {
-        int32 PLUGIN_API getParameterCount() override { return (int32) queues.size(); }
-        Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
-        {
-            return index >= 0 && index < (int32) queues.size() ? &queues[(size_t) index] : nullptr;
-        }
-        Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID& id, int32& index) override
-        {
-            index = (int32) queues.size();
-            return &queueFor (id);
-        }
-        ValueQueue& queueFor (Vst::ParamID id)
-        {
-            for (auto& q : queues)
-                if (q.id == id)
-                    return q;
-            return queues.emplace_back (id);
-        }
-        std::deque<ValueQueue> queues;
-    };
-
-    Vst::ParamID idOf (juce::AudioProcessorParameter& p)
-    {
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (&p))
-            return (Vst::ParamID) hosted->getParameterID().getLargeIntValue();
-        return Vst::kNoParamId;
+        *object = nullptr;
+        return kNoInterface;
     }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+};
+
+struct EventList : HostList<Vst::IEventList>
+{
+    int32 PLUGIN_API getEventCount() override { return (int32) events.size(); }
+    tresult PLUGIN_API getEvent (int32 index, Vst::Event& e) override
+    {
+        if (index < 0 || index >= (int32) events.size())
+            return kInvalidArgument;
+        e = events[(size_t) index];
+        return kResultOk;
+    }
+    tresult PLUGIN_API addEvent (Vst::Event& e) override
+    {
+        events.push_back (e);
+        return kResultOk;
+    }
+    std::vector<Vst::Event> events;
+};
+
+struct ValueQueue : HostList<Vst::IParamValueQueue>
+{
+    explicit ValueQueue (Vst::ParamID idIn) : id (idIn) {}
+    Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+    int32 PLUGIN_API getPointCount() override { return (int32) points.size(); }
+    tresult PLUGIN_API getPoint (int32 index, int32& offset, Vst::ParamValue& value) override
+    {
+        if (index < 0 || index >= (int32) points.size())
+            return kInvalidArgument;
+        offset = points[(size_t) index].first;
+        value = points[(size_t) index].second;
+        return kResultOk;
+    }
+    tresult PLUGIN_API addPoint (int32 offset, Vst::ParamValue value, int32& index) override
+    {
+        index = (int32) points.size();
+        points.emplace_back (offset, value);
+        return kResultOk;
+    }
+    Vst::ParamID id;
+    std::vector<std::pair<int32, Vst::ParamValue>> points; // in frame order
+};
+
+struct ParameterChanges : HostList<Vst::IParameterChanges>
+{
+    int32 PLUGIN_API getParameterCount() override { return (int32) queues.size(); }
+    Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
+    {
+        return index >= 0 && index < (int32) queues.size() ? &queues[(size_t) index] : nullptr;
+    }
+    Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID& id, int32& index) override
+    {
+        index = (int32) queues.size();
+        return &queueFor (id);
+    }
+    ValueQueue& queueFor (Vst::ParamID id)
+    {
+        for (auto& q : queues)
+            if (q.id == id)
+                return q;
+        return queues.emplace_back (id);
+    }
+    std::deque<ValueQueue> queues;
+};
+
+Vst::ParamID idOf (juce::AudioProcessorParameter& p)
+{
+    if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (&p))
+        return (Vst::ParamID) hosted->getParameterID().getLargeIntValue();
+    return Vst::kNoParamId;
+}
 } // namespace
 
 struct DawHost::Impl
@@ -130,7 +130,9 @@ struct DawHost::Impl
             const auto name = p->getName (1024);
             if (! name.startsWith ("MIDI CC "))
                 continue;
-            const int channel = name.fromFirstOccurrenceOf ("MIDI CC ", false, false).upToFirstOccurrenceOf ("|", false, false).getIntValue();
+            const int channel = name.fromFirstOccurrenceOf ("MIDI CC ", false, false)
+                                    .upToFirstOccurrenceOf ("|", false, false)
+                                    .getIntValue();
             const int number = name.fromFirstOccurrenceOf ("|", false, false).getIntValue();
             if (channel >= 0 && channel < 16 && number >= 0 && number < Vst::kCountCtrlNumber)
                 controllerIds[(size_t) channel][(size_t) number] = idOf (*p);
@@ -146,8 +148,7 @@ struct DawHost::Impl
 
 DawHost::DawHost (juce::AudioPluginInstance& instance, double sampleRate, double tempo)
     : impl (std::make_unique<Impl> (instance, sampleRate, tempo))
-{
-}
+{}
 DawHost::~DawHost() = default;
 
 bool DawHost::isValid() const
@@ -157,11 +158,12 @@ bool DawHost::isValid() const
 
 juce::String DawHost::moduleFileToLoad (const juce::File& bundle)
 {
-   #if JUCE_WINDOWS
-    const auto library = bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName());
+#if JUCE_WINDOWS
+    const auto library =
+        bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName());
     if (bundle.isDirectory() && library.existsAsFile())
         return library.getFullPathName();
-   #endif
+#endif
     return bundle.getFullPathName();
 }
 
@@ -195,7 +197,8 @@ void DawHost::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer&
         changes.queueFor (id).addPoint (0, value, index);
     impl->pendingParameters.clear();
 
-    const auto controllerPoint = [&] (int channel, int number, int frame, double value) {
+    const auto controllerPoint = [&] (int channel, int number, int frame, double value)
+    {
         const auto id = impl->controllerIds[(size_t) channel][(size_t) number];
         if (id != Vst::kNoParamId)
             changes.queueFor (id).addPoint (frame, value, index);
@@ -233,8 +236,8 @@ void DawHost::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer&
     }
 
     Vst::ProcessContext context {};
-    context.state = Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid
-                    | Vst::ProcessContext::kProjectTimeMusicValid;
+    context.state = Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid
+                    | Vst::ProcessContext::kTimeSigValid | Vst::ProcessContext::kProjectTimeMusicValid;
     context.sampleRate = impl->sampleRate;
     context.projectTimeSamples = samplePosition;
     context.tempo = impl->tempo;

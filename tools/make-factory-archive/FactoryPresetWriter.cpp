@@ -23,8 +23,8 @@
 
 namespace
 {
-const std::set<std::string> knownCategories { "arpeggiator", "bass", "drum",   "experimental", "fxs",
-                                              "keys",        "lead", "mpe",    "pads",         "sequence" };
+const std::set<std::string> knownCategories { "arpeggiator", "bass", "drum", "experimental", "fxs",
+                                              "keys",        "lead", "mpe",  "pads",         "sequence" };
 
 // The plain value a setting stands for; throws with a readable reason when it is not legal.
 double resolve (const ParameterList& parameters, const FactoryPack& pack, const FactorySound& sound,

@@ -116,10 +116,7 @@ Settings reverb (double mix, double length)
     return { S ("ReverbState", 1), S ("ReverbMix", mix), S ("ReverbLength", length) };
 }
 
-Settings unison (int voices, double detune)
-{
-    return { S ("UnisonVoiceCount", voices), S ("UnisonDetune", detune) };
-}
+Settings unison (int voices, double detune) { return { S ("UnisonVoiceCount", voices), S ("UnisonDetune", detune) }; }
 
 Settings arp (int mode, int octaves, const char* rate, double gate)
 {

@@ -40,8 +40,7 @@ struct FactoryPack
                  std::string webUrlIn = {})
         : folder (std::move (folderIn)), title (std::move (titleIn)), description (std::move (descriptionIn)),
           mark (markIn), webUrl (std::move (webUrlIn))
-    {
-    }
+    {}
 
     std::string folder;      // the folder name; the browser lists the pack under it upper-cased
     std::string title;       // "PackName"
@@ -68,21 +67,21 @@ std::vector<FactorySetting> withSteps (std::vector<FactorySetting> settings, con
 // takes the ones it uses with using-declarations; a pack with its own idea of a part keeps it.
 namespace FactoryParts
 {
-    using Settings = std::vector<FactorySetting>;
+using Settings = std::vector<FactorySetting>;
 
     // Waveform positions: 0 sine, 0.333333 triangle, 0.666667 saw, 1 pulse.
-    Settings oscs (double wave1, double wave2, double mix);
-    Settings filter (double cutoff, double resonance, double envelope);
-    Settings filterEnv (double attack, double decay, double sustain, double release);
-    Settings ampEnv (double attack, double decay, double sustain, double release);
+Settings oscs (double wave1, double wave2, double mix);
+Settings filter (double cutoff, double resonance, double envelope);
+Settings filterEnv (double attack, double decay, double sustain, double release);
+Settings ampEnv (double attack, double decay, double sustain, double release);
     // A tempo-locked echo: `time` a note length ("1/8D"), feedback and mix in percent.
-    Settings delay (const char* time, double feedback, double mix);
+Settings delay (const char* time, double feedback, double mix);
     // A reverb of `length` seconds at `mix` percent.
-    Settings reverb (double mix, double length);
-    Settings unison (int voices, double detune);
+Settings reverb (double mix, double length);
+Settings unison (int voices, double detune);
     // The arpeggiator on the host's grid. Play modes: 0 the order the keys went down, 1 up, 2 down,
     // 3 up and down, 4 random; octaves are added above the held notes.
-    Settings arp (int mode, int octaves, const char* rate, double gate);
+Settings arp (int mode, int octaves, const char* rate, double gate);
     // "Volume" in whole decibels sets the sound's level in the library; -3 is the default.
-    FactorySound sound (const char* name, std::vector<std::string> categories, int volume, Settings settings);
+FactorySound sound (const char* name, std::vector<std::string> categories, int volume, Settings settings);
 }

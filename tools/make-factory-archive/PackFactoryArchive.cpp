@@ -44,7 +44,8 @@ bool pack (const juce::File& packsFolder, const juce::File& output)
     addFolder ("Presets/");
     int packs = 0;
 
-    for (const auto& folder : sortedChildren (packsFolder, juce::File::findDirectories | juce::File::ignoreHiddenFiles, "*"))
+    for (const auto& folder :
+         sortedChildren (packsFolder, juce::File::findDirectories | juce::File::ignoreHiddenFiles, "*"))
     {
         for (const char* required : { "packInfo.plist", "packImage.png" })
         {
@@ -77,7 +78,8 @@ bool pack (const juce::File& packsFolder, const juce::File& output)
         }
 
         files.emplace_back (FactoryCategoryIndex::fileName, juce::File());
-        std::sort (files.begin(), files.end(), [] (const auto& a, const auto& b) { return a.first.compare (b.first) < 0; });
+        std::sort (files.begin(), files.end(),
+                   [] (const auto& a, const auto& b) { return a.first.compare (b.first) < 0; });
         const auto indexText = FactoryCategoryIndex::write (indexLines);
 
         for (const auto& [name, file] : files)

@@ -18,10 +18,7 @@ MultiOscilloscopeContainer::MultiOscilloscopeContainer (ParameterUI* display, co
     addAndMakeVisible (*curves);
 }
 
-MultiOscilloscopeContainer::~MultiOscilloscopeContainer()
-{
-    curves.reset();
-}
+MultiOscilloscopeContainer::~MultiOscilloscopeContainer() { curves.reset(); }
 
 void MultiOscilloscopeContainer::resized()
 {
@@ -59,7 +56,8 @@ void GranulizerViewContainer::resized()
 {
     UIContainer::resized();
     const auto area = getContentArea();
-    const juce::Rectangle<int> bounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight());
+    const juce::Rectangle<int> bounds ((int) area.getX(), (int) area.getY(), (int) area.getWidth(),
+                                       (int) area.getHeight());
     background->setBounds (bounds);
     grains->setBounds (bounds);
 }
@@ -102,8 +100,8 @@ juce::String FireflyViewContainer::readoutText (float hz)
     // Signed as it is written: a deviation that shows as 0.00 gets no sign, so a float a hair
     // below the note (440 Hz lands at -0.0000x) does not read "-0.00".
     const float shown = std::round ((note - nearest) * 100.0f) / 100.0f;
-    const juce::String deviation = shown == 0.0f ? juce::String ("0.00")
-                                                 : (shown > 0.0f ? "+" : "") + juce::String (shown, 2);
+    const juce::String deviation =
+        shown == 0.0f ? juce::String ("0.00") : (shown > 0.0f ? "+" : "") + juce::String (shown, 2);
     return getNoteName ((int) nearest) + "\n" + deviation + "\n" + juce::String (hz, 1) + "Hz";
 }
 

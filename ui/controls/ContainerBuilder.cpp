@@ -32,33 +32,33 @@
 
 namespace
 {
-    Parameter* asParameter (ParameterBase* entry) { return dynamic_cast<Parameter*> (entry); }
-    ParameterUI* asDisplay (ParameterBase* entry) { return dynamic_cast<ParameterUI*> (entry); }
+Parameter* asParameter (ParameterBase* entry) { return dynamic_cast<Parameter*> (entry); }
+ParameterUI* asDisplay (ParameterBase* entry) { return dynamic_cast<ParameterUI*> (entry); }
 
-    std::vector<Parameter*> asParameters (const std::vector<ParameterBase*>& entries)
-    {
-        std::vector<Parameter*> result;
-        for (auto* entry : entries)
-            result.push_back (asParameter (entry));
-        return result;
-    }
+std::vector<Parameter*> asParameters (const std::vector<ParameterBase*>& entries)
+{
+    std::vector<Parameter*> result;
+    for (auto* entry : entries)
+        result.push_back (asParameter (entry));
+    return result;
+}
 
     // The controls over a group of entries take the main one first, then the linked ones.
-    std::vector<Parameter*> mainThenLinked (ParameterBase* main, const std::vector<ParameterBase*>& linked)
-    {
-        auto group = asParameters (linked);
-        group.insert (group.begin(), asParameter (main));
-        return group;
-    }
+std::vector<Parameter*> mainThenLinked (ParameterBase* main, const std::vector<ParameterBase*>& linked)
+{
+    auto group = asParameters (linked);
+    group.insert (group.begin(), asParameter (main));
+    return group;
+}
 
     // A required argument the description lacks: the standard out-of-range error.
-    template <typename T>
-    const T& required (const std::vector<T>& list, size_t k)
-    {
-        if (k >= list.size())
-            throw std::out_of_range ("invalid vector subscript");
-        return list[k];
-    }
+template <typename T>
+const T& required (const std::vector<T>& list, size_t k)
+{
+    if (k >= list.size())
+        throw std::out_of_range ("invalid vector subscript");
+    return list[k];
+}
 }
 
 UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string name, int type,
@@ -75,7 +75,8 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
 
         case ControlType::doubleSlider:
-            control = std::make_unique<DoubleSliderContainer> (asParameter (main), asParameter (required (linked, 0)), name, values);
+            control = std::make_unique<DoubleSliderContainer> (asParameter (main), asParameter (required (linked, 0)),
+                                                               name, values);
             break;
 
         case ControlType::knob:
@@ -95,9 +96,7 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
-        case ControlType::onOff:
-            control = std::make_unique<OnOffContainer> (asParameter (main), name, labels);
-            break;
+        case ControlType::onOff: control = std::make_unique<OnOffContainer> (asParameter (main), name, labels); break;
 
         case ControlType::onOffGroup:
             control = std::make_unique<OnOffGroupContainer> (mainThenLinked (main, linked), name, labels);
@@ -112,7 +111,8 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
 
         case ControlType::pad:
-            control = std::make_unique<XYControlContainer<XYControlView>> (asParameter (main), asParameter (required (linked, 0)), name);
+            control = std::make_unique<XYControlContainer<XYControlView>> (asParameter (main),
+                                                                           asParameter (required (linked, 0)), name);
             break;
 
         case ControlType::timeStopPad:
@@ -137,21 +137,16 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
 
         case ControlType::doubleFilter:
-            control = std::make_unique<DoubleFilterContainer> (DoubleFilterContainer::groupParameters (mainThenLinked (main, linked)),
+            control = std::make_unique<DoubleFilterContainer> (DoubleFilterContainer::groupParameters (
+                                                                   mainThenLinked (main, linked)),
                                                                name);
             break;
 
-        case ControlType::radio:
-            control = std::make_unique<RadioContainer> (asParameter (main), name, labels);
-            break;
+        case ControlType::radio: control = std::make_unique<RadioContainer> (asParameter (main), name, labels); break;
 
-        case ControlType::meter:
-            control = std::make_unique<PeakMeterContainer> (asDisplay (main), name);
-            break;
+        case ControlType::meter: control = std::make_unique<PeakMeterContainer> (asDisplay (main), name); break;
 
-        case ControlType::lamp:
-            control = std::make_unique<LEDContainer> (asDisplay (main), name);
-            break;
+        case ControlType::lamp: control = std::make_unique<LEDContainer> (asDisplay (main), name); break;
 
         case ControlType::dropdown:
             control = std::make_unique<DropdownListContainer> (main, name, labels, values);
@@ -188,7 +183,8 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
         }
 
         case ControlType::phaser:
-            control = std::make_unique<PhaserViewContainer> (asParameter (main), asParameter (required (linked, 0)), name);
+            control =
+                std::make_unique<PhaserViewContainer> (asParameter (main), asParameter (required (linked, 0)), name);
             break;
 
         case ControlType::modeGroup:
@@ -205,12 +201,11 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
-        case ControlType::firefly:
-            control = std::make_unique<FireflyViewContainer> (asDisplay (main), name);
-            break;
+        case ControlType::firefly: control = std::make_unique<FireflyViewContainer> (asDisplay (main), name); break;
 
         case ControlType::wavetable:
-            control = std::make_unique<WavetableViewContainer> (asParameter (main), asParameter (required (linked, 0)), name);
+            control =
+                std::make_unique<WavetableViewContainer> (asParameter (main), asParameter (required (linked, 0)), name);
             break;
 
         case ControlType::tableWaveshaper:
@@ -253,8 +248,7 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* main, std::string
             break;
         }
 
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 
     return control.release();

@@ -24,7 +24,8 @@ CurveSequencerContainer::CurveSequencerContainer (Parameter* mainEntry, const st
 
     for (int i = 0; i < stepTotal; ++i)
     {
-        auto step = std::make_unique<CurveSequencerStep> (i, params[(size_t) i], withShapes ? params[(size_t) (stepTotal + i)] : nullptr);
+        auto step = std::make_unique<CurveSequencerStep> (i, params[(size_t) i],
+                                                          withShapes ? params[(size_t) (stepTotal + i)] : nullptr);
         step->delegate = this;
         step->bodyFraction = bodyFraction;
         grid->steps.push_back (step.get());
@@ -97,9 +98,12 @@ void CurveSequencerContainer::setAccentColour (juce::Colour c)
                                      (juce::uint8) (c.getBlue() * 0.7692308f), c.getAlpha());
 
     int g = (int) std::floor (groupLength);
-    if (g == 0) g = (int) std::floor (groupLength * 4.0f);
-    if (g == 0) g = (int) std::floor (groupLength * 16.0f);
-    if (g <= 0) g = 16;
+    if (g == 0)
+        g = (int) std::floor (groupLength * 4.0f);
+    if (g == 0)
+        g = (int) std::floor (groupLength * 16.0f);
+    if (g <= 0)
+        g = 16;
 
     for (int k = 0; k < stepTotal; ++k)
     {
@@ -171,7 +175,8 @@ void CurveSequencerContainer::setVisibleStepCount (float length)
     {
         auto& step = *steps[(size_t) j];
         auto& previous = *steps[(size_t) (j == 0 ? visibleStepCount - 1 : j - 1)];
-        previous.endValue = step.shapeType.load (std::memory_order_relaxed) == 3 ? 1.0f : step.value.load (std::memory_order_relaxed);
+        previous.endValue =
+            step.shapeType.load (std::memory_order_relaxed) == 3 ? 1.0f : step.value.load (std::memory_order_relaxed);
     }
     resized();
 }

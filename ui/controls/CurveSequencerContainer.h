@@ -22,8 +22,7 @@ class Parameter;
     visibleStepCount stays within 1..16. Steps' listeners run on any thread and only store
     atomics; everything here runs on the message thread.
 */
-class CurveSequencerContainer : public UIContainer,
-                                public CurveSequencerStepDelegate
+class CurveSequencerContainer : public UIContainer, public CurveSequencerStepDelegate
 {
 public:
     static constexpr int stepTotal = 16;

@@ -59,7 +59,8 @@ void DoubleFilterContainer::attach (juce::AudioProcessorValueTreeState& state)
             continue;
         const juce::String id (axis->parameterId);
         view->hostParameters[k] = state.getParameter (id);
-        if (view->hostParameters[k] != nullptr && std::find (listenedIds.begin(), listenedIds.end(), id) == listenedIds.end())
+        if (view->hostParameters[k] != nullptr
+            && std::find (listenedIds.begin(), listenedIds.end(), id) == listenedIds.end())
         {
             state.addParameterListener (id, this);
             listenedIds.push_back (id);
@@ -80,8 +81,9 @@ void DoubleFilterContainer::attach (juce::AudioProcessorValueTreeState& state)
     if (auto* host = view->hostParameters[DoubleFilterView::enableB])
         view->enabledB.store (readPlainValue (*host) >= 0.5f, std::memory_order_relaxed);
 
-    const DoubleFilterView::Slot published[] = { DoubleFilterView::frequencyA, DoubleFilterView::resonanceA, DoubleFilterView::gainA,
-                                                 DoubleFilterView::frequencyB, DoubleFilterView::resonanceB, DoubleFilterView::gainB };
+    const DoubleFilterView::Slot published[] = { DoubleFilterView::frequencyA, DoubleFilterView::resonanceA,
+                                                 DoubleFilterView::gainA,      DoubleFilterView::frequencyB,
+                                                 DoubleFilterView::resonanceB, DoubleFilterView::gainB };
     for (size_t k = 0; k < view->displays.size(); ++k)
         if (auto* p = view->descriptions[(size_t) published[k]])
             view->displays[k] = EngineOutputSlot::find (state, p->index);

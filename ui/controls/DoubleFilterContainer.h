@@ -21,8 +21,7 @@ class Parameter;
 
     groupParameters() sorts a description's entries into the two sections' slots.
 */
-class DoubleFilterContainer : public ViewContainer<DoubleFilterView>,
-                              public juce::AudioProcessorValueTreeState::Listener
+class DoubleFilterContainer : public ViewContainer<DoubleFilterView>, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     using Slots = std::array<Parameter*, DoubleFilterView::slotCount>;

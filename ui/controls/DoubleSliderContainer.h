@@ -18,11 +18,11 @@ class Parameter;
     and raises its needsRepaint; the tick repaints. A right click offers both parameters, the
     lower first.
 */
-class DoubleSliderContainer : public ViewContainer<DoubleSliderView>,
-                              public juce::AudioProcessorValueTreeState::Listener
+class DoubleSliderContainer : public ViewContainer<DoubleSliderView>, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    DoubleSliderContainer (Parameter* lower, Parameter* upper, const std::string& name, const std::vector<float>& values);
+    DoubleSliderContainer (Parameter* lower, Parameter* upper, const std::string& name,
+                           const std::vector<float>& values);
     ~DoubleSliderContainer() override;
 
     void mouseDown (const juce::MouseEvent&) override;

@@ -10,13 +10,13 @@
 
 namespace
 {
-    juce::Colour colourFromBits (float bits)
-    {
-        juce::uint32 argb = 0;
-        static_assert (sizeof (argb) == sizeof (bits));
-        std::memcpy (&argb, &bits, sizeof (argb));
-        return juce::Colour (argb);
-    }
+juce::Colour colourFromBits (float bits)
+{
+    juce::uint32 argb = 0;
+    static_assert (sizeof (argb) == sizeof (bits));
+    std::memcpy (&argb, &bits, sizeof (argb));
+    return juce::Colour (argb);
+}
 }
 
 juce::String DropdownListContainer::itemTextFromLabel (const std::string& label)
@@ -57,7 +57,8 @@ DropdownListContainer::DropdownListContainer (ParameterBase* entry, const std::s
     useItemColours = ! singleColour && ! values.empty();
     for (int i = 0; i < items.size(); ++i)
     {
-        const auto colour = useItemColours && (size_t) i < values.size() ? colourFromBits (values[(size_t) i]) : accentColour;
+        const auto colour =
+            useItemColours && (size_t) i < values.size() ? colourFromBits (values[(size_t) i]) : accentColour;
         comboBox->getRootMenu()->addColouredItem (i + 1, items[i], colour, true, false, nullptr);
     }
 
@@ -197,10 +198,7 @@ void DropdownListContainer::stepBack()
     writeSelection();
 }
 
-void DropdownListContainer::writeSelection()
-{
-    binding.write ((float) selectedIndex.load (std::memory_order_relaxed));
-}
+void DropdownListContainer::writeSelection() { binding.write ((float) selectedIndex.load (std::memory_order_relaxed)); }
 
 void DropdownListContainer::selectionChanged()
 {

@@ -28,8 +28,7 @@ class Parameter;
     thread); there is no lock, so a host change and a click in the same tick leave whichever
     store came last.
 */
-class DropdownListContainer : public UIContainer,
-                              public juce::AudioProcessorValueTreeState::Listener
+class DropdownListContainer : public UIContainer, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     /** `values` carries one colour per item as the 32-bit ARGB pattern stored in a float. */

@@ -8,8 +8,7 @@
 CompressorViewContainer::CompressorViewContainer (ParameterUI* display, Parameter* first, Parameter* second,
                                                   const std::string& nameIn)
     : CompressorWindowContainer (display, first, second, nameIn)
-{
-}
+{}
 
 void CompressorViewContainer::attach (juce::AudioProcessorValueTreeState& state)
 {
@@ -82,10 +81,7 @@ MultibandCompressorContainer::MultibandCompressorContainer (ParameterUI* display
     }
 }
 
-MultibandCompressorContainer::~MultibandCompressorContainer()
-{
-    bands.clear();
-}
+MultibandCompressorContainer::~MultibandCompressorContainer() { bands.clear(); }
 
 void MultibandCompressorContainer::resized()
 {

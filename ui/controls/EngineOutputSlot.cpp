@@ -14,10 +14,7 @@ EngineOutputSlot EngineOutputSlot::find (juce::AudioProcessorValueTreeState& sta
     return { findKernel (state), index };
 }
 
-int EngineOutputSlot::size() const noexcept
-{
-    return kernel != nullptr ? kernel->getOutputSize (index) : 0;
-}
+int EngineOutputSlot::size() const noexcept { return kernel != nullptr ? kernel->getOutputSize (index) : 0; }
 
 float EngineOutputSlot::read (int element) const noexcept
 {
@@ -29,7 +26,4 @@ float EngineOutputSlot::take (int element) const noexcept
     return kernel != nullptr ? kernel->takeOutput (index, element) : 0.0f;
 }
 
-bool EngineOutputSlot::isModulated() const noexcept
-{
-    return kernel != nullptr && kernel->isModulated (index);
-}
+bool EngineOutputSlot::isModulated() const noexcept { return kernel != nullptr && kernel->isModulated (index); }

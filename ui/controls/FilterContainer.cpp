@@ -2,7 +2,6 @@
 
 FilterContainer::FilterContainer (Parameter* cutoff, Parameter* resonance, const std::string& nameIn)
     : XYControlContainer<FilterView> (cutoff, resonance, nameIn)
-{
-}
+{}
 
 FilterContainer::~FilterContainer() = default;

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-LEDContainer::LEDContainer (ParameterUI* entry, const std::string& nameIn)
-    : ViewContainer (entry, nameIn)
+LEDContainer::LEDContainer (ParameterUI* entry, const std::string& nameIn) : ViewContainer (entry, nameIn)
 {
     pollByTimer = true;
     showView (std::make_unique<LEDView>());

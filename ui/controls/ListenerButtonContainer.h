@@ -15,8 +15,7 @@
     A derived control still calls binding.detach() first thing in its own destructor: its buttons
     and pending values go before this part does, and no audio-thread call may reach them then.
 */
-class ListenerButtonContainer : public UIContainer,
-                                public juce::AudioProcessorValueTreeState::Listener
+class ListenerButtonContainer : public UIContainer, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     ListenerButtonContainer (ParameterBase* entry, const std::string& name);

@@ -91,7 +91,6 @@ void MultibandCompressorBandContainer::setInactive (bool v)
     view->inactive = v;
 }
 
-
 void MultibandCompressorBandContainer::mouseDown (const juce::MouseEvent& e)
 {
     if (! e.mods.isRightButtonDown() || delegate == nullptr)

@@ -6,7 +6,7 @@
 
 namespace
 {
-    Parameter* at (const std::vector<Parameter*>& list, size_t k) { return k < list.size() ? list[k] : nullptr; }
+Parameter* at (const std::vector<Parameter*>& list, size_t k) { return k < list.size() ? list[k] : nullptr; }
 }
 
 MutableContainer::MutableContainer (const std::vector<Parameter*>& parametersIn, const std::string& nameIn)
@@ -18,7 +18,8 @@ MutableContainer::MutableContainer (const std::vector<Parameter*>& parametersIn,
     knob1 = std::make_unique<KnobContainer> (at (parameters, 0), "1", std::vector<std::string> {});
     knob2 = std::make_unique<KnobContainer> (at (parameters, 1), "2", std::vector<std::string> {});
     knob3 = std::make_unique<KnobContainer> (at (parameters, 2), "3", std::vector<std::string> {});
-    scaleRadio = std::make_unique<RadioContainer> (at (parameters, 1), "", std::vector<std::string> { "Chrom", "Major", "Minor" });
+    scaleRadio = std::make_unique<RadioContainer> (at (parameters, 1), "",
+                                                   std::vector<std::string> { "Chrom", "Major", "Minor" });
     onOffSwitch = std::make_unique<OnOffContainer> (at (parameters, 1), "", std::vector<std::string> { "ON", "OFF" });
 
     children = { slider1.get(), slider2.get(), slider3.get(), knob1.get(), knob2.get(), knob3.get(), scaleRadio.get() };
@@ -85,15 +86,13 @@ void MutableContainer::layoutRows()
     float above = 0.0f;
     for (const auto& row : rows)
     {
-        row.component->setBounds (0, (int) (h * above / total), std::max ((int) w, 0), std::max ((int) (h * row.weight / total), 0));
+        row.component->setBounds (0, (int) (h * above / total), std::max ((int) w, 0),
+                                  std::max ((int) (h * row.weight / total), 0));
         above += row.weight;
     }
 }
 
-void MutableContainer::resized()
-{
-    layoutRows();
-}
+void MutableContainer::resized() { layoutRows(); }
 
 //==================================================================================================
 void MutableContainer::attach (juce::AudioProcessorValueTreeState& state)
@@ -102,8 +101,9 @@ void MutableContainer::attach (juce::AudioProcessorValueTreeState& state)
         return;
     treeState = &state;
 
-    for (auto* child : std::initializer_list<UIContainer*> { slider1.get(), slider2.get(), slider3.get(), knob1.get(),
-                                                              knob2.get(), knob3.get(), onOffSwitch.get(), scaleRadio.get() })
+    for (auto* child :
+         std::initializer_list<UIContainer*> { slider1.get(), slider2.get(), slider3.get(), knob1.get(), knob2.get(),
+                                               knob3.get(), onOffSwitch.get(), scaleRadio.get() })
         child->attach (state);
 
     for (auto* p : parameters)

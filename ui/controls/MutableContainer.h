@@ -60,8 +60,7 @@ struct MutableRow
     flag, both atomic), so the latest change of each parameter waits for the next refresh without
     any allocation or lock. The group is refreshed by its owner (it does not poll).
 */
-class MutableContainer : public UIContainer,
-                         public juce::AudioProcessorValueTreeState::Listener
+class MutableContainer : public UIContainer, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     MutableContainer (const std::vector<Parameter*>& parameters, const std::string& name);

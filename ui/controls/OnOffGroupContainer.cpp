@@ -8,22 +8,19 @@
 
 namespace
 {
-    float scaledThickLine (const juce::Component& control)
-    {
-        const auto& metrics = LayoutMetrics::of (control);
-        return std::max (1.0f, metrics.scaled (metrics.thickLineWidth));
-    }
+float scaledThickLine (const juce::Component& control)
+{
+    const auto& metrics = LayoutMetrics::of (control);
+    return std::max (1.0f, metrics.scaled (metrics.thickLineWidth));
+}
 
     // A value as a whole number, kept well inside int (and NaN as 0) so every cast is defined.
-    long long wholeNumber (double v)
-    {
-        return std::isfinite (v) ? (long long) std::clamp (v, -1.0e15, 1.0e15) : 0;
-    }
+long long wholeNumber (double v) { return std::isfinite (v) ? (long long) std::clamp (v, -1.0e15, 1.0e15) : 0; }
 
-    std::vector<std::string> oneLabel (const std::vector<std::string>& labels, size_t k)
-    {
-        return k < labels.size() ? std::vector<std::string> { labels[k] } : std::vector<std::string> {};
-    }
+std::vector<std::string> oneLabel (const std::vector<std::string>& labels, size_t k)
+{
+    return k < labels.size() ? std::vector<std::string> { labels[k] } : std::vector<std::string> {};
+}
 }
 
 //==================================================================================================
@@ -33,10 +30,7 @@ OnOffGroupContainerBase::OnOffGroupContainerBase (Parameter* first, const std::s
     pollByTimer = true;
 }
 
-OnOffGroupContainerBase::~OnOffGroupContainerBase()
-{
-    items.clear();
-}
+OnOffGroupContainerBase::~OnOffGroupContainerBase() { items.clear(); }
 
 void OnOffGroupContainerBase::addItem (std::unique_ptr<UIContainer> item)
 {
@@ -112,8 +106,7 @@ OnOffGroupContainer::~OnOffGroupContainer() = default;
 //==================================================================================================
 BitFlagsContainer::BitFlagsContainer (Parameter* entry, const std::vector<std::string>& labels, int maskIn)
     : OnOffContainer (entry, "", labels), mask (maskIn)
-{
-}
+{}
 
 BitFlagsContainer::~BitFlagsContainer()
 {

@@ -83,8 +83,7 @@ private:
     1 gives no switches and the group lays out nothing. The all-bits action (its button delegate
     call) turns a value at the range's end into 0 and any other value into the end.
 */
-class BitFlagsGroupContainer : public OnOffGroupContainerBase,
-                               public SimpleButtonContainerDelegate
+class BitFlagsGroupContainer : public OnOffGroupContainerBase, public SimpleButtonContainerDelegate
 {
 public:
     BitFlagsGroupContainer (Parameter* entry, const std::string& name, const std::vector<std::string>& labels);

@@ -2,8 +2,7 @@
 
 #include "parameters/ParameterUI.h"
 
-PeakMeterContainer::PeakMeterContainer (ParameterUI* entry, const std::string& nameIn)
-    : ViewContainer (entry, nameIn)
+PeakMeterContainer::PeakMeterContainer (ParameterUI* entry, const std::string& nameIn) : ViewContainer (entry, nameIn)
 {
     pollByTimer = true;
     showView (std::make_unique<PeakMeterView>());

@@ -10,8 +10,7 @@
 
 PhaserViewContainer::PhaserViewContainer (Parameter* main, Parameter* frequency, const std::string& nameIn)
     : UIContainer (main, nameIn), frequencyParameter (frequency)
-{
-}
+{}
 
 PhaserViewContainer::~PhaserViewContainer() = default;
 
@@ -140,10 +139,7 @@ void PhaserViewContainer::mouseDrag (const juce::MouseEvent& e)
     gesture.write (*frequencyHostParameter, Pitch::noteToFrequency (note));
 }
 
-void PhaserViewContainer::mouseUp (const juce::MouseEvent&)
-{
-    gesture.end();
-}
+void PhaserViewContainer::mouseUp (const juce::MouseEvent&) { gesture.end(); }
 
 void PhaserViewContainer::attach (juce::AudioProcessorValueTreeState& state)
 {

@@ -10,10 +10,7 @@
 namespace
 {
     // A host value as a whole number, kept well inside int so the cast is defined.
-    int wholePart (float value)
-    {
-        return (int) std::clamp (std::trunc ((double) value), -1.0e6, 1.0e6);
-    }
+int wholePart (float value) { return (int) std::clamp (std::trunc ((double) value), -1.0e6, 1.0e6); }
 }
 
 RadioContainer::RadioContainer (Parameter* entry, const std::string& nameIn, const std::vector<std::string>& labels)
@@ -99,8 +96,8 @@ void RadioContainer::parameterChanged (const juce::String&, float newValue)
         return;
 
     const auto n = (int) buttons.size();
-    const int index = normalised ? (int) std::round ((double) newValue * (double) (n - 1))
-                                 : wholePart (newValue) - firstValue;
+    const int index =
+        normalised ? (int) std::round ((double) newValue * (double) (n - 1)) : wholePart (newValue) - firstValue;
     pendingIndex.store (index, std::memory_order_relaxed);
     dirty.store (true, std::memory_order_release);
 }
@@ -139,7 +136,7 @@ void RadioContainer::buttonClicked (size_t position)
 
     binding.beginTransaction();
     const auto n = buttons.size();
-    const float x = normalised ? (n > 1 ? (float) position / (float) (n - 1) : 0.0f)
-                               : (float) (firstValue + (int) position);
+    const float x =
+        normalised ? (n > 1 ? (float) position / (float) (n - 1) : 0.0f) : (float) (firstValue + (int) position);
     binding.write (x);
 }

@@ -8,11 +8,11 @@
 
 namespace
 {
-    juce::File chooserStartingPlace()
-    {
-        const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
-        return desktop.isDirectory() ? desktop : juce::File();
-    }
+juce::File chooserStartingPlace()
+{
+    const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    return desktop.isDirectory() ? desktop : juce::File();
+}
 }
 
 SampleViewContainer::SampleViewContainer (ParameterUI* display, const std::vector<Parameter*>& linkedIn,
@@ -20,7 +20,8 @@ SampleViewContainer::SampleViewContainer (ParameterUI* display, const std::vecto
     : ViewContainer (display, nameIn)
 {
     showView (std::make_unique<SampleView> (this));
-    chooser = std::make_unique<juce::FileChooser> ("Open audio file...", chooserStartingPlace(), view->getAudioFileWildcard());
+    chooser = std::make_unique<juce::FileChooser> ("Open audio file...", chooserStartingPlace(),
+                                                   view->getAudioFileWildcard());
     pollByTimer = true;
 
     for (size_t i = 0; i < linked.size() && i < linkedIn.size(); ++i)
@@ -66,9 +67,7 @@ void SampleViewContainer::apply (int position, float value)
 {
     switch (position)
     {
-        case 0:
-            view->setReverse (value != 0.0f);
-            break;
+        case 0: view->setReverse (value != 0.0f); break;
         case 1:
             for (auto& waveform : view->window->waveforms)
             {
@@ -79,9 +78,18 @@ void SampleViewContainer::apply (int position, float value)
         case 2: view->setFirstCursor (value); break;
         case 3: view->setSecondCursor (value); break;
         case 4: view->setThirdCursor (value); break;
-        case 5: mode = (int) value; updateRegion(); break;
-        case 6: regionSwitch = (int) value; updateRegion(); break;
-        case 7: fade = value; updateRegion(); break;
+        case 5:
+            mode = (int) value;
+            updateRegion();
+            break;
+        case 6:
+            regionSwitch = (int) value;
+            updateRegion();
+            break;
+        case 7:
+            fade = value;
+            updateRegion();
+            break;
         default: break;
     }
 }

@@ -2,8 +2,7 @@
 
 #include "parameters/Parameter.h"
 
-SimpleButtonContainer::SimpleButtonContainer (Parameter* entry, const std::string& nameIn)
-    : UIContainer (entry, nameIn)
+SimpleButtonContainer::SimpleButtonContainer (Parameter* entry, const std::string& nameIn) : UIContainer (entry, nameIn)
 {
     pollByTimer = true;
     button = std::make_unique<juce::TextButton>();

@@ -22,8 +22,7 @@ public:
     parameter, it only tells its delegate that it was clicked (nothing when no delegate is set).
     The button fills the area inside the margins. Message thread only.
 */
-class SimpleButtonContainer : public UIContainer,
-                              public juce::Button::Listener
+class SimpleButtonContainer : public UIContainer, public juce::Button::Listener
 {
 public:
     SimpleButtonContainer (Parameter* entry, const std::string& name);

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-SimpleCurveContainer::SimpleCurveContainer (Parameter* shape, const std::string& nameIn, ParameterUI* display, Parameter* mode)
+SimpleCurveContainer::SimpleCurveContainer (Parameter* shape, const std::string& nameIn, ParameterUI* display,
+                                            Parameter* mode)
     : ViewContainer (shape, nameIn), displayParameter (display), modeParameter (mode)
 {
     showView (std::make_unique<SimpleCurveView>());
@@ -57,7 +58,8 @@ void SimpleCurveContainer::attach (juce::AudioProcessorValueTreeState& state)
     if (auto* host = view->shapeParameter)
     {
         const auto& range = host->getNormalisableRange();
-        view->resetValue = range.snapToLegalValue (host->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, host->getDefaultValue())));
+        view->resetValue =
+            range.snapToLegalValue (host->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, host->getDefaultValue())));
     }
 
     view->modulationSource = EngineOutputSlot::find (state, parameter->index);

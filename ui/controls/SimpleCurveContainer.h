@@ -19,8 +19,7 @@ class ParameterUI;
     The listener (any thread) only marks the view dirty or stores the bipolar flag; the tick
     copies the engine's values and repaints.
 */
-class SimpleCurveContainer : public ViewContainer<SimpleCurveView>,
-                             public juce::AudioProcessorValueTreeState::Listener
+class SimpleCurveContainer : public ViewContainer<SimpleCurveView>, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     SimpleCurveContainer (Parameter* shape, const std::string& name, ParameterUI* display, Parameter* mode);

@@ -88,8 +88,9 @@ void SliderContainer::matchSliderToParameter (juce::RangedAudioParameter& host)
     // ends, which the mappings follow. One copy of the range serves all three, its ends set to the
     // slider's before each use.
     const auto range = host.getNormalisableRange();
-    const auto withEnds = [shared = std::make_shared<juce::NormalisableRange<float>> (range)] (double start, double end)
-        -> juce::NormalisableRange<float>& {
+    const auto withEnds = [shared = std::make_shared<juce::NormalisableRange<float>> (
+                               range)] (double start, double end) -> juce::NormalisableRange<float>&
+    {
         shared->start = (float) start;
         shared->end = (float) end;
         return *shared;
@@ -108,10 +109,7 @@ void SliderContainer::matchSliderToParameter (juce::RangedAudioParameter& host)
     slider->setNormalisableRange (sliderRange);
 }
 
-void SliderContainer::parameterChanged (const juce::String&, float newValue)
-{
-    pendingValue.post (newValue);
-}
+void SliderContainer::parameterChanged (const juce::String&, float newValue) { pendingValue.post (newValue); }
 
 bool SliderContainer::applyPendingValue()
 {
@@ -145,10 +143,7 @@ void SliderContainer::sliderValueChanged (juce::Slider*)
         gesture.end();
 }
 
-void SliderContainer::sliderDragEnded (juce::Slider*)
-{
-    gesture.end();
-}
+void SliderContainer::sliderDragEnded (juce::Slider*) { gesture.end(); }
 
 void SliderContainer::setAccentColour (juce::Colour c)
 {

@@ -12,10 +12,7 @@ StepSequencerStep::StepSequencerStep (Parameter* entry)
     hideTitle();
 }
 
-StepSequencerStep::~StepSequencerStep()
-{
-    binding.detach();
-}
+StepSequencerStep::~StepSequencerStep() { binding.detach(); }
 
 void StepSequencerStep::attach (juce::AudioProcessorValueTreeState& state)
 {
@@ -78,7 +75,8 @@ void StepSequencerStep::paint (juce::Graphics& g)
     g.fillRect (juce::Rectangle<float> (0.0f, (1.0f - v) * h, w, v * h));
     g.setColour (barColour);
     g.drawRect (0.0f, 0.0f, w, h, scaledThinLineWidth (*this));
-    g.setColour (juce::Colour (0xffffffff).withAlpha ((juce::uint8) juce::roundToInt (juce::jlimit (0.0f, 1.0f, flashLevel) * 255.0f)));
+    g.setColour (juce::Colour (0xffffffff)
+                     .withAlpha ((juce::uint8) juce::roundToInt (juce::jlimit (0.0f, 1.0f, flashLevel) * 255.0f)));
     g.fillRect (0.0f, 0.0f, w, h);
 }
 
@@ -122,7 +120,8 @@ void StepSequencerStep::mouseUp (const juce::MouseEvent& e)
 }
 
 //==================================================================================================
-StepSequencerContainer::StepSequencerContainer (Parameter* main, const std::vector<Parameter*>& linked, const std::string& nameIn)
+StepSequencerContainer::StepSequencerContainer (Parameter* main, const std::vector<Parameter*>& linked,
+                                                const std::string& nameIn)
     : UIContainer (main, nameIn)
 {
     pollByTimer = true;
@@ -138,10 +137,7 @@ StepSequencerContainer::StepSequencerContainer (Parameter* main, const std::vect
     }
 }
 
-StepSequencerContainer::~StepSequencerContainer()
-{
-    steps.clear();
-}
+StepSequencerContainer::~StepSequencerContainer() { steps.clear(); }
 
 void StepSequencerContainer::resized()
 {
@@ -158,7 +154,8 @@ void StepSequencerContainer::resized()
     for (int i = 0; i < count; ++i)
     {
         auto& step = *steps[(size_t) i];
-        step.setBounds ((int) ((float) i * stepWidth + area.getX()), (int) area.getY(), (int) stepWidth, (int) area.getHeight());
+        step.setBounds ((int) ((float) i * stepWidth + area.getX()), (int) area.getY(), (int) stepWidth,
+                        (int) area.getHeight());
         step.setVisible (true);
     }
 }

@@ -23,8 +23,7 @@ class Parameter;
     A flash (a holder sets isFlashing) lays white over the step, fading from 0.8 to 0 over
     flashLength ticks; it ends on the tick after it reaches 0.
 */
-class StepSequencerStep : public UIContainer,
-                          public juce::AudioProcessorValueTreeState::Listener
+class StepSequencerStep : public UIContainer, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     explicit StepSequencerStep (Parameter* entry);

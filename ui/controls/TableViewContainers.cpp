@@ -5,21 +5,18 @@
 
 namespace
 {
-    std::unique_ptr<SliderContainer> stripSlider (Parameter* entry, const std::string& name)
-    {
-        auto slider = std::make_unique<SliderContainer> (entry, name, std::vector<std::string> {});
-        slider->hideTitle();
-        return slider;
-    }
+std::unique_ptr<SliderContainer> stripSlider (Parameter* entry, const std::string& name)
+{
+    auto slider = std::make_unique<SliderContainer> (entry, name, std::vector<std::string> {});
+    slider->hideTitle();
+    return slider;
+}
 }
 
 //==================================================================================================
 TableViewContainer::TableViewContainer (Parameter* position, Parameter* second, const std::string& nameIn,
                                         float rightStripIn, float bottomStripIn)
-    : UIContainer (position, nameIn),
-      positionParameter (position),
-      secondParameter (second),
-      rightStrip (rightStripIn),
+    : UIContainer (position, nameIn), positionParameter (position), secondParameter (second), rightStrip (rightStripIn),
       bottomStrip (bottomStripIn)
 {
     modeToggle = std::make_unique<juce::ToggleButton>();
@@ -125,10 +122,7 @@ WavetableViewContainer::WavetableViewContainer (Parameter* position, Parameter* 
     addChildren (*tableWindow, true, nullptr);
 }
 
-WavetableViewContainer::~WavetableViewContainer()
-{
-    tableWindow.reset();
-}
+WavetableViewContainer::~WavetableViewContainer() { tableWindow.reset(); }
 
 void WavetableViewContainer::attach (juce::AudioProcessorValueTreeState& state)
 {
@@ -165,10 +159,7 @@ void WavetableViewContainer::setWindowColour (juce::Colour c)
     tableWindow->repaint();
 }
 
-void WavetableViewContainer::showThreeD (bool on)
-{
-    tableWindow->setShowFan (on);
-}
+void WavetableViewContainer::showThreeD (bool on) { tableWindow->setShowFan (on); }
 
 //==================================================================================================
 TableWaveshaperViewContainer::TableWaveshaperViewContainer (Parameter* position, Parameter* second, Parameter* symmetry,

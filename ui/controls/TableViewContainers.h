@@ -42,8 +42,8 @@ public:
 protected:
     /** `window` is made by the subclass before this adds the children. rightStrip and
         bottomStrip are the strips' shares of the content width. */
-    TableViewContainer (Parameter* position, Parameter* second, const std::string& name,
-                        float rightStrip, float bottomStrip);
+    TableViewContainer (Parameter* position, Parameter* second, const std::string& name, float rightStrip,
+                        float bottomStrip);
 
     /** Adds the window, both sliders, the toggle and `extra` (when given), in that order, and
         sets the toggle going in `threeD`. */

@@ -1,6 +1,7 @@
 #include "ui/controls/TimeStopXYControlContainer.h"
 
-TimeStopXYControlContainer::TimeStopXYControlContainer (Parameter* x, Parameter* y, Parameter* stop, const std::string& nameIn)
+TimeStopXYControlContainer::TimeStopXYControlContainer (Parameter* x, Parameter* y, Parameter* stop,
+                                                        const std::string& nameIn)
     : XYControlContainer<TimeStopXYControlView> (x, y, nameIn)
 {
     view->stopDescription = stop;

@@ -9,20 +9,20 @@
 
 namespace
 {
-    std::string upperCased (const std::string& text)
-    {
-        std::string result (text);
-        for (auto& c : result)
-            if (c >= 'a' && c <= 'z')
-                c = (char) (c - 'a' + 'A');
-        return result;
-    }
+std::string upperCased (const std::string& text)
+{
+    std::string result (text);
+    for (auto& c : result)
+        if (c >= 'a' && c <= 'z')
+            c = (char) (c - 'a' + 'A');
+    return result;
+}
 
-    float scaledThickLine (const juce::Component& control)
-    {
-        const auto& metrics = LayoutMetrics::of (control);
-        return (float) std::max (1.0, (double) metrics.scaled (metrics.thickLineWidth));
-    }
+float scaledThickLine (const juce::Component& control)
+{
+    const auto& metrics = LayoutMetrics::of (control);
+    return (float) std::max (1.0, (double) metrics.scaled (metrics.thickLineWidth));
+}
 }
 
 std::string makeDisplayName (const std::string& id)
@@ -39,9 +39,7 @@ std::string makeDisplayName (const std::string& id)
 }
 
 //==================================================================================================
-UIContainer::UIContainer (const std::string& nameIn) : UIContainer (nullptr, nameIn)
-{
-}
+UIContainer::UIContainer (const std::string& nameIn) : UIContainer (nullptr, nameIn) {}
 
 UIContainer::UIContainer (ParameterBase* parameterIn, const std::string& nameIn)
     : parameter (parameterIn), name (upperCased (nameIn))
@@ -54,16 +52,10 @@ UIContainer::UIContainer (ParameterBase* parameterIn, const std::string& nameIn)
     addMouseListener (&childMouseForwarder, true);
 }
 
-UIContainer::~UIContainer()
-{
-    removeMouseListener (&childMouseForwarder);
-}
+UIContainer::~UIContainer() { removeMouseListener (&childMouseForwarder); }
 
 //==================================================================================================
-float UIContainer::getTitleHeight() const
-{
-    return showTitle ? 1.2f * getUIFont (*this).getHeight() : 0.0f;
-}
+float UIContainer::getTitleHeight() const { return showTitle ? 1.2f * getUIFont (*this).getHeight() : 0.0f; }
 
 float UIContainer::getMarginLeft() const { return marginLeft ? scaledThickLine (*this) : 0.0f; }
 float UIContainer::getMarginRight() const { return marginRight ? scaledThickLine (*this) : 0.0f; }
@@ -73,13 +65,15 @@ float UIContainer::getMarginBottom() const { return marginBottom ? 2.0f * scaled
 juce::Rectangle<float> UIContainer::getContentArea() const
 {
     const float left = getMarginLeft(), right = getMarginRight(), top = getMarginTop(), bottom = getMarginBottom();
-    return { left, titleHeight + top, (float) getWidth() - left - right, (float) getHeight() - titleHeight - top - bottom };
+    return { left, titleHeight + top, (float) getWidth() - left - right,
+             (float) getHeight() - titleHeight - top - bottom };
 }
 
 juce::Rectangle<int> UIContainer::getMarginBounds() const
 {
     const float left = getMarginLeft(), right = getMarginRight(), top = getMarginTop(), bottom = getMarginBottom();
-    return { (int) left, (int) top, (int) ((float) getWidth() - left - right), (int) ((float) getHeight() - top - bottom) };
+    return { (int) left, (int) top, (int) ((float) getWidth() - left - right),
+             (int) ((float) getHeight() - top - bottom) };
 }
 
 juce::Rectangle<int> UIContainer::getContentBounds() const
@@ -111,15 +105,9 @@ ControlEditorItem UIContainer::makeEditorItem (ParameterBase* entry, const juce:
 }
 
 //==================================================================================================
-void UIContainer::setParameter (ParameterBase* p)
-{
-    parameter = p;
-}
+void UIContainer::setParameter (ParameterBase* p) { parameter = p; }
 
-void UIContainer::setAccentColour (juce::Colour c)
-{
-    accentColour = c;
-}
+void UIContainer::setAccentColour (juce::Colour c) { accentColour = c; }
 
 void UIContainer::setInactive (bool v)
 {
@@ -127,10 +115,7 @@ void UIContainer::setInactive (bool v)
     restylePending = true;
 }
 
-void UIContainer::refresh()
-{
-    requestRepaint (*this);
-}
+void UIContainer::refresh() { requestRepaint (*this); }
 
 void UIContainer::requestRepaint (juce::Component& target)
 {
@@ -213,10 +198,7 @@ void ParameterListenerBinding::detach()
     listener = nullptr;
 }
 
-void ParameterListenerBinding::beginTransaction()
-{
-    beginUndoTransaction (treeState);
-}
+void ParameterListenerBinding::beginTransaction() { beginUndoTransaction (treeState); }
 
 void ParameterListenerBinding::write (float plainValue)
 {

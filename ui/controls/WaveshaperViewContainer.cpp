@@ -9,10 +9,7 @@ WaveshaperViewContainer::WaveshaperViewContainer (Parameter* main, const std::st
     addAndMakeVisible (*window);
 }
 
-WaveshaperViewContainer::~WaveshaperViewContainer()
-{
-    window.reset();
-}
+WaveshaperViewContainer::~WaveshaperViewContainer() { window.reset(); }
 
 void WaveshaperViewContainer::resized()
 {

@@ -21,8 +21,7 @@
     axis' host parameter null: the view then writes nothing for it.
 */
 template <typename V>
-class XYControlContainer : public ViewContainer<V>,
-                           public juce::AudioProcessorValueTreeState::Listener
+class XYControlContainer : public ViewContainer<V>, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     // The control kit's own members, named through the base that depends on V.
@@ -33,8 +32,7 @@ public:
     using UIContainer::pollByTimer;
     using UIContainer::restylePending;
 
-    XYControlContainer (Parameter* x, Parameter* y, const std::string& nameIn)
-        : ViewContainer<V> (x, nameIn)
+    XYControlContainer (Parameter* x, Parameter* y, const std::string& nameIn) : ViewContainer<V> (x, nameIn)
     {
         this->showView (std::make_unique<V>());
         pollByTimer = true;
@@ -117,8 +115,12 @@ public:
             return;
 
         std::vector<ControlEditorItem> items;
-        items.push_back (makeEditorItem (view->xDescription, xAxis != nullptr ? juce::String (makeDisplayName (xAxis->parameterId)) : juce::String()));
-        items.push_back (makeEditorItem (view->yDescription, yAxis != nullptr ? juce::String (makeDisplayName (yAxis->parameterId)) : juce::String()));
+        items.push_back (makeEditorItem (view->xDescription, xAxis != nullptr
+                                                                 ? juce::String (makeDisplayName (xAxis->parameterId))
+                                                                 : juce::String()));
+        items.push_back (makeEditorItem (view->yDescription, yAxis != nullptr
+                                                                 ? juce::String (makeDisplayName (yAxis->parameterId))
+                                                                 : juce::String()));
         delegate->showControlEditor (std::move (items));
     }
 

@@ -11,16 +11,16 @@ namespace
 {
     // The 0..1 proportion a write of the plain value v sets, or nothing when v is not a number
     // or the parameter holds that value already.
-    std::optional<float> proportionToWrite (const juce::RangedAudioParameter& hostParameter, float v)
-    {
-        if (! std::isfinite (v))
-            return std::nullopt;
+std::optional<float> proportionToWrite (const juce::RangedAudioParameter& hostParameter, float v)
+{
+    if (! std::isfinite (v))
+        return std::nullopt;
 
-        const float target = hostParameter.convertTo0to1 (hostParameter.getNormalisableRange().snapToLegalValue (v));
-        if (std::abs (target - hostParameter.getValue()) <= 1.0e-6f)
-            return std::nullopt;
-        return target;
-    }
+    const float target = hostParameter.convertTo0to1 (hostParameter.getNormalisableRange().snapToLegalValue (v));
+    if (std::abs (target - hostParameter.getValue()) <= 1.0e-6f)
+        return std::nullopt;
+    return target;
+}
 }
 
 void ChangeGesture::begin (juce::RangedAudioParameter& hostParameter)

@@ -47,8 +47,7 @@ public:
         template <typename... Arguments>
         explicit RoutedParameter (HostGestureGate& g, Arguments&&... arguments)
             : Parameter (std::forward<Arguments> (arguments)...), gestures (g)
-        {
-        }
+        {}
 
         HostGestureGate& gestureGate() const noexcept override { return gestures; }
 

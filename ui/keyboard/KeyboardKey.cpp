@@ -5,8 +5,7 @@
 
 KeyboardKey::KeyboardKey (KeyboardKeyDelegate* d, int note)
     : delegate (d), noteNumber (note), isBlack (isBlackNote (note))
-{
-}
+{}
 
 KeyboardKey::~KeyboardKey()
 {
@@ -18,7 +17,11 @@ bool KeyboardKey::isBlackNote (int note) noexcept
 {
     switch (((note % 12) + 12) % 12)
     {
-        case 1: case 3: case 6: case 8: case 10: return true;
+        case 1:
+        case 3:
+        case 6:
+        case 8:
+        case 10: return true;
         default: return false;
     }
 }
@@ -26,12 +29,10 @@ bool KeyboardKey::isBlackNote (int note) noexcept
 juce::Colour KeyboardKey::getFillColour() const
 {
     juce::Colour colour = isHighlighted ? highlightColour
-                        : isBlack       ? juce::Colour (0xff000000)
+                          : isBlack     ? juce::Colour (0xff000000)
                                         : juce::Colour (Palette::light);
     if (isHovered)
-        colour = isHighlighted ? colour.brighter (0.2f)
-               : isBlack       ? colour.brighter (0.4f)
-                               : colour.darker (0.4f);
+        colour = isHighlighted ? colour.brighter (0.2f) : isBlack ? colour.brighter (0.4f) : colour.darker (0.4f);
 
     if (isSecondaryPressed.load (std::memory_order_relaxed))
         return juce::Colour (Palette::orange);

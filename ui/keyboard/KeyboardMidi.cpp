@@ -9,26 +9,18 @@ namespace
 {
     // In double precision the product of a float and a 14-bit number is exact, so the rounding
     // sees the true value: 0.5 × 127 = 63.5 goes to 64.
-    int toSteps (float value, int top) noexcept
-    {
-        const double v = std::round ((double) std::clamp (value, 0.0f, 1.0f) * (double) top);
-        return (int) v;
-    }
+int toSteps (float value, int top) noexcept
+{
+    const double v = std::round ((double) std::clamp (value, 0.0f, 1.0f) * (double) top);
+    return (int) v;
+}
 }
 
-KeyboardMidi::KeyboardMidi (MidiKernel* e) : engine (e)
-{
-}
+KeyboardMidi::KeyboardMidi (MidiKernel* e) : engine (e) {}
 
-KeyboardMidi::Message KeyboardMidi::noteOnMessage (int note) noexcept
-{
-    return { 0x90, (uint8_t) (note & 0x7f), 100 };
-}
+KeyboardMidi::Message KeyboardMidi::noteOnMessage (int note) noexcept { return { 0x90, (uint8_t) (note & 0x7f), 100 }; }
 
-KeyboardMidi::Message KeyboardMidi::noteOffMessage (int note) noexcept
-{
-    return { 0x80, (uint8_t) (note & 0x7f), 0 };
-}
+KeyboardMidi::Message KeyboardMidi::noteOffMessage (int note) noexcept { return { 0x80, (uint8_t) (note & 0x7f), 0 }; }
 
 std::optional<KeyboardMidi::Message> KeyboardMidi::wheelMessage (int index, float value) noexcept
 {
@@ -45,15 +37,9 @@ std::optional<KeyboardMidi::Message> KeyboardMidi::wheelMessage (int index, floa
     return std::nullopt;
 }
 
-void KeyboardMidi::keyboardNoteOn (int note)
-{
-    post (noteOnMessage (note));
-}
+void KeyboardMidi::keyboardNoteOn (int note) { post (noteOnMessage (note)); }
 
-void KeyboardMidi::keyboardNoteOff (int note)
-{
-    post (noteOffMessage (note));
-}
+void KeyboardMidi::keyboardNoteOff (int note) { post (noteOffMessage (note)); }
 
 void KeyboardMidi::wheelMoved (int index, float value)
 {

@@ -23,15 +23,9 @@ void PerformanceView::setPressed (int note, bool secondary, bool pressed) noexce
     mirrored.store (true, std::memory_order_release);
 }
 
-void PerformanceView::noteOn (int note, bool secondary)
-{
-    setPressed (note, secondary, true);
-}
+void PerformanceView::noteOn (int note, bool secondary) { setPressed (note, secondary, true); }
 
-void PerformanceView::noteOff (int note, bool secondary)
-{
-    setPressed (note, secondary, false);
-}
+void PerformanceView::noteOff (int note, bool secondary) { setPressed (note, secondary, false); }
 
 void PerformanceView::pitchWheelMoved (float position)
 {

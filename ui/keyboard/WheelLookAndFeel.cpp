@@ -3,7 +3,7 @@
 
 namespace
 {
-    const juce::Colour accent (Palette::accent);
+const juce::Colour accent (Palette::accent);
 }
 
 float WheelLookAndFeel::thumbTop (double value, float h) noexcept

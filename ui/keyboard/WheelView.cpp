@@ -41,10 +41,7 @@ void WheelView::applyPendingValue()
         slider->setValue (pendingValue.load (std::memory_order_relaxed), juce::dontSendNotification);
 }
 
-void WheelView::resized()
-{
-    slider->setBounds (0, 0, getWidth(), getHeight());
-}
+void WheelView::resized() { slider->setBounds (0, 0, getWidth(), getHeight()); }
 
 void WheelView::sliderValueChanged (juce::Slider*)
 {

@@ -9,26 +9,25 @@
 namespace
 {
     // Each of red, green and blue multiplied and truncated; opacity kept.
-    juce::Colour scaledChannels (juce::Colour c, float factor)
-    {
-        return juce::Colour ((juce::uint8) (int) ((float) c.getRed() * factor),
-                             (juce::uint8) (int) ((float) c.getGreen() * factor),
-                             (juce::uint8) (int) ((float) c.getBlue() * factor),
-                             c.getAlpha());
-    }
+juce::Colour scaledChannels (juce::Colour c, float factor)
+{
+    return juce::Colour ((juce::uint8) (int) ((float) c.getRed() * factor),
+                         (juce::uint8) (int) ((float) c.getGreen() * factor),
+                         (juce::uint8) (int) ((float) c.getBlue() * factor), c.getAlpha());
+}
 
-    void addTriangle (juce::Path& p, float x1, float y1, float x2, float y2, float x3, float y3)
-    {
-        p.startNewSubPath (x1, y1);
-        p.lineTo (x2, y2);
-        p.lineTo (x3, y3);
-        p.closeSubPath();
-    }
+void addTriangle (juce::Path& p, float x1, float y1, float x2, float y2, float x3, float y3)
+{
+    p.startNewSubPath (x1, y1);
+    p.lineTo (x2, y2);
+    p.lineTo (x3, y3);
+    p.closeSubPath();
+}
 
-    void addDot (juce::Path& p, float cx, float cy, float radius)
-    {
-        p.addEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
-    }
+void addDot (juce::Path& p, float cx, float cy, float radius)
+{
+    p.addEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
+}
 }
 
 //==================================================================================================
@@ -118,9 +117,9 @@ void ButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
             if (glow)
             {
                 // The gradient stays the current fill, so outline and text are drawn with it.
-                g.setGradientFill (juce::ColourGradient (scaledChannels (offBoxColour, 0.4f).withAlpha ((juce::uint8) 0x33),
-                                                         0.0f, 0.0f,
-                                                         offBoxColour.withAlpha ((juce::uint8) 0x33), 0.0f, h, false));
+                g.setGradientFill (
+                    juce::ColourGradient (scaledChannels (offBoxColour, 0.4f).withAlpha ((juce::uint8) 0x33), 0.0f,
+                                          0.0f, offBoxColour.withAlpha ((juce::uint8) 0x33), 0.0f, h, false));
                 g.fillRect (box);
             }
             if (drawOutline)
@@ -149,7 +148,8 @@ void ButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
                       juce::Justification::centred, 2);
 }
 
-void ButtonLookAndFeel::drawToggleIcon (juce::Graphics& g, const juce::ToggleButton& button, juce::Rectangle<float> box) const
+void ButtonLookAndFeel::drawToggleIcon (juce::Graphics& g, const juce::ToggleButton& button,
+                                        juce::Rectangle<float> box) const
 {
     const float t = scaledThinLineWidth (button);
     const bool on = button.getToggleState();
@@ -166,7 +166,8 @@ void ButtonLookAndFeel::drawToggleIcon (juce::Graphics& g, const juce::ToggleBut
     if (boxIcon)
     {
         juce::Path ring;
-        ring.addEllipse (box.getX() - 4.0f * t, box.getY() - 4.0f * t, box.getWidth() + 8.0f * t, box.getHeight() + 8.0f * t);
+        ring.addEllipse (box.getX() - 4.0f * t, box.getY() - 4.0f * t, box.getWidth() + 8.0f * t,
+                         box.getHeight() + 8.0f * t);
         g.setColour (juce::Colour (Palette::light));
         g.strokePath (ring, juce::PathStrokeType (3.0f * t, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
@@ -287,13 +288,33 @@ ButtonLookAndFeel::Icon ButtonLookAndFeel::createIcon (const juce::String& name,
         p.lineTo (xR, y2);
     }
     else if (name == "stop")
-        polyline ({ { xL, yT }, { xL + 0.2f * A, yT }, { xL + 0.2f * A, yB }, { xL + 0.8f * A, yB }, { xL + 0.8f * A, yT }, { xR, yT } });
+        polyline ({ { xL, yT },
+                    { xL + 0.2f * A, yT },
+                    { xL + 0.2f * A, yB },
+                    { xL + 0.8f * A, yB },
+                    { xL + 0.8f * A, yT },
+                    { xR, yT } });
     else if (name == "rampUpAndDown")
-        polyline ({ { xL, yT }, { xL + 0.2f * A, yT }, { xL + 0.4f * A, yB }, { xL + 0.6f * A, yB }, { xL + 0.8f * A, yT }, { xR, yT } });
+        polyline ({ { xL, yT },
+                    { xL + 0.2f * A, yT },
+                    { xL + 0.4f * A, yB },
+                    { xL + 0.6f * A, yB },
+                    { xL + 0.8f * A, yT },
+                    { xR, yT } });
     else if (name == "rampDown")
-        polyline ({ { xL, yT }, { xL + 0.2f * A, yT }, { xL + 0.5f * A, yB }, { xL + 0.8f * A, yB }, { xL + 0.8f * A, yT }, { xR, yT } });
+        polyline ({ { xL, yT },
+                    { xL + 0.2f * A, yT },
+                    { xL + 0.5f * A, yB },
+                    { xL + 0.8f * A, yB },
+                    { xL + 0.8f * A, yT },
+                    { xR, yT } });
     else if (name == "rampUp")
-        polyline ({ { xL, yT }, { xL + 0.2f * A, yT }, { xL + 0.2f * A, yB }, { xL + 0.5f * A, yB }, { xL + 0.8f * A, yT }, { xR, yT } });
+        polyline ({ { xL, yT },
+                    { xL + 0.2f * A, yT },
+                    { xL + 0.2f * A, yB },
+                    { xL + 0.5f * A, yB },
+                    { xL + 0.8f * A, yT },
+                    { xR, yT } });
     else if (name == "serial")
     {
         polyline ({ { xR, yC }, { xC, yC } });

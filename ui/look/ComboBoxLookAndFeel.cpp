@@ -34,7 +34,8 @@ juce::Colour ComboBoxLookAndFeel::getItemFill (bool isHighlighted, bool isTicked
 
 void ComboBoxLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool, bool,
                                              bool isHighlighted, bool isTicked, bool, const juce::String& text,
-                                             const juce::String&, const juce::Drawable* icon, const juce::Colour* textColour)
+                                             const juce::String&, const juce::Drawable* icon,
+                                             const juce::Colour* textColour)
 {
     g.setColour (getItemFill (isHighlighted, isTicked, textColour));
     g.fillRect (area);

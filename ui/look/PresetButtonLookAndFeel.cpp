@@ -10,22 +10,19 @@
 namespace
 {
     // Under the mouse a fill gets slightly lighter; its opacity stays, so transparent stays unseen.
-    constexpr float highlightBrightening = 0.08f;
+constexpr float highlightBrightening = 0.08f;
     // A disabled button's outline, darker by this much.
-    constexpr float disabledDarkening = 0.4f;
+constexpr float disabledDarkening = 0.4f;
 
-    juce::Font presetButtonFont (float height)
-    {
-        juce::Font font (getPresetButtonTypeface());
-        font.setHeight (height);
-        return font;
-    }
-}
-
-juce::Typeface::Ptr getPresetButtonTypeface()
+juce::Font presetButtonFont (float height)
 {
-    return getInterfaceTypeface();
+    juce::Font font (getPresetButtonTypeface());
+    font.setHeight (height);
+    return font;
 }
+}
+
+juce::Typeface::Ptr getPresetButtonTypeface() { return getInterfaceTypeface(); }
 
 void PresetButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                     bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)

@@ -9,125 +9,133 @@
 
 namespace
 {
-    constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = 6.283185307179586;
 
-    juce::Colour dimmed (juce::Colour c, bool inactive)
-    {
-        return inactive ? c.withAlpha (CommonLookAndFeel::inactiveAlpha) : c;
-    }
+juce::Colour dimmed (juce::Colour c, bool inactive)
+{
+    return inactive ? c.withAlpha (CommonLookAndFeel::inactiveAlpha) : c;
+}
 
     // The accent with each of red, green and blue halved (truncated); opacity kept.
-    juce::Colour accentHalf (juce::Colour c)
-    {
-        return juce::Colour ((juce::uint8) (c.getRed() / 2), (juce::uint8) (c.getGreen() / 2),
-                             (juce::uint8) (c.getBlue() / 2), c.getAlpha());
-    }
+juce::Colour accentHalf (juce::Colour c)
+{
+    return juce::Colour ((juce::uint8) (c.getRed() / 2), (juce::uint8) (c.getGreen() / 2),
+                         (juce::uint8) (c.getBlue() / 2), c.getAlpha());
+}
 
-    bool allPointsFinite (const juce::Path& path)
+bool allPointsFinite (const juce::Path& path)
+{
+    for (juce::Path::Iterator it (path); it.next();)
     {
-        for (juce::Path::Iterator it (path); it.next();)
-        {
-            for (const float value : { it.x1, it.y1, it.x2, it.y2, it.x3, it.y3 })
-                if (! std::isfinite (value))
-                    return false;
-        }
-        return true;
+        for (const float value : { it.x1, it.y1, it.x2, it.y2, it.x3, it.y3 })
+            if (! std::isfinite (value))
+                return false;
     }
+    return true;
+}
 
     // Points through which a polyline is drawn: the first starts the path, the others are lines.
-    template <typename PointAt>
-    juce::Path polylineOf (int first, int last, PointAt pointAt)
+template <typename PointAt>
+juce::Path polylineOf (int first, int last, PointAt pointAt)
+{
+    juce::Path p;
+    for (int j = first; j <= last; ++j)
     {
-        juce::Path p;
-        for (int j = first; j <= last; ++j)
-        {
-            const auto point = pointAt (j);
-            if (j == first)
-                p.startNewSubPath (point);
-            else
-                p.lineTo (point);
-        }
-        return p;
+        const auto point = pointAt (j);
+        if (j == first)
+            p.startNewSubPath (point);
+        else
+            p.lineTo (point);
     }
+    return p;
+}
 
-    enum Shape { cosShape, sinShape, triShape, sawShape, sqrShape, shapeCount };
+enum Shape
+{
+    cosShape,
+    sinShape,
+    triShape,
+    sawShape,
+    sqrShape,
+    shapeCount
+};
 
     // The waveform knob's icon: a morph through a list of shapes (sine, triangle, saw, square by
     // default), the shape at list position i pure at v = i / (n - 1), with an optional last zone
     // that narrows the square's high part.
-    juce::Path createWaveformMorph (const std::string& name, double v, int width, int height)
-    {
-        std::vector<int> shapes { sinShape, triShape, sawShape, sqrShape };
-        bool dutyZone = false;
+juce::Path createWaveformMorph (const std::string& name, double v, int width, int height)
+{
+    std::vector<int> shapes { sinShape, triShape, sawShape, sqrShape };
+    bool dutyZone = false;
 
-        juce::StringArray tokens;
-        tokens.addTokens (juce::String (name), "|", "\"");
-        if (tokens.size() >= 2)
+    juce::StringArray tokens;
+    tokens.addTokens (juce::String (name), "|", "\"");
+    if (tokens.size() >= 2)
+    {
+        shapes.clear();
+        static const char* const shapeNames[shapeCount] = { "cos", "sin", "tri", "saw", "sqr" };
+        for (int i = 1; i < tokens.size(); ++i)
         {
-            shapes.clear();
-            static const char* const shapeNames[shapeCount] = { "cos", "sin", "tri", "saw", "sqr" };
-            for (int i = 1; i < tokens.size(); ++i)
-            {
-                for (int s = 0; s < shapeCount; ++s)
-                    if (tokens[i] == shapeNames[s])
-                        shapes.push_back (s);
-                if (tokens[i] == "duty")
-                    dutyZone = true;
-            }
+            for (int s = 0; s < shapeCount; ++s)
+                if (tokens[i] == shapeNames[s])
+                    shapes.push_back (s);
+            if (tokens[i] == "duty")
+                dutyZone = true;
         }
+    }
 
         // The shapes are spread over n - 1 intervals: with fewer than two there is nothing to
         // morph, and the weights would divide by zero.
-        const auto n = (int) shapes.size();
-        if (n < 2)
-            return {};
+    const auto n = (int) shapes.size();
+    if (n < 2)
+        return {};
 
-        double pulseWidth = 0.5;
-        if (dutyZone)
-        {
-            const double mz = (double) n / (double) (n + 1);
-            pulseWidth = 0.5 - (std::max (std::min (v, 1.0), mz) - mz) / (1.0 - mz) * 0.7 * 0.5;
-            v = std::max (std::min (v / mz, 1.0), 0.0);
-        }
-
-        const double o = n - 1, step = 1.0 / o;
-        std::array<double, shapeCount> weights {};
-        for (int i = 0; i < n; ++i)
-        {
-            const double u = v - i * step;
-            weights[(size_t) shapes[(size_t) i]] = std::max (0.0, std::min (1.0 - std::min (u * o, 1.0),
-                                                                               std::min ((u + step) * o, 1.0)));
-        }
-
-        const double x0 = 0.34 * width, x1 = 0.66 * width;
-        const double mid = 0.5 * height, amp = 0.34 * height - 0.66 * height; // negative: upward
-
-        return polylineOf (0, 40, [&] (int i)
-        {
-            const double ph = i / 40.0;
-            const double x = x0 + i * (x1 - x0) / 40.0;
-
-            double triPhase = ph + 0.25;
-            if (triPhase > 1.0)
-                triPhase -= 1.0;
-            double sawPhase = ph + 0.5;
-            if (sawPhase > 1.0)
-                sawPhase -= 1.0;
-
-            const std::array<double, shapeCount> y {
-                mid + 0.5 * amp * std::cos (twoPi * ph),
-                mid + 0.5 * amp * std::sin (twoPi * ph),
-                mid + 0.5 * amp * (4.0 * std::min (triPhase, 1.0 - triPhase) - 1.0),
-                mid + 0.5 * amp * (2.0 * sawPhase - 1.0),
-                (i == 0 || i == 40) ? mid : mid + 0.5 * amp * (ph > pulseWidth ? -1.0 : 1.0)
-            };
-
-            double sum = 0.0;
-            for (size_t s = 0; s < shapeCount; ++s)
-                sum += weights[s] * y[s];
-            return juce::Point<float> ((float) x, (float) sum);
-        });
+    double pulseWidth = 0.5;
+    if (dutyZone)
+    {
+        const double mz = (double) n / (double) (n + 1);
+        pulseWidth = 0.5 - (std::max (std::min (v, 1.0), mz) - mz) / (1.0 - mz) * 0.7 * 0.5;
+        v = std::max (std::min (v / mz, 1.0), 0.0);
     }
+
+    const double o = n - 1, step = 1.0 / o;
+    std::array<double, shapeCount> weights {};
+    for (int i = 0; i < n; ++i)
+    {
+        const double u = v - i * step;
+        weights[(size_t) shapes[(size_t) i]] =
+            std::max (0.0, std::min (1.0 - std::min (u * o, 1.0), std::min ((u + step) * o, 1.0)));
+    }
+
+    const double x0 = 0.34 * width, x1 = 0.66 * width;
+    const double mid = 0.5 * height, amp = 0.34 * height - 0.66 * height; // negative: upward
+
+    return polylineOf (0, 40,
+                       [&] (int i)
+                       {
+                           const double ph = i / 40.0;
+                           const double x = x0 + i * (x1 - x0) / 40.0;
+
+                           double triPhase = ph + 0.25;
+                           if (triPhase > 1.0)
+                               triPhase -= 1.0;
+                           double sawPhase = ph + 0.5;
+                           if (sawPhase > 1.0)
+                               sawPhase -= 1.0;
+
+                           const std::array<double, shapeCount> y {
+                               mid + 0.5 * amp * std::cos (twoPi * ph), mid + 0.5 * amp * std::sin (twoPi * ph),
+                               mid + 0.5 * amp * (4.0 * std::min (triPhase, 1.0 - triPhase) - 1.0),
+                               mid + 0.5 * amp * (2.0 * sawPhase - 1.0),
+                               (i == 0 || i == 40) ? mid : mid + 0.5 * amp * (ph > pulseWidth ? -1.0 : 1.0)
+                           };
+
+                           double sum = 0.0;
+                           for (size_t s = 0; s < shapeCount; ++s)
+                               sum += weights[s] * y[s];
+                           return juce::Point<float> ((float) x, (float) sum);
+                       });
+}
 }
 
 //==================================================================================================
@@ -183,8 +191,8 @@ juce::Slider::SliderLayout SliderLookAndFeel::getSliderLayout (juce::Slider& sli
 }
 
 //==================================================================================================
-void SliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float pos, float, float,
-                                          juce::Slider::SliderStyle style, juce::Slider& slider)
+void SliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float pos, float,
+                                          float, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     updatePathCache (slider, x, y, width, height);
 
@@ -217,7 +225,8 @@ void SliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
             if (horizontal)
                 modulationPath.addRectangle (pos, fy + (h - 0.1f * h) * 0.5f, modulatedValue * w - pos, 0.1f * h);
             else
-                modulationPath.addRectangle (fx + (w - 0.1f * w) * 0.5f, pos, 0.1f * w, (1.0f - modulatedValue) * h - pos);
+                modulationPath.addRectangle (fx + (w - 0.1f * w) * 0.5f, pos, 0.1f * w,
+                                             (1.0f - modulatedValue) * h - pos);
         }
     }
 
@@ -293,7 +302,8 @@ void SliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     if (showModulation)
     {
         g.setColour (accentHalf (accentColour));
-        g.strokePath (modulationPath, juce::PathStrokeType (0.8f * thick, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        g.strokePath (modulationPath,
+                      juce::PathStrokeType (0.8f * thick, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     }
 
     // The dot is stroked with the ring, not filled.
@@ -310,12 +320,14 @@ void SliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     {
         if (iconPath.isEmpty())
             iconPath = createKnobIcon (iconName, slider.getValue(), x, y, width, height);
-        g.strokePath (iconPath, juce::PathStrokeType (2.0f * t, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        g.strokePath (iconPath,
+                      juce::PathStrokeType (2.0f * t, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
         return;
     }
 
     g.drawFittedText (getValueText (slider),
-                      juce::Rectangle<int> ((int) (0.25f * (float) width), (int) (cy - 0.5f * fh), (int) (0.5f * (float) width), (int) fh),
+                      juce::Rectangle<int> ((int) (0.25f * (float) width), (int) (cy - 0.5f * fh),
+                                            (int) (0.5f * (float) width), (int) fh),
                       juce::Justification::centred, 2);
 }
 
@@ -334,7 +346,8 @@ juce::Path SliderLookAndFeel::createKnobTrack (float cx, float cy, int r0, float
     return p;
 }
 
-juce::Path SliderLookAndFeel::createKnobModulationArc (float cx, float cy, int r0, float thick, float angle, float span, float delta)
+juce::Path SliderLookAndFeel::createKnobModulationArc (float cx, float cy, int r0, float thick, float angle, float span,
+                                                       float delta)
 {
     // The engine's value arrives from outside the editor; a non-number draws no arc.
     if (! std::isfinite (delta) || ! std::isfinite (angle))
@@ -342,7 +355,8 @@ juce::Path SliderLookAndFeel::createKnobModulationArc (float cx, float cy, int r
 
     const float radius = (float) r0 - 0.4f * thick;
     juce::Path p;
-    p.addArc (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius, span * std::min (0.0f, delta), span * std::max (0.0f, delta), true);
+    p.addArc (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius, span * std::min (0.0f, delta),
+              span * std::max (0.0f, delta), true);
     p.applyTransform (juce::AffineTransform::rotation (angle, cx, cy));
     return p;
 }
@@ -374,23 +388,28 @@ juce::Path SliderLookAndFeel::createKnobIcon (const std::string& name, double v,
         const double m = 20.0 / ((5.0 * amount + 1.0) * 2.0);
         const double k0 = (1.0 - 2.0 * m / 20.0) * 0.5;
         const double centre = x + width / 2, base = 0.6 * h + y;
-        p = polylineOf (-20, 20, [&] (int j)
-        {
-            const double q = j / 40.0;
-            const double k = 2.0 * q * m / 20.0 + (j < 0 ? -k0 : k0);
-            return juce::Point<float> ((float) (centre + w * k / 3.0), (float) (base - (std::cos (twoPi * q) + 1.0) * h / 8.0));
-        });
+        p = polylineOf (-20, 20,
+                        [&] (int j)
+                        {
+                            const double q = j / 40.0;
+                            const double k = 2.0 * q * m / 20.0 + (j < 0 ? -k0 : k0);
+                            return juce::Point<float> ((float) (centre + w * k / 3.0),
+                                                       (float) (base - (std::cos (twoPi * q) + 1.0) * h / 8.0));
+                        });
     }
     else if (name == "warmth")
     {
         // A saturation curve that steepens as the value grows.
         const double gain = v / 100.0 * 0.5 * 10.0 + 0.01;
         const double centreX = x + width / 2, centreY = y + height / 2;
-        p = polylineOf (-20, 20, [&] (int j)
-        {
-            return juce::Point<float> ((float) (centreX + 0.15 * w * j / 20.0),
-                                       (float) (centreY - 0.15 * h * std::tanh (gain * j / 20.0) / std::tanh (gain)));
-        });
+        p = polylineOf (-20, 20,
+                        [&] (int j)
+                        {
+                            return juce::Point<float> ((float) (centreX + 0.15 * w * j / 20.0),
+                                                       (float) (centreY
+                                                                - 0.15 * h * std::tanh (gain * j / 20.0)
+                                                                      / std::tanh (gain)));
+                        });
     }
     else if (name.rfind ("waveform", 0) == 0)
     {

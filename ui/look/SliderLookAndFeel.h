@@ -61,7 +61,8 @@ public:
 
     /** The modulation arc at radius r0 − 0.4 × thick, from the value's angle to the modulated
         value's: `delta` is modulated minus set value as proportions, `span` the knob's sweep. */
-    static juce::Path createKnobModulationArc (float cx, float cy, int r0, float thick, float angle, float span, float delta);
+    static juce::Path createKnobModulationArc (float cx, float cy, int r0, float thick, float angle, float span,
+                                               float delta);
 
     /** The knob icon named `name` for value v in the knob's box; an empty path for a name that is
         no icon, and for a value at which the icon has no finite shape. */

@@ -2,10 +2,7 @@
 
 #include "ui/LayoutMetrics.h"
 
-ADSRShape::ADSRShape()
-{
-    setInterceptsMouseClicks (false, false);
-}
+ADSRShape::ADSRShape() { setInterceptsMouseClicks (false, false); }
 
 juce::Path ADSRShape::createOutline (float width, float height) const
 {

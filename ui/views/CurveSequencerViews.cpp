@@ -8,16 +8,16 @@
 
 namespace
 {
-    const juce::Colour white { 0xffffffff };
+const juce::Colour white { 0xffffffff };
 
-    float easing (float x) { return std::sin (x * juce::MathConstants<float>::pi - juce::MathConstants<float>::halfPi) * 0.5f + 0.5f; }
+float easing (float x)
+{
+    return std::sin (x * juce::MathConstants<float>::pi - juce::MathConstants<float>::halfPi) * 0.5f + 0.5f;
+}
 }
 
 //==================================================================================================
-CurveSequencerStepFooter::CurveSequencerStepFooter()
-{
-    setInterceptsMouseClicks (false, false);
-}
+CurveSequencerStepFooter::CurveSequencerStepFooter() { setInterceptsMouseClicks (false, false); }
 
 juce::Path CurveSequencerStepFooter::makeIcon() const
 {
@@ -65,11 +65,11 @@ juce::Path CurveSequencerStepFooter::makeIcon() const
             addEndArcs (bottom, top);
             icon.startNewSubPath (left, bottom);
             for (int i = 0; i <= 10; ++i)
-                icon.lineTo (left + (float) i / 10.0f * (right - left), bottom + (top - bottom) * easing ((float) i / 10.0f));
+                icon.lineTo (left + (float) i / 10.0f * (right - left),
+                             bottom + (top - bottom) * easing ((float) i / 10.0f));
             icon.lineTo (right, top);
             break;
-        default:
-            break;
+        default: break;
     }
     return icon;
 }
@@ -185,7 +185,8 @@ float CurveSequencerStep::endLevel() const
 {
     switch (shapeType.load (std::memory_order_relaxed))
     {
-        case 1: case 4: return endValue;
+        case 1:
+        case 4: return endValue;
         case 2: return 1.0f;
         case 3: return value.load (std::memory_order_relaxed);
         default: return value.load (std::memory_order_relaxed);
@@ -239,7 +240,8 @@ void CurveSequencerStep::paint (juce::Graphics& g)
             juce::Path range;
             range.startNewSubPath (bw / 2.0f, y + d);
             range.lineTo (bw / 2.0f, y - d);
-            g.strokePath (range, juce::PathStrokeType (8.0f * t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            g.strokePath (range,
+                          juce::PathStrokeType (8.0f * t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
         else
         {
@@ -252,9 +254,8 @@ void CurveSequencerStep::paint (juce::Graphics& g)
 //==================================================================================================
 CurveSequencerGrid::CurveSequencerGrid()
 {
-    gridLines = { { 1.0f, "1", false, 0.4f },        { 0.75f, "3/4", false, 0.4f },
-                  { 0.6666667f, "2/3", false, 0.4f }, { 0.5f, "1/2", false, 0.4f },
-                  { 0.33333334f, "1/3", false, 0.4f }, { 0.25f, "1/4", false, 0.4f },
+    gridLines = { { 1.0f, "1", false, 0.4f },   { 0.75f, "3/4", false, 0.4f },       { 0.6666667f, "2/3", false, 0.4f },
+                  { 0.5f, "1/2", false, 0.4f }, { 0.33333334f, "1/3", false, 0.4f }, { 0.25f, "1/4", false, 0.4f },
                   { 0.0f, "0", false, 0.4f } };
     for (const auto& line : gridLines)
     {
@@ -293,10 +294,7 @@ void CurveSequencerGrid::setGridLines (std::vector<GridLine> lines)
     repaint();
 }
 
-void CurveSequencerGrid::setStepCount (int count)
-{
-    stepCount = juce::jlimit (1, 16, count);
-}
+void CurveSequencerGrid::setStepCount (int count) { stepCount = juce::jlimit (1, 16, count); }
 
 int CurveSequencerGrid::stepAt (int x) const
 {
@@ -358,7 +356,8 @@ void CurveSequencerGrid::mouseDrag (const juce::MouseEvent& e)
     if (shapeEdit)
     {
         if (i != pressedStep && pressedStep >= 0 && (size_t) pressedStep < steps.size())
-            steps[(size_t) i]->writeShape (gesture, steps[(size_t) pressedStep]->shapeType.load (std::memory_order_relaxed));
+            steps[(size_t) i]->writeShape (gesture,
+                                           steps[(size_t) pressedStep]->shapeType.load (std::memory_order_relaxed));
         return;
     }
 
@@ -417,7 +416,8 @@ void CurveSequencerGrid::paint (juce::Graphics& g)
                 juce::Path one;
                 one.startNewSubPath (0.0f, y);
                 one.lineTo (w, y);
-                g.setColour (inactive ? white.withAlpha ((juce::uint8) 0x1a) : white.withAlpha (juce::jlimit (0.0f, 1.0f, 0.8f * line.opacity)));
+                g.setColour (inactive ? white.withAlpha ((juce::uint8) 0x1a)
+                                      : white.withAlpha (juce::jlimit (0.0f, 1.0f, 0.8f * line.opacity)));
                 g.strokePath (one, thin);
             }
             if (label != nullptr)

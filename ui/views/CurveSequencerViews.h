@@ -58,8 +58,7 @@ public:
 };
 
 //==================================================================================================
-class CurveSequencerStep : public juce::Component,
-                           public juce::AudioProcessorValueTreeState::Listener
+class CurveSequencerStep : public juce::Component, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     CurveSequencerStep (int stepIndex, Parameter* valueParameter, Parameter* shapeParameter);

@@ -12,26 +12,26 @@
 
 namespace
 {
-    constexpr double nyquist = 22050.0;
+constexpr double nyquist = 22050.0;
 
-    bool matches (const std::unique_ptr<ParameterAxis>& axis, const juce::String& id)
-    {
-        return axis != nullptr && id == juce::StringRef (axis->parameterId.c_str());
-    }
+bool matches (const std::unique_ptr<ParameterAxis>& axis, const juce::String& id)
+{
+    return axis != nullptr && id == juce::StringRef (axis->parameterId.c_str());
+}
 
-    float finiteOr (float v, float fallback) { return std::isfinite (v) ? v : fallback; }
+float finiteOr (float v, float fallback) { return std::isfinite (v) ? v : fallback; }
 
-    std::unique_ptr<OnOffContainer> makeToggle (Parameter* enable, const char* text)
-    {
-        if (enable == nullptr)
-            return nullptr;
+std::unique_ptr<OnOffContainer> makeToggle (Parameter* enable, const char* text)
+{
+    if (enable == nullptr)
+        return nullptr;
 
-        auto toggle = std::make_unique<OnOffContainer> (enable, "", std::vector<std::string> { text, text });
-        toggle->marginLeft = toggle->marginRight = toggle->marginTop = toggle->marginBottom = false;
-        toggle->resized();
-        toggle->hideTitle();
-        return toggle;
-    }
+    auto toggle = std::make_unique<OnOffContainer> (enable, "", std::vector<std::string> { text, text });
+    toggle->marginLeft = toggle->marginRight = toggle->marginTop = toggle->marginBottom = false;
+    toggle->resized();
+    toggle->hideTitle();
+    return toggle;
+}
 }
 
 DoubleFilterView::DoubleFilterView (const std::array<Parameter*, slotCount>& parameters) : descriptions (parameters)
@@ -74,7 +74,8 @@ int DoubleFilterView::columnOf (float frequency) const
 {
     if (! (frequency > 0.0f) || ! std::isfinite (frequency))
         return 0;
-    const double x = Pitch::octavesAbove ((double) minFrequency, (double) frequency) * (double) getWidth() / (double) octaveCount;
+    const double x =
+        Pitch::octavesAbove ((double) minFrequency, (double) frequency) * (double) getWidth() / (double) octaveCount;
     return (int) std::trunc (std::clamp (x, -1.0e6, 1.0e6));
 }
 
@@ -87,8 +88,10 @@ int DoubleFilterView::rowOf (float resonance) const
 
 void DoubleFilterView::placeHandles()
 {
-    handleA = { columnOf (shownFrequencyA.load (std::memory_order_relaxed)), rowOf (shownResonanceA.load (std::memory_order_relaxed)) };
-    handleB = { columnOf (shownFrequencyB.load (std::memory_order_relaxed)), rowOf (shownResonanceB.load (std::memory_order_relaxed)) };
+    handleA = { columnOf (shownFrequencyA.load (std::memory_order_relaxed)),
+                rowOf (shownResonanceA.load (std::memory_order_relaxed)) };
+    handleB = { columnOf (shownFrequencyB.load (std::memory_order_relaxed)),
+                rowOf (shownResonanceB.load (std::memory_order_relaxed)) };
 }
 
 void DoubleFilterView::parameterValueChanged (const juce::String& id, float value)
@@ -180,7 +183,8 @@ void DoubleFilterView::resized()
 
 void DoubleFilterView::updateValueLabel (int index, float frequency, float resonance)
 {
-    const auto shade = [this] (bool on) { return on && ! inactive ? juce::Colour (0xffffffff) : juce::Colour (0xff808080); };
+    const auto shade = [this] (bool on)
+    { return on && ! inactive ? juce::Colour (0xffffffff) : juce::Colour (0xff808080); };
     labelA->setColour (juce::Label::textColourId, shade (enabledA.load (std::memory_order_relaxed)));
     labelB->setColour (juce::Label::textColourId, shade (enabledB.load (std::memory_order_relaxed)));
 
@@ -222,7 +226,8 @@ juce::Path DoubleFilterView::buildResponsePath (float fA, float rA, float gA, fl
     for (int col = 0; col < width; ++col)
     {
         // In floating point: pixels per octave as an integer would be 0 below 11 px.
-        const double f = std::clamp (Pitch::frequencyOctavesAbove ((double) minFrequency, (double) col * (double) octaveCount / (double) width),
+        const double f = std::clamp (Pitch::frequencyOctavesAbove ((double) minFrequency,
+                                                                   (double) col * (double) octaveCount / (double) width),
                                      (double) minFrequency, (double) fMax);
         double magnitude = 1.0;
         if (onA)
@@ -292,8 +297,9 @@ void DoubleFilterView::paint (juce::Graphics& g)
 
         responsePath = buildResponsePath (fA, rA, gA, fB, rB, gB);
         if (showModulated)
-            modulatedPath = buildResponsePath (Pitch::noteToFrequency (lastDisplays[0]), lastDisplays[1], lastDisplays[2],
-                                               Pitch::noteToFrequency (lastDisplays[3]), lastDisplays[4], lastDisplays[5]);
+            modulatedPath =
+                buildResponsePath (Pitch::noteToFrequency (lastDisplays[0]), lastDisplays[1], lastDisplays[2],
+                                   Pitch::noteToFrequency (lastDisplays[3]), lastDisplays[4], lastDisplays[5]);
     }
 
     if (showModulated)

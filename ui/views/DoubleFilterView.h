@@ -39,7 +39,18 @@ class Parameter;
 class DoubleFilterView : public UIView
 {
 public:
-    enum Slot { frequencyA, resonanceA, gainA, enableA, frequencyB, resonanceB, gainB, enableB, slotCount };
+    enum Slot
+    {
+        frequencyA,
+        resonanceA,
+        gainA,
+        enableA,
+        frequencyB,
+        resonanceB,
+        gainB,
+        enableB,
+        slotCount
+    };
 
     /** Slots in the order above; gain and enable may be null. */
     explicit DoubleFilterView (const std::array<Parameter*, slotCount>& parameters);

@@ -76,9 +76,7 @@ void DoubleSliderView::paint (juce::Graphics& g)
     g.drawRect (0.0f, 0.0f, w, h, halfScaledThinLineWidth (*this));
 
     const auto hertz = [] (juce::RangedAudioParameter* p)
-    {
-        return p != nullptr ? juce::String (std::lround ((double) readPlainValue (*p))) + " Hz" : juce::String();
-    };
+    { return p != nullptr ? juce::String (std::lround ((double) readPlainValue (*p))) + " Hz" : juce::String(); };
     lowerLabel->setText (hertz (lowerParameter), juce::dontSendNotification);
     upperLabel->setText (hertz (upperParameter), juce::dontSendNotification);
 }

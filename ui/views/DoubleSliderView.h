@@ -49,7 +49,13 @@ public:
 
     static std::vector<juce::Colour> defaultSectionColours();
 
-    enum DragMode { dragLower = 0, dragUpper = 1, dragBoth = 2, dragNone = 3 };
+    enum DragMode
+    {
+        dragLower = 0,
+        dragUpper = 1,
+        dragBoth = 2,
+        dragNone = 3
+    };
 
     const ParameterAxis* lowerAxis = nullptr; // owned by the control
     const ParameterAxis* upperAxis = nullptr;

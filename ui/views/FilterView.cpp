@@ -10,11 +10,11 @@
 
 namespace
 {
-    constexpr double nyquist = 22050.0;
-    constexpr float drawSampleRate = 44100.0f;
+constexpr double nyquist = 22050.0;
+constexpr float drawSampleRate = 44100.0f;
 
     // Below the view's bottom by a quarter of the range: finite, and never drawn inside.
-    float floorDecibels (float range) { return -1.25f * range; }
+float floorDecibels (float range) { return -1.25f * range; }
 }
 
 FilterView::FilterView()
@@ -28,10 +28,7 @@ FilterView::FilterView()
 
 FilterView::~FilterView() = default;
 
-float FilterView::noteOf (float frequency) noexcept
-{
-    return Pitch::frequencyToNote (frequency);
-}
+float FilterView::noteOf (float frequency) noexcept { return Pitch::frequencyToNote (frequency); }
 
 void FilterView::setFilterType (float typeValue)
 {
@@ -125,7 +122,8 @@ juce::Path FilterView::buildResponsePath (float fc, float q) const
     for (int col = 0; col < width; ++col)
     {
         // In floating point: an integer pixels-per-octave would be 0 below 11 px and a staircase above.
-        double f = Pitch::frequencyOctavesAbove ((double) minFrequency, (double) octaveCount * (double) col / (double) width);
+        double f =
+            Pitch::frequencyOctavesAbove ((double) minFrequency, (double) octaveCount * (double) col / (double) width);
         f = std::max (std::min (f, (double) fMax), (double) minFrequency);
 
         double magnitude = 0.0;
@@ -156,7 +154,8 @@ juce::Path FilterView::buildResponsePath (float fc, float q) const
 void FilterView::updateValueLabel (float frequency, float resonance)
 {
     // Whole hertz: the framework's zero-decimals form would print its default six digits.
-    valueLabel->setText ("F: " + juce::String (juce::roundToInt (frequency)) + "Hz / Q: " + juce::String (resonance, 2) + "dB",
+    valueLabel->setText ("F: " + juce::String (juce::roundToInt (frequency)) + "Hz / Q: " + juce::String (resonance, 2)
+                             + "dB",
                          juce::dontSendNotification);
 }
 
@@ -168,9 +167,10 @@ void FilterView::paint (juce::Graphics& g)
 
     if (responsePath.isEmpty())
     {
-        const float frequency = juce::jlimit (12.0f, (float) maximumFrequency,
-                                              xParameter != nullptr ? readPlainValue (*xParameter) : 0.0f);
-        const float resonance = juce::jlimit (-24.0f, 24.0f, yParameter != nullptr ? readPlainValue (*yParameter) : 0.0f);
+        const float frequency =
+            juce::jlimit (12.0f, (float) maximumFrequency, xParameter != nullptr ? readPlainValue (*xParameter) : 0.0f);
+        const float resonance =
+            juce::jlimit (-24.0f, 24.0f, yParameter != nullptr ? readPlainValue (*yParameter) : 0.0f);
         updateValueLabel (frequency, resonance);
         responsePath = buildResponsePath (frequency, resonance);
         if (showModulated)

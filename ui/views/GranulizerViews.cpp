@@ -64,7 +64,8 @@ std::optional<GrainsComponent::Stroke> GrainsComponent::strokeFor (const GrainRe
     const float opacity = juce::jlimit (0.0f, 1.0f, 1.0f - (z1 - 0.1f) / 10.0f);
 
     constexpr float pi = juce::MathConstants<float>::pi;
-    const float a = 1.0f / ((grain.envelopeShape * 10.0f * std::min (std::sqrt (grain.length / 2000.0f), 1.0f) + 1.0f) * 2.0f);
+    const float a =
+        1.0f / ((grain.envelopeShape * 10.0f * std::min (std::sqrt (grain.length / 2000.0f), 1.0f) + 1.0f) * 2.0f);
     float e = 1.0f;
     if (grain.progress < a)
         e = std::cos (grain.progress * pi / a + pi);
@@ -92,7 +93,8 @@ void GrainsComponent::paint (juce::Graphics& g)
         path.startNewSubPath (stroke->start);
         path.lineTo (stroke->end);
         g.setColour (stroke->colour);
-        g.strokePath (path, juce::PathStrokeType (stroke->thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        g.strokePath (path, juce::PathStrokeType (stroke->thickness, juce::PathStrokeType::mitered,
+                                                  juce::PathStrokeType::butt));
     }
 
     g.setColour (juce::Colour (0xffffffff));

@@ -19,7 +19,7 @@
 */
 namespace Granulizer
 {
-    juce::Point<float> project (float x, float y, float z, float width, float height) noexcept;
+juce::Point<float> project (float x, float y, float z, float width, float height) noexcept;
 }
 
 /** The floor grid at Y = −4: 17 lines running away from the viewer and 7 across it. */

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-LEDView::LEDView() : levels (1, 0.0f)
-{
-}
+LEDView::LEDView() : levels (1, 0.0f) {}
 
 void LEDView::setCount (int lampCount)
 {

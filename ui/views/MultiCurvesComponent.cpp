@@ -13,10 +13,7 @@ MultiCurvesComponent::MultiCurvesComponent()
     setFramesPerSecond (60);
 }
 
-void MultiCurvesComponent::update()
-{
-    advance ((float) getMillisecondsSinceLastUpdate());
-}
+void MultiCurvesComponent::update() { advance ((float) getMillisecondsSinceLastUpdate()); }
 
 void MultiCurvesComponent::advance (float milliseconds)
 {
@@ -24,10 +21,7 @@ void MultiCurvesComponent::advance (float milliseconds)
         elapsedMs += milliseconds;
 }
 
-void MultiCurvesComponent::mouseDown (const juce::MouseEvent&)
-{
-    isPaused = ! isPaused;
-}
+void MultiCurvesComponent::mouseDown (const juce::MouseEvent&) { isPaused = ! isPaused; }
 
 void MultiCurvesComponent::resized()
 {
@@ -38,15 +32,19 @@ void MultiCurvesComponent::resized()
 
 juce::Colour MultiCurvesComponent::backgroundColour() const
 {
-    return juce::Colour (Palette::accent).darker (0.4f).brighter ((30.0f - brightness) / 10.0f).withAlpha ((juce::uint8) 0x0d);
+    return juce::Colour (Palette::accent)
+        .darker (0.4f)
+        .brighter ((30.0f - brightness) / 10.0f)
+        .withAlpha ((juce::uint8) 0x0d);
 }
 
 juce::Path MultiCurvesComponent::buildCurve (int i, int j) const
 {
     const float s = std::pow (speed, 0.5f) / 30.0f * elapsedMs * 0.4f; // scroll offset in points
     const float a = (i == 1 || allFrontAmplitude) ? frontAmplitude : backAmplitude;
-    const float rowPhase = halfTurn * 2.0f
-                           * (-rowPhaseSpread * (float) i * 0.5f + (-curvePhaseSpread * (float) j * 0.5f) / (float) curvesPerRow);
+    const float rowPhase =
+        halfTurn * 2.0f
+        * (-rowPhaseSpread * (float) i * 0.5f + (-curvePhaseSpread * (float) j * 0.5f) / (float) curvesPerRow);
 
     juce::Path path;
     path.startNewSubPath (0.0f, centreY);
@@ -65,7 +63,8 @@ void MultiCurvesComponent::paint (juce::Graphics& g)
     g.fillRect (0, 0, getWidth(), getHeight());
 
     const float t = scaledThinLineWidth (*this);
-    const juce::PathStrokeType stroke ((extraLineWidth + 1.0f) * t, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    const juce::PathStrokeType stroke ((extraLineWidth + 1.0f) * t, juce::PathStrokeType::mitered,
+                                       juce::PathStrokeType::butt);
     for (int i = rowCount - 1; i >= 0; --i)
     {
         for (int j = curvesPerRow - 1; j >= 0; --j)

@@ -72,7 +72,8 @@ void SampleCursor::mouseDrag (const juce::MouseEvent& e)
 //==================================================================================================
 SampleControlView::SampleControlView (SampleControlViewDelegate* delegateIn) : delegate (delegateIn)
 {
-    const juce::Colour colours[] = { juce::Colour (Palette::red), juce::Colour (Palette::yellow), juce::Colour (Palette::orange) };
+    const juce::Colour colours[] = { juce::Colour (Palette::red), juce::Colour (Palette::yellow),
+                                     juce::Colour (Palette::orange) };
     const int kinds[] = { 0, 1, 0 };
     for (int i = 0; i < cursorCount; ++i)
         cursors.push_back (std::make_unique<SampleCursor> (kinds[i], i, colours[i], this));
@@ -84,10 +85,7 @@ SampleControlView::SampleControlView (SampleControlViewDelegate* delegateIn) : d
     setInterceptsMouseClicks (false, true);
 }
 
-SampleControlView::~SampleControlView()
-{
-    cursors.clear();
-}
+SampleControlView::~SampleControlView() { cursors.clear(); }
 
 void SampleControlView::resized()
 {

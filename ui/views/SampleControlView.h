@@ -57,8 +57,7 @@ private:
     by the fade amount, and while zooming a line at the zoom's anchor. The owner sets the fields
     and repaints; the layer itself takes no clicks, only its cursors do. Message thread only.
 */
-class SampleControlView : public UIView,
-                          public SampleCursorDelegate
+class SampleControlView : public UIView, public SampleCursorDelegate
 {
 public:
     explicit SampleControlView (SampleControlViewDelegate*);

@@ -2,15 +2,9 @@
 
 #include "ui/LayoutMetrics.h"
 
-SampleReadHeadsView::SampleReadHeadsView()
-{
-    setInterceptsMouseClicks (false, true);
-}
+SampleReadHeadsView::SampleReadHeadsView() { setInterceptsMouseClicks (false, true); }
 
-void SampleReadHeadsView::resized()
-{
-    repaint();
-}
+void SampleReadHeadsView::resized() { repaint(); }
 
 void SampleReadHeadsView::paint (juce::Graphics& g)
 {

@@ -31,7 +31,8 @@ void SampleWindow::resized()
     {
         const float lane = (float) getHeight() / (float) laneCount;
         for (int i = 0; i < laneCount && i < (int) waveforms.size(); ++i)
-            waveforms[(size_t) i]->setBounds (0, (int) ((float) i * lane), std::max (0, getWidth()), std::max (0, (int) lane));
+            waveforms[(size_t) i]->setBounds (0, (int) ((float) i * lane), std::max (0, getWidth()),
+                                              std::max (0, (int) lane));
     }
     readHeads->setBounds (getLocalBounds());
     controls->setBounds (getLocalBounds());
@@ -62,10 +63,7 @@ juce::String SampleView::wildcardFor (const juce::AudioFormatManager& manager)
     return patterns.joinIntoString (",");
 }
 
-juce::String SampleView::getAudioFileWildcard() const
-{
-    return wildcardFor (formatManager);
-}
+juce::String SampleView::getAudioFileWildcard() const { return wildcardFor (formatManager); }
 
 //==================================================================================================
 void SampleView::setReverse (bool r)

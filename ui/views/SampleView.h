@@ -51,8 +51,7 @@ private:
     every file is refused and no reader stays open. While a file hovers over an accepting view the
     view is tinted.
 */
-class SampleView : public ZoomAndPanView,
-                   public juce::FileDragAndDropTarget
+class SampleView : public ZoomAndPanView, public juce::FileDragAndDropTarget
 {
 public:
     explicit SampleView (SampleControlViewDelegate* cursorDelegate);

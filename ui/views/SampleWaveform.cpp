@@ -7,9 +7,7 @@
 #include <cmath>
 
 SampleWaveform::SampleWaveform (uint64_t displayPoints)
-    : pointCount (displayPoints),
-      positions ((size_t) displayPoints, 0.0f),
-      upper ((size_t) displayPoints, 0.0f),
+    : pointCount (displayPoints), positions ((size_t) displayPoints, 0.0f), upper ((size_t) displayPoints, 0.0f),
       lower ((size_t) displayPoints, 0.0f)
 {
     outline.setUsingNonZeroWinding (true);
@@ -121,8 +119,10 @@ void SampleWaveform::paint (juce::Graphics& g)
     g.strokePath (outline, stroke);
 
     // The stretch between the first and second cursor again, in the accent gradient.
-    g.reduceClipRegion ((int) (w * firstCursor), 0, (int) (w * std::max (secondCursor - firstCursor, 0.0f)), getHeight());
-    juce::ColourGradient gradient (juce::Colour (Palette::accent), 0.0f, m - 0.2f * h, juce::Colour (Palette::accent), 0.0f, m + 0.2f * h, false);
+    g.reduceClipRegion ((int) (w * firstCursor), 0, (int) (w * std::max (secondCursor - firstCursor, 0.0f)),
+                        getHeight());
+    juce::ColourGradient gradient (juce::Colour (Palette::accent), 0.0f, m - 0.2f * h, juce::Colour (Palette::accent),
+                                   0.0f, m + 0.2f * h, false);
     gradient.addColour (0.5, juce::Colour (Palette::light));
     g.setGradientFill (gradient);
     if (! interpolated)

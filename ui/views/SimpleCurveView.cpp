@@ -6,10 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-float SimpleCurveView::shape (float h, float k) noexcept
-{
-    return (h - h * k) / (k - 2.0f * std::abs (h) * k + 1.0f);
-}
+float SimpleCurveView::shape (float h, float k) noexcept { return (h - h * k) / (k - 2.0f * std::abs (h) * k + 1.0f); }
 
 float SimpleCurveView::inverse (float o, float k) noexcept
 {
@@ -101,7 +98,8 @@ void SimpleCurveView::paint (juce::Graphics& g)
         for (size_t i = 0; i < count; ++i)
         {
             const float o = points[i];
-            if (! (o >= -1.0f && o <= 1.0f) || std::find (points.begin(), points.begin() + (long) i, o) != points.begin() + (long) i)
+            if (! (o >= -1.0f && o <= 1.0f)
+                || std::find (points.begin(), points.begin() + (long) i, o) != points.begin() + (long) i)
                 continue;
 
             const float x = inverse (o, k);
@@ -155,10 +153,7 @@ void SimpleCurveView::mouseDrag (const juce::MouseEvent& e)
     gesture.write (*shapeParameter, startValue + 0.7071f * moved / (diagonal * 0.5f));
 }
 
-void SimpleCurveView::mouseUp (const juce::MouseEvent&)
-{
-    gesture.end();
-}
+void SimpleCurveView::mouseUp (const juce::MouseEvent&) { gesture.end(); }
 
 void SimpleCurveView::mouseDoubleClick (const juce::MouseEvent&)
 {

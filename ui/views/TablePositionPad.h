@@ -15,9 +15,9 @@
 */
 namespace TablePositionPad
 {
-    void press (const juce::Component& pad, const juce::MouseEvent&, juce::AudioProcessorValueTreeState* treeState,
-                ChangeGesture& gesture, juce::RangedAudioParameter* vertical, juce::RangedAudioParameter* horizontal);
+void press (const juce::Component& pad, const juce::MouseEvent&, juce::AudioProcessorValueTreeState* treeState,
+            ChangeGesture& gesture, juce::RangedAudioParameter* vertical, juce::RangedAudioParameter* horizontal);
 
-    void drag (const juce::Component& pad, const juce::MouseEvent&, ChangeGesture& gesture,
-               juce::RangedAudioParameter* vertical, juce::RangedAudioParameter* horizontal);
+void drag (const juce::Component& pad, const juce::MouseEvent&, ChangeGesture& gesture,
+           juce::RangedAudioParameter* vertical, juce::RangedAudioParameter* horizontal);
 }

@@ -130,7 +130,4 @@ void TableWaveshaperWindow::mouseDrag (const juce::MouseEvent& e)
     TablePositionPad::drag (*this, e, gesture, verticalParameter, horizontalParameter);
 }
 
-void TableWaveshaperWindow::mouseUp (const juce::MouseEvent&)
-{
-    gesture.end();
-}
+void TableWaveshaperWindow::mouseUp (const juce::MouseEvent&) { gesture.end(); }

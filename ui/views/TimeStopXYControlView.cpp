@@ -124,14 +124,16 @@ void TimeStopXYControlView::paint (juce::Graphics& g)
     if (! envelope.isEmpty())
     {
         g.setColour (white);
-        g.strokePath (envelope, juce::PathStrokeType (1.5f * t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath (envelope,
+                      juce::PathStrokeType (1.5f * t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
     // The icon shows through a pie that sweeps `progress` of a turn from 12 o'clock.
     const auto centre = juce::Point<float> ((float) (getWidth() / 2), (float) (getHeight() / 2));
     juce::Path pie;
     pie.startNewSubPath (centre);
-    pie.addCentredArc (w * 0.5f, h * 0.5f, w * 0.5f, h * 0.5f, 0.0f, 0.0f, progress * juce::MathConstants<float>::twoPi, false);
+    pie.addCentredArc (w * 0.5f, h * 0.5f, w * 0.5f, h * 0.5f, 0.0f, 0.0f, progress * juce::MathConstants<float>::twoPi,
+                       false);
     pie.lineTo (centre);
     g.reduceClipRegion (pie);
 

@@ -7,9 +7,9 @@
 
 namespace
 {
-    constexpr float pi = 3.14159265358979f;
+constexpr float pi = 3.14159265358979f;
 
-    bool beyondOne (float x) noexcept { return x < -1.0f || x > 1.0f; }
+bool beyondOne (float x) noexcept { return x < -1.0f || x > 1.0f; }
 }
 
 float WaveshaperWindow::transfer (int type, float x, float drive, float rippleDepth, float rippleRate) noexcept
@@ -163,7 +163,4 @@ void WaveshaperWindow::mouseDrag (const juce::MouseEvent& e)
     gesture.write (*hostParameter1, startValue1 + (float) (p.x - pressPoint.x) / (w / range));
 }
 
-void WaveshaperWindow::mouseUp (const juce::MouseEvent&)
-{
-    gesture.end();
-}
+void WaveshaperWindow::mouseUp (const juce::MouseEvent&) { gesture.end(); }

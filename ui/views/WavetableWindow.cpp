@@ -9,10 +9,7 @@
 namespace
 {
     /** A table position as read: 0..1, a NaN as 0. */
-    float tablePosition (float x) noexcept
-    {
-        return std::isnan (x) ? 0.0f : juce::jlimit (0.0f, 1.0f, x);
-    }
+float tablePosition (float x) noexcept { return std::isnan (x) ? 0.0f : juce::jlimit (0.0f, 1.0f, x); }
 }
 
 bool WavetableWindow::refreshFromSources()
@@ -141,7 +138,4 @@ void WavetableWindow::mouseDrag (const juce::MouseEvent& e)
     TablePositionPad::drag (*this, e, gesture, firstParameter, secondParameter);
 }
 
-void WavetableWindow::mouseUp (const juce::MouseEvent&)
-{
-    gesture.end();
-}
+void WavetableWindow::mouseUp (const juce::MouseEvent&) { gesture.end(); }

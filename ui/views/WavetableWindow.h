@@ -50,7 +50,10 @@ public:
     /** The table positions the fan draws, front (0) to back (1). */
     std::vector<float> fanPositions() const;
 
-    bool hasSource() const noexcept { return table != nullptr && waveCountSource != nullptr && tableChanged != nullptr; }
+    bool hasSource() const noexcept
+    {
+        return table != nullptr && waveCountSource != nullptr && tableChanged != nullptr;
+    }
 
     juce::AudioProcessorValueTreeState* treeState = nullptr;
     bool inactive = false;

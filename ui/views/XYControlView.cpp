@@ -6,10 +6,7 @@
 
 #include <algorithm>
 
-ParameterAxis ParameterAxis::from (const Parameter& p)
-{
-    return { p.minimum, p.maximum, p.id };
-}
+ParameterAxis ParameterAxis::from (const Parameter& p) { return { p.minimum, p.maximum, p.id }; }
 
 float ParameterAxis::proportionOf (float value) const noexcept
 {
@@ -30,7 +27,8 @@ void XYControlView::refresh()
         requestRepaint();
 }
 
-void XYControlView::setParameterFromProportion (float p, juce::RangedAudioParameter* parameter, const ParameterAxis* axis)
+void XYControlView::setParameterFromProportion (float p, juce::RangedAudioParameter* parameter,
+                                                const ParameterAxis* axis)
 {
     if (parameter != nullptr && axis != nullptr)
         gesture.write (*parameter, axis->valueAt (p));

@@ -55,10 +55,7 @@ void ZoomAndPanView::mouseUp (const juce::MouseEvent& e)
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 }
 
-void ZoomAndPanView::resized()
-{
-    updateVisibleArea();
-}
+void ZoomAndPanView::resized() { updateVisibleArea(); }
 
 void ZoomAndPanView::updateVisibleArea()
 {

@@ -4,7 +4,8 @@ CustomArrowButton::CustomArrowButton (const juce::String& name, float direction,
     : juce::ArrowButton (name, direction, colour), arrowColour (colour)
 {
     arrowPath.addTriangle (0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.5f);
-    arrowPath.applyTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::twoPi * direction, 0.5f, 0.5f));
+    arrowPath.applyTransform (
+        juce::AffineTransform::rotation (juce::MathConstants<float>::twoPi * direction, 0.5f, 0.5f));
 }
 
 juce::Path CustomArrowButton::getArrowShape (int width, int height, bool down) const

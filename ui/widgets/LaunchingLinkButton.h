@@ -14,8 +14,7 @@ class LaunchingLinkButton : public juce::HyperlinkButton
 public:
     LaunchingLinkButton (const juce::String& linkText, const juce::String& addressIn, UrlLauncher& launcherIn)
         : juce::HyperlinkButton (linkText, juce::URL (addressIn)), address (addressIn), launcher (launcherIn)
-    {
-    }
+    {}
 
     const juce::String& getAddress() const noexcept { return address; }
 

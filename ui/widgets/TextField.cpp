@@ -55,10 +55,7 @@ void TextField::setText (const juce::String& newText, bool sendTextChangeMessage
         onTextChange();
 }
 
-juce::String TextField::getText() const
-{
-    return editor != nullptr ? editor->getText() : text;
-}
+juce::String TextField::getText() const { return editor != nullptr ? editor->getText() : text; }
 
 void TextField::clear()
 {
@@ -98,7 +95,8 @@ void TextField::applyFontToAllText (const juce::Font& newFont)
 
 void TextField::setColour (int colourId, juce::Colour colour)
 {
-    const auto known = std::find_if (colours.begin(), colours.end(), [colourId] (const auto& c) { return c.first == colourId; });
+    const auto known =
+        std::find_if (colours.begin(), colours.end(), [colourId] (const auto& c) { return c.first == colourId; });
     if (known != colours.end())
         known->second = colour;
     else
@@ -140,21 +138,16 @@ void TextField::parentHierarchyChanged()
     update();
 }
 
-void TextField::visibilityChanged()
-{
-    update();
-}
+void TextField::visibilityChanged() { update(); }
 
-void TextField::componentVisibilityChanged (juce::Component&)
-{
-    update();
-}
+void TextField::componentVisibilityChanged (juce::Component&) { update(); }
 
 void TextField::componentBeingDeleted (juce::Component& component)
 {
     component.removeComponentListener (this);
     watched.erase (std::remove_if (watched.begin(), watched.end(),
-                                   [&component] (const auto& p) { return p == nullptr || p.getComponent() == &component; }),
+                                   [&component] (const auto& p)
+                                   { return p == nullptr || p.getComponent() == &component; }),
                    watched.end());
 }
 
@@ -200,7 +193,11 @@ void TextField::makeEditor()
     editor->setFont (font);
     editor->setText (text, false);
     editor->applyFontToAllText (font);
-    editor->onReturnKey = [this] { if (onReturnKey != nullptr) onReturnKey(); };
+    editor->onReturnKey = [this]
+    {
+        if (onReturnKey != nullptr)
+            onReturnKey();
+    };
     editor->onTextChange = [this]
     {
         text = editor->getText();

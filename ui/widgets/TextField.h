@@ -22,9 +22,7 @@
     Text, colours, font and callbacks live in the field and are handed to each editor it makes;
     a text set while no editor exists is kept, and its change reported at once.
 */
-class TextField : public juce::Component,
-                  private juce::ComponentListener,
-                  private juce::AsyncUpdater
+class TextField : public juce::Component, private juce::ComponentListener, private juce::AsyncUpdater
 {
 public:
     TextField();

@@ -12,22 +12,22 @@ using namespace ParameterIndex;
 
 namespace
 {
-    struct DescriptionTest : ::testing::Test
-    {
-        const Parameter* parameter (int index) const { return dynamic_cast<const Parameter*> (&list.getEntry (index)); }
+struct DescriptionTest : ::testing::Test
+{
+    const Parameter* parameter (int index) const { return dynamic_cast<const Parameter*> (&list.getEntry (index)); }
 
-        const VornakAnalogParameterList list;
-        const PexisDesign design;
-        const std::map<int, ControlDescription> descriptions = design.getControlDescriptions();
-    };
+    const VornakAnalogParameterList list;
+    const PexisDesign design;
+    const std::map<int, ControlDescription> descriptions = design.getControlDescriptions();
+};
 
-    std::vector<std::string> valueTexts (const Parameter& p)
-    {
-        std::vector<std::string> texts;
-        for (int v = (int) p.minimum; v <= (int) p.maximum; ++v)
-            texts.push_back (p.valueToText ((float) v));
-        return texts;
-    }
+std::vector<std::string> valueTexts (const Parameter& p)
+{
+    std::vector<std::string> texts;
+    for (int v = (int) p.minimum; v <= (int) p.maximum; ++v)
+        texts.push_back (p.valueToText ((float) v));
+    return texts;
+}
 }
 
 TEST_F (DescriptionTest, TypeCountsAndTheUndescribedIndicesCoverTheWholeTable)
@@ -44,8 +44,9 @@ TEST_F (DescriptionTest, TypeCountsAndTheUndescribedIndicesCoverTheWholeTable)
         EXPECT_EQ (d.prebuilt, nullptr);
         EXPECT_EQ (d.connectors.size(), 2u);
     }
-    EXPECT_EQ (perCode, (std::map<int, int> { { 2, 78 }, { 3, 3 }, { 4, 16 }, { 11, 2 }, { 13, 11 }, { 14, 4 }, { 16, 11 },
-                                              { 20, 1 }, { 24, 3 } }));
+    EXPECT_EQ (perCode,
+               (std::map<int, int> {
+                   { 2, 78 }, { 3, 3 }, { 4, 16 }, { 11, 2 }, { 13, 11 }, { 14, 4 }, { 16, 11 }, { 20, 1 }, { 24, 3 } }));
 
     std::set<int> undescribed { 45, 50, 53, 54, 55, 57, 58, 59, 81, 82, 83 };
     for (int step = MotionSeqStep02; step <= MotionSeqStep16; ++step)

@@ -18,11 +18,8 @@ TEST (DesignModel, OnlyTheExactWordNoneNamesTheBackgroundColour)
 {
     const PexisDesign design;
     const std::pair<const char*, juce::uint32> cases[] = {
-        { "None", 0xff1d1d1d },
-        { "none", 0xffeee2df },
-        { "None ", 0xffeee2df },
-        { "", 0xffeee2df },
-        { "Lfo1Amount1", 0xffeee2df },
+        { "None", 0xff1d1d1d }, { "none", 0xffeee2df },        { "None ", 0xffeee2df },
+        { "", 0xffeee2df },     { "Lfo1Amount1", 0xffeee2df },
     };
     for (const auto& [name, argb] : cases)
         EXPECT_EQ (design.colourForName (name), juce::Colour (argb)) << "'" << name << "'";
@@ -51,7 +48,8 @@ TEST (DesignModel, AConditionHoldsForItsValuesAndAnEmptyListMeansOnDependingOnTh
         ActivationCondition condition (7, c.values);
         EXPECT_EQ (condition.current, 0) << "starts at 0 until the editor sets it";
         condition.current = c.current;
-        SCOPED_TRACE (::testing::Message() << "values " << ::testing::PrintToString (c.values) << ", current " << c.current);
+        SCOPED_TRACE (::testing::Message()
+                      << "values " << ::testing::PrintToString (c.values) << ", current " << c.current);
         EXPECT_EQ (condition.holds (false), c.holdsWhenAllNeeded);
         EXPECT_EQ (condition.holds (true), c.holdsWhenAnyIsEnough);
 
@@ -107,11 +105,9 @@ TEST (DesignModel, ASwitchRuleShowsTheSetOfTheWatchedValueAndNothingOutsideItsSe
         std::map<int, bool> shown;
     };
     const Case cases[] = {
-        { 0, { { 14, true }, { 13, false } } },
-        { 1, { { 14, false }, { 13, true } } },
+        { 0, { { 14, true }, { 13, false } } },  { 1, { { 14, false }, { 13, true } } },
         { 2, { { 14, false }, { 13, true } } }, // hidden as part of set 1, shown again as set 2
-        { 3, { { 14, false }, { 13, false } } },
-        { -1, { { 14, false }, { 13, false } } },
+        { 3, { { 14, false }, { 13, false } } }, { -1, { { 14, false }, { 13, false } } },
     };
     for (const auto& c : cases)
     {
@@ -169,20 +165,20 @@ TEST (DesignModel, ADescriptionBuildsNothingUntilItHasATypeOrAPrebuiltControl)
 namespace
 {
     // The least a product must fill in: one page, one description.
-    struct MinimalDesign : PluginDesign
+struct MinimalDesign : PluginDesign
+{
+    MinimalDesign() : PluginDesign (800, 400, 0.75f, 1.5f) {}
+
+    std::vector<Page*> getPages() const override { return { &page }; }
+    std::map<int, ControlDescription> getControlDescriptions() const override
     {
-        MinimalDesign() : PluginDesign (800, 400, 0.75f, 1.5f) {}
+        ++descriptionCalls;
+        return { { 3, ControlDescription ("GLIDE", 2) } };
+    }
 
-        std::vector<Page*> getPages() const override { return { &page }; }
-        std::map<int, ControlDescription> getControlDescriptions() const override
-        {
-            ++descriptionCalls;
-            return { { 3, ControlDescription ("GLIDE", 2) } };
-        }
-
-        mutable Page page { {}, "ONLY" };
-        mutable int descriptionCalls = 0;
-    };
+    mutable Page page { {}, "ONLY" };
+    mutable int descriptionCalls = 0;
+};
 }
 
 TEST (DesignModel, TheBaseAnswersAndInitialiseFillsPagesAndDescriptionsOnce)
@@ -216,16 +212,16 @@ namespace
 {
     // A design with a header image and categories of its own but no application icon and no
     // pack panel: the header must take each of these from the design, not from defaults.
-    struct PlainHeaderDesign : MinimalDesign
+struct PlainHeaderDesign : MinimalDesign
+{
+    juce::Image getHeaderImage() const override
     {
-        juce::Image getHeaderImage() const override
-        {
-            juce::Image image (juce::Image::ARGB, 8, 8, true);
-            image.clear (image.getBounds(), juce::Colour (0xffffa600));
-            return image;
-        }
-        std::vector<juce::String> getPresetCategories() const override { return { "Bass", "Lead" }; }
-    };
+        juce::Image image (juce::Image::ARGB, 8, 8, true);
+        image.clear (image.getBounds(), juce::Colour (0xffffa600));
+        return image;
+    }
+    std::vector<juce::String> getPresetCategories() const override { return { "Bass", "Lead" }; }
+};
 }
 
 TEST (DesignModel, InitialiseMakesTheHeaderFromTheDesignsImagesCategoriesAndPackFlag)

@@ -147,18 +147,18 @@ TEST (PexisDesign, DerivedColoursComeFromTheTwoBaseColours)
 
 namespace
 {
-    std::string describeConditions (const ActivationRule& rule)
+std::string describeConditions (const ActivationRule& rule)
+{
+    std::string text;
+    for (const auto& c : rule.conditions)
     {
-        std::string text;
-        for (const auto& c : rule.conditions)
-        {
-            text += (text.empty() ? "" : " and ") + std::to_string (c.parameterIndex) + " in {";
-            for (size_t i = 0; i < c.values.size(); ++i)
-                text += (i > 0 ? "," : "") + std::to_string (c.values[i]);
-            text += "}";
-        }
-        return text;
+        text += (text.empty() ? "" : " and ") + std::to_string (c.parameterIndex) + " in {";
+        for (size_t i = 0; i < c.values.size(); ++i)
+            text += (i > 0 ? "," : "") + std::to_string (c.values[i]);
+        text += "}";
     }
+    return text;
+}
 }
 
 TEST (PexisDesign, TheEightActivationRules)

@@ -15,22 +15,22 @@ namespace
 {
     // The page area of the 1400 x 590 editor: what is left under the header and page selector and
     // above the keyboard strip.
-    constexpr int pageWidth = 1400, pageHeight = 409;
+constexpr int pageWidth = 1400, pageHeight = 409;
 
     // The title bar at the product's metrics: 1.1 x the title font, which is 1.5 x the UI font.
-    float expectedTitleHeight() { return 1.1f * (1.5f * LayoutMetrics::detached().getUIFont().getHeight()); }
+float expectedTitleHeight() { return 1.1f * (1.5f * LayoutMetrics::detached().getUIFont().getHeight()); }
 
-    struct LayoutTest : ::testing::Test
+struct LayoutTest : ::testing::Test
+{
+    LayoutTest()
     {
-        LayoutTest()
-        {
-            for (auto* page : design.getPages())
-                page->setSize (pageWidth, pageHeight);
-        }
+        for (auto* page : design.getPages())
+            page->setSize (pageWidth, pageHeight);
+    }
 
-        const ControlTest::ProductMetrics metrics;
-        PexisDesign design;
-    };
+    const ControlTest::ProductMetrics metrics;
+    PexisDesign design;
+};
 }
 
 TEST_F (LayoutTest, SectionsShareThePageWidthByWeightAndSpanItsHeight)
@@ -75,7 +75,8 @@ TEST (PageLayout, OneEntryTakesThePageAndLaterRowsStartUnderTheirAnchors)
     }
 
     // Row 0: a and b side by side; row 1 under b; row 2 under that entry.
-    Page rows ({ { &a, 1.0f, 0, 2.0f }, { &b, 1.0f, 0, 1.0f }, { &c, 1.0f, 1, 1.0f, 1 }, { &d, 1.0f, 2, 1.0f, 2 } }, "rows");
+    Page rows ({ { &a, 1.0f, 0, 2.0f }, { &b, 1.0f, 0, 1.0f }, { &c, 1.0f, 1, 1.0f, 1 }, { &d, 1.0f, 2, 1.0f, 2 } },
+               "rows");
     EXPECT_EQ (rows.maxRowWidth, 2.0f);
     EXPECT_EQ (rows.heightSum, 3.0f) << "each row counts with its smallest height weight";
     rows.setSize (400, 300);
@@ -139,7 +140,8 @@ TEST_F (LayoutTest, TheEnvelopeRunsAcrossFourStripsAndTheRestStartDirectlyBelowI
     const auto& eg = DesignTest::section (design, "MODULATION", 2);
     ASSERT_EQ (eg.getWidth(), 525);
     const auto attack = eg.getSlotBounds (0, 0), destination1 = eg.getSlotBounds (0, 1);
-    const auto amount1 = eg.getSlotBounds (1, 0), destination2 = eg.getSlotBounds (2, 0), amount2 = eg.getSlotBounds (3, 0);
+    const auto amount1 = eg.getSlotBounds (1, 0), destination2 = eg.getSlotBounds (2, 0),
+               amount2 = eg.getSlotBounds (3, 0);
 
     EXPECT_EQ (attack.getX(), eg.contentArea.getX());
     EXPECT_EQ (attack.getRight(), eg.contentArea.getRight() + 1) << "four strips wide plus the pixel of overlap";
@@ -273,7 +275,8 @@ TEST (SectionTitleBar, ALampSitsAtTheRightEndAndFades)
     s.setSize (140, 409);
     EXPECT_EQ (lamp->view->colour, juce::Colour (0xff54bd61));
     const float titleHeight = expectedTitleHeight();
-    EXPECT_EQ (lamp->getBounds(), juce::Rectangle<int> ((int) (140.0f - titleHeight), 2, (int) titleHeight, (int) titleHeight));
+    EXPECT_EQ (lamp->getBounds(),
+               juce::Rectangle<int> ((int) (140.0f - titleHeight), 2, (int) titleHeight, (int) titleHeight));
 
     s.removeChildComponent (lamp.get());
     s.removeChildComponent (knob.get());
@@ -286,7 +289,8 @@ TEST (SectionPaint, AFaintGradientOfTheSectionColourInsideAOnePixelBorder)
     s.setSize (200, 300);
     const auto image = Gui::snapshot (s, "section-gradient");
 
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 100, 1), juce::Colour (0x36ff6759), 2)) << Gui::hex (Gui::pixel (image, 100, 1));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 100, 1), juce::Colour (0x36ff6759), 2))
+        << Gui::hex (Gui::pixel (image, 100, 1));
     EXPECT_EQ (Gui::pixel (image, 100, 297).getAlpha(), 3);
     EXPECT_EQ (Gui::pixel (image, 0, 150).getAlpha(), 0) << "the border stays clear";
     EXPECT_EQ (Gui::pixel (image, 199, 150).getAlpha(), 0);
@@ -301,19 +305,19 @@ TEST (SectionPaint, AFaintGradientOfTheSectionColourInsideAOnePixelBorder)
 //==================================================================================================
 namespace
 {
-    struct PlacedTest : LayoutTest
+struct PlacedTest : LayoutTest
+{
+    PlacedTest()
     {
-        PlacedTest()
-        {
             // The pages were sized before the controls arrived.
-            for (auto* page : design.getPages())
-                for (const auto& entry : page->entries)
-                    entry.section->resized();
-        }
+        for (auto* page : design.getPages())
+            for (const auto& entry : page->entries)
+                entry.section->resized();
+    }
 
-        PexisProcessor processor;
-        DesignTest::PlacedControls placed { design, processor };
-    };
+    PexisProcessor processor;
+    DesignTest::PlacedControls placed { design, processor };
+};
 }
 
 TEST_F (PlacedTest, EachControlGoesToTheFirstSectionThatListsIt)
@@ -357,7 +361,7 @@ TEST_F (PlacedTest, TheSyncModesSwapTheRateInItsSlot)
 
 TEST_F (PlacedTest, SwitchedOffSectionsAndUnmetConditionsGreyTheirControls)
 {
-    const std::vector<int> delay { DelayState, DelayPingPong, DelayStereo, DelaySyncMode, DelayLowPass,
+    const std::vector<int> delay { DelayState,    DelayPingPong, DelayStereo,   DelaySyncMode, DelayLowPass,
                                    DelayHighPass, DelayFreeTime, DelaySyncTime, DelayFeedback, DelayMix };
     placed.set (DelayState, 1);
     placed.set (DelayPingPong, 0);
@@ -406,7 +410,8 @@ TEST_F (PlacedTest, SnapshotsOfEveryPage)
             const auto inColour = [&] (juce::Colour c)
             {
                 return c.getAlpha() > 200 && std::abs (c.getRed() - s.colour.getRed()) < 8
-                       && std::abs (c.getGreen() - s.colour.getGreen()) < 8 && std::abs (c.getBlue() - s.colour.getBlue()) < 8;
+                       && std::abs (c.getGreen() - s.colour.getGreen()) < 8
+                       && std::abs (c.getBlue() - s.colour.getBlue()) < 8;
             };
             EXPECT_GT (Gui::countPixels (image, bar, inColour), 20) << s.title;
         }

@@ -31,12 +31,9 @@ double prototypeGainDb (int type, double fc, double resonanceDb, double gainDb, 
         case BiquadType::bandPass: h = (s / Q) / den; break;
         case BiquadType::notch: h = (s * s + 1.0) / den; break;
         case BiquadType::allPass: h = (s * s - s / Q + 1.0) / den; break;
-        case BiquadType::peaking:
-            h = G >= 0 ? (s * s + s * V / Q + 1.0) / den : den / (s * s + s * V / Q + 1.0);
-            break;
+        case BiquadType::peaking: h = G >= 0 ? (s * s + s * V / Q + 1.0) / den : den / (s * s + s * V / Q + 1.0); break;
         case BiquadType::lowShelf:
-            h = G >= 0 ? (s * s + r2v * s + V) / (s * s + r2 * s + 1.0)
-                       : (s * s + r2 * s + 1.0) / (s * s + r2v * s + V);
+            h = G >= 0 ? (s * s + r2v * s + V) / (s * s + r2 * s + 1.0) : (s * s + r2 * s + 1.0) / (s * s + r2v * s + V);
             break;
         case BiquadType::highShelf:
             h = G >= 0 ? (V * s * s + r2v * s + 1.0) / (s * s + r2 * s + 1.0)
@@ -77,10 +74,7 @@ double measuredGainDb (int type, float fc, float resonance, float gain, double f
     return DspTest::toDb (amplitude);
 }
 
-bool isStable (const BiquadCoefficients& c)
-{
-    return std::fabs (c.a2) < 1.0f && std::fabs (c.a1) < 1.0f + c.a2;
-}
+bool isStable (const BiquadCoefficients& c) { return std::fabs (c.a2) < 1.0f && std::fabs (c.a1) < 1.0f + c.a2; }
 } // namespace
 
 TEST (BiquadFilter, GainAtKeyFrequenciesThroughTheFilter)

@@ -208,7 +208,8 @@ TEST (DcBlocker, AfterAChainItGivesTheSameBitsAloneInTheFiltersPassOrInLanesInEv
     // The drive's tanh at a gain of 1, as the voice gives it.
     static const float one = 1.0f;
     const StateVariableFilter::Saturation saturation { &one, true };
-    const auto shape = [&saturation] (float* data, std::size_t m) { StateVariableFilter::saturate (data, 0, m, saturation); };
+    const auto shape = [&saturation] (float* data, std::size_t m)
+    { StateVariableFilter::saturate (data, 0, m, saturation); };
     // In every vector build this processor runs: each lays the lanes out in its own vectors.
     const ForcedBuildsOnly restore;
     for (const int64_t build : hwy::SupportedAndGeneratedTargets())
@@ -227,7 +228,8 @@ TEST (DcBlocker, AfterAChainItGivesTheSameBitsAloneInTheFiltersPassOrInLanesInEv
                     {
                         for (auto* set : { &passes, &pass, &lanes })
                         {
-                            set->push_back (std::make_unique<StateVariableFilter> (f % 2 == 0 ? BiquadType::lowPass : BiquadType::highPass));
+                            set->push_back (std::make_unique<StateVariableFilter> (f % 2 == 0 ? BiquadType::lowPass
+                                                                                              : BiquadType::highPass));
                             set->back()->prepare (2, 44100.0);
                             set->back()->setSubBlockLength (32);
                         }
@@ -252,7 +254,8 @@ TEST (DcBlocker, AfterAChainItGivesTheSameBitsAloneInTheFiltersPassOrInLanesInEv
                             {
                                 const auto t = (float) (i + block * frames);
                                 // A narrow pulse's offset under a tone.
-                                input[i] = 0.6f + 0.3f * std::sin (0.02f * (float) (v + 1) * t) + (((int) t / 7) % 10 == 0 ? 0.2f : 0.0f);
+                                input[i] = 0.6f + 0.3f * std::sin (0.02f * (float) (v + 1) * t)
+                                           + (((int) t / 7) % 10 == 0 ? 0.2f : 0.0f);
                             }
                             expected.push_back (input);
                             inPass.push_back (input);
@@ -266,7 +269,8 @@ TEST (DcBlocker, AfterAChainItGivesTheSameBitsAloneInTheFiltersPassOrInLanesInEv
                             for (std::size_t k = 0; k < stages; ++k)
                             {
                                 shape (expected[v].data(), frames);
-                                passes[2 * v + k]->process (expected[v].data(), frames, channel, parameters[2 * v + k], position);
+                                passes[2 * v + k]->process (expected[v].data(), frames, channel, parameters[2 * v + k],
+                                                            position);
                             }
                             passesDc[v].process (expected[v].data(), frames, channel);
 
@@ -275,13 +279,14 @@ TEST (DcBlocker, AfterAChainItGivesTheSameBitsAloneInTheFiltersPassOrInLanesInEv
                             {
                                 shape (inPass[v].data(), frames);
                                 StateVariableFilter::processInSeries (*pass[2 * v], parameters[2 * v], *pass[2 * v + 1],
-                                                                      parameters[2 * v + 1], inPass[v].data(), frames, channel,
-                                                                      position, shape, blocker);
+                                                                      parameters[2 * v + 1], inPass[v].data(), frames,
+                                                                      channel, position, shape, blocker);
                             }
                             else if (stages == 1)
                             {
                                 shape (inPass[v].data(), frames);
-                                pass[2 * v]->process (inPass[v].data(), frames, channel, parameters[2 * v], position, blocker);
+                                pass[2 * v]->process (inPass[v].data(), frames, channel, parameters[2 * v], position,
+                                                      blocker);
                             }
                             else
                                 passDc[v].process (inPass[v].data(), frames, channel);
@@ -301,10 +306,13 @@ TEST (DcBlocker, AfterAChainItGivesTheSameBitsAloneInTheFiltersPassOrInLanesInEv
                             << stages << " filters, " << count << " voices, " << frames << " frames";
                         for (std::size_t v = 0; v < count; ++v)
                         {
-                            const auto where = ::testing::Message() << stages << " filters, voice " << v << " of " << count << ", "
-                                                                    << frames << " frames, block " << block;
-                            ASSERT_EQ (std::memcmp (expected[v].data(), inPass[v].data(), frames * sizeof (float)), 0) << where;
-                            ASSERT_EQ (std::memcmp (expected[v].data(), inLanes[v].data(), frames * sizeof (float)), 0) << where;
+                            const auto where = ::testing::Message()
+                                               << stages << " filters, voice " << v << " of " << count << ", " << frames
+                                               << " frames, block " << block;
+                            ASSERT_EQ (std::memcmp (expected[v].data(), inPass[v].data(), frames * sizeof (float)), 0)
+                                << where;
+                            ASSERT_EQ (std::memcmp (expected[v].data(), inLanes[v].data(), frames * sizeof (float)), 0)
+                                << where;
                             ASSERT_LT (std::abs (expected[v][frames - 1]), 1.0f) << where; // an offset of 0.6 going
                         }
                     }

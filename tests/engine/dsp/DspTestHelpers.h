@@ -26,15 +26,9 @@ inline double rms (const float* data, std::size_t n)
     return n > 0 ? std::sqrt (sum / (double) n) : 0.0;
 }
 
-inline double rms (const std::vector<float>& v, std::size_t from = 0)
-{
-    return rms (v.data() + from, v.size() - from);
-}
+inline double rms (const std::vector<float>& v, std::size_t from = 0) { return rms (v.data() + from, v.size() - from); }
 
-inline double toDb (double linear)
-{
-    return 20.0 * std::log10 (std::max (linear, 1.0e-12));
-}
+inline double toDb (double linear) { return 20.0 * std::log10 (std::max (linear, 1.0e-12)); }
 
 inline double mean (const std::vector<float>& v, std::size_t from = 0)
 {

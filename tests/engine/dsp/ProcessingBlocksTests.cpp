@@ -22,8 +22,9 @@ TEST (Gain, ConstantAndPerSampleDecibels)
         float db;
         float factor;
     };
-    const Row rows[] { { 0.0f, 1.0f }, { -6.0f, 0.501187f }, { 6.0f, 1.995262f }, { -60.0f, 0.001f },
-                       { 12.0f, 3.981072f } };
+    const Row rows[] {
+        { 0.0f, 1.0f }, { -6.0f, 0.501187f }, { 6.0f, 1.995262f }, { -60.0f, 0.001f }, { 12.0f, 3.981072f }
+    };
     Gain gain;
     gain.prepare (1, 44100.0);
     for (const auto& r : rows)
@@ -115,13 +116,13 @@ TEST (DryWet, GainsByModeAndAmount)
     };
     const float p25 = 0.35355339f; // 0.5^1.5
     const Row rows[] {
-        { false, false, 0, 1, 0 },      { false, false, 100, 0, 1 },   { false, false, 25, 0.75f, 0.25f },
+        { false, false, 0, 1, 0 },         { false, false, 100, 0, 1 },  { false, false, 25, 0.75f, 0.25f },
         { false, true, 25, 0.75f, 0.25f }, // the power curve needs the centred form
-        { false, false, -20, 1, 0 },    { false, false, 130, 0, 1 },   { false, false, qnan, 1, 0 },
-        { true, false, 0, 1, 0 },       { true, false, 50, 1, 1 },     { true, false, 100, 0, 1 },
-        { true, false, 25, 1, 0.5f },   { true, false, 75, 0.5f, 1 },  { true, true, 25, 1, p25 },
-        { true, true, 75, p25, 1 },     { true, true, 50, 1, 1 },      { true, true, -20, 1, 0 },
-        { true, true, 130, 0, 1 },      { true, true, qnan, 1, 0 },
+        { false, false, -20, 1, 0 },       { false, false, 130, 0, 1 },  { false, false, qnan, 1, 0 },
+        { true, false, 0, 1, 0 },          { true, false, 50, 1, 1 },    { true, false, 100, 0, 1 },
+        { true, false, 25, 1, 0.5f },      { true, false, 75, 0.5f, 1 }, { true, true, 25, 1, p25 },
+        { true, true, 75, p25, 1 },        { true, true, 50, 1, 1 },     { true, true, -20, 1, 0 },
+        { true, true, 130, 0, 1 },         { true, true, qnan, 1, 0 },
     };
     for (const auto& r : rows)
     {
@@ -159,7 +160,8 @@ TEST (DryWet, AHeldAmountMixesBitForBitAsAMovingOne)
     }
     for (const bool centred : { false, true })
         for (const bool power : { false, true })
-            for (const float amount : { 0.0f, 0.001f, 10.0f, 25.0f, 49.999f, 50.0f, 62.5f, 99.999f, 100.0f, -20.0f, 130.0f })
+            for (const float amount :
+                 { 0.0f, 0.001f, 10.0f, 25.0f, 49.999f, 50.0f, 62.5f, 99.999f, 100.0f, -20.0f, 130.0f })
             {
                 VornakDSP::DryWet mix;
                 mix.setCentred (centred);
@@ -197,7 +199,8 @@ TEST (DryWet, AnAmountThatMovesAnywhereInTheBlockIsFollowedFromThere)
             mix.process (dry.data(), wet.data(), before.data(), frames, low.data());
             mix.process (dry.data(), wet.data(), after.data(), frames, high.data());
             for (std::size_t i = 0; i < frames; ++i)
-                ASSERT_EQ (out[i], i < step ? before[i] : after[i]) << frames << " frames, step at " << step << ", frame " << i;
+                ASSERT_EQ (out[i], i < step ? before[i] : after[i])
+                    << frames << " frames, step at " << step << ", frame " << i;
         }
 }
 
@@ -221,8 +224,8 @@ TEST (PeakMeter, ReadingsInOffsetDecibels)
         bool offset;
         float reading;
     };
-    const Row rows[] { { 0.0f, true, 0.0f },       { 1.0f, true, 100.0f },   { 2.0f, true, 106.0206f },
-                       { -0.5f, true, 93.9794f },  { 0.0f, false, -120.0f }, { 1.0f, false, 0.0f },
+    const Row rows[] { { 0.0f, true, 0.0f },      { 1.0f, true, 100.0f },   { 2.0f, true, 106.0206f },
+                       { -0.5f, true, 93.9794f }, { 0.0f, false, -120.0f }, { 1.0f, false, 0.0f },
                        { 0.001f, true, 40.0f } };
     for (const auto& r : rows)
     {

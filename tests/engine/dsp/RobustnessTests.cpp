@@ -37,9 +37,20 @@ public:
     // A control value: often special, sometimes huge, sometimes ordinary.
     float control()
     {
-        static const float specials[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                        -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f, 0.0f, -1.0f,
-                                        1.0e-30f, 1.0f, 0.5f, 100.0f, 20000.0f, 1.0e6f, -440.0f };
+        static const float specials[] { std::numeric_limits<float>::quiet_NaN(),
+                                        std::numeric_limits<float>::infinity(),
+                                        -std::numeric_limits<float>::infinity(),
+                                        1.0e30f,
+                                        -1.0e30f,
+                                        0.0f,
+                                        -1.0f,
+                                        1.0e-30f,
+                                        1.0f,
+                                        0.5f,
+                                        100.0f,
+                                        20000.0f,
+                                        1.0e6f,
+                                        -440.0f };
         switch (pick (4))
         {
             case 0: return specials[pick (sizeof (specials) / sizeof (specials[0]))];
@@ -81,7 +92,8 @@ private:
 {
     for (std::size_t i = 0; i < n; ++i)
         if (! std::isfinite (data[i]) || std::fabs (data[i]) > bound)
-            return ::testing::AssertionFailure() << unit << ": sample " << i << " = " << data[i] << " (bound " << bound << ")";
+            return ::testing::AssertionFailure()
+                   << unit << ": sample " << i << " = " << data[i] << " (bound " << bound << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -195,7 +207,8 @@ TEST (Robustness, VoiceFilterEveryTypeStaysFiniteAndBounded)
                 for (std::size_t v = 0; v < voices; ++v)
                 {
                     // Held within 80 dB above full scale, however wildly the settings jump.
-                    ASSERT_TRUE (finiteAndBounded (audio[v].data(), n, 1.0e4f, "StateVariableFilter type " + std::to_string (type)));
+                    ASSERT_TRUE (finiteAndBounded (audio[v].data(), n, 1.0e4f,
+                                                   "StateVariableFilter type " + std::to_string (type)));
                     loudest = std::max (loudest, DspTest::peakAbs (audio[v].data(), n));
                 }
                 if (chaos.pick (50) == 0)
@@ -226,7 +239,8 @@ TEST (Robustness, EffectsFilterEveryTypeStaysFiniteAndBounded)
                 for (std::size_t r = 0; r < runs; ++r)
                 {
                     chaos.fillAudio (audio[r]);
-                    jobs[r] = { &filters[r], (std::size_t) chaos.pick (3), audio[r].data(), chaos.control(),
+                    jobs[r] = { &filters[r],     (std::size_t) chaos.pick (3),
+                                audio[r].data(), chaos.control(),
                                 chaos.control(), chaos.control() };
                 }
                 if (chaos.coin())
@@ -237,7 +251,8 @@ TEST (Robustness, EffectsFilterEveryTypeStaysFiniteAndBounded)
 
                 for (std::size_t r = 0; r < runs; ++r)
                 {
-                    ASSERT_TRUE (finiteAndBounded (audio[r].data(), n, 1.0e4f, "EffectsFilter type " + std::to_string (type)));
+                    ASSERT_TRUE (
+                        finiteAndBounded (audio[r].data(), n, 1.0e4f, "EffectsFilter type " + std::to_string (type)));
                     loudest = std::max (loudest, DspTest::peakAbs (audio[r].data(), n));
                 }
                 if (chaos.pick (50) == 0)

@@ -48,10 +48,7 @@ double measuredGainDb (int type, float cutoff, float resonance, double f, double
     return DspTest::toDb (DspTest::rms (signal, settle) * std::sqrt (2.0));
 }
 
-double memoryNorm (const StateVariableFilter& f)
-{
-    return std::hypot (f.getMemory (0, 0), f.getMemory (0, 1));
-}
+double memoryNorm (const StateVariableFilter& f) { return std::hypot (f.getMemory (0, 0), f.getMemory (0, 1)); }
 
 BiquadFilterParameters buffered (const std::vector<float>& cutoff, const std::vector<float>& resonance)
 {
@@ -77,20 +74,27 @@ TEST (StateVariableFilter, HeldStillItAnswersAsTheBiquadWithinATenthOfADecibel)
                     if (before < -60.0)
                         EXPECT_LT (now, -55.0) << "type " << type << " res " << resonance << " fs " << fs << " f " << f;
                     else
-                        EXPECT_NEAR (now, before, 0.1) << "type " << type << " res " << resonance << " fs " << fs << " f " << f;
+                        EXPECT_NEAR (now, before, 0.1)
+                            << "type " << type << " res " << resonance << " fs " << fs << " f " << f;
                 }
 
     // The points the voice's knobs land on: the gain at the cutoff is the resonance for the low-
     // and high-pass, 0 dB for the band-pass, a null for the notch.
-    struct Row { int type; float cutoff, resonance; double frequency, expectedDb; };
+    struct Row
+    {
+        int type;
+        float cutoff, resonance;
+        double frequency, expectedDb;
+    };
     const Row rows[] {
-        { BiquadType::lowPass, 1000, 0, 0.0001, 0.0 }, { BiquadType::lowPass, 1000, 6, 1000, 6.0 },
-        { BiquadType::lowPass, 200, 24, 200, 24.0 },   { BiquadType::highPass, 1000, 12, 1000, 12.0 },
+        { BiquadType::lowPass, 1000, 0, 0.0001, 0.0 },  { BiquadType::lowPass, 1000, 6, 1000, 6.0 },
+        { BiquadType::lowPass, 200, 24, 200, 24.0 },    { BiquadType::highPass, 1000, 12, 1000, 12.0 },
         { BiquadType::highPass, 1000, -3, 1000, -3.0 }, { BiquadType::bandPass, 1000, 12, 1000, 0.0 },
         { BiquadType::bandPass, 5000, -6, 5000, 0.0 },
     };
     for (const auto& r : rows)
-        EXPECT_NEAR (measuredGainDb (r.type, r.cutoff, r.resonance, std::max (r.frequency, 1.0), 48000.0), r.expectedDb, 0.05)
+        EXPECT_NEAR (measuredGainDb (r.type, r.cutoff, r.resonance, std::max (r.frequency, 1.0), 48000.0), r.expectedDb,
+                     0.05)
             << "type " << r.type << " fc " << r.cutoff << " res " << r.resonance;
     EXPECT_LT (measuredGainDb (BiquadType::notch, 1000, 0, 1000, 48000.0), -50.0);
 }
@@ -146,7 +150,8 @@ TEST (StateVariableFilter, KeepingItsIntegratorsOutputsACutoffDropNeverOutshouts
             for (std::size_t i = 0; i < frames; ++i)
                 jumping[i] = (i / flip) % 2 == 0 ? high[i] : low[i];
             const std::vector<float> resonance (frames, 24.0f);
-            const auto peak = [&] (const std::vector<float>& cutoff, double toneHz, StateVariableFilter::Retune retune) {
+            const auto peak = [&] (const std::vector<float>& cutoff, double toneHz, StateVariableFilter::Retune retune)
+            {
                 StateVariableFilter filter (type);
                 filter.prepare (1, fs);
                 filter.setSubBlockLength (32);
@@ -183,7 +188,8 @@ TEST (StateVariableFilter, KeepingItsIntegratorsOutputsChangesNothingWhileTheCon
     std::fill (cutoff.begin() + 512, cutoff.end(), 5000.0f);
     std::fill (resonance.begin() + 512, resonance.end(), -3.0f);
     std::vector<std::vector<float>> out;
-    for (const auto retune : { StateVariableFilter::Retune::keepsMemory, StateVariableFilter::Retune::keepsIntegratorOutputs })
+    for (const auto retune :
+         { StateVariableFilter::Retune::keepsMemory, StateVariableFilter::Retune::keepsIntegratorOutputs })
     {
         StateVariableFilter filter (BiquadType::lowPass);
         filter.prepare (1, fs);
@@ -213,7 +219,8 @@ TEST (StateVariableFilter, CallsOfAnyLengthGiveTheSameOutputBitForBit)
         cutoff[i] = 2000.0f + 1800.0f * std::sin (0.002f * (float) i);
         resonance[i] = 20.0f * std::sin (0.0007f * (float) i);
     }
-    const auto render = [&] (std::size_t block, std::uint64_t anchor) {
+    const auto render = [&] (std::size_t block, std::uint64_t anchor)
+    {
         StateVariableFilter filter (BiquadType::bandPass);
         filter.prepare (2, 44100.0);
         filter.setSubBlockLength (32);
@@ -253,11 +260,13 @@ TEST (StateVariableFilter, CutoffsKeptOnlyAtGridPointsSoundAsABufferOfEveryFrame
         input[i] = 0.8f * std::sin (0.05f * (float) i);
         sweep[i] = 300.0f + 2500.0f * (0.5f + 0.5f * std::sin (0.004f * (float) i));
     }
-    const auto render = [&] (bool gridOnly, bool sideBySide, std::size_t block, std::uint64_t anchor) {
+    const auto render = [&] (bool gridOnly, bool sideBySide, std::size_t block, std::uint64_t anchor)
+    {
         std::vector<std::unique_ptr<StateVariableFilter>> filters;
         for (std::size_t f = 0; f < 2 * lanes; ++f)
         {
-            filters.push_back (std::make_unique<StateVariableFilter> (f % 2 == 0 ? BiquadType::lowPass : BiquadType::highPass));
+            filters.push_back (
+                std::make_unique<StateVariableFilter> (f % 2 == 0 ? BiquadType::lowPass : BiquadType::highPass));
             filters.back()->prepare (1, 48000.0);
             filters.back()->setSubBlockLength ((std::size_t) 1 << shift);
         }
@@ -325,7 +334,8 @@ TEST (StateVariableFilter, TwoFiltersInSeriesSideBySideMatchThreeWholePasses)
     // every sample: run after run side by side must come out as the plain passes one after
     // the other, for lengths that do and do not divide into runs, grids that start between two
     // points, and one run only; the second filter keeping its memory or its integrators' outputs.
-    const auto shape = [] (float* data, std::size_t m) {
+    const auto shape = [] (float* data, std::size_t m)
+    {
         for (std::size_t i = 0; i < m; ++i)
             data[i] = std::tanh (2.5f * data[i]);
     };
@@ -364,8 +374,8 @@ TEST (StateVariableFilter, TwoFiltersInSeriesSideBySideMatchThreeWholePasses)
                         a2.process (passes.data(), frames, 1, p2, position);
                         StateVariableFilter::processInSeries (b1, p1, b2, p2, series.data(), frames, 1, position, shape);
                         ASSERT_EQ (std::memcmp (passes.data(), series.data(), frames * sizeof (float)), 0)
-                            << frames << " frames, runs of " << runLength << ", anchor " << anchor << ", block " << block
-                            << ", retune " << (int) retune;
+                            << frames << " frames, runs of " << runLength << ", anchor " << anchor << ", block "
+                            << block << ", retune " << (int) retune;
                     }
                 }
 }
@@ -388,18 +398,28 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
     // others their memories. And every lane on one grid (a chord's voices), where a lane at a
     // grid point asks only whether its cutoff or resonance moved: some cutoffs held among moving
     // ones, some resonances moving.
-    enum Variant { moving, held, heldOneGain, secondHeld, firstHeld, movingOnOneGrid };
+    enum Variant
+    {
+        moving,
+        held,
+        heldOneGain,
+        secondHeld,
+        firstHeld,
+        movingOnOneGrid
+    };
     for (const Variant variant : { moving, held, heldOneGain, secondHeld, firstHeld, movingOnOneGrid })
         for (const std::size_t count : { 1, 2, 5, 12, 16, 19 })
             for (const std::size_t frames : { 512, 100, 31 })
             {
                 const bool oneGain = variant == heldOneGain;
-                const auto heldStage = [variant] (std::size_t f) {
+                const auto heldStage = [variant] (std::size_t f)
+                {
                     return variant == held || variant == heldOneGain || (variant == secondHeld && f % 2 == 1)
                            || (variant == firstHeld && f % 2 == 0);
                 };
                 std::vector<std::unique_ptr<StateVariableFilter>> alone, together;
-                std::vector<std::vector<float>> cutoff (2 * count, std::vector<float> (frames)), res = cutoff, gain = cutoff;
+                std::vector<std::vector<float>> cutoff (2 * count, std::vector<float> (frames)), res = cutoff,
+                                                                                                 gain = cutoff;
                 std::vector<BiquadFilterParameters> parameters;
                 for (std::size_t f = 0; f < 2 * count; ++f)
                 {
@@ -416,8 +436,11 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
                     for (std::size_t i = 0; i < frames; ++i)
                     {
                         cutoff[f][i] = 200.0f * (float) (f + 1) + (heldCutoff ? 0.0f : 9.0f * (float) i);
-                        res[f][i] = f % 3 == 0 || heldControls ? 6.0f + (float) (f % 4) : 18.0f * std::sin (0.01f * (float) (i + f));
-                        gain[f][i] = oneGain ? (f % 2 == 0 ? 1.0f : 1.7f) : f % 4 == 1 ? 1.0f : 0.5f + 0.01f * (float) ((i + f) % 300);
+                        res[f][i] = f % 3 == 0 || heldControls ? 6.0f + (float) (f % 4)
+                                                               : 18.0f * std::sin (0.01f * (float) (i + f));
+                        gain[f][i] = oneGain      ? (f % 2 == 0 ? 1.0f : 1.7f)
+                                     : f % 4 == 1 ? 1.0f
+                                                  : 0.5f + 0.01f * (float) ((i + f) % 300);
                     }
                     parameters.push_back (buffered (cutoff[f], res[f]));
                 }
@@ -455,7 +478,8 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
                         }
                         jobs.push_back (job);
                     }
-                    const std::size_t inLanes = StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), frames);
+                    const std::size_t inLanes =
+                        StateVariableFilter::processSideBySide (jobs.data(), jobs.size(), frames);
                     // The lanes ran (the odd chains may have run alone beside them).
                     if (count >= 2)
                     {
@@ -469,7 +493,8 @@ TEST (StateVariableFilter, ManyVoicesChainsSideBySideMatchEachOnItsOwn)
                         for (const std::size_t f : { 2 * v, 2 * v + 1 })
                             for (const std::size_t channel : { 0, 1 })
                                 for (const int which : { 0, 1 })
-                                    ASSERT_EQ (alone[f]->getMemory (channel, which), together[f]->getMemory (channel, which));
+                                    ASSERT_EQ (alone[f]->getMemory (channel, which),
+                                               together[f]->getMemory (channel, which));
                     }
                 }
             }
@@ -585,13 +610,13 @@ TEST (StateVariableFilter, AfterAResetAnySettingSoundsAsOnAFreshFilter)
         { { 900.0f, 12.0f }, { 900.0f, 12.0f } },  // the same again
         { { 900.0f, 12.0f }, { 900.0f, 3.0f } },   // another resonance
         { { 900.0f, 12.0f }, { 2500.0f, 12.0f } }, // another cutoff
-        { { 900.0f, 0.0f }, { 900.0f, -0.0f } },
-        { { 900.0f, nan }, { 900.0f, 6.0f } },
+        { { 900.0f, 0.0f }, { 900.0f, -0.0f } },   { { 900.0f, nan }, { 900.0f, 6.0f } },
         { { 900.0f, 6.0f }, { 900.0f, nan } },
     };
     for (const auto& [before, after] : cases)
     {
-        const auto render = [&] (StateVariableFilter& filter, Setting s, std::uint64_t at) {
+        const auto render = [&] (StateVariableFilter& filter, Setting s, std::uint64_t at)
+        {
             BiquadFilterParameters p;
             p.cutoff = s.cutoff;
             p.resonance = s.resonance;
@@ -610,7 +635,8 @@ TEST (StateVariableFilter, AfterAResetAnySettingSoundsAsOnAFreshFilter)
         used.reset();
         const auto out = render (used, after, 0), expected = render (fresh, after, 0);
         EXPECT_EQ (std::memcmp (out.data(), expected.data(), out.size() * sizeof (float)), 0)
-            << before.cutoff << " Hz, " << before.resonance << " dB, then " << after.cutoff << " Hz, " << after.resonance << " dB";
+            << before.cutoff << " Hz, " << before.resonance << " dB, then " << after.cutoff << " Hz, "
+            << after.resonance << " dB";
     }
 }
 
@@ -622,7 +648,7 @@ TEST (StateVariableFilter, FiltersSharingTheirDampingSoundAsEachAlone)
     constexpr double fs = 48000.0;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float resonances[][3] = {
-        { 12.0f, 12.0f, 12.0f }, { 12.0f, 3.0f, 12.0f }, { 0.0f, -0.0f, 0.0f },
+        { 12.0f, 12.0f, 12.0f }, { 12.0f, 3.0f, 12.0f },  { 0.0f, -0.0f, 0.0f },
         { nan, 6.0f, nan },      { 24.0f, 24.0f, -3.0f }, { 3.0f, 12.0f, 3.0f },
     };
     StateVariableFilter::DampingAnswer answer;
@@ -694,7 +720,8 @@ TEST (StateVariableFilter, AChordsFiltersOnGridPointsWithHeldResonancesSoundAsEa
         for (std::size_t f = 0; f < 2 * lanes; ++f)
             for (auto* set : { &alone, &together })
             {
-                set->push_back (std::make_unique<StateVariableFilter> (f % 2 == 0 ? BiquadType::lowPass : BiquadType::bandPass));
+                set->push_back (
+                    std::make_unique<StateVariableFilter> (f % 2 == 0 ? BiquadType::lowPass : BiquadType::bandPass));
                 set->back()->prepare (1, 48000.0);
                 set->back()->setSubBlockLength (grid);
                 if (f % 4 == 3)

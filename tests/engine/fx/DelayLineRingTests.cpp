@@ -16,8 +16,8 @@ namespace
 {
 // Streams a signal through one ring in blocks, reading each block before writing it, the way
 // every owner of a ring does, and returns what the reader produced.
-std::vector<float> streamThrough (DelayLineRing& ring, const DelayLineReader& reader,
-                                  const std::vector<float>& input, float delaySeconds, std::size_t block)
+std::vector<float> streamThrough (DelayLineRing& ring, const DelayLineReader& reader, const std::vector<float>& input,
+                                  float delaySeconds, std::size_t block)
 {
     std::vector<float> output (input.size());
     std::vector<float> times (block, delaySeconds);
@@ -42,12 +42,16 @@ std::size_t indexOfPeak (const std::vector<float>& x)
 
 TEST (DelayLineRing, LengthIsMaximumDelayRoundedToFourPlusHeadroom)
 {
-    struct Case { float rate; float ms; int32_t length; };
+    struct Case
+    {
+        float rate;
+        float ms;
+        int32_t length;
+    };
     const Case cases[] = {
         { 44100.0f, 2100.0f, 92676 },   // 92610 → 92612, + 64
         { 44100.0f, 400.0f, 17704 },    // 17640, + 64
-        { 48000.0f, 1000.0f, 48064 },
-        { 44100.0f, 0.0f, 68 },         // at least one sample
+        { 48000.0f, 1000.0f, 48064 }, { 44100.0f, 0.0f, 68 },         // at least one sample
         { 96000.0f, 0.01f, 68 },
     };
     for (const auto& c : cases)
@@ -80,7 +84,11 @@ TEST (DelayLineRing, BlockEndingAtRingEndContinuesAtTheStart)
 
 TEST (DelayLineReader, ImpulseReturnsAfterRequestPlus65Samples)
 {
-    struct Case { float seconds; std::size_t expected; };
+    struct Case
+    {
+        float seconds;
+        std::size_t expected;
+    };
     const Case cases[] = {
         { 0.010f, 545 },   // 480 samples at 48 kHz, + 65
         { 0.0f, 129 },     // raised to the 64-sample minimum, + 65
@@ -147,14 +155,15 @@ TEST (DelayLineReader, OneDelayPerBlockReadsExactlyAsPerSampleRequests)
     DelayLineRing ring (48000.0f, 12.0f);
     DelayLineReader reader (48000.0f);
     uint32_t state = 12345;
-    const auto noise = [&state] {
+    const auto noise = [&state]
+    {
         state = state * 1664525u + 1013904223u;
         return static_cast<float> (state >> 8) / 16777216.0f - 0.5f;
     };
     const float delays[] = { 0.0f, 64.0f, 129.25f, 300.5f, 517.875f, 575.99f, 1.0e6f, std::nanf ("") };   // samples
     std::vector<float> input, constant, held, perSample, times;
-    for (const std::size_t block : { std::size_t { 1 }, std::size_t { 3 }, std::size_t { 64 }, std::size_t { 67 },
-                                     std::size_t { 500 } })
+    for (const std::size_t block :
+         { std::size_t { 1 }, std::size_t { 3 }, std::size_t { 64 }, std::size_t { 67 }, std::size_t { 500 } })
         for (int step = 0; step < 40; ++step)
         {
             const float delay = delays[static_cast<std::size_t> (step) % std::size (delays)];
@@ -186,13 +195,15 @@ TEST (DelayLineReader, OneDelayPerBlockReadsExactlyAsPerSampleRequests)
 // for the block and with a delay moving every frame.
 TEST (DelayLineReader, InterpolationRoundsAsTheFormulaStepByStep)
 {
-    const auto formula = [] (float y0, float y1, float y2, float y3, float t) {
+    const auto formula = [] (float y0, float y1, float y2, float y3, float t)
+    {
         const float a = y2 - y1;
         const float b = 2.0f * y0 - 3.0f * y1 + y3 + t * (y3 - y0 - 3.0f * (y2 - y1));
         return y1 + t * (a - b * (1.0f - t) / 6.0f);
     };
     uint32_t state = 777;
-    const auto next = [&state] {
+    const auto next = [&state]
+    {
         state = state * 1664525u + 1013904223u;
         return state;
     };
@@ -227,7 +238,8 @@ TEST (DelayLineReader, InterpolationRoundsAsTheFormulaStepByStep)
                 const auto whole = static_cast<std::size_t> (std::trunc (d));
                 const float t = d - std::trunc (d);
                 const std::size_t newest = start + i - 64 - whole;   // the tap 64 + whole samples back
-                const float expected = formula (input[newest], input[newest - 1], input[newest - 2], input[newest - 3], t);
+                const float expected =
+                    formula (input[newest], input[newest - 1], input[newest - 2], input[newest - 3], t);
                 ASSERT_EQ (out[i], expected) << (moving ? "moving" : "held") << ", frame " << start + i;
             }
         }
@@ -241,7 +253,8 @@ TEST (DelayLineRing, ClearLeavesOnlyZerosHoweverSoonItComesAgain)
     DelayLineRing ring (48000.0f, 500.0f);
     std::vector<float> noise (512);
     std::uint32_t seed = 12345;
-    const auto writeNoise = [&] (int blocks) {
+    const auto writeNoise = [&] (int blocks)
+    {
         for (int b = 0; b < blocks; ++b)
         {
             for (auto& x : noise)
@@ -252,9 +265,8 @@ TEST (DelayLineRing, ClearLeavesOnlyZerosHoweverSoonItComesAgain)
             ring.write (noise.data(), noise.size());
         }
     };
-    const auto allZero = [&] {
-        return std::all_of (ring.buffer.begin(), ring.buffer.end(), [] (float x) { return x == 0.0f; });
-    };
+    const auto allZero = [&]
+    { return std::all_of (ring.buffer.begin(), ring.buffer.end(), [] (float x) { return x == 0.0f; }); };
 
     for (const int blocksBetween : { 200, 1, 0, 3, 60, 200 })
     {
@@ -277,8 +289,9 @@ TEST (DelayLineRing, SilenceAndFloorFollowTheNewestSamplesWhateverTheBlockEndsIn
     std::vector<float> written;
     bool sawSilence = false, sawFloor = false;
 
-    const float endings[] = { 0.5f, std::nanf (""), -0.0f, 0.0f, level, -level, 2.0f * level, 1.0e-45f,
-                              std::numeric_limits<float>::infinity() };
+    const float endings[] = { 0.5f,         std::nanf (""), -0.0f,
+                              0.0f,         level,          -level,
+                              2.0f * level, 1.0e-45f,       std::numeric_limits<float>::infinity() };
     std::uint32_t seed = 99;
     const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     for (int round = 0; round < 1200; ++round)
@@ -299,8 +312,8 @@ TEST (DelayLineRing, SilenceAndFloorFollowTheNewestSamplesWhateverTheBlockEndsIn
         sawFloor = sawFloor || (ring.isBelowFloor() && ! ring.isSilent());
         // Until the ring has seen a whole length it still holds its initial zeros.
         const auto from = written.size() > length ? written.size() - length : 0;
-        const bool silent = std::all_of (written.begin() + (std::ptrdiff_t) from, written.end(),
-                                         [] (float x) { return x == 0.0f; });
+        const bool silent =
+            std::all_of (written.begin() + (std::ptrdiff_t) from, written.end(), [] (float x) { return x == 0.0f; });
         const bool belowFloor = std::all_of (written.begin() + (std::ptrdiff_t) from, written.end(),
                                              [] (float x) { return std::fabs (x) <= level; });
         ASSERT_EQ (ring.isSilent(), silent) << "round " << round;

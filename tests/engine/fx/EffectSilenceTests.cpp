@@ -68,9 +68,12 @@ void expectSameSamples (const std::vector<float>& actual, const std::vector<floa
 
 TEST (EffectsSilence, OnlyPlusAndMinusZeroCountAsSilence)
 {
-    const float sounds[] = { std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
-                             std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                             1.0e-30f, -1.0f };
+    const float sounds[] = { std::numeric_limits<float>::denorm_min(),
+                             -std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             1.0e-30f,
+                             -1.0f };
     for (const std::size_t length : { std::size_t { 1 }, std::size_t { 15 }, std::size_t { 16 }, std::size_t { 53 } })
     {
         std::vector<float> block (length, 0.0f);
@@ -124,9 +127,15 @@ TEST (DelayLineRing, IsSilentOnlyOnceAWholeLengthOfZerosFollowsTheLastSound)
 TEST (EffectsFilter, MatchesTheEngineBiquadAndKnowsWhenItsMemoryIsEmpty)
 {
     juce::ScopedNoDenormals noDenormals;
-    struct Settings { float cutoff, resonance, gain; };
-    const Settings changes[] = { { 200.0f, -3.0f, 0.0f }, { 5000.0f, 6.0f, -9.0f }, { 200.0f, -3.0f, 0.0f },
-                                 { std::nanf (""), 60.0f, 12.0f }, { 30000.0f, -3.0f, 3.0f } };
+    struct Settings
+    {
+        float cutoff, resonance, gain;
+    };
+    const Settings changes[] = { { 200.0f, -3.0f, 0.0f },
+                                 { 5000.0f, 6.0f, -9.0f },
+                                 { 200.0f, -3.0f, 0.0f },
+                                 { std::nanf (""), 60.0f, 12.0f },
+                                 { 30000.0f, -3.0f, 3.0f } };
     for (std::int32_t type = BiquadType::lowPass; type <= BiquadType::allPass; ++type)
     {
         EffectsFilter mine (type);
@@ -162,9 +171,11 @@ TEST (EffectsFilter, MatchesTheEngineBiquadAndKnowsWhenItsMemoryIsEmpty)
 TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
 {
     juce::ScopedNoDenormals noDenormals;
-    const std::int32_t types[] = { BiquadType::lowPass, BiquadType::highPass, BiquadType::peaking, BiquadType::highShelf };
+    const std::int32_t types[] = { BiquadType::lowPass, BiquadType::highPass, BiquadType::peaking,
+                                   BiquadType::highShelf };
     const float cutoffs[] = { 150.0f, 3000.0f, 800.0f, 12000.0f };
-    const auto makeFilters = [&types] {
+    const auto makeFilters = [&types]
+    {
         std::vector<EffectsFilter> filters;
         for (const auto type : types)
         {
@@ -173,11 +184,13 @@ TEST (EffectsFilter, SideBySideAndInSeriesMatchOneCallAfterAnother)
         }
         return filters;
     };
-    const auto settingsOf = [&cutoffs] (std::size_t k, unsigned block) {
+    const auto settingsOf = [&cutoffs] (std::size_t k, unsigned block)
+    {
         return std::pair<float, float> { cutoffs[k] * (1.0f + 0.1f * static_cast<float> (block % 2)),
                                          3.0f * static_cast<float> (k) - 3.0f };
     };
-    const auto inputOf = [] (unsigned block, std::size_t k) {
+    const auto inputOf = [] (unsigned block, std::size_t k)
+    {
         auto x = noiseBurst (137, block * 8 + static_cast<unsigned> (k));
         if (block == 3)
             x[40] = 1.0e6f;   // runs into the ceiling
@@ -354,7 +367,7 @@ struct DelayCase
     bool pingPong;
     std::size_t block;
     float feedback;
-    float timeMs;   // up to the line's whole length, where a stale sample would be heard
+    float timeMs; // up to the line's whole length, where a stale sample would be heard
 };
 
 // Runs `input` (right channel inverted) through the delay in host blocks.
@@ -459,7 +472,7 @@ TEST (SimpleDelay, AMovingTimeIsReadFrameByFrameAsOneFrameBlocksReadIt)
     const auto input = noiseBurst (24000, 21);
     const Constant feedback (0.6f), mix (60.0f), lowPass (6000.0f), highPass (250.0f), stereo (0.4f);
     std::vector<float> times (input.size());
-    for (std::size_t i = 0; i < times.size(); ++i)   // held stretches between moving ones
+    for (std::size_t i = 0; i < times.size(); ++i) // held stretches between moving ones
         times[i] = (i / 500) % 2 == 0 ? 40.0f : 40.0f + 0.01f * static_cast<float> (i % 500);
     for (const bool pingPong : { false, true })
     {
@@ -541,11 +554,15 @@ TEST (SimpleDelay, AHeldMixGivesWhatThePerSampleMixGives)
                 MixRuns runs { { { input, input }, { input, input } } };
                 const auto what = std::to_string (amount) + " %, blocks of " + std::to_string (block)
                                   + (pingPong ? ", ping-pong" : "");
-                runs.compare (amount, block, [&] (int which, std::size_t start, std::size_t n, const float* mix) {
-                    for (std::size_t c = 0; c < 2; ++c)
-                        delays[which].process (runs.outputs[which][c].data() + start, n, c, feedback, mix, time, lowPass,
-                                               highPass, stereo);
-                }, what);
+                runs.compare (
+                    amount, block,
+                    [&] (int which, std::size_t start, std::size_t n, const float* mix)
+                    {
+                        for (std::size_t c = 0; c < 2; ++c)
+                            delays[which].process (runs.outputs[which][c].data() + start, n, c, feedback, mix, time,
+                                                   lowPass, highPass, stereo);
+                    },
+                    what);
             }
 }
 
@@ -588,11 +605,15 @@ TEST (SimpleDrive, AHeldMixGivesWhatThePerSampleMixGives)
                 MixRuns runs { { { input, inverted }, { input, inverted } } };
                 const auto what = std::to_string (amount) + " %, blocks of " + std::to_string (block)
                                   + (stereo ? ", stereo" : ", left only");
-                runs.compare (amount, block, [&] (int which, std::size_t start, std::size_t n, const float* mix) {
-                    auto& out = runs.outputs[which];
-                    drives[which].processStereo (out[0].data() + start, stereo ? out[1].data() + start : nullptr, n,
-                                                 gain, mix, highTone, lowTone);
-                }, what);
+                runs.compare (
+                    amount, block,
+                    [&] (int which, std::size_t start, std::size_t n, const float* mix)
+                    {
+                        auto& out = runs.outputs[which];
+                        drives[which].processStereo (out[0].data() + start, stereo ? out[1].data() + start : nullptr, n,
+                                                     gain, mix, highTone, lowTone);
+                    },
+                    what);
             }
 }
 
@@ -614,11 +635,15 @@ TEST (SimpleReverb, AHeldMixGivesWhatThePerSampleMixGives)
             for (auto& reverb : reverbs)
                 reverb.prepare (2, rate);
             MixRuns runs { { { input, quieter }, { input, quieter } } };
-            runs.compare (amount, block, [&] (int which, std::size_t start, std::size_t n, const float* mix) {
-                auto& out = runs.outputs[which];
-                reverbs[which].process (out[0].data() + start, out[1].data() + start, n, preDelay, lowCut, length, mix,
-                                        colour);
-            }, std::to_string (amount) + " %, blocks of " + std::to_string (block));
+            runs.compare (
+                amount, block,
+                [&] (int which, std::size_t start, std::size_t n, const float* mix)
+                {
+                    auto& out = runs.outputs[which];
+                    reverbs[which].process (out[0].data() + start, out[1].data() + start, n, preDelay, lowCut, length,
+                                            mix, colour);
+                },
+                std::to_string (amount) + " %, blocks of " + std::to_string (block));
         }
 }
 
@@ -641,8 +666,8 @@ TEST (SimpleReverb, EveryBlockLengthGivesTheSameSamples)
     {
         const Constant preDelay (preDelayMs);
         std::vector<float> reference[2];
-        for (const std::size_t block : { std::size_t { 64 }, std::size_t { 1 }, std::size_t { 100 }, std::size_t { 512 },
-                                         std::size_t { 1024 }, std::size_t { 2048 } })
+        for (const std::size_t block : { std::size_t { 64 }, std::size_t { 1 }, std::size_t { 100 },
+                                         std::size_t { 512 }, std::size_t { 1024 }, std::size_t { 2048 } })
         {
             SimpleReverb reverb;
             reverb.prepare (2, rate);
@@ -718,7 +743,8 @@ TEST (EffectsSilence, TailsAreCutToZeroOnlyOnceTheyLieBelowTheFloor)
     {
         runReverb (reverb, block, left, right, 2.3f);
         if (! reverb.isSilent())
-            peakBeforeCut = std::max (VornakDSP::Vec::maxAbs (left.data(), left.size()), VornakDSP::Vec::maxAbs (right.data(), right.size()));
+            peakBeforeCut = std::max (VornakDSP::Vec::maxAbs (left.data(), left.size()),
+                                      VornakDSP::Vec::maxAbs (right.data(), right.size()));
     }
     EXPECT_LT (blocks, 15 * 94) << "the reverb tail was not cut in time";
     EXPECT_LE (peakBeforeCut, ceiling) << "the reverb tail was cut while it could still be heard";
@@ -732,7 +758,8 @@ TEST (EffectsSilence, TailsAreCutToZeroOnlyOnceTheyLieBelowTheFloor)
     {
         runDelay (delay, block, left, right, echo);
         if (! (delay.isSilent (0) && delay.isSilent (1)))
-            peakBeforeCut = std::max (VornakDSP::Vec::maxAbs (left.data(), left.size()), VornakDSP::Vec::maxAbs (right.data(), right.size()));
+            peakBeforeCut = std::max (VornakDSP::Vec::maxAbs (left.data(), left.size()),
+                                      VornakDSP::Vec::maxAbs (right.data(), right.size()));
     }
     EXPECT_LT (blocks, 15 * 94) << "the echoes were not cut in time";
     EXPECT_LE (peakBeforeCut, ceiling) << "the echoes were cut while they could still be heard";
@@ -743,7 +770,11 @@ TEST (EffectsSilence, TailsAreCutToZeroOnlyOnceTheyLieBelowTheFloor)
 TEST (SimpleDrive, SilenceBetweenSoundsGivesWhatTheFullChainGives)
 {
     juce::ScopedNoDenormals noDenormals;
-    struct Case { bool hard; float lowToneDb, highToneDb; };
+    struct Case
+    {
+        bool hard;
+        float lowToneDb, highToneDb;
+    };
     for (const auto& c : { Case { true, 0.0f, 0.0f }, Case { false, 6.0f, -4.0f }, Case { true, -12.0f, 9.0f } })
     {
         SimpleDrive drive;
@@ -761,7 +792,7 @@ TEST (SimpleDrive, SilenceBetweenSoundsGivesWhatTheFullChainGives)
 
         const Constant gainDb (9.0f), mix (80.0f), lowDb (c.lowToneDb), highDb (c.highToneDb);
         std::vector<float> input = noiseBurst (6000, 5);
-        input.resize (input.size() + 5 * static_cast<std::size_t> (rate), 0.0f);   // long enough to ring down
+        input.resize (input.size() + 5 * static_cast<std::size_t> (rate), 0.0f); // long enough to ring down
         const auto later = noiseBurst (6000, 6);
         input.insert (input.end(), later.begin(), later.end());
 

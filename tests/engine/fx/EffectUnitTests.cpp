@@ -53,7 +53,13 @@ void runDelay (SimpleDelay& delay, std::vector<float>& left, std::vector<float>&
 
 TEST (SimpleDrive, ShapesAndScalesTheBoostedSignal)
 {
-    struct Case { bool hard; float gainDb; float in; float expected; };
+    struct Case
+    {
+        bool hard;
+        float gainDb;
+        float in;
+        float expected;
+    };
     const Case cases[] = {
         { false, 0.0f, 0.1f, 0.0895083f },                       // tanh(0.6) / 6
         { false, 0.0f, -0.1f, -0.0895083f },
@@ -79,8 +85,8 @@ TEST (SimpleDrive, OnePassAtAHeldGainMatchesTheSeparatePassesBitForBit)
     std::vector<float> input;
     for (int i = -300; i <= 300; ++i)
         input.push_back ((float) i * 0.00137f);
-    for (float x : { 1.0f / 6.0f, -1.0f / 6.0f, 0.16666667f, 1.0e-30f, -3.0e5f, 0.0f, -0.0f, std::nanf (""),
-                     INFINITY, -INFINITY })
+    for (float x : { 1.0f / 6.0f, -1.0f / 6.0f, 0.16666667f, 1.0e-30f, -3.0e5f, 0.0f, -0.0f, std::nanf (""), INFINITY,
+                     -INFINITY })
         input.push_back (x);
     const float gains[] { 0.0f, 20.0f, -6.5f, 119.0f, 400.0f, -1000.0f, std::nanf (""), -INFINITY };
     Gain held; // one unit through every gain: the factor it keeps must follow each new one
@@ -155,7 +161,11 @@ TEST (BitCrusher, DepthOneTruncatesToWholeNumbers)
 
 TEST (BitCrusher, RateSetsTheHoldAndHoldsCarryAcrossBlocks)
 {
-    struct Case { float rate; std::size_t every; };
+    struct Case
+    {
+        float rate;
+        std::size_t every;
+    };
     const Case cases[] = { { 0.0f, 65 }, { 0.9f, 7 }, { 0.5f, 33 } };
     for (const auto& c : cases)
     {
@@ -191,7 +201,12 @@ TEST (SimpleCrusher, SwitchAndPercentRate)
 
 TEST (SimpleTremolo, GainSwingsAroundOneWithTheRatesPeriod)
 {
-    struct Case { float amount; float low; float high; };
+    struct Case
+    {
+        float amount;
+        float low;
+        float high;
+    };
     const Case cases[] = { { 100.0f, 0.0f, 2.0f }, { 50.0f, 0.5f, 1.5f }, { 0.0f, 1.0f, 1.0f } };
     const double rate = 48000.0;
     for (const auto& c : cases)
@@ -261,7 +276,12 @@ TEST (SimpleDelay, QuarterNoteAt120BpmEchoesAfter500MsPlus65Samples)
 // line 1's echo after 2T, and the stereo setting decides how much of each a channel hears.
 TEST (SimpleDelay, PingPongSendsEachLineToItsOwnSideAtFullStereo)
 {
-    struct Case { float stereo; float atT; float at2T; };
+    struct Case
+    {
+        float stereo;
+        float atT;
+        float at2T;
+    };
     const Case cases[] = { { 1.0f, 1.0f, 0.0f }, { 0.0f, 0.5f, 0.5f }, { -1.0f, 0.0f, 1.0f } };
     for (const auto& c : cases)
     {
@@ -277,7 +297,8 @@ TEST (SimpleDelay, PingPongSendsEachLineToItsOwnSideAtFullStereo)
         runDelay (delay, left, right, s);
 
         // A few samples around each echo: the loop filters spread it slightly.
-        const auto echoAt = [] (const std::vector<float>& x, std::size_t at) {
+        const auto echoAt = [] (const std::vector<float>& x, std::size_t at)
+        {
             float sum = 0.0f;
             for (std::size_t i = at; i < at + 6; ++i)
                 sum += x[i];
@@ -383,7 +404,8 @@ TEST (SimpleDelay, LoopCeilingLeavesNormalLevelsAloneAndSaturatesTowardsTwo)
             std::vector<float> block (37, 0.25f);
             block[at] = loud;
             SimpleDelay::limitLoop (block.data(), block.size());
-            const float expected = std::isnan (loud) ? 0.0f : std::copysign (1.0f + std::tanh (std::abs (loud) - 1.0f), loud);
+            const float expected =
+                std::isnan (loud) ? 0.0f : std::copysign (1.0f + std::tanh (std::abs (loud) - 1.0f), loud);
             EXPECT_NEAR (block[at], expected, 1.0e-6f) << loud << " at " << at;
             block[at] = 0.25f;
             EXPECT_EQ (block, std::vector<float> (37, 0.25f)) << loud << " at " << at;
@@ -430,14 +452,20 @@ TEST (SimpleReverb, MonoInstanceTouchesOnlyTheFirstChannel)
     reverb.process (l.data(), nullptr, 4096, Constant (10.0f), Constant (200.0f), Constant (2.3f), Constant (50.0f),
                     Constant (3000.0f));
     EXPECT_EQ (l[0], 1.0f);   // centred mix at 50 %: the dry signal at full level
-    EXPECT_GT (std::abs (*std::max_element (l.begin() + 1, l.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); })), 0.0f);
+    EXPECT_GT (std::abs (*std::max_element (l.begin() + 1, l.end(),
+                                            [] (float a, float b) { return std::abs (a) < std::abs (b); })),
+               0.0f);
 }
 
 // The loop filters accept cutoffs up to 20 kHz at every supported rate; even where that lies
 // above Nyquist the echoes must die away rather than ring up.
 TEST (SimpleDelay, LoopFiltersStayStableFrom22050To192000Hz)
 {
-    struct Cutoffs { float highPass; float lowPass; };
+    struct Cutoffs
+    {
+        float highPass;
+        float lowPass;
+    };
     const Cutoffs cutoffs[] = { { 20.0f, 20000.0f }, { 20000.0f, 20000.0f }, { 20.0f, 20.0f }, { 10000.0f, 20000.0f } };
     for (double rate : { 22050.0, 32000.0, 44100.0, 96000.0, 192000.0 })
         for (const auto& c : cutoffs)

@@ -77,12 +77,13 @@ private:
 // Every setting at the top of its range (the crusher's top is its bypass).
 std::map<int, float> maximumSettings()
 {
-    return { { P::DriveGain, 36.0f }, { P::DriveMix, 100.0f }, { P::DriveHighTone, 12.0f }, { P::DriveLowTone, 12.0f },
-             { P::BitCrusherBitDepth, 16.0f }, { P::BitCrusherRate, 100.0f }, { P::TremoloRate, 20.0f },
-             { P::TremoloAmount, 100.0f }, { P::DelayFeedback, 1.0f }, { P::DelayMix, 100.0f },
-             { P::DelayFreeTime, 2000.0f }, { P::DelayLowPass, 20000.0f }, { P::DelayHighPass, 20000.0f },
-             { P::DelayStereo, 1.0f }, { P::ReverbPreDelay, 200.0f }, { P::ReverbLowCut, 4000.0f },
-             { P::ReverbLength, 16.0f }, { P::ReverbMix, 100.0f }, { P::ReverbColor, 18000.0f } };
+    return { { P::DriveGain, 36.0f },        { P::DriveMix, 100.0f },          { P::DriveHighTone, 12.0f },
+             { P::DriveLowTone, 12.0f },     { P::BitCrusherBitDepth, 16.0f }, { P::BitCrusherRate, 100.0f },
+             { P::TremoloRate, 20.0f },      { P::TremoloAmount, 100.0f },     { P::DelayFeedback, 1.0f },
+             { P::DelayMix, 100.0f },        { P::DelayFreeTime, 2000.0f },    { P::DelayLowPass, 20000.0f },
+             { P::DelayHighPass, 20000.0f }, { P::DelayStereo, 1.0f },         { P::ReverbPreDelay, 200.0f },
+             { P::ReverbLowCut, 4000.0f },   { P::ReverbLength, 16.0f },       { P::ReverbMix, 100.0f },
+             { P::ReverbColor, 18000.0f } };
 }
 
 // The loop at its most dangerous: full feedback through the widest passband at the shortest
@@ -107,7 +108,12 @@ TEST (Effects, ImmediateSettingsReachTheirEffects)
 {
     ChainFixture chain ({});
     auto& fx = chain.effects;
-    struct Case { int index; float value; std::function<bool()> check; };
+    struct Case
+    {
+        int index;
+        float value;
+        std::function<bool()> check;
+    };
     const Case cases[] = {
         { P::BitCrusherState, 0.0f, [&] { return ! fx.getCrusher().on; } },
         { P::TremoloState, 0.0f, [&] { return ! fx.getTremolo().on; } },
@@ -194,7 +200,8 @@ TEST (Effects, SoakAtFullFeedbackStaysFiniteAndBounded)
                     peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
                 }
             }
-            RecordProperty ("peak_" + std::to_string (static_cast<int> (rate)) + "_" + std::to_string (settings), std::to_string (peak));
+            RecordProperty ("peak_" + std::to_string (static_cast<int> (rate)) + "_" + std::to_string (settings),
+                            std::to_string (peak));
             EXPECT_LT (peak, ceiling) << rate << " Hz, settings " << settings;
             // Something must come through (at the top of their ranges the filters leave little).
             EXPECT_GT (peak, settings == 0 ? 1.0e-3f : 0.5f) << rate << " Hz, settings " << settings;
@@ -206,8 +213,10 @@ TEST (Effects, SoakAtFullFeedbackStaysFiniteAndBounded)
 TEST (Effects, HostileSettingsAndInputsNeverProduceNonFiniteOutput)
 {
     std::mt19937 random (1234);
-    const float hostile[] = { -1.0e6f, -1.0f, 0.0f, 0.5f, 1.0f, 16.0f, 100.0f, 20000.0f, 1.0e6f, NAN, INFINITY, -INFINITY };
-    const auto pick = [&] { return hostile[std::uniform_int_distribution<std::size_t> (0, std::size (hostile) - 1) (random)]; };
+    const float hostile[] = { -1.0e6f, -1.0f,    0.0f,   0.5f, 1.0f,     16.0f,
+                              100.0f,  20000.0f, 1.0e6f, NAN,  INFINITY, -INFINITY };
+    const auto pick = [&]
+    { return hostile[std::uniform_int_distribution<std::size_t> (0, std::size (hostile) - 1) (random)]; };
 
     for (double rate : { 22050.0, 192000.0 })
     {
@@ -241,7 +250,8 @@ TEST (Effects, HostileSettingsAndInputsNeverProduceNonFiniteOutput)
             if (b >= poisoned && b < clean)
                 continue;
             for (std::size_t i = 0; i < block; ++i)
-                ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i])) << rate << " Hz, block " << b << ", frame " << i;
+                ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i]))
+                    << rate << " Hz, block " << b << ", frame " << i;
         }
     }
 }
@@ -309,9 +319,15 @@ TEST (Effects, MissingBuffersMatchTheParameterTableDefaults)
 // holds for the whole chain in one call, where the delay's loop filters may run in the reverb's.
 TEST (Effects, BothChannelsAtOnceMatchOneAtATime)
 {
-    struct Case { double rate; std::size_t block; int channels; bool rightMissing; };
-    const Case cases[] = { { 48000.0, 64, 2, false }, { 44100.0, 100, 2, false }, { 96000.0, 512, 2, false },
-                           { 48000.0, 4096, 2, false }, { 48000.0, 37, 2, true }, { 48000.0, 256, 1, false } };
+    struct Case
+    {
+        double rate;
+        std::size_t block;
+        int channels;
+        bool rightMissing;
+    };
+    const Case cases[] = { { 48000.0, 64, 2, false },   { 44100.0, 100, 2, false }, { 96000.0, 512, 2, false },
+                           { 48000.0, 4096, 2, false }, { 48000.0, 37, 2, true },   { 48000.0, 256, 1, false } };
     for (const auto& c : cases)
     {
         ChainFixture apart (maximumSettings()), together (maximumSettings()), chained (maximumSettings());
@@ -469,8 +485,10 @@ TEST (Effects, KeptSettingsFollowEveryChangeTheListTellsOf)
         for (auto* chain : { &kept, &fresh })
         {
             // Delay time and mix change what is heard at once, so a stale look-up shows.
-            for (const auto& [index, value] : std::map<int, float> { { P::DelayFreeTime, 5.0f }, { P::DelayMix, 50.0f },
-                                                                      { P::DelayFeedback, 0.5f }, { P::ReverbMix, 30.0f } })
+            for (const auto& [index, value] : std::map<int, float> { { P::DelayFreeTime, 5.0f },
+                                                                     { P::DelayMix, 50.0f },
+                                                                     { P::DelayFeedback, 0.5f },
+                                                                     { P::ReverbMix, 30.0f } })
             {
                 chain->storage[index].assign (ParameterBufferList::kFrames, value);
                 chain->list.ensureEntry (index);

@@ -19,8 +19,8 @@ struct ReverbRender
 };
 
 // Renders an impulse (left 1, right 0.5 at frame 0) through a fresh core in blocks of `block`.
-ReverbRender renderImpulse (double rate, std::size_t frames, std::size_t block, float decay, float damping,
-                            bool early, int channels = 2)
+ReverbRender renderImpulse (double rate, std::size_t frames, std::size_t block, float decay, float damping, bool early,
+                            int channels = 2)
 {
     VornakDSP::Reverb reverb;
     reverb.earlyReflectionsOn = early;
@@ -34,7 +34,8 @@ ReverbRender renderImpulse (double rate, std::size_t frames, std::size_t block, 
     for (std::size_t start = 0; start < frames; start += block)
     {
         const auto n = std::min (block, frames - start);
-        reverb.processStereo (r.left.data() + start, r.right.data() + start, n, decayBuffer.data(), cutoff.data(), amount.data());
+        reverb.processStereo (r.left.data() + start, r.right.data() + start, n, decayBuffer.data(), cutoff.data(),
+                              amount.data());
     }
     return r;
 }
@@ -57,7 +58,11 @@ TEST (Reverb, FeedbackGainFollowsTheDecayTimeAndRampsFromZero)
     reverb.updateFeedbackGain (2.3f, 256);
     EXPECT_NEAR (reverb.getFeedbackGain(), 0.3860f, 0.00005f);
 
-    struct Case { float decay; float gain; };
+    struct Case
+    {
+        float decay;
+        float gain;
+    };
     const Case cases[] = {
         { 0.0861244f, 0.0005f },                 // one loop per decay time: −60 dB per pass
         { 16.0f, 0.5f * std::pow (0.001f, 0.0861244f / 16.0f) },
@@ -221,7 +226,8 @@ TEST (DelayLineDamped, SideBySideMatchesDampThenGainOnEachLine)
         std::fill (alone.back().getCutoffBuffer(), alone.back().getCutoffBuffer() + 4096, cutoffHz);
     }
     uint32_t state = 5;
-    const auto noise = [&state] {
+    const auto noise = [&state]
+    {
         state = state * 1664525u + 1013904223u;
         return static_cast<float> (state >> 8) / 16777216.0f - 0.5f;
     };
@@ -334,14 +340,16 @@ TEST (Reverb, OneChunkInTwoHalvesMatchesProcessStereo)
             halvesCut.prepare (2, rate);
 
             uint32_t state = 21;
-            const auto noise = [&state] {
+            const auto noise = [&state]
+            {
                 state = state * 1664525u + 1013904223u;
                 return static_cast<float> (state >> 8) / 16777216.0f - 0.5f;
             };
             std::vector<float> decay (4096), cutoff (4096), amount (4096, 70.0f);
             for (int b = 0; b < 60; ++b)
             {
-                const std::size_t n = std::min<std::size_t> (whole.getChunkLength(), 64u + static_cast<std::size_t> (b * 97 % 2000));
+                const std::size_t n =
+                    std::min<std::size_t> (whole.getChunkLength(), 64u + static_cast<std::size_t> (b * 97 % 2000));
                 ASSERT_TRUE (halves.runsAsOneChunk (n));
                 for (std::size_t i = 0; i < n; ++i)
                 {
@@ -363,7 +371,8 @@ TEST (Reverb, OneChunkInTwoHalvesMatchesProcessStereo)
                 auto wholeCuts = cuts, halvesCuts = cuts;
                 const float cutHz = 100.0f + 10.0f * static_cast<float> (b);
 
-                whole.processStereo (wholeOut[0].data(), wholeOut[1].data(), n, decay.data(), cutoff.data(), amount.data());
+                whole.processStereo (wholeOut[0].data(), wholeOut[1].data(), n, decay.data(), cutoff.data(),
+                                     amount.data());
                 EffectsFilter::Run wholeRuns[2] { { &wholeCut, 0, wholeCuts[0].data(), cutHz, -3.0f, 0.0f },
                                                   { &wholeCut, 1, wholeCuts[1].data(), cutHz, -3.0f, 0.0f } };
                 EffectsFilter::processSideBySide (wholeRuns, 2, n);

@@ -65,8 +65,9 @@ Render render (const Setup& setup, Play play, uint64_t block, double seconds = 4
     rig.loadFactoryPreset (bassSequenceEntry);
     setup (rig);
     rig.setPlaying (true);
-    PhrasePlayer player = play == Play::chords ? PhrasePlayer (chordsStory(), (uint64_t) (seconds * rig.sampleRate), block)
-                                               : PhrasePlayer (rig.sampleRate, block);
+    PhrasePlayer player = play == Play::chords
+                              ? PhrasePlayer (chordsStory(), (uint64_t) (seconds * rig.sampleRate), block)
+                              : PhrasePlayer (rig.sampleRate, block);
     if (play == Play::heldKeys)
         for (int note : { 36, 43, 48 })
             rig.noteOn (note, 100);
@@ -91,7 +92,8 @@ Render render (const Setup& setup, Play play, uint64_t block, double seconds = 4
 double differenceDb (const Render& reference, const Render& other)
 {
     double difference = 0.0, energy = 0.0;
-    const auto add = [&] (const std::vector<float>& x, const std::vector<float>& y) {
+    const auto add = [&] (const std::vector<float>& x, const std::vector<float>& y)
+    {
         for (std::size_t i = 0; i < x.size(); ++i)
         {
             const double a = x[i], b = y[i];
@@ -136,39 +138,45 @@ TEST (BlockSizeIndependence, TheDefaultPresetsPhrase)
 
 TEST (BlockSizeIndependence, FilterEnvelopeLfosNoiseAndTheArpeggiator)
 {
-    expectSameAtEveryBlockSize ([] (EngineRig& rig) {
-        rig.set (P::ArpeggiatorState, 1.0f);
-        rig.set (P::ArpeggiatorSyncMode, 0.0f); // "Free"
-        rig.set (P::ArpeggiatorFreeRate, 97.0f); // steps of 4656 frames: anywhere in the calls
-        rig.set (P::ArpeggiatorGate, 50.0f);
-        rig.set (P::ArpeggiatorOctaveRange, 1.0f);
-        rig.set (P::Filter1Envelope, 60.0f);
-        rig.set (P::NoiseLevel, 20.0f);
-        rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
-        rig.set (P::Lfo1Amount1, 40.0f);
-        rig.set (P::Lfo1FreeRate, 3.0f);
-        rig.set (P::Lfo1Waveform, 4.0f); // square
-        rig.set (P::Lfo2Destination1, (float) destinationRow (rig, P::Lfo2Destination1, "Pan"));
-        rig.set (P::Lfo2Amount1, 60.0f);
-        rig.set (P::Lfo2FreeRate, 0.7f);
-    }, Play::heldKeys);
+    expectSameAtEveryBlockSize (
+        [] (EngineRig& rig)
+        {
+            rig.set (P::ArpeggiatorState, 1.0f);
+            rig.set (P::ArpeggiatorSyncMode, 0.0f); // "Free"
+            rig.set (P::ArpeggiatorFreeRate, 97.0f); // steps of 4656 frames: anywhere in the calls
+            rig.set (P::ArpeggiatorGate, 50.0f);
+            rig.set (P::ArpeggiatorOctaveRange, 1.0f);
+            rig.set (P::Filter1Envelope, 60.0f);
+            rig.set (P::NoiseLevel, 20.0f);
+            rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
+            rig.set (P::Lfo1Amount1, 40.0f);
+            rig.set (P::Lfo1FreeRate, 3.0f);
+            rig.set (P::Lfo1Waveform, 4.0f); // square
+            rig.set (P::Lfo2Destination1, (float) destinationRow (rig, P::Lfo2Destination1, "Pan"));
+            rig.set (P::Lfo2Amount1, 60.0f);
+            rig.set (P::Lfo2FreeRate, 0.7f);
+        },
+        Play::heldKeys);
 }
 
 TEST (BlockSizeIndependence, ThePolyArpeggiatorWithEachVoicesOwnRandomLfo)
 {
-    expectSameAtEveryBlockSize ([] (EngineRig& rig) {
-        rig.set (P::PolyMode, 1.0f);
-        rig.set (P::ArpeggiatorState, 1.0f);
-        rig.set (P::ArpeggiatorPlayMode, 4.0f); // "Random"
-        rig.set (P::ArpeggiatorFreeRate, 97.0f);
-        rig.set (P::ArpeggiatorGate, 60.0f);
-        rig.set (P::NoiseLevel, 20.0f);
-        rig.set (P::Lfo1SyncMode, 2.0f); // "Trig": each voice's own, restarted by its notes
-        rig.set (P::Lfo1Waveform, 5.0f); // random steps
-        rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
-        rig.set (P::Lfo1Amount1, 40.0f);
-        rig.set (P::Lfo1FreeRate, 7.0f);
-    }, Play::heldKeys);
+    expectSameAtEveryBlockSize (
+        [] (EngineRig& rig)
+        {
+            rig.set (P::PolyMode, 1.0f);
+            rig.set (P::ArpeggiatorState, 1.0f);
+            rig.set (P::ArpeggiatorPlayMode, 4.0f); // "Random"
+            rig.set (P::ArpeggiatorFreeRate, 97.0f);
+            rig.set (P::ArpeggiatorGate, 60.0f);
+            rig.set (P::NoiseLevel, 20.0f);
+            rig.set (P::Lfo1SyncMode, 2.0f); // "Trig": each voice's own, restarted by its notes
+            rig.set (P::Lfo1Waveform, 5.0f); // random steps
+            rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
+            rig.set (P::Lfo1Amount1, 40.0f);
+            rig.set (P::Lfo1FreeRate, 7.0f);
+        },
+        Play::heldKeys);
 }
 
 TEST (BlockSizeIndependence, TwelveVoicesEachWithItsOwnLfosRoutedIntoEachOther)
@@ -177,25 +185,28 @@ TEST (BlockSizeIndependence, TwelveVoicesEachWithItsOwnLfosRoutedIntoEachOther)
     // LFOs are smoothed side by side in the blocks where no note event moves a velocity, one voice
     // at a time in the others, and a voice coming to rest stops its LFOs mid-block. Where the
     // blocks fall decides which way each block goes; the sound must not change.
-    expectSameAtEveryBlockSize ([] (EngineRig& rig) {
-        rig.set (P::PolyMode, 1.0f);
-        rig.set (P::ArpeggiatorState, 0.0f);
-        rig.set (P::MotionSeqState, 0.0f);
-        rig.set (P::Filter2State, 1.0f);
-        rig.set (P::AmpRelease, 40.0f);
-        for (const int mode : { P::Lfo1SyncMode, P::Lfo2SyncMode })
-            rig.set (mode, 2.0f); // "Trig"
-        rig.set (P::Lfo1Waveform, 5.0f); // random steps
-        rig.set (P::Lfo1FreeRate, 9.0f);
-        rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
-        rig.set (P::Lfo1Amount1, 50.0f);
-        rig.set (P::Lfo1Destination2, (float) destinationRow (rig, P::Lfo1Destination2, "Lfo2Rate"));
-        rig.set (P::Lfo1Amount2, 40.0f);
-        rig.set (P::Lfo2Waveform, 1.0f); // triangle
-        rig.set (P::Lfo2FreeRate, 4.0f);
-        rig.set (P::Lfo2Destination1, (float) destinationRow (rig, P::Lfo2Destination1, "Filter2Cutoff"));
-        rig.set (P::Lfo2Amount1, -70.0f);
-    }, Play::chords);
+    expectSameAtEveryBlockSize (
+        [] (EngineRig& rig)
+        {
+            rig.set (P::PolyMode, 1.0f);
+            rig.set (P::ArpeggiatorState, 0.0f);
+            rig.set (P::MotionSeqState, 0.0f);
+            rig.set (P::Filter2State, 1.0f);
+            rig.set (P::AmpRelease, 40.0f);
+            for (const int mode : { P::Lfo1SyncMode, P::Lfo2SyncMode })
+                rig.set (mode, 2.0f); // "Trig"
+            rig.set (P::Lfo1Waveform, 5.0f); // random steps
+            rig.set (P::Lfo1FreeRate, 9.0f);
+            rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
+            rig.set (P::Lfo1Amount1, 50.0f);
+            rig.set (P::Lfo1Destination2, (float) destinationRow (rig, P::Lfo1Destination2, "Lfo2Rate"));
+            rig.set (P::Lfo1Amount2, 40.0f);
+            rig.set (P::Lfo2Waveform, 1.0f); // triangle
+            rig.set (P::Lfo2FreeRate, 4.0f);
+            rig.set (P::Lfo2Destination1, (float) destinationRow (rig, P::Lfo2Destination1, "Filter2Cutoff"));
+            rig.set (P::Lfo2Amount1, -70.0f);
+        },
+        Play::chords);
 }
 
 TEST (BlockSizeIndependence, TwoFiltersInSeriesWithBothCutoffsJumping)
@@ -203,26 +214,29 @@ TEST (BlockSizeIndependence, TwoFiltersInSeriesWithBothCutoffsJumping)
     // The second filter, behind the first and the drive, carries its integrators' outputs into
     // each new cutoff from the frame before its grid point, wherever the calls end; three voices
     // side by side.
-    expectSameAtEveryBlockSize ([] (EngineRig& rig) {
-        rig.set (P::PolyMode, 1.0f);
-        rig.set (P::MotionSeqState, 0.0f);
-        rig.set (P::Filter1Type, 1.0f); // high-pass
-        rig.set (P::Filter1Resonance, 24.0f);
-        rig.set (P::Filter2State, 1.0f);
-        rig.set (P::Filter2Resonance, 24.0f);
-        rig.set (P::PreFilter2Drive, 36.0f);
-        rig.set (P::Filter2Envelope, 80.0f);
-        rig.set (P::FilterDecay, 30.0f);
-        rig.set (P::FilterSustain, 0.0f);
-        rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
-        rig.set (P::Lfo2Destination1, (float) destinationRow (rig, P::Lfo2Destination1, "Filter2Cutoff"));
-        for (const int amount : { P::Lfo1Amount1, P::Lfo2Amount1 })
-            rig.set (amount, 100.0f);
-        for (const int rate : { P::Lfo1FreeRate, P::Lfo2FreeRate })
-            rig.set (rate, 10.0f);
-        for (const int waveform : { P::Lfo1Waveform, P::Lfo2Waveform })
-            rig.set (waveform, 4.0f); // square
-    }, Play::heldKeys);
+    expectSameAtEveryBlockSize (
+        [] (EngineRig& rig)
+        {
+            rig.set (P::PolyMode, 1.0f);
+            rig.set (P::MotionSeqState, 0.0f);
+            rig.set (P::Filter1Type, 1.0f); // high-pass
+            rig.set (P::Filter1Resonance, 24.0f);
+            rig.set (P::Filter2State, 1.0f);
+            rig.set (P::Filter2Resonance, 24.0f);
+            rig.set (P::PreFilter2Drive, 36.0f);
+            rig.set (P::Filter2Envelope, 80.0f);
+            rig.set (P::FilterDecay, 30.0f);
+            rig.set (P::FilterSustain, 0.0f);
+            rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
+            rig.set (P::Lfo2Destination1, (float) destinationRow (rig, P::Lfo2Destination1, "Filter2Cutoff"));
+            for (const int amount : { P::Lfo1Amount1, P::Lfo2Amount1 })
+                rig.set (amount, 100.0f);
+            for (const int rate : { P::Lfo1FreeRate, P::Lfo2FreeRate })
+                rig.set (rate, 10.0f);
+            for (const int waveform : { P::Lfo1Waveform, P::Lfo2Waveform })
+                rig.set (waveform, 4.0f); // square
+        },
+        Play::heldKeys);
 }
 
 TEST (BlockSizeIndependence, RampsAndRoutingsMovingTheOscillatorsAndTheEnvelopes)
@@ -231,14 +245,16 @@ TEST (BlockSizeIndependence, RampsAndRoutingsMovingTheOscillatorsAndTheEnvelopes
     // morph and octave and the amp attack time, each over a quarter of a second, through notes
     // that start while they move.
     expectSameAtEveryBlockSize (
-        [] (EngineRig& rig) {
+        [] (EngineRig& rig)
+        {
             rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Osc1Wave"));
             rig.set (P::Lfo1Amount1, 60.0f);
             rig.set (P::Lfo1FreeRate, 3.0f);
             rig.set (P::OscMix, 50.0f);
         },
         Play::phrase,
-        [] (EngineRig& rig) {
+        [] (EngineRig& rig)
+        {
             rig.kernel.setParameter (P::Osc2Waveform, 1.0f, 12000);
             rig.kernel.setParameter (P::Osc2Octave, 2.0f, 12000);
             rig.kernel.setParameter (P::AmpAttack, 60.0f, 12000);
@@ -251,17 +267,16 @@ TEST (BlockSizeIndependence, EnvelopeTimesAndSustainsRampingUnderThePhrase)
     // The envelopes skip scanning a time or sustain that holds through the block: ramps that
     // start under sounding notes and end a quarter of a second later must still be followed
     // frame by frame, whatever the calls.
-    expectSameAtEveryBlockSize (
-        [] (EngineRig& rig) { rig.set (P::AmpRelease, 300.0f); },
-        Play::phrase,
-        [] (EngineRig& rig) {
-            rig.kernel.setParameter (P::AmpDecay, 900.0f, 12000);
-            rig.kernel.setParameter (P::AmpSustain, 0.2f, 12000);
-            rig.kernel.setParameter (P::AmpRelease, 40.0f, 12000);
-            rig.kernel.setParameter (P::FilterDecay, 30.0f, 12000);
-            rig.kernel.setParameter (P::FilterSustain, 0.9f, 12000);
-        },
-        { 1, 64, 4096 });
+    expectSameAtEveryBlockSize ([] (EngineRig& rig) { rig.set (P::AmpRelease, 300.0f); }, Play::phrase,
+                                [] (EngineRig& rig)
+                                {
+                                    rig.kernel.setParameter (P::AmpDecay, 900.0f, 12000);
+                                    rig.kernel.setParameter (P::AmpSustain, 0.2f, 12000);
+                                    rig.kernel.setParameter (P::AmpRelease, 40.0f, 12000);
+                                    rig.kernel.setParameter (P::FilterDecay, 30.0f, 12000);
+                                    rig.kernel.setParameter (P::FilterSustain, 0.9f, 12000);
+                                },
+                                { 1, 64, 4096 });
 }
 
 TEST (BlockSizeIndependence, BendsGlidesAndRoutingsArrivingAtANoteThatHeldItsPitch)
@@ -282,13 +297,16 @@ TEST (BlockSizeIndependence, BendsGlidesAndRoutingsArrivingAtANoteThatHeldItsPit
         { "a master detune ramp", Play::heldKeys, [] (EngineRig&) {},
           [] (EngineRig& rig) { rig.kernel.setParameter (P::MasterDetune, 0.9f, 12000); } },
         { "a glide to a new key", Play::heldKeys,
-          [] (EngineRig& rig) {
+          [] (EngineRig& rig)
+          {
               rig.set (P::PolyMode, 0.0f);
               rig.set (P::Glide, 80.0f);
           },
           [] (EngineRig& rig) { rig.noteOn (55); } },
-        { "an LFO routed into the pitch", Play::heldKeys,
-          [] (EngineRig& rig) {
+        { "an LFO routed into the pitch",
+          Play::heldKeys,
+          [] (EngineRig& rig)
+          {
               const int row = destinationRow (rig, P::Lfo1Destination1, "Pitch");
               ASSERT_GE (row, 0);
               rig.set (P::Lfo1Destination1, (float) row);

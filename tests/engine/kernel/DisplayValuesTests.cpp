@@ -21,86 +21,97 @@
 namespace
 {
     // The position on a knob whose travel follows the square root of the range's fraction.
-    void squareRootPosition (float minimum, float maximum, float* values, unsigned int count)
-    {
-        for (unsigned int i = 0; i < count; ++i)
-            values[i] = std::sqrt ((values[i] - minimum) / (maximum - minimum));
-    }
+void squareRootPosition (float minimum, float maximum, float* values, unsigned int count)
+{
+    for (unsigned int i = 0; i < count; ++i)
+        values[i] = std::sqrt ((values[i] - minimum) / (maximum - minimum));
+}
 
     // One entry of each kind the publish converts, and the entries it must leave alone: one with
     // no output slot, a display entry (no parameter) and one whose buffer is never handed over.
-    class DisplayList : public ParameterList
+class DisplayList : public ParameterList
+{
+public:
+    enum
     {
-    public:
-        enum { cutoff, level, shape, rate, silent, scope, unfed, count };
-
-        DisplayList() : ParameterList (count)
-        {
-            ParameterRange mapped (0.0f, 100.0f, ParameterType::Plain, {}, 1.0f);
-            mapped.toNormalised = squareRootPosition;
-            mapped.fromNormalised = squareRootPosition; // never asked here
-            add (cutoff, "Cutoff", mapped, 1);
-            add (level, "Level", ParameterRange (-60.0f, 0.0f, ParameterType::Decibels, {}, 1.0f), 1);
-            ParameterRange choices (0.0f, 3.0f, ParameterType::Integer, {}, 1.0f);
-            choices.discreteValues = { 1.0f, 2.0f, 4.0f, 8.0f };
-            add (shape, "Shape", choices, 1);
-            add (rate, "Rate", ParameterRange (0.0f, 100.0f, ParameterType::Percent, { ParameterFlag::PublishPlain }, 0.01f), 1);
-            add (silent, "Silent", ParameterRange (0.0f, 1.0f, ParameterType::Plain, {}, 1.0f), 0);
-            registerDisplay (std::make_unique<ParameterUI> ((int) scope, "Scope", 1));
-            add (unfed, "Unfed", ParameterRange (0.0f, 1.0f, ParameterType::Plain, {}, 1.0f), 1);
-        }
-
-    private:
-        void add (int index, const char* id, const ParameterRange& range, int outputSize)
-        {
-            registerParameter (std::make_unique<Parameter> (index, id, range, range.minimum, outputSize));
-        }
+        cutoff,
+        level,
+        shape,
+        rate,
+        silent,
+        scope,
+        unfed,
+        count
     };
 
-    // Every entry listed, "Level" as a shared one, and indices on either side of the table.
-    std::vector<std::pair<int, bool>> listedEntries()
+    DisplayList() : ParameterList (count)
     {
-        return { { -1, true },
-                 { DisplayList::cutoff, true },
-                 { DisplayList::level, false },
-                 { DisplayList::shape, true },
-                 { DisplayList::rate, true },
-                 { DisplayList::silent, true },
-                 { DisplayList::scope, false },
-                 { DisplayList::unfed, true },
-                 { DisplayList::count, false } };
+        ParameterRange mapped (0.0f, 100.0f, ParameterType::Plain, {}, 1.0f);
+        mapped.toNormalised = squareRootPosition;
+        mapped.fromNormalised = squareRootPosition; // never asked here
+        add (cutoff, "Cutoff", mapped, 1);
+        add (level, "Level", ParameterRange (-60.0f, 0.0f, ParameterType::Decibels, {}, 1.0f), 1);
+        ParameterRange choices (0.0f, 3.0f, ParameterType::Integer, {}, 1.0f);
+        choices.discreteValues = { 1.0f, 2.0f, 4.0f, 8.0f };
+        add (shape, "Shape", choices, 1);
+        add (rate, "Rate",
+             ParameterRange (0.0f, 100.0f, ParameterType::Percent, { ParameterFlag::PublishPlain }, 0.01f), 1);
+        add (silent, "Silent", ParameterRange (0.0f, 1.0f, ParameterType::Plain, {}, 1.0f), 0);
+        registerDisplay (std::make_unique<ParameterUI> ((int) scope, "Scope", 1));
+        add (unfed, "Unfed", ParameterRange (0.0f, 1.0f, ParameterType::Plain, {}, 1.0f), 1);
     }
 
-    // The engine frame with the table above; its entries given before or after the table is bound.
-    class DisplayKernel : public DSPKernel
+private:
+    void add (int index, const char* id, const ParameterRange& range, int outputSize)
     {
-    public:
-        explicit DisplayKernel (bool entriesFirst)
-        {
-            if (entriesFirst)
-                setDisplayedEntries (listedEntries());
-            bindParameterList (std::make_unique<DisplayList>());
-            if (! entriesFirst)
-                setDisplayedEntries (listedEntries());
-        }
+        registerParameter (std::make_unique<Parameter> (index, id, range, range.minimum, outputSize));
+    }
+};
 
-        void reset() override {}
-        void applyParameterChange (uint64_t, float, uint64_t) override {}
-    };
+    // Every entry listed, "Level" as a shared one, and indices on either side of the table.
+std::vector<std::pair<int, bool>> listedEntries()
+{
+    return { { -1, true },
+             { DisplayList::cutoff, true },
+             { DisplayList::level, false },
+             { DisplayList::shape, true },
+             { DisplayList::rate, true },
+             { DisplayList::silent, true },
+             { DisplayList::scope, false },
+             { DisplayList::unfed, true },
+             { DisplayList::count, false } };
+}
 
-    constexpr int kVoices = 8;
-    constexpr std::array<int, 4> kFed { DisplayList::cutoff, DisplayList::level, DisplayList::shape, DisplayList::rate };
-    constexpr float kScopeShown = 0.375f, kUnfedShown = -2.0f; // written by the test alone
+    // The engine frame with the table above; its entries given before or after the table is bound.
+class DisplayKernel : public DSPKernel
+{
+public:
+    explicit DisplayKernel (bool entriesFirst)
+    {
+        if (entriesFirst)
+            setDisplayedEntries (listedEntries());
+        bindParameterList (std::make_unique<DisplayList>());
+        if (! entriesFirst)
+            setDisplayedEntries (listedEntries());
+    }
+
+    void reset() override {}
+    void applyParameterChange (uint64_t, float, uint64_t) override {}
+};
+
+constexpr int kVoices = 8;
+constexpr std::array<int, 4> kFed { DisplayList::cutoff, DisplayList::level, DisplayList::shape, DisplayList::rate };
+constexpr float kScopeShown = 0.375f, kUnfedShown = -2.0f; // written by the test alone
 
     // A call's buffers: the block values of the four fed entries, and voice copies that differ.
-    struct Call
-    {
-        const char* what;
-        int displayVoice;
-        std::array<float, kFed.size()> block; // in kFed's order
-        std::vector<std::tuple<int, int, float>> copies; // voice, entry, value
-        std::array<float, kFed.size()> shown;
-    };
+struct Call
+{
+    const char* what;
+    int displayVoice;
+    std::array<float, kFed.size()> block; // in kFed's order
+    std::vector<std::tuple<int, int, float>> copies; // voice, entry, value
+    std::array<float, kFed.size()> shown;
+};
 }
 
 TEST (DisplayValues, EachDisplayedEntryShowsItsValueAsItsControlDoesAndTheOthersNothing)
@@ -108,12 +119,24 @@ TEST (DisplayValues, EachDisplayedEntryShowsItsValueAsItsControlDoesAndTheOthers
     using L = DisplayList;
     const Call story[] = {
         { "the block's values while no voice copied", 0, { 25.0f, -15.0f, 4.0f, 0.5f }, {}, { 0.5f, 0.75f, 2.0f, 50.0f } },
-        { "the display voice's copies; the shared entry the block's, another voice's copies not at all", 3,
+        { "the display voice's copies; the shared entry the block's, another voice's copies not at all",
+          3,
           { 25.0f, -15.0f, 4.0f, 0.5f },
-          { { 3, L::cutoff, 64.0f }, { 3, L::level, -45.0f }, { 3, L::shape, 8.0f }, { 3, L::rate, 3.0f }, { 0, L::cutoff, 81.0f } },
+          { { 3, L::cutoff, 64.0f },
+            { 3, L::level, -45.0f },
+            { 3, L::shape, 8.0f },
+            { 3, L::rate, 3.0f },
+            { 0, L::cutoff, 81.0f } },
           { 0.8f, 0.75f, 3.0f, 100.0f } },
-        { "the last call's copies are stale: the block's values", 3, { 81.0f, -60.0f, 1.0f, 0.25f }, {}, { 0.9f, 0.0f, 0.0f, 25.0f } },
-        { "another display voice", 5, { 81.0f, -60.0f, 1.0f, 0.25f }, { { 5, L::shape, 2.0f }, { 3, L::shape, 8.0f } },
+        { "the last call's copies are stale: the block's values",
+          3,
+          { 81.0f, -60.0f, 1.0f, 0.25f },
+          {},
+          { 0.9f, 0.0f, 0.0f, 25.0f } },
+        { "another display voice",
+          5,
+          { 81.0f, -60.0f, 1.0f, 0.25f },
+          { { 5, L::shape, 2.0f }, { 3, L::shape, 8.0f } },
           { 0.9f, 0.0f, 1.0f, 25.0f } },
     };
 
@@ -150,7 +173,8 @@ TEST (DisplayValues, EachDisplayedEntryShowsItsValueAsItsControlDoesAndTheOthers
 
             kernel.publishDisplayValues (buffers);
             for (std::size_t k = 0; k < kFed.size(); ++k)
-                EXPECT_NEAR (kernel.readOutput (kFed[k], 0), call.shown[k], 1.0e-6f) << kernel.getParameterList().getEntry (kFed[k]).id;
+                EXPECT_NEAR (kernel.readOutput (kFed[k], 0), call.shown[k], 1.0e-6f)
+                    << kernel.getParameterList().getEntry (kFed[k]).id;
             EXPECT_EQ (kernel.readOutput (L::scope, 0), kScopeShown) << "a display entry is the engine's own to write";
             EXPECT_EQ (kernel.readOutput (L::unfed, 0), kUnfedShown) << "no buffer, nothing to show";
         }

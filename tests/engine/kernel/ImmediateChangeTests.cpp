@@ -37,8 +37,10 @@ TEST (ImmediateChanges, SettingsFromAnyThreadReachTheUnitsAtTheStartOfTheNextCal
     const Case cases[] = {
         { "PolyMode", P::PolyMode, 1, [] (auto& k) { return (double) k.voices->isPoly(); }, 1 },
         { "PitchBend", P::PitchBend, 7, [] (auto& k) { return (double) k.voices->getBendRange(); }, 7 },
-        { "UnisonVoiceCount", P::UnisonVoiceCount, 5, [] (auto& k) { return (double) k.voices->getVoice (3).getUnisonCount(); }, 5 },
-        { "Filter2State", P::Filter2State, 1, [] (auto& k) { return (double) k.voices->getVoice (11).isFilterEnabled (1); }, 1 },
+        { "UnisonVoiceCount", P::UnisonVoiceCount, 5,
+          [] (auto& k) { return (double) k.voices->getVoice (3).getUnisonCount(); }, 5 },
+        { "Filter2State", P::Filter2State, 1,
+          [] (auto& k) { return (double) k.voices->getVoice (11).isFilterEnabled (1); }, 1 },
         { "Lfo1SyncMode", P::Lfo1SyncMode, 2, [] (auto& k) { return (double) k.voices->getLfoSyncMode (0); }, 2 },
         { "Lfo2Destination1", P::Lfo2Destination1, 3,
           [] (auto& k) { return (double) k.voices->getVoice (7).getDestination (MonoAnalog::lfo2Slot1); }, 3 },
@@ -209,7 +211,8 @@ TEST (ImmediateChanges, ASequencerSwitchedOffMovesNothingItIsRoutedTo)
     // be the very one of a zero amount. Switched on (every step at 0.8), the routing is heard.
     for (const char* destination : { "Volume", "Pan", "Filter1Cutoff", "Pitch" })
     {
-        const auto render = [destination] (float amount, bool on) {
+        const auto render = [destination] (float amount, bool on)
+        {
             Engine e (48000.0);
             e.set (P::PolyMode, 1);
             e.set (P::MotionSeqState, on ? 1.0f : 0.0f);

@@ -21,42 +21,42 @@
 namespace
 {
     // The product engine with its immediate-change path recorded.
-    struct RecordingKernel : VornakAnalogDSPKernel
+struct RecordingKernel : VornakAnalogDSPKernel
+{
+    void applyParameterChange (uint64_t index, float value, uint64_t ramp) override
     {
-        void applyParameterChange (uint64_t index, float value, uint64_t ramp) override
-        {
-            changes.emplace_back ((int) index, value);
-            VornakAnalogDSPKernel::applyParameterChange (index, value, ramp);
-        }
-        std::vector<std::pair<int, float>> changes;
-    };
+        changes.emplace_back ((int) index, value);
+        VornakAnalogDSPKernel::applyParameterChange (index, value, ramp);
+    }
+    std::vector<std::pair<int, float>> changes;
+};
 
-    struct KernelFixture : ::testing::Test
+struct KernelFixture : ::testing::Test
+{
+    void prepare (double rate = 44100.0)
     {
-        void prepare (double rate = 44100.0)
-        {
-            const auto ramp = (uint64_t) std::floor (rate * (double) 0.02f);
-            kernel.sampleRate = rate;
-            kernel.rampSamples = ramp;
-            kernel.getParameterList().rampSamples = (int64_t) ramp;
-            kernel.prepare();
-        }
+        const auto ramp = (uint64_t) std::floor (rate * (double) 0.02f);
+        kernel.sampleRate = rate;
+        kernel.rampSamples = ramp;
+        kernel.getParameterList().rampSamples = (int64_t) ramp;
+        kernel.prepare();
+    }
 
-        void run (uint64_t frames)
-        {
-            float* channels[2] = { left.data(), right.data() };
-            kernel.outputs = channels;
-            kernel.process (frames, 0, 0);
-            kernel.outputs = nullptr;
-        }
+    void run (uint64_t frames)
+    {
+        float* channels[2] = { left.data(), right.data() };
+        kernel.outputs = channels;
+        kernel.process (frames, 0, 0);
+        kernel.outputs = nullptr;
+    }
 
-        const float* buffer (int index, int voice = 0) { return kernel.bufferList.getBuffer (voice, index); }
+    const float* buffer (int index, int voice = 0) { return kernel.bufferList.getBuffer (voice, index); }
 
-        RecordingKernel kernel;
-        std::vector<float> left = std::vector<float> (4096, 1.0f), right = std::vector<float> (4096, 1.0f);
-    };
+    RecordingKernel kernel;
+    std::vector<float> left = std::vector<float> (4096, 1.0f), right = std::vector<float> (4096, 1.0f);
+};
 
-    using namespace ParameterIndex;
+using namespace ParameterIndex;
 }
 
 TEST (KernelConversions, NoteAndFrequency)
@@ -76,11 +76,15 @@ TEST_F (KernelFixture, ConstructionLeavesEveryHostParameterAtItsDefaultAndSlotsF
     const auto& list = kernel.getParameterList();
     ASSERT_EQ (list.getHostParameters().size(), 151u);
     for (auto* p : list.getHostParameters())
-        EXPECT_NEAR (kernel.getParameter (p->index), p->defaultValue, 1.0e-3f * std::max (1.0f, std::abs (p->defaultValue))) << p->id;
+        EXPECT_NEAR (kernel.getParameter (p->index), p->defaultValue,
+                     1.0e-3f * std::max (1.0f, std::abs (p->defaultValue)))
+            << p->id;
 
     for (int i = 0; i < list.size(); ++i)
     {
-        const int expected = i == Peak ? 2 : (i == Lfo1Oscillo || i == Lfo2Oscillo || i == MotionSeqCurrentStep) ? 1 : 0;
+        const int expected = i == Peak                                                             ? 2
+                             : (i == Lfo1Oscillo || i == Lfo2Oscillo || i == MotionSeqCurrentStep) ? 1
+                                                                                                   : 0;
         EXPECT_EQ (kernel.getOutputSize (i), expected) << i;
     }
 
@@ -266,16 +270,17 @@ TEST_F (KernelFixture, TakingAnOutputLosesNoValueWrittenMeanwhile)
     // the two, and the sums would differ.
     constexpr int pulses = 20000;
     std::atomic<bool> done { false };
-    std::thread writer ([&]
-    {
-        for (int k = 1; k <= pulses; ++k)
+    std::thread writer (
+        [&]
         {
-            while (kernel.readOutput (Lfo1Oscillo, 0) != 0.0f)
-                std::this_thread::yield();
-            kernel.writeOutput (Lfo1Oscillo, 0, (float) (k % 7 + 1));
-        }
-        done = true;
-    });
+            for (int k = 1; k <= pulses; ++k)
+            {
+                while (kernel.readOutput (Lfo1Oscillo, 0) != 0.0f)
+                    std::this_thread::yield();
+                kernel.writeOutput (Lfo1Oscillo, 0, (float) (k % 7 + 1));
+            }
+            done = true;
+        });
 
     double taken = 0.0;
     while (! done.load() || kernel.readOutput (Lfo1Oscillo, 0) != 0.0f)
@@ -325,7 +330,8 @@ TEST_F (KernelFixture, RestingKnobsKeepTheBuffersAFreshFillWouldHandOver)
             smoothers.emplace_back (p->index, p->smoothedValue.smoother.get());
     ASSERT_GT (smoothers.size(), 50u);
 
-    const auto check = [&] (uint64_t n, bool whole, const char* step) {
+    const auto check = [&] (uint64_t n, bool whole, const char* step)
+    {
         for (const auto& [index, smoother] : smoothers)
         {
             bool held = false;
@@ -341,7 +347,8 @@ TEST_F (KernelFixture, RestingKnobsKeepTheBuffersAFreshFillWouldHandOver)
                 ASSERT_EQ (shown[i], smoother->getEndValue()) << step << " " << index << " frame " << i;
         }
     };
-    const auto runWhole = [&] (uint64_t n, int calls, const char* step) {
+    const auto runWhole = [&] (uint64_t n, int calls, const char* step)
+    {
         for (int c = 0; c < calls; ++c)
         {
             run (n);
@@ -407,7 +414,8 @@ TEST (ParameterBufferList, LayoutVersionMovesWithEveryNewEntryOrVoiceCopyAlone)
     ParameterBufferList list;
     auto last = list.layoutVersion();
     EXPECT_NE (last, 0u) << "0 is left to callers for an answer not yet worked out";
-    const auto moves = [&] (bool expected, const char* what) {
+    const auto moves = [&] (bool expected, const char* what)
+    {
         const auto now = list.layoutVersion();
         EXPECT_EQ (now != last, expected) << what;
         last = now;
@@ -487,11 +495,13 @@ TEST (ParameterBufferList, EachVoiceKnowsWhichEntriesItCopiedInThisCallAlone)
                 if (! copies (e, v) || slotOf (e, v) != v)
                     continue;
                 const float* values = nullptr;
-                float* copy = (e + call) % 2 == 0 ? list.getBuffer (v, e) : list.getBufferToOverwrite (v, e, frames, values);
+                float* copy =
+                    (e + call) % 2 == 0 ? list.getBuffer (v, e) : list.getBufferToOverwrite (v, e, frames, values);
                 ASSERT_NE (copy, nullptr);
                 if (values == nullptr)
                 {
-                    ASSERT_EQ (copy[frames - 1], blocks[(std::size_t) e][0]) << "a fresh copy, entry " << e << " voice " << v;
+                    ASSERT_EQ (copy[frames - 1], blocks[(std::size_t) e][0])
+                        << "a fresh copy, entry " << e << " voice " << v;
                 }
                 std::fill_n (copy, frames, -(float) (e * 100 + v));
             }
@@ -548,7 +558,8 @@ TEST (ParameterBufferList, CopyMarksFollowTheLayoutAsItGrows)
             for (int v = 0; v < 6; ++v)
             {
                 const bool copied = (e == 1 && v == 3) || (e == 40 && v == 5) || (e == 2 && v == 1);
-                EXPECT_EQ (list.readBuffer (v, e) != shared.data(), copied) << "call " << call << ", entry " << e << ", voice " << v;
+                EXPECT_EQ (list.readBuffer (v, e) != shared.data(), copied)
+                    << "call " << call << ", entry " << e << ", voice " << v;
             }
     }
 }
@@ -576,11 +587,9 @@ TEST (ParameterBufferList, KeptCopyMarksAnswerAsMarksMadeAfresh)
         { "an entry not per voice", &first, 0, 3 },
         { "the entry made per voice", &first, 0, 3, [&] { first.makePerVoice (3, 4); } },
         { "another voice", &first, 2, 3 },
-        { "another list laid out to the same version",
-          &second,
-          2,
-          3,
-          [&] {
+        { "another list laid out to the same version", &second, 2, 3,
+          [&]
+          {
               while (second.layoutVersion() < first.layoutVersion())
                   second.ensureEntry (second.size());
               ASSERT_EQ (second.layoutVersion(), first.layoutVersion());
@@ -599,7 +608,8 @@ TEST (ParameterBufferList, KeptCopyMarksAnswerAsMarksMadeAfresh)
         for (int e : { 1, 2, 3 })
             list.setBlockBuffer (e, shared.data(), true, true);
         const int indices[] { step.entry };
-        const auto ask = [&] {
+        const auto ask = [&]
+        {
             const auto& marks = kept.refresh (list, step.voice, indices, 1, { step.entry, -1 });
             return list.copiedAny (marks);
         };
@@ -662,9 +672,9 @@ TEST (ParameterBufferList, AHeldBufferStaysKnownOnlyWhileTheCallsKeepIt)
         bool known;
     };
     const Step steps[] = {
-        { false, held, true }, { true, none, true },   { true, ramp, false }, { true, none, false },
-        { true, held, true },  { true, none, true },   { false, none, false }, { true, none, false },
-        { true, held, true },  { false, held, true },  { false, ramp, false },
+        { false, held, true }, { true, none, true },  { true, ramp, false },  { true, none, false },
+        { true, held, true },  { true, none, true },  { false, none, false }, { true, none, false },
+        { true, held, true },  { false, held, true }, { false, ramp, false },
     };
     ParameterBufferList list;
     list.ensureEntry (0);
@@ -712,7 +722,8 @@ TEST_F (KernelFixture, RandomSoundsKeepTheirRules)
         EXPECT_LE (v.at (AmpAttack), v.at (ArpeggiatorState) != 0.0f ? 125.0f : 2000.0f);
         EXPECT_GE (v.at (AmpAttack), 2.0f);
     }
-    EXPECT_FALSE (kernel.resetRequested.load()) << "drawing values requests nothing; the processor resets after posting them";
+    EXPECT_FALSE (kernel.resetRequested.load())
+        << "drawing values requests nothing; the processor resets after posting them";
 }
 
 TEST_F (KernelFixture, ChangesFromAnotherThreadReachTheAudioThreadWhole)
@@ -722,20 +733,21 @@ TEST_F (KernelFixture, ChangesFromAnotherThreadReachTheAudioThreadWhole)
     prepare (48000.0);
     std::atomic<bool> done { false };
 
-    std::thread editor ([&]
-    {
-        for (int i = 0; i < 4000; ++i)
+    std::thread editor (
+        [&]
         {
-            kernel.setParameter (Volume, (float) (i % 13) - 6.0f, 0);
-            kernel.setParameter (Filter1Cutoff, 100.0f + (float) (i % 50) * 300.0f, 0);
-            kernel.setParameter (ArpeggiatorRepeat, (float) (i % 9), 0);
-            kernel.setParameter (PolyMode, (float) (i % 2), 0);
-            kernel.setParameter (MotionSeqStepsPerBeat, (float) (i % 5), 0);
-        }
-        kernel.setParameter (Volume, 1.5f, 0);
-        kernel.setParameter (ArpeggiatorRepeat, 3.0f, 0);
-        done = true;
-    });
+            for (int i = 0; i < 4000; ++i)
+            {
+                kernel.setParameter (Volume, (float) (i % 13) - 6.0f, 0);
+                kernel.setParameter (Filter1Cutoff, 100.0f + (float) (i % 50) * 300.0f, 0);
+                kernel.setParameter (ArpeggiatorRepeat, (float) (i % 9), 0);
+                kernel.setParameter (PolyMode, (float) (i % 2), 0);
+                kernel.setParameter (MotionSeqStepsPerBeat, (float) (i % 5), 0);
+            }
+            kernel.setParameter (Volume, 1.5f, 0);
+            kernel.setParameter (ArpeggiatorRepeat, 3.0f, 0);
+            done = true;
+        });
 
     while (! done)
         run (256);

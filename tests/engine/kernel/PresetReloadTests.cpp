@@ -119,7 +119,8 @@ TEST (PresetReload, ALoadSoundsAsWhenEveryValueReachesEveryVoice)
 // rendered ahead for the fade would move on.
 TEST (PresetReload, ALoadFadesTheClearedSoundOutAndThenPlaysAsAfterACut)
 {
-    const auto play = [] (bool fades, uint64_t block, const char* preset) {
+    const auto play = [] (bool fades, uint64_t block, const char* preset)
+    {
         EngineRig rig (48000.0);
         rig.kernel.setFadesOutOnReset (fades);
         EXPECT_TRUE (rig.loadFactoryPreset (bassSequenceEntry));
@@ -156,7 +157,8 @@ TEST (PresetReload, ALoadFadesTheClearedSoundOutAndThenPlaysAsAfterACut)
                 atLoad = std::max (atLoad, (double) std::abs (faded[i] - faded[i - 1]));
             EXPECT_LE (atLoad, steady) << preset << " in blocks of " << block;
 
-            EXPECT_TRUE (std::equal (faded.begin() + (long) (loadFrame + fadeFrames), faded.end(), cut.begin() + (long) (loadFrame + fadeFrames)))
+            EXPECT_TRUE (std::equal (faded.begin() + (long) (loadFrame + fadeFrames), faded.end(),
+                                     cut.begin() + (long) (loadFrame + fadeFrames)))
                 << preset << " in blocks of " << block << ": after the fade the engine plays as after a cut";
         }
 }
@@ -207,7 +209,8 @@ TEST (PresetReload, KeysHeldThroughALoadSoundOnAtOnceAndTheNextNoteLeavesThem)
         // The load: the sound cleared, no value posted (as when it changes none of them).
         rig.kernel.resetRequested = true;
         std::vector<float> out;
-        const auto render = [&] (double seconds) {
+        const auto render = [&] (double seconds)
+        {
             for (int b = 0; b < (int) std::ceil (seconds * 48000.0 / 512.0); ++b)
             {
                 rig.renderBlock (512);
@@ -219,7 +222,8 @@ TEST (PresetReload, KeysHeldThroughALoadSoundOnAtOnceAndTheNextNoteLeavesThem)
         const std::size_t played = out.size();
         render (0.5);
 
-        const auto amplitude = [&] (std::size_t from, int key) { return toneAmplitude (out, from, 8192, hzOf (key), 48000.0); };
+        const auto amplitude = [&] (std::size_t from, int key)
+        { return toneAmplitude (out, from, 8192, hzOf (key), 48000.0); };
         for (const int key : held)
         {
             const bool sounds = poly || key == 62; // mono plays the newest key

@@ -40,10 +40,10 @@ TEST (Randomise, ThousandSeededDrawsKeepTheSkipListTheTunesAndEveryNarrowedRange
     const auto skip = list.randomiseSkipList();
 
     const Range narrowed[] = {
-        { P::ArpeggiatorGate, 50, 100 },   { P::NoiseLevel, 0, 20 },          { P::PreFilter1Drive, 0, 10 },
-        { P::PreFilter2Drive, 0, 10 },     { P::Filter1Type, 0, 1 },          { P::Filter2Type, 0, 1 },
-        { P::Filter1Resonance, -10, 3 },   { P::Filter2Resonance, -10, 3 },   { P::AmpAttack, 2, 2000 },
-        { P::AmpRelease, 2, 2500 },        { P::BitCrusherBitDepth, 12, 16 }, { P::BitCrusherRate, 80, 100 },
+        { P::ArpeggiatorGate, 50, 100 }, { P::NoiseLevel, 0, 20 },          { P::PreFilter1Drive, 0, 10 },
+        { P::PreFilter2Drive, 0, 10 },   { P::Filter1Type, 0, 1 },          { P::Filter2Type, 0, 1 },
+        { P::Filter1Resonance, -10, 3 }, { P::Filter2Resonance, -10, 3 },   { P::AmpAttack, 2, 2000 },
+        { P::AmpRelease, 2, 2500 },      { P::BitCrusherBitDepth, 12, 16 }, { P::BitCrusherRate, 80, 100 },
     };
 
     for (uint64_t seed = 1; seed <= 1000; ++seed)
@@ -82,7 +82,8 @@ TEST (Randomise, ThousandSeededDrawsKeepTheSkipListTheTunesAndEveryNarrowedRange
         }
 
         // The cutoff follows the type drawn just before it.
-        for (const auto& [type, cutoff] : { std::pair { P::Filter1Type, P::Filter1Cutoff }, std::pair { P::Filter2Type, P::Filter2Cutoff } })
+        for (const auto& [type, cutoff] :
+             { std::pair { P::Filter1Type, P::Filter1Cutoff }, std::pair { P::Filter2Type, P::Filter2Cutoff } })
         {
             const float hz = drawn.at (cutoff);
             if (drawn.at (type) == 1.0f)
@@ -105,7 +106,11 @@ TEST (Randomise, EqualSeedsDrawEqualSoundsAndTheAudioThreadsGeneratorIsLeftAlone
     a.kernel.randomiseRandom.seed (77);
     b.kernel.randomiseRandom.seed (77);
     b.kernel.random.seed (5);
-    const int audioDrawBefore = [&] { VornakDSP::RandomGenerator g (5); return g.next(); }();
+    const int audioDrawBefore = [&]
+    {
+        VornakDSP::RandomGenerator g (5);
+        return g.next();
+    }();
     EXPECT_EQ (drawnValues (a.kernel), drawnValues (b.kernel));
     EXPECT_EQ (b.kernel.random.next(), audioDrawBefore);
 }
@@ -183,9 +188,9 @@ TEST (ParameterIdTranslation, OlderIdsMapOntoCurrentOnesExactly)
 {
     VornakAnalogDSPKernel kernel;
     const std::pair<const char*, const char*> aliases[] = {
-        { "Osc1Pitch", "Osc1Tune" },        { "Osc1Wave", "Osc1Waveform" },     { "Osc1PW", "Osc1SquareDuty" },
-        { "Osc2Pitch", "Osc2Tune" },        { "Osc2Wave", "Osc2Waveform" },     { "Osc2PW", "Osc2SquareDuty" },
-        { "Lfo2Rate", "Lfo2FreeRate" },     { "Lfo1Rate", "Lfo1FreeRate" },     { "Filter1Res", "Filter1Resonance" },
+        { "Osc1Pitch", "Osc1Tune" },          { "Osc1Wave", "Osc1Waveform" }, { "Osc1PW", "Osc1SquareDuty" },
+        { "Osc2Pitch", "Osc2Tune" },          { "Osc2Wave", "Osc2Waveform" }, { "Osc2PW", "Osc2SquareDuty" },
+        { "Lfo2Rate", "Lfo2FreeRate" },       { "Lfo1Rate", "Lfo1FreeRate" }, { "Filter1Res", "Filter1Resonance" },
         { "Filter2Res", "Filter2Resonance" },
     };
     for (const auto& [stored, current] : aliases)

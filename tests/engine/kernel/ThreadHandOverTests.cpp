@@ -36,33 +36,34 @@ TEST (ThreadHandOver, MessageThreadEditsWhileTheAudioThreadRenders)
     ASSERT_NE (cutoff, nullptr);
     ASSERT_NE (waveform, nullptr);
 
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        midi.ensureSize (256);
-        for (int b = 0; ! done.load() || b < 200; ++b)
+    std::thread audio (
+        [&]
         {
-            midi.clear();
-            if (b % 8 == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + b % 24, (juce::uint8) 100), b % 200);
-            if (b % 8 == 5)
-                midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (b - 5) % 24), 17);
-            // Host automation arrives on the audio thread, between blocks.
-            if (b % 4 == 0)
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            midi.ensureSize (256);
+            for (int b = 0; ! done.load() || b < 200; ++b)
             {
-                cutoff->setValueNotifyingHost ((float) (b % 100) / 100.0f);
-                waveform->setValueNotifyingHost ((float) (b % 6) / 5.0f);
+                midi.clear();
+                if (b % 8 == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + b % 24, (juce::uint8) 100), b % 200);
+                if (b % 8 == 5)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (b - 5) % 24), 17);
+            // Host automation arrives on the audio thread, between blocks.
+                if (b % 4 == 0)
+                {
+                    cutoff->setValueNotifyingHost ((float) (b % 100) / 100.0f);
+                    waveform->setValueNotifyingHost ((float) (b % 6) / 5.0f);
+                }
+                buffer.clear();
+                p.processBlock (buffer, midi);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < 256; ++i)
+                        if (! std::isfinite (buffer.getSample (c, i)))
+                            finite = false;
+                blocks.fetch_add (1);
             }
-            buffer.clear();
-            p.processBlock (buffer, midi);
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < 256; ++i)
-                    if (! std::isfinite (buffer.getSample (c, i)))
-                        finite = false;
-            blocks.fetch_add (1);
-        }
-    });
+        });
 
     // Message thread: the test's own thread holds the message manager.
     std::mt19937 draw (11);

@@ -79,7 +79,7 @@ TEST (ExpressionAfterReset, AllNotesOffAndResetClearAMemberChannelsBendAndPressu
         rig.midi (0x82, 69, 0);
         rig.renderSeconds (1.0, 1024);
 
-        clears[k] (rig);
+        clears[k](rig);
         rig.renderBlock (1024);
         const Heard again = playOnChannel3 (rig);
         EXPECT_NEAR (again.hz, plain.hz, 1.0) << (k == 0 ? "all notes off" : "reset");

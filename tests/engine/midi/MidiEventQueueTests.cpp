@@ -62,14 +62,17 @@ TEST (MidiEventQueue, MessageThreadToAudioThreadInOrder)
     MidiEventQueue q;
     constexpr uint32_t total = 200000;
 
-    std::thread producer ([&q] {
-        for (uint32_t i = 0; i < total; ++i)
+    std::thread producer (
+        [&q]
         {
-            const uint8_t msg[3] = { (uint8_t) (0x80 | (i % 16)), (uint8_t) (i & 0x7f), (uint8_t) ((i >> 7) & 0x7f) };
-            while (! q.push (msg, 3))
-                std::this_thread::yield();
-        }
-    });
+            for (uint32_t i = 0; i < total; ++i)
+            {
+                const uint8_t msg[3] = { (uint8_t) (0x80 | (i % 16)), (uint8_t) (i & 0x7f),
+                                         (uint8_t) ((i >> 7) & 0x7f) };
+                while (! q.push (msg, 3))
+                    std::this_thread::yield();
+            }
+        });
 
     std::vector<uint32_t> received;
     received.reserve (total);

@@ -40,14 +40,13 @@ public:
 
     struct Calls
     {
-        int releaseVelocity = 0, masterBend = 0, channelBend = 0, timbre = 0, pressure = 0, cc75 = 0,
-            modWheel = 0, cc113 = 0, cc114 = 0, notes = 0;
+        int releaseVelocity = 0, masterBend = 0, channelBend = 0, timbre = 0, pressure = 0, cc75 = 0, modWheel = 0,
+            cc113 = 0, cc114 = 0, notes = 0;
         bool operator== (const Calls& o) const
         {
-            return releaseVelocity == o.releaseVelocity && masterBend == o.masterBend
-                   && channelBend == o.channelBend && timbre == o.timbre && pressure == o.pressure
-                   && cc75 == o.cc75 && modWheel == o.modWheel && cc113 == o.cc113 && cc114 == o.cc114
-                   && notes == o.notes;
+            return releaseVelocity == o.releaseVelocity && masterBend == o.masterBend && channelBend == o.channelBend
+                   && timbre == o.timbre && pressure == o.pressure && cc75 == o.cc75 && modWheel == o.modWheel
+                   && cc113 == o.cc113 && cc114 == o.cc114 && notes == o.notes;
         }
     } calls;
 
@@ -65,10 +64,9 @@ struct Snapshot
     std::array<float, 16> rel, bend, pressure, timbre, c75;
 
     explicit Snapshot (const MidiKernel& k)
-        : keys (k.notes.heldKeys.begin(), k.notes.heldKeys.end()), sustain (k.notes.sustain),
-          master (k.masterPitchBend), wheel (k.modWheel), c113 (k.controller113), c114 (k.controller114),
-          rel (k.releaseVelocity), bend (k.channelPitchBend), pressure (k.channelPressure),
-          timbre (k.channelTimbre), c75 (k.controller75)
+        : keys (k.notes.heldKeys.begin(), k.notes.heldKeys.end()), sustain (k.notes.sustain), master (k.masterPitchBend),
+          wheel (k.modWheel), c113 (k.controller113), c114 (k.controller114), rel (k.releaseVelocity),
+          bend (k.channelPitchBend), pressure (k.channelPressure), timbre (k.channelTimbre), c75 (k.controller75)
     {
         for (const auto& e : k.notes.entries)
             entries.push_back ({ e.note, e.velocity, e.channel });
@@ -76,9 +74,9 @@ struct Snapshot
 
     bool operator== (const Snapshot& o) const
     {
-        return entries == o.entries && keys == o.keys && sustain == o.sustain && master == o.master
-               && wheel == o.wheel && c113 == o.c113 && c114 == o.c114 && rel == o.rel && bend == o.bend
-               && pressure == o.pressure && timbre == o.timbre && c75 == o.c75;
+        return entries == o.entries && keys == o.keys && sustain == o.sustain && master == o.master && wheel == o.wheel
+               && c113 == o.c113 && c114 == o.c114 && rel == o.rel && bend == o.bend && pressure == o.pressure
+               && timbre == o.timbre && c75 == o.c75;
     }
 };
 } // namespace
@@ -139,7 +137,11 @@ TEST (MidiKernel, ReleaseIgnoresTheChannel)
 TEST (MidiKernel, MemberChannelBendsSpanPlusMinus48Semitones)
 {
     // On the master bend's scale: 0x2000 is 0, each step 48 / 8191 semitones either way.
-    struct Case { int status, d1, d2; float semitones; };
+    struct Case
+    {
+        int status, d1, d2;
+        float semitones;
+    };
     const Case cases[] = {
         { 0xe1, 0x00, 0x40, 0.0f },                     // 0x2000 on MIDI channel 2
         { 0xe1, 0x7f, 0x7f, 48.0f },                    // 0x3FFF
@@ -165,11 +167,21 @@ TEST (MidiKernel, MasterBendHasFourteenBitsAndIsSymmetric)
 {
     // 0x2000 is 0, and a value k steps above it bends as far up as k steps below bends down:
     // each step is 1/8191, so 0x3FFF and 0x0001 reach +-1 and 0x0000 stays at -1.
-    struct Case { int d1, d2; float bend; };
+    struct Case
+    {
+        int d1, d2;
+        float bend;
+    };
     const Case cases[] = {
-        { 0, 64, 0.0f },           { 1, 64, 1.0f / 8191.0f }, { 0x7f, 63, -1.0f / 8191.0f },
-        { 0x7f, 127, 1.0f },       { 1, 0, -1.0f },            { 0, 0, -1.0f },
-        { 0, 96, 4096.0f / 8191.0f }, { 0, 32, -4096.0f / 8191.0f }, { 0x7f, 0, -8065.0f / 8191.0f },
+        { 0, 64, 0.0f },
+        { 1, 64, 1.0f / 8191.0f },
+        { 0x7f, 63, -1.0f / 8191.0f },
+        { 0x7f, 127, 1.0f },
+        { 1, 0, -1.0f },
+        { 0, 0, -1.0f },
+        { 0, 96, 4096.0f / 8191.0f },
+        { 0, 32, -4096.0f / 8191.0f },
+        { 0x7f, 0, -8065.0f / 8191.0f },
         { 0, 127, 8064.0f / 8191.0f },
     };
     for (const auto& c : cases)
@@ -230,7 +242,11 @@ TEST (MidiKernel, Controller114ChangesOnlyItsOwnValue)
 
 TEST (MidiKernel, SustainPedalThreshold)
 {
-    struct Case { int value; bool down; };
+    struct Case
+    {
+        int value;
+        bool down;
+    };
     for (auto c : { Case { 0, false }, Case { 63, false }, Case { 64, true }, Case { 127, true } })
     {
         RecordingKernel k;
@@ -281,9 +297,8 @@ TEST (MidiKernel, Controller75NeedsAHeldNoteOnItsChannel)
 TEST (MidiKernel, DataBytesAbove127ChangeNothing)
 {
     const std::vector<std::vector<int>> messages = {
-        { 0x80, 60, 200 }, { 0x80, 200, 0 }, { 0x90, 200, 100 }, { 0x90, 60, 128 },
-        { 0xb0, 1, 200 },  { 0xb0, 64, 255 }, { 0xb0, 200, 10 }, { 0xd0, 128 },
-        { 0xe0, 0, 200 },  { 0xe3, 200, 64 },
+        { 0x80, 60, 200 }, { 0x80, 200, 0 },  { 0x90, 200, 100 }, { 0x90, 60, 128 }, { 0xb0, 1, 200 },
+        { 0xb0, 64, 255 }, { 0xb0, 200, 10 }, { 0xd0, 128 },      { 0xe0, 0, 200 },  { 0xe3, 200, 64 },
     };
     for (const auto& m : messages)
     {
@@ -330,8 +345,8 @@ TEST (MidiKernel, OtherMessagesAreIgnored)
     k.midiChanged = false;
     const Snapshot before (k);
     const auto callsBefore = k.calls;
-    for (const auto& m : std::vector<std::vector<int>> { { 0x90 }, { 0x90, 60 }, { 0x80, 60 }, { 0xb0, 64 },
-                                                         { 0xe0, 0 }, { 0xd0 } })
+    for (const auto& m :
+         std::vector<std::vector<int>> { { 0x90 }, { 0x90, 60 }, { 0x80, 60 }, { 0xb0, 64 }, { 0xe0, 0 }, { 0xd0 } })
     {
         std::vector<uint8_t> bytes (m.begin(), m.end());
         k.handleMidiEvent (bytes.data(), (int) bytes.size(), 0, 0);
@@ -419,18 +434,20 @@ TEST (MidiKernel, KeyboardNotesCrossToTheAudioThreadThroughTheQueue)
 
     constexpr int presses = 5000;
     std::atomic<bool> done { false };
-    std::thread messageThread ([&] {
-        for (int i = 0; i < presses; ++i)
+    std::thread messageThread (
+        [&]
         {
-            const uint8_t on[3] = { 0x90, (uint8_t) (80 + i % 8), 100 };
-            const uint8_t off[3] = { 0x80, (uint8_t) (80 + i % 8), 0 };
-            while (! k.postKeyboardMidi (on, 3))
-                std::this_thread::yield();
-            while (! k.postKeyboardMidi (off, 3))
-                std::this_thread::yield();
-        }
-        done = true;
-    });
+            for (int i = 0; i < presses; ++i)
+            {
+                const uint8_t on[3] = { 0x90, (uint8_t) (80 + i % 8), 100 };
+                const uint8_t off[3] = { 0x80, (uint8_t) (80 + i % 8), 0 };
+                while (! k.postKeyboardMidi (on, 3))
+                    std::this_thread::yield();
+                while (! k.postKeyboardMidi (off, 3))
+                    std::this_thread::yield();
+            }
+            done = true;
+        });
 
     int calls = 0;
     while (! done.load())

@@ -17,7 +17,8 @@ public:
 template <typename Kernel>
 void playBusyStream (Kernel& k, int round)
 {
-    auto send = [&k] (int s, int d1, int d2) {
+    auto send = [&k] (int s, int d1, int d2)
+    {
         const uint8_t b[3] = { (uint8_t) s, (uint8_t) d1, (uint8_t) d2 };
         k.handleMidiEvent (b, 3, 0, 0);
     };

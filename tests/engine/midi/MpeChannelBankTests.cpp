@@ -70,7 +70,14 @@ TEST (MpeChannelBank, RepostedTargetsChangeNothingAndChangedOnesArriveAfterAClea
 // zero at once, and the next postings ramping from there alike.
 TEST (MpeChannelBank, AClearAfterAClearDropsWhatWasPostedBetweenAndNothingElse)
 {
-    enum Between { nothing, bend, pressure, timbre, bendBackToZero };
+    enum Between
+    {
+        nothing,
+        bend,
+        pressure,
+        timbre,
+        bendBackToZero
+    };
     for (const auto between : { nothing, bend, pressure, timbre, bendBackToZero })
     {
         std::array<float, MpeChannelBank::channelCount> values {}, zeros {};
@@ -78,12 +85,18 @@ TEST (MpeChannelBank, AClearAfterAClearDropsWhatWasPostedBetweenAndNothingElse)
         values[11] = 0.5f;
 
         MpeChannelBank twice, once;
-        const auto both = [&] (auto&& f) { f (twice); f (once); };
-        both ([&] (MpeChannelBank& bank) {
-            bank.setSampleRate (48000.0);
-            bank.postPitchBends (values.data());
-            bank.postPressures (values.data());
-        });
+        const auto both = [&] (auto&& f)
+        {
+            f (twice);
+            f (once);
+        };
+        both (
+            [&] (MpeChannelBank& bank)
+            {
+                bank.setSampleRate (48000.0);
+                bank.postPitchBends (values.data());
+                bank.postPressures (values.data());
+            });
         for (int call = 0; call < 20; ++call)
             both ([] (MpeChannelBank& bank) { bendOfChannel3 (bank); });
         twice.clearBendsAndPressures();
@@ -120,7 +133,8 @@ TEST (MpeChannelBank, AClearAfterAClearDropsWhatWasPostedBetweenAndNothingElse)
                                       once.timbreBlock (channel, block) };
                 for (int kind = 0; kind < 3; ++kind)
                     ASSERT_EQ (std::memcmp (a[kind], b[kind], block * sizeof (float)), 0)
-                        << "between " << (int) between << ", call " << call << ", channel " << channel << ", kind " << kind;
+                        << "between " << (int) between << ", call " << call << ", channel " << channel << ", kind "
+                        << kind;
             }
             both ([] (MpeChannelBank& bank) { bank.endCall (block); });
         }

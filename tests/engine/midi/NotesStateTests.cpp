@@ -8,10 +8,7 @@
 
 namespace
 {
-std::vector<int32_t> keysOf (const NotesState& s)
-{
-    return { s.heldKeys.begin(), s.heldKeys.end() };
-}
+std::vector<int32_t> keysOf (const NotesState& s) { return { s.heldKeys.begin(), s.heldKeys.end() }; }
 
 std::vector<int32_t> notesOf (const NotesState& s)
 {
@@ -52,7 +49,11 @@ TEST (NotesState, NewEntryCarriesItsKeyData)
 
 TEST (NotesState, KeyPositionAndOffsetClamp)
 {
-    struct Case { int32_t note; float keyPosition; };
+    struct Case
+    {
+        int32_t note;
+        float keyPosition;
+    };
     for (auto c : { Case { 60, 0.0f }, Case { 0, -1.0f }, Case { 127, 67.0f / 60.0f }, Case { 90, 0.5f } })
     {
         NotesState s;
@@ -61,7 +62,11 @@ TEST (NotesState, KeyPositionAndOffsetClamp)
     }
 
     // Offsets index 4096-frame call buffers, so they stay inside 0..4095.
-    struct OffsetCase { int32_t in; int32_t stored; };
+    struct OffsetCase
+    {
+        int32_t in;
+        int32_t stored;
+    };
     for (auto c : { OffsetCase { -5, 0 }, OffsetCase { 0, 0 }, OffsetCase { 100, 100 }, OffsetCase { 4095, 4095 },
                     OffsetCase { 4096, 4095 }, OffsetCase { 9000, 4095 } })
     {
@@ -285,7 +290,8 @@ TEST (NotesState, StampsStayUniqueWhenInstancesRunOnDifferentThreads)
     constexpr int perThread = 20000;
     std::vector<uint64_t> stamps[2];
 
-    auto play = [] (std::vector<uint64_t>& out) {
+    auto play = [] (std::vector<uint64_t>& out)
+    {
         NotesState s;
         out.reserve (perThread);
         for (int i = 0; i < perThread; ++i)

@@ -12,7 +12,15 @@ namespace
 {
 enum Note
 {
-    C4 = 60, E4 = 64, G4 = 67, C5 = 72, E5 = 76, G5 = 79, C6 = 84, G6 = 91, C7 = 96
+    C4 = 60,
+    E4 = 64,
+    G4 = 67,
+    C5 = 72,
+    E5 = 76,
+    G5 = 79,
+    C6 = 84,
+    G6 = 91,
+    C7 = 96
 };
 
 std::vector<int> orderFor (const ArpModeDefinition& mode, int n)
@@ -59,15 +67,15 @@ TEST (ArpModes, TheTwentySixModesInOrder)
         int type, flags, param;
     };
     const Row rows[] = {
-        { "Normal", 0, 0, 0 },       { "Reversed", 0, 1, 0 },        { "Up", 1, 0, 0 },
-        { "Down", 1, 1, 0 },         { "Up & Down", 1, 2, 0 },       { "Down & Up", 1, 3, 0 },
-        { "Walk Up", 3, 0, 0 },      { "Climb Up", 4, 0, 0 },        { "Converge", 2, 0, 0 },
-        { "Diverge", 2, 1, 0 },      { "Converge & Diverge", 2, 2, 0 }, { "Random", 15, 0, 0 },
-        { "Random Other", 16, 0, 0 }, { "Random Once", 17, 0, 0 },   { "Pinky", 5, 0, 0 },
-        { "Thumb", 6, 0, 0 },        { "Trance 3", 7, 0, 2 },        { "Trance 4", 7, 0, 3 },
-        { "Trance 3 Up", 8, 0, 2 },  { "Trance 4 Up", 8, 0, 3 },     { "Tollomi", 9, 0, 0 },
-        { "Ostrane", 10, 0, 0 },     { "Continue", 11, 0, 0 },       { "Brenvik", 12, 0, 0 },
-        { "Gratitude", 13, 0, 0 },   { "Ternarium", 14, 0, 0 },
+        { "Normal", 0, 0, 0 },        { "Reversed", 0, 1, 0 },           { "Up", 1, 0, 0 },
+        { "Down", 1, 1, 0 },          { "Up & Down", 1, 2, 0 },          { "Down & Up", 1, 3, 0 },
+        { "Walk Up", 3, 0, 0 },       { "Climb Up", 4, 0, 0 },           { "Converge", 2, 0, 0 },
+        { "Diverge", 2, 1, 0 },       { "Converge & Diverge", 2, 2, 0 }, { "Random", 15, 0, 0 },
+        { "Random Other", 16, 0, 0 }, { "Random Once", 17, 0, 0 },       { "Pinky", 5, 0, 0 },
+        { "Thumb", 6, 0, 0 },         { "Trance 3", 7, 0, 2 },           { "Trance 4", 7, 0, 3 },
+        { "Trance 3 Up", 8, 0, 2 },   { "Trance 4 Up", 8, 0, 3 },        { "Tollomi", 9, 0, 0 },
+        { "Ostrane", 10, 0, 0 },      { "Continue", 11, 0, 0 },          { "Brenvik", 12, 0, 0 },
+        { "Gratitude", 13, 0, 0 },    { "Ternarium", 14, 0, 0 },
     };
     const auto& all = ArpModes::all();
     ASSERT_EQ (all.size(), 26u);
@@ -128,19 +136,34 @@ TEST (ArpModes, SmallPatternsFollowTheSameRules)
         std::vector<int> expected;
     };
     const Row rows[] = {
-        { 3, 0, 1, { 0 } },          { 3, 0, 2, { 0 } },          { 3, 0, 3, { 0, 2 } },
-        { 11, 0, 4, { 0, 2 } },      { 10, 0, 1, { 0, 0 } },      { 10, 0, 2, { 0, 1, 1 } },
-        { 10, 0, 3, { 0, 1, 0, 2, 0 } }, { 9, 0, 1, { 0, 0, 0, 0 } }, { 12, 0, 2, { 0, 1 } },
-        { 4, 0, 1, { 0 } },          { 4, 0, 2, { 0, 1 } },       { 2, 0, 5, { 0, 4, 1, 3, 2 } },
-        { 14, 0, 1, { 0 } },         { 13, 0, 2, { 1 } },
+        { 3, 0, 1, { 0 } },
+        { 3, 0, 2, { 0 } },
+        { 3, 0, 3, { 0, 2 } },
+        { 11, 0, 4, { 0, 2 } },
+        { 10, 0, 1, { 0, 0 } },
+        { 10, 0, 2, { 0, 1, 1 } },
+        { 10, 0, 3, { 0, 1, 0, 2, 0 } },
+        { 9, 0, 1, { 0, 0, 0, 0 } },
+        { 12, 0, 2, { 0, 1 } },
+        { 4, 0, 1, { 0 } },
+        { 4, 0, 2, { 0, 1 } },
+        { 2, 0, 5, { 0, 4, 1, 3, 2 } },
+        { 14, 0, 1, { 0 } },
+        { 13, 0, 2, { 1 } },
         // Rules that need more steps than there are leave the order unchanged.
-        { 5, 0, 1, { 0 } },          { 6, 0, 1, { 0 } },          { 12, 0, 1, { 0 } },
-        { 13, 0, 1, { 0 } },         { 7, 2, 2, { 0, 1 } },       { 7, 3, 3, { 0, 1, 2 } },
+        { 5, 0, 1, { 0 } },
+        { 6, 0, 1, { 0 } },
+        { 12, 0, 1, { 0 } },
+        { 13, 0, 1, { 0 } },
+        { 7, 2, 2, { 0, 1 } },
+        { 7, 3, 3, { 0, 1, 2 } },
         { 8, 3, 3, { 0, 1, 2 } },
         // A parameter the rule cannot use does the same (never an endless walk).
-        { 8, 1, 6, { 0, 1, 2, 3, 4, 5 } }, { 8, 0, 6, { 0, 1, 2, 3, 4, 5 } },
+        { 8, 1, 6, { 0, 1, 2, 3, 4, 5 } },
+        { 8, 0, 6, { 0, 1, 2, 3, 4, 5 } },
         { 7, 0, 3, { 0, 1, 2 } },
-        { 1, 0, 0, {} },             { 13, 0, 0, {} },
+        { 1, 0, 0, {} },
+        { 13, 0, 0, {} },
     };
     for (const auto& r : rows)
         EXPECT_EQ (orderFor (ArpModeDefinition (r.type, "", {}, r.param), r.n), r.expected)

@@ -223,7 +223,8 @@ TEST (ArpPlayback, RepeatPlaysEachStepAgainAfterReleasingIt)
 
     // Gate 100 %: every note is released by its gate on the sample before the next note-on.
     const std::vector<Event> firstTwo (f.events.begin(), f.events.begin() + 4);
-    EXPECT_EQ (firstTwo, (std::vector<Event> { { 0, 60, true }, { 688, 60, false }, { 689, 60, true }, { 1377, 60, false } }));
+    EXPECT_EQ (firstTwo,
+               (std::vector<Event> { { 0, 60, true }, { 688, 60, false }, { 689, 60, true }, { 1377, 60, false } }));
 
     // Within one engine call the released note is still listed when its repeat starts, so the
     // repeat releases it once more before the note-on.
@@ -233,7 +234,8 @@ TEST (ArpPlayback, RepeatPlaysEachStepAgainAfterReleasingIt)
     g.freeRate.assign (4096, stepMs);
     g.press ({ 60 });
     g.render (stepSamples + 10, 4096);
-    EXPECT_EQ (g.events, (std::vector<Event> { { 0, 60, true }, { 688, 60, false }, { 689, 60, false }, { 689, 60, true } }));
+    EXPECT_EQ (g.events,
+               (std::vector<Event> { { 0, 60, true }, { 688, 60, false }, { 689, 60, false }, { 689, 60, true } }));
 }
 
 TEST (ArpPlayback, RepeatZeroAndOnePlayEachStepOnce)
@@ -383,10 +385,13 @@ TEST (ArpStageMend, PlayModeChangeRebuildsOnTheAudioThreadOnly)
     ASSERT_EQ (f.stage.arpeggiator->pattern[0].note.note, 67); // "Normal": held order
 
     // Set from another thread: the pattern the player reads does not change there.
-    std::thread ([&] {
-        f.set (ParameterIndex::ArpeggiatorPlayMode, 2.0f); // "Down"
-        f.set (ParameterIndex::ArpeggiatorOctaveRange, 1.0f);
-    }).join();
+    std::thread (
+        [&]
+        {
+            f.set (ParameterIndex::ArpeggiatorPlayMode, 2.0f); // "Down"
+            f.set (ParameterIndex::ArpeggiatorOctaveRange, 1.0f);
+        })
+        .join();
     EXPECT_EQ (f.stage.arpeggiator->pattern.size(), 3);
     EXPECT_EQ (f.stage.arpeggiator->modeIndex, 0);
 
@@ -456,7 +461,8 @@ TEST (ArpStageMend, SyncRateSwitchesAtOnce)
 TEST (ArpStageMend, OutOfRangeSettingsStayInside)
 {
     ArpFixture f;
-    const float nasty[] = { -5.0f, 1.0e9f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity() };
+    const float nasty[] = { -5.0f, 1.0e9f, std::numeric_limits<float>::quiet_NaN(),
+                            -std::numeric_limits<float>::infinity() };
     for (float v : nasty)
         for (int index : { ParameterIndex::ArpeggiatorSyncMode, ParameterIndex::ArpeggiatorGate,
                            ParameterIndex::ArpeggiatorPlayMode, ParameterIndex::ArpeggiatorOctaveRange,

@@ -114,7 +114,9 @@ TEST (MotionSequencer, BeatModeFollowsTheGrid)
             }
         }
         ASSERT_EQ (changes.size(), 17u) << block;
-        const std::pair<int64_t, int> expectedStart[] = { { 0, 0 }, { 5512, 1 }, { 11024, 2 }, { 16537, 3 }, { 22049, 4 } };
+        const std::pair<int64_t, int> expectedStart[] = {
+            { 0, 0 }, { 5512, 1 }, { 11024, 2 }, { 16537, 3 }, { 22049, 4 }
+        };
         for (size_t k = 0; k < 5; ++k)
             EXPECT_EQ (changes[k], expectedStart[k]) << block;
         EXPECT_EQ (changes[15].second, 15);
@@ -248,7 +250,8 @@ TEST (MotionSequencerMend, StepsPerBeatSwitchesAtOnce)
                 last = f.stage.sequencer->currentStep;
             }
     }
-    EXPECT_EQ (std::vector<int64_t> (starts.begin(), starts.begin() + 4), (std::vector<int64_t> { 0, 2756, 5512, 8268 }));
+    EXPECT_EQ (std::vector<int64_t> (starts.begin(), starts.begin() + 4),
+               (std::vector<int64_t> { 0, 2756, 5512, 8268 }));
 
     const float choices[] = { 0, 1, 2, 3, 4, 2.4f, -3, 9, std::numeric_limits<float>::infinity() };
     const double grids[] = { 2, 3, 4, 6, 8, 4, 2, 8, 8 };

@@ -34,8 +34,7 @@ struct EnvelopeRig
     double fs;
     std::size_t block = 256;
 
-    EnvelopeRig (float a, float d, float s, float r, double sampleRate = 44100.0)
-        : fs (sampleRate)
+    EnvelopeRig (float a, float d, float s, float r, double sampleRate = 44100.0) : fs (sampleRate)
     {
         params.attack = constant (a);
         params.decay = constant (d);
@@ -83,7 +82,8 @@ Story tell (double sampleRate, const std::vector<float>& gate, const std::vector
         const ADSRParameters p = parametersAt (start, n, unread);
         env.process (story.out.data() + start, n, gate.data() + start, velocity.data() + start, nullptr, p);
         if (p.outputUnread)
-            std::fill (story.out.begin() + (std::ptrdiff_t) start, story.out.begin() + (std::ptrdiff_t) (start + n), -1.0f);
+            std::fill (story.out.begin() + (std::ptrdiff_t) start, story.out.begin() + (std::ptrdiff_t) (start + n),
+                       -1.0f);
         story.levels[start + n - 1] = env.getLevel();
     }
     return story;
@@ -310,7 +310,8 @@ TEST (ADSR, EveryBlockSizeGivesTheSameOutput)
         sustain[i] = 0.4f - 0.0004f * (float) (i - 8000);
     std::fill (sustain.begin() + 8500, sustain.end(), 0.2f);
 
-    const auto render = [&] (std::size_t block) {
+    const auto render = [&] (std::size_t block)
+    {
         ADSR env;
         env.prepare (1, 48000.0);
         env.setRetrigger (true);
@@ -325,8 +326,7 @@ TEST (ADSR, EveryBlockSizeGivesTheSameOutput)
             p.decay.useBuffer = true;
             p.sustain.buffer = sustain.data() + start;
             p.sustain.useBuffer = true;
-            env.process (out.data() + start, n, gate.data() + start, velocity.data() + start,
-                         trigger.data() + start, p);
+            env.process (out.data() + start, n, gate.data() + start, velocity.data() + start, trigger.data() + start, p);
         }
         EXPECT_TRUE (env.isIdle()) << "block " << block;
         return out;
@@ -391,17 +391,20 @@ TEST (ADSR, DecayArrivesOnTheSameFrameWithAndWithoutItsChecks)
         std::fill (sustain.begin() + change, sustain.end(), c.sustain);
         std::ostringstream what;
         what << "sustain " << c.sustain << ", decay " << c.decayMs << " ms";
-        const auto walked = expectEveryCallLengthToMatchTheFrameWalk (
-            c.sampleRate, gate, velocity, what.str(), [&] (std::size_t start, std::size_t n, bool unread) {
-                ADSRParameters p;
-                p.attack = constant (0.0f);
-                p.decay = constant (c.decayMs);
-                p.release = constant (100.0f);
-                p.sustain.buffer = sustain.data() + start;
-                p.sustain.useBuffer = true;
-                p.outputUnread = unread && start >= 1000 && start + n <= 2 * change + 500;
-                return p;
-            });
+        const auto walked =
+            expectEveryCallLengthToMatchTheFrameWalk (c.sampleRate, gate, velocity, what.str(),
+                                                      [&] (std::size_t start, std::size_t n, bool unread)
+                                                      {
+                                                          ADSRParameters p;
+                                                          p.attack = constant (0.0f);
+                                                          p.decay = constant (c.decayMs);
+                                                          p.release = constant (100.0f);
+                                                          p.sustain.buffer = sustain.data() + start;
+                                                          p.sustain.useBuffer = true;
+                                                          p.outputUnread =
+                                                              unread && start >= 1000 && start + n <= 2 * change + 500;
+                                                          return p;
+                                                      });
         const double target = (double) c.sustain * (double) c.velocity;
         if (c.decayMs < 100.0f)
         {
@@ -423,10 +426,8 @@ TEST (ADSR, LinearSegmentsEndOnTheSameFrameWithAndWithoutSteps)
         double sampleRate;
     };
     const Case cases[] = {
-        { 1.0f, 90.0f, 100.0f / 127.0f, 0.8f, 48000.0 },
-        { 0.17f, 0.23f, 1.0f, 1.0f, 48000.0 }, // a few frames each
-        { 10.0f, 500.0f, 0.5f, 0.12f, 44100.0 },
-        { 3.3f, 7.7f, 0.9f, 0.0f, 96000.0 },   // released from silence
+        { 1.0f, 90.0f, 100.0f / 127.0f, 0.8f, 48000.0 }, { 0.17f, 0.23f, 1.0f, 1.0f, 48000.0 }, // a few frames each
+        { 10.0f, 500.0f, 0.5f, 0.12f, 44100.0 },         { 3.3f, 7.7f, 0.9f, 0.0f, 96000.0 }, // released from silence
         { 0.01f, 1.0f, 0.3f, 0.6f, 192000.0 },
     };
     for (const auto& c : cases)
@@ -441,16 +442,19 @@ TEST (ADSR, LinearSegmentsEndOnTheSameFrameWithAndWithoutSteps)
         std::fill (gate.begin() + (std::ptrdiff_t) again, gate.begin() + (std::ptrdiff_t) secondRelease, 1.0f);
         std::ostringstream what;
         what << "attack " << c.attackMs << " ms, release " << c.releaseMs << " ms";
-        const auto walked = expectEveryCallLengthToMatchTheFrameWalk (
-            c.sampleRate, gate, velocity, what.str(), [&] (std::size_t start, std::size_t n, bool unread) {
-                ADSRParameters p;
-                p.attack = constant (c.attackMs);
-                p.decay = constant (5.0f);
-                p.sustain = constant (c.sustain);
-                p.release = constant (c.releaseMs);
-                p.outputUnread = unread && start >= 2000 && start + n <= secondRelease + 500;
-                return p;
-            });
+        const auto walked =
+            expectEveryCallLengthToMatchTheFrameWalk (c.sampleRate, gate, velocity, what.str(),
+                                                      [&] (std::size_t start, std::size_t n, bool unread)
+                                                      {
+                                                          ADSRParameters p;
+                                                          p.attack = constant (c.attackMs);
+                                                          p.decay = constant (5.0f);
+                                                          p.sustain = constant (c.sustain);
+                                                          p.release = constant (c.releaseMs);
+                                                          p.outputUnread = unread && start >= 2000
+                                                                           && start + n <= secondRelease + 500;
+                                                          return p;
+                                                      });
         EXPECT_EQ (walked.out.back(), 0.0f) << what.str() << ": not silent at the end";
     }
 }
@@ -467,24 +471,27 @@ TEST (ADSR, AKnownHeldGateActsAsItsBufferDoes)
     std::fill (gate.begin() + 4700, gate.begin() + 7000, 1.0f);
     for (const bool staleWhenMoving : { false, true })
     {
-        expectEveryCallLengthToMatchTheFrameWalk (
-            48000.0, gate, velocity, staleWhenMoving ? "stale value for a moving gate" : "known held gate",
-            [&] (std::size_t start, std::size_t n, bool unread) {
-                ADSRParameters p;
-                p.attack = constant (2.0f);
-                p.decay = constant (3.0f);
-                p.sustain = constant (0.6f);
-                p.release = constant (20.0f);
-                p.velocityHeld = true;
-                p.gateHeld = std::all_of (gate.begin() + (std::ptrdiff_t) start, gate.begin() + (std::ptrdiff_t) (start + n),
-                                          [&] (float g) { return g == gate[start]; });
-                if (p.gateHeld)
-                    p.knownGate = gate[start];
-                else if (staleWhenMoving)
-                    p.knownGate = 1.0f - gate[start];
-                p.outputUnread = unread && start >= 2000 && start + n <= 3000;
-                return p;
-            });
+        expectEveryCallLengthToMatchTheFrameWalk (48000.0, gate, velocity,
+                                                  staleWhenMoving ? "stale value for a moving gate" : "known held gate",
+                                                  [&] (std::size_t start, std::size_t n, bool unread)
+                                                  {
+                                                      ADSRParameters p;
+                                                      p.attack = constant (2.0f);
+                                                      p.decay = constant (3.0f);
+                                                      p.sustain = constant (0.6f);
+                                                      p.release = constant (20.0f);
+                                                      p.velocityHeld = true;
+                                                      p.gateHeld =
+                                                          std::all_of (gate.begin() + (std::ptrdiff_t) start,
+                                                                       gate.begin() + (std::ptrdiff_t) (start + n),
+                                                                       [&] (float g) { return g == gate[start]; });
+                                                      if (p.gateHeld)
+                                                          p.knownGate = gate[start];
+                                                      else if (staleWhenMoving)
+                                                          p.knownGate = 1.0f - gate[start];
+                                                      p.outputUnread = unread && start >= 2000 && start + n <= 3000;
+                                                      return p;
+                                                  });
     }
 }
 
@@ -585,9 +592,15 @@ TEST (ADSR, EnvelopesSharingTheirDecayAnswerSoundAsEachAlone)
         float decayMs, sustain, velocity;
     };
     const Setting settings[] = {
-        { 450.0f, 0.8f, 100.0f / 127.0f }, { 450.0f, 0.8f, 100.0f / 127.0f }, { 0.5f, 0.8f, 100.0f / 127.0f },
-        { 450.0f, 0.8f, 1.0f },            { 16000.0f, 0.6f, 1.0f },          { 170.0f, 0.12f, 0.5f },
-        { 170.0f, 0.0f, 1.0f },            { 5.0f, 0.0f, 1.0f },              { 40.0f, 0.0f, 1.0f },
+        { 450.0f, 0.8f, 100.0f / 127.0f },
+        { 450.0f, 0.8f, 100.0f / 127.0f },
+        { 0.5f, 0.8f, 100.0f / 127.0f },
+        { 450.0f, 0.8f, 1.0f },
+        { 16000.0f, 0.6f, 1.0f },
+        { 170.0f, 0.12f, 0.5f },
+        { 170.0f, 0.0f, 1.0f },
+        { 5.0f, 0.0f, 1.0f },
+        { 40.0f, 0.0f, 1.0f },
     };
     constexpr std::size_t count = std::size (settings), block = 64, blocks = 600;
     std::array<ADSR, count> shared, alone;
@@ -613,7 +626,8 @@ TEST (ADSR, EnvelopesSharingTheirDecayAnswerSoundAsEachAlone)
             shared[e].process (a.data(), block, gate.data(), velocity.data(), trigger.data(), p);
             alone[e].process (b.data(), block, gate.data(), velocity.data(), trigger.data(), p);
             const float levels[2] { shared[e].getLevel(), alone[e].getLevel() };
-            ASSERT_EQ (std::memcmp (a.data(), b.data(), block * sizeof (float)), 0) << "envelope " << e << ", block " << k;
+            ASSERT_EQ (std::memcmp (a.data(), b.data(), block * sizeof (float)), 0)
+                << "envelope " << e << ", block " << k;
             ASSERT_EQ (std::memcmp (&levels[0], &levels[1], sizeof (float)), 0) << "envelope " << e << ", block " << k;
             ASSERT_EQ (shared[e].getRestFrame(), alone[e].getRestFrame()) << "envelope " << e << ", block " << k;
         }
@@ -645,7 +659,8 @@ TEST (ADSR, AHeldDecayTakesItsSlopeAnewWhereItsInputsOrSampleRateChange)
         std::vector<float> decayTimes (length, decayMs);
         if (c.sustainReturns)
             std::fill (sustain.begin() + to - 8, sustain.begin() + to, 0.7f);
-        const auto render = [&] (std::size_t block, bool told) {
+        const auto render = [&] (std::size_t block, bool told)
+        {
             ADSR env;
             env.prepare (1, 48000.0);
             Story story { std::vector<float> (length), std::vector<float> (length) };
@@ -680,7 +695,8 @@ TEST (ADSR, AHeldDecayTakesItsSlopeAnewWhereItsInputsOrSampleRateChange)
             return story;
         };
         const auto walked = render (1, false);
-        ASSERT_NE (walked.out.back(), 0.5f * velocity * 0.5f * velocity) << c.what << ": arrived, nothing held on the way";
+        ASSERT_NE (walked.out.back(), 0.5f * velocity * 0.5f * velocity)
+            << c.what << ": arrived, nothing held on the way";
         for (const std::size_t block : { 8, 64, 512 })
         {
             const auto told = render (block, true);

@@ -98,7 +98,8 @@ Inputs inputsOf (const Story& s)
     }
     if (s.killedBeforeNext)
         in.nextKillAt = in.next;
-    std::fill (in.gate.begin() + from (in.start + s.gateFrom), in.gate.end() - from (releasedBlocks * s.nextFrames), 1.0f);
+    std::fill (in.gate.begin() + from (in.start + s.gateFrom), in.gate.end() - from (releasedBlocks * s.nextFrames),
+               1.0f);
     if (s.nextVelocity != none)
         std::fill (in.velocity.begin() + from (in.next), in.velocity.end(), s.nextVelocity);
     if (s.nextDecayMs != none)
@@ -168,7 +169,8 @@ std::vector<Heard> play (const std::vector<Story>& stories, ADSR::ClearAnswer* s
                 e.setRetrigger (true);
             if (at == in.next && s.preparedBeforeNext)
                 e.prepare (1, s.sampleRate);
-            const auto signal = [at, plain, n] (const std::vector<float>& v) {
+            const auto signal = [at, plain, n] (const std::vector<float>& v)
+            {
                 ParameterSignal p;
                 p.buffer = v.data() + at;
                 p.useBuffer = true;
@@ -260,13 +262,15 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
         }
     ASSERT_NE (splitDecay, 2.0f) << "no decay time found whose two rates differ";
 
-    const auto with = [&base] (const char* name, auto change) {
+    const auto with = [&base] (const char* name, auto change)
+    {
         Story s = base;
         s.name = name;
         change (s);
         return s;
     };
-    const std::string unreadStart = "output read after an unread start", unreadNext = "output read after an unread next block";
+    const std::string unreadStart = "output read after an unread start",
+                      unreadNext = "output read after an unread next block";
     const std::vector<Story> stories {
         base,
         // The start block.
@@ -288,58 +292,78 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
         with ("the decay time moving", [] (Story& s) { s.decayMoves = true; }),
         with ("the sustain moving", [] (Story& s) { s.sustainMoves = true; }),
         with ("a long attack", [] (Story& s) { s.attackMs = 500.0f; }),
-        with ("a decay arriving in the block", [] (Story& s) {
-            s.attackMs = 0.01f;
-            s.decayMs = 0.05f;
-        }),
+        with ("a decay arriving in the block",
+              [] (Story& s)
+              {
+                  s.attackMs = 0.01f;
+                  s.decayMs = 0.05f;
+              }),
         with ("a decay to silence", [] (Story& s) { s.sustain = 0.0f; }),
         with ("blocks longer than a kept start", [] (Story& s) { s.frames = s.nextFrames = ADSR::startFramesKept * 2; }),
         // The block after it.
         with ("another velocity next", [] (Story& s) { s.nextVelocity = 0.6f; }),
         with ("another decay time next", [] (Story& s) { s.nextDecayMs = 3.0f; }),
         with ("another sustain next", [] (Story& s) { s.nextSustain = 0.3f; }),
-        with ("the decay time a constant next", [splitDecay] (Story& s) {
-            s.decayMs = splitDecay;
-            s.nextDecayConstant = true;
-        }),
+        with ("the decay time a constant next",
+              [splitDecay] (Story& s)
+              {
+                  s.decayMs = splitDecay;
+                  s.nextDecayConstant = true;
+              }),
         with ("a shorter block next", [] (Story& s) { s.nextFrames = 32; }),
         with ("a next block longer than kept", [] (Story& s) { s.nextFrames = ADSR::startFramesKept * 2; }),
         with ("next blocks longer than kept after each", [] (Story& s) { s.nextFrames = ADSR::startFramesKept * 2; }),
         with (unreadNext.c_str(), [] (Story&) {}), // the first note's next block goes unread
         with ("a kill before the next block", [] (Story& s) { s.killedBeforeNext = true; }),
         with ("prepared again before the next block", [] (Story& s) { s.preparedBeforeNext = true; }),
-        with ("an unread next block, then read", [] (Story& s) {
-            s.changeBlock = 1;
-            s.outputUnread = true;
-        }),
-        with ("the gate falling next", [] (Story& s) {
-            s.changeBlock = 1;
-            s.gateFallsAt = 40;
-        }),
-        with ("the gate down through the next block", [] (Story& s) {
-            s.changeBlock = 1;
-            s.gateDown = true;
-        }),
-        with ("the velocity changing next", [] (Story& s) {
-            s.changeBlock = 1;
-            s.velocityStepAt = 40;
-        }),
-        with ("a retrigger next", [] (Story& s) {
-            s.changeBlock = 1;
-            s.triggerAt = 30;
-        }),
-        with ("the decay time moving next", [] (Story& s) {
-            s.changeBlock = 1;
-            s.decayMoves = true;
-        }),
-        with ("the sustain moving next", [] (Story& s) {
-            s.changeBlock = 1;
-            s.sustainMoves = true;
-        }),
-        with ("a long attack still rising next", [] (Story& s) {
-            s.attackMs = 500.0f;
-            s.nextVelocity = 0.6f;
-        }),
+        with ("an unread next block, then read",
+              [] (Story& s)
+              {
+                  s.changeBlock = 1;
+                  s.outputUnread = true;
+              }),
+        with ("the gate falling next",
+              [] (Story& s)
+              {
+                  s.changeBlock = 1;
+                  s.gateFallsAt = 40;
+              }),
+        with ("the gate down through the next block",
+              [] (Story& s)
+              {
+                  s.changeBlock = 1;
+                  s.gateDown = true;
+              }),
+        with ("the velocity changing next",
+              [] (Story& s)
+              {
+                  s.changeBlock = 1;
+                  s.velocityStepAt = 40;
+              }),
+        with ("a retrigger next",
+              [] (Story& s)
+              {
+                  s.changeBlock = 1;
+                  s.triggerAt = 30;
+              }),
+        with ("the decay time moving next",
+              [] (Story& s)
+              {
+                  s.changeBlock = 1;
+                  s.decayMoves = true;
+              }),
+        with ("the sustain moving next",
+              [] (Story& s)
+              {
+                  s.changeBlock = 1;
+                  s.sustainMoves = true;
+              }),
+        with ("a long attack still rising next",
+              [] (Story& s)
+              {
+                  s.attackMs = 500.0f;
+                  s.nextVelocity = 0.6f;
+              }),
     };
     for (const auto& s : stories)
     {
@@ -382,9 +406,8 @@ TEST (ADSR, ANoteStartingFromRestTakesWhatAnotherStartGaveOnlyWhenItWouldWalkThe
 
     // The stories do what they are for: the base story's start reaches its sustain's decay
     // within the block, the long attack does not, and the killed note rests at 0 under its gate.
-    const auto named = [&stories] (const std::string& name) {
-        return *std::find_if (stories.begin(), stories.end(), [&name] (const Story& s) { return s.name == name; });
-    };
+    const auto named = [&stories] (const std::string& name)
+    { return *std::find_if (stories.begin(), stories.end(), [&name] (const Story& s) { return s.name == name; }); };
     EXPECT_EQ (walked (base).states[base.startAt], ADSR::decay);
     EXPECT_EQ (walked (named ("a long attack")).states[base.startAt + 1], ADSR::attack);
     const auto killed = walked (named ("a note killed under its gate"));
@@ -418,7 +441,8 @@ TEST (ADSR, AnEnvelopeSharingAnotherAnswerTakesNoBlockAfterAStartKeptInTheFirst)
 {
     // An envelope that took a start from one shared answer and is then given another must not
     // take the next block kept there after another start (its count of starts may read the same).
-    const auto block = [] (ADSR& e, float attackMs, std::vector<float>& out, std::size_t at) {
+    const auto block = [] (ADSR& e, float attackMs, std::vector<float>& out, std::size_t at)
+    {
         const std::vector<float> gate (64, 1.0f), velocity (64, 0.8f), trigger (64, 0.0f);
         ADSRParameters p;
         p.attack.constant = attackMs;
@@ -429,7 +453,8 @@ TEST (ADSR, AnEnvelopeSharingAnotherAnswerTakesNoBlockAfterAStartKeptInTheFirst)
         p.knownGate = 1.0f;
         e.process (out.data() + at, 64, gate.data(), velocity.data(), trigger.data(), p);
     };
-    const auto story = [&block] (ADSR::ClearAnswer* first, ADSR::ClearAnswer* then, float attackMs) {
+    const auto story = [&block] (ADSR::ClearAnswer* first, ADSR::ClearAnswer* then, float attackMs)
+    {
         ADSR e;
         e.prepare (1, 48000.0);
         std::vector<float> out (64 * 4);

@@ -95,7 +95,8 @@ TEST (ADSR, AVoiceSetsEnvelopesGiveTheirFrameWalkAtEveryBlockSizeInEveryBuild)
     using Calls = std::vector<std::size_t>;
     // Blocks the engine's envelopes took up again from their held decay's inputs alone.
     std::size_t heldDecaysTakenUp = 0;
-    const auto render = [&] (double sampleRate, const Calls& calls, bool asTheEngine) {
+    const auto render = [&] (double sampleRate, const Calls& calls, bool asTheEngine)
+    {
         std::array<ADSR, voices> envelopes;
         ADSR::ClearAnswer answer;
         for (auto& e : envelopes)
@@ -130,8 +131,8 @@ TEST (ADSR, AVoiceSetsEnvelopesGiveTheirFrameWalkAtEveryBlockSizeInEveryBuild)
                 }
                 envelopes[v].setRetrigger (s.retrigger);
                 // The engine asks a note held through the block with its slope's inputs first.
-                const bool heldNote = p.gateHeld && p.knownGate == 1.0f && p.velocityHeld && ! p.decay.moves()
-                                      && ! p.sustain.moves();
+                const bool heldNote =
+                    p.gateHeld && p.knownGate == 1.0f && p.velocityHeld && ! p.decay.moves() && ! p.sustain.moves();
                 if (asTheEngine && heldNote
                     && envelopes[v].continuesHeldDecay (out[v].data() + start, n,
                                                         { s.sustain[start], s.velocity[start], s.decayMs[start], true },
@@ -214,16 +215,17 @@ TEST (ADSR, AHeldDecayTakenUpFromItsInputsAloneGivesWhatProcessGives)
         { "a kill", [] (ADSR& e, float&, float&, float&, float*) { e.kill(); } },
         { "a reset", [] (ADSR& e, float&, float&, float&, float*) { e.reset(); } },
         { "another sample rate", [] (ADSR& e, float&, float&, float&, float*) { e.prepare (1, 96000.0); } },
-        { "a retrigger switched on", [] (ADSR& e, float&, float&, float&, float* trigger) {
-             e.setRetrigger (true);
-             trigger[5] = 1.0f;
-         } },
+        { "a retrigger switched on",
+          [] (ADSR& e, float&, float&, float&, float* trigger)
+          {
+              e.setRetrigger (true);
+              trigger[5] = 1.0f;
+          } },
         { "a sustain step", [] (ADSR&, float& sustain, float&, float&, float*) { sustain = 0.25f; } },
         { "a velocity step", [] (ADSR&, float&, float& velocity, float&, float*) { velocity = 0.5f; } },
         // A NaN matches its own bits: held on, the blocks after it go the short way with it.
-        { "a velocity gone NaN", [] (ADSR&, float&, float& velocity, float&, float*) {
-             velocity = std::numeric_limits<float>::quiet_NaN();
-         } },
+        { "a velocity gone NaN",
+          [] (ADSR&, float&, float& velocity, float&, float*) { velocity = std::numeric_limits<float>::quiet_NaN(); } },
         { "a decay time step", [] (ADSR&, float&, float&, float& decayMs, float*) { decayMs = 90.0f; } },
     };
     constexpr std::size_t n = 64, blocks = 40, changeAt = 12;
@@ -261,8 +263,7 @@ TEST (ADSR, AHeldDecayTakenUpFromItsInputsAloneGivesWhatProcessGives)
                 takenUp += b < changeAt ? 1 : 0;
             else
                 twins[1].process (out[1].data(), n, gate.data(), velocityFrames.data(), trigger.data(), p);
-            ASSERT_EQ (std::memcmp (out[0].data(), out[1].data(), sizeof (out[0])), 0)
-                << change.what << ", block " << b;
+            ASSERT_EQ (std::memcmp (out[0].data(), out[1].data(), sizeof (out[0])), 0) << change.what << ", block " << b;
             ASSERT_EQ (twins[0].getLevel(), twins[1].getLevel()) << change.what << ", block " << b;
             ASSERT_EQ (twins[0].getState(), twins[1].getState()) << change.what << ", block " << b;
         }

@@ -76,15 +76,22 @@ TEST (LfoAlongTime, HoldsOneValueOnlyWhereEveryBitAgreesInEveryBuild)
     // last, to −0 from +0) sends the LFO frame by frame; only the very same bits throughout, a
     // NaN's included, hold.
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    enum Where { first, second, inside, last, nowhere };
+    enum Where
+    {
+        first,
+        second,
+        inside,
+        last,
+        nowhere
+    };
     struct Case
     {
         float value, other;
         Where where;
     };
     const Case cases[] = {
-        { 3.0f, 3.5f, first },  { 3.0f, 3.5f, second }, { 3.0f, 3.0000002f, inside }, { 0.0f, -0.0f, last },
-        { nan, nan, inside },   { 3.0f, 3.0f, last },    { 3.0f, 3.5f, nowhere },
+        { 3.0f, 3.5f, first }, { 3.0f, 3.5f, second }, { 3.0f, 3.0000002f, inside }, { 0.0f, -0.0f, last },
+        { nan, nan, inside },  { 3.0f, 3.0f, last },   { 3.0f, 3.5f, nowhere },
     };
     const ForcedBuildsOnly restore;
     for (const int64_t build : hwy::SupportedAndGeneratedTargets())
@@ -97,7 +104,8 @@ TEST (LfoAlongTime, HoldsOneValueOnlyWhereEveryBitAgreesInEveryBuild)
                 const std::size_t at[] { 0, 1, std::min<std::size_t> (5, n - 1), n - 1, n };
                 if (at[c.where] < n)
                     rate[at[c.where]] = c.other;
-                const bool expected = c.where == nowhere || n == 1 || std::memcmp (&c.value, &c.other, sizeof (float)) == 0;
+                const bool expected =
+                    c.where == nowhere || n == 1 || std::memcmp (&c.value, &c.other, sizeof (float)) == 0;
                 EXPECT_EQ (LfoAlongTime::holdsOneValue (rate.data(), n), expected)
                     << hwy::TargetName (build) << ": " << c.value << " with " << c.other << " at " << at[c.where]
                     << " of " << n;
@@ -131,7 +139,8 @@ TEST (LfoAlongTime, SmoothingIsTheSectionsOwnStepInEveryBuild)
     // for bit: one section and two side by side, runs across stretch boundaries, and inputs that
     // drive a section past its ceiling (whose limited outputs then feed back) or carry a NaN.
     const auto coefficients = lowPass();
-    const auto signal = [] (int kind, std::size_t i) {
+    const auto signal = [] (int kind, std::size_t i)
+    {
         const auto t = (float) i;
         switch (kind)
         {

@@ -74,8 +74,10 @@ TEST (Lfo, ShapesOnTheBlockPath)
         float atZero, atQuarter, atHalfMinus, atThreeQuarters;
     };
     // 1 Hz at 48 kHz, sampled at phases 0, 1/4, just under 1/2, 3/4.
-    const Row rows[] { { Lfo::sine, 0.0f, 1.0f, 0.0f, -1.0f }, { Lfo::triangle, -1.0f, 0.0f, 1.0f, 0.0f },
-                       { Lfo::saw, -1.0f, -0.5f, 0.0f, 0.5f },  { Lfo::inverseSaw, 1.0f, 0.5f, 0.0f, -0.5f },
+    const Row rows[] { { Lfo::sine, 0.0f, 1.0f, 0.0f, -1.0f },
+                       { Lfo::triangle, -1.0f, 0.0f, 1.0f, 0.0f },
+                       { Lfo::saw, -1.0f, -0.5f, 0.0f, 0.5f },
+                       { Lfo::inverseSaw, 1.0f, 0.5f, 0.0f, -0.5f },
                        { Lfo::square, 1.0f, 1.0f, 1.0f, -1.0f } };
     for (const auto& r : rows)
     {
@@ -300,12 +302,14 @@ TEST (Lfo, AOneRateBlockGivesWhatTheFrameByFrameWalkGives)
                 walk.lfo.setSyncMode (Lfo::triggerMode);
                 const std::vector<float> none (block, 0.0f), never (block, -0.0f);
                 const auto walked = walk.render (480000, never.data());
-                EXPECT_EQ (shortcut.render (480000), walked) << "waveform " << waveform << " at " << hz << " Hz in calls of " << block;
+                EXPECT_EQ (shortcut.render (480000), walked)
+                    << "waveform " << waveform << " at " << hz << " Hz in calls of " << block;
                 EXPECT_EQ (held.render (480000, none.data()), walked)
                     << "Trig without triggers, waveform " << waveform << " at " << hz << " Hz in calls of " << block;
                 const auto nextOfWalk = g3.next();
                 EXPECT_EQ (g1.next(), nextOfWalk) << "the same draws, waveform " << waveform << " at " << hz << " Hz";
-                EXPECT_EQ (g2.next(), nextOfWalk) << "the same draws in Trig, waveform " << waveform << " at " << hz << " Hz";
+                EXPECT_EQ (g2.next(), nextOfWalk)
+                    << "the same draws in Trig, waveform " << waveform << " at " << hz << " Hz";
             }
 }
 
@@ -397,8 +401,8 @@ TEST (Lfo, ManySmoothedSideBySideGiveWhatEachGivesAloneInEveryBuild)
                         // Every fourth LFO stops short in every other call.
                         const std::size_t frames = k % 4 == 3 && call % 2 == 1 ? block / 2 : block;
                         alone[k].lfo.process (alone[k].out.data(), frames, 0, alone[k].params, triggers.data());
-                        rendered.push_back (laned[k].lfo.processUnsmoothed (laned[k].out.data(), frames, laned[k].params,
-                                                                            triggers.data()));
+                        rendered.push_back (laned[k].lfo.processUnsmoothed (laned[k].out.data(), frames,
+                                                                            laned[k].params, triggers.data()));
                         lfos.push_back (&laned[k].lfo);
                         outs.push_back (laned[k].out.data());
                     }

@@ -69,9 +69,9 @@ TEST (OscillatorHeldFrequency, ANewHeldFrequencyOrSampleRateTakesItsOwnRowAtOnce
         float hz;
         double rate; // prepared anew when it changes
     };
-    const Block blocks[] { { 220.0f, 48000.0 },  { 220.0f, 48000.0 }, { 4186.0f, 48000.0 }, { 27.5f, 48000.0 },
-                           { 27.5f, 48000.0 },   { std::nanf (""), 48000.0 }, { 220.0f, 48000.0 },
-                           { 220.0f, 32000.0 },  { 2093.0f, 32000.0 }, { 2093.0f, 96000.0 } };
+    const Block blocks[] { { 220.0f, 48000.0 },  { 220.0f, 48000.0 },         { 4186.0f, 48000.0 }, { 27.5f, 48000.0 },
+                           { 27.5f, 48000.0 },   { std::nanf (""), 48000.0 }, { 220.0f, 48000.0 },  { 220.0f, 32000.0 },
+                           { 2093.0f, 32000.0 }, { 2093.0f, 96000.0 } };
     constexpr std::size_t frames = 203;
     for (const float position : { 1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 0.9f })
     {
@@ -113,8 +113,9 @@ TEST (OscillatorHeldFrequency, SawAndPulseMorphReadOnceGivesTheBitsOfTwoReadsInE
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // Rows change where 22050 / f crosses an even number: 220.5 Hz reads row 100, a hair below
     // it row 98; 11025 Hz row 2, below it row 1.
-    const float frequencies[] { 220.5f, std::nextafter (220.5f, 0.0f), 11025.0f, std::nextafter (11025.0f, 0.0f),
-                                27.5f, 1318.5f, 4186.0f };
+    const float frequencies[] {
+        220.5f, std::nextafter (220.5f, 0.0f), 11025.0f, std::nextafter (11025.0f, 0.0f), 27.5f, 1318.5f, 4186.0f
+    };
     const std::size_t blockLengths[] { 1, 5, 64, 333 };
     const float awkwardDuties[] { 0.5f, 0.0f, 0.01f, 0.2f, 0.99f, 1.5f, nan, 0.73f, 0.31f };
     constexpr std::size_t slot = 1; // a slot that takes the stereo offset
@@ -150,7 +151,8 @@ TEST (OscillatorHeldFrequency, SawAndPulseMorphReadOnceGivesTheBitsOfTwoReadsInE
                         {
                             for (std::size_t i = 0; i < frames; ++i)
                                 duty[i] = awkwardDuties[(i + block) % 9];
-                            const auto expectSame = [&] (const char* what) {
+                            const auto expectSame = [&] (const char* what)
+                            {
                                 ASSERT_EQ (std::memcmp (a.data(), b.data(), frames * sizeof (float)), 0)
                                     << build << ", " << what << ": position " << position << ", " << hz << " Hz, "
                                     << frames << " frames, duty " << withDuty << ", block " << block;
@@ -160,7 +162,8 @@ TEST (OscillatorHeldFrequency, SawAndPulseMorphReadOnceGivesTheBitsOfTwoReadsInE
                             apart[0].render (b.data(), frames, slot, apartIn, nullptr);
                             expectSame ("full band");
                             const std::vector<float> limits (frames, 9000.0f);
-                            together[0].renderRingRead (a.data(), frames, slot, togetherIn, nullptr, limits.data(), false);
+                            together[0].renderRingRead (a.data(), frames, slot, togetherIn, nullptr, limits.data(),
+                                                        false);
                             apart[0].renderRingRead (b.data(), frames, slot, apartIn, nullptr, limits.data(), false);
                             expectSame ("ring band");
                             together[0].renderRingRead (a.data(), frames, slot, togetherIn, nullptr, nullptr, true);
@@ -191,7 +194,7 @@ TEST (OscillatorHeldFrequency, HeldReadsListedTogetherSoundAsRenders)
         float position, hz;
         bool listed; // taken by the list
     };
-    const Case cases[] { { 1.0f / 3.0f, 220.0f, true }, { 0.5f, 110.0f, true },  { 2.0f / 3.0f, 4186.0f, true },
+    const Case cases[] { { 1.0f / 3.0f, 220.0f, true }, { 0.5f, 110.0f, true },   { 2.0f / 3.0f, 4186.0f, true },
                          { 0.9f, 27.5f, true },         { 1.0f, 23000.0f, true }, { 0.7f, 0.0f, true },
                          { 1.0f, nan, true },           { 0.0f, 220.0f, false },  { 0.1f, 220.0f, false } };
     for (const auto& c : cases)
@@ -220,8 +223,8 @@ TEST (OscillatorHeldFrequency, HeldReadsListedTogetherSoundAsRenders)
                     std::vector<float> otherDuty (frames, 0.6f);
                     if (ahead)
                     {
-                        const std::array<MultiWaveOscillator::HeldSum, 2> sums { {
-                            { &listed[0], 0, f1 }, { &listed[1], 0, f2 } } };
+                        const std::array<MultiWaveOscillator::HeldSum, 2> sums { { { &listed[0], 0, f1 },
+                                                                                   { &listed[1], 0, f2 } } };
                         MultiWaveOscillator::sumHeldAhead (sums.data(), sums.size(), frames);
                     }
                     MultiWaveOscillatorInputs in;
@@ -255,7 +258,8 @@ TEST (OscillatorHeldFrequency, HeldReadsListedTogetherSoundAsRenders)
                         ASSERT_EQ (std::memcmp (a[k].data(), b[k].data(), frames * sizeof (float)), 0)
                             << "position " << c.position << ", " << c.hz << " Hz, duty " << withDuty << ", ahead "
                             << ahead << ", block " << block << ", read " << k;
-                        const float pa = listed[k / 2].getMasterPhase (k % 2), pb = rendered[k / 2].getMasterPhase (k % 2);
+                        const float pa = listed[k / 2].getMasterPhase (k % 2),
+                                    pb = rendered[k / 2].getMasterPhase (k % 2);
                         ASSERT_EQ (std::memcmp (&pa, &pb, sizeof pa), 0) << c.position << " " << c.hz << " " << k;
                     }
                 }
@@ -294,22 +298,23 @@ TEST (OscillatorHeldFrequency, AHeldBlockTakesItsListedReadsAgainOnlyWhereItRepe
     // What the second block hands over; the first hands over the defaults.
     struct Block
     {
-        float hz = 220.0f;      // oscillator 1's, a fifth below oscillator 2's
-        float summedHz = 0.0f;  // the frequency summed ahead when not hz (0: hz)
-        bool summed = true;     // summed ahead at all
-        float position = 0.9f;  // saw and pulse: the duty is heard
+        float hz = 220.0f; // oscillator 1's, a fifth below oscillator 2's
+        float summedHz = 0.0f; // the frequency summed ahead when not hz (0: hz)
+        bool summed = true; // summed ahead at all
+        float position = 0.9f; // saw and pulse: the duty is heard
         bool otherDuty = false; // the duty in another buffer, of another value
-        bool otherOut = false;  // written into other buffers
-        bool twin = false;      // slot 1 names slot 0 as its twin
-        bool offset = false;    // a stereo offset, which slot 1 takes
-        bool reset = false;     // both oscillators reset before it
+        bool otherOut = false; // written into other buffers
+        bool twin = false; // slot 1 names slot 0 as its twin
+        bool offset = false; // a stereo offset, which slot 1 takes
+        bool reset = false; // both oscillators reset before it
     };
     struct Case
     {
         const char* name;
         Block second;
     };
-    const auto with = [] (auto change) {
+    const auto with = [] (auto change)
+    {
         Block b;
         change (b);
         return b;
@@ -326,20 +331,26 @@ TEST (OscillatorHeldFrequency, AHeldBlockTakesItsListedReadsAgainOnlyWhereItRepe
         { "other output buffers", with ([] (Block& b) { b.otherOut = true; }) },
         { "a twin named", with ([] (Block& b) { b.twin = true; }) },
         // Slot 1 then reads slot 0's phases, its own buffer holding the first block's.
-        { "a twin named, nothing summed ahead", with ([] (Block& b) {
-              b.twin = true;
-              b.summed = false;
-          }) },
+        { "a twin named, nothing summed ahead", with (
+                                                    [] (Block& b)
+                                                    {
+                                                        b.twin = true;
+                                                        b.summed = false;
+                                                    }) },
         { "a stereo offset", with ([] (Block& b) { b.offset = true; }) },
         { "a reset between", with ([] (Block& b) { b.reset = true; }) },
-        { "a reset and a new note in the same row", with ([] (Block& b) {
-              b.reset = true;
-              b.hz = 219.0f;
-          }) },
-        { "a reset and a new note in another row", with ([] (Block& b) {
-              b.reset = true;
-              b.hz = 330.0f;
-          }) },
+        { "a reset and a new note in the same row", with (
+                                                        [] (Block& b)
+                                                        {
+                                                            b.reset = true;
+                                                            b.hz = 219.0f;
+                                                        }) },
+        { "a reset and a new note in another row", with (
+                                                       [] (Block& b)
+                                                       {
+                                                           b.reset = true;
+                                                           b.hz = 330.0f;
+                                                       }) },
     };
     for (const auto& c : cases)
     {

@@ -18,7 +18,8 @@ struct Rig
     MultiWaveOscillator osc;
     std::vector<float> frequency, waveform, stereo, out;
 
-    explicit Rig (std::size_t frames) : frequency (frames), waveform (frames, 0.5f), stereo (frames, 0.25f), out (frames)
+    explicit Rig (std::size_t frames)
+        : frequency (frames), waveform (frames, 0.5f), stereo (frames, 0.25f), out (frames)
     {
         osc.prepare (2, sampleRate);
         for (std::size_t i = 0; i < frames; ++i)
@@ -67,7 +68,8 @@ TEST (OscillatorLockstep, ATwinOutOfStepOrOfAnotherLengthIsNotCopied)
         std::size_t firstFrames, secondFrames;
         bool offsetSecond;
     };
-    for (const Case c : { Case { "different start phase", 512, 512, true }, Case { "different length", 256, 512, false } })
+    for (const Case c :
+         { Case { "different start phase", 512, 512, true }, Case { "different length", 256, 512, false } })
     {
         Rig shared (512), alone (512);
         if (c.offsetSecond)

@@ -18,9 +18,9 @@ namespace
 std::vector<float> sinePhases()
 {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    std::vector<float> t { 0.0f, -0.0f, 0.25f, 0.5f, 0.75f, 1.0f, -0.25f, 0.99999994f, 1.0e-30f, 0.2499999f,
-                           0.2500001f, 0.4999999f, -3.75f, 4194303.5f, 4194304.0f, -8388609.0f, 1.0e30f, inf, -inf,
-                           nan };
+    std::vector<float> t { 0.0f,        -0.0f,       0.25f,      0.5f,       0.75f,      1.0f,   -0.25f,
+                           0.99999994f, 1.0e-30f,    0.2499999f, 0.2500001f, 0.4999999f, -3.75f, 4194303.5f,
+                           4194304.0f,  -8388609.0f, 1.0e30f,    inf,        -inf,       nan };
     for (int i = 0; i < 2048; ++i) // a dense sweep of the turn (a block holds at most 4096 frames)
         t.push_back ((float) i / 2048.0f + 1.0e-5f);
     std::mt19937 random (3);
@@ -55,8 +55,8 @@ TEST (OscillatorSine, StaysWithinAFewFloatStepsOfTheTrueSineAndLanesMatchTheOneB
     const struct
     {
         float phase, value;
-    } exactPoints[] { { 0.0f, 0.0f }, { 0.25f, 1.0f }, { 0.5f, 0.0f }, { 0.75f, -1.0f }, { -0.25f, -1.0f },
-                      { 4194304.0f, 0.0f } };
+    } exactPoints[] { { 0.0f, 0.0f },   { 0.25f, 1.0f },   { 0.5f, 0.0f },
+                      { 0.75f, -1.0f }, { -0.25f, -1.0f }, { 4194304.0f, 0.0f } };
     for (const auto& p : exactPoints)
         EXPECT_EQ (VornakDSP::Vec::sineOfTurns (p.phase), p.value) << p.phase;
 }

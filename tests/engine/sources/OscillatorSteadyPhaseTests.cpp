@@ -48,10 +48,27 @@ float tieFrequency (int odd, int t) { return (float) std::ldexp ((double) odd * 
 
 TEST (OscillatorSteadyPhase, HeldFrequenciesGiveTheSerialSumBitForBit)
 {
-    std::vector<float> frequencies { 0.05f, 0.0501f, 1.0f, 27.5f, 65.40639f, 110.0f, 261.62558f, 440.0f, 1760.0f,
-                                     7040.0f, 12543.854f, 23999.0f, 23999.998f, 375.0f, 1125.0f, 3000.0f,
-                                     tieFrequency (1001, -25), tieFrequency (8193, -33), tieFrequency (12345, -30),
-                                     tieFrequency (44737, -28), tieFrequency (777, -26) };
+    std::vector<float> frequencies { 0.05f,
+                                     0.0501f,
+                                     1.0f,
+                                     27.5f,
+                                     65.40639f,
+                                     110.0f,
+                                     261.62558f,
+                                     440.0f,
+                                     1760.0f,
+                                     7040.0f,
+                                     12543.854f,
+                                     23999.0f,
+                                     23999.998f,
+                                     375.0f,
+                                     1125.0f,
+                                     3000.0f,
+                                     tieFrequency (1001, -25),
+                                     tieFrequency (8193, -33),
+                                     tieFrequency (12345, -30),
+                                     tieFrequency (44737, -28),
+                                     tieFrequency (777, -26) };
     std::mt19937 random (23);
     std::uniform_real_distribution<float> octaves (-4.0f, 14.5f);
     while (frequencies.size() < 80)
@@ -149,9 +166,9 @@ TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHa
         float frequency;
         float wobble; // Hz of a sine across each block; 0 holds the frequency
     };
-    const Stretch stretches[] { { 440.0f, 0.0f },      { 27.5f, 0.0f },    { 12543.854f, 0.0f }, { 0.05f, 0.0f },
-                                { 1125.0f, 0.0f },     { 261.6f, 3.0f },   { 8000.0f, 200.0f },  { std::nanf (""), 0.0f },
-                                { 30000.0f, 0.0f } };
+    const Stretch stretches[] { { 440.0f, 0.0f },    { 27.5f, 0.0f },          { 12543.854f, 0.0f },
+                                { 0.05f, 0.0f },     { 1125.0f, 0.0f },        { 261.6f, 3.0f },
+                                { 8000.0f, 200.0f }, { std::nanf (""), 0.0f }, { 30000.0f, 0.0f } };
     const std::size_t lengths[] { 64, 512, 37, 1, 4096 };
 
     for (const auto& s : stretches)
@@ -182,7 +199,8 @@ TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHa
             else
             {
                 advanced.render (b.data(), n, 0, in, nullptr);
-                ASSERT_EQ (std::memcmp (a.data(), b.data(), n * sizeof (float)), 0) << s.frequency << " Hz, block " << block;
+                ASSERT_EQ (std::memcmp (a.data(), b.data(), n * sizeof (float)), 0)
+                    << s.frequency << " Hz, block " << block;
                 if (held)
                 {
                     told.render (c.data(), n, 0, in, nullptr);
@@ -191,12 +209,12 @@ TEST (OscillatorSteadyPhase, AnUnheardStretchLeavesThePhaseWhereRenderingWouldHa
                 }
             }
             const float p = rendered.getMasterPhase (0), q = advanced.getMasterPhase (0), r = told.getMasterPhase (0);
-            ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0) << s.frequency << " Hz, block " << block << ": " << q
-                                                          << " where rendering gives " << p;
+            ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0)
+                << s.frequency << " Hz, block " << block << ": " << q << " where rendering gives " << p;
             if (held)
             {
-                ASSERT_EQ (std::memcmp (&p, &r, sizeof p), 0) << s.frequency << " Hz told held, block " << block << ": "
-                                                              << r << " where rendering gives " << p;
+                ASSERT_EQ (std::memcmp (&p, &r, sizeof p), 0)
+                    << s.frequency << " Hz told held, block " << block << ": " << r << " where rendering gives " << p;
             }
         }
     }
@@ -210,8 +228,8 @@ TEST (OscillatorSteadyPhase, OscillatorsMovedAlongTogetherLandWhereEachAloneWoul
     // negative, beyond half the rate) among them, and one whose sum meets 1 exactly (12 kHz from 0).
     std::mt19937 random (7);
     std::uniform_real_distribution<float> octaves (-4.0f, 14.5f), phases (0.0f, 1.0f);
-    const float awkward[] { 12000.0f, std::nanf (""), -220.0f, 30000.0f, 24000.0f, 0.0f, 0.05f, 23999.998f, 1125.0f,
-                            tieFrequency (1001, -25) };
+    const float awkward[] { 12000.0f, std::nanf (""), -220.0f,    30000.0f, 24000.0f,
+                            0.0f,     0.05f,          23999.998f, 1125.0f,  tieFrequency (1001, -25) };
     const std::size_t lengths[] { 64, 512, 37, 1, 4096 };
     for (const std::size_t count : { 1, 7, 8, 12, 33, 70 })
     {
@@ -239,9 +257,9 @@ TEST (OscillatorSteadyPhase, OscillatorsMovedAlongTogetherLandWhereEachAloneWoul
             {
                 alone[k].advance (n, 0, &frequency[k], true);
                 const float p = alone[k].getMasterPhase (0), q = together[k].getMasterPhase (0);
-                ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0) << count << " together, oscillator " << k << " at "
-                                                              << frequency[k] << " Hz, block " << block << ": " << q
-                                                              << " where alone it is " << p;
+                ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0)
+                    << count << " together, oscillator " << k << " at " << frequency[k] << " Hz, block " << block
+                    << ": " << q << " where alone it is " << p;
             }
         }
     }
@@ -257,8 +275,8 @@ TEST (OscillatorSteadyPhase, PhasesSummedSideBySideAreEachChainsOwn)
     // chain keeping them (whole vectors of chains are stored without a test per chain). Chain 6
     // goes from 0.5 a quarter cycle a frame (12000 Hz) and lands on 1 exactly, which wraps to 0.
     // In every vector build the processor runs: the builds' lanes wrap the phase each in its own way.
-    const float awkward[] { -220.0f, std::nanf (""), 12000.0f, 30000.0f, 24000.0f, 0.0f, 0.05f, 23999.998f, 1125.0f,
-                            tieFrequency (1001, -25), 440.0f };
+    const float awkward[] { -220.0f, std::nanf (""),           12000.0f, 30000.0f, 24000.0f, 0.0f, 0.05f, 23999.998f,
+                            1125.0f, tieFrequency (1001, -25), 440.0f };
     const float awkwardStarts[] { 0.0f, 0.5f, 1.5f, -0.25f, 0.99999994f };
     const ForcedBuildsOnly restore;
     for (const int64_t build : hwy::SupportedAndGeneratedTargets())
@@ -274,10 +292,9 @@ TEST (OscillatorSteadyPhase, PhasesSummedSideBySideAreEachChainsOwn)
                     std::vector<float> frequency (count), start (count);
                     for (std::size_t c = 0; c < count; ++c)
                     {
-                        frequency[c]
-                            = c % 3 == 0 ? awkward[(c / 3) % std::size (awkward)] : std::exp2 (octaves (random));
-                        start[c]
-                            = c % 5 == 1 ? awkwardStarts[(c / 5) % std::size (awkwardStarts)] : phases (random);
+                        frequency[c] =
+                            c % 3 == 0 ? awkward[(c / 3) % std::size (awkward)] : std::exp2 (octaves (random));
+                        start[c] = c % 5 == 1 ? awkwardStarts[(c / 5) % std::size (awkwardStarts)] : phases (random);
                     }
                     std::vector<std::vector<float>> together (count, std::vector<float> (n + 1, -7.0f));
                     std::vector<float*> out;
@@ -288,8 +305,7 @@ TEST (OscillatorSteadyPhase, PhasesSummedSideBySideAreEachChainsOwn)
                     for (std::size_t c = 0; c < count; ++c)
                     {
                         std::vector<float> alone (n);
-                        const float p
-                            = PhaseSum::sumHeldBlock (start[c], frequency[c], sampleRate, alone.data(), n);
+                        const float p = PhaseSum::sumHeldBlock (start[c], frequency[c], sampleRate, alone.data(), n);
                         ASSERT_EQ (std::memcmp (&p, &end[c], sizeof p), 0)
                             << name << ": " << count << " chains, " << n << " frames, chain " << c << " at "
                             << frequency[c] << " Hz";
@@ -316,7 +332,8 @@ TEST (OscillatorSteadyPhase, OscillatorsMovedOnlyBesideSumsAheadLandWhereEachAlo
     for (const std::size_t summed : { 0, 1, 6, 20 })
         for (const std::size_t moved : { 1, 2, 12, 40 })
         {
-            std::vector<MultiWaveOscillator> ahead (summed), reference (summed), movedTogether (moved), movedAlone (moved);
+            std::vector<MultiWaveOscillator> ahead (summed), reference (summed), movedTogether (moved),
+                movedAlone (moved);
             for (auto* set : { &ahead, &reference, &movedTogether, &movedAlone })
                 for (auto& osc : *set)
                     osc.prepare (1, sampleRate);
@@ -363,7 +380,14 @@ TEST (OscillatorSteadyPhase, PhasesSummedAheadAreTakenOnlyByTheBlockTheyWereSumm
     // after all, for another frequency, another length, or after the slot was moved along.
     constexpr std::size_t voices = 6, slots = 2;
     const float base[voices] { 110.0f, 261.62558f, 440.0f, 1760.0f, 55.0f, 7040.0f };
-    enum Turn { asSummed, otherFrequency, otherLength, advancedFirst, copiedOver };
+    enum Turn
+    {
+        asSummed,
+        otherFrequency,
+        otherLength,
+        advancedFirst,
+        copiedOver
+    };
     for (const Turn turn : { asSummed, otherFrequency, otherLength, advancedFirst, copiedOver })
     {
         std::vector<MultiWaveOscillator> ahead (voices), alone (voices);
@@ -380,7 +404,8 @@ TEST (OscillatorSteadyPhase, PhasesSummedAheadAreTakenOnlyByTheBlockTheyWereSumm
             for (std::size_t v = 0; v < voices; ++v)
                 for (std::size_t slot = 0; slot < slots; ++slot)
                 {
-                    frequency[v * slots + slot] = base[v] * (1.0f + 0.01f * (float) slot) * (1.0f + 0.001f * (float) block);
+                    frequency[v * slots + slot] =
+                        base[v] * (1.0f + 0.01f * (float) slot) * (1.0f + 0.001f * (float) block);
                     sums.push_back ({ &ahead[v], slot, frequency[v * slots + slot] });
                 }
             MultiWaveOscillator::sumHeldAhead (sums.data(), sums.size(), n);
@@ -407,8 +432,8 @@ TEST (OscillatorSteadyPhase, PhasesSummedAheadAreTakenOnlyByTheBlockTheyWereSumm
                     ahead[v].render (out.data(), m, slot, in, nullptr);
                     alone[v].render (reference.data(), m, slot, in, nullptr);
                     const float p = alone[v].getMasterPhase (slot), q = ahead[v].getMasterPhase (slot);
-                    ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0) << "turn " << turn << ", block " << block
-                                                                  << ", oscillator " << v << ", slot " << slot;
+                    ASSERT_EQ (std::memcmp (&p, &q, sizeof p), 0)
+                        << "turn " << turn << ", block " << block << ", oscillator " << v << ", slot " << slot;
                     ASSERT_EQ (std::memcmp (alone[v].getPhaseBuffer (slot), ahead[v].getPhaseBuffer (slot),
                                             m * sizeof (float)),
                                0)

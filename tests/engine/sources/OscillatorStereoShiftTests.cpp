@@ -27,18 +27,18 @@ float plainShift (float phase, float offset)
 
 // Offsets within ±2^22 (the vector loop's range) and blocks that hold wilder ones.
 class OscillatorStereoShift : public ::testing::TestWithParam<bool>
-{
-};
+{};
 
 TEST_P (OscillatorStereoShift, EveryOffsetGivesTheSineOfThePlainlyWrappedPhase)
 {
     const bool wild = GetParam();
     const float inf = std::numeric_limits<float>::infinity();
-    std::vector<float> offsets { 0.0f, -0.0f, 0.25f, -0.25f, -1.0f, 1.0f, -2.0f, 0.99999994f, -0.99999994f,
-                                 -1.0000001f, 4194303.5f, -4194303.5f, 4194304.0f, -4194304.0f };
+    std::vector<float> offsets { 0.0f,       -0.0f,       0.25f,       -0.25f,       -1.0f,
+                                 1.0f,       -2.0f,       0.99999994f, -0.99999994f, -1.0000001f,
+                                 4194303.5f, -4194303.5f, 4194304.0f,  -4194304.0f };
     if (wild)
-        offsets.insert (offsets.end(), { 8388607.5f, -8388607.5f, 8388608.0f, -8388609.0f, 1.0e20f, -1.0e20f,
-                                         3.0e38f, inf, -inf, std::numeric_limits<float>::quiet_NaN() });
+        offsets.insert (offsets.end(), { 8388607.5f, -8388607.5f, 8388608.0f, -8388609.0f, 1.0e20f, -1.0e20f, 3.0e38f,
+                                         inf, -inf, std::numeric_limits<float>::quiet_NaN() });
     std::mt19937 random (17);
     std::uniform_real_distribution<float> narrow (-3.0f, 3.0f), wide (-3.0e4f, 3.0e4f);
     while (offsets.size() < 512)
@@ -67,7 +67,8 @@ TEST_P (OscillatorStereoShift, EveryOffsetGivesTheSineOfThePlainlyWrappedPhase)
         {
             const float e = expected[i] * 1.0f + 0.0f;
             ASSERT_EQ (std::memcmp (&out[i], &e, sizeof e), 0)
-                << "block " << block << ", offset " << offsets[i] << ", phase " << phase[i] << ": " << out[i] << " vs " << e;
+                << "block " << block << ", offset " << offsets[i] << ", phase " << phase[i] << ": " << out[i] << " vs "
+                << e;
         }
         std::rotate (offsets.begin(), offsets.begin() + 5, offsets.end());
     }

@@ -103,7 +103,7 @@ double meanSquareOf (const Wavetable& table, std::size_t k)
 void expectRowLengthFor (std::size_t length, double top, double topLevel, double imageDb, const std::string& what)
 {
     const double image = std::pow (top / ((double) length - top), 4.0) * topLevel;
-    EXPECT_LE (20.0 * std::log10 (image), -imageDb + 1.0e-9) << what; 
+    EXPECT_LE (20.0 * std::log10 (image), -imageDb + 1.0e-9) << what;
     const double shorter = std::pow (top / ((double) length - 64.0 - top), 4.0) * topLevel;
     EXPECT_GT (20.0 * std::log10 (shorter), -imageDb) << what;
 }
@@ -124,8 +124,10 @@ TEST (Wavetables, RowsSoundAtOneLevelStartAtZeroAndHoldTheirHarmonicsOnly)
         const Wavetable* table;
         const Wavetable* plain; // of a quadrature table
     };
-    const Table tables[] { { "saw", &saw, nullptr }, { "triangle", &tri, nullptr },
-                           { "saw quadrature", &sawQuadrature, &saw }, { "triangle quadrature", &triQuadrature, &tri } };
+    const Table tables[] { { "saw", &saw, nullptr },
+                           { "triangle", &tri, nullptr },
+                           { "saw quadrature", &sawQuadrature, &saw },
+                           { "triangle quadrature", &triQuadrature, &tri } };
 
     double drawnPeak = 0.0;
     for (std::size_t n = 0; n < 1024; ++n)
@@ -151,7 +153,8 @@ TEST (Wavetables, RowsSoundAtOneLevelStartAtZeroAndHoldTheirHarmonicsOnly)
             {
                 double finePeak = 0.0;
                 for (std::size_t n = 0; n < 8 * length; ++n)
-                    finePeak = std::max (finePeak, std::fabs (splineAt (table, k, (double) n / (8.0 * (double) length))));
+                    finePeak =
+                        std::max (finePeak, std::fabs (splineAt (table, k, (double) n / (8.0 * (double) length))));
                 EXPECT_LE (finePeak, 1.12) << where;
                 EXPECT_NEAR (splineAt (table, k, 0.0), 0.0, 1.0e-6) << where;
             }
@@ -199,7 +202,8 @@ TEST (Wavetables, RowsSoundAtOneLevelStartAtZeroAndHoldTheirHarmonicsOnly)
             {
                 std::complex<double> sum = 0.0;
                 for (std::size_t n = 0; n < cycle.size(); ++n)
-                    sum += (double) cycle[n] * std::polar (1.0, -2.0 * DspTest::pi * h * (double) n / (double) cycle.size());
+                    sum += (double) cycle[n]
+                           * std::polar (1.0, -2.0 * DspTest::pi * h * (double) n / (double) cycle.size());
                 sum *= 2.0 / (double) cycle.size();
                 // sin is −i e^{iθ}'s real part: its coefficient −i; cos's 1.
                 const std::complex<double> expected = table == &saw ? std::complex<double> (0.0, -1.0) : 1.0;
@@ -248,7 +252,8 @@ TEST (Wavetables, CumulativeRowsMatchADirectSumAndAreSharedAcrossThreads)
     std::vector<const Wavetable*> seen (8);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < seen.size(); ++t)
-        threads.emplace_back ([&seen, t] { seen[t] = t % 2 == 0 ? &SawWavetable::table() : &TriangleWavetable::quadratureTable(); });
+        threads.emplace_back (
+            [&seen, t] { seen[t] = t % 2 == 0 ? &SawWavetable::table() : &TriangleWavetable::quadratureTable(); });
     for (auto& t : threads)
         t.join();
     for (std::size_t t = 0; t < seen.size(); ++t)
@@ -351,8 +356,10 @@ TEST (WaveOscillator, BlockReadsGiveTheBitsOfSingleFrameReadsAcrossTheCycleEnd)
                 for (std::size_t i = 0; i < n; ++i)
                 {
                     osc.render (&phase[i], single.data(), 1, &frequency[i], &duty[i], true);
-                    ASSERT_EQ (std::memcmp (&block[i], &single[0], sizeof (float)), 0) << type << " " << hz << " Hz, frame " << i;
-                    ASSERT_EQ (std::memcmp (&held[i], &single[0], sizeof (float)), 0) << type << " " << hz << " Hz, frame " << i;
+                    ASSERT_EQ (std::memcmp (&block[i], &single[0], sizeof (float)), 0)
+                        << type << " " << hz << " Hz, frame " << i;
+                    ASSERT_EQ (std::memcmp (&held[i], &single[0], sizeof (float)), 0)
+                        << type << " " << hz << " Hz, frame " << i;
                 }
             }
     }
@@ -407,15 +414,17 @@ TEST (WaveOscillator, BlockReadsOfPhasesOutsideTheCycleGiveTheBitsOfSingleFrameR
                             if (c.odd.frame < n)
                                 phase[c.odd.frame] = c.odd.phase;
                             const float* dutyOrNone = withDuty ? duty.data() : nullptr;
-                            ASSERT_TRUE (osc.renderHeldWeighted (phase.data(), held.data(), n, hz, dutyOrNone, 1.0f, onto));
+                            ASSERT_TRUE (
+                                osc.renderHeldWeighted (phase.data(), held.data(), n, hz, dutyOrNone, 1.0f, onto));
                             for (std::size_t i = 0; i < n; ++i)
                             {
-                                osc.render (&phase[i], single.data(), 1, &hz, dutyOrNone == nullptr ? nullptr : &duty[i], true);
+                                osc.render (&phase[i], single.data(), 1, &hz,
+                                            dutyOrNone == nullptr ? nullptr : &duty[i], true);
                                 const float expected = single[0] + (onto ? 0.25f : 0.0f);
                                 ASSERT_EQ (std::memcmp (&held[i], &expected, sizeof (float)), 0)
-                                    << build << ", type " << type << ", " << hz << " Hz, start " << c.start << ", phase "
-                                    << c.odd.phase << " at " << c.odd.frame << ", frame " << i << ": " << held[i]
-                                    << " against " << expected;
+                                    << build << ", type " << type << ", " << hz << " Hz, start " << c.start
+                                    << ", phase " << c.odd.phase << " at " << c.odd.frame << ", frame " << i << ": "
+                                    << held[i] << " against " << expected;
                             }
                         }
     }
@@ -446,8 +455,9 @@ TEST (MultiWaveOscillator, PitchAndLevelOfEachWaveformAt44And48kHz)
     // Band-limited shapes scaled to a peak of 1: sine 0.707; triangle from 0.577 up (fewer
     // harmonics round it towards a sine); saw below 0.577 (scaling away the Gibbs overshoot);
     // pulse near 1.
-    const Row rows[] { { 0.0f, 0.7060, 0.7080 }, { 1.0f / 3.0f, 0.570, 0.610 }, { 2.0f / 3.0f, 0.48, 0.58 },
-                       { 1.0f, 0.85, 1.0 } };
+    const Row rows[] {
+        { 0.0f, 0.7060, 0.7080 }, { 1.0f / 3.0f, 0.570, 0.610 }, { 2.0f / 3.0f, 0.48, 0.58 }, { 1.0f, 0.85, 1.0 }
+    };
     for (double fs : { 44100.0, 48000.0 })
         for (float hz : { 110.0f, 440.0f, 1760.0f })
             for (const auto& r : rows)
@@ -514,9 +524,9 @@ TEST (MultiWaveOscillator, AHairFromAPureWaveformRendersThatWaveformAlone)
         float position, pure;
         bool alone;
     };
-    const Row rows[] { { 0.666667f, 2.0f / 3.0f, true },  { 0.333333f, 1.0f / 3.0f, true },
-                       { 0.9999995f, 1.0f, true },        { 2.0e-7f, 0.0f, true },
-                       { 0.66668f, 2.0f / 3.0f, false },  { 0.33332f, 1.0f / 3.0f, false } };
+    const Row rows[] { { 0.666667f, 2.0f / 3.0f, true }, { 0.333333f, 1.0f / 3.0f, true },
+                       { 0.9999995f, 1.0f, true },       { 2.0e-7f, 0.0f, true },
+                       { 0.66668f, 2.0f / 3.0f, false }, { 0.33332f, 1.0f / 3.0f, false } };
     for (const auto& r : rows)
     {
         Render nearly (fs, hz, r.position, 512), exactly (fs, hz, r.pure, 512);
@@ -539,8 +549,8 @@ TEST (MultiWaveOscillator, PulseDutyIsClampedAndSetsTheHighFraction)
     {
         float duty, expectedHigh;
     };
-    const Row rows[] { { 0.25f, 0.25f }, { 0.5f, 0.5f }, { 0.8f, 0.8f }, { 0.0f, 0.01f }, { 1.0f, 0.99f },
-                       { -3.0f, 0.01f }, { 7.0f, 0.99f } };
+    const Row rows[] { { 0.25f, 0.25f }, { 0.5f, 0.5f },   { 0.8f, 0.8f }, { 0.0f, 0.01f },
+                       { 1.0f, 0.99f },  { -3.0f, 0.01f }, { 7.0f, 0.99f } };
     for (const auto& r : rows)
     {
         // A low pitch uses the top row, so the edges are steep enough to count samples above 0.

@@ -66,8 +66,8 @@ TEST (AnalogVoice, PitchFollowsOctaveTuneAndFineAt48k)
         float tune, fine;
         double expectedHz;
     };
-    for (const Case c : { Case { 0, 0, 0, 440.0 }, Case { 1, 0, 0, 880.0 }, Case { -1, 7, 0, 329.63 },
-                          Case { 0, 0, 50, 452.89 } })
+    for (const Case c :
+         { Case { 0, 0, 0, 440.0 }, Case { 1, 0, 0, 880.0 }, Case { -1, 7, 0, 329.63 }, Case { 0, 0, 50, 452.89 } })
     {
         VoiceRig rig (48000.0);
         rig.set (P::OscMix, 0); // oscillator 1 only
@@ -94,11 +94,10 @@ TEST (AnalogVoice, HeldNoteFollowsATuningThatMovesAndRestsAgain)
         float oscMix; // 0: oscillator 1 alone, 100: oscillator 2 alone
         double expectedHz;
     };
-    for (const Case c : { Case { "osc 1 tune", P::Osc1Tune, 7, 0, 659.26 },
-                          Case { "osc 1 fine", P::Osc1Fine, 50, 0, 452.89 },
-                          Case { "osc 1 octave", P::Osc1Octave, 1, 0, 880.0 },
-                          Case { "osc 2 tune", P::Osc2Tune, -5, 100, 329.63 },
-                          Case { "osc 2 octave", P::Osc2Octave, -1, 100, 220.0 } })
+    for (const Case c :
+         { Case { "osc 1 tune", P::Osc1Tune, 7, 0, 659.26 }, Case { "osc 1 fine", P::Osc1Fine, 50, 0, 452.89 },
+           Case { "osc 1 octave", P::Osc1Octave, 1, 0, 880.0 }, Case { "osc 2 tune", P::Osc2Tune, -5, 100, 329.63 },
+           Case { "osc 2 octave", P::Osc2Octave, -1, 100, 220.0 } })
     {
         VoiceRig rig (48000.0);
         rig.buffersSayHeld = true; // the engine's smoothers at rest, which the held shortcuts trust
@@ -109,15 +108,15 @@ TEST (AnalogVoice, HeldNoteFollowsATuningThatMovesAndRestsAgain)
         EXPECT_NEAR (zeroCrossingFrequency (before, 4800, 9600, 48000.0), 440.0, 440.0 * 5e-4) << c.name;
         rig.set (c.parameter, c.value);
         const auto after = rig.render (24000, 64);
-        EXPECT_NEAR (zeroCrossingFrequency (after, 4800, 24000, 48000.0), c.expectedHz, c.expectedHz * 5e-4)
-            << c.name;
+        EXPECT_NEAR (zeroCrossingFrequency (after, 4800, 24000, 48000.0), c.expectedHz, c.expectedHz * 5e-4) << c.name;
     }
 }
 
 TEST (AnalogVoice, UnisonCopiesAreEachScaledByTheirCountGain)
 {
     // Filter and drive off, oscillator 1 only: the voice output is the plain sum of the copies.
-    auto render = [] (int copies, float detune) {
+    auto render = [] (int copies, float detune)
+    {
         VoiceRig rig;
         rig.set (P::Filter1State, 0);
         rig.set (P::OscMix, 0);
@@ -186,7 +185,8 @@ TEST (AnalogVoice, SilentVoiceStartsItsNextNoteExactlyLikeAFreshVoice)
     // voice's do.
     for (const char* destination : { "None", "Volume", "Pan" })
     {
-        auto configure = [destination] (VoiceRig& rig) {
+        auto configure = [destination] (VoiceRig& rig)
+        {
             rig.set (P::Filter1Cutoff, 300);
             rig.set (P::Filter1Resonance, 24);
             rig.set (P::Osc1Waveform, 0.66f);
@@ -293,7 +293,8 @@ TEST (AnalogVoice, AReleaseAtTheBlocksLastEdgeLeavesTheBlockHeld)
 
 TEST (AnalogVoice, VelocityLevelDecidesHowMuchVelocityChangesLoudness)
 {
-    auto loudness = [] (float level, int velocity) {
+    auto loudness = [] (float level, int velocity)
+    {
         VoiceRig rig;
         rig.set (P::VelocityAmpLevel, level);
         rig.noteOn (60, velocity);
@@ -323,7 +324,8 @@ TEST (AnalogVoice, Osc3AndNoiseAtFullLevelReplaceTheMainOscillators)
     EXPECT_NEAR (zeroCrossingFrequency (twoUp, 11025, 22050, 44100.0), 880.0, 1.0);
 
     // Noise at 100 %: the output no longer depends on the note played.
-    auto noiseOnly = [] (int note) {
+    auto noiseOnly = [] (int note)
+    {
         VoiceRig rig;
         rig.set (P::NoiseLevel, 100);
         rig.noteOn (note);
@@ -337,7 +339,8 @@ TEST (AnalogVoice, Osc3AndNoiseAtFullLevelReplaceTheMainOscillators)
 
 TEST (AnalogVoice, SecondFilterIsBypassedUntilSwitchedOn)
 {
-    auto render = [] (bool on) {
+    auto render = [] (bool on)
+    {
         VoiceRig rig;
         rig.set (P::Filter2Cutoff, 2000); // high-pass well above the note
         rig.set (P::Filter2State, on ? 1.0f : 0.0f);

@@ -125,7 +125,8 @@ TEST (EngineVoices, MasterBendAndChannelBendReachTheVoices)
     e.midi (0x90, 60, 100);     // channel 1 (engine channel 0)
     e.midi (0x93, 67, 100);     // channel 4 (engine channel 3)
     e.run (512);
-    auto pitchOf = [&e] (int note) {
+    auto pitchOf = [&e] (int note)
+    {
         for (int i = 0; i < PolyAnalog::kVoices; ++i)
             if (e.kernel.voices->getVoice (i).currentNote.note == note)
                 return e.kernel.voices->getVoice (i).getPitch()[255];

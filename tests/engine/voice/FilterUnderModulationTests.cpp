@@ -67,10 +67,12 @@ float loudestHeld (double rate, const Setup& patch)
 {
     float loudest = 0.0f;
     for (const float cutoff : { 30.0f, 60.0f, 120.0f, 250.0f, 500.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f })
-        loudest = std::max (loudest, phrasePeak (rate, [&] (EngineRig& rig) {
-                                patch (rig);
-                                rig.set (P::Filter1Cutoff, cutoff);
-                            }));
+        loudest = std::max (loudest, phrasePeak (rate,
+                                                 [&] (EngineRig& rig)
+                                                 {
+                                                     patch (rig);
+                                                     rig.set (P::Filter1Cutoff, cutoff);
+                                                 }));
     return loudest;
 }
 } // namespace
@@ -81,17 +83,21 @@ TEST (FilterUnderModulation, ASquareLfoSweepingTheCutoffRingsNoLouderThanAHeldCu
         for (const int waveform : { 0, 4 }) // sine, square
         {
             const float held = loudestHeld (rate, resonantPreset);
-            const float swept = phrasePeak (rate, [&] (EngineRig& rig) {
-                resonantPreset (rig);
-                rig.set (P::Lfo1Destination1, (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
-                rig.set (P::Lfo1Amount1, 100.0f);
-                rig.set (P::Lfo1FreeRate, 10.0f);
-                rig.set (P::Lfo1Waveform, (float) waveform);
-            });
+            const float swept =
+                phrasePeak (rate,
+                            [&] (EngineRig& rig)
+                            {
+                                resonantPreset (rig);
+                                rig.set (P::Lfo1Destination1,
+                                         (float) destinationRow (rig, P::Lfo1Destination1, "Filter1Cutoff"));
+                                rig.set (P::Lfo1Amount1, 100.0f);
+                                rig.set (P::Lfo1FreeRate, 10.0f);
+                                rig.set (P::Lfo1Waveform, (float) waveform);
+                            });
             ASSERT_GT (held, 0.01f) << rate;
             EXPECT_TRUE (std::isfinite (swept));
-            EXPECT_LE (swept, 2.0f * held) << rate << " Hz, waveform " << waveform << ": swept peak " << swept
-                                           << " against " << held << " held";
+            EXPECT_LE (swept, 2.0f * held)
+                << rate << " Hz, waveform " << waveform << ": swept peak " << swept << " against " << held << " held";
         }
 }
 
@@ -99,7 +105,8 @@ TEST (FilterUnderModulation, AFilterEnvelopeRestartedByFastNotesRingsNoLouderTha
 {
     // Full envelope amount from the bottom of the range, a 5 ms decay to nothing, restarted every
     // 50 ms: the cutoff jumps up almost to Nyquist and falls back with every note.
-    const auto patch = [] (EngineRig& rig) {
+    const auto patch = [] (EngineRig& rig)
+    {
         resonantPreset (rig);
         rig.set (P::FilterAttack, 0.0f);
         rig.set (P::FilterDecay, 5.0f);

@@ -45,12 +45,14 @@ void playFromFirstChange (const std::string& name, const std::function<void (Voi
         events (still, 0);
         playKeptAndAfresh (
             name + ", block " + std::to_string (block), setUp,
-            [&] (VoiceRig& r, int call) {
+            [&] (VoiceRig& r, int call)
+            {
                 events (r, call);
                 return block;
             },
             48,
-            [&] (const VoiceRig&, const ChannelParts& kept, std::size_t n, int call) {
+            [&] (const VoiceRig&, const ChannelParts& kept, std::size_t n, int call)
+            {
                 const auto chordAlone = still.renderChannels (n, n);
                 if (call != firstChange)
                     return true;
@@ -71,14 +73,16 @@ TEST (KeptFilterControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
         std::function<void (VoiceRig&, int call)> events; // call 0 strikes the chord
         int firstChange;                                  // the call of the first event after the chord
     };
-    const auto chord = [] (VoiceRig& r, int call) {
+    const auto chord = [] (VoiceRig& r, int call)
+    {
         if (call == 0)
             for (int note : { 48, 55, 60, 64 })
                 r.noteOn (note, 100);
     };
     const Story stories[] {
         { "resonances and drives moved while the chord holds", heldChordPatch,
-          [chord] (VoiceRig& r, int call) {
+          [chord] (VoiceRig& r, int call)
+          {
               chord (r, call);
               if (call == 12)
                   r.set (P::PreFilter1Drive, 2.0f);
@@ -94,7 +98,8 @@ TEST (KeptFilterControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
           12 },
         // Switched straight on the voices: no buffer is handed over.
         { "filters switched on and off while the chord holds", heldChordPatch,
-          [chord] (VoiceRig& r, int call) {
+          [chord] (VoiceRig& r, int call)
+          {
               chord (r, call);
               if (call == 12)
                   r.set (P::Filter2State, 1);
@@ -107,13 +112,15 @@ TEST (KeptFilterControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
           },
           12 },
         { "a routing reaches the resonances from blocks that keep them, and leaves them",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               heldChordPatch (r);
               r.set (P::Filter2State, 1);
               r.set (P::Lfo1FreeRate, 5);
               r.set (P::Lfo1Amount1, 60);
           },
-          [chord] (VoiceRig& r, int call) {
+          [chord] (VoiceRig& r, int call)
+          {
               chord (r, call);
               const char* destinations[] = { "Filter1Res", "None", "Filter2Res", "None" };
               if (call % 10 == 0 && call >= 10 && call <= 40)
@@ -136,7 +143,8 @@ TEST (KeptFilterControls, EnvelopeAmountsFollowEveryChangeAsReadAfresh)
         std::function<void (VoiceRig&, int call)> events; // call 0 strikes the chord
         int firstChange;
     };
-    const auto setUp = [] (VoiceRig& r) {
+    const auto setUp = [] (VoiceRig& r)
+    {
         heldChordPatch (r);
         r.set (P::Filter2State, 1);
         r.set (P::FilterDecay, 400);
@@ -144,14 +152,17 @@ TEST (KeptFilterControls, EnvelopeAmountsFollowEveryChangeAsReadAfresh)
         for (int index : { P::Filter1Envelope, P::Filter2Envelope })
             r.buffers.makePerVoice (index, PolyAnalog::kVoices);
     };
-    const auto chord = [] (VoiceRig& r, int call) {
+    const auto chord = [] (VoiceRig& r, int call)
+    {
         if (call == 0)
             for (int note : { 48, 55, 60, 64 })
                 r.noteOn (note, 100);
     };
     // Each voice's copies of the amounts hold `amount` for the call.
-    const auto modulated = [] (float amount) {
-        return [amount] (VoiceRig& r) {
+    const auto modulated = [] (float amount)
+    {
+        return [amount] (VoiceRig& r)
+        {
             for (int v = 0; v < PolyAnalog::kVoices; ++v)
                 for (int index : { P::Filter1Envelope, P::Filter2Envelope })
                     std::fill_n (r.buffers.getBuffer (v, index), ParameterBufferList::kFrames, amount);
@@ -159,7 +170,8 @@ TEST (KeptFilterControls, EnvelopeAmountsFollowEveryChangeAsReadAfresh)
     };
     const Story stories[] {
         { "amounts moved off +0, to -0 and back",
-          [chord] (VoiceRig& r, int call) {
+          [chord] (VoiceRig& r, int call)
+          {
               chord (r, call);
               if (call == 10)
                   r.set (P::Filter1Envelope, 40);
@@ -174,7 +186,8 @@ TEST (KeptFilterControls, EnvelopeAmountsFollowEveryChangeAsReadAfresh)
           },
           10 },
         { "amounts moved among buffers handed over in every call, and standing after",
-          [chord] (VoiceRig& r, int call) {
+          [chord] (VoiceRig& r, int call)
+          {
               chord (r, call);
               if (call >= 8 && call < 30)
                   r.set (P::Filter1Cutoff, 1200.0f + 10.0f * (float) call);
@@ -189,7 +202,8 @@ TEST (KeptFilterControls, EnvelopeAmountsFollowEveryChangeAsReadAfresh)
           },
           8 },
         { "the voices' own copies modulated for a few calls, then left",
-          [chord, modulated] (VoiceRig& r, int call) {
+          [chord, modulated] (VoiceRig& r, int call)
+          {
               chord (r, call);
               if (call == 10)
                   r.beforeVoices = modulated (35);
@@ -208,10 +222,12 @@ TEST (KeptFilterControls, EnvelopeAmountsFollowEveryChangeAsReadAfresh)
         // Voice 1's copies alone are modulated; the first two voices then swap their places in
         // the list, so that the voice that kept its amounts reads the copies of its new place.
         { "voices attached anew under each other's index",
-          [chord] (VoiceRig& r, int call) {
+          [chord] (VoiceRig& r, int call)
+          {
               chord (r, call);
               if (call == 10)
-                  r.beforeVoices = [] (VoiceRig& rig) {
+                  r.beforeVoices = [] (VoiceRig& rig)
+                  {
                       for (int index : { P::Filter1Envelope, P::Filter2Envelope })
                           std::fill_n (rig.buffers.getBuffer (1, index), ParameterBufferList::kFrames, 45.0f);
                   };

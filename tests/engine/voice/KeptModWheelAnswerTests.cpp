@@ -43,12 +43,14 @@ TEST (KeptModWheelAnswer, EveryChangeIsHeardAsByAVoiceAskingAfresh)
     };
     const Story stories[] {
         { "the wheel moved off rest and back",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               r.set (P::ModWheelDestination, (float) row (4, "VibratoAmount"));
               r.set (P::ModWheelAmount, 100);
               r.voices.postModWheel (0.0f);
           },
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 12)
                   r.voices.postModWheel (0.5f);
               if (call == 24)
@@ -56,7 +58,8 @@ TEST (KeptModWheelAnswer, EveryChangeIsHeardAsByAVoiceAskingAfresh)
           } },
         // The wheel's ramp from rest takes the first 15 to 26 calls: what it keeps stands after.
         { "the parameter moved up from the bottom and back", wheelPullingDown,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 32)
                   r.set (P::VibratoAmount, 50);
               if (call == 44)
@@ -66,19 +69,22 @@ TEST (KeptModWheelAnswer, EveryChangeIsHeardAsByAVoiceAskingAfresh)
           },
           28, 56 },
         { "the routing moved to another row and back", wheelPullingDown,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 32)
                   r.set (P::ModWheelDestination, (float) row (4, "Pitch"));
               if (call == 44)
                   r.set (P::ModWheelDestination, (float) row (4, "VibratoAmount"));
           } },
         { "an LFO routing starts and stops moving the parameter",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               wheelPullingDown (r);
               r.set (P::Lfo1FreeRate, 5);
               r.set (P::Lfo1Amount1, 60);
           },
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 32)
                   r.set (P::Lfo1Destination1, (float) row (1, "VibratoAmount"));
               if (call == 48)
@@ -91,12 +97,14 @@ TEST (KeptModWheelAnswer, EveryChangeIsHeardAsByAVoiceAskingAfresh)
             const auto name = std::string (story.name) + ", block " + std::to_string (block);
             playKeptAndAfresh (
                 name,
-                [&] (VoiceRig& r) {
+                [&] (VoiceRig& r)
+                {
                     r.set (P::PolyMode, 1);
                     r.set (P::Osc2Waveform, 0.85f);
                     story.setUp (r);
                 },
-                [&] (VoiceRig& r, int call) {
+                [&] (VoiceRig& r, int call)
+                {
                     if (call == 0)
                         for (int note : { 48, 55, 60 })
                             r.noteOn (note, 100);
@@ -104,7 +112,8 @@ TEST (KeptModWheelAnswer, EveryChangeIsHeardAsByAVoiceAskingAfresh)
                     return block;
                 },
                 68,
-                [&] (VoiceRig& kept, const ChannelParts&, std::size_t n, int call) {
+                [&] (VoiceRig& kept, const ChannelParts&, std::size_t n, int call)
+                {
                     bool atBottom = true;
                     for (int v = 0; v < 3 && call >= story.pulledDownFrom && call < story.pulledDownTo; ++v)
                     {

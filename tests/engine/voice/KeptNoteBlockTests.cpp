@@ -62,8 +62,10 @@ TEST (KeptNoteBlock, EveryChangeIsHeardAsByVoicesTakingEveryBlockAfresh)
 {
     using Events = std::function<std::size_t (VoiceRig&, int call)>;
     // Moves `kind` at call 10 and again at 30, resting between (its ramp runs out in between).
-    const auto moving = [] (Kind kind) -> Events {
-        return [kind] (VoiceRig& r, int call) {
+    const auto moving = [] (Kind kind) -> Events
+    {
+        return [kind] (VoiceRig& r, int call)
+        {
             if (call == 0)
                 chord (r);
             if (call == 10)
@@ -75,7 +77,8 @@ TEST (KeptNoteBlock, EveryChangeIsHeardAsByVoicesTakingEveryBlockAfresh)
     };
     const RigStory stories[] {
         { "a held chord", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
                   chord (r);
               return std::size_t { 64 };
@@ -85,7 +88,8 @@ TEST (KeptNoteBlock, EveryChangeIsHeardAsByVoicesTakingEveryBlockAfresh)
         { "a timbre per note moving, then resting", true, moving (Kind::timbre) },
         { "a pressure on one voice alone", false, moving (Kind::pressure) },
         { "notes starting and ending under held ones", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
                   chord (r);
               if (call == 10)
@@ -97,7 +101,8 @@ TEST (KeptNoteBlock, EveryChangeIsHeardAsByVoicesTakingEveryBlockAfresh)
               return std::size_t { 64 };
           } },
         { "a note waiting beyond the call", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
                   chord (r);
               if (call == 10)
@@ -105,14 +110,16 @@ TEST (KeptNoteBlock, EveryChangeIsHeardAsByVoicesTakingEveryBlockAfresh)
               return std::size_t { 64 };
           } },
         { "the call length changing", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
                   chord (r);
               const std::size_t lengths[] = { 64, 37, 64, 512, 1, 64 };
               return lengths[(std::size_t) call / 8];
           } },
         { "a reset under a held chord", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0 || call == 24)
                   chord (r);
               if (call == 12)
@@ -128,14 +135,18 @@ TEST (KeptNoteBlock, EveryChangeIsHeardAsByVoicesTakingEveryBlockAfresh)
     for (const auto& story : stories)
         playOnBothRigs (
             story, &MonoSynth::ShortcutCounts::keptNoteBlocks, [] (MonoAnalog& v) { v.setPlainNoteBlocks (true); },
-            [&story] (VoiceRig& kept, VoiceRig& afresh, std::size_t n, int call) {
+            [&story] (VoiceRig& kept, VoiceRig& afresh, std::size_t n, int call)
+            {
                 for (int v = 0; v < PolyAnalog::kVoices; ++v)
                 {
                     const auto& a = kept.voice (v);
                     const auto& b = afresh.voice (v);
                     if (! b.active)
                         continue; // a resting voice's blocks are its last ones, on either rig
-                    const auto where = [&] { return std::string (story.name) + ", call " + std::to_string (call) + ", voice " + std::to_string (v); };
+                    const auto where = [&] {
+                        return std::string (story.name) + ", call " + std::to_string (call) + ", voice "
+                               + std::to_string (v);
+                    };
                     ASSERT_TRUE (sameFrames (a.getPitch(), b.getPitch(), n, "pitch")) << where();
                     ASSERT_TRUE (sameFrames (a.getPressure(), b.getPressure(), n, "pressure")) << where();
                     ASSERT_TRUE (sameFrames (a.getTimbre(), b.getTimbre(), n, "timbre")) << where();

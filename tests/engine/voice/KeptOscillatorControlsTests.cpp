@@ -37,14 +37,16 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
         std::function<void (VoiceRig&)> setUp;
         std::function<void (VoiceRig&, int call)> events; // call 0 strikes the chord
     };
-    const auto chord = [] (VoiceRig& r, int call) {
+    const auto chord = [] (VoiceRig& r, int call)
+    {
         if (call == 0)
             for (int note : { 48, 55, 60, 64 })
                 r.noteOn (note, 100);
     };
     const Story stories[] {
         { "tunings moved while the chord holds", heldChordPatch,
-          [chord] (VoiceRig& r, int call) {
+          [chord] (VoiceRig& r, int call)
+          {
               chord (r, call);
               if (call == 12)
                   r.set (P::Osc2Tune, -5);
@@ -63,7 +65,8 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
                   r.set (P::UnisonVoiceCount, 1);
           } },
         { "morph positions and duty moved", heldChordPatch,
-          [chord] (VoiceRig& r, int call) {
+          [chord] (VoiceRig& r, int call)
+          {
               chord (r, call);
               if (call == 12)
                   r.set (P::Osc1Waveform, 0.9f);
@@ -73,7 +76,8 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
                   r.set (P::Osc2Waveform, 0.4f);
           } },
         { "mixes and sources brought in and out", heldChordPatch,
-          [chord] (VoiceRig& r, int call) {
+          [chord] (VoiceRig& r, int call)
+          {
               chord (r, call);
               if (call == 12)
                   r.set (P::OscMix, 20);
@@ -92,13 +96,15 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
                       r.set (index, 0);
           } },
         { "routings reach kept controls from the start, and from and to blocks that keep them",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               heldChordPatch (r);
               r.set (P::Lfo1FreeRate, 5);
               r.set (P::Lfo1Amount1, 40);
               r.set (P::Lfo1Destination1, (float) row (1, "OscMix"));
           },
-          [chord] (VoiceRig& r, int call) {
+          [chord] (VoiceRig& r, int call)
+          {
               chord (r, call);
               // Each reached from a block that kept the controls, and left for one that keeps them.
               const char* destinations[] = { "None", "Osc2Wave", "None", "Osc1Pitch", "None" };
@@ -108,11 +114,13 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
         // Each new note after a rest starts its voice's oscillators afresh, the controls still kept:
         // some notes again on the voices that played them, some new.
         { "chords struck on voices at rest",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               heldChordPatch (r);
               r.set (P::AmpRelease, 2);
           },
-          [chord] (VoiceRig& r, int call) {
+          [chord] (VoiceRig& r, int call)
+          {
               chord (r, call);
               if (call == 8)
                   for (int note : { 48, 55, 60, 64 })
@@ -122,11 +130,13 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
                       r.noteOn (note, 90);
           } },
         { "one voice taking other notes at once, then gliding to them",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               heldChordPatch (r);
               r.set (P::PolyMode, 0);
           },
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
                   r.noteOn (50, 100);
               if (call == 12)
@@ -145,7 +155,8 @@ TEST (KeptOscillatorControls, EveryChangeIsHeardAsByAVoiceReadingAfresh)
         for (const std::size_t block : { 64, 37 })
             playKeptAndAfresh (
                 std::string (story.name) + ", block " + std::to_string (block), story.setUp,
-                [&] (VoiceRig& r, int call) {
+                [&] (VoiceRig& r, int call)
+                {
                     story.events (r, call);
                     return block;
                 },

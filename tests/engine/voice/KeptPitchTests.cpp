@@ -32,13 +32,15 @@ TEST (KeptPitch, EveryChangeIsHeardAsByVoicesFormingTheirPitchAfresh)
 {
     const RigStory stories[] {
         { "a held chord", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
                   chord (r);
               return std::size_t { 64 };
           } },
         { "a bend moving, then holding at another value", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
                   chord (r);
               if (call == 10)
@@ -50,7 +52,8 @@ TEST (KeptPitch, EveryChangeIsHeardAsByVoicesFormingTheirPitchAfresh)
               return std::size_t { 64 };
           } },
         { "a glide running, then arriving", false,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
                   r.set (P::Glide, 20);
               if (call == 0)
@@ -62,7 +65,8 @@ TEST (KeptPitch, EveryChangeIsHeardAsByVoicesFormingTheirPitchAfresh)
               return std::size_t { 64 };
           } },
         { "vibrato on and off", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
                   chord (r);
               if (call == 10)
@@ -72,7 +76,8 @@ TEST (KeptPitch, EveryChangeIsHeardAsByVoicesFormingTheirPitchAfresh)
               return std::size_t { 64 };
           } },
         { "a routing into the pitch on and off", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
               {
                   r.set (P::Lfo1FreeRate, 5);
@@ -86,7 +91,8 @@ TEST (KeptPitch, EveryChangeIsHeardAsByVoicesFormingTheirPitchAfresh)
               return std::size_t { 64 };
           } },
         { "master detune on and off", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
                   chord (r);
               if (call == 10)
@@ -96,14 +102,16 @@ TEST (KeptPitch, EveryChangeIsHeardAsByVoicesFormingTheirPitchAfresh)
               return std::size_t { 64 };
           } },
         { "the call length changing", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0)
                   chord (r);
               const std::size_t lengths[] = { 64, 37, 64, 512, 1, 64 };
               return lengths[(std::size_t) call / 8];
           } },
         { "a reset under a held chord", true,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 0 || call == 24)
                   chord (r);
               if (call == 20)
@@ -114,7 +122,8 @@ TEST (KeptPitch, EveryChangeIsHeardAsByVoicesFormingTheirPitchAfresh)
     for (const auto& story : stories)
         playOnBothRigs (
             story, &MonoSynth::ShortcutCounts::keptPitchBlocks, [] (MonoAnalog& v) { v.setPlainGlide (true); },
-            [&story] (VoiceRig& kept, VoiceRig& afresh, std::size_t n, int call) {
+            [&story] (VoiceRig& kept, VoiceRig& afresh, std::size_t n, int call)
+            {
                 for (int v = 0; v < PolyAnalog::kVoices; ++v)
                     for (std::size_t i = 0; i < n; ++i)
                         ASSERT_EQ (kept.voice (v).getPitch()[i], afresh.voice (v).getPitch()[i])

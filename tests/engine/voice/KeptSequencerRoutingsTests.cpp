@@ -53,7 +53,8 @@ TEST (KeptSequencerRoutings, EveryChangeIsHeardAsByAVoiceAskingAfresh)
     const Story stories[] {
         // 100 Hz (43.35) + 1 × 50 × 2 × 0.6.
         { "the sequencer switched on and off again", switchedOff,
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 24)
                   r.voices.setSharedSequencer (sequencerAtOne.data());
               if (call == 40)
@@ -63,14 +64,16 @@ TEST (KeptSequencerRoutings, EveryChangeIsHeardAsByAVoiceAskingAfresh)
           true, P::Filter2Cutoff, 24, 40, 103.35f },
         // 3500 Hz (104.9) + 1 × 30 × 2 × 0.6, clamped at the row's top.
         { "an amount moved off zero and back under a running sequencer",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               switchedOff (r);
               r.voices.setSharedSequencer (sequencerAtOne.data());
               r.set (P::MotionSeqDestination2, (float) sequencerRow ("Filter1Cutoff"));
               r.set (P::MotionSeqAmount1, 0);
               r.set (P::MotionSeqAmount2, 0);
           },
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 24)
                   r.set (P::MotionSeqAmount2, 30);
               if (call == 40)
@@ -81,11 +84,13 @@ TEST (KeptSequencerRoutings, EveryChangeIsHeardAsByAVoiceAskingAfresh)
         // At 20 kHz (135.08) the first cutoff rests above its row's range: routed there, the
         // routing's clamp moves it even while it adds zeros.
         { "a routing moved to a parameter beyond its row's range and back",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               switchedOff (r);
               r.set (P::Filter1Cutoff, 20000);
           },
-          [] (VoiceRig& r, int call) {
+          [] (VoiceRig& r, int call)
+          {
               if (call == 24)
                   r.set (P::MotionSeqDestination1, (float) sequencerRow ("Filter1Cutoff"));
               if (call == 40)
@@ -97,29 +102,32 @@ TEST (KeptSequencerRoutings, EveryChangeIsHeardAsByAVoiceAskingAfresh)
         // alone, a call of 64 the step. The level rests without a parameter, so nothing need say
         // its buffers hold.
         { "a longer call reaching into an amount that moves at its end",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               r.voices.setSharedSequencer (sequencerAtOne.data());
               r.set (P::MotionSeqDestination1, (float) sequencerRow ("Volume"));
               r.setMovingAtTheEnd (P::MotionSeqAmount1, 0, 80, 64);
           },
-          [] (VoiceRig&, int call) { return call < 16 || call >= 32 ? std::size_t { 37 } : std::size_t { 64 }; },
-          false },
+          [] (VoiceRig&, int call) { return call < 16 || call >= 32 ? std::size_t { 37 } : std::size_t { 64 }; }, false },
     };
     for (const auto& story : stories)
         playKeptAndAfresh (
             story.name,
-            [&] (VoiceRig& r) {
+            [&] (VoiceRig& r)
+            {
                 r.set (P::PolyMode, 1);
                 story.setUp (r);
             },
-            [&] (VoiceRig& r, int call) {
+            [&] (VoiceRig& r, int call)
+            {
                 if (call == 0)
                     for (int note : { 48, 55, 60 })
                         r.noteOn (note, 100);
                 return story.events (r, call);
             },
             56,
-            [&] (VoiceRig& kept, const ChannelParts&, std::size_t, int call) {
+            [&] (VoiceRig& kept, const ChannelParts&, std::size_t, int call)
+            {
                 bool moved = true;
                 for (int v = 0; v < 3 && story.moved >= 0 && call >= story.movedFrom && call < story.movedTo; ++v)
                 {

@@ -31,19 +31,33 @@ struct Story
 };
 
 const Story stories[] = {
-    { "chord upwards", { { 48, 100, 0 }, { 52, 100, 0 }, { 55, 100, 0 }, { 59, 100, 0 }, { 62, 100, 0 }, { 65, 100, 0 } } },
+    { "chord upwards",
+      { { 48, 100, 0 }, { 52, 100, 0 }, { 55, 100, 0 }, { 59, 100, 0 }, { 62, 100, 0 }, { 65, 100, 0 } } },
     { "chord downwards", { { 65, 90, 0 }, { 62, 91, 0 }, { 59, 92, 0 }, { 55, 93, 0 }, { 52, 94, 0 }, { 48, 95, 0 } } },
     { "keys again on other channels and velocities, interleaved",
       { { 60, 100, 1 }, { 40, 100, 2 }, { 60, 80, 3 }, { 72, 100, 1 }, { 40, 60, 2 }, { 60, 100, 4 }, { 50, 100, 5 } } },
     { "more keys than voices, scattered",
-      { { 70, 100, 0 }, { 41, 100, 0 }, { 66, 100, 0 }, { 43, 100, 0 }, { 80, 100, 0 }, { 45, 100, 0 }, { 61, 100, 0 },
-        { 47, 100, 0 }, { 75, 100, 0 }, { 49, 100, 0 }, { 58, 100, 0 }, { 51, 100, 0 }, { 53, 100, 0 }, { 41, 90, 1 } } },
+      { { 70, 100, 0 },
+        { 41, 100, 0 },
+        { 66, 100, 0 },
+        { 43, 100, 0 },
+        { 80, 100, 0 },
+        { 45, 100, 0 },
+        { 61, 100, 0 },
+        { 47, 100, 0 },
+        { 75, 100, 0 },
+        { 49, 100, 0 },
+        { 58, 100, 0 },
+        { 51, 100, 0 },
+        { 53, 100, 0 },
+        { 41, 90, 1 } } },
     { "release events beside the held keys", { { 64, 100, 0 }, { 57, 100, 0 } }, { 60, 69, 57 } },
 };
 
 bool sameEvent (const NoteEvent& a, const NoteEvent& b)
 {
-    return a.note == b.note && a.velocity == b.velocity && a.channel == b.channel && a.offset == b.offset && a.stamp == b.stamp;
+    return a.note == b.note && a.velocity == b.velocity && a.channel == b.channel && a.offset == b.offset
+           && a.stamp == b.stamp;
 }
 } // namespace
 

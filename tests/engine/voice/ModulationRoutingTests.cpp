@@ -83,7 +83,8 @@ TEST (ModulationRouting, EnvelopeSettingsReadOnceForTheVoicesSoundAsEachVoiceRea
     // voice. With one of them a per-voice parameter every voice reads all its own: a chord whose
     // notes come and go while every setting steps between blocks, resting or not, must sound
     // the same bit for bit either way.
-    const auto story = [] (VoiceRig& rig) {
+    const auto story = [] (VoiceRig& rig)
+    {
         rig.set (P::PolyMode, 1);
         rig.set (P::Filter1Envelope, 60);
         rig.set (P::EnvDestination1, (float) row (2, "OscMix"));
@@ -113,7 +114,8 @@ TEST (ModulationRouting, EnvelopeSettingsReadOnceForTheVoicesSoundAsEachVoiceRea
     const auto a = story (shared), b = story (own);
     ASSERT_GT (peak (a, 0, a.size()), 1e-3f);
     for (std::size_t i = 0; i < a.size(); ++i)
-        ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (float)), 0) << "frame " << i << ": " << a[i] << " against " << b[i];
+        ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (float)), 0)
+            << "frame " << i << ": " << a[i] << " against " << b[i];
 }
 
 TEST (ModulationRouting, ModWheelAtHalfGivesSixTenthsOfASemitoneOfVibrato)
@@ -215,14 +217,16 @@ TEST (ModulationRouting, ExpressionReadWhereTheChannelKeepsItSoundsAsACopy)
     };
     const Story stories[] {
         { "voices changing channels", false,
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               r.set (P::PolyMode, 1);
               r.set (P::PressureDestination, (float) row (4, "Volume"));
               r.set (P::PressureAmount, 40);
               r.set (P::TimbreDestination, (float) row (4, "Filter1Cutoff"));
               r.set (P::TimbreAmount, 60);
           },
-          [] (VoiceRig& r, int b) {
+          [] (VoiceRig& r, int b)
+          {
               if (b == 0)
                   r.noteOn (36, 100, 0, 1); // the first voice, which keeps its own copies
               if (b % 3 == 0)
@@ -241,7 +245,8 @@ TEST (ModulationRouting, ExpressionReadWhereTheChannelKeepsItSoundsAsACopy)
               r.voices.getMpeChannelBank().postTimbres (timbre);
           } },
         { "first voice at rest carrying the shared LFO", true,
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               r.set (P::PolyMode, 1);
               r.set (P::AmpRelease, 0);
               r.set (P::PressureDestination, (float) row (4, "Lfo1Rate"));
@@ -250,7 +255,8 @@ TEST (ModulationRouting, ExpressionReadWhereTheChannelKeepsItSoundsAsACopy)
               r.set (P::Lfo1Destination1, (float) row (1, "Filter1Cutoff"));
               r.set (P::Lfo1Amount1, 80);
           },
-          [] (VoiceRig& r, int b) {
+          [] (VoiceRig& r, int b)
+          {
               if (b == 0)
                   r.noteOn (60, 100, 0, 1);
               if (b == 1)
@@ -302,7 +308,8 @@ TEST (ModulationRouting, LevelAndBalanceReturnToRestWhenTheirRoutingGoes)
             rig.set (P::ModWheelAmount, 50);
             rig.noteOn (60);
             rig.render (2048, 64);
-            const float moved = std::string (destination) == "Pan" ? rig.voice().getBalance()[30] : rig.voice().getLevel()[30];
+            const float moved =
+                std::string (destination) == "Pan" ? rig.voice().getBalance()[30] : rig.voice().getLevel()[30];
             EXPECT_NE (moved, std::string (destination) == "Pan" ? 0.0f : 1.0f) << destination;
 
             rig.set (P::ModWheelDestination, 0);
@@ -325,65 +332,68 @@ TEST (ModulationRouting, BalanceAndLevelMovingWithinABlockScaleEachFrame)
     // each frame's own factors, not the block's first. Level cancels out of the channels' ratio,
     // so for "Volume" it is read per frame.
     for (const bool byEnvelope : { false, true })
-    for (const char* destination : { "Pan", "Volume" })
-        for (const int block : { 64, 256 })
-        {
-            const auto setUp = [destination, byEnvelope] (VoiceRig& r, float amount) {
-                r.set (P::Osc1StereoPhase, 0);
-                r.set (P::Osc2StereoPhase, 0);
-                if (byEnvelope)
-                {
-                    r.set (P::EnvAttack, 300); // still rising through the blocks looked at
-                    r.set (P::EnvDestination1, (float) row (2, destination));
-                    r.set (P::EnvAmount1, amount);
-                }
-                else
-                {
-                    r.set (P::Lfo1Waveform, 0);
-                    r.set (P::Lfo1FreeRate, 40);
-                    r.set (P::Lfo1Destination1, (float) row (1, destination));
-                    r.set (P::Lfo1Amount1, amount);
-                }
-                r.noteOn (60);
-            };
-            VoiceRig rig (44100.0, 2);
-            setUp (rig, 80);
-            rig.render (4096, (std::size_t) block);
-            const bool pan = std::string (destination) == "Pan";
-            float seen = 0.0f;
-            for (int b = 0; b < 8; ++b)
+        for (const char* destination : { "Pan", "Volume" })
+            for (const int block : { 64, 256 })
             {
-                const auto out = rig.renderChannels ((std::size_t) block, (std::size_t) block);
-                const float* balance = rig.voice().getBalance();
-                const float* level = rig.voice().getLevel();
-                const float firstLevel = level[0];
-                for (int i = 0; i < block; ++i)
+                const auto setUp = [destination, byEnvelope] (VoiceRig& r, float amount)
                 {
-                    const float left = std::clamp (1.0f - balance[i], 0.0f, 1.0f);
-                    const float right = std::clamp (1.0f + balance[i], 0.0f, 1.0f);
-                    ASSERT_NEAR (out[0][(std::size_t) i] * right, out[1][(std::size_t) i] * left, 1e-6f)
-                        << destination << (byEnvelope ? " envelope" : " lfo") << " block " << block << " frame " << i;
-                    if (! pan && i > 0)
-                        seen = std::max (seen, std::abs (level[i] - firstLevel));
+                    r.set (P::Osc1StereoPhase, 0);
+                    r.set (P::Osc2StereoPhase, 0);
+                    if (byEnvelope)
+                    {
+                        r.set (P::EnvAttack, 300); // still rising through the blocks looked at
+                        r.set (P::EnvDestination1, (float) row (2, destination));
+                        r.set (P::EnvAmount1, amount);
+                    }
+                    else
+                    {
+                        r.set (P::Lfo1Waveform, 0);
+                        r.set (P::Lfo1FreeRate, 40);
+                        r.set (P::Lfo1Destination1, (float) row (1, destination));
+                        r.set (P::Lfo1Amount1, amount);
+                    }
+                    r.noteOn (60);
+                };
+                VoiceRig rig (44100.0, 2);
+                setUp (rig, 80);
+                rig.render (4096, (std::size_t) block);
+                const bool pan = std::string (destination) == "Pan";
+                float seen = 0.0f;
+                for (int b = 0; b < 8; ++b)
+                {
+                    const auto out = rig.renderChannels ((std::size_t) block, (std::size_t) block);
+                    const float* balance = rig.voice().getBalance();
+                    const float* level = rig.voice().getLevel();
+                    const float firstLevel = level[0];
+                    for (int i = 0; i < block; ++i)
+                    {
+                        const float left = std::clamp (1.0f - balance[i], 0.0f, 1.0f);
+                        const float right = std::clamp (1.0f + balance[i], 0.0f, 1.0f);
+                        ASSERT_NEAR (out[0][(std::size_t) i] * right, out[1][(std::size_t) i] * left, 1e-6f)
+                            << destination << (byEnvelope ? " envelope" : " lfo") << " block " << block << " frame "
+                            << i;
+                        if (! pan && i > 0)
+                            seen = std::max (seen, std::abs (level[i] - firstLevel));
+                    }
+                    if (pan)
+                        seen = std::max (seen, std::abs (balance[block - 1] - balance[0]));
                 }
-                if (pan)
-                    seen = std::max (seen, std::abs (balance[block - 1] - balance[0]));
-            }
-            EXPECT_GT (seen, 1e-5f) << destination << ": the routing must move within a block";
-            if (! pan)
-            {
+                EXPECT_GT (seen, 1e-5f) << destination << ": the routing must move within a block";
+                if (! pan)
+                {
                 // Level: against the same rig with the routing's amount at 0, frame by frame.
-                VoiceRig still (44100.0, 2);
-                setUp (still, 0);
-                still.render (4096 + 8 * (std::size_t) block, (std::size_t) block);
-                const auto plain = still.renderChannels ((std::size_t) block, (std::size_t) block);
-                const auto moved = rig.renderChannels ((std::size_t) block, (std::size_t) block);
-                const float* level = rig.voice().getLevel();
-                for (int i = 0; i < block; ++i)
-                    ASSERT_NEAR (moved[0][(std::size_t) i], plain[0][(std::size_t) i] * std::clamp (level[i], 0.0f, 2.0f),
-                                 1e-6f) << "block " << block << " frame " << i;
+                    VoiceRig still (44100.0, 2);
+                    setUp (still, 0);
+                    still.render (4096 + 8 * (std::size_t) block, (std::size_t) block);
+                    const auto plain = still.renderChannels ((std::size_t) block, (std::size_t) block);
+                    const auto moved = rig.renderChannels ((std::size_t) block, (std::size_t) block);
+                    const float* level = rig.voice().getLevel();
+                    for (int i = 0; i < block; ++i)
+                        ASSERT_NEAR (moved[0][(std::size_t) i],
+                                     plain[0][(std::size_t) i] * std::clamp (level[i], 0.0f, 2.0f), 1e-6f)
+                            << "block " << block << " frame " << i;
+                }
             }
-        }
 }
 
 TEST (ModulationRouting, HeldBalanceAndLevelScaleEveryFrameAsTheirValuesSay)
@@ -395,7 +405,8 @@ TEST (ModulationRouting, HeldBalanceAndLevelScaleEveryFrameAsTheirValuesSay)
         for (const float amount : { 90.0f, -90.0f })
             for (const int block : { 64, 256 })
             {
-                const auto setUp = [destination] (VoiceRig& r, float a) {
+                const auto setUp = [destination] (VoiceRig& r, float a)
+                {
                     r.set (P::Osc1StereoPhase, 0);
                     r.set (P::Osc2StereoPhase, 0);
                     r.set (P::EnvAttack, 0);
@@ -472,7 +483,8 @@ TEST (ModulationRouting, FilterEnvelopeAddsToTheCutoffWhateverRoutedItFirst)
     for (const bool lfo : { false, true })
         for (const std::size_t block : { 64, 100 })
         {
-            const auto setUp = [lfo] (VoiceRig& r, float amount) {
+            const auto setUp = [lfo] (VoiceRig& r, float amount)
+            {
                 r.set (P::FilterAttack, 0);
                 r.set (P::FilterSustain, 1);
                 r.set (P::VelocityFiltersLevel, 0);
@@ -502,7 +514,8 @@ TEST (ModulationRouting, FilterEnvelopeAddsToTheCutoffWhateverRoutedItFirst)
                 for (std::size_t i = 0; i < block; ++i)
                 {
                     const float expected = (1.0f * amount) * 0.97f + before[i];
-                    ASSERT_EQ (after[i], expected) << (lfo ? "LFO " : "") << "block " << block << " call " << b << " frame " << i;
+                    ASSERT_EQ (after[i], expected)
+                        << (lfo ? "LFO " : "") << "block " << block << " call " << b << " frame " << i;
                 }
                 if (lfo)
                 {
@@ -741,9 +754,8 @@ TEST (ModulationRouting, ARoutingChosenMidNoteRunsFromTheNextBlock)
         int target;
         float targetValue;
     };
-    const auto cutoffCase = [] (int destinationParameter, int variant, int amountParameter) {
-        return Case { destinationParameter, variant, amountParameter, "Filter1Cutoff", P::Filter1Cutoff, 20000 };
-    };
+    const auto cutoffCase = [] (int destinationParameter, int variant, int amountParameter)
+    { return Case { destinationParameter, variant, amountParameter, "Filter1Cutoff", P::Filter1Cutoff, 20000 }; };
     const Case cases[] = {
         cutoffCase (P::Lfo1Destination1, 1, P::Lfo1Amount1),
         cutoffCase (P::Lfo1Destination2, 1, P::Lfo1Amount2),
@@ -768,7 +780,8 @@ TEST (ModulationRouting, ARoutingChosenMidNoteRunsFromTheNextBlock)
                 rig.set (other.destinationParameter, 0);
             rig.set (c.target, c.targetValue);
             const float unrouted = VoiceRig::engineValue (*rig.parameters.getParameter (c.target), c.targetValue);
-            const auto choose = [&] {
+            const auto choose = [&]
+            {
                 rig.set (c.destinationParameter, (float) row (c.variant, c.destination));
                 rig.set (c.amountParameter, 100);
             };
@@ -808,7 +821,10 @@ TEST (ModulationRouting, AVelocityLevelChangedMidNoteMovesItsEnvelope)
           { { P::FilterAttack, 0 }, { P::FilterDecay, 1 }, { P::FilterSustain, 1 }, { P::Filter1Envelope, 50 } },
           [] (VoiceRig& r) { return r.voice().getCutoff (0, 0); } },
         { P::VelocityModEnvLevel,
-          { { P::EnvAttack, 0 }, { P::EnvDecay, 1 }, { P::EnvSustain, 1 }, { P::EnvDestination1, (float) row (2, "Pitch") },
+          { { P::EnvAttack, 0 },
+            { P::EnvDecay, 1 },
+            { P::EnvSustain, 1 },
+            { P::EnvDestination1, (float) row (2, "Pitch") },
             { P::EnvAmount1, 50 } },
           [] (VoiceRig& r) { return r.voice().getPitch()[63] - 60.0f; } },
     };
@@ -904,7 +920,8 @@ TEST (ModulationMath, AHeldBlockIsOneWhereverItsOddFrameLies)
     // each frame with the first would say. A block compared a vector at a time could miss the
     // frames of its last part vector, or count a NaN as held.
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const auto reference = [] (const std::vector<float>& x) {
+    const auto reference = [] (const std::vector<float>& x)
+    {
         bool held = ! x.empty() && x[0] == x[0];
         for (const float v : x)
             held = held && v == x[0];
@@ -937,8 +954,8 @@ TEST (ModulationMath, AKeptConversionFollowsTheNoteItConverts)
     ModulationMath::KeptConversion kept;
     const std::vector<std::vector<float>> blocks = {
         std::vector<float> (64, 60.0f), std::vector<float> (64, 60.0f), std::vector<float> (64, 72.5f),
-        std::vector<float> (64, 60.0f), { 60.0f, 61.0f, 62.0f },  std::vector<float> (64, 61.0f),
-        std::vector<float> (3, -0.0f),  std::vector<float> (3, 0.0f),  std::vector<float> (1, 60.0f),
+        std::vector<float> (64, 60.0f), { 60.0f, 61.0f, 62.0f },        std::vector<float> (64, 61.0f),
+        std::vector<float> (3, -0.0f),  std::vector<float> (3, 0.0f),   std::vector<float> (1, 60.0f),
     };
     for (std::size_t b = 0; b < blocks.size(); ++b)
     {
@@ -946,9 +963,8 @@ TEST (ModulationMath, AKeptConversionFollowsTheNoteItConverts)
         ModulationMath::notesToFrequencies (withMemory.data(), withMemory.size(), kept);
         ModulationMath::notesToFrequencies (without.data(), without.size());
         EXPECT_EQ (std::memcmp (withMemory.data(), without.data(), without.size() * sizeof (float)), 0) << "block " << b;
-        const bool held = std::all_of (blocks[b].begin(), blocks[b].end(), [&] (float x) {
-            return std::memcmp (&x, blocks[b].data(), sizeof x) == 0;
-        });
+        const bool held = std::all_of (blocks[b].begin(), blocks[b].end(),
+                                       [&] (float x) { return std::memcmp (&x, blocks[b].data(), sizeof x) == 0; });
         if (held)
         {
             EXPECT_TRUE (kept.valid) << "block " << b;
@@ -1038,31 +1054,53 @@ TEST (ModulationRouting, VoicesSharingOneCallBufferSoundAsEachWithItsOwn)
         bool perNoteSequencer = false;
         int strikeAt = 0; // the frame of the call the notes are struck at
     };
-    for (const auto& [variant, name] : { std::pair { 1, "Pan" }, std::pair { 1, "Volume" }, std::pair { 2, "OscMix" },
-                                         std::pair { 3, "Pitch" } })
+    for (const auto& [variant, name] :
+         { std::pair { 1, "Pan" }, std::pair { 1, "Volume" }, std::pair { 2, "OscMix" }, std::pair { 3, "Pitch" } })
         ASSERT_GE (row (variant, name), 0) << name;
     const Case cases[] {
         { "table defaults", {} },
         { "own LFOs routed",
-          { { P::Lfo1SyncMode, 2 }, { P::Lfo2SyncMode, 2 }, { P::Lfo1FreeRate, 7 }, { P::Lfo2FreeRate, 3 },
-            { P::Lfo1Destination1, (float) row (1, "Pitch") }, { P::Lfo1Amount1, 40 },
-            { P::Lfo2Destination1, (float) row (0, "Filter1Cutoff") }, { P::Lfo2Amount1, 60 } } },
+          { { P::Lfo1SyncMode, 2 },
+            { P::Lfo2SyncMode, 2 },
+            { P::Lfo1FreeRate, 7 },
+            { P::Lfo2FreeRate, 3 },
+            { P::Lfo1Destination1, (float) row (1, "Pitch") },
+            { P::Lfo1Amount1, 40 },
+            { P::Lfo2Destination1, (float) row (0, "Filter1Cutoff") },
+            { P::Lfo2Amount1, 60 } } },
         { "shared LFOs routed", { { P::Lfo1Destination1, (float) row (1, "Pitch") }, { P::Lfo1Amount1, 40 } } },
         { "osc 3 and noise heard, unison 3, stereo phase",
           { { P::Osc3Level, 60 }, { P::NoiseLevel, 30 }, { P::UnisonVoiceCount, 3 }, { P::Osc1StereoPhase, 90 } } },
         { "cross-mod and ring, the mod envelope moving the mix, unison 2",
-          { { P::OscXMod, 40 }, { P::RingLevel, 30 }, { P::UnisonVoiceCount, 2 }, { P::Osc2StereoPhase, -90 },
-            { P::EnvAttack, 40 }, { P::EnvDestination1, (float) row (2, "OscMix") }, { P::EnvAmount1, 70 } } },
+          { { P::OscXMod, 40 },
+            { P::RingLevel, 30 },
+            { P::UnisonVoiceCount, 2 },
+            { P::Osc2StereoPhase, -90 },
+            { P::EnvAttack, 40 },
+            { P::EnvDestination1, (float) row (2, "OscMix") },
+            { P::EnvAmount1, 70 } } },
         { "filter envelopes, pan and volume moving",
-          { { P::Filter1Envelope, 50 }, { P::Filter2State, 1 }, { P::Filter2Envelope, -30 },
-            { P::Lfo1SyncMode, 2 }, { P::Lfo1FreeRate, 5 }, { P::Lfo1Destination1, (float) row (1, "Pan") },
-            { P::Lfo1Amount1, 80 }, { P::Lfo1Destination2, (float) row (1, "Volume") }, { P::Lfo1Amount2, 50 } } },
-        { "a sequencer value per voice", { { P::MotionSeqDestination1, (float) row (3, "Pitch") }, { P::MotionSeqAmount1, 60 } },
+          { { P::Filter1Envelope, 50 },
+            { P::Filter2State, 1 },
+            { P::Filter2Envelope, -30 },
+            { P::Lfo1SyncMode, 2 },
+            { P::Lfo1FreeRate, 5 },
+            { P::Lfo1Destination1, (float) row (1, "Pan") },
+            { P::Lfo1Amount1, 80 },
+            { P::Lfo1Destination2, (float) row (1, "Volume") },
+            { P::Lfo1Amount2, 50 } } },
+        { "a sequencer value per voice",
+          { { P::MotionSeqDestination1, (float) row (3, "Pitch") }, { P::MotionSeqAmount1, 60 } },
           true },
         { "notes struck inside a call, velocity to every envelope",
-          { { P::VelocityAmpLevel, 70 }, { P::VelocityFiltersLevel, 100 }, { P::VelocityModEnvLevel, 100 },
-            { P::Filter1Envelope, 40 }, { P::EnvDestination1, (float) row (2, "OscMix") }, { P::EnvAmount1, 50 } },
-          false, 29 },
+          { { P::VelocityAmpLevel, 70 },
+            { P::VelocityFiltersLevel, 100 },
+            { P::VelocityModEnvLevel, 100 },
+            { P::Filter1Envelope, 40 },
+            { P::EnvDestination1, (float) row (2, "OscMix") },
+            { P::EnvAmount1, 50 } },
+          false,
+          29 },
     };
     for (const std::size_t blockSize : { 64, 37, 512 })
         for (const auto& c : cases)
@@ -1070,23 +1108,26 @@ TEST (ModulationRouting, VoicesSharingOneCallBufferSoundAsEachWithItsOwn)
             VoiceRig shared (48000.0, 2), own (48000.0, 2);
             for (int v = 0; v < PolyAnalog::kVoices; ++v)
                 own.voices.getVoice (v).shareCallWork (nullptr);
-            const auto outputs = renderBoth (shared, own, [&c, blockSize] (VoiceRig& rig, const auto& keep) {
-                rig.set (P::PolyMode, 1);
-                for (const auto& [index, value] : c.settings)
-                    rig.set (index, value);
-                if (c.perNoteSequencer)
-                {
-                    rig.voices.setPerNoteSequencerFlags (true);
-                    for (int v = 0; v < PolyAnalog::kVoices; ++v)
-                        rig.voices.getVoice (v).setPerNoteSequencerValue (0.1f * (float) (v % 5) - 0.2f);
-                }
-                for (int k = 0; k < 8; ++k)
-                    rig.noteOn (43 + 4 * k, 60 + 7 * k, c.strikeAt);
-                keep (rig.renderChannels (4096, blockSize));
-                rig.noteOff (47);
-                rig.noteOn (90, 80, c.strikeAt);
-                keep (rig.renderChannels (4096, blockSize));
-            });
+            const auto outputs =
+                renderBoth (shared, own,
+                            [&c, blockSize] (VoiceRig& rig, const auto& keep)
+                            {
+                                rig.set (P::PolyMode, 1);
+                                for (const auto& [index, value] : c.settings)
+                                    rig.set (index, value);
+                                if (c.perNoteSequencer)
+                                {
+                                    rig.voices.setPerNoteSequencerFlags (true);
+                                    for (int v = 0; v < PolyAnalog::kVoices; ++v)
+                                        rig.voices.getVoice (v).setPerNoteSequencerValue (0.1f * (float) (v % 5) - 0.2f);
+                                }
+                                for (int k = 0; k < 8; ++k)
+                                    rig.noteOn (43 + 4 * k, 60 + 7 * k, c.strikeAt);
+                                keep (rig.renderChannels (4096, blockSize));
+                                rig.noteOff (47);
+                                rig.noteOn (90, 80, c.strikeAt);
+                                keep (rig.renderChannels (4096, blockSize));
+                            });
             ASSERT_GT (rms (outputs[0][0], 0, outputs[0][0].size()), 0.05f) << c.name;
             ASSERT_TRUE (sameChannels (outputs[0], outputs[1])) << c.name << ", block " << blockSize;
         }

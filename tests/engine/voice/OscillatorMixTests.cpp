@@ -56,7 +56,8 @@ TEST (OscillatorMix, Osc3AndNoiseKeepTheirPlaceWhileNotHeard)
 {
     // At 0 % oscillator 3 and the noise are not formed, only moved along. Brought in after a
     // second, they must sound as they do in a voice where a vanishing level kept them running.
-    auto render = [] (float quietLevel) {
+    auto render = [] (float quietLevel)
+    {
         VoiceRig rig;
         rig.set (P::Filter1State, 0);
         rig.set (P::Osc3Octave, 1);
@@ -79,7 +80,8 @@ TEST (OscillatorMix, Osc3KeepsItsPlaceInEveryVoiceOfAChord)
 {
     // With many voices sounding, their unheard oscillators 3 are moved along together. Brought in
     // after a while, each must sound as in a chord where a vanishing level kept them running.
-    auto render = [] (float quietLevel, std::size_t blockSize) {
+    auto render = [] (float quietLevel, std::size_t blockSize)
+    {
         VoiceRig rig;
         rig.set (P::Filter1State, 0);
         rig.set (P::Osc3Octave, 1);
@@ -111,10 +113,12 @@ TEST (OscillatorMix, SourceSettingsSteppedBetweenBlocksOfOneLengthAreHeardInTheN
         int parameter;
         float after;
     };
-    const Case cases[] { { "osc 3 level", P::Osc3Level, 70.0f }, { "noise level", P::NoiseLevel, 40.0f },
+    const Case cases[] { { "osc 3 level", P::Osc3Level, 70.0f },
+                         { "noise level", P::NoiseLevel, 40.0f },
                          { "osc 1 stereo phase", P::Osc1StereoPhase, 45.0f },
                          { "osc 2 stereo phase", P::Osc2StereoPhase, 45.0f },
-                         { "cross mod", P::OscXMod, 60.0f }, { "ring level", P::RingLevel, 60.0f } };
+                         { "cross mod", P::OscXMod, 60.0f },
+                         { "ring level", P::RingLevel, 60.0f } };
     for (const std::size_t blockSize : { 64, 256 })
         for (const auto& c : cases)
         {
@@ -166,20 +170,22 @@ TEST (OscillatorMix, PhasesSummedAheadForAChordSoundAsEachVoiceSummingItsOwn)
         {
             VoiceRig ahead (48000.0, 2), plain (48000.0, 2);
             plain.voices.setSumsPhasesAhead (false);
-            const auto outputs = renderBoth (ahead, plain, [&c, blockSize] (VoiceRig& rig, const auto& keep) {
-                rig.buffersSayHeld = true;
-                rig.set (P::Osc3Octave, 1);
-                for (const auto& [index, value] : c.settings)
-                    rig.set (index, value);
-                for (int k = 0; k < 8; ++k)
-                    rig.noteOn (43 + 4 * k, 100);
-                keep (rig.renderChannels (4096, blockSize));
-                rig.set (P::Osc3Level, 60);
-                rig.noteOff (47);
-                rig.noteOn (90, 80);
-                rig.noteOn (36, 120);
-                keep (rig.renderChannels (4096, blockSize));
-            });
+            const auto outputs = renderBoth (ahead, plain,
+                                             [&c, blockSize] (VoiceRig& rig, const auto& keep)
+                                             {
+                                                 rig.buffersSayHeld = true;
+                                                 rig.set (P::Osc3Octave, 1);
+                                                 for (const auto& [index, value] : c.settings)
+                                                     rig.set (index, value);
+                                                 for (int k = 0; k < 8; ++k)
+                                                     rig.noteOn (43 + 4 * k, 100);
+                                                 keep (rig.renderChannels (4096, blockSize));
+                                                 rig.set (P::Osc3Level, 60);
+                                                 rig.noteOff (47);
+                                                 rig.noteOn (90, 80);
+                                                 rig.noteOn (36, 120);
+                                                 keep (rig.renderChannels (4096, blockSize));
+                                             });
             ASSERT_GT (rms (outputs[0][0], 0, outputs[0][0].size()), 0.05f) << c.name;
             ASSERT_TRUE (sameChannels (outputs[0], outputs[1])) << c.name << ", block " << blockSize;
             EXPECT_GT (ahead.voices.getShortcutCounts().phaseSumsAhead, 0u) << c.name << ", block " << blockSize;

@@ -70,11 +70,13 @@ TEST (FreshNote, ANoteAfterSilenceStartsAsOnAFreshVoiceWhateverTheBlocks)
     // at frame 10320, inside the host block (of 4096) that brings the next note at 12000. That
     // note must start exactly as the same note on a fresh engine: phases from 0, empty filters,
     // envelopes from 0.
-    const auto patch = [] (EngineRig& rig) {
+    const auto patch = [] (EngineRig& rig)
+    {
         rig.loadFactoryPreset (bassSequenceEntry);
         rig.set (P::MotionSeqState, 0.0f);
     };
-    const auto play = [] (EngineRig& rig, uint64_t block, const std::vector<NoteAt>& notes, uint64_t frames) {
+    const auto play = [] (EngineRig& rig, uint64_t block, const std::vector<NoteAt>& notes, uint64_t frames)
+    {
         std::vector<float> out;
         for (uint64_t start = 0; start < frames; start += block)
         {

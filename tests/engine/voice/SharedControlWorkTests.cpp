@@ -23,7 +23,8 @@ TEST (SharedControlWork, CutoffsConvertedTogetherAreEachVoicesOwn)
     };
     const Story stories[] {
         { "filter envelopes of notes struck apart, velocity to the filters",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               r.set (P::Filter2State, 1);
               r.set (P::Filter1Envelope, 70);
               r.set (P::Filter2Envelope, -45);
@@ -31,19 +32,22 @@ TEST (SharedControlWork, CutoffsConvertedTogetherAreEachVoicesOwn)
               r.set (P::FilterSustain, 0.2f);
               r.set (P::VelocityFiltersLevel, 100);
           },
-          [] (VoiceRig& r, int call, std::size_t block) {
+          [] (VoiceRig& r, int call, std::size_t block)
+          {
               if (call % 5 == 0 && call < 40)
                   r.noteOn (40 + call, 30 + 2 * call, (int) ((std::size_t) (7 * call) % block));
               if (call == 30)
                   r.noteOff (45);
           } },
         { "timbre on one voice's channel only, routed to the cutoff",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               r.set (P::Filter2State, 1);
               r.set (P::TimbreDestination, (float) row (4, "Filter1Cutoff"));
               r.set (P::TimbreAmount, 80);
           },
-          [] (VoiceRig& r, int call, std::size_t) {
+          [] (VoiceRig& r, int call, std::size_t)
+          {
               if (call == 0)
                   for (int k = 0; k < 6; ++k)
                       r.noteOn (48 + 3 * k, 100, 0, k == 2 ? 1 : 0);
@@ -52,14 +56,16 @@ TEST (SharedControlWork, CutoffsConvertedTogetherAreEachVoicesOwn)
               r.voices.getMpeChannelBank().postTimbres (timbre);
           } },
         { "each voice's own LFO on filter 2, the cutoff knob moving at each call's end",
-          [] (VoiceRig& r) {
+          [] (VoiceRig& r)
+          {
               r.set (P::Filter2State, 1);
               r.set (P::Lfo1SyncMode, 2);
               r.set (P::Lfo1FreeRate, 7);
               r.set (P::Lfo1Destination1, (float) row (1, "Filter2Cutoff"));
               r.set (P::Lfo1Amount1, 60);
           },
-          [] (VoiceRig& r, int call, std::size_t block) {
+          [] (VoiceRig& r, int call, std::size_t block)
+          {
               if (call < 8)
                   r.noteOn (36 + 5 * call, 100, (int) ((std::size_t) (11 * call) % block));
               r.setMovingAtTheEnd (P::Filter1Cutoff, 800.0f + 50.0f * (float) (call % 4), 3000.0f, block, 3);
@@ -91,11 +97,13 @@ TEST (SharedControlWork, CutoffsConvertedTogetherAreEachVoicesOwn)
                             continue;
                         ASSERT_EQ (together.voice (v).getCutoff (k, 0), alone.voice (v).getCutoff (k, 0))
                             << story.name << ", block " << block << ", call " << call << ", voice " << v;
-                        differed = differed || together.voice (v).getCutoff (k, 0) != together.voice (0).getCutoff (k, 0);
+                        differed =
+                            differed || together.voice (v).getCutoff (k, 0) != together.voice (0).getCutoff (k, 0);
                     }
             }
             EXPECT_TRUE (differed) << story.name << ": the voices' cutoffs must differ for the story to show anything";
-            EXPECT_GT (together.voices.getShortcutCounts().cutoffPointsTogether, 0u) << story.name << ", block " << block;
+            EXPECT_GT (together.voices.getShortcutCounts().cutoffPointsTogether, 0u)
+                << story.name << ", block " << block;
             EXPECT_EQ (alone.voices.getShortcutCounts().cutoffPointsTogether, 0u) << story.name << ", block " << block;
         }
 }

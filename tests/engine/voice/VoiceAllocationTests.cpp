@@ -249,7 +249,8 @@ TEST (VoiceSet, MasterBendAndDetuneReachTheNoteWhetherOrNotTheyHold)
     struct Case
     {
         const char* name;
-        float bend, detune, lastDetune; // bend as posted (× range 12), detune (plain) from frame 0, on the block's last frame
+        float bend, detune,
+            lastDetune; // bend as posted (× range 12), detune (plain) from frame 0, on the block's last frame
         bool buffersSayHeld;
     };
     const Case cases[] {
@@ -314,13 +315,15 @@ TEST (VoiceSet, AChannelsBendRampsOnInTimeWhileNoVoiceReadsIt)
         PolyRig listening, late;
         listening.noteOn (60, 100, 0, 3);
         late.noteOn (72, 100, 0, 0); // keeps the set busy on another channel
-        const auto bend = [] (PolyRig& r, float semitones) {
+        const auto bend = [] (PolyRig& r, float semitones)
+        {
             float bends[16] {};
             bends[3] = semitones;
             r.voices.getMpeChannelBank().postPitchBends (bends);
         };
         std::size_t frame = 0;
-        const auto play = [&] (std::size_t frames) {
+        const auto play = [&] (std::size_t frames)
+        {
             for (std::size_t end = frame + frames; frame < end; frame += block)
             {
                 listening.render (block, block);
@@ -405,9 +408,9 @@ TEST (VoiceSet, EventsOnOtherChannelsSpliceTheirBendsInAtTheirFrames)
             trigger.insert (trigger.end(), rig.voice (0).getTrigger(), rig.voice (0).getTrigger() + c.blockSize);
         }
         // The note's pitch from the first event's frame on (before it, the glide rests at 0).
-        const auto first = (std::size_t) std::min_element (c.events.begin(), c.events.end(), [] (auto& a, auto& b) {
-                               return a.offset < b.offset;
-                           })->offset;
+        const auto first = (std::size_t) std::min_element (c.events.begin(), c.events.end(),
+                                                           [] (auto& a, auto& b) { return a.offset < b.offset; })
+                               ->offset;
         float bend = 0.0f;
         for (std::size_t i = 0, k = 0; i < pitch.size(); ++i)
         {
@@ -422,7 +425,8 @@ TEST (VoiceSet, EventsOnOtherChannelsSpliceTheirBendsInAtTheirFrames)
 
 TEST (VoiceSet, TwoIdenticalVoicesSumToTwiceTheScaledVoice)
 {
-    auto render = [] (int voiceCount) {
+    auto render = [] (int voiceCount)
+    {
         VoiceRig rig;
         NoteEvent e;
         e.note = 57;
@@ -489,7 +493,8 @@ TEST (VoiceSet, LegatoRestartsTheEnvelopesOnlyInMonoWithRetrigger)
 
 TEST (VoiceSet, FilterTypeAndHardSyncSettingsReachEveryVoice)
 {
-    auto loudness = [] (auto configure) {
+    auto loudness = [] (auto configure)
+    {
         PolyRig rig;
         configure (rig);
         rig.noteOn (45);
@@ -498,14 +503,17 @@ TEST (VoiceSet, FilterTypeAndHardSyncSettingsReachEveryVoice)
         return rms (out, 4096, 8192);
     };
     const float lowPass = loudness ([] (VoiceRig& r) { r.set (P::Filter1Cutoff, 300); });
-    const float highPass = loudness ([] (VoiceRig& r) {
-        r.set (P::Filter1Cutoff, 300);
-        r.set (P::Filter1Type, 1);
-    });
+    const float highPass = loudness (
+        [] (VoiceRig& r)
+        {
+            r.set (P::Filter1Cutoff, 300);
+            r.set (P::Filter1Type, 1);
+        });
     EXPECT_LT (highPass, 0.5f * lowPass) << "a high-pass at 300 Hz removes most of two notes near 110 Hz";
 
     // Hard sync: oscillator 2 a fifth up follows oscillator 1's period and so changes the sound.
-    auto synced = [] (bool on) {
+    auto synced = [] (bool on)
+    {
         VoiceRig rig;
         rig.set (P::Osc2Tune, 7);
         rig.set (P::OscHardSync, on ? 1.0f : 0.0f);
@@ -520,7 +528,8 @@ TEST (VoiceSet, FilterTypeAndHardSyncSettingsReachEveryVoice)
     // Synced, the sum of both oscillators repeats with oscillator 1's period (220 Hz, 200.45
     // frames): of the lags from 100 to 300 frames, 200 matches it best. (Its zero crossings are
     // no measure: the fade across each restart may cross zero twice more.)
-    const auto mismatch = [&hard] (std::size_t lag) {
+    const auto mismatch = [&hard] (std::size_t lag)
+    {
         double sum = 0.0;
         for (std::size_t i = 2048; i + lag < hard.size(); ++i)
             sum += ((double) hard[i + lag] - hard[i]) * ((double) hard[i + lag] - hard[i]);
@@ -577,10 +586,15 @@ TEST (VoiceSet, HeldGatesAndVelocitiesLeftUnwrittenSoundAsWrittenEveryBlock)
     const Case cases[] {
         { "table defaults", {} },
         { "mono, retrigger, legato notes at new velocities",
-          { { P::Retrigger, 1 }, { P::VelocityAmpLevel, 60 }, { P::VelocityModEnvLevel, 100 } }, false },
+          { { P::Retrigger, 1 }, { P::VelocityAmpLevel, 60 }, { P::VelocityModEnvLevel, 100 } },
+          false },
         { "retrigger, velocity to every envelope",
-          { { P::Retrigger, 1 }, { P::VelocityAmpLevel, 60 }, { P::VelocityFiltersLevel, 100 },
-            { P::VelocityModEnvLevel, 100 }, { P::Filter1Envelope, 40 }, { P::EnvAttack, 30 } } },
+          { { P::Retrigger, 1 },
+            { P::VelocityAmpLevel, 60 },
+            { P::VelocityFiltersLevel, 100 },
+            { P::VelocityModEnvLevel, 100 },
+            { P::Filter1Envelope, 40 },
+            { P::EnvAttack, 30 } } },
         { "unison 3, stereo phase", { { P::UnisonVoiceCount, 3 }, { P::Osc1StereoPhase, 90 }, { P::AmpRelease, 20 } } },
     };
     for (const std::size_t block : { 64, 37, 512 })
@@ -590,31 +604,37 @@ TEST (VoiceSet, HeldGatesAndVelocitiesLeftUnwrittenSoundAsWrittenEveryBlock)
             for (int v = 0; v < PolyAnalog::kVoices; ++v)
                 written.voice (v).setPlainSignals (true);
             const int inside = (int) std::min<std::size_t> (20, block - 1);
-            const auto outputs = renderBoth (unwritten, written, [&] (VoiceRig& rig, const auto& keep) {
-                rig.set (P::PolyMode, c.poly ? 1.0f : 0.0f);
-                for (const auto& [index, value] : c.settings)
-                    rig.set (index, value);
-                keep (rig.renderChannels (3 * block, block)); // the first voice rests
-                for (int k = 0; k < 6; ++k)
-                    rig.noteOn (48 + 5 * k, k == 2 ? 127 : 70 + 9 * k);
-                keep (rig.renderChannels (4 * block, block));
-                rig.noteOn (84, 127, inside);
-                rig.noteOff (53);
-                keep (rig.renderChannels (block, block));
-                rig.noteOn (53, 40, inside);
-                keep (rig.renderChannels (3 * block, block));
-                for (const int note : { 48, 53, 58, 63, 68, 73, 84 })
-                    rig.noteOff (note);
-                keep (rig.renderChannels (6000, block));
-                keep (rig.renderChannels (2 * block, std::max<std::size_t> (block / 4, 1))); // silence, short calls
-                keep (rig.renderChannels (4096, 4096)); // then one long one
-                rig.noteOn (60, 127);
-                keep (rig.renderChannels (4 * block, block));
-            });
+            const auto outputs =
+                renderBoth (unwritten, written,
+                            [&] (VoiceRig& rig, const auto& keep)
+                            {
+                                rig.set (P::PolyMode, c.poly ? 1.0f : 0.0f);
+                                for (const auto& [index, value] : c.settings)
+                                    rig.set (index, value);
+                                keep (rig.renderChannels (3 * block, block)); // the first voice rests
+                                for (int k = 0; k < 6; ++k)
+                                    rig.noteOn (48 + 5 * k, k == 2 ? 127 : 70 + 9 * k);
+                                keep (rig.renderChannels (4 * block, block));
+                                rig.noteOn (84, 127, inside);
+                                rig.noteOff (53);
+                                keep (rig.renderChannels (block, block));
+                                rig.noteOn (53, 40, inside);
+                                keep (rig.renderChannels (3 * block, block));
+                                for (const int note : { 48, 53, 58, 63, 68, 73, 84 })
+                                    rig.noteOff (note);
+                                keep (rig.renderChannels (6000, block));
+                                keep (rig.renderChannels (2 * block,
+                                                          std::max<std::size_t> (block / 4, 1))); // silence, short calls
+                                keep (rig.renderChannels (4096, 4096)); // then one long one
+                                rig.noteOn (60, 127);
+                                keep (rig.renderChannels (4 * block, block));
+                            });
             ASSERT_GT (rms (outputs[0][0], 0, outputs[0][0].size()), 0.01f) << c.name;
             ASSERT_TRUE (sameChannels (outputs[0], outputs[1])) << c.name << ", block " << block;
-            EXPECT_GT (unwritten.voicesTook (&MonoSynth::ShortcutCounts::heldSignalBlocks), 0u) << c.name << ", block " << block;
-            EXPECT_EQ (written.voicesTook (&MonoSynth::ShortcutCounts::heldSignalBlocks), 0u) << c.name << ", block " << block;
+            EXPECT_GT (unwritten.voicesTook (&MonoSynth::ShortcutCounts::heldSignalBlocks), 0u)
+                << c.name << ", block " << block;
+            EXPECT_EQ (written.voicesTook (&MonoSynth::ShortcutCounts::heldSignalBlocks), 0u)
+                << c.name << ", block " << block;
         }
 }
 
@@ -630,7 +650,7 @@ TEST (VoiceSet, AGlideHoldingOneNoteGivesThePitchItsSmoothersBufferWould)
         float glideMs;
         std::size_t block;
     };
-    const Case cases[] = { { true, 0.0f, 64 }, { true, 5.0f, 37 }, { false, 0.0f, 512 },
+    const Case cases[] = { { true, 0.0f, 64 },  { true, 5.0f, 37 },   { false, 0.0f, 512 },
                            { false, 3.0f, 64 }, { false, 20.0f, 37 }, { false, 3.0f, 512 } };
     for (const auto& c : cases)
     {
@@ -645,7 +665,8 @@ TEST (VoiceSet, AGlideHoldingOneNoteGivesThePitchItsSmoothersBufferWould)
             plain.voice (v).setPlainGlide (true);
 
         const std::size_t at = std::min<std::size_t> (10, c.block - 1);
-        const auto bend = [] (VoiceRig& r, float semitones) {
+        const auto bend = [] (VoiceRig& r, float semitones)
+        {
             float bends[16] {};
             bends[0] = semitones;
             r.voices.getMpeChannelBank().postPitchBends (bends);
@@ -657,9 +678,17 @@ TEST (VoiceSet, AGlideHoldingOneNoteGivesThePitchItsSmoothersBufferWould)
             [&] (VoiceRig& r) { bend (r, 1.5f); },
             [&] (VoiceRig& r) { r.noteOff (67); },
             [&] (VoiceRig& r) { r.noteOn (55, 80); },
-            [&] (VoiceRig& r) { r.noteOff (60); r.noteOff (55); },
+            [&] (VoiceRig& r)
+            {
+                r.noteOff (60);
+                r.noteOff (55);
+            },
             [] (VoiceRig&) {}, // silence: the next note starts at its own pitch
-            [&] (VoiceRig& r) { bend (r, -0.5f); r.noteOn (72, 100, (int) at); },
+            [&] (VoiceRig& r)
+            {
+                bend (r, -0.5f);
+                r.noteOn (72, 100, (int) at);
+            },
         };
         int call = 0;
         for (const auto& step : steps)
@@ -678,7 +707,9 @@ TEST (VoiceSet, AGlideHoldingOneNoteGivesThePitchItsSmoothersBufferWould)
                             << call << ", voice " << v << ", frame " << i;
             }
         }
-        EXPECT_GT (shortcut.voicesTook (&MonoSynth::ShortcutCounts::heldGlideSpans), 0u) << "poly " << c.poly << ", glide " << c.glideMs;
-        EXPECT_EQ (plain.voicesTook (&MonoSynth::ShortcutCounts::heldGlideSpans), 0u) << "poly " << c.poly << ", glide " << c.glideMs;
+        EXPECT_GT (shortcut.voicesTook (&MonoSynth::ShortcutCounts::heldGlideSpans), 0u)
+            << "poly " << c.poly << ", glide " << c.glideMs;
+        EXPECT_EQ (plain.voicesTook (&MonoSynth::ShortcutCounts::heldGlideSpans), 0u)
+            << "poly " << c.poly << ", glide " << c.glideMs;
     }
 }

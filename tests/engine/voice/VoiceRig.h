@@ -34,7 +34,8 @@ public:
     {
         values.resize ((std::size_t) parameters.size());
         buffers.ensureEntry (parameters.size() - 1);
-        for (int index : { 10, 19, 20, 21, 22, 24, 25, 26, 27, 28, 30, 34, 36, 37, 38, 39, 44, 45, 49, 50, 63, 65, 67, 73, 75, 77 })
+        for (int index :
+             { 10, 19, 20, 21, 22, 24, 25, 26, 27, 28, 30, 34, 36, 37, 38, 39, 44, 45, 49, 50, 63, 65, 67, 73, 75, 77 })
             buffers.makePerVoice (index, PolyAnalog::kVoices);
         for (int index : alsoPerVoice)
             buffers.makePerVoice (index, PolyAnalog::kVoices);
@@ -47,7 +48,10 @@ public:
         voices.prepare (channels, sampleRate);
     }
 
-    static std::string translate (const std::string& id) { return VornakAnalogDSPKernel::translateOlderParameterId (id); }
+    static std::string translate (const std::string& id)
+    {
+        return VornakAnalogDSPKernel::translateOlderParameterId (id);
+    }
 
     static float engineValue (const Parameter& p, float x)
     {
@@ -82,7 +86,8 @@ public:
     {
         set (index, plain);
         if (auto* p = parameters.getParameter (index); p != nullptr && ! p->isImmediate())
-            std::fill_n (values[(std::size_t) index].begin() + (long) (n - lastFrames), lastFrames, engineValue (*p, last));
+            std::fill_n (values[(std::size_t) index].begin() + (long) (n - lastFrames), lastFrames,
+                         engineValue (*p, last));
     }
 
     void noteOn (int note, int velocity = 127, int offset = 0, int channel = 0)
@@ -193,7 +198,8 @@ std::array<ChannelParts, 2> renderBoth (VoiceRig& first, VoiceRig& second, Story
     for (std::size_t r = 0; r < 2; ++r)
     {
         auto& joined = outputs[r];
-        const auto keep = [&joined] (const ChannelParts& part) {
+        const auto keep = [&joined] (const ChannelParts& part)
+        {
             joined.resize (part.size());
             for (std::size_t ch = 0; ch < part.size(); ++ch)
                 joined[ch].insert (joined[ch].end(), part[ch].begin(), part[ch].end());
@@ -210,8 +216,8 @@ inline ::testing::AssertionResult sameChannels (const ChannelParts& a, const Cha
     for (std::size_t ch = 0; ch < a.size(); ++ch)
         for (std::size_t i = 0; i < std::min (a[ch].size(), b[ch].size()); ++i)
             if (! (a[ch][i] == b[ch][i]))
-                return ::testing::AssertionFailure() << "channel " << ch << ", frame " << i << ": " << a[ch][i]
-                                                     << " against " << b[ch][i];
+                return ::testing::AssertionFailure()
+                       << "channel " << ch << ", frame " << i << ": " << a[ch][i] << " against " << b[ch][i];
     return ::testing::AssertionSuccess();
 }
 
@@ -297,8 +303,8 @@ struct RigStory
 // (kept, afresh, the call's length, the call) asked after each. The voices of the first must
 // have taken `shortcut` in the story, those of the second never.
 template <class Plain, class Check>
-void playOnBothRigs (const RigStory& story, uint64_t MonoSynth::ShortcutCounts::*shortcut, Plain&& plain,
-                     Check&& check, int calls = 48)
+void playOnBothRigs (const RigStory& story, uint64_t MonoSynth::ShortcutCounts::*shortcut, Plain&& plain, Check&& check,
+                     int calls = 48)
 {
     VoiceRig kept, afresh;
     for (auto* r : { &kept, &afresh })

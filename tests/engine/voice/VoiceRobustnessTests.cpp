@@ -25,7 +25,8 @@ TEST (VoiceRobustness, RandomSoundsStayFiniteBoundedAndEnd)
         for (auto* p : rig.parameters.getHostParameters())
         {
             const float u = unit (random);
-            const float x = u < 0.1f ? p->minimum : (u > 0.9f ? p->maximum : p->minimum + (p->maximum - p->minimum) * unit (random));
+            const float x = u < 0.1f ? p->minimum
+                                     : (u > 0.9f ? p->maximum : p->minimum + (p->maximum - p->minimum) * unit (random));
             rig.set (p->index, x);
         }
         // Long envelopes would outlast the check below; the sound itself stays random.
@@ -48,7 +49,8 @@ TEST (VoiceRobustness, RandomSoundsStayFiniteBoundedAndEnd)
         const auto tail = rig.renderChannels (16384, 512);
         for (int c = 0; c < 2; ++c)
         {
-            out[(std::size_t) c].insert (out[(std::size_t) c].end(), tail[(std::size_t) c].begin(), tail[(std::size_t) c].end());
+            out[(std::size_t) c].insert (out[(std::size_t) c].end(), tail[(std::size_t) c].begin(),
+                                         tail[(std::size_t) c].end());
             for (std::size_t i = 0; i < out[(std::size_t) c].size(); ++i)
             {
                 const float x = out[(std::size_t) c][i];

@@ -13,89 +13,93 @@
 
 namespace
 {
-    using Bytes = std::vector<int>;
+using Bytes = std::vector<int>;
 
-    Bytes bytesOf (const KeyboardMidi::Message& m) { return { m[0], m[1], m[2] }; }
+Bytes bytesOf (const KeyboardMidi::Message& m) { return { m[0], m[1], m[2] }; }
 
     // The product engine, writing down every message it takes (host's and keyboard's alike) into
     // a fixed log, as the audio thread sees them.
-    struct BytesKernel : VornakAnalogDSPKernel
+struct BytesKernel : VornakAnalogDSPKernel
+{
+    void handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t stamp, int64_t position) override
     {
-        void handleMidiEvent (const uint8_t* bytes, int numBytes, int64_t stamp, int64_t position) override
-        {
-            if (count < log.size() && numBytes == 3)
-                log[count++] = { bytes[0], bytes[1], bytes[2] };
-            VornakAnalogDSPKernel::handleMidiEvent (bytes, numBytes, stamp, position);
-        }
+        if (count < log.size() && numBytes == 3)
+            log[count++] = { bytes[0], bytes[1], bytes[2] };
+        VornakAnalogDSPKernel::handleMidiEvent (bytes, numBytes, stamp, position);
+    }
 
-        std::vector<Bytes> taken()
-        {
-            std::vector<Bytes> out;
-            for (size_t i = 0; i < count; ++i)
-                out.push_back ({ log[i][0], log[i][1], log[i][2] });
-            count = 0;
-            return out;
-        }
-
-        std::array<std::array<uint8_t, 3>, 64> log {};
-        size_t count = 0;
-    };
-
-    struct BytesProcessor : InstrumentProcessor
+    std::vector<Bytes> taken()
     {
-        BytesProcessor()
-            : InstrumentProcessor (std::make_unique<BytesKernel>(), "test", nullptr, PexisProcessor::makeBuses())
-        {
-        }
-        BytesKernel& engine() { return static_cast<BytesKernel&> (getKernel()); }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    };
+        std::vector<Bytes> out;
+        for (size_t i = 0; i < count; ++i)
+            out.push_back ({ log[i][0], log[i][1], log[i][2] });
+        count = 0;
+        return out;
+    }
+
+    std::array<std::array<uint8_t, 3>, 64> log {};
+    size_t count = 0;
+};
+
+struct BytesProcessor : InstrumentProcessor
+{
+    BytesProcessor()
+        : InstrumentProcessor (std::make_unique<BytesKernel>(), "test", nullptr, PexisProcessor::makeBuses())
+    {}
+    BytesKernel& engine() { return static_cast<BytesKernel&> (getKernel()); }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+};
 
     // What the editor will be: the strip's two delegates, forwarded to the MIDI it makes, with a
     // count of the wheel reports.
-    struct EditorSide : KeyboardKeyDelegate, WheelViewDelegate
+struct EditorSide : KeyboardKeyDelegate, WheelViewDelegate
+{
+    explicit EditorSide (MidiKernel* engine) : midi (engine) {}
+    void keyboardNoteOn (int note) override { midi.keyboardNoteOn (note); }
+    void keyboardNoteOff (int note) override { midi.keyboardNoteOff (note); }
+    void wheelMoved (int index, float value) override
     {
-        explicit EditorSide (MidiKernel* engine) : midi (engine) {}
-        void keyboardNoteOn (int note) override { midi.keyboardNoteOn (note); }
-        void keyboardNoteOff (int note) override { midi.keyboardNoteOff (note); }
-        void wheelMoved (int index, float value) override
-        {
-            ++wheelReports;
-            midi.wheelMoved (index, value);
-        }
-
-        KeyboardMidi midi;
-        int wheelReports = 0;
-    };
-
-    struct Rendered
-    {
-        float rms = 0.0f;
-    };
-
-    Rendered renderBlocks (juce::AudioProcessor& processor, int blocks, juce::MidiBuffer midi = {})
-    {
-        juce::AudioBuffer<float> buffer (2, 512);
-        double sum = 0.0;
-        for (int b = 0; b < blocks; ++b)
-        {
-            buffer.clear();
-            processor.processBlock (buffer, midi);
-            midi.clear();
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    sum += (double) buffer.getSample (c, i) * buffer.getSample (c, i);
-        }
-        return { (float) std::sqrt (sum / (double) (2 * 512 * std::max (1, blocks))) };
+        ++wheelReports;
+        midi.wheelMoved (index, value);
     }
 
-    void press (KeyboardKey& key) { key.mouseDown (Gui::MouseEvents::make (key, { 4, 80 }, Gui::MouseEvents::left())); }
-    void release (KeyboardKey& key) { key.mouseUp (Gui::MouseEvents::make (key, { 4, 80 }, Gui::MouseEvents::left())); }
+    KeyboardMidi midi;
+    int wheelReports = 0;
+};
+
+struct Rendered
+{
+    float rms = 0.0f;
+};
+
+Rendered renderBlocks (juce::AudioProcessor& processor, int blocks, juce::MidiBuffer midi = {})
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    double sum = 0.0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        midi.clear();
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                sum += (double) buffer.getSample (c, i) * buffer.getSample (c, i);
+    }
+    return { (float) std::sqrt (sum / (double) (2 * 512 * std::max (1, blocks))) };
+}
+
+void press (KeyboardKey& key) { key.mouseDown (Gui::MouseEvents::make (key, { 4, 80 }, Gui::MouseEvents::left())); }
+void release (KeyboardKey& key) { key.mouseUp (Gui::MouseEvents::make (key, { 4, 80 }, Gui::MouseEvents::left())); }
 }
 
 TEST (KeyboardMidi, EachGestureHasItsChannelOneMessage)
 {
-    struct Case { const char* what; std::optional<KeyboardMidi::Message> message; Bytes bytes; };
+    struct Case
+    {
+        const char* what;
+        std::optional<KeyboardMidi::Message> message;
+        Bytes bytes;
+    };
     const Case cases[] = {
         { "press 60", KeyboardMidi::noteOnMessage (60), { 0x90, 0x3c, 100 } },
         { "release 60", KeyboardMidi::noteOffMessage (60), { 0x80, 0x3c, 0 } },
@@ -151,7 +155,8 @@ TEST (KeyboardMidi, TheStripsMessagesReachTheEngineAtTheStartOfTheNextBlock)
     strip.getPitchWheel().getSlider().setValue (0.5, juce::sendNotificationSync);
     strip.getModWheel().getSlider().setValue (0.5, juce::sendNotificationSync);
     renderBlocks (processor, 1);
-    EXPECT_EQ (engine.taken(), (std::vector<Bytes> { { 0xe0, 0x7f, 0x7f }, { 0xe0, 0x00, 0x40 }, { 0xb0, 0x01, 0x40 } }));
+    EXPECT_EQ (engine.taken(),
+               (std::vector<Bytes> { { 0xe0, 0x7f, 0x7f }, { 0xe0, 0x00, 0x40 }, { 0xb0, 0x01, 0x40 } }));
     EXPECT_EQ (editor.midi.droppedCount(), 0);
 }
 
@@ -211,12 +216,14 @@ TEST (KeyboardMidi, APressedKeyPlaysTheProductAndItsReleaseEndsTheNote)
     EXPECT_LT (renderBlocks (processor, 4).rms, held.rms * 0.01f);
 
     // Wheels set the engine's master bend and modulation wheel.
-    struct Case { int wheel; double value; float bend, modulation; };
+    struct Case
+    {
+        int wheel;
+        double value;
+        float bend, modulation;
+    };
     const Case cases[] = {
-        { 0, 1.0, 1.0f, 0.0f },
-        { 0, 0.5, 0.0f, 0.0f },
-        { 0, 0.0, -1.0f, 0.0f },
-        { 1, 0.5, -1.0f, 64.0f / 127.0f },
+        { 0, 1.0, 1.0f, 0.0f },  { 0, 0.5, 0.0f, 0.0f }, { 0, 0.0, -1.0f, 0.0f }, { 1, 0.5, -1.0f, 64.0f / 127.0f },
         { 1, 1.0, -1.0f, 1.0f },
     };
     for (const auto& c : cases)

@@ -9,23 +9,23 @@ namespace
 {
     // The wheel's track: accent at opacity 0x33. Drawn over nothing, the image keeps it
     // premultiplied, so reading it back loses a few steps of each colour channel.
-    ::testing::AssertionResult isTrack (juce::Colour c)
-    {
-        if (c.getAlpha() == 0x33 && Gui::near (c.withAlpha ((juce::uint8) 0x33), juce::Colour (0x3300b8f8), 5))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << Gui::hex (c) << " is not the track 0x3300b8f8";
-    }
+::testing::AssertionResult isTrack (juce::Colour c)
+{
+    if (c.getAlpha() == 0x33 && Gui::near (c.withAlpha ((juce::uint8) 0x33), juce::Colour (0x3300b8f8), 5))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Gui::hex (c) << " is not the track 0x3300b8f8";
+}
 
-    using Bounds = juce::Rectangle<int>;
+using Bounds = juce::Rectangle<int>;
 
     // How many white keys lie below a note.
-    int whiteIndexOf (int note)
-    {
-        int whites = 0;
-        for (int n = 0; n < note; ++n)
-            whites += KeyboardKey::isBlackNote (n) ? 0 : 1;
-        return whites;
-    }
+int whiteIndexOf (int note)
+{
+    int whites = 0;
+    for (int n = 0; n < note; ++n)
+        whites += KeyboardKey::isBlackNote (n) ? 0 : 1;
+    return whites;
+}
 }
 
 TEST (KeyboardLayout, SeventyFiveWhiteKeysShareTheWidthAndBlackKeysStraddleTheirBoundaries)
@@ -36,17 +36,18 @@ TEST (KeyboardLayout, SeventyFiveWhiteKeysShareTheWidthAndBlackKeysStraddleTheir
     EXPECT_EQ (keyboard.size(), 128);
     EXPECT_FLOAT_EQ (keyboard.whiteKeyCount, 75.0f);
 
-    struct Case { int note; Bounds bounds; };
+    struct Case
+    {
+        int note;
+        Bounds bounds;
+    };
     const Case cases[] = {
         { 0, { 0, 0, 10, 100 } },    // C-1, the first white key
         { 1, { 5, 0, 10, 65 } },     // its sharp, centred on the boundary of notes 0 and 2
-        { 2, { 10, 0, 10, 100 } },
-        { 4, { 20, 0, 10, 100 } },
+        { 2, { 10, 0, 10, 100 } },    { 4, { 20, 0, 10, 100 } },
         { 5, { 30, 0, 10, 100 } },   // E and F are neighbours without a black key between
-        { 6, { 35, 0, 10, 65 } },
-        { 60, { 350, 0, 10, 100 } }, // middle C: five octaves of seven white keys
-        { 61, { 355, 0, 10, 65 } },
-        { 126, { 735, 0, 10, 65 } },
+        { 6, { 35, 0, 10, 65 } },     { 60, { 350, 0, 10, 100 } }, // middle C: five octaves of seven white keys
+        { 61, { 355, 0, 10, 65 } },   { 126, { 735, 0, 10, 65 } },
         { 127, { 740, 0, 10, 100 } }, // G9 is the last white key and ends at the right edge
     };
     for (const auto& c : cases)
@@ -93,7 +94,11 @@ TEST (KeyboardLayout, BlackKeysLieAboveTheWhiteKeysTheyOverlap)
 
 TEST (KeyboardLayout, TheStripPlacesTwoWheelsThenTheKeys)
 {
-    struct Case { int width, height, wheelWidth; Bounds pitch, mod, keys; };
+    struct Case
+    {
+        int width, height, wheelWidth;
+        Bounds pitch, mod, keys;
+    };
     const Case cases[] = {
         { 1400, 100, 28, { 2, 4, 24, 94 }, { 30, 4, 24, 94 }, { 58, 4, 1340, 94 } },
         { 700, 50, 14, { 2, 4, 10, 44 }, { 16, 4, 10, 44 }, { 30, 4, 668, 44 } },
@@ -230,7 +235,11 @@ TEST (KeyboardLook, TheStripShowsKeysAndWheelsInTheirStates)
 TEST (KeyboardLook, TheWheelThumbTravelsFromBottomToTop)
 {
     // 94 high: the thumb is 18.8 high and travels 75.2.
-    struct Case { double value; int thumbRow, trackRow; };
+    struct Case
+    {
+        double value;
+        int thumbRow, trackRow;
+    };
     const Case cases[] = {
         { 1.0, 2, 40 },
         { 0.5, 46, 10 },
@@ -248,8 +257,9 @@ TEST (KeyboardLook, TheWheelThumbTravelsFromBottomToTop)
             << Gui::hex (Gui::pixel (image, 12, c.thumbRow));
         EXPECT_TRUE (isTrack (Gui::pixel (image, 12, c.trackRow)));
         const auto top = WheelLookAndFeel::thumbTop (c.value, 94.0f);
-        const int thumbRows = Gui::countPixels (image, { 12, 0, 1, 94 },
-                                                [] (juce::Colour p) { return Gui::near (p, juce::Colour (0xff00a7e1)); });
+        const int thumbRows =
+            Gui::countPixels (image, { 12, 0, 1, 94 },
+                              [] (juce::Colour p) { return Gui::near (p, juce::Colour (0xff00a7e1)); });
         EXPECT_NEAR (thumbRows, 18, 1);
         EXPECT_NEAR (top, (1.0 - c.value) * 75.2, 1e-4);
     }

@@ -20,16 +20,16 @@
 
 namespace
 {
-    void hostTraffic (juce::MidiBuffer& midi, int block)
-    {
-        const int note = 36 + (block * 7) % 60;
-        midi.addEvent (juce::MidiMessage::noteOn (1 + block % 3, note, (juce::uint8) 90), block % 64);
-        midi.addEvent (juce::MidiMessage::pitchWheel (1, (block * 611) % 16384), 70);
-        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block % 128), 80);
-        midi.addEvent (juce::MidiMessage::noteOff (1 + (block + 2) % 3, 36 + ((block - 2) * 7 + 420) % 60), 100);
-        if (block % 37 == 0)
-            midi.addEvent (juce::MidiMessage::allNotesOff (1), 120);
-    }
+void hostTraffic (juce::MidiBuffer& midi, int block)
+{
+    const int note = 36 + (block * 7) % 60;
+    midi.addEvent (juce::MidiMessage::noteOn (1 + block % 3, note, (juce::uint8) 90), block % 64);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, (block * 611) % 16384), 70);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block % 128), 80);
+    midi.addEvent (juce::MidiMessage::noteOff (1 + (block + 2) % 3, 36 + ((block - 2) * 7 + 420) % 60), 100);
+    if (block % 37 == 0)
+        midi.addEvent (juce::MidiMessage::allNotesOff (1), 120);
+}
 }
 
 TEST (PerformanceThreads, TheStripComesAndGoesWhileTheAudioThreadMirrorsIntoIt)
@@ -43,24 +43,25 @@ TEST (PerformanceThreads, TheStripComesAndGoesWhileTheAudioThreadMirrorsIntoIt)
     std::atomic<int> blocks { 0 };
     std::atomic<bool> finite { true };
 
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 128);
-        juce::MidiBuffer midi;
-        midi.ensureSize (1024);
-        for (int b = 0; ! done.load() || b < 200; ++b)
+    std::thread audio (
+        [&]
         {
-            midi.clear();
-            hostTraffic (midi, b);
-            buffer.clear();
-            processor.processBlock (buffer, midi);
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    if (! std::isfinite (buffer.getSample (c, i)))
-                        finite = false;
-            blocks.fetch_add (1);
-        }
-    });
+            juce::AudioBuffer<float> buffer (2, 128);
+            juce::MidiBuffer midi;
+            midi.ensureSize (1024);
+            for (int b = 0; ! done.load() || b < 200; ++b)
+            {
+                midi.clear();
+                hostTraffic (midi, b);
+                buffer.clear();
+                processor.processBlock (buffer, midi);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        if (! std::isfinite (buffer.getSample (c, i)))
+                            finite = false;
+                blocks.fetch_add (1);
+            }
+        });
 
     // Message thread: the test's own thread holds the message manager.
     KeyboardMidi midi (engine);
@@ -81,7 +82,8 @@ TEST (PerformanceThreads, TheStripComesAndGoesWhileTheAudioThreadMirrorsIntoIt)
                 Gui::MouseEvents::click (key, { 2, 50 }, left);
 
             auto& wheel = step % 2 == 0 ? strip->getPitchWheel() : strip->getModWheel();
-            Gui::MouseEvents::pressDragRelease (wheel.getSlider(), { 10.0f, 80.0f }, { 10.0f, (float) (step % 9) * 10.0f }, left);
+            Gui::MouseEvents::pressDragRelease (wheel.getSlider(), { 10.0f, 80.0f },
+                                                { 10.0f, (float) (step % 9) * 10.0f }, left);
             (void) strip->getKeyboard().createComponentSnapshot ({ 0, 0, 200, 94 }); // paints read the pressed flags
             Gui::pumpMessages (1);
         }

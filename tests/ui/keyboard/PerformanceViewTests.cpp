@@ -14,41 +14,41 @@
 
 namespace
 {
-    struct RecordingDelegates : KeyboardKeyDelegate, WheelViewDelegate
-    {
-        void keyboardNoteOn (int note) override { keys.push_back ("on " + std::to_string (note)); }
-        void keyboardNoteOff (int note) override { keys.push_back ("off " + std::to_string (note)); }
-        void wheelMoved (int index, float value) override { wheels.push_back ({ index, value }); }
+struct RecordingDelegates : KeyboardKeyDelegate, WheelViewDelegate
+{
+    void keyboardNoteOn (int note) override { keys.push_back ("on " + std::to_string (note)); }
+    void keyboardNoteOff (int note) override { keys.push_back ("off " + std::to_string (note)); }
+    void wheelMoved (int index, float value) override { wheels.push_back ({ index, value }); }
 
-        std::vector<std::string> keys;
-        std::vector<std::pair<int, float>> wheels;
-    };
+    std::vector<std::string> keys;
+    std::vector<std::pair<int, float>> wheels;
+};
 
-    std::vector<int> pressedKeys (PerformanceView& strip, bool secondary = false)
+std::vector<int> pressedKeys (PerformanceView& strip, bool secondary = false)
+{
+    std::vector<int> notes;
+    for (int note = 0; note < 128; ++note)
     {
-        std::vector<int> notes;
-        for (int note = 0; note < 128; ++note)
-        {
-            auto& k = strip.getKeyboard().key (note);
-            if ((secondary ? k.isSecondaryPressed : k.isPressed).load())
-                notes.push_back (note);
-        }
-        return notes;
+        auto& k = strip.getKeyboard().key (note);
+        if ((secondary ? k.isSecondaryPressed : k.isPressed).load())
+            notes.push_back (note);
     }
+    return notes;
+}
 
-    std::vector<int> keysAwaitingRepaint (PerformanceView& strip)
-    {
-        std::vector<int> notes;
-        for (int note = 0; note < 128; ++note)
-            if (strip.getKeyboard().key (note).needsRepaint.load())
-                notes.push_back (note);
-        return notes;
-    }
+std::vector<int> keysAwaitingRepaint (PerformanceView& strip)
+{
+    std::vector<int> notes;
+    for (int note = 0; note < 128; ++note)
+        if (strip.getKeyboard().key (note).needsRepaint.load())
+            notes.push_back (note);
+    return notes;
+}
 
-    juce::Point<float> onSlider (WheelView& wheel, float proportionFromTop)
-    {
-        return { (float) wheel.getWidth() * 0.5f, (float) wheel.getHeight() * proportionFromTop };
-    }
+juce::Point<float> onSlider (WheelView& wheel, float proportionFromTop)
+{
+    return { (float) wheel.getWidth() * 0.5f, (float) wheel.getHeight() * proportionFromTop };
+}
 }
 
 TEST (PerformanceMirror, CallsFromAnotherThreadShowOnTheNextTickOnly)
@@ -57,14 +57,15 @@ TEST (PerformanceMirror, CallsFromAnotherThreadShowOnTheNextTickOnly)
     PerformanceView strip (&delegates, &delegates);
     strip.setSize (1400, 100);
 
-    std::thread audio ([&]
-    {
-        strip.noteOn (60, false);
-        strip.noteOn (128, false);
-        strip.noteOn (-1, false);
-        strip.noteOn (1000000, true);
-        strip.pitchWheelMoved (0.75f);
-    });
+    std::thread audio (
+        [&]
+        {
+            strip.noteOn (60, false);
+            strip.noteOn (128, false);
+            strip.noteOn (-1, false);
+            strip.noteOn (1000000, true);
+            strip.pitchWheelMoved (0.75f);
+        });
     audio.join();
 
     // Remembered, not yet shown.
@@ -199,7 +200,8 @@ TEST (PerformanceGestures, ThePitchWheelReportsItsDragAndSpringsBackOnceTheLoopR
     auto& wheel = strip.getPitchWheel();
     auto& slider = wheel.getSlider();
 
-    Gui::MouseEvents::pressDragRelease (slider, onSlider (wheel, 0.6f), onSlider (wheel, 0.1f), Gui::MouseEvents::left());
+    Gui::MouseEvents::pressDragRelease (slider, onSlider (wheel, 0.6f), onSlider (wheel, 0.1f),
+                                        Gui::MouseEvents::left());
 
     ASSERT_GE (delegates.wheels.size(), 3u);
     for (size_t i = 0; i < delegates.wheels.size(); ++i)
@@ -229,7 +231,8 @@ TEST (PerformanceGestures, TheModulationWheelStaysWhereItIsLeft)
     auto& wheel = strip.getModWheel();
     auto& slider = wheel.getSlider();
 
-    Gui::MouseEvents::pressDragRelease (slider, onSlider (wheel, 0.9f), onSlider (wheel, 0.3f), Gui::MouseEvents::left());
+    Gui::MouseEvents::pressDragRelease (slider, onSlider (wheel, 0.9f), onSlider (wheel, 0.3f),
+                                        Gui::MouseEvents::left());
     Gui::pumpMessages (100);
 
     ASSERT_FALSE (delegates.wheels.empty());

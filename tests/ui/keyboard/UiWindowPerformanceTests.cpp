@@ -12,31 +12,32 @@
 
 namespace
 {
-    struct Keys : KeyboardKeyDelegate
-    {
-        void keyboardNoteOn (int note) override { played.push_back (note); }
-        void keyboardNoteOff (int note) override { played.push_back (-note); }
-        std::vector<int> played;
-    };
+struct Keys : KeyboardKeyDelegate
+{
+    void keyboardNoteOn (int note) override { played.push_back (note); }
+    void keyboardNoteOff (int note) override { played.push_back (-note); }
+    std::vector<int> played;
+};
 
     // The editor's dark background behind the strip, which draws none of its own.
-    struct Backdrop : juce::Component
+struct Backdrop : juce::Component
+{
+    Backdrop (KeyboardKeyDelegate* keys) : strip (keys, nullptr)
     {
-        Backdrop (KeyboardKeyDelegate* keys) : strip (keys, nullptr)
-        {
-            setOpaque (true);
-            addAndMakeVisible (strip);
-        }
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1d1d1d)); }
-        void resized() override { strip.setBounds (getLocalBounds()); }
-
-        PerformanceView strip;
-    };
-
-    juce::Point<int> lowOn (PerformanceView& strip, KeyboardKey& key)
-    {
-        return strip.getKeyboard().getPosition() + key.getPosition() + juce::Point<int> (key.getWidth() / 2, key.getHeight() - 12);
+        setOpaque (true);
+        addAndMakeVisible (strip);
     }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1d1d1d)); }
+    void resized() override { strip.setBounds (getLocalBounds()); }
+
+    PerformanceView strip;
+};
+
+juce::Point<int> lowOn (PerformanceView& strip, KeyboardKey& key)
+{
+    return strip.getKeyboard().getPosition() + key.getPosition()
+           + juce::Point<int> (key.getWidth() / 2, key.getHeight() - 12);
+}
 }
 
 TEST (UiWindowPerformance, AMirroredNoteIsDrawnOnTheTickAndNotBefore)
@@ -59,7 +60,13 @@ TEST (UiWindowPerformance, AMirroredNoteIsDrawnOnTheTickAndNotBefore)
     };
     ASSERT_EQ (colourAt (c4At), "0xffeee2df");
 
-    std::thread ([&] { strip.noteOn (60, false); strip.noteOn (128, false); }).join();
+    std::thread (
+        [&]
+        {
+            strip.noteOn (60, false);
+            strip.noteOn (128, false);
+        })
+        .join();
     Gui::pumpMessages (200);
     EXPECT_EQ (colourAt (c4At), "0xffeee2df") << "remembered, not drawn, while no tick runs";
 

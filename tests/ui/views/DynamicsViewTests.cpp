@@ -15,51 +15,51 @@
 
 namespace
 {
-    using L = ViewTest::ViewList;
-    using Mouse = Gui::MouseEvents;
+using L = ViewTest::ViewList;
+using Mouse = Gui::MouseEvents;
 
-    struct Element
-    {
-        juce::Path::Iterator::PathElementType type;
-        std::vector<juce::Point<float>> points;
-    };
+struct Element
+{
+    juce::Path::Iterator::PathElementType type;
+    std::vector<juce::Point<float>> points;
+};
 
-    std::vector<Element> elements (const juce::Path& path)
+std::vector<Element> elements (const juce::Path& path)
+{
+    std::vector<Element> result;
+    juce::Path::Iterator it (path);
+    while (it.next())
     {
-        std::vector<Element> result;
-        juce::Path::Iterator it (path);
-        while (it.next())
-        {
-            Element e { it.elementType, { { it.x1, it.y1 } } };
-            if (it.elementType == juce::Path::Iterator::quadraticTo || it.elementType == juce::Path::Iterator::cubicTo)
-                e.points.push_back ({ it.x2, it.y2 });
-            if (it.elementType == juce::Path::Iterator::cubicTo)
-                e.points.push_back ({ it.x3, it.y3 });
-            result.push_back (e);
-        }
-        return result;
+        Element e { it.elementType, { { it.x1, it.y1 } } };
+        if (it.elementType == juce::Path::Iterator::quadraticTo || it.elementType == juce::Path::Iterator::cubicTo)
+            e.points.push_back ({ it.x2, it.y2 });
+        if (it.elementType == juce::Path::Iterator::cubicTo)
+            e.points.push_back ({ it.x3, it.y3 });
+        result.push_back (e);
     }
+    return result;
+}
 
-    void expectPoint (juce::Point<float> actual, juce::Point<float> expected)
-    {
-        EXPECT_NEAR (actual.x, expected.x, 1e-3f);
-        EXPECT_NEAR (actual.y, expected.y, 1e-3f);
-    }
+void expectPoint (juce::Point<float> actual, juce::Point<float> expected)
+{
+    EXPECT_NEAR (actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR (actual.y, expected.y, 1e-3f);
+}
 
-    struct DynamicsViewTest : ::testing::Test
-    {
+struct DynamicsViewTest : ::testing::Test
+{
         /** An extra entry the tree state does not know, as a design may name one. */
-        Parameter missing { 99, "Missing", ParameterRange (-60.0f, 0.0f, ParameterType::Plain, {}, 1.0f), -10.0f, 0 };
+    Parameter missing { 99, "Missing", ParameterRange (-60.0f, 0.0f, ParameterType::Plain, {}, 1.0f), -10.0f, 0 };
 
-        int undoStepsAfterFlush()
-        {
-            processor.bringTreeUpToDate(); // as the editor's tick does
-            return processor.undoManager.getUndoDescriptions().size();
-        }
+    int undoStepsAfterFlush()
+    {
+        processor.bringTreeUpToDate(); // as the editor's tick does
+        return processor.undoManager.getUndoDescriptions().size();
+    }
 
-        ControlTest::InitialMetrics metrics;
-        ViewTest::ViewProcessor processor;
-    };
+    ControlTest::InitialMetrics metrics;
+    ViewTest::ViewProcessor processor;
+};
 }
 
 //==================================================================================================
@@ -103,7 +103,8 @@ TEST_F (DynamicsViewTest, CompressorCurveBendsThroughItsKneeAndTheLevelFillsUnde
     processor.publish (L::dynamics, 3, 46.0f);
     EXPECT_TRUE (window.readSources());
     image = ViewTest::onBackground (window, "compressor-window-level-46", juce::Colours::black);
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 190, 190), juce::Colours::black, 0)) << Gui::hex (Gui::pixel (image, 190, 190));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 190, 190), juce::Colours::black, 0))
+        << Gui::hex (Gui::pixel (image, 190, 190));
 
     // The make-up gain lifts the whole curve.
     processor.publish (L::dynamics, 4, 6.0f);
@@ -181,7 +182,11 @@ TEST_F (DynamicsViewTest, DoubleCompressorMovesBothThresholdsWithinTheScaleAndIn
     window.lowerParameter = processor.host (L::lower);
     window.levelSource = EngineOutputSlot::find (processor.parameters, L::dynamics);
 
-    struct Case { float upper, lower, dragDb, upperAfter, lowerAfter; const char* name; };
+    struct Case
+    {
+        float upper, lower, dragDb, upperAfter, lowerAfter;
+        const char* name;
+    };
     const Case cases[] = {
         { -20.0f, -40.0f, 10.0f, -10.0f, -30.0f, "up by 10 dB" },
         { -20.0f, -40.0f, -10.0f, -30.0f, -50.0f, "down by 10 dB" },
@@ -215,39 +220,42 @@ TEST_F (DynamicsViewTest, DoubleCompressorMovesBothThresholdsWithinTheScaleAndIn
     const auto image = ViewTest::onBackground (window, "double-compressor-window", juce::Colours::black);
     EXPECT_GT (Gui::pixel (image, 110, 295).getBlue(), 30) << "inside the bar";
     EXPECT_EQ (Gui::pixel (image, 130, 295).getBlue(), 0) << "beyond the bar";
-    EXPECT_GT (Gui::countPixels (image, image.getBounds(), [] (juce::Colour c) { return Gui::near (c, juce::Colour (0xff00b8f8), 30); }), 50);
+    EXPECT_GT (Gui::countPixels (image, image.getBounds(),
+                                 [] (juce::Colour c) { return Gui::near (c, juce::Colour (0xff00b8f8), 30); }),
+               50);
 }
 
 //==================================================================================================
 namespace
 {
-    struct BandViewTest : DynamicsViewTest
+struct BandViewTest : DynamicsViewTest
+{
+    BandViewTest()
     {
-        BandViewTest()
-        {
-            band = std::make_unique<MultibandCompressorBandContainer> (
-                std::vector<Parameter*> { processor.entry (L::lower), processor.entry (L::upper),
-                                          processor.entry (L::lowerRatio), processor.entry (L::upperRatio) }, "Low");
-            band->marginLeft = band->marginRight = band->marginTop = band->marginBottom = false;
-            band->hideTitle();
-            band->setSize (120, 600); // 10 px per dB
-            band->attach (processor.parameters);
-        }
+        band = std::make_unique<MultibandCompressorBandContainer> (
+            std::vector<Parameter*> { processor.entry (L::lower), processor.entry (L::upper),
+                                      processor.entry (L::lowerRatio), processor.entry (L::upperRatio) },
+            "Low");
+        band->marginLeft = band->marginRight = band->marginTop = band->marginBottom = false;
+        band->hideTitle();
+        band->setSize (120, 600); // 10 px per dB
+        band->attach (processor.parameters);
+    }
 
-        MultibandCompressorBandView& view() { return *band->view; }
+    MultibandCompressorBandView& view() { return *band->view; }
 
         /** The white of a threshold line across one column, in pixels of full coverage: the
             red channel summed over ± 6 rows (neither area nor background has any red). */
-        static float lineWeight (const juce::Image& image, int x, float y)
-        {
-            float sum = 0.0f;
-            for (int row = (int) y - 6; row <= (int) y + 6; ++row)
-                sum += (float) Gui::pixel (image, x, row).getRed() / 255.0f;
-            return sum;
-        }
+    static float lineWeight (const juce::Image& image, int x, float y)
+    {
+        float sum = 0.0f;
+        for (int row = (int) y - 6; row <= (int) y + 6; ++row)
+            sum += (float) Gui::pixel (image, x, row).getRed() / 255.0f;
+        return sum;
+    }
 
-        std::unique_ptr<MultibandCompressorBandContainer> band;
-    };
+    std::unique_ptr<MultibandCompressorBandContainer> band;
+};
 }
 
 TEST_F (BandViewTest, TheLevelUnderThePointerPicksTheThresholdsThatThickenAndMove)
@@ -260,7 +268,12 @@ TEST_F (BandViewTest, TheLevelUnderThePointerPicksTheThresholdsThatThickenAndMov
     processor.set (L::lower, -40.0f);
 
     // y = −level × 10. The drag goes 50 px down, 5 dB.
-    struct Case { float pointerDb; bool upperPicked, lowerPicked; const char* name; };
+    struct Case
+    {
+        float pointerDb;
+        bool upperPicked, lowerPicked;
+        const char* name;
+    };
     const Case cases[] = {
         { -22.0f, true, false, "2 dB below the upper" },
         { -10.0f, true, false, "above the upper" },
@@ -387,8 +400,10 @@ TEST_F (BandViewTest, TheTickTakesTheBandsTwoLevelsAndRepaintsOnlyOnAChange)
     // The bar rises to −30 dB (row 300) in the middle column, the marker sits at −12 (row 120).
     band->setAccentColour (juce::Colour (0xffff6759));
     const auto image = ViewTest::onBackground (*band, "band-view");
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 60, 350), juce::Colour (0xff54bd61), 2)) << Gui::hex (Gui::pixel (image, 60, 350));
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, 60, 121), juce::Colour (0xffffa600), 2)) << Gui::hex (Gui::pixel (image, 60, 121));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 60, 350), juce::Colour (0xff54bd61), 2))
+        << Gui::hex (Gui::pixel (image, 60, 350));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, 60, 121), juce::Colour (0xffffa600), 2))
+        << Gui::hex (Gui::pixel (image, 60, 121));
 
     // Greyed: no bar, no marker.
     band->setInactive (true);
@@ -402,12 +417,13 @@ TEST_F (BandViewTest, ChangesOnAnotherThreadReachTheNextTickAndNoneAfterTheContr
     // is always followed by a tick that repaints. Built with PEXIS_TSAN this also shows the flag
     // between the two threads is free of data races (a plain bool there is reported).
     std::atomic<bool> done { false };
-    std::thread automation ([&]
-    {
-        for (int i = 0; i < 2000; ++i)
-            processor.set (i % 2 == 0 ? L::upper : L::lower, -10.0f - (float) (i % 40));
-        done = true;
-    });
+    std::thread automation (
+        [&]
+        {
+            for (int i = 0; i < 2000; ++i)
+                processor.set (i % 2 == 0 ? L::upper : L::lower, -10.0f - (float) (i % 40));
+            done = true;
+        });
     while (! done)
         ControlTest::tick (*band);
     automation.join();

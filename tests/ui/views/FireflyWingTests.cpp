@@ -13,7 +13,12 @@ TEST (FireflyWing, TheGlowDimsEachChannelAndAGlowBelowZeroOrUndefinedKeepsTheCol
 {
     const auto base = juce::Colour (0xff54bd61);
     const float pi = juce::MathConstants<float>::pi;
-    struct Case { float glow; juce::uint32 expected; const char* name; };
+    struct Case
+    {
+        float glow;
+        juce::uint32 expected;
+        const char* name;
+    };
     const Case cases[] = {
         { 0.0f, 0xff54bd61, "no glow: unchanged" },
         { pi * pi, 0xff1c3f20, "pi squared: a third of each channel" },
@@ -24,7 +29,8 @@ TEST (FireflyWing, TheGlowDimsEachChannelAndAGlowBelowZeroOrUndefinedKeepsTheCol
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (FireflyWing::glowColour (base, c.glow).getARGB(), c.expected) << Gui::hex (FireflyWing::glowColour (base, c.glow));
+        EXPECT_EQ (FireflyWing::glowColour (base, c.glow).getARGB(), c.expected)
+            << Gui::hex (FireflyWing::glowColour (base, c.glow));
     }
     EXPECT_EQ (FireflyWing::glowColour (juce::Colour (0x80ffffff), pi * pi).getARGB(), 0x80555555u) << "opacity kept";
 
@@ -90,13 +96,22 @@ TEST (FireflyWing, FourWingsMakeTheFigure)
         return juce::Point<int> (left + (int) x, (int) (design.y / 1000.0f * 300.0f));
     };
     const juce::Point<float> upperInside (500.0f, 380.0f), lowerInside (400.0f, 680.0f);
-    const struct { int index; juce::Point<float> design; juce::uint32 colour; } checks[] = {
-        { 0, upperInside, 0xff00b8f8 }, { 1, upperInside, 0xff54bd61 }, { 2, lowerInside, 0xff555555 }, { 3, lowerInside, 0xffffffff },
+    const struct
+    {
+        int index;
+        juce::Point<float> design;
+        juce::uint32 colour;
+    } checks[] = {
+        { 0, upperInside, 0xff00b8f8 },
+        { 1, upperInside, 0xff54bd61 },
+        { 2, lowerInside, 0xff555555 },
+        { 3, lowerInside, 0xffffffff },
     };
     for (const auto& c : checks)
     {
         const auto at = inside (c.index, c.design, c.index % 2 == 0 ? 100 : 200);
-        EXPECT_TRUE (Gui::near (Gui::pixel (image, at.x, at.y), juce::Colour (c.colour), 1)) << c.index << " " << Gui::hex (Gui::pixel (image, at.x, at.y));
+        EXPECT_TRUE (Gui::near (Gui::pixel (image, at.x, at.y), juce::Colour (c.colour), 1))
+            << c.index << " " << Gui::hex (Gui::pixel (image, at.x, at.y));
     }
     EXPECT_TRUE (Gui::near (Gui::pixel (image, 20, 150), juce::Colour (0xff1d1d1d), 0)) << "outside every wing";
 }

@@ -9,20 +9,20 @@
 
 namespace
 {
-    constexpr float w = 300.0f, h = 202.0f;
+constexpr float w = 300.0f, h = 202.0f;
 
-    GrainRecord grainAt (float age, float pan, float height, float progress)
-    {
-        GrainRecord g;
-        g.age = age;
-        g.length = 2000.0f;
-        g.pan = pan;
-        g.height = height;
-        g.progress = progress;
-        g.amplitude = 1.0f;
-        g.envelopeShape = 0.0f;
-        return g;
-    }
+GrainRecord grainAt (float age, float pan, float height, float progress)
+{
+    GrainRecord g;
+    g.age = age;
+    g.length = 2000.0f;
+    g.pan = pan;
+    g.height = height;
+    g.progress = progress;
+    g.amplitude = 1.0f;
+    g.envelopeShape = 0.0f;
+    return g;
+}
 }
 
 TEST (GranulizerView, TheGridLiesOnTheFloorInTheAccentsDarkerShade)
@@ -69,7 +69,12 @@ TEST (GranulizerView, AGrainSitsInTheSceneFadesWithDepthAndSwellsOverItsLife)
     EXPECT_EQ (start->colour.getAlpha(), 0xff);
     EXPECT_NEAR (start->thickness, 6.0f, 1e-4f) << "mid-life: twice the amplitude, three thin lines";
 
-    struct Case { float age, progress, thickness; int alpha; const char* name; };
+    struct Case
+    {
+        float age, progress, thickness;
+        int alpha;
+        const char* name;
+    };
     const Case cases[] = {
         { 0.0f, 0.0f, 0.0f, 0xff, "born: no thickness" },
         { 0.0f, 1.0f, 0.0f, 0xff, "ended: no thickness" },
@@ -115,7 +120,8 @@ TEST (GranulizerView, GrainsDrawInTheirColoursAndAColourIndexOutsideTheListDraws
     {
         const auto stroke = *grains.strokeFor (grains.grains[(size_t) i], w, h);
         const auto at = (stroke.start + (stroke.end - stroke.start) * 0.25f).toInt(); // on the stroke's centre line
-        EXPECT_TRUE (Gui::near (Gui::pixel (image, at.x, at.y), juce::Colour (colours[i]), 2)) << i << " " << Gui::hex (Gui::pixel (image, at.x, at.y));
+        EXPECT_TRUE (Gui::near (Gui::pixel (image, at.x, at.y), juce::Colour (colours[i]), 2))
+            << i << " " << Gui::hex (Gui::pixel (image, at.x, at.y));
     }
 
     // The same grains with indices past either end of the list: only the frame is drawn.
@@ -123,7 +129,8 @@ TEST (GranulizerView, GrainsDrawInTheirColoursAndAColourIndexOutsideTheListDraws
         g.colourIndex = g.colourIndex < 2 ? -1 - g.colourIndex : 2 + g.colourIndex;
     EXPECT_FALSE (grains.strokeFor (grains.grains[0], w, h).has_value());
     image = Gui::snapshot (grains, "granulizer-grains-bad-colour");
-    EXPECT_EQ (Gui::countPixels (image, image.getBounds().reduced (2), [] (juce::Colour c) { return c.getAlpha() > 0; }), 0);
+    EXPECT_EQ (Gui::countPixels (image, image.getBounds().reduced (2), [] (juce::Colour c) { return c.getAlpha() > 0; }),
+               0);
 
     // An empty list, as in this product: the frame alone.
     grains.grains.clear();
@@ -147,12 +154,15 @@ TEST (GranulizerView, BothLayersTogether)
     juce::Random random (7);
     for (int i = 0; i < 40; ++i)
     {
-        auto g = grainAt (random.nextFloat() * 60000.0f, random.nextFloat() * 8.0f - 4.0f, random.nextFloat(), random.nextFloat());
+        auto g = grainAt (random.nextFloat() * 60000.0f, random.nextFloat() * 8.0f - 4.0f, random.nextFloat(),
+                          random.nextFloat());
         g.length = 20000.0f;
         g.colourIndex = i % 4;
         g.envelopeShape = 0.2f;
         grains.grains.push_back (g);
     }
     const auto image = ViewTest::onBackground (stack, "granulizer");
-    EXPECT_GT (Gui::countPixels (image, image.getBounds(), [] (juce::Colour c) { return c.getRed() > 120 && c.getGreen() < 150; }), 10);
+    EXPECT_GT (Gui::countPixels (image, image.getBounds(),
+                                 [] (juce::Colour c) { return c.getRed() > 120 && c.getGreen() < 150; }),
+               10);
 }

@@ -12,16 +12,16 @@
 
 namespace
 {
-    using L = ViewTest::ViewList;
-    using Mouse = Gui::MouseEvents;
+using L = ViewTest::ViewList;
+using Mouse = Gui::MouseEvents;
 
-    float amplitudeOf (const juce::Path& curve, float centre)
-    {
-        float most = 0.0f;
-        for (auto p : ViewTest::vertices (curve))
-            most = std::max (most, std::abs (p.y - centre));
-        return most;
-    }
+float amplitudeOf (const juce::Path& curve, float centre)
+{
+    float most = 0.0f;
+    for (auto p : ViewTest::vertices (curve))
+        most = std::max (most, std::abs (p.y - centre));
+    return most;
+}
 }
 
 TEST (Oscilloscope, TheBackRowSwingsFullyBehindTheFrontRowOnAFaintBackground)
@@ -41,8 +41,12 @@ TEST (Oscilloscope, TheBackRowSwingsFullyBehindTheFrontRowOnAFaintBackground)
 
     curves.isPaused = true; // a still picture
     const auto image = Gui::snapshot (curves, "oscilloscope");
-    const int faint = Gui::countPixels (image, image.getBounds(), [] (juce::Colour c)
-    { return c.getAlpha() == 0x0d && Gui::near (c.withAlpha ((juce::uint8) 0xff), juce::Colour (0xffbddfeb), 30); });
+    const int faint =
+        Gui::countPixels (image, image.getBounds(),
+                          [] (juce::Colour c) {
+                              return c.getAlpha() == 0x0d
+                                     && Gui::near (c.withAlpha ((juce::uint8) 0xff), juce::Colour (0xffbddfeb), 30);
+                          });
     EXPECT_GT (faint, 350 * 120 / 3) << "the background shows between the curves";
     EXPECT_TRUE (ViewTest::isWhite (Gui::pixel (image, 0, 60))) << "the frame";
     ViewTest::onBackground (curves, "oscilloscope-on-background");
@@ -80,59 +84,59 @@ TEST (Oscilloscope, AClickPausesTheCurvesAndASecondResumesFromTheSameTime)
 //==================================================================================================
 namespace
 {
-    constexpr int samples = 400;
+constexpr int samples = 400;
 
-    struct WavetableTest : ::testing::Test
+struct WavetableTest : ::testing::Test
+{
+    WavetableTest()
     {
-        WavetableTest()
-        {
-            window.setSize (400, 200);
-            window.treeState = &processor.parameters;
-            window.firstParameter = processor.host (L::waveA);
-            window.secondParameter = processor.host (L::waveB);
-            window.positionSource = EngineOutputSlot::find (processor.parameters, L::waveA);
-            window.secondSource = EngineOutputSlot::find (processor.parameters, L::waveB);
-        }
+        window.setSize (400, 200);
+        window.treeState = &processor.parameters;
+        window.firstParameter = processor.host (L::waveA);
+        window.secondParameter = processor.host (L::waveB);
+        window.positionSource = EngineOutputSlot::find (processor.parameters, L::waveA);
+        window.secondSource = EngineOutputSlot::find (processor.parameters, L::waveB);
+    }
 
         /** `count` waves, wave k sample i = wave (k, i), with a wave of NaN either side that a
             read outside the table would meet. */
-        void setTable (int count, const std::function<float (int, int)>& wave)
-        {
-            storage.assign ((size_t) (count + 2) * samples, std::numeric_limits<float>::quiet_NaN());
-            for (int k = 0; k < count; ++k)
-                for (int i = 0; i < samples; ++i)
-                    storage[(size_t) ((k + 1) * samples + i)] = wave (k, i);
-            waveCount = count;
-            window.table = storage.data() + samples;
-            window.waveCountSource = &waveCount;
-            window.tableChanged = &changed;
-            changed = true;
-            window.refreshFromSources();
-        }
+    void setTable (int count, const std::function<float (int, int)>& wave)
+    {
+        storage.assign ((size_t) (count + 2) * samples, std::numeric_limits<float>::quiet_NaN());
+        for (int k = 0; k < count; ++k)
+            for (int i = 0; i < samples; ++i)
+                storage[(size_t) ((k + 1) * samples + i)] = wave (k, i);
+        waveCount = count;
+        window.table = storage.data() + samples;
+        window.waveCountSource = &waveCount;
+        window.tableChanged = &changed;
+        changed = true;
+        window.refreshFromSources();
+    }
 
         /** The wave drawn at a table position, as fresh as paint builds it. */
-        juce::Path waveAt (float position)
-        {
-            juce::Path path;
-            window.drawWave (position, path);
-            return path;
-        }
+    juce::Path waveAt (float position)
+    {
+        juce::Path path;
+        window.drawWave (position, path);
+        return path;
+    }
 
-        static bool allFinite (const juce::Path& path)
-        {
-            for (auto p : ViewTest::vertices (path))
-                if (! std::isfinite (p.x) || ! std::isfinite (p.y))
-                    return false;
-            return true;
-        }
+    static bool allFinite (const juce::Path& path)
+    {
+        for (auto p : ViewTest::vertices (path))
+            if (! std::isfinite (p.x) || ! std::isfinite (p.y))
+                return false;
+        return true;
+    }
 
-        ControlTest::InitialMetrics metrics;
-        ViewTest::ViewProcessor processor;
-        WavetableWindow window;
-        std::vector<float> storage;
-        int waveCount = 0;
-        bool changed = false;
-    };
+    ControlTest::InitialMetrics metrics;
+    ViewTest::ViewProcessor processor;
+    WavetableWindow window;
+    std::vector<float> storage;
+    int waveCount = 0;
+    bool changed = false;
+};
 }
 
 TEST_F (WavetableTest, APressWritesBothParametersFromThePointer)
@@ -168,7 +172,8 @@ TEST_F (WavetableTest, WithoutATableOnlyTheFrameIsDrawnAndTheTickSkipsIt)
 
     const auto image = Gui::snapshot (window, "wavetable-no-table");
     EXPECT_TRUE (window.fanPath.isEmpty() && window.wavePath.isEmpty());
-    EXPECT_EQ (Gui::countPixels (image, image.getBounds().reduced (2), [] (juce::Colour c) { return c.getAlpha() > 0; }), 0);
+    EXPECT_EQ (Gui::countPixels (image, image.getBounds().reduced (2), [] (juce::Colour c) { return c.getAlpha() > 0; }),
+               0);
     window.setShowFan (false); // a toggle without a table has nothing to mark
     EXPECT_FALSE (window.showFan);
 }
@@ -209,8 +214,13 @@ TEST_F (WavetableTest, OneWaveSitsAtHalfDepthAndAPositionBetweenTwoBlendsThem)
 TEST_F (WavetableTest, PositionsOutsideTheTableReadItsEnds)
 {
     setTable (3, [] (int k, int i) { return (float) (k - 1) * std::sin ((float) i * 0.0157f); });
-    struct Case { float position, sameAs; };
-    const Case cases[] = { { -1.0f, 0.0f }, { 2.0f, 1.0f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f },
+    struct Case
+    {
+        float position, sameAs;
+    };
+    const Case cases[] = { { -1.0f, 0.0f },
+                           { 2.0f, 1.0f },
+                           { std::numeric_limits<float>::quiet_NaN(), 0.0f },
                            { -std::numeric_limits<float>::infinity(), 0.0f } };
     for (const auto& c : cases)
     {
@@ -244,8 +254,11 @@ TEST_F (WavetableTest, AFanOfSixDrawsAllSixFromFrontToBack)
     // height at the front to 1 / 8 at the back.
     const auto points = ViewTest::vertices (window.fanPath);
     for (int k = 0; k < 6; ++k)
-        EXPECT_NEAR (points[(size_t) (k * samples)].y, (6.0f * (1.0f - (float) k / 5.0f) + 1.0f) / 8.0f * 200.0f, 1e-3f) << k;
-    EXPECT_GT (Gui::countPixels (image, image.getBounds(), [] (juce::Colour c) { return Gui::near (c, juce::Colour (0xff00b8f8), 40); }), 200);
+        EXPECT_NEAR (points[(size_t) (k * samples)].y, (6.0f * (1.0f - (float) k / 5.0f) + 1.0f) / 8.0f * 200.0f, 1e-3f)
+            << k;
+    EXPECT_GT (Gui::countPixels (image, image.getBounds(),
+                                 [] (juce::Colour c) { return Gui::near (c, juce::Colour (0xff00b8f8), 40); }),
+               200);
 
     // More waves than fit: six of them, spread over the whole table.
     setTable (9, [] (int, int i) { return std::sin ((float) i * 0.0157f); });

@@ -8,49 +8,49 @@
 
 namespace
 {
-    using L = ViewTest::ViewList;
-    using Mouse = Gui::MouseEvents;
+using L = ViewTest::ViewList;
+using Mouse = Gui::MouseEvents;
 
-    struct TimeStopTest : ::testing::Test
+struct TimeStopTest : ::testing::Test
+{
+    TimeStopTest()
     {
-        TimeStopTest()
-        {
-            view.setSize (300, 200);
-            xAxis = ParameterAxis::from (*processor.entry (L::stopShape));
-            yAxis = ParameterAxis::from (*processor.entry (L::stopTime));
-            stopAxis = ParameterAxis::from (*processor.entry (L::stop));
-            view.xAxis = &xAxis;
-            view.yAxis = &yAxis;
-            view.stopAxis = &stopAxis;
-        }
+        view.setSize (300, 200);
+        xAxis = ParameterAxis::from (*processor.entry (L::stopShape));
+        yAxis = ParameterAxis::from (*processor.entry (L::stopTime));
+        stopAxis = ParameterAxis::from (*processor.entry (L::stop));
+        view.xAxis = &xAxis;
+        view.yAxis = &yAxis;
+        view.stopAxis = &stopAxis;
+    }
 
-        void attach()
-        {
-            view.treeState = &processor.parameters;
-            view.xParameter = processor.host (L::stopShape);
-            view.yParameter = processor.host (L::stopTime);
-            view.stopParameter = processor.host (L::stop);
-            view.stopDescription = processor.entry (L::stop);
-        }
+    void attach()
+    {
+        view.treeState = &processor.parameters;
+        view.xParameter = processor.host (L::stopShape);
+        view.yParameter = processor.host (L::stopTime);
+        view.stopParameter = processor.host (L::stop);
+        view.stopDescription = processor.entry (L::stop);
+    }
 
         /** The readout as the next paint leaves it. */
-        juce::String labelAfterPaint (const juce::String& name)
-        {
-            ViewTest::onBackground (view, name);
-            return view.timeLabel->getText();
-        }
+    juce::String labelAfterPaint (const juce::String& name)
+    {
+        ViewTest::onBackground (view, name);
+        return view.timeLabel->getText();
+    }
 
         /** How many white pixels the centre row crosses. */
-        int whiteAcrossTheMiddle (const juce::Image& image)
-        {
-            return Gui::countPixels (image, { 0, 100, 300, 1 }, ViewTest::isWhite);
-        }
+    int whiteAcrossTheMiddle (const juce::Image& image)
+    {
+        return Gui::countPixels (image, { 0, 100, 300, 1 }, ViewTest::isWhite);
+    }
 
-        ControlTest::InitialMetrics metrics;
-        ViewTest::ViewProcessor processor;
-        ParameterAxis xAxis, yAxis, stopAxis;
-        TimeStopXYControlView view;
-    };
+    ControlTest::InitialMetrics metrics;
+    ViewTest::ViewProcessor processor;
+    ParameterAxis xAxis, yAxis, stopAxis;
+    TimeStopXYControlView view;
+};
 }
 
 TEST_F (TimeStopTest, HoldingTheButtonEngagesTheStopAndReadsOutTheTime)
@@ -63,7 +63,11 @@ TEST_F (TimeStopTest, HoldingTheButtonEngagesTheStopAndReadsOutTheTime)
     EXPECT_EQ (processor.value (L::stop), 1.0f);
     EXPECT_EQ (labelAfterPaint ("time-stop-top"), "2000ms");
 
-    struct Case { float y; const char* text; };
+    struct Case
+    {
+        float y;
+        const char* text;
+    };
     const Case cases[] = { { 100.0f, "1025ms" }, { 199.0f, "59ms" }, { 260.0f, "50ms" }, { -40.0f, "2000ms" } };
     for (const auto& c : cases)
     {
@@ -94,7 +98,13 @@ TEST_F (TimeStopTest, TheSquareGrowsWhileTheStopIsOnAndTheEnvelopeShowsOnlyAtExa
 {
     attach();
     // Set from outside, so no tint of a held button covers the pad.
-    struct Case { float stop; float side; bool envelope; const char* name; };
+    struct Case
+    {
+        float stop;
+        float side;
+        bool envelope;
+        const char* name;
+    };
     const Case cases[] = {
         { 0.0f, 200.0f / 3.6f, false, "time-stop-off" },
         { 0.5f, 200.0f / 3.4f, false, "time-stop-half" },
@@ -161,7 +171,8 @@ TEST_F (TimeStopTest, TheIconShowsThroughThePieAndThePadPulsesWhileStopped)
     const auto ringColour = juce::Colour (0xff00b8f8);
     auto image = ViewTest::onBackground (view, "time-stop");
     const juce::Point<int> topRight (206, 50), bottomLeft (98, 158), gap (152, 28);
-    EXPECT_TRUE (Gui::near (Gui::pixel (image, topRight.x, topRight.y), ringColour, 2)) << Gui::hex (Gui::pixel (image, topRight.x, topRight.y));
+    EXPECT_TRUE (Gui::near (Gui::pixel (image, topRight.x, topRight.y), ringColour, 2))
+        << Gui::hex (Gui::pixel (image, topRight.x, topRight.y));
     EXPECT_TRUE (Gui::near (Gui::pixel (image, bottomLeft.x, bottomLeft.y), ringColour, 2));
     EXPECT_FALSE (Gui::near (Gui::pixel (image, gap.x, gap.y), ringColour, 40));
 

@@ -16,9 +16,11 @@ constexpr double sine = 0.0, triangle = 0.333333, saw = 0.666667, pulse = 1.0;
 
 FactoryPack makeBankCPack()
 {
-    FactoryPack pack { "BANK C", "Bank C",
-                       "The maker's polysynth bank: chords and stabs, filter sweeps, string machines and strings-and-brass layers.",
-                       PackMark::maker };
+    FactoryPack pack {
+        "BANK C", "Bank C",
+        "The maker's polysynth bank: chords and stabs, filter sweeps, string machines and strings-and-brass layers.",
+        PackMark::maker
+    };
 
     pack.sounds = {
 
@@ -68,8 +70,8 @@ FactoryPack makeBankCPack()
 
         { "Soft Poly",
           { "keys" },
-          poly ({ S ("Volume", -7), S ("Osc1Waveform", triangle), S ("Osc2Waveform", triangle),
-                  S ("Osc2Fine", 6), S ("Filter1Cutoff", 1200), S ("AmpAttack", 12) }) },
+          poly ({ S ("Volume", -7), S ("Osc1Waveform", triangle), S ("Osc2Waveform", triangle), S ("Osc2Fine", 6),
+                  S ("Filter1Cutoff", 1200), S ("AmpAttack", 12) }) },
 
         // A notch through two saws: the middle of the chord scooped out.
         { "Hollow Poly",
@@ -83,9 +85,8 @@ FactoryPack makeBankCPack()
           { "keys" },
           poly ({ S ("Volume", -12), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Tune", 7),
                   S ("PreFilter1Drive", 14), S ("Filter1Cutoff", 1500), S ("Filter1Resonance", 5),
-                  S ("Filter1Envelope", 30), S ("FilterDecay", 250), S ("FilterSustain", 0.2),
-                  S ("AmpDecay", 450), S ("AmpSustain", 0.1), S ("AmpRelease", 200), S ("ReverbState", 1),
-                  S ("ReverbMix", 20) }) },
+                  S ("Filter1Envelope", 30), S ("FilterDecay", 250), S ("FilterSustain", 0.2), S ("AmpDecay", 450),
+                  S ("AmpSustain", 0.1), S ("AmpRelease", 200), S ("ReverbState", 1), S ("ReverbMix", 20) }) },
 
         { "Pulse Width Chords",
           { "keys" },
@@ -119,9 +120,9 @@ FactoryPack makeBankCPack()
         { "Phaser Chords",
           { "pads" },
           poly ({ S ("Volume", -7), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 5),
-                  S ("Filter1Type", 3), S ("Filter1Cutoff", 1500), S ("Filter1Resonance", 8),
-                  S ("Lfo1Waveform", 0), S ("Lfo1FreeRate", 0.3), S ("Lfo1Destination1", "Filter1Cutoff"),
-                  S ("Lfo1Amount1", 45), S ("AmpAttack", 80) }) },
+                  S ("Filter1Type", 3), S ("Filter1Cutoff", 1500), S ("Filter1Resonance", 8), S ("Lfo1Waveform", 0),
+                  S ("Lfo1FreeRate", 0.3), S ("Lfo1Destination1", "Filter1Cutoff"), S ("Lfo1Amount1", 45),
+                  S ("AmpAttack", 80) }) },
 
         // The cutoff rises and falls once every two bars of the host.
         { "Bar Sweep",
@@ -136,58 +137,55 @@ FactoryPack makeBankCPack()
           { "pads" },
           poly ({ S ("Volume", -9), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", -1),
                   S ("Filter1Cutoff", 5000), S ("Filter1Resonance", 5), S ("Filter1Envelope", -45),
-                  S ("FilterAttack", 1200), S ("FilterDecay", 2000), S ("FilterSustain", 0.5),
-                  S ("AmpAttack", 150), S ("AmpRelease", 1200) }) },
+                  S ("FilterAttack", 1200), S ("FilterDecay", 2000), S ("FilterSustain", 0.5), S ("AmpAttack", 150),
+                  S ("AmpRelease", 1200) }) },
 
         // Detuned saws with a wide stereo spread and a soft onset, as the old string ensembles.
         { "String Machine",
           { "pads" },
           poly ({ S ("Volume", -4), S ("UnisonVoiceCount", 3), S ("UnisonDetune", 22), S ("Osc1Waveform", saw),
                   S ("Osc1StereoPhase", 120), S ("Osc2Waveform", saw), S ("Osc2Octave", 1), S ("OscMix", 35),
-                  S ("Filter1Cutoff", 3800), S ("Filter1Resonance", -6), S ("AmpAttack", 180),
-                  S ("AmpRelease", 900), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+                  S ("Filter1Cutoff", 3800), S ("Filter1Resonance", -6), S ("AmpAttack", 180), S ("AmpRelease", 900),
+                  S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 
         { "Poly Strings",
           { "pads" },
           poly ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 10),
-                  S ("Filter1Cutoff", 2200), S ("AmpAttack", 300), S ("AmpRelease", 1000),
-                  S ("VibratoSpeed", 5.5), S ("VibratoAmount", 8) }) },
+                  S ("Filter1Cutoff", 2200), S ("AmpAttack", 300), S ("AmpRelease", 1000), S ("VibratoSpeed", 5.5),
+                  S ("VibratoAmount", 8) }) },
 
         // Open and airy: the low end high-passed away, the top left on.
         { "Bright Strings",
           { "pads" },
           poly ({ S ("Volume", -4), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", -9),
-                  S ("Osc2Octave", 1), S ("Filter1Cutoff", 9000), S ("Filter2State", 1),
-                  S ("Filter2Cutoff", 350), S ("AmpAttack", 250), S ("AmpRelease", 900), S ("ReverbState", 1),
-                  S ("ReverbMix", 25) }) },
+                  S ("Osc2Octave", 1), S ("Filter1Cutoff", 9000), S ("Filter2State", 1), S ("Filter2Cutoff", 350),
+                  S ("AmpAttack", 250), S ("AmpRelease", 900), S ("ReverbState", 1), S ("ReverbMix", 25) }) },
 
         { "Pizzicato Strings",
           { "keys" },
-          poly ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", triangle),
-                  S ("Filter1Cutoff", 600), S ("Filter1Envelope", 40), S ("FilterDecay", 120),
-                  S ("FilterSustain", 0), S ("AmpAttack", 1), S ("AmpDecay", 260), S ("AmpSustain", 0),
-                  S ("AmpRelease", 200), S ("ReverbState", 1), S ("ReverbMix", 25) }) },
+          poly ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", triangle), S ("Filter1Cutoff", 600),
+                  S ("Filter1Envelope", 40), S ("FilterDecay", 120), S ("FilterSustain", 0), S ("AmpAttack", 1),
+                  S ("AmpDecay", 260), S ("AmpSustain", 0), S ("AmpRelease", 200), S ("ReverbState", 1),
+                  S ("ReverbMix", 25) }) },
 
         { "Ensemble Strings",
           { "pads" },
-          poly ({ S ("UnisonVoiceCount", 4), S ("UnisonDetune", 30), S ("Osc1Waveform", 0.8),
-                  S ("Osc2Waveform", pulse), S ("Osc2Octave", -1), S ("OscMix", 30), S ("Filter1Cutoff", 1600),
-                  S ("Filter1Resonance", 2), S ("AmpAttack", 350), S ("AmpRelease", 1200), S ("Filter2State", 1),
-                  S ("Filter2Cutoff", 40) }) },
+          poly ({ S ("UnisonVoiceCount", 4), S ("UnisonDetune", 30), S ("Osc1Waveform", 0.8), S ("Osc2Waveform", pulse),
+                  S ("Osc2Octave", -1), S ("OscMix", 30), S ("Filter1Cutoff", 1600), S ("Filter1Resonance", 2),
+                  S ("AmpAttack", 350), S ("AmpRelease", 1200), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 
         { "Tremolo String Section",
           { "pads" },
           poly ({ S ("Volume", -10), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", 6),
-                  S ("Filter1Cutoff", 1400), S ("Filter1Resonance", 4), S ("AmpAttack", 120),
-                  S ("TremoloState", 1), S ("TremoloRate", 7), S ("TremoloAmount", 60) }) },
+                  S ("Filter1Cutoff", 1400), S ("Filter1Resonance", 4), S ("AmpAttack", 120), S ("TremoloState", 1),
+                  S ("TremoloRate", 7), S ("TremoloAmount", 60) }) },
 
         { "Brass over Strings",
           { "pads" },
           poly ({ S ("Volume", -9), S ("UnisonVoiceCount", 2), S ("UnisonDetune", 20), S ("Osc1Waveform", saw),
                   S ("Osc2Waveform", triangle), S ("Osc2Octave", 1), S ("OscMix", 35), S ("Filter1Cutoff", 800),
-                  S ("Filter1Resonance", 4), S ("Filter1Envelope", 35), S ("FilterAttack", 150),
-                  S ("FilterDecay", 900), S ("AmpAttack", 90), S ("AmpRelease", 1000), S ("ReverbState", 1),
-                  S ("ReverbMix", 22) }) },
+                  S ("Filter1Resonance", 4), S ("Filter1Envelope", 35), S ("FilterAttack", 150), S ("FilterDecay", 900),
+                  S ("AmpAttack", 90), S ("AmpRelease", 1000), S ("ReverbState", 1), S ("ReverbMix", 22) }) },
 
         // Strings a fifth above the brass: each chord a full orchestral fanfare.
         { "Layered Fanfare",
@@ -200,47 +198,58 @@ FactoryPack makeBankCPack()
         { "Soft Layer",
           { "pads" },
           poly ({ S ("Volume", -7), S ("Osc1Waveform", triangle), S ("Osc2Waveform", saw), S ("Osc2Octave", -1),
-                  S ("OscMix", 40), S ("Filter1Cutoff", 600), S ("Filter1Resonance", -6),
-                  S ("Filter1Envelope", 20), S ("FilterAttack", 400), S ("AmpAttack", 500),
-                  S ("AmpRelease", 1500) }) },
+                  S ("OscMix", 40), S ("Filter1Cutoff", 600), S ("Filter1Resonance", -6), S ("Filter1Envelope", 20),
+                  S ("FilterAttack", 400), S ("AmpAttack", 500), S ("AmpRelease", 1500) }) },
 
         // A bell of ring modulation at each chord's start fading into a string layer.
         { "Strings and Bells",
           { "pads", "keys" },
           poly ({ S ("Volume", -7), S ("Osc1Waveform", saw), S ("Osc2Waveform", sine), S ("Osc2Octave", 2),
                   S ("Osc2Tune", 7), S ("Filter1Cutoff", 2500), S ("EnvAttack", 0), S ("EnvDecay", 900),
-                  S ("EnvSustain", 0), S ("EnvDestination1", "RingLevel"), S ("EnvAmount1", 80),
-                  S ("AmpAttack", 5), S ("AmpRelease", 1200), S ("ReverbState", 1), S ("ReverbMix", 25),
-                  S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+                  S ("EnvSustain", 0), S ("EnvDestination1", "RingLevel"), S ("EnvAmount1", 80), S ("AmpAttack", 5),
+                  S ("AmpRelease", 1200), S ("ReverbState", 1), S ("ReverbMix", 25), S ("Filter2State", 1),
+                  S ("Filter2Cutoff", 40) }) },
 
         { "Poly Arp Up",
           { "arpeggiator" },
-          poly ({ S ("Volume", 1), S ("ArpeggiatorState", 1), S ("ArpeggiatorPlayMode", 1),
-                  S ("ArpeggiatorSyncMode", 2), S ("ArpeggiatorSyncRate", "1/16"),
-                  S ("ArpeggiatorOctaveRange", 1), S ("ArpeggiatorGate", 60), S ("Osc1Waveform", saw),
-                  S ("Osc2Waveform", pulse), S ("Osc2Octave", 1), S ("OscMix", 30), S ("Filter1Cutoff", 1500),
-                  S ("Filter1Resonance", 5), S ("Filter1Envelope", 25), S ("FilterDecay", 150),
-                  S ("FilterSustain", 0.2), S ("AmpAttack", 1), S ("AmpRelease", 150), S ("Filter2State", 1),
+          poly ({ S ("Volume", 1),
+                  S ("ArpeggiatorState", 1),
+                  S ("ArpeggiatorPlayMode", 1),
+                  S ("ArpeggiatorSyncMode", 2),
+                  S ("ArpeggiatorSyncRate", "1/16"),
+                  S ("ArpeggiatorOctaveRange", 1),
+                  S ("ArpeggiatorGate", 60),
+                  S ("Osc1Waveform", saw),
+                  S ("Osc2Waveform", pulse),
+                  S ("Osc2Octave", 1),
+                  S ("OscMix", 30),
+                  S ("Filter1Cutoff", 1500),
+                  S ("Filter1Resonance", 5),
+                  S ("Filter1Envelope", 25),
+                  S ("FilterDecay", 150),
+                  S ("FilterSustain", 0.2),
+                  S ("AmpAttack", 1),
+                  S ("AmpRelease", 150),
+                  S ("Filter2State", 1),
                   S ("Filter2Cutoff", 40) }) },
 
         // The held chord's notes in random order over two octaves, on the eighths.
         { "Random Chord Arp",
           { "arpeggiator" },
-          poly ({ S ("Volume", -1), S ("ArpeggiatorState", 1), S ("ArpeggiatorPlayMode", 4),
-                  S ("ArpeggiatorSyncMode", 2), S ("ArpeggiatorSyncRate", "1/8"),
-                  S ("ArpeggiatorOctaveRange", 2), S ("ArpeggiatorGate", 40), S ("Osc1Waveform", triangle),
-                  S ("Osc2Waveform", sine), S ("Osc2Octave", 1), S ("Filter1Cutoff", 4000), S ("AmpAttack", 1),
-                  S ("AmpDecay", 300), S ("AmpSustain", 0.3), S ("AmpRelease", 300), S ("DelayState", 1),
-                  S ("DelaySyncTime", "3/16"), S ("DelayFeedback", 40), S ("DelayMix", 25) }) },
+          poly ({ S ("Volume", -1), S ("ArpeggiatorState", 1), S ("ArpeggiatorPlayMode", 4), S ("ArpeggiatorSyncMode", 2),
+                  S ("ArpeggiatorSyncRate", "1/8"), S ("ArpeggiatorOctaveRange", 2), S ("ArpeggiatorGate", 40),
+                  S ("Osc1Waveform", triangle), S ("Osc2Waveform", sine), S ("Osc2Octave", 1), S ("Filter1Cutoff", 4000),
+                  S ("AmpAttack", 1), S ("AmpDecay", 300), S ("AmpSustain", 0.3), S ("AmpRelease", 300),
+                  S ("DelayState", 1), S ("DelaySyncTime", "3/16"), S ("DelayFeedback", 40), S ("DelayMix", 25) }) },
 
         // A string layer chopped into a dotted rhythm by the sequencer's level steps.
         { "Gated Strings",
           { "sequence", "pads" },
-          withSteps (poly ({ S ("Volume", -10), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", -1),
-                             S ("Filter1Cutoff", 2000), S ("AmpAttack", 20), S ("MotionSeqState", 1),
-                             S ("MotionSeqMode", 1), S ("MotionSeqLength", 16), S ("MotionSeqStepsPerBeat", 2),
-                             S ("MotionSeqDestination1", "Volume"), S ("MotionSeqAmount1", 50), S ("Filter2State", 1),
-                             S ("Filter2Cutoff", 40) }),
+          withSteps (poly ({ S ("Volume", -10), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse),
+                             S ("Osc2Octave", -1), S ("Filter1Cutoff", 2000), S ("AmpAttack", 20),
+                             S ("MotionSeqState", 1), S ("MotionSeqMode", 1), S ("MotionSeqLength", 16),
+                             S ("MotionSeqStepsPerBeat", 2), S ("MotionSeqDestination1", "Volume"),
+                             S ("MotionSeqAmount1", 50), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }),
                      { 0.6, -1, -1, 0.6, -1, -1, 0.6, -1, 0.6, -1, -1, 0.6, -1, -1, 0.6, -1 }) },
 
         { "Lush Poly Pad",
@@ -253,19 +262,17 @@ FactoryPack makeBankCPack()
         // Every voice drifts a little in pitch on a slow random LFO, as an old polysynth out of tune.
         { "Vintage Poly",
           { "keys" },
-          poly ({ S ("Volume", -8), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.4),
-                  S ("Osc2Waveform", saw), S ("Osc2Fine", -5), S ("Filter1Cutoff", 1700),
-                  S ("Filter1Resonance", 6), S ("Filter1Envelope", 15), S ("Lfo1Waveform", 5),
-                  S ("Lfo1FreeRate", 0.8), S ("Lfo1Destination1", "Pitch"), S ("Lfo1Amount1", 2),
+          poly ({ S ("Volume", -8), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.4), S ("Osc2Waveform", saw),
+                  S ("Osc2Fine", -5), S ("Filter1Cutoff", 1700), S ("Filter1Resonance", 6), S ("Filter1Envelope", 15),
+                  S ("Lfo1Waveform", 5), S ("Lfo1FreeRate", 0.8), S ("Lfo1Destination1", "Pitch"), S ("Lfo1Amount1", 2),
                   S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 
         { "Wide Poly Saw",
           { "keys" },
           poly ({ S ("Volume", -7), S ("UnisonVoiceCount", 2), S ("UnisonDetune", 12), S ("Osc1Waveform", saw),
                   S ("Osc1StereoPhase", 180), S ("Osc2Waveform", saw), S ("Osc2Octave", -1),
-                  S ("Osc2StereoPhase", -180), S ("OscMix", 40), S ("Filter1Cutoff", 5000),
-                  S ("Filter1Resonance", 0), S ("DelayState", 1), S ("DelaySyncTime", "1/8"),
-                  S ("DelayFeedback", 30), S ("DelayMix", 18) }) },
+                  S ("Osc2StereoPhase", -180), S ("OscMix", 40), S ("Filter1Cutoff", 5000), S ("Filter1Resonance", 0),
+                  S ("DelayState", 1), S ("DelaySyncTime", "1/8"), S ("DelayFeedback", 30), S ("DelayMix", 18) }) },
 
         { "Fuzz Chords",
           { "keys" },
@@ -275,9 +282,9 @@ FactoryPack makeBankCPack()
 
         { "Lo-Fi Chords",
           { "keys" },
-          poly ({ S ("Volume", -8), S ("Osc1Waveform", triangle), S ("Osc2Waveform", saw),
-                  S ("Filter1Cutoff", 3000), S ("BitCrusherState", 1), S ("BitCrusherBitDepth", 6),
-                  S ("BitCrusherRate", 45), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+          poly ({ S ("Volume", -8), S ("Osc1Waveform", triangle), S ("Osc2Waveform", saw), S ("Filter1Cutoff", 3000),
+                  S ("BitCrusherState", 1), S ("BitCrusherBitDepth", 6), S ("BitCrusherRate", 45),
+                  S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 
         // Played softly a mellow triangle, played hard a bright saw: velocity opens the filter far.
         { "Velocity Keys",
@@ -316,9 +323,9 @@ FactoryPack makeBankCPack()
         { "Poly Pluck Chords",
           { "keys" },
           poly ({ S ("Volume", -7), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Fine", -5),
-                  S ("Filter1Cutoff", 350), S ("Filter1Resonance", 3), S ("Filter1Envelope", 60), S ("FilterDecay", 180),
-                  S ("FilterSustain", 0), S ("AmpAttack", 1), S ("AmpDecay", 500), S ("AmpSustain", 0),
-                  S ("AmpRelease", 300) }) },
+                  S ("Filter1Cutoff", 350), S ("Filter1Resonance", 3), S ("Filter1Envelope", 60),
+                  S ("FilterDecay", 180), S ("FilterSustain", 0), S ("AmpAttack", 1), S ("AmpDecay", 500),
+                  S ("AmpSustain", 0), S ("AmpRelease", 300) }) },
 
         // Oscillator 2 synced and its pitch swept down by the modulation envelope at every chord.
         { "Sync Sweep Chords",
@@ -332,10 +339,10 @@ FactoryPack makeBankCPack()
         // The filter needs 80 ms to open and settles at a bright hold: the classic synth horn section.
         { "Synth Horns",
           { "pads" },
-          poly ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", -1), S ("Osc2Fine", 6),
-                  S ("OscMix", 40), S ("Filter1Cutoff", 700), S ("Filter1Envelope", 45), S ("FilterAttack", 80),
-                  S ("FilterDecay", 600), S ("FilterSustain", 0.6), S ("AmpAttack", 30), S ("VibratoAmount", 3),
-                  S ("VibratoSpeed", 5), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+          poly ({ S ("Volume", -6), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", -1),
+                  S ("Osc2Fine", 6), S ("OscMix", 40), S ("Filter1Cutoff", 700), S ("Filter1Envelope", 45),
+                  S ("FilterAttack", 80), S ("FilterDecay", 600), S ("FilterSustain", 0.6), S ("AmpAttack", 30),
+                  S ("VibratoAmount", 3), S ("VibratoSpeed", 5), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 
         // A brass layer that takes its time: level and filter both swell over most of a second.
         { "Slow Brass Layer",
@@ -384,16 +391,16 @@ FactoryPack makeBankCPack()
           { "pads" },
           poly ({ S ("Volume", -12), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("Osc2Octave", -1),
                   S ("Filter1Cutoff", 200), S ("Filter1Resonance", 13), S ("Filter1Envelope", 70),
-                  S ("FilterAttack", 1800), S ("FilterDecay", 2000), S ("FilterSustain", 0.6), S ("FilterRelease", 1200),
-                  S ("AmpAttack", 80), S ("AmpRelease", 1200) }) },
+                  S ("FilterAttack", 1800), S ("FilterDecay", 2000), S ("FilterSustain", 0.6),
+                  S ("FilterRelease", 1200), S ("AmpAttack", 80), S ("AmpRelease", 1200) }) },
 
         // ---- Keys ----
         // A triangle and a sine two octaves up, cross-modulated: bright glassy chords.
         { "Glass Chords",
           { "keys" },
-          poly ({ S ("Osc1Waveform", triangle), S ("Osc2Waveform", sine), S ("Osc2Octave", 2),
-                  S ("OscXMod", 30), S ("OscMix", 30), S ("Filter1Cutoff", 7000), S ("AmpDecay", 1500),
-                  S ("AmpSustain", 0.4), S ("AmpRelease", 800), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
+          poly ({ S ("Osc1Waveform", triangle), S ("Osc2Waveform", sine), S ("Osc2Octave", 2), S ("OscXMod", 30),
+                  S ("OscMix", 30), S ("Filter1Cutoff", 7000), S ("AmpDecay", 1500), S ("AmpSustain", 0.4),
+                  S ("AmpRelease", 800), S ("Filter2State", 1), S ("Filter2Cutoff", 40) }) },
 
         // Two triangles and a saw, gently detuned and closed half way: chords for a ballad.
         { "Warm Poly Chords",

@@ -8,17 +8,20 @@ using S = FactorySetting;
 // a filter envelope that falls to half and the mod wheel's vibrato at a singer's rate.
 std::vector<S> lead (std::initializer_list<S> changes)
 {
-    return over ({ S ("PolyMode", 0),
-                   S ("Glide", 40),
-                   S ("OscMix", 0),
-                   S ("AmpAttack", 3),
-                   S ("AmpDecay", 300),
-                   S ("AmpSustain", 0.9),
-                   S ("AmpRelease", 220),
-                   S ("FilterDecay", 400),
-                   S ("FilterSustain", 0.5),
-                   S ("VibratoSpeed", 5.5), },
-                 changes);
+    return over (
+        {
+            S ("PolyMode", 0),
+            S ("Glide", 40),
+            S ("OscMix", 0),
+            S ("AmpAttack", 3),
+            S ("AmpDecay", 300),
+            S ("AmpSustain", 0.9),
+            S ("AmpRelease", 220),
+            S ("FilterDecay", 400),
+            S ("FilterSustain", 0.5),
+            S ("VibratoSpeed", 5.5),
+        },
+        changes);
 }
 
 constexpr double sine = 0.0, triangle = 0.333333, saw = 0.666667, pulse = 1.0;
@@ -26,9 +29,11 @@ constexpr double sine = 0.0, triangle = 0.333333, saw = 0.666667, pulse = 1.0;
 
 FactoryPack makeLeadLinesPack()
 {
-    FactoryPack pack { "Lead Lines", "Lead Lines",
-                       "Mono leads to play a melody on: saws, squares and sines, glide, hard sync, unison and solo voices.",
-                       PackMark::none };
+    FactoryPack pack {
+        "Lead Lines", "Lead Lines",
+        "Mono leads to play a melody on: saws, squares and sines, glide, hard sync, unison and solo voices.",
+        PackMark::none
+    };
 
     pack.sounds = {
         // Saws
@@ -46,8 +51,7 @@ FactoryPack makeLeadLinesPack()
           { "lead" },
           lead ({ S ("Volume", -1), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", -1),
                   S ("OscMix", 35), S ("Filter1Cutoff", 250), S ("Filter1Resonance", 6), S ("Filter1Envelope", 50),
-                  S ("FilterDecay", 160), S ("FilterSustain", 0.15), S ("AmpDecay", 600),
-                  S ("AmpSustain", 0.7) }) },
+                  S ("FilterDecay", 160), S ("FilterSustain", 0.15), S ("AmpDecay", 600), S ("AmpSustain", 0.7) }) },
 
         { "Resonant Saw Lead",
           { "lead" },
@@ -106,14 +110,14 @@ FactoryPack makeLeadLinesPack()
         { "Chip Solo",
           { "lead" },
           lead ({ S ("Volume", -2), S ("Glide", 0), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.25),
-                  S ("Filter1Type", 1), S ("Filter1Cutoff", 60), S ("AmpAttack", 1), S ("AmpRelease", 60), S ("VibratoSpeed", 9),
-                  S ("VibratoAmount", 25) }) },
+                  S ("Filter1Type", 1), S ("Filter1Cutoff", 60), S ("AmpAttack", 1), S ("AmpRelease", 60),
+                  S ("VibratoSpeed", 9), S ("VibratoAmount", 25) }) },
 
         { "Detuned Square Lead",
           { "lead" },
-          lead ({ S ("Volume", -3), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("UnisonVoiceCount", 3), S ("UnisonDetune", 22), S ("Osc1Waveform", pulse),
-                  S ("Filter1Cutoff", 1100), S ("Filter1Resonance", 8),
-                  S ("Filter1Envelope", 20) }) },
+          lead ({ S ("Volume", -3), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("UnisonVoiceCount", 3),
+                  S ("UnisonDetune", 22), S ("Osc1Waveform", pulse), S ("Filter1Cutoff", 1100),
+                  S ("Filter1Resonance", 8), S ("Filter1Envelope", 20) }) },
 
         // Two squares an octave apart with a little resonance: hollow and bright at once.
         { "Square Octave Lead",
@@ -131,18 +135,16 @@ FactoryPack makeLeadLinesPack()
         { "Soft Flute",
           { "lead" },
           lead ({ S ("Volume", -2), S ("Osc1Waveform", sine), S ("Osc2Waveform", sine), S ("Osc2Octave", 1),
-                  S ("OscMix", 20), S ("NoiseLevel", 22), S ("Filter1Cutoff", 4500),
-                  S ("Filter1Resonance", -6), S ("AmpAttack", 45), S ("AmpRelease", 160), S ("VibratoSpeed", 5),
-                  S ("EnvAttack", 700), S ("EnvSustain", 1), S ("EnvDestination1", "VibratoAmount"),
-                  S ("EnvAmount1", 40) }) },
+                  S ("OscMix", 20), S ("NoiseLevel", 22), S ("Filter1Cutoff", 4500), S ("Filter1Resonance", -6),
+                  S ("AmpAttack", 45), S ("AmpRelease", 160), S ("VibratoSpeed", 5), S ("EnvAttack", 700),
+                  S ("EnvSustain", 1), S ("EnvDestination1", "VibratoAmount"), S ("EnvAmount1", 40) }) },
 
         // Sine and a lot of breath, with a short chiff of filter at each note: blown pipes.
         { "Pan Pipe",
           { "lead" },
           lead ({ S ("Volume", -2), S ("Osc1Waveform", sine), S ("NoiseLevel", 35), S ("Filter1Cutoff", 1500),
-                  S ("Filter1Resonance", 2), S ("Filter1Envelope", 12),
-                  S ("FilterDecay", 120), S ("FilterSustain", 0), S ("AmpAttack", 18), S ("AmpRelease", 300),
-                  S ("ReverbState", 1), S ("ReverbMix", 25) }) },
+                  S ("Filter1Resonance", 2), S ("Filter1Envelope", 12), S ("FilterDecay", 120), S ("FilterSustain", 0),
+                  S ("AmpAttack", 18), S ("AmpRelease", 300), S ("ReverbState", 1), S ("ReverbMix", 25) }) },
 
         { "Ocarina",
           { "lead" },
@@ -167,28 +169,31 @@ FactoryPack makeLeadLinesPack()
         // Oscillator 2 synced to oscillator 1 an octave and a fourth above: a fixed, biting sync tone.
         { "Hard Sync Lead",
           { "lead" },
-          lead ({ S ("Volume", 2), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("OscHardSync", 1),
-                  S ("Osc2Octave", 1), S ("Osc2Tune", 5), S ("OscMix", 85), S ("Filter1Cutoff", 6000) }) },
+          lead ({ S ("Volume", 2), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", saw),
+                  S ("Osc2Waveform", saw), S ("OscHardSync", 1), S ("Osc2Octave", 1), S ("Osc2Tune", 5),
+                  S ("OscMix", 85), S ("Filter1Cutoff", 6000) }) },
 
         // A slow triangle LFO sweeps the synced oscillator's pitch: the tone talks while it holds.
         { "Sync Sweep Lead",
           { "lead" },
-          lead ({ S ("Volume", 2), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("OscHardSync", 1),
-                  S ("Osc2Tune", 9), S ("OscMix", 100), S ("Filter1Cutoff", 5000), S ("Lfo1Waveform", 1),
-                  S ("Lfo1FreeRate", 0.8), S ("Lfo1Destination1", "Osc2Pitch"), S ("Lfo1Amount1", 60) }) },
+          lead ({ S ("Volume", 2), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", saw),
+                  S ("Osc2Waveform", saw), S ("OscHardSync", 1), S ("Osc2Tune", 9), S ("OscMix", 100),
+                  S ("Filter1Cutoff", 5000), S ("Lfo1Waveform", 1), S ("Lfo1FreeRate", 0.8),
+                  S ("Lfo1Destination1", "Osc2Pitch"), S ("Lfo1Amount1", 60) }) },
 
         // The synced oscillator's pitch drops a fifth at each note's start: the classic sync "yelp".
         { "Sync Yelp",
           { "lead" },
-          lead ({ S ("Volume", -4), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", pulse), S ("Osc2Waveform", pulse), S ("OscHardSync", 1),
-                  S ("Osc2Tune", 3), S ("OscMix", 80), S ("Filter1Cutoff", 4500), S ("Filter1Resonance", 3),
-                  S ("EnvAttack", 0), S ("EnvDecay", 250), S ("EnvSustain", 0), S ("EnvDestination1", "Osc2Pitch"),
-                  S ("EnvAmount1", 70) }) },
+          lead ({ S ("Volume", -4), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", pulse),
+                  S ("Osc2Waveform", pulse), S ("OscHardSync", 1), S ("Osc2Tune", 3), S ("OscMix", 80),
+                  S ("Filter1Cutoff", 4500), S ("Filter1Resonance", 3), S ("EnvAttack", 0), S ("EnvDecay", 250),
+                  S ("EnvSustain", 0), S ("EnvDestination1", "Osc2Pitch"), S ("EnvAmount1", 70) }) },
 
         { "Ring Mod Lead",
           { "lead", "experimental" },
-          lead ({ S ("Volume", 0), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", triangle), S ("Osc2Waveform", sine), S ("Osc2Tune", 7),
-                  S ("Osc2Octave", 1), S ("RingLevel", 100), S ("OscMix", 80), S ("Filter1Cutoff", 6000) }) },
+          lead ({ S ("Volume", 0), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", triangle),
+                  S ("Osc2Waveform", sine), S ("Osc2Tune", 7), S ("Osc2Octave", 1), S ("RingLevel", 100),
+                  S ("OscMix", 80), S ("Filter1Cutoff", 6000) }) },
 
         // Oscillator 1 bends oscillator 2's pitch at audio rate: a growling, bell-edged tone.
         { "Cross Mod Solo",
@@ -200,17 +205,17 @@ FactoryPack makeLeadLinesPack()
         { "Glass Lead",
           { "lead" },
           lead ({ S ("Volume", -8), S ("Osc1Waveform", sine), S ("Osc2Waveform", sine), S ("Osc2Octave", 1),
-                  S ("Osc2Tune", 7), S ("RingLevel", 40), S ("OscMix", 50), S ("Filter1State", 0),
-                  S ("EnvAttack", 0), S ("EnvDecay", 400), S ("EnvSustain", 0.1), S ("EnvDestination1", "OscXMod"),
-                  S ("EnvAmount1", 60), S ("DelayState", 1), S ("DelaySyncTime", "3/16"), S ("DelayFeedback", 30),
-                  S ("DelayMix", 20) }) },
+                  S ("Osc2Tune", 7), S ("RingLevel", 40), S ("OscMix", 50), S ("Filter1State", 0), S ("EnvAttack", 0),
+                  S ("EnvDecay", 400), S ("EnvSustain", 0.1), S ("EnvDestination1", "OscXMod"), S ("EnvAmount1", 60),
+                  S ("DelayState", 1), S ("DelaySyncTime", "3/16"), S ("DelayFeedback", 30), S ("DelayMix", 20) }) },
 
         // Sync and ring together: a hard, metallic edge.
         { "Metal Sync Lead",
           { "lead", "experimental" },
-          lead ({ S ("Volume", 0), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.3), S ("Osc2Waveform", saw),
-                  S ("OscHardSync", 1), S ("Osc2Octave", 1), S ("Osc2Tune", 10), S ("RingLevel", 50),
-                  S ("OscMix", 70), S ("Filter1Cutoff", 3500), S ("Filter1Resonance", 6) }) },
+          lead ({ S ("Volume", 0), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", pulse),
+                  S ("Osc1SquareDuty", 0.3), S ("Osc2Waveform", saw), S ("OscHardSync", 1), S ("Osc2Octave", 1),
+                  S ("Osc2Tune", 10), S ("RingLevel", 50), S ("OscMix", 70), S ("Filter1Cutoff", 3500),
+                  S ("Filter1Resonance", 6) }) },
 
         // Unison and detuned
         { "Wide Unison Lead",
@@ -222,17 +227,18 @@ FactoryPack makeLeadLinesPack()
 
         { "Unison Sync Lead",
           { "lead" },
-          lead ({ S ("Volume", 1), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("UnisonVoiceCount", 4), S ("UnisonDetune", 25), S ("Osc1Waveform", saw),
-                  S ("Osc2Waveform", saw), S ("OscHardSync", 1), S ("Osc2Tune", 12), S ("OscMix", 90),
-                  S ("Filter1Cutoff", 4000), S ("EnvAttack", 0), S ("EnvDecay", 600), S ("EnvSustain", 0.2),
-                  S ("EnvDestination1", "Osc2Pitch"), S ("EnvAmount1", 25) }) },
+          lead ({ S ("Volume", 1), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("UnisonVoiceCount", 4),
+                  S ("UnisonDetune", 25), S ("Osc1Waveform", saw), S ("Osc2Waveform", saw), S ("OscHardSync", 1),
+                  S ("Osc2Tune", 12), S ("OscMix", 90), S ("Filter1Cutoff", 4000), S ("EnvAttack", 0),
+                  S ("EnvDecay", 600), S ("EnvSustain", 0.2), S ("EnvDestination1", "Osc2Pitch"),
+                  S ("EnvAmount1", 25) }) },
 
         // Filter types
         // A resonant band-pass around the voice's vowel range.
         { "Vowel Solo",
           { "lead" },
-          lead ({ S ("Volume", 6), S ("Osc1Waveform", saw), S ("PreFilter1Drive", 12), S ("Filter1Type", 2), S ("Filter1Cutoff", 900),
-                  S ("Filter1Resonance", 10), S ("Lfo1Waveform", 0), S ("Lfo1FreeRate", 0.4),
+          lead ({ S ("Volume", 6), S ("Osc1Waveform", saw), S ("PreFilter1Drive", 12), S ("Filter1Type", 2),
+                  S ("Filter1Cutoff", 900), S ("Filter1Resonance", 10), S ("Lfo1Waveform", 0), S ("Lfo1FreeRate", 0.4),
                   S ("Lfo1Destination1", "Filter1Cutoff"), S ("Lfo1Amount1", 18), S ("VibratoAmount", 10) }) },
 
         // A notch sweeps through a bright saw: a phaser-like hollow that moves.
@@ -253,16 +259,16 @@ FactoryPack makeLeadLinesPack()
         // Low-pass into a high-pass: a narrow band that opens with each note.
         { "Telephone Lead",
           { "lead" },
-          lead ({ S ("Volume", 2), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("OscMix", 40), S ("PreFilter1Drive", 8),
-                  S ("Filter1Cutoff", 2600), S ("Filter1Resonance", 4), S ("Filter2State", 1), S ("Filter2Type", 1),
-                  S ("Filter2Cutoff", 1100), S ("Filter2Resonance", 3), S ("DriveState", 1), S ("DriveGain", 10),
-                  S ("DriveMix", 40) }) },
+          lead ({ S ("Volume", 2), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("OscMix", 40),
+                  S ("PreFilter1Drive", 8), S ("Filter1Cutoff", 2600), S ("Filter1Resonance", 4), S ("Filter2State", 1),
+                  S ("Filter2Type", 1), S ("Filter2Cutoff", 1100), S ("Filter2Resonance", 3), S ("DriveState", 1),
+                  S ("DriveGain", 10), S ("DriveMix", 40) }) },
 
         // Glide
         { "Portamento Solo",
           { "lead" },
-          lead ({ S ("Volume", 0), S ("Glide", 160), S ("Osc1Waveform", 0.8), S ("PreFilter1Drive", 10), S ("Filter1Cutoff", 3300),
-                  S ("Filter1Resonance", 5), S ("VibratoAmount", 8) }) },
+          lead ({ S ("Volume", 0), S ("Glide", 160), S ("Osc1Waveform", 0.8), S ("PreFilter1Drive", 10),
+                  S ("Filter1Cutoff", 3300), S ("Filter1Resonance", 5), S ("VibratoAmount", 8) }) },
 
         // A long, slow slide on a saw and square an octave apart, with a wide echo.
         { "Long Slide Lead",
@@ -293,10 +299,10 @@ FactoryPack makeLeadLinesPack()
 
         { "Fuzz Solo",
           { "lead" },
-          lead ({ S ("Volume", -2), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.45), S ("Osc2Waveform", saw),
-                  S ("Osc2Fine", -8), S ("OscMix", 40), S ("PreFilter1Drive", 28), S ("Filter1Cutoff", 1200),
-                  S ("DriveState", 1), S ("DriveGain", 30), S ("DriveShape", 1), S ("DriveMix", 80),
-                  S ("DriveLowTone", -6) }) },
+          lead ({ S ("Volume", -2), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", pulse),
+                  S ("Osc1SquareDuty", 0.45), S ("Osc2Waveform", saw), S ("Osc2Fine", -8), S ("OscMix", 40),
+                  S ("PreFilter1Drive", 28), S ("Filter1Cutoff", 1200), S ("DriveState", 1), S ("DriveGain", 30),
+                  S ("DriveShape", 1), S ("DriveMix", 80), S ("DriveLowTone", -6) }) },
 
         { "Lo-Fi Lead",
           { "lead" },
@@ -306,17 +312,17 @@ FactoryPack makeLeadLinesPack()
 
         { "High Square Lead",
           { "lead" },
-          lead ({ S ("Volume", -1), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Glide", 25), S ("Osc1Waveform", pulse), S ("Osc1Octave", 1),
-                  S ("Osc1SquareDuty", 0.2), S ("Filter1Cutoff", 7000), S ("Filter1Resonance", 2), S ("VibratoAmount", 6),
-                  S ("DelayState", 1), S ("DelaySyncTime", "3/16"), S ("DelayFeedback", 40), S ("DelayMix", 28) }) },
+          lead ({ S ("Volume", -1), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Glide", 25),
+                  S ("Osc1Waveform", pulse), S ("Osc1Octave", 1), S ("Osc1SquareDuty", 0.2), S ("Filter1Cutoff", 7000),
+                  S ("Filter1Resonance", 2), S ("VibratoAmount", 6), S ("DelayState", 1), S ("DelaySyncTime", "3/16"),
+                  S ("DelayFeedback", 40), S ("DelayMix", 28) }) },
 
         // Solo voices
         // A bowed string: a slow saw onset, a bright band and a vibrato that arrives once the note settles.
         { "Violin Solo",
           { "lead" },
-          lead ({ S ("Volume", 1), S ("Glide", 60), S ("Osc1Waveform", saw), S ("Osc2Waveform", 0.8),
-                  S ("Osc2Fine", 5), S ("OscMix", 40), S ("Filter1Cutoff", 4500), S ("Filter1Resonance", 2),
-                  S ("AmpAttack", 70),
+          lead ({ S ("Volume", 1), S ("Glide", 60), S ("Osc1Waveform", saw), S ("Osc2Waveform", 0.8), S ("Osc2Fine", 5),
+                  S ("OscMix", 40), S ("Filter1Cutoff", 4500), S ("Filter1Resonance", 2), S ("AmpAttack", 70),
                   S ("AmpRelease", 260), S ("VibratoSpeed", 5.5), S ("EnvAttack", 600), S ("EnvSustain", 1),
                   S ("EnvDestination1", "VibratoAmount"), S ("EnvAmount1", 45), S ("ReverbState", 1),
                   S ("ReverbMix", 20) }) },
@@ -330,9 +336,9 @@ FactoryPack makeLeadLinesPack()
         // A narrow pulse through a band around 1.2 kHz: a double reed.
         { "Oboe Solo",
           { "lead" },
-          lead ({ S ("Volume", 1), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.18), S ("PreFilter1Drive", 10), S ("Filter1Type", 2),
-                  S ("Filter1Cutoff", 1250), S ("Filter1Resonance", 5), S ("AmpAttack", 30), S ("VibratoSpeed", 5),
-                  S ("VibratoAmount", 12) }) },
+          lead ({ S ("Volume", 1), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.18), S ("PreFilter1Drive", 10),
+                  S ("Filter1Type", 2), S ("Filter1Cutoff", 1250), S ("Filter1Resonance", 5), S ("AmpAttack", 30),
+                  S ("VibratoSpeed", 5), S ("VibratoAmount", 12) }) },
 
         // A reedy pulse with a tremolo and a breath of noise.
         { "Harmonica",
@@ -340,17 +346,16 @@ FactoryPack makeLeadLinesPack()
           lead ({ S ("Volume", -3), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.3), S ("Osc2Waveform", pulse),
                   S ("Osc2Fine", 9), S ("OscMix", 50), S ("NoiseLevel", 10), S ("Filter1Cutoff", 2500),
                   S ("Filter1Resonance", 6), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("AmpAttack", 15),
-                  S ("TremoloState", 1),
-                  S ("TremoloRate", 6), S ("TremoloAmount", 20) }) },
+                  S ("TremoloState", 1), S ("TremoloRate", 6), S ("TremoloAmount", 20) }) },
 
         // Two band-passes in a row: a sung "ah".
         { "Vocal Solo",
           { "lead" },
           lead ({ S ("Volume", 6), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Fine", 6),
-                  S ("OscMix", 40), S ("PreFilter1Drive", 14), S ("Filter1Type", 2), S ("Filter1Cutoff", 800), S ("Filter1Resonance", 8),
-                  S ("Filter2State", 1), S ("Filter2Type", 2), S ("Filter2Cutoff", 1200), S ("Filter2Resonance", 4),
-                  S ("AmpAttack", 50), S ("VibratoSpeed", 5), S ("VibratoAmount", 15), S ("ReverbState", 1),
-                  S ("ReverbMix", 22) }) },
+                  S ("OscMix", 40), S ("PreFilter1Drive", 14), S ("Filter1Type", 2), S ("Filter1Cutoff", 800),
+                  S ("Filter1Resonance", 8), S ("Filter2State", 1), S ("Filter2Type", 2), S ("Filter2Cutoff", 1200),
+                  S ("Filter2Resonance", 4), S ("AmpAttack", 50), S ("VibratoSpeed", 5), S ("VibratoAmount", 15),
+                  S ("ReverbState", 1), S ("ReverbMix", 22) }) },
 
         // A saw drone a fourth below the tune's pulse, with a resonant nasal edge.
         { "Bagpipe Lead",
@@ -400,10 +405,10 @@ FactoryPack makeLeadLinesPack()
         // A pitch scoop up into each note from a semitone below.
         { "Scoop Lead",
           { "lead" },
-          lead ({ S ("Volume", 1), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", saw), S ("Osc2Waveform", pulse), S ("Osc2Octave", 1),
-                  S ("Osc2SquareDuty", 0.3), S ("OscMix", 25), S ("Filter1Cutoff", 2400), S ("Filter1Resonance", 7),
-                  S ("EnvAttack", 0), S ("EnvDecay", 120), S ("EnvSustain", 0), S ("EnvDestination1", "Pitch"),
-                  S ("EnvAmount1", -8) }) },
+          lead ({ S ("Volume", 1), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", saw),
+                  S ("Osc2Waveform", pulse), S ("Osc2Octave", 1), S ("Osc2SquareDuty", 0.3), S ("OscMix", 25),
+                  S ("Filter1Cutoff", 2400), S ("Filter1Resonance", 7), S ("EnvAttack", 0), S ("EnvDecay", 120),
+                  S ("EnvSustain", 0), S ("EnvDestination1", "Pitch"), S ("EnvAmount1", -8) }) },
 
         // Echoes and space
         // A clean triangle-saw blend thrown into a dotted echo: a lead for wide open mixes.
@@ -424,9 +429,10 @@ FactoryPack makeLeadLinesPack()
         // A mellow pulse lead with the mod wheel opening the filter instead of adding vibrato.
         { "Wheel Filter Lead",
           { "lead" },
-          lead ({ S ("Volume", -3), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.4), S ("Osc2Waveform", triangle),
-                  S ("Osc2Octave", 1), S ("OscMix", 30), S ("Filter1Cutoff", 900), S ("Filter1Resonance", 9),
-                  S ("ModWheelDestination", "Filter1Cutoff"), S ("ModWheelAmount", 60) }) },
+          lead ({ S ("Volume", -3), S ("Filter2State", 1), S ("Filter2Cutoff", 40), S ("Osc1Waveform", pulse),
+                  S ("Osc1SquareDuty", 0.4), S ("Osc2Waveform", triangle), S ("Osc2Octave", 1), S ("OscMix", 30),
+                  S ("Filter1Cutoff", 900), S ("Filter1Resonance", 9), S ("ModWheelDestination", "Filter1Cutoff"),
+                  S ("ModWheelAmount", 60) }) },
     };
 
     return pack;

@@ -44,8 +44,9 @@ juce::Path CompressorWindow::buildCurve() const
 
 void CompressorWindow::paint (juce::Graphics& g)
 {
-    Dynamics::paintTransferCurve (g, *this, buildCurve(), (float) getWidth(), (float) getHeight(), juce::Colour (0xffffffff), colour,
-                                  colour.withAlpha ((juce::uint8) 0x33), levelFill (level));
+    Dynamics::paintTransferCurve (g, *this, buildCurve(), (float) getWidth(), (float) getHeight(),
+                                  juce::Colour (0xffffffff), colour, colour.withAlpha ((juce::uint8) 0x33),
+                                  levelFill (level));
 }
 
 void CompressorWindow::mouseDown (const juce::MouseEvent& e)
@@ -85,7 +86,4 @@ void CompressorWindow::mouseDrag (const juce::MouseEvent& e)
     gesture.write (*secondParameter, secondParameter->convertFrom0to1 (second));
 }
 
-void CompressorWindow::mouseUp (const juce::MouseEvent&)
-{
-    gesture.end();
-}
+void CompressorWindow::mouseUp (const juce::MouseEvent&) { gesture.end(); }

@@ -4,15 +4,15 @@
 
 namespace
 {
-    template <typename T>
-    void copyInto (T& drawn, T value, bool& changed)
+template <typename T>
+void copyInto (T& drawn, T value, bool& changed)
+{
+    if (drawn != value)
     {
-        if (drawn != value)
-        {
-            drawn = value;
-            changed = true;
-        }
+        drawn = value;
+        changed = true;
     }
+}
 }
 
 bool DoubleCompressorWindow::refreshDrawnValues()
@@ -67,12 +67,6 @@ void DoubleCompressorWindow::mouseDown (const juce::MouseEvent& e)
     drag.press (e, treeState, upperParameter, lowerParameter, Dynamics::Grab::both);
 }
 
-void DoubleCompressorWindow::mouseDrag (const juce::MouseEvent& e)
-{
-    drag.drag (e, upperParameter, lowerParameter);
-}
+void DoubleCompressorWindow::mouseDrag (const juce::MouseEvent& e) { drag.drag (e, upperParameter, lowerParameter); }
 
-void DoubleCompressorWindow::mouseUp (const juce::MouseEvent& e)
-{
-    drag.release (e);
-}
+void DoubleCompressorWindow::mouseUp (const juce::MouseEvent& e) { drag.release (e); }

@@ -8,15 +8,13 @@
 
 namespace
 {
-    const BandDisplayOptions defaultOptions;
+const BandDisplayOptions defaultOptions;
 }
 
 MultibandCompressorBandView::MultibandCompressorBandView (const BandDisplayOptions* optionsIn)
-    : upperAreaColour (colour.darker (0.4f)),
-      lowerAreaColour (colour.brighter (0.4f)),
+    : upperAreaColour (colour.darker (0.4f)), lowerAreaColour (colour.brighter (0.4f)),
       options (optionsIn != nullptr ? optionsIn : &defaultOptions)
-{
-}
+{}
 
 Dynamics::Grab MultibandCompressorBandView::zoneAt (float y) const
 {
@@ -53,10 +51,12 @@ void MultibandCompressorBandView::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
     const float t = scaledThinLineWidth (*this);
-    const auto lineColour = inactive ? juce::Colour (0xffffffff).withAlpha ((juce::uint8) 0x80) : juce::Colour (0xffffffff);
+    const auto lineColour =
+        inactive ? juce::Colour (0xffffffff).withAlpha ((juce::uint8) 0x80) : juce::Colour (0xffffffff);
     const float opacity = options->useDimAreas ? dimAreaOpacity : areaOpacity;
 
-    const auto drawRegion = [&] (bool upperRegion, float lineY, juce::Rectangle<float> area, juce::Colour areaColour, bool hovered)
+    const auto drawRegion =
+        [&] (bool upperRegion, float lineY, juce::Rectangle<float> area, juce::Colour areaColour, bool hovered)
     {
         g.setColour (areaColour.withAlpha (opacity));
         g.fillRect (area);
@@ -97,7 +97,8 @@ void MultibandCompressorBandView::paint (juce::Graphics& g)
         const float pBar = Dynamics::positionOf (barLevel), pMarker = Dynamics::positionOf (markerLevel);
         g.setColour (options->highlightBars ? highlightBarColour : barColour);
         g.fillRect (x0, (1.0f - pBar) * h, bw, h * pBar);
-        g.setColour (options->highlightBars ? juce::Colour (Palette::orange).withAlpha ((juce::uint8) 0x80) : juce::Colour (Palette::orange));
+        g.setColour (options->highlightBars ? juce::Colour (Palette::orange).withAlpha ((juce::uint8) 0x80)
+                                            : juce::Colour (Palette::orange));
         g.fillRect (x0, (1.0f - pMarker) * h, bw, 2.0f * t);
     }
 
@@ -122,10 +123,7 @@ void MultibandCompressorBandView::mouseMove (const juce::MouseEvent& e)
     setHover (zone != Dynamics::Grab::lower, zone != Dynamics::Grab::upper);
 }
 
-void MultibandCompressorBandView::mouseExit (const juce::MouseEvent&)
-{
-    setHover (false, false);
-}
+void MultibandCompressorBandView::mouseExit (const juce::MouseEvent&) { setHover (false, false); }
 
 void MultibandCompressorBandView::mouseDown (const juce::MouseEvent& e)
 {
@@ -138,7 +136,4 @@ void MultibandCompressorBandView::mouseDrag (const juce::MouseEvent& e)
     drag.drag (e, upperParameter, lowerParameter);
 }
 
-void MultibandCompressorBandView::mouseUp (const juce::MouseEvent& e)
-{
-    drag.release (e);
-}
+void MultibandCompressorBandView::mouseUp (const juce::MouseEvent& e) { drag.release (e); }
