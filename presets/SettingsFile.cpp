@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 namespace SettingsFile
@@ -152,9 +153,14 @@ Reading readOnce (const juce::File& file)
 
     // The binary forms' strings, taken as the framework's reader takes them: a count, then a
     // key and a value per entry while bytes remain, each string up to its zero or the end;
-    // an empty key is skipped. The strings were checked as UTF-8 already.
+    // an empty key is skipped and a later value of a key replaces an earlier one. The strings
+    // were checked as UTF-8 already. The values are gathered by key first: setting them one
+    // by one looks each key up among all before it, which a damaged file with thousands of
+    // keys turns into millions of comparisons.
 void readBinaryContent (const juce::MemoryBlock& content, juce::StringPairArray& values)
 {
+    jassert (! values.getIgnoresCase()); // the map below tells keys apart by case, as the settings do
+
     const auto* data = static_cast<const char*> (content.getData());
     const auto size = content.getSize();
     size_t at = std::min<size_t> (4, size);
@@ -168,14 +174,18 @@ void readBinaryContent (const juce::MemoryBlock& content, juce::StringPairArray&
         return text;
     };
 
+    std::map<juce::String, juce::String> read;
+
     for (auto count = size >= 4 ? (int) juce::ByteOrder::littleEndianInt (data) : 0; --count >= 0 && at < size;)
     {
-        const auto key = nextString();
-        const auto value = nextString();
+        auto key = nextString();
+        auto value = nextString();
 
         if (key.isNotEmpty())
-            values.set (key, value);
+            read[std::move (key)] = std::move (value);
     }
+
+    values.addMap (read);
 }
 }
 

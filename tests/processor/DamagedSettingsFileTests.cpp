@@ -235,6 +235,14 @@ TEST (DamagedSettingsFile, OneReadTakesTheValuesTheFrameworkWould)
     };
 
     const std::string favourites = "favourites", line = "BANK A/BASS SEQUENCE\n";
+
+    // A thousand entries: keys out of order, some given twice, one the value held in memory.
+    std::vector<std::string> many;
+    for (int i = 0; i < 1000; ++i)
+    {
+        many.push_back (i % 97 == 0 ? "kept" : "key " + std::to_string ((i * 7919) % 600));
+        many.push_back ("value " + std::to_string (i));
+    }
     const std::vector<std::pair<const char*, juce::MemoryBlock>> contents {
         { "two values", content (2, { favourites, line, "productName", "VORNAK Pexis" }, true) },
         { "count below the strings", content (1, { "other", "1", favourites, line }, true) },
@@ -244,6 +252,7 @@ TEST (DamagedSettingsFile, OneReadTakesTheValuesTheFrameworkWould)
         { "key without a value", content (2, { favourites, line, "lonely" }, true) },
         { "empty key skipped", content (2, { "", "x", favourites, line }, true) },
         { "a key twice", content (2, { favourites, "USER/A\n", favourites, line }, true) },
+        { "many keys, some twice", content (1000, many, true) },
         { "letters beyond ASCII", content (1, { favourites, "USER/\xc3\x9cN\xc3\x8f\xf0\x9f\x8e\xb9\n" }, true) },
         { "count cut short", juce::MemoryBlock ("\x02\x00", 2) },
         { "nothing after the magic number", juce::MemoryBlock() },
@@ -264,8 +273,10 @@ TEST (DamagedSettingsFile, OneReadTakesTheValuesTheFrameworkWould)
 
             framework.reload();
             SettingsFile::reload (ours);
-            EXPECT_EQ (ours.getAllProperties().getAllKeys(), framework.getAllProperties().getAllKeys());
-            EXPECT_EQ (ours.getAllProperties().getAllValues(), framework.getAllProperties().getAllValues());
+            // The same keys with the same values; a property set has no order a reader can see.
+            EXPECT_TRUE (ours.getAllProperties() == framework.getAllProperties())
+                << "ours: " << ours.getAllProperties().getDescription()
+                << "\nframework's: " << framework.getAllProperties().getDescription();
             EXPECT_FALSE (file.getSiblingFile ("VORNAK Pexis.settings.unreadable").exists());
         }
 
