@@ -33,6 +33,10 @@
     - No two presets lie nearer than a set distance on a spectral fingerprint of their phrases:
       a preset that is another with a different level, effect mix, release or a nudge of its
       cutoff does not earn a place of its own.
+    - No two presets lie nearer than a set distance on time-resolved fingerprints of the same
+      material: the held chord and a common line every preset plays, and the own phrase where
+      two presets share it. What two sounds do over time (attack, decay, a sweep, steps) counts
+      beside their colour; their level does not.
     - An arpeggio or sequence steps on a held chord, and holds still with its arpeggiator and
       motion sequencer switched off.
 
@@ -56,6 +60,18 @@ constexpr double kFingerprintDistanceDb = 1.5;
 // shipped then moved 1.55..10 (two moved less and did not step), and 0.02..1.15 with their
 // arpeggiator and sequencer off.
 constexpr double kSteppingMovement = 1.5;
+// Nearest allowed distance on the time-resolved fingerprints of the chord, the common line and
+// the own phrase, dB (see PresetAudition::timeDistance: the RMS over the sounding frames and 24
+// mel bands of two renders' level difference, each render's level taken from its loudest frame).
+// A level trim lies at 0. One knob nudged on a shipped sound (cutoff 10 or 25 % up, reverb 30 % or
+// delay 25 % on, release doubled, 30 ms more attack, 10 cents of detune) lies 0.2..7.4 dB from it,
+// half of such nudges under 2.3: a resonant line moves most, a held pad least. A knob turned to
+// another sound (the other oscillator shape, an octave up, the cutoff two octaves down, 400 ms more
+// attack) lies 4.45 dB or more away. The nearest neighbours of the library's presets, when the
+// gate was set, lay at least 2.28 dB apart, 1 % of them within 3.28, 5 % within 4.27, half within
+// 6.9. The least distance lies under every other-sound change, over half the nudges, and takes
+// the library's closest 1 %: pairs a player hears as one preset with a knob moved.
+constexpr double kTimeDistanceDb = 3.3;
 
 // The held chord every preset plays: long enough for the slowest pad's attack, then released
 // into its tail. Stepping is judged on its held part, after the first half second.
@@ -83,6 +99,12 @@ struct Audition
     double movementOn = 0.0, movementOff = 0.0;
     int nearest = -1;
     double nearestDistance = 1.0e9;
+    // Time-resolved fingerprints on the held chord, the common line and the preset's own phrase;
+    // two own phrases are the same material only where their keys match.
+    PresetAudition::TimeFingerprint chordPrint, linePrint, phrasePrint;
+    juce::String phraseKey;
+    int nearestInTime = -1;
+    double nearestTimeDistance = 1.0e9;
 };
 
 std::vector<juce::File> factoryPresetFiles()
@@ -284,6 +306,94 @@ bool recall (Audition& a, const juce::File& entry)
     return true;
 }
 
+// The time-resolved fingerprints beside an entry's figures, as the floats they are.
+juce::File printsEntry (const juce::File& entry)
+{
+    return entry == juce::File() ? juce::File() : entry.withFileExtension ("prints");
+}
+
+void storePrints (const Audition& a, const juce::File& entry)
+{
+    if (entry == juce::File())
+        return;
+    juce::MemoryOutputStream out;
+    for (const auto* print : { &a.chordPrint, &a.linePrint, &a.phrasePrint })
+    {
+        out.writeInt ((int) print->levels.size());
+        out.write (print->levels.data(), print->levels.size() * sizeof (float));
+    }
+    entry.replaceWithData (out.getData(), out.getDataSize());
+}
+
+bool recallPrints (Audition& a, const juce::File& entry)
+{
+    juce::MemoryBlock bytes;
+    if (! entry.existsAsFile() || ! entry.loadFileAsData (bytes))
+        return false;
+    juce::MemoryInputStream in (bytes, false);
+    for (auto* print : { &a.chordPrint, &a.linePrint, &a.phrasePrint })
+    {
+        const auto count = in.readInt();
+        if (count <= 0 || (juce::int64) count * (juce::int64) sizeof (float) > in.getNumBytesRemaining())
+            return false;
+        print->levels.resize ((std::size_t) count);
+        in.read (print->levels.data(), count * (int) sizeof (float));
+    }
+    return true;
+}
+
+// Presets whose own phrases are the same MIDI: the same line, the chord or none, MPE or plain.
+juce::String phraseKeyOf (const std::vector<juce::String>& categories, bool mono)
+{
+    juce::String key;
+    for (const auto note : PresetAudition::ownLineNotes (categories))
+        key << note << " ";
+    return key + (mono ? "mono" : "poly") + (has (categories, "mpe") ? " mpe" : "");
+}
+
+// How far apart two presets sound on the material they share: the held chord, the common line
+// and, where their own phrases are the same MIDI, those. The largest of the distances counts:
+// two sounds a player tells apart on any of them are two sounds.
+double timeDistance (const Audition& a, const Audition& b, double within = 1.0e9)
+{
+    auto d = PresetAudition::timeDistance (a.chordPrint, b.chordPrint, within);
+    if (d < within)
+        d = std::max (d, PresetAudition::timeDistance (a.linePrint, b.linePrint, within));
+    if (a.phraseKey == b.phraseKey && d < within)
+        d = std::max (d, PresetAudition::timeDistance (a.phrasePrint, b.phrasePrint, within));
+    return d;
+}
+
+// Each preset's nearest other on the time-resolved fingerprints, on as many threads as the
+// process may run on.
+void findNearestInTime (std::vector<Audition>& auditions)
+{
+    std::atomic<std::size_t> next { 0 };
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workerCount(); ++w)
+        threads.emplace_back (
+            [&]
+            {
+                for (auto i = next++; i < auditions.size(); i = next++)
+                {
+                    auto& a = auditions[i];
+                    for (std::size_t j = 0; j < auditions.size(); ++j)
+                    {
+                        if (j == i)
+                            continue;
+                        const auto d = timeDistance (a, auditions[j], a.nearestTimeDistance);
+                        if (d < a.nearestTimeDistance)
+                        {
+                            a.nearestTimeDistance = d;
+                            a.nearestInTime = (int) j;
+                        }
+                    }
+                }
+            });
+    for (auto& thread : threads)
+        thread.join();
+}
+
 void auditionAll (std::vector<Audition>& auditions)
 {
     const auto cache = auditionCache();
@@ -306,12 +416,15 @@ void auditionAll (std::vector<Audition>& auditions)
         a.steps = has (a.categories, "arpeggiator") || has (a.categories, "sequence")
                   || PresetAudition::valueOf (state, "ArpeggiatorState") != 0.0
                   || PresetAudition::valueOf (state, "MotionSeqState") != 0.0;
-        if (! recall (a, cacheEntry (cache, module, a.file)))
+        a.phraseKey = phraseKeyOf (a.categories, PresetAudition::isMono (state));
+        const auto entry = cacheEntry (cache, module, a.file);
+        if (! recall (a, entry) || ! recallPrints (a, printsEntry (entry)))
             toRender.push_back (index);
     }
 
     const auto chord = PresetAudition::heldChord (kChordNotes, kChordHeldSeconds, 1.0, kRate);
     const auto twoHands = PresetAudition::heldChord (kTwoHandNotes, kTwoHandHeldSeconds, 1.0, kRate, kTwoHandVelocity);
+    const auto commonLine = PresetAudition::commonLine (kRate);
     onWorkers (toRender.size(),
                [&] (juce::AudioPluginInstance& plugin, std::size_t job)
                {
@@ -326,6 +439,9 @@ void auditionAll (std::vector<Audition>& auditions)
                    a.phrase = PresetAudition::measure (phraseOut, kRate);
                    a.dcDb = std::max (PresetAudition::dcDb (chordOut, kRate), PresetAudition::dcDb (phraseOut, kRate));
                    a.fingerprint = PresetAudition::fingerprint (phraseOut, kRate);
+                   a.chordPrint = PresetAudition::timeFingerprint (chordOut, kRate);
+                   a.phrasePrint = PresetAudition::timeFingerprint (phraseOut, kRate);
+                   a.linePrint = PresetAudition::timeFingerprint (renderOn (plugin, state, commonLine), kRate);
                    a.phraseTruePeakDb = PresetAudition::truePeakDb (phraseOut);
                    a.twoHandTruePeakDb = PresetAudition::truePeakDb (renderOn (plugin, state, twoHands));
                    if (a.steps)
@@ -335,6 +451,7 @@ void auditionAll (std::vector<Audition>& auditions)
                                                                  0.5, kChordHeldSeconds);
                    }
                    store (a, cacheEntry (cache, module, a.file));
+                   storePrints (a, printsEntry (cacheEntry (cache, module, a.file)));
                });
 
     for (std::size_t a = 0; a < auditions.size(); ++a)
@@ -348,6 +465,7 @@ void auditionAll (std::vector<Audition>& auditions)
                     auditions[self].nearest = (int) other;
                 }
         }
+    findNearestInTime (auditions);
 }
 
 // The loudness a preset is judged by: integrated over the chord for a sustained sound, its
@@ -414,6 +532,42 @@ void printTable (const std::vector<Audition>& auditions, double libraryMedian,
                      auditions[(std::size_t) closest->nearest].name.toRawUTF8(), closest->nearestDistance,
                      kFingerprintDistanceDb);
 }
+// The low tail of the nearest distances on the time-resolved fingerprints, and every pair
+// nearer than `shownBelow`.
+void printDistinctness (const std::vector<Audition>& auditions, double shownBelow)
+{
+    std::vector<double> nearest;
+    for (const auto& a : auditions)
+        nearest.push_back (a.nearestTimeDistance);
+    std::printf ("\nnearest other preset on the time-resolved fingerprints, dB: least %.2f, 1 %% %.2f, 5 %% %.2f, "
+                 "10 %% %.2f, 25 %% %.2f, median %.2f\n",
+                 quantile (nearest, 0.0), quantile (nearest, 0.01), quantile (nearest, 0.05), quantile (nearest, 0.1),
+                 quantile (nearest, 0.25), quantile (nearest, 0.5));
+    for (const auto below : { 1.0, 2.0, 3.0, 4.0, 5.0, 6.0 })
+        std::printf ("  %zu presets with a neighbour nearer than %.0f dB\n",
+                     (std::size_t) std::count_if (nearest.begin(), nearest.end(), [&] (double d) { return d < below; }),
+                     below);
+    std::vector<std::pair<double, std::pair<std::size_t, std::size_t>>> pairs;
+    for (std::size_t i = 0; i < auditions.size(); ++i)
+    {
+        const auto j = auditions[i].nearestInTime;
+        if (j >= 0 && auditions[i].nearestTimeDistance < shownBelow
+            && (auditions[(std::size_t) j].nearestInTime != (int) i || (std::size_t) j > i))
+            pairs.push_back ({ auditions[i].nearestTimeDistance, { i, (std::size_t) j } });
+    }
+    std::sort (pairs.begin(), pairs.end());
+    for (const auto& [d, pair] : pairs)
+    {
+        const auto& a = auditions[pair.first];
+        const auto& b = auditions[pair.second];
+        std::printf ("  %.2f dB  %s ~ %s (chord %.2f, line %.2f, own phrase %s)\n", d, a.name.toRawUTF8(),
+                     b.name.toRawUTF8(), PresetAudition::timeDistance (a.chordPrint, b.chordPrint),
+                     PresetAudition::timeDistance (a.linePrint, b.linePrint),
+                     a.phraseKey == b.phraseKey
+                         ? juce::String (PresetAudition::timeDistance (a.phrasePrint, b.phrasePrint), 2).toRawUTF8()
+                         : "not shared");
+    }
+}
 } // namespace
 
 TEST (FactoryAudition, EveryFactoryPresetEarnsItsPlace)
@@ -435,6 +589,7 @@ TEST (FactoryAudition, EveryFactoryPresetEarnsItsPlace)
         loudness.push_back (a.chord.loudnessDb);
     const auto libraryMedian = median (loudness);
     printTable (auditions, libraryMedian, loudnessMedians (auditions));
+    printDistinctness (auditions, 2.0 * kTimeDistanceDb);
 
     for (const auto& a : auditions)
     {
@@ -460,6 +615,14 @@ TEST (FactoryAudition, EveryFactoryPresetEarnsItsPlace)
                 << a.name << ": movement on the held chord with its arpeggiator and sequencer off, dB a 32nd note";
         }
     }
+
+    for (const auto& a : auditions)
+        if (a.nearestInTime >= 0)
+        {
+            EXPECT_GE (a.nearestTimeDistance, kTimeDistanceDb)
+                << a.name << " sounds like " << auditions[(std::size_t) a.nearestInTime].name
+                << " on the same chord and phrases: time-resolved fingerprint distance, dB";
+        }
 }
 
 // The fingerprint's distance tells sounds apart by timbre, not by the things a preset's user
@@ -523,6 +686,100 @@ TEST (FactoryAudition, TrivialVariantsLieWithinTheLeastDistance)
             const auto d = PresetAudition::distance (cases[o].fingerprint, cases[v].fingerprint);
             std::printf ("%-50s %.2f dB\n", cases[v].name.toRawUTF8(), d);
             EXPECT_LT (d, kFingerprintDistanceDb) << cases[v].name << ": fingerprint distance from the original, dB";
+        }
+}
+
+// On the time-resolved fingerprints, a shipped sound trimmed in level is the same sound (the
+// distance is nil), and one knob turned far enough that a player hears another sound lies beyond
+// the least distance: another oscillator shape, an octave up, a slow attack, a dark filter.
+TEST (FactoryAudition, TimeFingerprintSeparatesOtherSoundsNotLevels)
+{
+    struct Variant
+    {
+        const char* what;
+        std::function<juce::ValueTree (const juce::ValueTree&)> make;
+        bool sameSound;
+    };
+    auto octaveUp = [] (const juce::ValueTree& s)
+    {
+        auto copy = s;
+        for (const char* id : { "Osc1Octave", "Osc2Octave", "Osc3Octave" })
+            copy = withValue (copy, id, std::min (2.0, PresetAudition::valueOf (s, id) + 1.0));
+        return copy;
+    };
+    const std::vector<Variant> variants {
+        { "Volume 6 dB down",
+          [] (const auto& s) { return withValue (s, "Volume", PresetAudition::valueOf (s, "Volume") - 6.0); }, true },
+        { "Volume 4 dB up",
+          [] (const auto& s) { return withValue (s, "Volume", PresetAudition::valueOf (s, "Volume") + 4.0); }, true },
+        { "both oscillators another shape",
+          [] (const auto& s)
+          {
+              auto copy = s;
+              for (const char* id : { "Osc1Waveform", "Osc2Waveform" })
+              {
+                  const auto w = PresetAudition::valueOf (s, id);
+                  copy = withValue (copy, id, w < 0.5 ? 1.0 : 0.0);
+              }
+              return copy;
+          },
+          false },
+        { "an octave up", octaveUp, false },
+        { "attack 400 ms slower",
+          [] (const auto& s) { return withValue (s, "AmpAttack", PresetAudition::valueOf (s, "AmpAttack") + 400.0); },
+          false },
+        { "cutoff two octaves down",
+          [] (const auto& s)
+          { return withValue (s, "Filter1Cutoff", PresetAudition::valueOf (s, "Filter1Cutoff") / 4.0); },
+          false },
+    };
+    const std::vector<juce::String> originals { "BANK B/Warm Pad", "BANK A/Acid Line", "BANK A/Square Lead",
+                                                "BANK B/Electric Piano" };
+
+    struct Case
+    {
+        juce::String name;
+        juce::ValueTree state;
+        Audition prints;
+        bool sameSound = true;
+    };
+    std::vector<Case> cases;
+    for (const auto& original : originals)
+    {
+        const auto file = juce::File (PEXIS_FACTORY_PRESETS_DIR).getChildFile (original + ".pexset");
+        const auto state = PresetAudition::stateFor (file);
+        ASSERT_TRUE (state.isValid()) << original;
+        Audition prints;
+        prints.categories = PresetAudition::categoriesOf (file);
+        prints.phraseKey = phraseKeyOf (prints.categories, PresetAudition::isMono (state));
+        cases.push_back ({ original, state, prints });
+        for (const auto& variant : variants)
+            cases.push_back ({ original + ", " + variant.what, variant.make (state), prints, variant.sameSound });
+    }
+
+    const auto chord = PresetAudition::heldChord (kChordNotes, kChordHeldSeconds, 1.0, kRate);
+    const auto commonLine = PresetAudition::commonLine (kRate);
+    onWorkers (cases.size(),
+               [&] (juce::AudioPluginInstance& plugin, std::size_t index)
+               {
+                   auto& c = cases[index];
+                   const auto own =
+                       PresetAudition::ownPhrase (c.prints.categories, PresetAudition::isMono (c.state), kRate);
+                   c.prints.chordPrint = PresetAudition::timeFingerprint (renderOn (plugin, c.state, chord), kRate);
+                   c.prints.linePrint = PresetAudition::timeFingerprint (renderOn (plugin, c.state, commonLine), kRate);
+                   c.prints.phrasePrint = PresetAudition::timeFingerprint (renderOn (plugin, c.state, own), kRate);
+               });
+
+    const auto stride = variants.size() + 1;
+    for (std::size_t o = 0; o < cases.size(); o += stride)
+        for (std::size_t v = o + 1; v < o + stride; ++v)
+        {
+            const auto d = timeDistance (cases[o].prints, cases[v].prints);
+            std::printf ("%-55s %.2f dB\n", cases[v].name.toRawUTF8(), d);
+            if (cases[v].sameSound)
+                EXPECT_LT (d, 0.05) << cases[v].name << ": time-resolved distance from the original, dB";
+            else
+                EXPECT_GE (d, kTimeDistanceDb) << cases[v].name << ": time-resolved distance from the original, dB";
         }
 }
 
@@ -791,5 +1048,59 @@ TEST (FactoryAudition, LoudnessFollowsBs1770)
         const auto reading = PresetAudition::loudness (interleaved, kRate);
         EXPECT_NEAR (reading.integratedLufs, c.integratedLufs, 0.05) << c.hz << " Hz from " << c.fromSeconds << " s";
         EXPECT_NEAR (reading.shortTermMaxLufs, c.shortTermMaxLufs, 0.05) << c.hz << " Hz from " << c.fromSeconds << " s";
+    }
+}
+
+// The time-resolved fingerprint's distance ignores level and what lies far under the sound, and
+// hears colour, envelope and register: a line of eight decaying harmonic notes against variants
+// of it. The figures are the distance's own on these signals, so a change of its frames, bands,
+// floor or normalisation shows.
+TEST (FactoryAudition, TimeFingerprintHearsColourEnvelopeAndRegisterNotLevel)
+{
+    struct Tone
+    {
+        double gain = 0.3, rolloff = 1.0, decaySeconds = 0.15, transpose = 1.0, hissDb = -200.0;
+    };
+    auto render = [] (const Tone& t)
+    {
+        const double pitches[] = { 220.0, 261.6, 329.6, 392.0, 440.0, 392.0, 329.6, 261.6 };
+        const auto noteFrames = (int) (0.25 * kRate);
+        juce::Random random (7);
+        std::vector<float> interleaved;
+        for (const auto hz : pitches)
+            for (int i = 0; i < noteFrames; ++i)
+            {
+                const auto time = (double) i / kRate;
+                double x = 0.0;
+                for (int h = 1; h * hz * t.transpose < 0.45 * kRate && h <= 40; ++h)
+                    x += std::sin (2.0 * juce::MathConstants<double>::pi * h * hz * t.transpose * time)
+                         / std::pow ((double) h, t.rolloff);
+                const auto envelope = std::min (1.0, time / 0.003) * std::exp (-time / t.decaySeconds);
+                const auto sample = (float) (t.gain * envelope * x
+                                             + std::pow (10.0, t.hissDb / 20.0) * (random.nextDouble() * 2.0 - 1.0));
+                interleaved.push_back (sample);
+                interleaved.push_back (sample);
+            }
+        return interleaved;
+    };
+
+    struct Case
+    {
+        const char* what;
+        Tone tone;
+        double atLeastDb, belowDb;
+    };
+    const auto reference = PresetAudition::timeFingerprint (render ({}), kRate);
+    for (const auto& c : { Case { "12 dB down", { 0.075 }, 0.0, 0.01 }, Case { "6 dB up", { 0.6 }, 0.0, 0.01 },
+                           Case { "hiss 80 dB under it", { 0.3, 1.0, 0.15, 1.0, -80.0 }, 0.0, 0.5 },
+                           Case { "darker (harmonics falling as 1/n^2)", { 0.3, 2.0 }, 4.0, 100.0 },
+                           Case { "held (no decay)", { 0.3, 1.0, 100.0 }, 4.0, 100.0 },
+                           Case { "an octave up", { 0.3, 1.0, 0.15, 2.0 }, 4.0, 100.0 } })
+    {
+        const auto d =
+            PresetAudition::timeDistance (reference, PresetAudition::timeFingerprint (render (c.tone), kRate));
+        std::printf ("%-40s %.2f dB\n", c.what, d);
+        EXPECT_GE (d, c.atLeastDb) << c.what;
+        EXPECT_LT (d, c.belowDb) << c.what;
     }
 }

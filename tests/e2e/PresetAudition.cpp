@@ -748,6 +748,74 @@ std::vector<double> fingerprint (const std::vector<float>& interleaved, double s
     return print;
 }
 
+Phrase commonLine (double sampleRate) { return line (ownLineNotes ({}), 1.0, sampleRate); }
+
+TimeFingerprint timeFingerprint (const std::vector<float>& interleaved, double sampleRate)
+{
+    constexpr int size = 2048;
+    const auto hop = (std::size_t) std::llround (0.04 * sampleRate);
+    const MelBands bands (TimeFingerprint::bands, 40.0, 16000.0, size, sampleRate);
+
+    Spectrum spectrum (size);
+    std::vector<double> power, energies, all;
+    const auto length = interleaved.size() / 2;
+    double loudest = 0.0;
+    for (std::size_t start = 0; start + size <= length; start += hop)
+    {
+        spectrum.power (
+            [&] (int i)
+            {
+                const auto at = 2 * (start + (std::size_t) i);
+                return 0.5 * ((double) interleaved[at] + interleaved[at + 1]);
+            },
+            power);
+        bands.apply (power, energies);
+        all.insert (all.end(), energies.begin(), energies.end());
+        loudest = std::max (loudest, std::accumulate (energies.begin(), energies.end(), 0.0));
+    }
+
+    TimeFingerprint print;
+    print.levels.reserve (all.size());
+    for (const auto energy : all)
+        print.levels.push_back (loudest > 0.0
+                                    ? (float) std::max (-100.0, 10.0 * std::log10 (std::max (energy, 1.0e-30) / loudest))
+                                    : -100.0f);
+    return print;
+}
+
+double timeDistance (const TimeFingerprint& a, const TimeFingerprint& b, double within)
+{
+    constexpr float floorDb = -60.0f;
+    constexpr auto bands = (std::size_t) TimeFingerprint::bands;
+    const auto frames = std::min (a.frames(), b.frames());
+    if (frames == 0)
+        return 0.0;
+    // The sum can only stop early against the most frames that could count.
+    const auto stopAt = within * within * (double) (frames * bands);
+    double sum = 0.0;
+    std::size_t counted = 0;
+    for (std::size_t f = 0; f < frames; ++f)
+    {
+        const auto* x = a.levels.data() + f * bands;
+        const auto* y = b.levels.data() + f * bands;
+        float frameSum = 0.0f;
+        bool sounds = false;
+        for (std::size_t band = 0; band < bands; ++band)
+        {
+            const auto u = std::max (x[band], floorDb), v = std::max (y[band], floorDb);
+            sounds = sounds || u > floorDb || v > floorDb;
+            frameSum += (u - v) * (u - v);
+        }
+        if (! sounds)
+            continue;
+        ++counted;
+        sum += (double) frameSum;
+        if (sum >= stopAt)
+            return std::sqrt (sum / (double) (counted * bands));
+    }
+    return counted > 0 ? std::sqrt (sum / (double) (counted * bands)) : 0.0;
+}
+
 double distance (const std::vector<double>& a, const std::vector<double>& b)
 {
     double sum = 0.0;

@@ -109,6 +109,32 @@ std::vector<double> fingerprint (const std::vector<float>& interleaved, double s
     /** Root mean square over the bands of two fingerprints' difference, dB. */
 double distance (const std::vector<double>& a, const std::vector<double>& b);
 
+    /** The line every preset plays alike, whatever its categories: the plain line of the middle
+        register (ownLineNotes of no category), then a second of tail. Beside the held chord it is
+        the material on which any two presets can be compared. */
+Phrase commonLine (double sampleRate);
+
+    /** A time-resolved fingerprint of a render: the channels' sum cut into frames of 2048 samples
+        (43 ms at 48 kHz, Hann-windowed) every 40 ms, each frame's energy in 24 mel bands
+        (40 Hz..16 kHz) in dB under the render's loudest frame (all bands together), floored at
+        -100 dB. A level trim moves every frame alike and so leaves it as it was; an envelope, a
+        filter sweep, a step of a sequence or a change of colour shows in the frames it touches. */
+struct TimeFingerprint
+{
+    static constexpr int bands = 24;
+    std::vector<float> levels; // frame after frame, `bands` values each
+    std::size_t frames() const { return levels.size() / (std::size_t) bands; }
+};
+TimeFingerprint timeFingerprint (const std::vector<float>& interleaved, double sampleRate);
+
+    /** How far apart two time-resolved fingerprints of the same material lie, dB: the root mean
+        square over the frames where either sounds (a band within 60 dB of its render's loudest
+        frame) and over the bands of the difference of their levels, each floored 60 dB under
+        its loudest frame (what lies lower is masked by what sounds with it, or is silence).
+        With `within`, the sum stops as soon as the distance cannot come out below it (and the
+        figure returned is then only known to be at least `within`). */
+double timeDistance (const TimeFingerprint& a, const TimeFingerprint& b, double within = 1.0e9);
+
     /** A part of a preset a sound designer set: one parameter, or the parameters that only act
         together (a modulation route's destination and amount; the motion sequencer's sixteen
         steps). */

@@ -570,7 +570,8 @@ FactoryPack makeBankBPack()
               },
               reverb (25, 2.5)) },
 
-        // A sine-and-tine electric piano: soft at low velocity, bell-like when struck hard.
+        // A sine-and-tine electric piano with damped tines: a soft hammer, a short ring that falls
+        // to a murmur, a quick shimmer of tremolo; bell-like only when struck hard.
         { "Soft Tines",
           { "keys" },
           join (
@@ -582,21 +583,21 @@ FactoryPack makeBankBPack()
                   S ("Osc2Octave", 2),
                   S ("OscMix", 15),
                   S ("RingLevel", 15),
-                  S ("Filter1Cutoff", 4000),
-                  S ("AmpAttack", 2),
-                  S ("AmpDecay", 2400),
-                  S ("AmpSustain", 0.1),
-                  S ("AmpRelease", 500),
+                  S ("Filter1Cutoff", 1800),
+                  S ("AmpAttack", 6),
+                  S ("AmpDecay", 1100),
+                  S ("AmpSustain", 0.05),
+                  S ("AmpRelease", 300),
                   S ("VelocityAmpLevel", 60),
                   S ("VelocityModEnvLevel", 80),
                   S ("EnvDestination1", "RingLevel"),
-                  S ("EnvAmount1", 40),
+                  S ("EnvAmount1", 60),
                   S ("EnvAttack", 0),
                   S ("EnvDecay", 300),
                   S ("EnvSustain", 0),
                   S ("TremoloState", 1),
-                  S ("TremoloRate", 3.5),
-                  S ("TremoloAmount", 20),
+                  S ("TremoloRate", 6),
+                  S ("TremoloAmount", 35),
               },
               reverb (20, 1.8)) },
 

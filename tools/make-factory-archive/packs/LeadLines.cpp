@@ -106,11 +106,14 @@ FactoryPack makeLeadLinesPack()
                   S ("Lfo1Destination1", "Osc1PW"), S ("Lfo1Amount1", 35), S ("Lfo1Destination2", "Osc2PW"),
                   S ("Lfo1Amount2", -35) }) },
 
-        // A bare quarter-wave pulse, only its offset filtered out, with a fast vibrato: a game console's voice.
+        // A bare eighth-wave pulse over a square an octave down, only their offset filtered out,
+        // blipping down into each note, with a fast vibrato: a game console's two voices as one.
         { "Chip Solo",
           { "lead" },
-          lead ({ S ("Volume", -2), S ("Glide", 0), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.25),
-                  S ("Filter1Type", 1), S ("Filter1Cutoff", 60), S ("AmpAttack", 1), S ("AmpRelease", 60),
+          lead ({ S ("Volume", -2), S ("Glide", 0), S ("Osc1Waveform", pulse), S ("Osc1SquareDuty", 0.125),
+                  S ("Osc2Waveform", pulse), S ("Osc2Octave", -1), S ("OscMix", 30), S ("Filter1Type", 1),
+                  S ("Filter1Cutoff", 60), S ("AmpAttack", 1), S ("AmpRelease", 60), S ("EnvDestination1", "Pitch"),
+                  S ("EnvAmount1", 25), S ("EnvAttack", 0), S ("EnvDecay", 50), S ("EnvSustain", 0),
                   S ("VibratoSpeed", 9), S ("VibratoAmount", 25) }) },
 
         { "Detuned Square Lead",

@@ -387,16 +387,31 @@ FactoryPack makeMpePack()
         },
 
         // Keys and mallets: struck sounds that pressure keeps alive after the strike.
-        // A sine-and-triangle electric piano; pressure deepens a per-note tremolo.
+        // A sine-and-triangle electric piano, its triangle tine two octaves up and bright at the
+        // strike, settling quickly to a held level that pressure sets trembling, note by note.
         {
             "Tremolo Press Keys",
             { "mpe", "keys" },
-            expressive ({ S ("Volume", -5), S ("Osc1Waveform", 0), S ("Osc2Waveform", 0.333333), S ("Osc2Octave", 1),
-                          S ("OscMix", 25), S ("Filter1Cutoff", 3000), S ("AmpAttack", 2), S ("AmpDecay", 1500),
-                          S ("AmpSustain", 0.35), S ("AmpRelease", 500), S ("Lfo1FreeRate", 5),
-                          S ("Lfo1Destination1", "Volume"), S ("Lfo1Amount1", 0),
-                          S ("PressureDestination", "Lfo1Amount1"), S ("PressureAmount", 40),
-                          S ("TimbreDestination", "Filter1Cutoff"), S ("TimbreAmount", 6) }),
+            expressive ({ S ("Volume", -5),
+                          S ("Osc1Waveform", 0),
+                          S ("Osc2Waveform", 0.333333),
+                          S ("Osc2Octave", 2),
+                          S ("OscMix", 20),
+                          S ("Filter1Cutoff", 2500),
+                          S ("Filter1Envelope", 25),
+                          S ("FilterDecay", 300),
+                          S ("FilterSustain", 0),
+                          S ("AmpAttack", 2),
+                          S ("AmpDecay", 600),
+                          S ("AmpSustain", 0.45),
+                          S ("AmpRelease", 500),
+                          S ("Lfo1FreeRate", 5),
+                          S ("Lfo1Destination1", "Volume"),
+                          S ("Lfo1Amount1", 0),
+                          S ("PressureDestination", "Lfo1Amount1"),
+                          S ("PressureAmount", 40),
+                          S ("TimbreDestination", "Filter1Cutoff"),
+                          S ("TimbreAmount", 6) }),
         },
 
         // A struck bell that pressure swells back up, as a bowed vibraphone bar.

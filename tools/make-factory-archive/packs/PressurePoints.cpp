@@ -500,11 +500,13 @@ FactoryPack makePressurePointsPack()
                             pressure ("Volume", 6),
                             slide ("Filter1Cutoff", 10) })),
 
-        // A hollow triangle bass that pressure bends into a fifth partial.
+        // A hollow triangle bass plucked through a resonant filter that closes after the strike;
+        // pressure bends it into a fifth partial.
         expressive ("Hollow Fifth Bass", { "mpe", "bass" }, -8,
                     join ({ { S ("Osc1Waveform", 0.333333), S ("Osc2Waveform", 1), S ("Osc2Tune", 7),
-                              S ("Osc2SquareDuty", 0.3), S ("OscMix", 0), S ("Filter1Cutoff", 700),
-                              S ("Filter1Resonance", 3), S ("AmpAttack", 3), S ("AmpSustain", 1), S ("AmpRelease", 180) },
+                              S ("Osc2SquareDuty", 0.3), S ("OscMix", 0), S ("Filter1Cutoff", 350),
+                              S ("Filter1Resonance", 6), S ("Filter1Envelope", 35), S ("FilterDecay", 250),
+                              S ("FilterSustain", 0.25), S ("AmpAttack", 3), S ("AmpSustain", 1), S ("AmpRelease", 180) },
                             noOffset,
                             pressure ("OscMix", 15),
                             slide ("Filter1Cutoff", 6) })),

@@ -75,12 +75,14 @@ FactoryPack makeSubStationPack()
           monoBass ({ S ("Volume", -3), S ("Osc1Waveform", 0.333333), S ("NoiseLevel", 12), S ("Filter1Cutoff", 420),
                       S ("Filter1Resonance", 2), S ("AmpAttack", 14), S ("AmpRelease", 220) }) },
 
-        // A sine, a sine an octave up and a sub oscillator two octaves down: drawbar-like and steady.
+        // A pedal organ's bass: a sine over a loud sub an octave down, and the octave-up sine
+        // struck at each note and fading in a quarter second, an organ's percussion.
         { "Organ Sub",
           { "bass", "keys" },
           monoBass ({ S ("Volume", -6), S ("Osc1Waveform", 0), S ("Osc2Waveform", 0), S ("Osc2Octave", 1),
-                      S ("OscMix", 45), S ("Osc3Waveform", 0), S ("Osc3Octave", -1), S ("Osc3Level", 60),
-                      S ("Filter1Cutoff", 5000), S ("AmpSustain", 1), S ("AmpRelease", 60) }) },
+                      S ("OscMix", 5), S ("Osc3Waveform", 0), S ("Osc3Octave", -1), S ("Osc3Level", 90),
+                      S ("EnvDestination1", "OscMix"), S ("EnvAmount1", 50), S ("EnvAttack", 0), S ("EnvDecay", 250),
+                      S ("EnvSustain", 0), S ("Filter1Cutoff", 5000), S ("AmpSustain", 1), S ("AmpRelease", 60) }) },
 
         { "Glide Sine Sub",
           { "bass" },
