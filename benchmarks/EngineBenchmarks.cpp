@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 /*
@@ -56,6 +58,17 @@ double clockOverhead() noexcept
 
 double elapsedSince (double start) noexcept { return std::max (0.0, threadSeconds() - start - clockOverhead()); }
 
+// Every measured block runs through this one call, kept out of line, so that an instruction
+// counter can count the measured blocks alone (scripts/bench-instructions.sh runs the scenarios
+// under callgrind with --toggle-collect on it): the warm-up, the set-up and the timing around a
+// block are not the engine's cost.
+#if defined(_MSC_VER)
+#define PEXIS_NEVER_INLINE __declspec (noinline)
+#else
+#define PEXIS_NEVER_INLINE __attribute__ ((noinline))
+#endif
+PEXIS_NEVER_INLINE void measuredBlock (void (*render) (void*), void* context) { render (context); }
+
 struct BlockTimes
 {
     BlockTimes() { samples.reserve (1 << 20); }
@@ -68,7 +81,7 @@ struct BlockTimes
     double time (Render&& render)
     {
         const double start = threadSeconds();
-        render();
+        measuredBlock ([] (void* r) { (*static_cast<std::remove_reference_t<Render>*> (r))(); }, &render);
         const double elapsed = elapsedSince (start);
         total += elapsed;
         worst = std::max (worst, elapsed);
@@ -108,6 +121,16 @@ void measureBlocks (benchmark::State& state, EngineRig& rig, uint64_t block, Ren
 }
 
 constexpr double rate = 48000.0;
+
+// PEXIS_BENCH_BLOCKS=n fixes how many blocks a scenario measures (the library otherwise picks the
+// count from the time it measures, which under an instruction counter differs from run to run and
+// binary to binary, and a phrase's blocks differ in cost).
+void blocksFromEnvironment (benchmark::internal::Benchmark* b)
+{
+    if (const char* text = std::getenv ("PEXIS_BENCH_BLOCKS"))
+        if (const auto blocks = std::strtoll (text, nullptr, 10); blocks > 0)
+            b->Iterations ((benchmark::IterationCount) blocks);
+}
 
 void scenario1Idle (benchmark::State& state)
 {
@@ -314,6 +337,7 @@ void scenario5ReleaseTail (benchmark::State& state)
     state.counters["idleRealTimeFactor"] =
         idle.total > 0.0 ? (double) idle.blocks * (double) block / rate / idle.total : 0.0;
     state.counters["idleWorstOverMean"] = idle.mean() > 0.0 ? idle.worst / idle.mean() : 0.0;
+    state.counters["measuredBlocks"] = (double) (held.blocks + tail.blocks + idle.blocks + baseline.blocks);
 }
 
 // Spikes the engine makes, told apart from a shared machine's noise. A deterministic story
@@ -522,15 +546,57 @@ void scenarioSpikes6ChordChanges (benchmark::State& state)
 void scenarioSpikes4WorstCase (benchmark::State& state) { measureChordSpikes (state, setUpWorstCase); }
 } // namespace
 
-BENCHMARK (scenario1Idle)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (scenario2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (scenario3Chord)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (scenario3ChordDefaultPreset)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (scenario3ChordOwnLfos)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (scenarioSyncLead)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (scenario4WorstCase)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (scenarioChordUnderBend)->Arg (512)->Arg (64)->Arg (16)->Arg (1)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (scenario6ChordChanges)->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario1Idle)->Arg (512)->Arg (64)->UseManualTime()->Apply (blocksFromEnvironment)->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario2BassSequence)
+    ->Arg (512)
+    ->Arg (64)
+    ->UseManualTime()
+    ->Apply (blocksFromEnvironment)
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario3Chord)
+    ->Arg (512)
+    ->Arg (64)
+    ->UseManualTime()
+    ->Apply (blocksFromEnvironment)
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario3ChordDefaultPreset)
+    ->Arg (512)
+    ->Arg (64)
+    ->UseManualTime()
+    ->Apply (blocksFromEnvironment)
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario3ChordOwnLfos)
+    ->Arg (512)
+    ->Arg (64)
+    ->UseManualTime()
+    ->Apply (blocksFromEnvironment)
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenarioSyncLead)
+    ->Arg (512)
+    ->Arg (64)
+    ->UseManualTime()
+    ->Apply (blocksFromEnvironment)
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario4WorstCase)
+    ->Arg (512)
+    ->Arg (64)
+    ->UseManualTime()
+    ->Apply (blocksFromEnvironment)
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenarioChordUnderBend)
+    ->Arg (512)
+    ->Arg (64)
+    ->Arg (16)
+    ->Arg (1)
+    ->UseManualTime()
+    ->Apply (blocksFromEnvironment)
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenario6ChordChanges)
+    ->Arg (512)
+    ->Arg (64)
+    ->UseManualTime()
+    ->Apply (blocksFromEnvironment)
+    ->Unit (benchmark::kMicrosecond);
 BENCHMARK (scenario5ReleaseTail)->Arg (512)->Arg (64)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
 
 BENCHMARK (scenarioSpikes2BassSequence)->Arg (512)->Arg (64)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -4,6 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
+// Every x86-64 processor has SSE2; elsewhere the stages step one after the other.
+#if defined(__SSE2__) || defined(_M_X64)
+#define PEXIS_DC_BLOCKER_SSE 1
+#include <emmintrin.h>
+#else
+#define PEXIS_DC_BLOCKER_SSE 0
+#endif
+
 /*
     The voice's DC blocker: a fourth-order Butterworth high-pass at 5 Hz, one per channel, behind
     the voice's drives and filters and before its amp envelope.
@@ -92,6 +100,31 @@ public:
         }
     };
 
+    /*
+        One channel's two stages a frame apart, side by side in a vector: the first takes frame i
+        while the second takes the first's output of frame i − 1. Each stage waits on its own last
+        frame only, so this is Section::step's operations in its order, a lane a stage, and the
+        same bits; a voice running alone does a stage's work in one pass for both instead of two.
+        `begin` takes the first frame; each `next` the next frame, giving the frame before it;
+        `end` gives the last frame's and writes the memories back to the section.
+    */
+    class Skewed
+    {
+    public:
+        explicit Skewed (Section& s) noexcept : section (s) {}
+        void begin (float input) noexcept;
+        float next (float input) noexcept;
+        float end() noexcept;
+
+    private:
+        Section& section;
+#if PEXIS_DC_BLOCKER_SSE
+        __m128 weight {}, keep {}, pull {}, low {}, rise {}, high {};
+#else
+        float pending = 0.0f;
+#endif
+    };
+
     // Coefficients for the rate; the memory is kept (a fresh blocker's is clear): a note held
     // through a prepare (the host re-activating) goes on without its offset coming back.
     void prepare (double sampleRate) noexcept;
@@ -156,3 +189,54 @@ public:
 private:
     std::array<Section, maximumChannels> sections {};
 };
+
+#if PEXIS_DC_BLOCKER_SSE
+// Lanes 0 and 1 are the stages; lanes 2 and 3 run on zero coefficients and stay at zero.
+inline void DcBlocker::Skewed::begin (float input) noexcept
+{
+    auto& st = section.stages;
+    high = _mm_set_ss (st[0].step (section.h * input));
+    weight = _mm_setr_ps (st[0].weight, st[1].weight, 0.0f, 0.0f);
+    keep = _mm_setr_ps (st[0].keep, st[1].keep, 0.0f, 0.0f);
+    pull = _mm_setr_ps (st[0].pull, st[1].pull, 0.0f, 0.0f);
+    low = _mm_setr_ps (st[0].low, st[1].low, 0.0f, 0.0f);
+    rise = _mm_setr_ps (st[0].rise, st[1].rise, 0.0f, 0.0f);
+}
+
+inline float DcBlocker::Skewed::next (float input) noexcept
+{
+    // [h × input, the first stage's last output, 0, …]
+    const __m128 x = _mm_unpacklo_ps (_mm_set_ss (section.h * input), high);
+    const __m128 gap = _mm_sub_ps (x, low);
+    high = _mm_sub_ps (gap, _mm_mul_ps (weight, rise));
+    const __m128 following = _mm_add_ps (_mm_mul_ps (keep, rise), _mm_mul_ps (pull, gap));
+    low = _mm_add_ps (low, rise);
+    rise = following;
+    return _mm_cvtss_f32 (_mm_shuffle_ps (high, high, _MM_SHUFFLE (1, 1, 1, 1)));
+}
+
+inline float DcBlocker::Skewed::end() noexcept
+{
+    alignas (16) float lows[4], rises[4];
+    _mm_store_ps (lows, low);
+    _mm_store_ps (rises, rise);
+    auto& st = section.stages;
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        st[i].low = lows[i];
+        st[i].rise = rises[i];
+    }
+    return st[1].step (_mm_cvtss_f32 (high));
+}
+#else
+inline void DcBlocker::Skewed::begin (float input) noexcept { pending = section.stages[0].step (section.h * input); }
+
+inline float DcBlocker::Skewed::next (float input) noexcept
+{
+    const float out = section.stages[1].step (pending);
+    pending = section.stages[0].step (section.h * input);
+    return out;
+}
+
+inline float DcBlocker::Skewed::end() noexcept { return section.stages[1].step (pending); }
+#endif

@@ -134,9 +134,10 @@ namespace
 using Lane = StateVariableFilter::Lane;
 
 // Up to three recursions in one pass, each in a local copy (the compiler keeps a member's
-// states in memory): a beside b, and the DC blocker c on b's output. Their chains do not meet,
-// so each hides the others' latency. The filters' last frame goes through `run`, which keeps
-// what a retune reads.
+// states in memory): a beside b, and the DC blocker c on b's output, its two stages a frame
+// apart (DcBlocker::Skewed: b's output of frame i goes in as the blocker gives frame i − 1).
+// Their chains do not meet, so each hides the others' latency. The filters' last frame goes
+// through `run`, which keeps what a retune reads.
 template <bool withA, bool withC>
 void runTogether (Lane* a, float* dataA, Lane& b, DcBlocker::Section* c, float* dataB, std::size_t n) noexcept
 {
@@ -144,12 +145,25 @@ void runTogether (Lane* a, float* dataA, Lane& b, DcBlocker::Section* c, float* 
         return;
     Lane la = withA ? *a : Lane {}, lb = b;
     DcBlocker::Section lc = withC ? *c : DcBlocker::Section {};
-    for (std::size_t i = 0; i + 1 < n; ++i)
+    DcBlocker::Skewed skewed (lc);
+    std::size_t i = 0;
+    if constexpr (withC)
+        if (n > 1)
+        {
+            if constexpr (withA)
+                dataA[0] = la.step (dataA[0]);
+            skewed.begin (lb.step (dataB[0]));
+            i = 1;
+        }
+    for (; i + 1 < n; ++i)
     {
         if constexpr (withA)
             dataA[i] = la.step (dataA[i]);
         const float y = lb.step (dataB[i]);
-        dataB[i] = withC ? lc.step (y) : y;
+        if constexpr (withC)
+            dataB[i - 1] = skewed.next (y);
+        else
+            dataB[i] = y;
     }
     if constexpr (withA)
     {
@@ -162,7 +176,11 @@ void runTogether (Lane* a, float* dataA, Lane& b, DcBlocker::Section* c, float* 
     b.run (dataB + n - 1, 1);
     if constexpr (withC)
     {
-        dataB[n - 1] = lc.step (dataB[n - 1]);
+        if (n > 1)
+            dataB[n - 2] = skewed.next (dataB[n - 1]);
+        else
+            skewed.begin (dataB[0]);
+        dataB[n - 1] = skewed.end();
         *c = lc;
     }
 }

@@ -106,34 +106,69 @@ void MultiWaveOscillator::fadeFrames (float* out, std::size_t from, std::size_t 
     // waveform out holds.
     n = std::min (n, longestFade);
     alignas (64) std::array<float, longestFade> previous, step, phase, shaped;
-    for (std::size_t t = 0; t < n; ++t)
+    // A step that has ended by the run's first frame stays ended through it (its age only grows):
+    // 1 at every frame, as `at` would give.
+    const auto stepsOf = [&fades, from, n] (std::size_t j, float* into)
     {
-        previous[t] = SyncStep::at (fades.stepAge (0, from + t));
+        if (SyncStep::past (fades.stepAge (j, from)))
+            std::fill (into, into + n, 1.0f);
+        else
+            for (std::size_t t = 0; t < n; ++t)
+                into[t] = SyncStep::at (fades.stepAge (j, from + t));
+    };
+    stepsOf (0, previous.data());
+    for (std::size_t t = 0; t < n; ++t)
         out[t] *= previous[t];
-    }
     // Each restart's impulse, as its step rises a frame: the step compressed to half its length
     // in the render, the step itself in a ring product's reads (SyncStep.h); in the plain reads
     // only.
+    // An impulse lasts a few frames (the step at its pace), while its restart's fade may last many
+    // more (slow steps near half the rate): an impulse that has ended adds area × (1 − 1), a zero,
+    // and is not worked out. The zero it would have added is kept for its sign alone: +0 turns a −0
+    // into +0 and −0 changes nothing, wherever it falls among the sums; one +0 added after them all
+    // leaves every bit as the ended impulses' terms would.
     if (! subUnits[0].readsQuadrature())
     {
         const float pace = shapingRing ? 1.0f : 2.0f;
+        bool positiveZero = false;
         for (std::size_t j = 0; j < fades.count; ++j)
-            if (fades.area[j] != 0.0f)
-                for (std::size_t t = 0; t < n; ++t)
-                {
-                    const float age = fades.age (j, from + t) * pace;
-                    out[t] += fades.area[j] * (SyncStep::at (age) - SyncStep::at (age - pace));
-                }
+        {
+            const float area = fades.area[j];
+            if (area == 0.0f)
+                continue;
+            // The age only grows through the run: past its end at the first frame, past it at all.
+            if (SyncStep::past (fades.age (j, from) * pace - pace))
+            {
+                positiveZero = positiveZero || ! std::signbit (area);
+                continue;
+            }
+            for (std::size_t t = 0; t < n; ++t)
+            {
+                const float age = fades.age (j, from + t) * pace;
+                out[t] += area * (SyncStep::at (age) - SyncStep::at (age - pace));
+            }
+        }
+        if (positiveZero)
+            for (std::size_t t = 0; t < n; ++t)
+                out[t] += 0.0f;
     }
+    // Each fade's phase is ratio × (source phase + j), the ratio's product with the source phase
+    // the same for every j: formed once.
+    alignas (64) std::array<float, longestFade> k, scaled;
     const float* r = ratio.data() + from;
+    for (std::size_t t = 0; t < n; ++t)
+    {
+        k[t] = std::fabs (r[t]) <= std::numeric_limits<float>::max() ? r[t] : 0.0f;
+        scaled[t] = sourcePhase[from + t] * k[t];
+    }
     for (std::size_t j = 1; j <= fades.count; ++j)
     {
+        if (j < fades.count)
+            stepsOf (j, step.data());
+        else
+            std::fill (step.begin(), step.begin() + (std::ptrdiff_t) n, 1.0f);
         for (std::size_t t = 0; t < n; ++t)
-        {
-            step[t] = j < fades.count ? SyncStep::at (fades.stepAge (j, from + t)) : 1.0f;
-            const float k = std::fabs (r[t]) <= std::numeric_limits<float>::max() ? r[t] : 0.0f;
-            phase[t] = sourcePhase[from + t] * k + (float) j * k + 1.0f;
-        }
+            phase[t] = scaled[t] + (float) j * k[t] + 1.0f;
         Vec::wrapPhase (phase.data(), phase.data(), n);
         shapeFrames (shaped.data(), phase.data(), from, n, slot, inputs);
         for (std::size_t t = 0; t < n; ++t)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 /*
     The band-limited step that fades a hard-synced oscillator from the phase it would have run on
@@ -63,6 +65,24 @@ inline bool onWholeCycles (float ratio) noexcept
     return ratio >= 0.5f && ratio <= 1.0e6f && std::fabs (ratio - std::round (ratio)) <= 2.0e-4f; // NaN: false
 }
 
+// Whether the step `age` frames after the restart has ended: `at` gives exactly 1 from there on
+// (not for NaN).
+inline bool past (float age) noexcept { return age * (float) pointsPerFrame >= (float) (frames * pointsPerFrame); }
+
+// The step, `pointsPerFrame` points a frame and its end (SyncStep.cpp).
+extern const std::array<float, frames * pointsPerFrame + 1> table;
+
 // The step `age` frames after the restart: 0 before it (and for NaN), rising to 1 at `frames`.
-float at (float age) noexcept;
+// Inline: a synced voice reads it a few times a frame for every restart still fading.
+inline float at (float age) noexcept
+{
+    const float x = age * (float) pointsPerFrame;
+    if (! (x > 0.0f))
+        return 0.0f;
+    if (past (age)) // x past the table's end
+        return 1.0f;
+    const auto k = (std::size_t) x;
+    const float t = x - (float) k;
+    return table[k] + t * (table[k + 1] - table[k]);
+}
 } // namespace SyncStep
